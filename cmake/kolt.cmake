@@ -1,0 +1,16 @@
+# kolt_add_deliverable(NAME MAP file SOURCES ...)
+# A deliverable is a shared object with the common library linked in, every symbol
+# hidden but the names its version script lists, so each one keeps its own copy of
+# the common library's process-wide state when several are loaded in one process.
+function(kolt_add_deliverable name)
+  cmake_parse_arguments(ARG "" "MAP" "SOURCES" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${ARG_MAP})
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${ARG_MAP} -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  target_link_libraries(${name} PRIVATE kolt_common winsub)
+endfunction()

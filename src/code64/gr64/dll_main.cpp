@@ -1,0 +1,9 @@
+#include "foundation/library_state.h"
+#include "kolt/export.h"
+#include "winsub/modules.h"
+
+KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module);
+  if (reason == DLL_PROCESS_DETACH) LibraryProcessDetach();
+  return TRUE;
+}

@@ -1,0 +1,65 @@
+#include <filesystem>
+
+#include "machine_db.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+
+namespace fs = std::filesystem;
+
+namespace winsub::host {
+namespace {
+// A new machine: Windows 10 x64, code page 1252, an English-US locale, a standard user,
+// the real clock.
+const std::pair<const char*, const char*> kDefaults[] = {
+    {"codepage", "1252"},
+    {"clock.mode", "real"},
+    {"os.major", "10"},
+    {"os.minor", "0"},
+    {"os.build", "19045"},
+    {"locale.lcid", "1033"},
+    {"user.name", "User"},
+    {"user.admin", "0"},
+};
+}  // namespace
+
+bool Attach(const std::string& dir) { return machine::Attach(dir); }
+
+bool InitMachine(const std::string& dir) {
+  if (!machine::Attach(dir)) return false;
+  for (const auto& [name, value] : kDefaults)
+    if (machine::GetSetting(name, "\x01") == "\x01" && !machine::SetSetting(name, value)) return false;
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> ListSettings() {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::lock_guard<std::recursive_mutex> guard(internal::DbLock());
+  sqlite3* db = internal::MachineDb();
+  if (db == nullptr) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, value FROM machine_settings ORDER BY name", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                       reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+bool SetSetting(const std::string& name, const std::string& value) { return machine::SetSetting(name, value); }
+
+bool InstallFile(const std::string& hostSource, const std::u16string& windowsPath) {
+  std::string target;
+  if (!machine::ToHostPath(windowsPath, target)) return false;
+  std::error_code ec;
+  fs::create_directories(fs::path(target).parent_path(), ec);
+  if (ec) return false;
+  // Replace atomically so that a module loaded from the old file keeps its mapping.
+  std::string temp = target + ".installing";
+  fs::copy_file(hostSource, temp, fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  fs::rename(temp, target, ec);
+  return !ec;
+}
+}  // namespace winsub::host

@@ -1,0 +1,14 @@
+// Fault injection: switches that make platform calls fail on purpose, so that
+// failure paths are tested without changing the code under test.
+#pragma once
+#include "winsub/types.h"
+
+namespace winsub::faults {
+// Fail the n-th GlobalAlloc from now (1 = the next one); 0 switches it off.
+WINSUB_API void FailAllocationAt(unsigned long long n);
+// Number of GlobalAlloc calls that succeeded and have not been freed.
+WINSUB_API long long LiveAllocations();
+// Number of GlobalAlloc calls made since the counter was last reset.
+WINSUB_API unsigned long long AllocationCalls();
+WINSUB_API void ResetAllocationCounters();
+}  // namespace winsub::faults

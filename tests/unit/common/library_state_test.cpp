@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "foundation/library_state.h"
+
+TEST(LibraryState, AttachKeepsTheModuleHandleUntilDetach) {
+  auto* module = reinterpret_cast<HINSTANCE>(0x1000);
+  EXPECT_EQ(LibraryModuleHandle(), nullptr);
+  LibraryProcessAttach(module);
+  EXPECT_EQ(LibraryModuleHandle(), module);
+  LibraryProcessDetach();
+  EXPECT_EQ(LibraryModuleHandle(), nullptr);
+}

@@ -1,0 +1,20 @@
+// Shared pieces of the host tool's subcommands.
+#pragma once
+#include <string>
+#include <vector>
+
+struct Command {
+  const char* name;     // first word, or "word1 word2"
+  const char* summary;  // one line for --help
+  int (*run)(const std::vector<std::string>& args);
+};
+
+// Print "kolthost: message" on stderr and answer 2.
+int Fail(const std::string& message);
+// True when args hold flag (e.g. "--json").
+bool HasFlag(const std::vector<std::string>& args, const char* flag);
+// JSON string literal of text.
+std::string JsonString(const std::string& text);
+
+int MachineInit(const std::vector<std::string>& args);
+int MachineShow(const std::vector<std::string>& args);

@@ -1,0 +1,73 @@
+// kolthost plays the spooler, GDI and applications so that a person can run the system.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+
+namespace {
+const Command kCommands[] = {
+    {"machine init", "machine init DIR            make (or reuse) a machine root", MachineInit},
+    {"machine show", "machine show DIR [--json]   print a machine's settings", MachineShow},
+};
+
+void PrintHelp() {
+  std::printf("usage: kolthost COMMAND [ARGS]\n\ncommands:\n");
+  for (const Command& c : kCommands) std::printf("  %s\n", c.summary);
+  std::printf("\nEvery command takes --help.\n");
+}
+}  // namespace
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kolthost: %s\n", message.c_str());
+  return 2;
+}
+
+bool HasFlag(const std::vector<std::string>& args, const char* flag) {
+  for (const std::string& a : args)
+    if (a == flag) return true;
+  return false;
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty() || words[0] == "--help" || words[0] == "-h") {
+    PrintHelp();
+    return words.empty() ? 2 : 0;
+  }
+  for (const Command& c : kCommands) {
+    std::vector<std::string> name;
+    for (const char* p = c.name; *p;) {
+      const char* space = std::strchr(p, ' ');
+      name.emplace_back(p, space ? space : p + std::strlen(p));
+      p = space ? space + 1 : p + std::strlen(p);
+    }
+    if (words.size() < name.size()) continue;
+    if (!std::equal(name.begin(), name.end(), words.begin())) continue;
+    std::vector<std::string> args(words.begin() + static_cast<long>(name.size()), words.end());
+    if (HasFlag(args, "--help")) {
+      std::printf("usage: kolthost %s\n", c.summary);
+      return 0;
+    }
+    return c.run(args);
+  }
+  return Fail("unknown command '" + words[0] + "' (try --help)");
+}
