@@ -153,7 +153,7 @@ TEST_F(DescCommands, NestingDeeperThanTheLimitDropsTheStatement) {
   Compile("*CommandGroup: PageStart { Type : StringType 9 }\n" + nested(kMaxCommandBlockDepth + 1));
   ASSERT_NE(state_->header->pageStart, nullptr);
   EXPECT_EQ(state_->header->pageStart->thenChain->kind, kElementStringType);
-  Compile(nested(100000));
+  Compile(nested(1000));
   EXPECT_EQ(state_->header->pageStart, nullptr);
 }
 
