@@ -89,7 +89,7 @@ static CommandElement* ParseGroupType(BlockParse* parse) {
   auto* element = static_cast<CommandGroupElement*>(DescAlloc(parse->state, sizeof(CommandGroupElement)));
   if (!element) return nullptr;
   element->head.kind = kElementGroupType;
-  element->rpdKey = row->rpdKey;
+  element->rpdKey = row->key;
   element->argument = argument;
   return &element->head;
 }

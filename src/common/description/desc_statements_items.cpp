@@ -66,7 +66,7 @@ uint16_t ParseUiType(DescToken* value, DescItem* item) {
     if (CurrentChar(value) == '*') {
       char* source = NextTokenWord(value, &terminator);
       const RpdNameRow* row = source ? FindRpdName(source) : nullptr;
-      if (row) item->subKey = static_cast<int16_t>(row->rpdKey);
+      if (row) item->subKey = static_cast<int16_t>(row->key);
     }
     return type;
   }
@@ -91,7 +91,7 @@ int HandleOpenUI(DescCompilerState* state, DescStatement* statement) {
   auto* item = static_cast<DescItem*>(DescAlloc(state, sizeof(DescItem)));
   char* blockName = item ? CopyText(name) : nullptr;
   if (!blockName) return 0;
-  int16_t key = static_cast<int16_t>(row->rpdKey);
+  int16_t key = static_cast<int16_t>(row->key);
   DescItem* main = statement->option2.text[0] ? FindCompiledItem(key, state) : nullptr;
   if (main) {
     // A variant shares its main item's command pair, value data and default as they are now.

@@ -100,7 +100,7 @@ static bool ReadPageValueHead(DescToken* value, PageValueRecord* record) {
   char* conditionWord = NextTokenWord(value, &terminator);
   if (!conditionWord) return false;
   symbol = FindOptionValueByName(conditionWord);
-  record->conditionKey = condition->rpdKey;
+  record->conditionKey = condition->key;
   record->conditionValue = static_cast<uint16_t>(symbol ? symbol->optionCode : ParseBoolWord(conditionWord));
   return true;
 }

@@ -39,7 +39,7 @@ inline uint16_t Code(const char* symbol) {
 inline uint16_t Key(const char* name) {
   const RpdNameRow* row = FindRpdName(name);
   EXPECT_NE(row, nullptr) << name;
-  return row ? row->rpdKey : 0;
+  return row ? row->key : 0;
 }
 
 inline uint16_t SettingOf(const char* name) {

@@ -67,11 +67,11 @@ const RpdNameRow* FindRpdName(const char* name) {
   return FindRow(kRpdNames, [&](const RpdNameRow& r) { return std::strcmp(r.name, name) == 0; });
 }
 
-const RpdNameRow* FindRpdNameByKey(uint16_t key) {
-  return FindRow(kRpdNames, [&](const RpdNameRow& r) { return r.rpdKey == key; });
+const RpdNameRow* FindRpdNameByKey(WORD key) {
+  return FindRow(kRpdNames, [&](const RpdNameRow& r) { return r.key == key; });
 }
 
-const ValueSymbol* FindOptionValue(uint16_t settingId, uint16_t optionCode) {
+const ValueSymbol* FindOptionValue(WORD settingId, WORD optionCode) {
   auto match = [&](const ValueSymbol& r) { return r.settingId == settingId && r.optionCode == optionCode; };
   const ValueSymbol* row = FindRow(kSymbolsPart1, match);
   return row ? row : FindRow(kSymbolsPart2, match);
@@ -83,10 +83,10 @@ const ValueSymbol* FindOptionValueByName(const char* name) {
   return row ? row : FindRow(kSymbolsPart2, match);
 }
 
-const MessageRow* FindMessage(PrinterContext*, uint16_t messageId) {
+const MessageRow* FindMessage(WORD messageId) {
   return FindRow(kMessages, [&](const MessageRow& r) { return r.messageId == messageId; });
 }
 
-const MessageRow* FindMessageByName(PrinterContext*, const char* name) {
+const MessageRow* FindMessageByName(const char* name) {
   return FindRow(kMessages, [&](const MessageRow& r) { return std::strcmp(r.name, name) == 0; });
 }
