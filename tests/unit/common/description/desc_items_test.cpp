@@ -243,7 +243,7 @@ TEST_F(DescItems, BlockStillOpenAtTheEndKeepsItsCode) {
           "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
           "*DefaultRPD_rdmSheafer: RDMSHEAFER_SHEAFER\n"
           "*DefaultRPD_PrintQuality: DMRES_HIGH\n");
-  EXPECT_EQ(FirstItem()->defaultValue, Code("RDMSHEAFER_SHEAFER"));
+  EXPECT_EQ(static_cast<uint16_t>(FirstItem()->defaultValue), Code("RDMSHEAFER_SHEAFER"));
   EXPECT_STREQ(state_->openBlockName, "RPD_rdmSheafer");
 }
 
