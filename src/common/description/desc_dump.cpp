@@ -12,13 +12,20 @@
 
 static void Add(std::string& out, int indent, const char* format, ...) __attribute__((format(printf, 3, 4)));
 static void Add(std::string& out, int indent, const char* format, ...) {
-  char line[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof(line), format, args);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
   out.append(static_cast<size_t>(indent) * 2, ' ');
-  out += line;
+  if (length > 0) {
+    size_t start = out.size();
+    out.resize(start + static_cast<size_t>(length) + 1);
+    std::vsnprintf(&out[start], static_cast<size_t>(length) + 1, format, again);
+    out.resize(start + static_cast<size_t>(length));
+  }
+  va_end(again);
   out += '\n';
 }
 

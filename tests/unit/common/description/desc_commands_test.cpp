@@ -158,3 +158,13 @@ TEST_F(DescCommands, NestingDeeperThanTheLimitDropsTheStatement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DescCommands, DumpKeepsLongTextsWhole) {
+  const std::string text(2000, 'k');
+  Compile("*CommandString 1: \"" + text + "\"\n");
+  EXPECT_NE(DumpDescCompilerState(state_).find("string 1 length=2001 \"" + text + "\"\n"), std::string::npos);
+}
+
+}  // namespace
