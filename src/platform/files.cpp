@@ -347,12 +347,12 @@ WINSUB_API BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL fa
     return FALSE;
   }
   bool targetExists = ::stat(target.c_str(), &to) == 0;
-  if (S_ISDIR(from.st_mode) || (targetExists && (S_ISDIR(to.st_mode) || IsReadOnly(target)))) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   if (targetExists && failIfExists) {
     SetLastError(ERROR_FILE_EXISTS);
+    return FALSE;
+  }
+  if (S_ISDIR(from.st_mode) || (targetExists && (S_ISDIR(to.st_mode) || IsReadOnly(target)))) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   if ((targetExists && SharingConflict(to, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE)) ||
