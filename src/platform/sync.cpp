@@ -215,7 +215,8 @@ const winsub::internal::HandleKind kMutexKind = {"mutex", CloseMutex, WaitMutex,
 // open before; with mustExist a missing mutex answers null.
 MutexObject* ObtainObject(const std::u16string& name, bool mustExist, bool& created) {
   std::lock_guard<std::mutex> guard(gMutexesLock);
-  std::string key = winsub::Utf16ToUtf8(name);
+  // One object per machine and name: a process that moves to another root gets new ones.
+  std::string key = winsub::internal::IpcDir() + "|" + winsub::Utf16ToUtf8(name);
   auto found = Mutexes().find(key);
   created = false;
   if (found != Mutexes().end()) {
