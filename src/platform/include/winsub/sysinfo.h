@@ -34,8 +34,6 @@
 #define VER_NT_DOMAIN_CONTROLLER 2
 #define VER_NT_SERVER 3
 
-#define ERROR_OLD_WIN_VERSION 1150L
-
 typedef struct _OSVERSIONINFOW {
   DWORD dwOSVersionInfoSize;
   DWORD dwMajorVersion;
