@@ -72,6 +72,13 @@ int ReadIni(char** args) {
   return 0;
 }
 
+// tick: prints the machine's tick count as this process sees it.
+int Tick(char**) {
+  std::printf("%u\n", GetTickCount());
+  std::fflush(stdout);
+  return 0;
+}
+
 struct Verb {
   const char* name;
   int argumentCount;
@@ -79,7 +86,7 @@ struct Verb {
 };
 const Verb kVerbs[] = {
     {"hold-mutex", 2, HoldMutex},   {"try-mutex", 2, TryMutex}, {"die-holding-mutex", 1, DieHoldingMutex},
-    {"write-ini", 4, WriteIni},     {"read-ini", 3, ReadIni},
+    {"write-ini", 4, WriteIni},     {"read-ini", 3, ReadIni},   {"tick", 0, Tick},
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "machine_fixture.h"
+#include "worker_client.h"
 #include "winsub/clock.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -13,6 +14,7 @@ TEST_F(ClockTest, ManualClockIsSetAdvancedAndWraps) {
   EXPECT_EQ(GetTickCount(), 1000u);  // it stands still
   ASSERT_TRUE(winsub::host::AdvanceClock(250));
   EXPECT_EQ(GetTickCount(), 1250u);
+  EXPECT_EQ(RunWorker("tick", root_, {}), "1250");  // every process of the machine sees one clock
 
   ASSERT_TRUE(winsub::host::UseManualClock(0xFFFFFFFFull - 10, 0));
   ASSERT_TRUE(winsub::host::AdvanceClock(20));
