@@ -20,6 +20,7 @@ namespace {
 struct FileObject {
   int fd = -1;
   bool canRead = false, canWrite = false, canDelete = false;
+  bool canSetTimes = false;  // write access, or FILE_WRITE_ATTRIBUTES alone (allowed on read-only files)
   DWORD share = 0;
   dev_t device = 0;
   ino_t inode = 0;
@@ -171,8 +172,9 @@ WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, L
   }
   if (!exists) StoreAttributes(host, (flagsAndAttributes & 0xFFFF) | FILE_ATTRIBUTE_ARCHIVE);
   ::fstat(fd, &st);
-  auto* file = new FileObject{fd, WantsRead(access), WantsWrite(access), (access & DELETE) != 0, shareMode,
-                              st.st_dev, st.st_ino};
+  auto* file = new FileObject{fd,        WantsRead(access), WantsWrite(access), (access & DELETE) != 0,
+                              WantsWrite(access) || (access & FILE_WRITE_ATTRIBUTES) != 0,
+                              shareMode, st.st_dev,         st.st_ino};
   HANDLE handle = AddHandle(&kFileKind, file);
   if (handle == nullptr) {
     ::close(fd);
@@ -292,7 +294,7 @@ WINSUB_API BOOL GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME lastA
 WINSUB_API BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
   FileObject* file = FileOf(handle);
   if (file == nullptr) return FALSE;
-  if (!file->canWrite) {
+  if (!file->canSetTimes) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

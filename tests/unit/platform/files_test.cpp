@@ -151,10 +151,12 @@ TEST_F(FilesTest, CopyKeepsLastWriteTimeAndAttributes) {
   FILETIME past{};
   past.dwHighDateTime = 0x01D00000;  // some day in 2014
   past.dwLowDateTime = 0x12345670;
-  HANDLE file = CreateFileW(u"C:\\src.dat", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_TRUE(SetFileAttributesW(u"C:\\src.dat", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+  // A read-only file still takes new times through a handle opened only for its attributes.
+  HANDLE file = CreateFileW(u"C:\\src.dat", FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &past));
   CloseHandle(file);
-  ASSERT_TRUE(SetFileAttributesW(u"C:\\src.dat", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
 
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Target", nullptr));
   ASSERT_TRUE(CopyFileW(u"C:\\SRC.DAT", u"C:\\target\\copy.dat", TRUE));
