@@ -18,7 +18,7 @@ PUBLIC = {1: (0, 64, 11), 2: (64, 2, 5), 3: (66, 2, 5), 4: (68, 2, 5), 5: (70, 2
           33: (212, 4, 6), 34: (216, 4, 6)}
 # Private header fields and the environment bytes.
 HEADER = {717: (228, 16, 10), 718: (244, 16, 10), 719: (260, 16, 10), 720: (276, 8, 10),
-          721: (284, 1, 4), 722: (285, 32, 9), 723: (317, 32, 9), 724: (224, 4, 6)}
+          721: (284, 1, 4), 722: (285, 32, 7), 723: (317, 32, 7), 724: (224, 4, 6)}
 for _i in range(725, 743):
     HEADER[_i] = (1218 + _i - 725, 1, 4)
 # Private settings at fixed DEVMODE offsets (single fields; bit groups are anchored below).
@@ -149,7 +149,7 @@ def design(cat_names, set2bf, stored, specials, attrs):
             t = numeric_type(r["name"] or None, r["block"])
         r.update(type=t[0], size=t[1], reason=t[2])
         if sid in (10005, 10007, 10009, 10011):
-            r.update(type=9, size=8, reason="list pointer: the value lives in the image's pointer slot")
+            r.update(type=6, size=4, reason="list pointer: the value lives in the image's pointer slot, the field is unused")
     # Stored items are given in full.
     for sid, s in stored_by_id.items():
         r = rows[sid]

@@ -102,13 +102,13 @@ def gen_option_items(cat, vls):
         sid = r["id"]
         if sid not in vls:
             continue
-        out.append("static const OptionValueEntry kValues%s[] = {\n" % sid)
+        out.append("static constinit const OptionValueEntry kValues%s[] = {\n" % sid)
         for lst in vls[sid]:
             out += ["    {%d, %d, 0},\n" % (v, c) for v, c in lst] + ["    {0, 0, 0},\n"]
         out.append("};\n")
     out.append("\n// {id, key, descriptor, offset, storage kind, INI section, value name, value list,\n"
                "//  special code, attribute word, setting name}\n")
-    out.append("extern const OptionItemRow kOptionItemRows[kOptionItemCount] = {\n")
+    out.append("extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {\n")
     for r in cat:
         sid = r["id"]
         out.append("    {%s, %s, 0x%08X, %s, %s, %s, %s, %s, %s, %s, %s},\n" % (
@@ -121,7 +121,7 @@ def gen_option_items(cat, vls):
 
 def gen_rpd(rpd):
     out = [HEADER, '#include "tables/model_tables.h"\n\n', "// {setting id, RPD key, 0, name}\n",
-           "extern const RpdNameRow kRpdNameRows[kRpdNameCount] = {\n"]
+           "extern constinit const RpdNameRow kRpdNameRows[kRpdNameCount] = {\n"]
     for r in rpd:
         out.append("    {%s, %s, 0, %s},\n" % (r["setting_id"], r["key"], cstr(r["name"])))
     out.append("};\n")
@@ -132,7 +132,7 @@ def gen_symbols(syms):
     out = [HEADER, '#include "tables/model_tables.h"\n\n',
            "// {setting id, owner key, option code, 0, value flag, name, stored value}\n"]
     for part, count in ((1, "kValueSymbolCount1"), (2, "kValueSymbolCount2")):
-        out.append("extern const ValueSymbol kValueSymbolRows%d[%s] = {\n" % (part, count))
+        out.append("extern constinit const ValueSymbol kValueSymbolRows%d[%s] = {\n" % (part, count))
         for s in syms:
             if s["part"] == str(part):
                 out.append("    {%s, %s, %s, 0, %s, %s, %s},\n" % (
@@ -144,7 +144,7 @@ def gen_symbols(syms):
 
 def gen_messages(msgs):
     out = [HEADER, '#include "tables/model_tables.h"\n\n', "// {message id, string id, 0, name, 0}\n",
-           "extern const MessageRow kMessageRows[kMessageCount] = {\n"]
+           "extern constinit const MessageRow kMessageRows[kMessageCount] = {\n"]
     for m in msgs:
         out.append("    {%s, %s, 0, %s, 0},\n" % (m["message_id"], m["string_id"], cstr(m["name"])))
     out.append("};\n")

@@ -3,7 +3,7 @@
 #include "tables/model_tables.h"
 
 // {message id, string id, 0, name, 0}
-extern const MessageRow kMessageRows[kMessageCount] = {
+extern constinit const MessageRow kMessageRows[kMessageCount] = {
     {410, 12029, 0, "RPD_ScaleIllegalMessage", 0},
     {411, 10003, 0, "RPD_ProofUserIDNullMessage", 0},
     {412, 10004, 0, "RPD_SecurityUserIDNullMessage", 0},

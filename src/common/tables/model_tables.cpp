@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-static const TableVector<OptionItemRow> kOptionItemTable = {kOptionItemCount, kOptionItemRows};
-static const TableVector<RpdNameRow> kRpdNameTable = {kRpdNameCount, kRpdNameRows};
-static const TableVector<ValueSymbol> kValueSymbolTable1 = {kValueSymbolCount1, kValueSymbolRows1};
-static const TableVector<ValueSymbol> kValueSymbolTable2 = {kValueSymbolCount2, kValueSymbolRows2};
-static const TableVector<MessageRow> kMessageTable = {kMessageCount, kMessageRows};
+static constinit const TableVector<OptionItemRow> kOptionItemTable = {kOptionItemCount, kOptionItemRows};
+static constinit const TableVector<RpdNameRow> kRpdNameTable = {kRpdNameCount, kRpdNameRows};
+static constinit const TableVector<ValueSymbol> kValueSymbolTable1 = {kValueSymbolCount1, kValueSymbolRows1};
+static constinit const TableVector<ValueSymbol> kValueSymbolTable2 = {kValueSymbolCount2, kValueSymbolRows2};
+static constinit const TableVector<MessageRow> kMessageTable = {kMessageCount, kMessageRows};
 
 const TableVector<OptionItemRow>* GetOptionItemTable() { return &kOptionItemTable; }
 const TableVector<RpdNameRow>* GetRpdNameTable() { return &kRpdNameTable; }

@@ -3,12 +3,12 @@
 #include "tables/model_tables.h"
 
 // Value lists: {stored value, option code, 0}, each ended by a zero option code.
-static const OptionValueEntry kValues7[] = {
+static constinit const OptionValueEntry kValues7[] = {
     {1, 2026, 0},
     {2, 2027, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues8[] = {
+static constinit const OptionValueEntry kValues8[] = {
     {267, 37, 0},
     {268, 38, 0},
     {66, 39, 0},
@@ -42,7 +42,7 @@ static const OptionValueEntry kValues8[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues13[] = {
+static constinit const OptionValueEntry kValues13[] = {
     {7, 30006, 0},
     {287, 30007, 0},
     {288, 30008, 0},
@@ -57,17 +57,17 @@ static const OptionValueEntry kValues13[] = {
     {4, 30005, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues15[] = {
+static constinit const OptionValueEntry kValues15[] = {
     {0, 30045, 0},
     {1, 30046, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues36[] = {
+static constinit const OptionValueEntry kValues36[] = {
     {0, 3609, 0},
     {1, 3610, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues37[] = {
+static constinit const OptionValueEntry kValues37[] = {
     {0, 119, 0},
     {1, 120, 0},
     {2, 121, 0},
@@ -86,13 +86,13 @@ static const OptionValueEntry kValues37[] = {
     {15, 134, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues38[] = {
+static constinit const OptionValueEntry kValues38[] = {
     {200, 30192, 0},
     {600, 30194, 0},
     {1200, 30195, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues46[] = {
+static constinit const OptionValueEntry kValues46[] = {
     {1024, 30035, 0},
     {267, 37, 0},
     {268, 38, 0},
@@ -127,7 +127,7 @@ static const OptionValueEntry kValues46[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues53[] = {
+static constinit const OptionValueEntry kValues53[] = {
     {0, 30022, 0},
     {1, 30023, 0},
     {2, 30024, 0},
@@ -142,7 +142,7 @@ static const OptionValueEntry kValues53[] = {
     {11, 30033, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues54[] = {
+static constinit const OptionValueEntry kValues54[] = {
     {1107, 30020, 0},
     {1108, 30021, 0},
     {1, 12, 0},
@@ -157,13 +157,13 @@ static const OptionValueEntry kValues54[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues87[] = {
+static constinit const OptionValueEntry kValues87[] = {
     {0, 30047, 0},
     {1, 30048, 0},
     {2, 30049, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues91[] = {
+static constinit const OptionValueEntry kValues91[] = {
     {0, 30074, 0},
     {1, 30075, 0},
     {2, 30076, 0},
@@ -171,7 +171,7 @@ static const OptionValueEntry kValues91[] = {
     {4, 30078, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues92[] = {
+static constinit const OptionValueEntry kValues92[] = {
     {0, 6123, 0},
     {1, 6124, 0},
     {2, 6125, 0},
@@ -259,7 +259,7 @@ static const OptionValueEntry kValues92[] = {
     {49, 6172, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues94[] = {
+static constinit const OptionValueEntry kValues94[] = {
     {0, 6190, 0},
     {1, 6191, 0},
     {2, 6192, 0},
@@ -296,7 +296,7 @@ static const OptionValueEntry kValues94[] = {
     {18, 6208, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues95[] = {
+static constinit const OptionValueEntry kValues95[] = {
     {0, 30264, 0},
     {1, 30265, 0},
     {2, 30266, 0},
@@ -307,7 +307,7 @@ static const OptionValueEntry kValues95[] = {
     {7, 30271, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues108[] = {
+static constinit const OptionValueEntry kValues108[] = {
     {0, 30228, 0},
     {1, 30229, 0},
     {2, 30230, 0},
@@ -316,7 +316,7 @@ static const OptionValueEntry kValues108[] = {
     {5, 30233, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues109[] = {
+static constinit const OptionValueEntry kValues109[] = {
     {0, 30234, 0},
     {1, 30235, 0},
     {2, 30236, 0},
@@ -331,7 +331,7 @@ static const OptionValueEntry kValues109[] = {
     {11, 30245, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues110[] = {
+static constinit const OptionValueEntry kValues110[] = {
     {0, 30228, 0},
     {1, 30229, 0},
     {2, 30230, 0},
@@ -350,7 +350,7 @@ static const OptionValueEntry kValues110[] = {
     {15, 30255, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues111[] = {
+static constinit const OptionValueEntry kValues111[] = {
     {0, 30256, 0},
     {1, 30257, 0},
     {2, 30258, 0},
@@ -358,7 +358,7 @@ static const OptionValueEntry kValues111[] = {
     {4, 30260, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues112[] = {
+static constinit const OptionValueEntry kValues112[] = {
     {0, 30228, 0},
     {1, 30229, 0},
     {2, 30230, 0},
@@ -367,24 +367,24 @@ static const OptionValueEntry kValues112[] = {
     {5, 30233, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues113[] = {
+static constinit const OptionValueEntry kValues113[] = {
     {0, 30261, 0},
     {1, 30262, 0},
     {2, 30263, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues119[] = {
+static constinit const OptionValueEntry kValues119[] = {
     {0, 3613, 0},
     {1, 3614, 0},
     {2, 3615, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues122[] = {
+static constinit const OptionValueEntry kValues122[] = {
     {0, 3633, 0},
     {1, 3634, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues123[] = {
+static constinit const OptionValueEntry kValues123[] = {
     {1, 30001, 0},
     {3, 30002, 0},
     {2, 30003, 0},
@@ -392,13 +392,13 @@ static const OptionValueEntry kValues123[] = {
     {4, 30005, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues124[] = {
+static constinit const OptionValueEntry kValues124[] = {
     {0, 3630, 0},
     {1, 3631, 0},
     {2, 3632, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues125[] = {
+static constinit const OptionValueEntry kValues125[] = {
     {1, 30001, 0},
     {3, 30002, 0},
     {2, 30003, 0},
@@ -406,18 +406,18 @@ static const OptionValueEntry kValues125[] = {
     {4, 30005, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues128[] = {
+static constinit const OptionValueEntry kValues128[] = {
     {0, 3622, 0},
     {1, 3623, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues129[] = {
+static constinit const OptionValueEntry kValues129[] = {
     {0, 3624, 0},
     {1, 3625, 0},
     {2, 3626, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues137[] = {
+static constinit const OptionValueEntry kValues137[] = {
     {0, 30014, 0},
     {1, 30015, 0},
     {2, 30016, 0},
@@ -426,18 +426,18 @@ static const OptionValueEntry kValues137[] = {
     {5, 30019, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues171[] = {
+static constinit const OptionValueEntry kValues171[] = {
     {0, 3611, 0},
     {1, 3612, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues173[] = {
+static constinit const OptionValueEntry kValues173[] = {
     {0, 30130, 0},
     {1, 30131, 0},
     {2, 30132, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues177[] = {
+static constinit const OptionValueEntry kValues177[] = {
     {0, 2122, 0},
     {1, 2126, 0},
     {2, 3605, 0},
@@ -448,7 +448,7 @@ static const OptionValueEntry kValues177[] = {
     {7, 2883, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues179[] = {
+static constinit const OptionValueEntry kValues179[] = {
     {0, 30120, 0},
     {1, 30121, 0},
     {2, 30122, 0},
@@ -459,28 +459,28 @@ static const OptionValueEntry kValues179[] = {
     {7, 30127, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues180[] = {
+static constinit const OptionValueEntry kValues180[] = {
     {0, 3627, 0},
     {1, 3628, 0},
     {2, 3629, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues181[] = {
+static constinit const OptionValueEntry kValues181[] = {
     {0, 3622, 0},
     {1, 3623, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues182[] = {
+static constinit const OptionValueEntry kValues182[] = {
     {3, 30017, 0},
     {5, 30019, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues200[] = {
+static constinit const OptionValueEntry kValues200[] = {
     {0, 30128, 0},
     {1, 30129, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues201[] = {
+static constinit const OptionValueEntry kValues201[] = {
     {0, 30088, 0},
     {1, 30089, 0},
     {2, 30090, 0},
@@ -509,7 +509,7 @@ static const OptionValueEntry kValues201[] = {
     {25, 30113, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues209[] = {
+static constinit const OptionValueEntry kValues209[] = {
     {0, 30036, 0},
     {1, 30037, 0},
     {2, 30038, 0},
@@ -521,7 +521,7 @@ static const OptionValueEntry kValues209[] = {
     {8, 30044, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues227[] = {
+static constinit const OptionValueEntry kValues227[] = {
     {0, 3639, 0},
     {1, 3640, 0},
     {2, 3641, 0},
@@ -530,7 +530,7 @@ static const OptionValueEntry kValues227[] = {
     {18, 3644, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues342[] = {
+static constinit const OptionValueEntry kValues342[] = {
     {7, 30006, 0},
     {1, 30001, 0},
     {3, 30002, 0},
@@ -546,12 +546,12 @@ static const OptionValueEntry kValues342[] = {
     {256, 30013, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues343[] = {
+static constinit const OptionValueEntry kValues343[] = {
     {1, 3601, 0},
     {2, 3602, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues346[] = {
+static constinit const OptionValueEntry kValues346[] = {
     {7, 30006, 0},
     {1, 30001, 0},
     {3, 30002, 0},
@@ -567,31 +567,31 @@ static const OptionValueEntry kValues346[] = {
     {256, 30013, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues347[] = {
+static constinit const OptionValueEntry kValues347[] = {
     {1, 3601, 0},
     {2, 3602, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues403[] = {
+static constinit const OptionValueEntry kValues403[] = {
     {1, 3650, 0},
     {2, 3651, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues444[] = {
+static constinit const OptionValueEntry kValues444[] = {
     {200, 30192, 0},
     {300, 30193, 0},
     {600, 30194, 0},
     {1200, 30195, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues512[] = {
+static constinit const OptionValueEntry kValues512[] = {
     {0, 30283, 0},
     {1, 30284, 0},
     {2, 30285, 0},
     {3, 30286, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues522[] = {
+static constinit const OptionValueEntry kValues522[] = {
     {0, 6313, 0},
     {1, 6314, 0},
     {2, 6315, 0},
@@ -614,7 +614,7 @@ static const OptionValueEntry kValues522[] = {
     {19, 6332, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues523[] = {
+static constinit const OptionValueEntry kValues523[] = {
     {0, 30301, 0},
     {1, 30302, 0},
     {2, 30303, 0},
@@ -624,30 +624,30 @@ static const OptionValueEntry kValues523[] = {
     {6, 30307, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues526[] = {
+static constinit const OptionValueEntry kValues526[] = {
     {0, 30297, 0},
     {1, 30298, 0},
     {2, 30299, 0},
     {3, 30300, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues602[] = {
+static constinit const OptionValueEntry kValues602[] = {
     {0, 3656, 0},
     {1, 3657, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues679[] = {
+static constinit const OptionValueEntry kValues679[] = {
     {0, 30308, 0},
     {1, 30309, 0},
     {2, 30310, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues680[] = {
+static constinit const OptionValueEntry kValues680[] = {
     {0, 30311, 0},
     {1, 30312, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues693[] = {
+static constinit const OptionValueEntry kValues693[] = {
     {0, 3660, 0},
     {1, 3661, 0},
     {2, 3662, 0},
@@ -659,7 +659,7 @@ static const OptionValueEntry kValues693[] = {
     {8, 30313, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues694[] = {
+static constinit const OptionValueEntry kValues694[] = {
     {0, 30314, 0},
     {1, 30315, 0},
     {2, 30316, 0},
@@ -673,19 +673,19 @@ static const OptionValueEntry kValues694[] = {
     {10, 30324, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues695[] = {
+static constinit const OptionValueEntry kValues695[] = {
     {0, 30325, 0},
     {1, 30326, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues696[] = {
+static constinit const OptionValueEntry kValues696[] = {
     {0, 30327, 0},
     {1, 30328, 0},
     {2, 30329, 0},
     {3, 30330, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues938[] = {
+static constinit const OptionValueEntry kValues938[] = {
     {7, 30006, 0},
     {1, 30001, 0},
     {3, 30002, 0},
@@ -700,12 +700,12 @@ static const OptionValueEntry kValues938[] = {
     {4, 30005, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues939[] = {
+static constinit const OptionValueEntry kValues939[] = {
     {1, 3616, 0},
     {2, 3617, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues948[] = {
+static constinit const OptionValueEntry kValues948[] = {
     {0, 6369, 0},
     {1, 6370, 0},
     {2, 6371, 0},
@@ -716,14 +716,14 @@ static const OptionValueEntry kValues948[] = {
     {7, 6376, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues958[] = {
+static constinit const OptionValueEntry kValues958[] = {
     {0, 30217, 0},
     {1, 30218, 0},
     {2, 30219, 0},
     {3, 30220, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues959[] = {
+static constinit const OptionValueEntry kValues959[] = {
     {0, 30199, 0},
     {1, 30200, 0},
     {2, 30201, 0},
@@ -740,7 +740,7 @@ static const OptionValueEntry kValues959[] = {
     {13, 30212, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues967[] = {
+static constinit const OptionValueEntry kValues967[] = {
     {0, 30221, 0},
     {1, 30222, 0},
     {2, 30223, 0},
@@ -750,14 +750,14 @@ static const OptionValueEntry kValues967[] = {
     {6, 30227, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues971[] = {
+static constinit const OptionValueEntry kValues971[] = {
     {0, 30213, 0},
     {1, 30214, 0},
     {2, 30215, 0},
     {3, 30216, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues974[] = {
+static constinit const OptionValueEntry kValues974[] = {
     {0, 6123, 0},
     {1, 6124, 0},
     {2, 6125, 0},
@@ -826,7 +826,7 @@ static const OptionValueEntry kValues974[] = {
     {65, 6189, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues975[] = {
+static constinit const OptionValueEntry kValues975[] = {
     {0, 6190, 0},
     {1, 6191, 0},
     {2, 6192, 0},
@@ -853,7 +853,7 @@ static const OptionValueEntry kValues975[] = {
     {23, 6213, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues987[] = {
+static constinit const OptionValueEntry kValues987[] = {
     {0, 30014, 0},
     {1, 30015, 0},
     {2, 30016, 0},
@@ -862,7 +862,7 @@ static const OptionValueEntry kValues987[] = {
     {5, 30019, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues988[] = {
+static constinit const OptionValueEntry kValues988[] = {
     {0, 30014, 0},
     {1, 30015, 0},
     {2, 30016, 0},
@@ -871,7 +871,7 @@ static const OptionValueEntry kValues988[] = {
     {5, 30019, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues989[] = {
+static constinit const OptionValueEntry kValues989[] = {
     {0, 30014, 0},
     {1, 30015, 0},
     {2, 30016, 0},
@@ -880,7 +880,7 @@ static const OptionValueEntry kValues989[] = {
     {5, 30019, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues1139[] = {
+static constinit const OptionValueEntry kValues1139[] = {
     {0, 6313, 0},
     {1, 6314, 0},
     {2, 6315, 0},
@@ -903,27 +903,27 @@ static const OptionValueEntry kValues1139[] = {
     {19, 6332, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues1193[] = {
+static constinit const OptionValueEntry kValues1193[] = {
     {0, 3654, 0},
     {1, 3655, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues1194[] = {
+static constinit const OptionValueEntry kValues1194[] = {
     {1, 3603, 0},
     {2, 3604, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues1196[] = {
+static constinit const OptionValueEntry kValues1196[] = {
     {1, 3603, 0},
     {2, 3604, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues1198[] = {
+static constinit const OptionValueEntry kValues1198[] = {
     {1, 3618, 0},
     {2, 3619, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10012[] = {
+static constinit const OptionValueEntry kValues10012[] = {
     {0, 30133, 0},
     {1, 30134, 0},
     {2, 30135, 0},
@@ -934,7 +934,7 @@ static const OptionValueEntry kValues10012[] = {
     {7, 30140, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10175[] = {
+static constinit const OptionValueEntry kValues10175[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -984,7 +984,7 @@ static const OptionValueEntry kValues10175[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10176[] = {
+static constinit const OptionValueEntry kValues10176[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1034,7 +1034,7 @@ static const OptionValueEntry kValues10176[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10177[] = {
+static constinit const OptionValueEntry kValues10177[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1084,7 +1084,7 @@ static const OptionValueEntry kValues10177[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10178[] = {
+static constinit const OptionValueEntry kValues10178[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1134,7 +1134,7 @@ static const OptionValueEntry kValues10178[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10189[] = {
+static constinit const OptionValueEntry kValues10189[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1184,7 +1184,7 @@ static const OptionValueEntry kValues10189[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10190[] = {
+static constinit const OptionValueEntry kValues10190[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1234,7 +1234,7 @@ static const OptionValueEntry kValues10190[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10191[] = {
+static constinit const OptionValueEntry kValues10191[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1284,7 +1284,7 @@ static const OptionValueEntry kValues10191[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10192[] = {
+static constinit const OptionValueEntry kValues10192[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1334,7 +1334,7 @@ static const OptionValueEntry kValues10192[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10193[] = {
+static constinit const OptionValueEntry kValues10193[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1384,7 +1384,7 @@ static const OptionValueEntry kValues10193[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10194[] = {
+static constinit const OptionValueEntry kValues10194[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1434,7 +1434,7 @@ static const OptionValueEntry kValues10194[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10202[] = {
+static constinit const OptionValueEntry kValues10202[] = {
     {0, 30, 0},
     {449, 31, 0},
     {538, 32, 0},
@@ -1484,7 +1484,7 @@ static const OptionValueEntry kValues10202[] = {
     {393, 76, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10207[] = {
+static constinit const OptionValueEntry kValues10207[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1497,7 +1497,7 @@ static const OptionValueEntry kValues10207[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10208[] = {
+static constinit const OptionValueEntry kValues10208[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1510,7 +1510,7 @@ static const OptionValueEntry kValues10208[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10209[] = {
+static constinit const OptionValueEntry kValues10209[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1523,7 +1523,7 @@ static const OptionValueEntry kValues10209[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10210[] = {
+static constinit const OptionValueEntry kValues10210[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1536,7 +1536,7 @@ static const OptionValueEntry kValues10210[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10221[] = {
+static constinit const OptionValueEntry kValues10221[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1549,7 +1549,7 @@ static const OptionValueEntry kValues10221[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10222[] = {
+static constinit const OptionValueEntry kValues10222[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1562,7 +1562,7 @@ static const OptionValueEntry kValues10222[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10223[] = {
+static constinit const OptionValueEntry kValues10223[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1575,7 +1575,7 @@ static const OptionValueEntry kValues10223[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10224[] = {
+static constinit const OptionValueEntry kValues10224[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1588,7 +1588,7 @@ static const OptionValueEntry kValues10224[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10225[] = {
+static constinit const OptionValueEntry kValues10225[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1601,7 +1601,7 @@ static const OptionValueEntry kValues10225[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10226[] = {
+static constinit const OptionValueEntry kValues10226[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1614,7 +1614,7 @@ static const OptionValueEntry kValues10226[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10234[] = {
+static constinit const OptionValueEntry kValues10234[] = {
     {1, 12, 0},
     {260, 13, 0},
     {263, 14, 0},
@@ -1627,7 +1627,7 @@ static const OptionValueEntry kValues10234[] = {
     {1106, 21, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10276[] = {
+static constinit const OptionValueEntry kValues10276[] = {
     {1, 30001, 0},
     {3, 30002, 0},
     {2, 30003, 0},
@@ -1635,7 +1635,7 @@ static const OptionValueEntry kValues10276[] = {
     {4, 30005, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10277[] = {
+static constinit const OptionValueEntry kValues10277[] = {
     {1, 30001, 0},
     {3, 30002, 0},
     {2, 30003, 0},
@@ -1643,7 +1643,7 @@ static const OptionValueEntry kValues10277[] = {
     {4, 30005, 0},
     {0, 0, 0},
 };
-static const OptionValueEntry kValues10434[] = {
+static constinit const OptionValueEntry kValues10434[] = {
     {200, 30192, 0},
     {300, 30193, 0},
     {600, 30194, 0},
@@ -1652,7 +1652,7 @@ static const OptionValueEntry kValues10434[] = {
 
 // {id, key, descriptor, offset, storage kind, INI section, value name, value list,
 //  special code, attribute word, setting name}
-extern const OptionItemRow kOptionItemRows[kOptionItemCount] = {
+extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {1, 88, 0x4B000040, 0, 1, nullptr, nullptr, nullptr, 3, 0, u"dmDeviceName"},
     {2, 0, 0x45000002, 64, 1, nullptr, nullptr, nullptr, 0, 0, u"dmSpecVersion"},
     {3, 0, 0x45000002, 66, 1, nullptr, nullptr, nullptr, 0, 0, u"dmDriverVersion"},
@@ -2374,8 +2374,8 @@ extern const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {719, 91, 0x4A000010, 260, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmiZPJLVerStr"},
     {720, 0, 0x4A000008, 276, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmZcomMark"},
     {721, 0, 0x44000001, 284, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmZcomVersion"},
-    {722, 0, 0x49000020, 285, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmZcomMember"},
-    {723, 0, 0x49000020, 317, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmZcomCaps"},
+    {722, 0, 0x47000020, 285, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmZcomMember"},
+    {723, 0, 0x47000020, 317, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmZcomCaps"},
     {724, 10, 0x46000004, 224, 1, nullptr, nullptr, nullptr, 0, 0, nullptr},
     {725, 11, 0x44000001, 1218, 1, nullptr, nullptr, nullptr, 0, 0, nullptr},
     {726, 12, 0x44000001, 1219, 1, nullptr, nullptr, nullptr, 0, 0, nullptr},
@@ -3254,434 +3254,434 @@ extern const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {10002, 0, 0x84000001, 786, 1, u"PRINTLOG", u"UserCodeUse", nullptr, 0, 0, u"rdmLogCodeUse"},
     {10003, 0, 0x8A000009, 787, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLogCode"},
     {10004, 0, 0x85000002, 796, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmFontTableNum"},
-    {10005, 0, 0x89000008, 800, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmFontTable"},
+    {10005, 0, 0x86000004, 800, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmFontTable"},
     {10006, 0, 0x85000002, 798, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmDeviceFontNum"},
-    {10007, 0, 0x89000008, 808, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmDeviceFont"},
-    {10008, 0, 0x85000002, 816, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOptionFontNum"},
-    {10009, 0, 0x89000008, 824, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOptionFont"},
-    {10010, 0, 0x85000002, 818, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmInstOptionFontNum"},
-    {10011, 0, 0x89000008, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmInstOptionFont"},
+    {10007, 0, 0x86000004, 804, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmDeviceFont"},
+    {10008, 0, 0x85000002, 808, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOptionFontNum"},
+    {10009, 0, 0x86000004, 812, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOptionFont"},
+    {10010, 0, 0x85000002, 810, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmInstOptionFontNum"},
+    {10011, 0, 0x86000004, 816, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmInstOptionFont"},
     {10012, 817, 0x86000004, 820, 1, u"OPTION", u"RAM", kValues10012, 0, 0, u"rdmPrinterMemory"},
-    {10013, 0, 0x84000001, 840, 1, u"OPTION", u"RAMType", nullptr, 0, 0, u"rdmMemoryType"},
-    {10014, 0, 0x90000004, 844, 1, u"OPTION", u"Duplex", nullptr, 0, 0, u"rdmSourceOptionTypeDuplex"},
-    {10015, 0, 0x91000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType1"},
-    {10016, 0, 0x92000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType2Step"},
-    {10017, 0, 0x93000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType3Step"},
-    {10018, 0, 0x94000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeLCT1"},
-    {10019, 0, 0x95000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeLCT2"},
-    {10020, 0, 0x96000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeBank"},
-    {10021, 0, 0x97000004, 844, 1, u"OPTION", u"ManualTray", nullptr, 0, 0, u"rdmSourceOptionTypeManual"},
-    {10022, 0, 0x98000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeMulti"},
-    {10023, 0, 0x99000004, 844, 1, u"OPTION", u"1Step", nullptr, 0, 0, u"rdmSourceOptionType1Step"},
-    {10024, 0, 0x9A000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeOption1"},
-    {10025, 0, 0x9B000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeOption2"},
-    {10026, 0, 0x9C000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeOption3"},
-    {10027, 0, 0x9D000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType13"},
-    {10028, 0, 0x9E000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType14"},
-    {10029, 0, 0x9F000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType15"},
-    {10030, 0, 0xA0000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize1"},
-    {10031, 0, 0xA1000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize2"},
-    {10032, 0, 0xA2000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize3"},
-    {10033, 0, 0xA3000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize4"},
-    {10034, 0, 0xA4000004, 844, 1, u"OPTION", u"Roll", nullptr, 0, 0, u"rdmSourceOptionTypeRoll"},
-    {10035, 0, 0xA5000004, 844, 1, u"OPTION", u"Cut", nullptr, 0, 0, u"rdmSourceOptionTypeCut"},
-    {10036, 0, 0xA6000004, 844, 1, u"OPTION", u"RollStd", nullptr, 0, 0, u"rdmSourceOptionTypeSingle"},
-    {10037, 0, 0xA7000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType23"},
-    {10038, 0, 0xA8000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType24"},
-    {10039, 0, 0xA9000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType25"},
-    {10040, 0, 0xAA000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType26"},
-    {10041, 0, 0xAB000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType27"},
-    {10042, 0, 0xAC000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType28"},
-    {10043, 0, 0xAD000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType29"},
-    {10044, 0, 0xAE000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType30"},
-    {10045, 0, 0xAF000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType31"},
-    {10046, 0, 0x90000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeSimple"},
-    {10047, 0, 0x91000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeOutside"},
-    {10048, 0, 0x92000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeMailbox1"},
-    {10049, 0, 0x93000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin1000"},
-    {10050, 0, 0x94000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin3000"},
-    {10051, 0, 0x95000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType10Bin"},
-    {10052, 0, 0x96000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType15Bin"},
-    {10053, 0, 0x97000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType20Bin"},
-    {10054, 0, 0x98000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType30Bin"},
-    {10055, 0, 0x99000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType30BinR"},
-    {10056, 0, 0x9A000004, 848, 1, u"OPTION", u"UpperBin", nullptr, 0, 0, u"rdmOutputOptionTypeUpperBin"},
-    {10057, 0, 0x9B000004, 848, 1, u"OPTION", u"MailBox2", nullptr, 0, 0, u"rdmOutputOptionTypeMailbox2"},
-    {10058, 0, 0x9C000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000"},
-    {10059, 0, 0x9D000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFinBF"},
-    {10060, 0, 0x9E000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType14"},
-    {10061, 0, 0x9F000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType15"},
-    {10062, 0, 0xA0000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeRemote"},
-    {10063, 0, 0xA1000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeCFUnit"},
-    {10064, 0, 0xA2000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeCFTray"},
-    {10065, 0, 0xA3000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeShiftTray"},
-    {10066, 0, 0xA4000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine4"},
-    {10067, 0, 0xA5000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine31"},
-    {10068, 0, 0xA6000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine32"},
-    {10069, 0, 0xA7000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine33"},
-    {10070, 0, 0xA8000004, 848, 1, u"OPTION", u"HDD", nullptr, 0, 0, u"rdmOutputOptionTypeHDD"},
-    {10071, 0, 0xA9000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeStaple"},
-    {10072, 0, 0xAA000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypePunch"},
-    {10073, 0, 0xAB000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypePunch2"},
-    {10074, 0, 0xAC000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000NA"},
-    {10075, 0, 0xAD000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000EU"},
-    {10076, 0, 0xAE000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000NE"},
-    {10077, 0, 0xAF000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000NoPunch"},
-    {10078, 0, 0x90000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000NA2"},
-    {10079, 0, 0x91000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000EU2"},
-    {10080, 0, 0x92000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000NA3"},
-    {10081, 0, 0x93000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000NoPunch"},
-    {10082, 0, 0x94000004, 852, 1, u"OPTION", u"FinMF", nullptr, 0, 0, u"rdmOutputOption2TypeFinMF"},
-    {10083, 0, 0x95000004, 852, 1, u"OPTION", u"Fin50", nullptr, 0, 0, u"rdmOutputOption2TypeFin50"},
-    {10084, 0, 0x96000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin100"},
-    {10085, 0, 0x97000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeCvrFeeder"},
-    {10086, 0, 0x98000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1NA"},
-    {10087, 0, 0x99000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1EU"},
-    {10088, 0, 0x9A000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1NE"},
-    {10089, 0, 0x9B000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1NoPunch"},
-    {10090, 0, 0x9C000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2NA"},
-    {10091, 0, 0x9D000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2EU"},
-    {10092, 0, 0x9E000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2NE"},
-    {10093, 0, 0x9F000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2NoPunch"},
-    {10094, 0, 0xA0000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3NA"},
-    {10095, 0, 0xA1000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3EU"},
-    {10096, 0, 0xA2000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3NE"},
-    {10097, 0, 0xA3000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3NoPunch"},
-    {10098, 0, 0xA4000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4NA2"},
-    {10099, 0, 0xA5000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4EU"},
-    {10100, 0, 0xA6000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4NE"},
-    {10101, 0, 0xA7000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4NoPunch"},
-    {10102, 0, 0xA8000004, 852, 1, u"OPTION", u"FinOstrel", nullptr, 0, 0, u"rdmOutputOption2TypeFin1Dom"},
-    {10103, 0, 0xA9000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin2Dom"},
-    {10104, 0, 0xAA000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3Dom"},
-    {10105, 0, 0xAB000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin4Dom"},
-    {10106, 0, 0xAC000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeRedTonerUnit"},
-    {10107, 0, 0xAD000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2Type40Bin"},
-    {10108, 0, 0xAE000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2Type2Step"},
-    {10109, 0, 0xAF000004, 852, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeLCOT"},
-    {10110, 0, 0x86000004, 856, 1, u"OPTION", u"1StepNum", nullptr, 0, 0, u"rdm1StepOptionNum"},
-    {10111, 120, 0x90000004, 860, 1, u"TRAYFIELD", u"Tray1Field", nullptr, 0, 0, u"rdmTrayField0"},
-    {10112, 121, 0x91000004, 860, 1, u"TRAYFIELD", u"Tray2Field", nullptr, 0, 0, u"rdmTrayField1"},
-    {10113, 122, 0x92000004, 860, 1, u"TRAYFIELD", u"Tray3Field", nullptr, 0, 0, u"rdmTrayField2"},
-    {10114, 217, 0x93000004, 860, 1, u"TRAYFIELD", u"Tray4Field", nullptr, 0, 0, u"rdmTrayField3"},
-    {10115, 0, 0x94000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField4"},
-    {10116, 0, 0x95000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField5"},
-    {10117, 0, 0x96000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField6"},
-    {10118, 0, 0x97000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField7"},
-    {10119, 0, 0x98000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField8"},
-    {10120, 0, 0x99000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField9"},
-    {10121, 0, 0x9A000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField10"},
-    {10122, 0, 0x9B000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField11"},
-    {10123, 0, 0x9C000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField12"},
-    {10124, 0, 0x9D000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField13"},
-    {10125, 245, 0x9E000004, 860, 1, u"CUTFIELD", u"Cut1Field", nullptr, 0, 0, u"rdmTrayField14"},
-    {10126, 400, 0x9F000004, 860, 1, u"CUTFIELD", u"Cut2Field", nullptr, 0, 0, u"rdmTrayField15"},
-    {10127, 241, 0xA0000004, 860, 1, u"ROLLFIELD", u"Roll1Field", nullptr, 0, 0, u"rdmTrayField16"},
-    {10128, 242, 0xA1000004, 860, 1, u"ROLLFIELD", u"Roll2Field", nullptr, 0, 0, u"rdmTrayField17"},
-    {10129, 243, 0xA2000004, 860, 1, u"ROLLFIELD", u"Roll3Field", nullptr, 0, 0, u"rdmTrayField18"},
-    {10130, 244, 0xA3000004, 860, 1, u"ROLLFIELD", u"Roll4Field", nullptr, 0, 0, u"rdmTrayField19"},
-    {10131, 0, 0xA4000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField20"},
-    {10132, 0, 0xA5000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField21"},
-    {10133, 0, 0xA6000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField22"},
-    {10134, 0, 0xA7000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField23"},
-    {10135, 0, 0xA8000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField24"},
-    {10136, 0, 0xA9000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField25"},
-    {10137, 0, 0xAA000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField26"},
-    {10138, 123, 0xAB000004, 860, 1, u"TRAYFIELD", u"ManualField", nullptr, 0, 0, u"rdmTrayField27"},
-    {10139, 0, 0xAC000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField28"},
-    {10140, 0, 0xAD000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField29"},
-    {10141, 0, 0xAE000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField30"},
-    {10142, 0, 0xAF000004, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField31"},
-    {10143, 57, 0x90000004, 864, 1, u"ORIENTATION", u"Tray1Orient", nullptr, 0, 0, u"rdmTrayOrient0"},
-    {10144, 58, 0x91000004, 864, 1, u"ORIENTATION", u"Tray2Orient", nullptr, 0, 0, u"rdmTrayOrient1"},
-    {10145, 59, 0x92000004, 864, 1, u"ORIENTATION", u"Tray3Orient", nullptr, 0, 0, u"rdmTrayOrient2"},
-    {10146, 215, 0x93000004, 864, 1, u"ORIENTATION", u"Tray4Orient", nullptr, 0, 0, u"rdmTrayOrient3"},
-    {10147, 0, 0x94000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient4"},
-    {10148, 0, 0x95000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient5"},
-    {10149, 0, 0x96000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient6"},
-    {10150, 0, 0x97000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient7"},
-    {10151, 0, 0x98000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient8"},
-    {10152, 0, 0x99000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient9"},
-    {10153, 0, 0x9A000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient10"},
-    {10154, 0, 0x9B000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient11"},
-    {10155, 0, 0x9C000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient12"},
-    {10156, 0, 0x9D000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient13"},
-    {10157, 235, 0x9E000004, 864, 1, u"ORIENTATION", u"Cut1Orient", nullptr, 0, 0, u"rdmTrayOrient14"},
-    {10158, 398, 0x9F000004, 864, 1, u"ORIENTATION", u"Cut2Orient", nullptr, 0, 0, u"rdmTrayOrient15"},
-    {10159, 231, 0xA0000004, 864, 1, u"ORIENTATION", u"Roll1Orient", nullptr, 0, 0, u"rdmTrayOrient16"},
-    {10160, 232, 0xA1000004, 864, 1, u"ORIENTATION", u"Roll2Orient", nullptr, 0, 0, u"rdmTrayOrient17"},
-    {10161, 233, 0xA2000004, 864, 1, u"ORIENTATION", u"Roll3Orient", nullptr, 0, 0, u"rdmTrayOrient18"},
-    {10162, 234, 0xA3000004, 864, 1, u"ORIENTATION", u"Roll4Orient", nullptr, 0, 0, u"rdmTrayOrient19"},
-    {10163, 0, 0xA4000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient20"},
-    {10164, 0, 0xA5000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient21"},
-    {10165, 0, 0xA6000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient22"},
-    {10166, 0, 0xA7000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient23"},
-    {10167, 0, 0xA8000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient24"},
-    {10168, 0, 0xA9000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient25"},
-    {10169, 0, 0xAA000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient26"},
-    {10170, 60, 0xAB000004, 864, 1, u"ORIENTATION", u"ManualOrient", nullptr, 0, 0, u"rdmTrayOrient27"},
-    {10171, 0, 0xAC000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient28"},
-    {10172, 0, 0xAD000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient29"},
-    {10173, 0, 0xAE000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient30"},
-    {10174, 0, 0xAF000004, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient31"},
-    {10175, 49, 0x85000002, 842, 1, u"PAPERSIZE", u"Tray1Paper", kValues10175, 0, 0, u"rdmTray1Paper"},
-    {10176, 50, 0x85000002, 868, 1, u"PAPERSIZE", u"Tray2Paper", kValues10176, 0, 0, u"rdmTray2Paper"},
-    {10177, 51, 0x85000002, 870, 1, u"PAPERSIZE", u"Tray3Paper", kValues10177, 0, 0, u"rdmTray3Paper"},
-    {10178, 213, 0x85000002, 872, 1, u"PAPERSIZE", u"Tray4Paper", kValues10178, 0, 0, u"rdmTray4Paper"},
-    {10179, 0, 0x85000002, 874, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray5Paper"},
-    {10180, 0, 0x85000002, 876, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray6Paper"},
-    {10181, 0, 0x85000002, 878, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray7Paper"},
-    {10182, 0, 0x85000002, 880, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray8Paper"},
-    {10183, 0, 0x85000002, 882, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray9Paper"},
-    {10184, 0, 0x85000002, 884, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray10Paper"},
-    {10185, 0, 0x85000002, 886, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray11Paper"},
-    {10186, 0, 0x85000002, 888, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray12Paper"},
-    {10187, 0, 0x85000002, 890, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray13Paper"},
-    {10188, 0, 0x85000002, 892, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray14Paper"},
-    {10189, 225, 0x85000002, 894, 1, u"PAPERSIZE", u"Cut1Paper", kValues10189, 0, 0, u"rdmTray15Paper"},
-    {10190, 396, 0x85000002, 896, 1, u"PAPERSIZE", u"Cut2Paper", kValues10190, 0, 0, u"rdmTray16Paper"},
-    {10191, 221, 0x85000002, 898, 1, u"PAPERSIZE", u"Roll1Paper", kValues10191, 0, 0, u"rdmTray17Paper"},
-    {10192, 222, 0x85000002, 900, 1, u"PAPERSIZE", u"Roll2Paper", kValues10192, 0, 0, u"rdmTray18Paper"},
-    {10193, 223, 0x85000002, 902, 1, u"PAPERSIZE", u"Roll3Paper", kValues10193, 0, 0, u"rdmTray19Paper"},
-    {10194, 224, 0x85000002, 904, 1, u"PAPERSIZE", u"Roll4Paper", kValues10194, 0, 0, u"rdmTray20Paper"},
-    {10195, 0, 0x85000002, 906, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray21Paper"},
-    {10196, 0, 0x85000002, 908, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray22Paper"},
-    {10197, 0, 0x85000002, 910, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray23Paper"},
-    {10198, 0, 0x85000002, 912, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray24Paper"},
-    {10199, 0, 0x85000002, 914, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray25PaperDUP"},
-    {10200, 0, 0x85000002, 916, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray26PaperLCT1"},
-    {10201, 0, 0x85000002, 918, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray27PaperLCT2"},
-    {10202, 52, 0x85000002, 920, 1, u"PAPERSIZE", u"ManualPaper", kValues10202, 0, 0, u"rdmTray28PaperManual"},
-    {10203, 0, 0x85000002, 922, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray29PaperMulti"},
-    {10204, 0, 0x85000002, 924, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray30PaperExt1"},
-    {10205, 0, 0x85000002, 926, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray31PaperExt2"},
-    {10206, 0, 0x85000002, 928, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray32PaperExt3"},
-    {10207, 53, 0x85000002, 930, 1, u"MEDIATYPE", u"Tray1Media", kValues10207, 0, 0, u"rdmTray1Media"},
-    {10208, 54, 0x85000002, 932, 1, u"MEDIATYPE", u"Tray2Media", kValues10208, 0, 0, u"rdmTray2Media"},
-    {10209, 55, 0x85000002, 934, 1, u"MEDIATYPE", u"Tray3Media", kValues10209, 0, 0, u"rdmTray3Media"},
-    {10210, 214, 0x85000002, 936, 1, u"MEDIATYPE", u"Tray4Media", kValues10210, 0, 0, u"rdmTray4Media"},
-    {10211, 0, 0x85000002, 938, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray5Media"},
-    {10212, 0, 0x85000002, 940, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray6Media"},
-    {10213, 0, 0x85000002, 942, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray7Media"},
-    {10214, 0, 0x85000002, 944, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray8Media"},
-    {10215, 0, 0x85000002, 946, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray9Media"},
-    {10216, 0, 0x85000002, 948, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray10Media"},
-    {10217, 0, 0x85000002, 950, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray11Media"},
-    {10218, 0, 0x85000002, 952, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray12Media"},
-    {10219, 0, 0x85000002, 954, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray13Media"},
-    {10220, 0, 0x85000002, 956, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray14Media"},
-    {10221, 230, 0x85000002, 958, 1, u"MEDIATYPE", u"Cut1Media", kValues10221, 0, 0, u"rdmTray15Media"},
-    {10222, 397, 0x85000002, 960, 1, u"MEDIATYPE", u"Cut2Media", kValues10222, 0, 0, u"rdmTray16Media"},
-    {10223, 226, 0x85000002, 962, 1, u"MEDIATYPE", u"Roll1Media", kValues10223, 0, 0, u"rdmTray17Media"},
-    {10224, 227, 0x85000002, 964, 1, u"MEDIATYPE", u"Roll2Media", kValues10224, 0, 0, u"rdmTray18Media"},
-    {10225, 228, 0x85000002, 966, 1, u"MEDIATYPE", u"Roll3Media", kValues10225, 0, 0, u"rdmTray19Media"},
-    {10226, 229, 0x85000002, 968, 1, u"MEDIATYPE", u"Roll4Media", kValues10226, 0, 0, u"rdmTray20Media"},
-    {10227, 0, 0x85000002, 970, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray21Media"},
-    {10228, 0, 0x85000002, 972, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray22Media"},
-    {10229, 0, 0x85000002, 974, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray23Media"},
-    {10230, 0, 0x85000002, 976, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray24Media"},
-    {10231, 0, 0x85000002, 978, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray25MediaDUP"},
-    {10232, 0, 0x85000002, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray26MediaLCT1"},
-    {10233, 0, 0x85000002, 982, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray27MediaLCT2"},
-    {10234, 56, 0x85000002, 984, 1, u"MEDIATYPE", u"ManualMedia", kValues10234, 0, 0, u"rdmTray28MediaManual"},
-    {10235, 0, 0x85000002, 986, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray29MediaMulti"},
-    {10236, 0, 0x85000002, 988, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray30MediaExt1"},
-    {10237, 0, 0x85000002, 990, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray31MediaExt2"},
-    {10238, 0, 0x85000002, 992, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray32MediaExt3"},
-    {10239, 94, 0x90000004, 996, 1, u"TRAYLOCK", u"Tray1Lock", nullptr, 0, 0, u"rdmTrayLock0"},
-    {10240, 95, 0x91000004, 996, 1, u"TRAYLOCK", u"Tray2Lock", nullptr, 0, 0, u"rdmTrayLock1"},
-    {10241, 96, 0x92000004, 996, 1, u"TRAYLOCK", u"Tray3Lock", nullptr, 0, 0, u"rdmTrayLock2"},
-    {10242, 216, 0x93000004, 996, 1, u"TRAYLOCK", u"Tray4Lock", nullptr, 0, 0, u"rdmTrayLock3"},
-    {10243, 0, 0x94000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock4"},
-    {10244, 0, 0x95000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock5"},
-    {10245, 0, 0x96000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock6"},
-    {10246, 0, 0x97000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock7"},
-    {10247, 0, 0x98000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock8"},
-    {10248, 0, 0x99000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock9"},
-    {10249, 0, 0x9A000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock10"},
-    {10250, 0, 0x9B000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock11"},
-    {10251, 0, 0x9C000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock12"},
-    {10252, 0, 0x9D000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock13"},
-    {10253, 240, 0x9E000004, 996, 1, u"CUTLOCK", u"Cut1Lock", nullptr, 0, 0, u"rdmTrayLock14"},
-    {10254, 399, 0x9F000004, 996, 1, u"CUTLOCK", u"Cut2Lock", nullptr, 0, 0, u"rdmTrayLock15"},
-    {10255, 236, 0xA0000004, 996, 1, u"ROLLLOCK", u"Roll1Lock", nullptr, 0, 0, u"rdmTrayLock16"},
-    {10256, 237, 0xA1000004, 996, 1, u"ROLLLOCK", u"Roll2Lock", nullptr, 0, 0, u"rdmTrayLock17"},
-    {10257, 238, 0xA2000004, 996, 1, u"ROLLLOCK", u"Roll3Lock", nullptr, 0, 0, u"rdmTrayLock18"},
-    {10258, 239, 0xA3000004, 996, 1, u"ROLLLOCK", u"Roll4Lock", nullptr, 0, 0, u"rdmTrayLock19"},
-    {10259, 0, 0xA4000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock20"},
-    {10260, 0, 0xA5000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock21"},
-    {10261, 0, 0xA6000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock22"},
-    {10262, 0, 0xA7000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock23"},
-    {10263, 0, 0xA8000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock24"},
-    {10264, 0, 0xA9000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock25"},
-    {10265, 0, 0xAA000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock26"},
-    {10266, 97, 0xAB000004, 996, 1, u"TRAYLOCK", u"ManualLock", nullptr, 0, 0, u"rdmTrayLock27"},
-    {10267, 0, 0xAC000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock28"},
-    {10268, 0, 0xAD000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock29"},
-    {10269, 0, 0xAE000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock30"},
-    {10270, 0, 0xAF000004, 996, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock31"},
-    {10271, 0, 0x85000002, 994, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSystemVersion"},
-    {10272, 0, 0x85000002, 1000, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmEmulationVersion"},
-    {10273, 106, 0x8A000009, 1002, 1, u"PRINTLOG", u"DllUserCode", nullptr, 0, 0, u"rdmDllLogCode"},
-    {10274, 112, 0x8A000021, 1011, 1, u"OTHER", u"Other", nullptr, 0, 0, u"rdmOther"},
-    {10275, 109, 0x86000004, 1044, 1, u"PRINTLOG", u"Logging", nullptr, 0, 0, u"rdmLogging"},
-    {10276, 107, 0x82000002, 1048, 1, u"COVER_MARK", u"CoverTray", kValues10276, 0, 0, u"rdmCoverDefTray"},
-    {10277, 108, 0x82000002, 1050, 1, u"COVER_MARK", u"MarkTray", kValues10277, 0, 0, u"rdmMPDefTray"},
-    {10278, 0, 0x85000002, 1052, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmChapterDefTray1"},
-    {10279, 0, 0x85000002, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmChapterDefTray2"},
-    {10280, 0, 0x85000002, 1056, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmChapterDefTray3"},
-    {10281, 0, 0x84000001, 841, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaC"},
-    {10282, 0, 0x84000001, 1058, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaM"},
-    {10283, 0, 0x84000001, 1059, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaY"},
-    {10284, 0, 0x84000001, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaK"},
-    {10285, 0, 0x85000002, 1062, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayChapterSep1"},
-    {10286, 0, 0x85000002, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayChapterSep2"},
-    {10287, 0, 0x85000002, 1066, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayChapterSep3"},
-    {10288, 0, 0x85000002, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmReverseCoverDefTray"},
-    {10289, 0, 0x83000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTotalCounter"},
-    {10290, 0, 0x90000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypeFoldingUnit"},
-    {10291, 0, 0x91000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypePunch3"},
-    {10292, 0, 0x92000004, 1076, 1, u"OPTION", u"Front", nullptr, 0, 0, u"rdmOutputOption3TypeFront"},
-    {10293, 0, 0x93000004, 1076, 1, u"OPTION", u"Back", nullptr, 0, 0, u"rdmOutputOption3TypeBack"},
-    {10294, 0, 0x94000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypeSingle"},
-    {10295, 0, 0x95000004, 1076, 1, u"OPTION", u"FoldingPunch", nullptr, 0, 0, u"rdmOutputOption3TypeFoldingPunch"},
-    {10296, 0, 0x96000004, 1076, 1, u"OPTION", u"FoldingFan", nullptr, 0, 0, u"rdmOutputOption3TypeFoldingFan"},
-    {10297, 0, 0x97000004, 1076, 1, u"OPTION", u"FoldingFolder", nullptr, 0, 0, u"rdmOutputOption3TypeFoldingFolder"},
-    {10298, 0, 0x98000004, 1076, 1, u"OPTION", u"FoldingStamp", nullptr, 0, 0, u"rdmOutputOption3TypeSeparator"},
-    {10299, 0, 0x99000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypeCvrFeeder2"},
-    {10300, 0, 0x9A000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type10"},
-    {10301, 0, 0x9B000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type11"},
-    {10302, 0, 0x9C000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type12"},
-    {10303, 0, 0x9D000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type13"},
-    {10304, 0, 0x9E000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type14"},
-    {10305, 0, 0x9F000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type15"},
-    {10306, 0, 0xA0000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type16"},
-    {10307, 0, 0xA1000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type17"},
-    {10308, 0, 0xA2000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type18"},
-    {10309, 0, 0xA3000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type19"},
-    {10310, 0, 0xA4000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type20"},
-    {10311, 0, 0xA5000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type21"},
-    {10312, 0, 0xA6000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type22"},
-    {10313, 0, 0xA7000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type23"},
-    {10314, 0, 0xA8000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type24"},
-    {10315, 0, 0xA9000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type25"},
-    {10316, 0, 0xAA000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type26"},
-    {10317, 0, 0xAB000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type27"},
-    {10318, 0, 0xAC000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type28"},
-    {10319, 0, 0xAD000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type29"},
-    {10320, 0, 0xAE000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type30"},
-    {10321, 0, 0xAF000004, 1076, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type31"},
-    {10322, 0, 0x90000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type0"},
-    {10323, 0, 0x91000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type1"},
-    {10324, 0, 0x92000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type2"},
-    {10325, 0, 0x93000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type3"},
-    {10326, 0, 0x94000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type4"},
-    {10327, 0, 0x95000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type5"},
-    {10328, 0, 0x96000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type6"},
-    {10329, 0, 0x97000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type7"},
-    {10330, 0, 0x98000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type8"},
-    {10331, 0, 0x99000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type9"},
-    {10332, 0, 0x9A000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type10"},
-    {10333, 0, 0x9B000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type11"},
-    {10334, 0, 0x9C000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type12"},
-    {10335, 0, 0x9D000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type13"},
-    {10336, 0, 0x9E000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type14"},
-    {10337, 0, 0x9F000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type15"},
-    {10338, 0, 0xA0000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type16"},
-    {10339, 0, 0xA1000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type17"},
-    {10340, 0, 0xA2000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type18"},
-    {10341, 0, 0xA3000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type19"},
-    {10342, 0, 0xA4000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type20"},
-    {10343, 0, 0xA5000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type21"},
-    {10344, 0, 0xA6000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type22"},
-    {10345, 0, 0xA7000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type23"},
-    {10346, 0, 0xA8000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type24"},
-    {10347, 0, 0xA9000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type25"},
-    {10348, 0, 0xAA000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type26"},
-    {10349, 0, 0xAB000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type27"},
-    {10350, 0, 0xAC000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type28"},
-    {10351, 0, 0xAD000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type29"},
-    {10352, 0, 0xAE000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type30"},
-    {10353, 0, 0xAF000004, 1080, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type31"},
-    {10354, 0, 0x90000004, 1084, 1, u"ADVANCED", u"AuthenticationMode", nullptr, 0, 0, u"rdmPrnFuncAuthenticationMode"},
-    {10355, 0, 0x91000004, 1084, 1, u"ADVANCED", u"AuthenticationSecureMode", nullptr, 0, 0, u"rdmPrnFuncAuthenticationSecureMode"},
-    {10356, 0, 0x92000004, 1084, 1, nullptr, u"TakeOver", nullptr, 0, 0, u"rdmPrnFuncTakeOver"},
-    {10357, 0, 0x93000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc3"},
-    {10358, 0, 0x94000004, 1084, 1, u"ADVANCED", u"ReduceFont", nullptr, 0, 0, u"rdmPrnFuncReduceFont"},
-    {10359, 0, 0x95000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc5"},
-    {10360, 0, 0x96000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc6"},
-    {10361, 0, 0x97000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc7"},
-    {10362, 0, 0x98000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc8"},
-    {10363, 0, 0x99000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc9"},
-    {10364, 0, 0x9A000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc10"},
-    {10365, 0, 0x9B000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc11"},
-    {10366, 0, 0x9C000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc12"},
-    {10367, 0, 0x9D000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc13"},
-    {10368, 0, 0x9E000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc14"},
-    {10369, 0, 0x9F000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc15"},
-    {10370, 0, 0xA0000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc16"},
-    {10371, 0, 0xA1000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc17"},
-    {10372, 0, 0xA2000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc18"},
-    {10373, 0, 0xA3000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc19"},
-    {10374, 0, 0xA4000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc20"},
-    {10375, 0, 0xA5000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc21"},
-    {10376, 0, 0xA6000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc22"},
-    {10377, 0, 0xA7000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc23"},
-    {10378, 0, 0xA8000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc24"},
-    {10379, 0, 0xA9000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc25"},
-    {10380, 0, 0xAA000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc26"},
-    {10381, 0, 0xAB000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc27"},
-    {10382, 0, 0xAC000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc28"},
-    {10383, 0, 0xAD000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc29"},
-    {10384, 0, 0xAE000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc30"},
-    {10385, 0, 0xAF000004, 1084, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc31"},
-    {10386, 333, 0x90000004, 1088, 1, nullptr, u"LockDriver", nullptr, 0, 0, u"rdmLockInfoLockInfo"},
-    {10387, 0, 0x91000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo1"},
-    {10388, 0, 0x92000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo2"},
-    {10389, 0, 0x93000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo3"},
-    {10390, 0, 0x94000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo4"},
-    {10391, 0, 0x95000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo5"},
-    {10392, 0, 0x96000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo6"},
-    {10393, 0, 0x97000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo7"},
-    {10394, 0, 0x98000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo8"},
-    {10395, 0, 0x99000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo9"},
-    {10396, 0, 0x9A000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo10"},
-    {10397, 0, 0x9B000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo11"},
-    {10398, 0, 0x9C000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo12"},
-    {10399, 0, 0x9D000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo13"},
-    {10400, 0, 0x9E000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo14"},
-    {10401, 0, 0x9F000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo15"},
-    {10402, 0, 0xA0000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo16"},
-    {10403, 0, 0xA1000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo17"},
-    {10404, 0, 0xA2000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo18"},
-    {10405, 0, 0xA3000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo19"},
-    {10406, 0, 0xA4000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo20"},
-    {10407, 0, 0xA5000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo21"},
-    {10408, 0, 0xA6000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo22"},
-    {10409, 0, 0xA7000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo23"},
-    {10410, 0, 0xA8000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo24"},
-    {10411, 0, 0xA9000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo25"},
-    {10412, 0, 0xAA000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo26"},
-    {10413, 0, 0xAB000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo27"},
-    {10414, 0, 0xAC000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo28"},
-    {10415, 0, 0xAD000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo29"},
-    {10416, 0, 0xAE000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo30"},
-    {10417, 0, 0xAF000004, 1088, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfoLockSmallPaperTray"},
-    {10418, 0, 0x90000001, 1061, 1, nullptr, u"LockDefault", nullptr, 0, 0, u"rdmLock000InfoBitDefault"},
-    {10419, 329, 0x91000001, 1061, 1, nullptr, u"LockSourceTray", nullptr, 0, 0, u"rdmLock000InfoBitTray"},
-    {10420, 330, 0x92000001, 1061, 1, nullptr, u"LockMediaType", nullptr, 0, 0, u"rdmLock000InfoBitMedia"},
-    {10421, 335, 0x93000001, 1061, 1, nullptr, u"LockNup", nullptr, 0, 0, u"rdmLock000InfoBitNupKind"},
-    {10422, 0, 0x94000001, 1061, 1, nullptr, u"LockNupAll", nullptr, 0, 0, u"rdmLock000InfoBitNupKindAll"},
-    {10423, 0, 0x95000001, 1061, 1, nullptr, u"LockDuplex", nullptr, 0, 0, u"rdmLock000InfoBitDuplex"},
-    {10424, 328, 0x96000001, 1061, 1, nullptr, u"LockPrintType", nullptr, 0, 0, u"rdmLock000InfoBitPrintType"},
-    {10425, 336, 0x97000001, 1061, 1, nullptr, u"LockResolution", nullptr, 0, 0, u"rdmLock000InfoBitResolution"},
-    {10426, 331, 0x90000001, 1070, 1, nullptr, u"LockColor", nullptr, 0, 0, u"rdmLock001InfoBitColor"},
-    {10427, 0, 0x91000001, 1070, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBitHeaderFooter"},
-    {10428, 0, 0x92000001, 1070, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit2"},
-    {10429, 0, 0x93000001, 1070, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit3"},
-    {10430, 0, 0x94000001, 1070, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit4"},
-    {10431, 0, 0x95000001, 1070, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit5"},
-    {10432, 0, 0x96000001, 1070, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit6"},
-    {10433, 0, 0x97000001, 1070, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit7"},
-    {10434, 1694, 0x85000002, 1092, 1, nullptr, u"LockResolutionBoth", kValues10434, 0, 0, u"rdmLockDstResolutionBoth"},
+    {10013, 0, 0x84000001, 824, 1, u"OPTION", u"RAMType", nullptr, 0, 0, u"rdmMemoryType"},
+    {10014, 0, 0x90000004, 828, 1, u"OPTION", u"Duplex", nullptr, 0, 0, u"rdmSourceOptionTypeDuplex"},
+    {10015, 0, 0x91000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType1"},
+    {10016, 0, 0x92000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType2Step"},
+    {10017, 0, 0x93000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType3Step"},
+    {10018, 0, 0x94000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeLCT1"},
+    {10019, 0, 0x95000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeLCT2"},
+    {10020, 0, 0x96000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeBank"},
+    {10021, 0, 0x97000004, 828, 1, u"OPTION", u"ManualTray", nullptr, 0, 0, u"rdmSourceOptionTypeManual"},
+    {10022, 0, 0x98000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeMulti"},
+    {10023, 0, 0x99000004, 828, 1, u"OPTION", u"1Step", nullptr, 0, 0, u"rdmSourceOptionType1Step"},
+    {10024, 0, 0x9A000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeOption1"},
+    {10025, 0, 0x9B000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeOption2"},
+    {10026, 0, 0x9C000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeOption3"},
+    {10027, 0, 0x9D000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType13"},
+    {10028, 0, 0x9E000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType14"},
+    {10029, 0, 0x9F000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType15"},
+    {10030, 0, 0xA0000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize1"},
+    {10031, 0, 0xA1000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize2"},
+    {10032, 0, 0xA2000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize3"},
+    {10033, 0, 0xA3000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionTypeExSize4"},
+    {10034, 0, 0xA4000004, 828, 1, u"OPTION", u"Roll", nullptr, 0, 0, u"rdmSourceOptionTypeRoll"},
+    {10035, 0, 0xA5000004, 828, 1, u"OPTION", u"Cut", nullptr, 0, 0, u"rdmSourceOptionTypeCut"},
+    {10036, 0, 0xA6000004, 828, 1, u"OPTION", u"RollStd", nullptr, 0, 0, u"rdmSourceOptionTypeSingle"},
+    {10037, 0, 0xA7000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType23"},
+    {10038, 0, 0xA8000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType24"},
+    {10039, 0, 0xA9000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType25"},
+    {10040, 0, 0xAA000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType26"},
+    {10041, 0, 0xAB000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType27"},
+    {10042, 0, 0xAC000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType28"},
+    {10043, 0, 0xAD000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType29"},
+    {10044, 0, 0xAE000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType30"},
+    {10045, 0, 0xAF000004, 828, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSourceOptionType31"},
+    {10046, 0, 0x90000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeSimple"},
+    {10047, 0, 0x91000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeOutside"},
+    {10048, 0, 0x92000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeMailbox1"},
+    {10049, 0, 0x93000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin1000"},
+    {10050, 0, 0x94000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin3000"},
+    {10051, 0, 0x95000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType10Bin"},
+    {10052, 0, 0x96000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType15Bin"},
+    {10053, 0, 0x97000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType20Bin"},
+    {10054, 0, 0x98000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType30Bin"},
+    {10055, 0, 0x99000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType30BinR"},
+    {10056, 0, 0x9A000004, 832, 1, u"OPTION", u"UpperBin", nullptr, 0, 0, u"rdmOutputOptionTypeUpperBin"},
+    {10057, 0, 0x9B000004, 832, 1, u"OPTION", u"MailBox2", nullptr, 0, 0, u"rdmOutputOptionTypeMailbox2"},
+    {10058, 0, 0x9C000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000"},
+    {10059, 0, 0x9D000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFinBF"},
+    {10060, 0, 0x9E000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType14"},
+    {10061, 0, 0x9F000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionType15"},
+    {10062, 0, 0xA0000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeRemote"},
+    {10063, 0, 0xA1000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeCFUnit"},
+    {10064, 0, 0xA2000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeCFTray"},
+    {10065, 0, 0xA3000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeShiftTray"},
+    {10066, 0, 0xA4000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine4"},
+    {10067, 0, 0xA5000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine31"},
+    {10068, 0, 0xA6000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine32"},
+    {10069, 0, 0xA7000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeTelLine33"},
+    {10070, 0, 0xA8000004, 832, 1, u"OPTION", u"HDD", nullptr, 0, 0, u"rdmOutputOptionTypeHDD"},
+    {10071, 0, 0xA9000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeStaple"},
+    {10072, 0, 0xAA000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypePunch"},
+    {10073, 0, 0xAB000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypePunch2"},
+    {10074, 0, 0xAC000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000NA"},
+    {10075, 0, 0xAD000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000EU"},
+    {10076, 0, 0xAE000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000NE"},
+    {10077, 0, 0xAF000004, 832, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOptionTypeFin2000NoPunch"},
+    {10078, 0, 0x90000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000NA2"},
+    {10079, 0, 0x91000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000EU2"},
+    {10080, 0, 0x92000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000NA3"},
+    {10081, 0, 0x93000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3000NoPunch"},
+    {10082, 0, 0x94000004, 836, 1, u"OPTION", u"FinMF", nullptr, 0, 0, u"rdmOutputOption2TypeFinMF"},
+    {10083, 0, 0x95000004, 836, 1, u"OPTION", u"Fin50", nullptr, 0, 0, u"rdmOutputOption2TypeFin50"},
+    {10084, 0, 0x96000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin100"},
+    {10085, 0, 0x97000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeCvrFeeder"},
+    {10086, 0, 0x98000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1NA"},
+    {10087, 0, 0x99000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1EU"},
+    {10088, 0, 0x9A000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1NE"},
+    {10089, 0, 0x9B000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN1NoPunch"},
+    {10090, 0, 0x9C000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2NA"},
+    {10091, 0, 0x9D000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2EU"},
+    {10092, 0, 0x9E000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2NE"},
+    {10093, 0, 0x9F000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN2NoPunch"},
+    {10094, 0, 0xA0000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3NA"},
+    {10095, 0, 0xA1000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3EU"},
+    {10096, 0, 0xA2000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3NE"},
+    {10097, 0, 0xA3000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN3NoPunch"},
+    {10098, 0, 0xA4000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4NA2"},
+    {10099, 0, 0xA5000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4EU"},
+    {10100, 0, 0xA6000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4NE"},
+    {10101, 0, 0xA7000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFIN4NoPunch"},
+    {10102, 0, 0xA8000004, 836, 1, u"OPTION", u"FinOstrel", nullptr, 0, 0, u"rdmOutputOption2TypeFin1Dom"},
+    {10103, 0, 0xA9000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin2Dom"},
+    {10104, 0, 0xAA000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin3Dom"},
+    {10105, 0, 0xAB000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeFin4Dom"},
+    {10106, 0, 0xAC000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeRedTonerUnit"},
+    {10107, 0, 0xAD000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2Type40Bin"},
+    {10108, 0, 0xAE000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2Type2Step"},
+    {10109, 0, 0xAF000004, 836, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption2TypeLCOT"},
+    {10110, 0, 0x86000004, 840, 1, u"OPTION", u"1StepNum", nullptr, 0, 0, u"rdm1StepOptionNum"},
+    {10111, 120, 0x90000004, 844, 1, u"TRAYFIELD", u"Tray1Field", nullptr, 0, 0, u"rdmTrayField0"},
+    {10112, 121, 0x91000004, 844, 1, u"TRAYFIELD", u"Tray2Field", nullptr, 0, 0, u"rdmTrayField1"},
+    {10113, 122, 0x92000004, 844, 1, u"TRAYFIELD", u"Tray3Field", nullptr, 0, 0, u"rdmTrayField2"},
+    {10114, 217, 0x93000004, 844, 1, u"TRAYFIELD", u"Tray4Field", nullptr, 0, 0, u"rdmTrayField3"},
+    {10115, 0, 0x94000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField4"},
+    {10116, 0, 0x95000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField5"},
+    {10117, 0, 0x96000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField6"},
+    {10118, 0, 0x97000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField7"},
+    {10119, 0, 0x98000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField8"},
+    {10120, 0, 0x99000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField9"},
+    {10121, 0, 0x9A000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField10"},
+    {10122, 0, 0x9B000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField11"},
+    {10123, 0, 0x9C000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField12"},
+    {10124, 0, 0x9D000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField13"},
+    {10125, 245, 0x9E000004, 844, 1, u"CUTFIELD", u"Cut1Field", nullptr, 0, 0, u"rdmTrayField14"},
+    {10126, 400, 0x9F000004, 844, 1, u"CUTFIELD", u"Cut2Field", nullptr, 0, 0, u"rdmTrayField15"},
+    {10127, 241, 0xA0000004, 844, 1, u"ROLLFIELD", u"Roll1Field", nullptr, 0, 0, u"rdmTrayField16"},
+    {10128, 242, 0xA1000004, 844, 1, u"ROLLFIELD", u"Roll2Field", nullptr, 0, 0, u"rdmTrayField17"},
+    {10129, 243, 0xA2000004, 844, 1, u"ROLLFIELD", u"Roll3Field", nullptr, 0, 0, u"rdmTrayField18"},
+    {10130, 244, 0xA3000004, 844, 1, u"ROLLFIELD", u"Roll4Field", nullptr, 0, 0, u"rdmTrayField19"},
+    {10131, 0, 0xA4000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField20"},
+    {10132, 0, 0xA5000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField21"},
+    {10133, 0, 0xA6000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField22"},
+    {10134, 0, 0xA7000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField23"},
+    {10135, 0, 0xA8000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField24"},
+    {10136, 0, 0xA9000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField25"},
+    {10137, 0, 0xAA000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField26"},
+    {10138, 123, 0xAB000004, 844, 1, u"TRAYFIELD", u"ManualField", nullptr, 0, 0, u"rdmTrayField27"},
+    {10139, 0, 0xAC000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField28"},
+    {10140, 0, 0xAD000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField29"},
+    {10141, 0, 0xAE000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField30"},
+    {10142, 0, 0xAF000004, 844, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayField31"},
+    {10143, 57, 0x90000004, 848, 1, u"ORIENTATION", u"Tray1Orient", nullptr, 0, 0, u"rdmTrayOrient0"},
+    {10144, 58, 0x91000004, 848, 1, u"ORIENTATION", u"Tray2Orient", nullptr, 0, 0, u"rdmTrayOrient1"},
+    {10145, 59, 0x92000004, 848, 1, u"ORIENTATION", u"Tray3Orient", nullptr, 0, 0, u"rdmTrayOrient2"},
+    {10146, 215, 0x93000004, 848, 1, u"ORIENTATION", u"Tray4Orient", nullptr, 0, 0, u"rdmTrayOrient3"},
+    {10147, 0, 0x94000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient4"},
+    {10148, 0, 0x95000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient5"},
+    {10149, 0, 0x96000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient6"},
+    {10150, 0, 0x97000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient7"},
+    {10151, 0, 0x98000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient8"},
+    {10152, 0, 0x99000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient9"},
+    {10153, 0, 0x9A000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient10"},
+    {10154, 0, 0x9B000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient11"},
+    {10155, 0, 0x9C000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient12"},
+    {10156, 0, 0x9D000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient13"},
+    {10157, 235, 0x9E000004, 848, 1, u"ORIENTATION", u"Cut1Orient", nullptr, 0, 0, u"rdmTrayOrient14"},
+    {10158, 398, 0x9F000004, 848, 1, u"ORIENTATION", u"Cut2Orient", nullptr, 0, 0, u"rdmTrayOrient15"},
+    {10159, 231, 0xA0000004, 848, 1, u"ORIENTATION", u"Roll1Orient", nullptr, 0, 0, u"rdmTrayOrient16"},
+    {10160, 232, 0xA1000004, 848, 1, u"ORIENTATION", u"Roll2Orient", nullptr, 0, 0, u"rdmTrayOrient17"},
+    {10161, 233, 0xA2000004, 848, 1, u"ORIENTATION", u"Roll3Orient", nullptr, 0, 0, u"rdmTrayOrient18"},
+    {10162, 234, 0xA3000004, 848, 1, u"ORIENTATION", u"Roll4Orient", nullptr, 0, 0, u"rdmTrayOrient19"},
+    {10163, 0, 0xA4000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient20"},
+    {10164, 0, 0xA5000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient21"},
+    {10165, 0, 0xA6000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient22"},
+    {10166, 0, 0xA7000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient23"},
+    {10167, 0, 0xA8000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient24"},
+    {10168, 0, 0xA9000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient25"},
+    {10169, 0, 0xAA000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient26"},
+    {10170, 60, 0xAB000004, 848, 1, u"ORIENTATION", u"ManualOrient", nullptr, 0, 0, u"rdmTrayOrient27"},
+    {10171, 0, 0xAC000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient28"},
+    {10172, 0, 0xAD000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient29"},
+    {10173, 0, 0xAE000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient30"},
+    {10174, 0, 0xAF000004, 848, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayOrient31"},
+    {10175, 49, 0x85000002, 826, 1, u"PAPERSIZE", u"Tray1Paper", kValues10175, 0, 0, u"rdmTray1Paper"},
+    {10176, 50, 0x85000002, 852, 1, u"PAPERSIZE", u"Tray2Paper", kValues10176, 0, 0, u"rdmTray2Paper"},
+    {10177, 51, 0x85000002, 854, 1, u"PAPERSIZE", u"Tray3Paper", kValues10177, 0, 0, u"rdmTray3Paper"},
+    {10178, 213, 0x85000002, 856, 1, u"PAPERSIZE", u"Tray4Paper", kValues10178, 0, 0, u"rdmTray4Paper"},
+    {10179, 0, 0x85000002, 858, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray5Paper"},
+    {10180, 0, 0x85000002, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray6Paper"},
+    {10181, 0, 0x85000002, 862, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray7Paper"},
+    {10182, 0, 0x85000002, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray8Paper"},
+    {10183, 0, 0x85000002, 866, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray9Paper"},
+    {10184, 0, 0x85000002, 868, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray10Paper"},
+    {10185, 0, 0x85000002, 870, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray11Paper"},
+    {10186, 0, 0x85000002, 872, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray12Paper"},
+    {10187, 0, 0x85000002, 874, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray13Paper"},
+    {10188, 0, 0x85000002, 876, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray14Paper"},
+    {10189, 225, 0x85000002, 878, 1, u"PAPERSIZE", u"Cut1Paper", kValues10189, 0, 0, u"rdmTray15Paper"},
+    {10190, 396, 0x85000002, 880, 1, u"PAPERSIZE", u"Cut2Paper", kValues10190, 0, 0, u"rdmTray16Paper"},
+    {10191, 221, 0x85000002, 882, 1, u"PAPERSIZE", u"Roll1Paper", kValues10191, 0, 0, u"rdmTray17Paper"},
+    {10192, 222, 0x85000002, 884, 1, u"PAPERSIZE", u"Roll2Paper", kValues10192, 0, 0, u"rdmTray18Paper"},
+    {10193, 223, 0x85000002, 886, 1, u"PAPERSIZE", u"Roll3Paper", kValues10193, 0, 0, u"rdmTray19Paper"},
+    {10194, 224, 0x85000002, 888, 1, u"PAPERSIZE", u"Roll4Paper", kValues10194, 0, 0, u"rdmTray20Paper"},
+    {10195, 0, 0x85000002, 890, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray21Paper"},
+    {10196, 0, 0x85000002, 892, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray22Paper"},
+    {10197, 0, 0x85000002, 894, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray23Paper"},
+    {10198, 0, 0x85000002, 896, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray24Paper"},
+    {10199, 0, 0x85000002, 898, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray25PaperDUP"},
+    {10200, 0, 0x85000002, 900, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray26PaperLCT1"},
+    {10201, 0, 0x85000002, 902, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray27PaperLCT2"},
+    {10202, 52, 0x85000002, 904, 1, u"PAPERSIZE", u"ManualPaper", kValues10202, 0, 0, u"rdmTray28PaperManual"},
+    {10203, 0, 0x85000002, 906, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray29PaperMulti"},
+    {10204, 0, 0x85000002, 908, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray30PaperExt1"},
+    {10205, 0, 0x85000002, 910, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray31PaperExt2"},
+    {10206, 0, 0x85000002, 912, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray32PaperExt3"},
+    {10207, 53, 0x85000002, 914, 1, u"MEDIATYPE", u"Tray1Media", kValues10207, 0, 0, u"rdmTray1Media"},
+    {10208, 54, 0x85000002, 916, 1, u"MEDIATYPE", u"Tray2Media", kValues10208, 0, 0, u"rdmTray2Media"},
+    {10209, 55, 0x85000002, 918, 1, u"MEDIATYPE", u"Tray3Media", kValues10209, 0, 0, u"rdmTray3Media"},
+    {10210, 214, 0x85000002, 920, 1, u"MEDIATYPE", u"Tray4Media", kValues10210, 0, 0, u"rdmTray4Media"},
+    {10211, 0, 0x85000002, 922, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray5Media"},
+    {10212, 0, 0x85000002, 924, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray6Media"},
+    {10213, 0, 0x85000002, 926, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray7Media"},
+    {10214, 0, 0x85000002, 928, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray8Media"},
+    {10215, 0, 0x85000002, 930, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray9Media"},
+    {10216, 0, 0x85000002, 932, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray10Media"},
+    {10217, 0, 0x85000002, 934, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray11Media"},
+    {10218, 0, 0x85000002, 936, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray12Media"},
+    {10219, 0, 0x85000002, 938, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray13Media"},
+    {10220, 0, 0x85000002, 940, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray14Media"},
+    {10221, 230, 0x85000002, 942, 1, u"MEDIATYPE", u"Cut1Media", kValues10221, 0, 0, u"rdmTray15Media"},
+    {10222, 397, 0x85000002, 944, 1, u"MEDIATYPE", u"Cut2Media", kValues10222, 0, 0, u"rdmTray16Media"},
+    {10223, 226, 0x85000002, 946, 1, u"MEDIATYPE", u"Roll1Media", kValues10223, 0, 0, u"rdmTray17Media"},
+    {10224, 227, 0x85000002, 948, 1, u"MEDIATYPE", u"Roll2Media", kValues10224, 0, 0, u"rdmTray18Media"},
+    {10225, 228, 0x85000002, 950, 1, u"MEDIATYPE", u"Roll3Media", kValues10225, 0, 0, u"rdmTray19Media"},
+    {10226, 229, 0x85000002, 952, 1, u"MEDIATYPE", u"Roll4Media", kValues10226, 0, 0, u"rdmTray20Media"},
+    {10227, 0, 0x85000002, 954, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray21Media"},
+    {10228, 0, 0x85000002, 956, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray22Media"},
+    {10229, 0, 0x85000002, 958, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray23Media"},
+    {10230, 0, 0x85000002, 960, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray24Media"},
+    {10231, 0, 0x85000002, 962, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray25MediaDUP"},
+    {10232, 0, 0x85000002, 964, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray26MediaLCT1"},
+    {10233, 0, 0x85000002, 966, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray27MediaLCT2"},
+    {10234, 56, 0x85000002, 968, 1, u"MEDIATYPE", u"ManualMedia", kValues10234, 0, 0, u"rdmTray28MediaManual"},
+    {10235, 0, 0x85000002, 970, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray29MediaMulti"},
+    {10236, 0, 0x85000002, 972, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray30MediaExt1"},
+    {10237, 0, 0x85000002, 974, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray31MediaExt2"},
+    {10238, 0, 0x85000002, 976, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTray32MediaExt3"},
+    {10239, 94, 0x90000004, 980, 1, u"TRAYLOCK", u"Tray1Lock", nullptr, 0, 0, u"rdmTrayLock0"},
+    {10240, 95, 0x91000004, 980, 1, u"TRAYLOCK", u"Tray2Lock", nullptr, 0, 0, u"rdmTrayLock1"},
+    {10241, 96, 0x92000004, 980, 1, u"TRAYLOCK", u"Tray3Lock", nullptr, 0, 0, u"rdmTrayLock2"},
+    {10242, 216, 0x93000004, 980, 1, u"TRAYLOCK", u"Tray4Lock", nullptr, 0, 0, u"rdmTrayLock3"},
+    {10243, 0, 0x94000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock4"},
+    {10244, 0, 0x95000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock5"},
+    {10245, 0, 0x96000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock6"},
+    {10246, 0, 0x97000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock7"},
+    {10247, 0, 0x98000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock8"},
+    {10248, 0, 0x99000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock9"},
+    {10249, 0, 0x9A000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock10"},
+    {10250, 0, 0x9B000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock11"},
+    {10251, 0, 0x9C000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock12"},
+    {10252, 0, 0x9D000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock13"},
+    {10253, 240, 0x9E000004, 980, 1, u"CUTLOCK", u"Cut1Lock", nullptr, 0, 0, u"rdmTrayLock14"},
+    {10254, 399, 0x9F000004, 980, 1, u"CUTLOCK", u"Cut2Lock", nullptr, 0, 0, u"rdmTrayLock15"},
+    {10255, 236, 0xA0000004, 980, 1, u"ROLLLOCK", u"Roll1Lock", nullptr, 0, 0, u"rdmTrayLock16"},
+    {10256, 237, 0xA1000004, 980, 1, u"ROLLLOCK", u"Roll2Lock", nullptr, 0, 0, u"rdmTrayLock17"},
+    {10257, 238, 0xA2000004, 980, 1, u"ROLLLOCK", u"Roll3Lock", nullptr, 0, 0, u"rdmTrayLock18"},
+    {10258, 239, 0xA3000004, 980, 1, u"ROLLLOCK", u"Roll4Lock", nullptr, 0, 0, u"rdmTrayLock19"},
+    {10259, 0, 0xA4000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock20"},
+    {10260, 0, 0xA5000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock21"},
+    {10261, 0, 0xA6000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock22"},
+    {10262, 0, 0xA7000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock23"},
+    {10263, 0, 0xA8000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock24"},
+    {10264, 0, 0xA9000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock25"},
+    {10265, 0, 0xAA000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock26"},
+    {10266, 97, 0xAB000004, 980, 1, u"TRAYLOCK", u"ManualLock", nullptr, 0, 0, u"rdmTrayLock27"},
+    {10267, 0, 0xAC000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock28"},
+    {10268, 0, 0xAD000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock29"},
+    {10269, 0, 0xAE000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock30"},
+    {10270, 0, 0xAF000004, 980, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayLock31"},
+    {10271, 0, 0x85000002, 978, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmSystemVersion"},
+    {10272, 0, 0x85000002, 984, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmEmulationVersion"},
+    {10273, 106, 0x8A000009, 986, 1, u"PRINTLOG", u"DllUserCode", nullptr, 0, 0, u"rdmDllLogCode"},
+    {10274, 112, 0x8A000021, 995, 1, u"OTHER", u"Other", nullptr, 0, 0, u"rdmOther"},
+    {10275, 109, 0x86000004, 1028, 1, u"PRINTLOG", u"Logging", nullptr, 0, 0, u"rdmLogging"},
+    {10276, 107, 0x82000002, 1032, 1, u"COVER_MARK", u"CoverTray", kValues10276, 0, 0, u"rdmCoverDefTray"},
+    {10277, 108, 0x82000002, 1034, 1, u"COVER_MARK", u"MarkTray", kValues10277, 0, 0, u"rdmMPDefTray"},
+    {10278, 0, 0x85000002, 1036, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmChapterDefTray1"},
+    {10279, 0, 0x85000002, 1038, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmChapterDefTray2"},
+    {10280, 0, 0x85000002, 1040, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmChapterDefTray3"},
+    {10281, 0, 0x84000001, 825, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaC"},
+    {10282, 0, 0x84000001, 1042, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaM"},
+    {10283, 0, 0x84000001, 1043, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaY"},
+    {10284, 0, 0x84000001, 1044, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnGammaK"},
+    {10285, 0, 0x85000002, 1046, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayChapterSep1"},
+    {10286, 0, 0x85000002, 1048, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayChapterSep2"},
+    {10287, 0, 0x85000002, 1050, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTrayChapterSep3"},
+    {10288, 0, 0x85000002, 1052, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmReverseCoverDefTray"},
+    {10289, 0, 0x83000004, 1056, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmTotalCounter"},
+    {10290, 0, 0x90000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypeFoldingUnit"},
+    {10291, 0, 0x91000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypePunch3"},
+    {10292, 0, 0x92000004, 1060, 1, u"OPTION", u"Front", nullptr, 0, 0, u"rdmOutputOption3TypeFront"},
+    {10293, 0, 0x93000004, 1060, 1, u"OPTION", u"Back", nullptr, 0, 0, u"rdmOutputOption3TypeBack"},
+    {10294, 0, 0x94000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypeSingle"},
+    {10295, 0, 0x95000004, 1060, 1, u"OPTION", u"FoldingPunch", nullptr, 0, 0, u"rdmOutputOption3TypeFoldingPunch"},
+    {10296, 0, 0x96000004, 1060, 1, u"OPTION", u"FoldingFan", nullptr, 0, 0, u"rdmOutputOption3TypeFoldingFan"},
+    {10297, 0, 0x97000004, 1060, 1, u"OPTION", u"FoldingFolder", nullptr, 0, 0, u"rdmOutputOption3TypeFoldingFolder"},
+    {10298, 0, 0x98000004, 1060, 1, u"OPTION", u"FoldingStamp", nullptr, 0, 0, u"rdmOutputOption3TypeSeparator"},
+    {10299, 0, 0x99000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3TypeCvrFeeder2"},
+    {10300, 0, 0x9A000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type10"},
+    {10301, 0, 0x9B000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type11"},
+    {10302, 0, 0x9C000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type12"},
+    {10303, 0, 0x9D000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type13"},
+    {10304, 0, 0x9E000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type14"},
+    {10305, 0, 0x9F000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type15"},
+    {10306, 0, 0xA0000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type16"},
+    {10307, 0, 0xA1000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type17"},
+    {10308, 0, 0xA2000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type18"},
+    {10309, 0, 0xA3000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type19"},
+    {10310, 0, 0xA4000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type20"},
+    {10311, 0, 0xA5000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type21"},
+    {10312, 0, 0xA6000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type22"},
+    {10313, 0, 0xA7000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type23"},
+    {10314, 0, 0xA8000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type24"},
+    {10315, 0, 0xA9000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type25"},
+    {10316, 0, 0xAA000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type26"},
+    {10317, 0, 0xAB000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type27"},
+    {10318, 0, 0xAC000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type28"},
+    {10319, 0, 0xAD000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type29"},
+    {10320, 0, 0xAE000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type30"},
+    {10321, 0, 0xAF000004, 1060, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption3Type31"},
+    {10322, 0, 0x90000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type0"},
+    {10323, 0, 0x91000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type1"},
+    {10324, 0, 0x92000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type2"},
+    {10325, 0, 0x93000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type3"},
+    {10326, 0, 0x94000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type4"},
+    {10327, 0, 0x95000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type5"},
+    {10328, 0, 0x96000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type6"},
+    {10329, 0, 0x97000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type7"},
+    {10330, 0, 0x98000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type8"},
+    {10331, 0, 0x99000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type9"},
+    {10332, 0, 0x9A000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type10"},
+    {10333, 0, 0x9B000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type11"},
+    {10334, 0, 0x9C000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type12"},
+    {10335, 0, 0x9D000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type13"},
+    {10336, 0, 0x9E000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type14"},
+    {10337, 0, 0x9F000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type15"},
+    {10338, 0, 0xA0000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type16"},
+    {10339, 0, 0xA1000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type17"},
+    {10340, 0, 0xA2000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type18"},
+    {10341, 0, 0xA3000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type19"},
+    {10342, 0, 0xA4000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type20"},
+    {10343, 0, 0xA5000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type21"},
+    {10344, 0, 0xA6000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type22"},
+    {10345, 0, 0xA7000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type23"},
+    {10346, 0, 0xA8000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type24"},
+    {10347, 0, 0xA9000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type25"},
+    {10348, 0, 0xAA000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type26"},
+    {10349, 0, 0xAB000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type27"},
+    {10350, 0, 0xAC000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type28"},
+    {10351, 0, 0xAD000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type29"},
+    {10352, 0, 0xAE000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type30"},
+    {10353, 0, 0xAF000004, 1064, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutputOption4Type31"},
+    {10354, 0, 0x90000004, 1068, 1, u"ADVANCED", u"AuthenticationMode", nullptr, 0, 0, u"rdmPrnFuncAuthenticationMode"},
+    {10355, 0, 0x91000004, 1068, 1, u"ADVANCED", u"AuthenticationSecureMode", nullptr, 0, 0, u"rdmPrnFuncAuthenticationSecureMode"},
+    {10356, 0, 0x92000004, 1068, 1, nullptr, u"TakeOver", nullptr, 0, 0, u"rdmPrnFuncTakeOver"},
+    {10357, 0, 0x93000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc3"},
+    {10358, 0, 0x94000004, 1068, 1, u"ADVANCED", u"ReduceFont", nullptr, 0, 0, u"rdmPrnFuncReduceFont"},
+    {10359, 0, 0x95000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc5"},
+    {10360, 0, 0x96000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc6"},
+    {10361, 0, 0x97000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc7"},
+    {10362, 0, 0x98000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc8"},
+    {10363, 0, 0x99000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc9"},
+    {10364, 0, 0x9A000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc10"},
+    {10365, 0, 0x9B000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc11"},
+    {10366, 0, 0x9C000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc12"},
+    {10367, 0, 0x9D000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc13"},
+    {10368, 0, 0x9E000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc14"},
+    {10369, 0, 0x9F000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc15"},
+    {10370, 0, 0xA0000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc16"},
+    {10371, 0, 0xA1000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc17"},
+    {10372, 0, 0xA2000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc18"},
+    {10373, 0, 0xA3000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc19"},
+    {10374, 0, 0xA4000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc20"},
+    {10375, 0, 0xA5000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc21"},
+    {10376, 0, 0xA6000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc22"},
+    {10377, 0, 0xA7000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc23"},
+    {10378, 0, 0xA8000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc24"},
+    {10379, 0, 0xA9000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc25"},
+    {10380, 0, 0xAA000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc26"},
+    {10381, 0, 0xAB000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc27"},
+    {10382, 0, 0xAC000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc28"},
+    {10383, 0, 0xAD000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc29"},
+    {10384, 0, 0xAE000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc30"},
+    {10385, 0, 0xAF000004, 1068, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPrnFunc31"},
+    {10386, 333, 0x90000004, 1072, 1, nullptr, u"LockDriver", nullptr, 0, 0, u"rdmLockInfoLockInfo"},
+    {10387, 0, 0x91000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo1"},
+    {10388, 0, 0x92000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo2"},
+    {10389, 0, 0x93000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo3"},
+    {10390, 0, 0x94000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo4"},
+    {10391, 0, 0x95000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo5"},
+    {10392, 0, 0x96000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo6"},
+    {10393, 0, 0x97000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo7"},
+    {10394, 0, 0x98000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo8"},
+    {10395, 0, 0x99000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo9"},
+    {10396, 0, 0x9A000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo10"},
+    {10397, 0, 0x9B000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo11"},
+    {10398, 0, 0x9C000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo12"},
+    {10399, 0, 0x9D000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo13"},
+    {10400, 0, 0x9E000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo14"},
+    {10401, 0, 0x9F000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo15"},
+    {10402, 0, 0xA0000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo16"},
+    {10403, 0, 0xA1000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo17"},
+    {10404, 0, 0xA2000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo18"},
+    {10405, 0, 0xA3000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo19"},
+    {10406, 0, 0xA4000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo20"},
+    {10407, 0, 0xA5000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo21"},
+    {10408, 0, 0xA6000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo22"},
+    {10409, 0, 0xA7000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo23"},
+    {10410, 0, 0xA8000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo24"},
+    {10411, 0, 0xA9000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo25"},
+    {10412, 0, 0xAA000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo26"},
+    {10413, 0, 0xAB000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo27"},
+    {10414, 0, 0xAC000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo28"},
+    {10415, 0, 0xAD000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo29"},
+    {10416, 0, 0xAE000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfo30"},
+    {10417, 0, 0xAF000004, 1072, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLockInfoLockSmallPaperTray"},
+    {10418, 0, 0x90000001, 1045, 1, nullptr, u"LockDefault", nullptr, 0, 0, u"rdmLock000InfoBitDefault"},
+    {10419, 329, 0x91000001, 1045, 1, nullptr, u"LockSourceTray", nullptr, 0, 0, u"rdmLock000InfoBitTray"},
+    {10420, 330, 0x92000001, 1045, 1, nullptr, u"LockMediaType", nullptr, 0, 0, u"rdmLock000InfoBitMedia"},
+    {10421, 335, 0x93000001, 1045, 1, nullptr, u"LockNup", nullptr, 0, 0, u"rdmLock000InfoBitNupKind"},
+    {10422, 0, 0x94000001, 1045, 1, nullptr, u"LockNupAll", nullptr, 0, 0, u"rdmLock000InfoBitNupKindAll"},
+    {10423, 0, 0x95000001, 1045, 1, nullptr, u"LockDuplex", nullptr, 0, 0, u"rdmLock000InfoBitDuplex"},
+    {10424, 328, 0x96000001, 1045, 1, nullptr, u"LockPrintType", nullptr, 0, 0, u"rdmLock000InfoBitPrintType"},
+    {10425, 336, 0x97000001, 1045, 1, nullptr, u"LockResolution", nullptr, 0, 0, u"rdmLock000InfoBitResolution"},
+    {10426, 331, 0x90000001, 1054, 1, nullptr, u"LockColor", nullptr, 0, 0, u"rdmLock001InfoBitColor"},
+    {10427, 0, 0x91000001, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBitHeaderFooter"},
+    {10428, 0, 0x92000001, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit2"},
+    {10429, 0, 0x93000001, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit3"},
+    {10430, 0, 0x94000001, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit4"},
+    {10431, 0, 0x95000001, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit5"},
+    {10432, 0, 0x96000001, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit6"},
+    {10433, 0, 0x97000001, 1054, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmLock001InfoBit7"},
+    {10434, 1694, 0x85000002, 1076, 1, nullptr, u"LockResolutionBoth", kValues10434, 0, 0, u"rdmLockDstResolutionBoth"},
 };

@@ -3,7 +3,7 @@
 #include "tables/model_tables.h"
 
 // {setting id, RPD key, 0, name}
-extern const RpdNameRow kRpdNameRows[kRpdNameCount] = {
+extern constinit const RpdNameRow kRpdNameRows[kRpdNameCount] = {
     {724, 10, 0, "RPD_rdmSheafer"},
     {725, 11, 0, "RPD_rdmMGInstalled"},
     {726, 12, 0, "RPD_rdmCallSrc"},

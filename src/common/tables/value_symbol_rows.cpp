@@ -3,7 +3,7 @@
 #include "tables/model_tables.h"
 
 // {setting id, owner key, option code, 0, value flag, name, stored value}
-extern const ValueSymbol kValueSymbolRows1[kValueSymbolCount1] = {
+extern constinit const ValueSymbol kValueSymbolRows1[kValueSymbolCount1] = {
     {724, 10, 0, 0, 1, "RDMSHEAFER_OFF", 0},
     {724, 10, 40001, 0, 1, "RDMSHEAFER_PASSTHROUGH", 1},
     {724, 10, 40002, 0, 1, "RDMSHEAFER_SHEAFER", 2},
@@ -2997,7 +2997,7 @@ extern const ValueSymbol kValueSymbolRows1[kValueSymbolCount1] = {
     {10224, 227, 12, 0, 1, "IDS_MEDIATYPE_NORMAL", 1},
     {10224, 227, 13, 0, 1, "IDS_MEDIATYPE_RECYCLED", 260},
 };
-extern const ValueSymbol kValueSymbolRows2[kValueSymbolCount2] = {
+extern constinit const ValueSymbol kValueSymbolRows2[kValueSymbolCount2] = {
     {10224, 227, 14, 0, 1, "IDS_MEDIATYPE_TRACINGPAPER", 263},
     {10224, 227, 15, 0, 1, "IDS_MEDIATYPE_WIDE_TRANSPARENCY", 1100},
     {10224, 227, 16, 0, 1, "IDS_MEDIATYPE_COLOR", 1101},
