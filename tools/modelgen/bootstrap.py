@@ -84,7 +84,9 @@ def rpd_setting(name, by_name, value_names, catalogue):
         s = by_name.get((p + w).lower())
         if s:
             return s, "derived", "spells the setting name"
-    s = value_names.get(w) or value_names.get(re.sub(r"Tray$", "", w))
+    s = None
+    for cand in (w, re.sub(r"^Option", "", w)):
+        s = s or value_names.get(cand) or value_names.get(re.sub(r"Tray$", "", cand))
     if s:
         return s, "derived", "spells the stored value name"
     m = re.fullmatch(r"(Tray[1-4]|TrayCut[12]|TrayRoll[1-4]|Manual)(PaperSize|MediaType|Orient|"
