@@ -83,3 +83,82 @@ static_assert(offsetof(TableVector<RpdNameRow>, rows) == 8);
 inline constexpr DWORD DescriptorSize(uint64_t d) { return static_cast<DWORD>(d & 0xFFFF); }
 inline constexpr DWORD DescriptorType(uint64_t d) { return static_cast<DWORD>((d >> 24) & 0x3F); }
 inline constexpr DWORD DescriptorBlock(uint64_t d) { return static_cast<DWORD>((d >> 30) & 0x3); }
+
+// One 64-bit slot of the model record: a number, an ANSI text or a pointer.
+union ModelSlot {
+  uint64_t value;
+  const char* text;
+  const void* pointer;
+};
+static_assert(sizeof(ModelSlot) == 8);
+
+// Entry of the model list (model record slot 64): a driver name and three u16 values, the
+// first of which is the entry's flag word.
+struct ModelEntry {
+  const WCHAR* name;
+  WORD values[3];
+};
+static_assert(sizeof(ModelEntry) == 16);
+
+struct ResetCommandRow {
+  int16_t commandId;
+  int16_t settingId;
+};
+static_assert(sizeof(ResetCommandRow) == 4);
+
+struct SettingControlLink {
+  int16_t settingId;
+  int16_t pageId;
+  int16_t controlId;
+};
+static_assert(sizeof(SettingControlLink) == 6);
+
+struct IdGroupRow {
+  DWORD tag;  // 0xFFFF
+  DWORD count;
+  const int32_t* values;
+};
+static_assert(sizeof(IdGroupRow) == 16);
+
+// Row of the custom media table: slot, media option value, then the slot's quotation, name and
+// name character-set settings.
+struct CustomMediaRow {
+  WORD slot;
+  WORD mediaValue;
+  WORD quotSetting;
+  WORD nameSetting;
+  WORD charSetSetting;
+};
+static_assert(sizeof(CustomMediaRow) == 10);
+
+// Device code map row: a setting id or a value, and the device's code for it.
+struct DeviceCodeRow {
+  WORD value;
+  WORD zero;
+  int32_t deviceCode;
+};
+static_assert(sizeof(DeviceCodeRow) == 8);
+
+struct OptionCodeRow {
+  WORD settingId;
+  WORD zero;
+  int32_t deviceCode;
+};
+static_assert(sizeof(OptionCodeRow) == 8);
+
+struct AdjustRangeRow {
+  int16_t settingId;
+  int16_t metricMin;
+  int16_t metricMax;
+  int16_t inchMin;
+  int16_t inchMax;
+};
+static_assert(sizeof(AdjustRangeRow) == 10);
+
+struct ValueRemapRow {
+  WORD listedCode;
+  WORD replacementCode;
+  WORD conditionSetting;
+  WORD zero;
+};
+static_assert(sizeof(ValueRemapRow) == 8);

@@ -1,0 +1,67 @@
+// The model's small shared read-only tables and constants: sizes, the model record, setting
+// groups, device code maps and the reset commands. Every table is reached through its accessor.
+#pragma once
+#include "kolt/model_records.h"
+
+DWORD PublicDevmodeSize();
+DWORD PrivateDevmodeSize();
+DWORD DevmodeSize();
+DWORD SettingsBlock2Size();
+DWORD SettingsBlock3Size();
+DWORD SettingsImageSize();
+
+// Build switches of this model.
+BOOL IsJobCredentialEnabled();
+BOOL ModelForcedPrintQuality();
+BOOL IsUserCodeDefaultsEnabled();
+
+inline constexpr int kModelRecordSlots = 67;
+const ModelSlot* GetModelRecord();
+const TableVector<ModelEntry>* GetModelList();
+// The 16-digit identification code of the driver for a driver type (0, or any other type).
+const char* DriverIdCode(DWORD driverType);
+
+BOOL IsEmptyTextAllowed(WORD settingId);
+BOOL IsFinisherOptionCode(int32_t deviceOptionCode);
+
+inline constexpr WORD SettingControlLinkCount = 11;
+const SettingControlLink* GetSettingControlLinks();
+
+inline constexpr WORD kIdGroupCount = 14;
+const IdGroupRow* GetIdGroupTable(DWORD* count);
+// null for index 13 or more (row 13 is the empty terminator).
+const IdGroupRow* GetIdGroup(DWORD index);
+BOOL IsInIdGroup(DWORD index, int32_t value);
+
+// 0-ended; a 1027 would separate a first part from a second part.
+const int32_t* GetLargePaperList();
+// 16 rows and a zero row.
+const CustomMediaRow* GetCustomMediaTable();
+
+inline constexpr WORD kResetCommandCount = 1991;
+extern const ResetCommandRow kResetCommandRows[kResetCommandCount + 1];
+// 1991 rows and a zero row.
+const ResetCommandRow* GetResetCommandTable();
+
+// Device code maps, each ended by a zero row.
+const DeviceCodeRow* GetTrayFieldCodeTable();
+const DeviceCodeRow* GetTrayOrientCodeTable();
+const DeviceCodeRow* GetTrayPaperCodeTable();
+const DeviceCodeRow* GetTrayMediaCodeTable();
+const DeviceCodeRow* GetTrayLockCodeTable();
+const DeviceCodeRow* GetTraySourceCodeTable();
+const DeviceCodeRow* GetModelTrayFieldCodeTable();
+const DeviceCodeRow* GetModelTrayOrientCodeTable();
+const DeviceCodeRow* GetModelTrayPaperCodeTable();
+const DeviceCodeRow* GetModelTrayMediaCodeTable();
+const DeviceCodeRow* GetModelTrayLockCodeTable();
+const DeviceCodeRow* GetModelTraySourceCodeTable();
+const DeviceCodeRow* GetPaperCodeTable();
+const DeviceCodeRow* GetPaperCodeTable2();
+const DeviceCodeRow* GetMediaCodeTable();
+// 12 rows, not ended.
+inline constexpr WORD kOptionCodeCount = 12;
+const OptionCodeRow* GetOptionCodeTable();
+// Empty in this model: the terminator only.
+const AdjustRangeRow* GetAdjustRangeTable();
+const ValueRemapRow* GetValueRemapTable();
