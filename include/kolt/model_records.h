@@ -162,3 +162,11 @@ struct ValueRemapRow {
   WORD zero;
 };
 static_assert(sizeof(ValueRemapRow) == 8);
+
+// Row of the model value-list table: the values the model supports for one setting.
+struct ModelValueRow {
+  DWORD settingId;
+  DWORD count;
+  const int32_t* values;
+};
+static_assert(sizeof(ModelValueRow) == 16);

@@ -178,6 +178,58 @@ def main():
                        "landscape choices of the same setting"])
     write_tsv(os.path.join(out, "value_lists.tsv"),
               ["setting_id", "list", "owner", "provenance", "reason"], vl)
+    write_tsv(os.path.join(out, "model_values.tsv"),
+              ["setting_id", "name", "count", "values", "provenance", "reason"],
+              design_model_values(ex.model_value_counts(L), catalogue, symbols, vl))
+
+
+def design_model_values(counts, catalogue, symbols, value_lists):
+    """The values each setting of the model value-list table accepts: its vocabulary values
+    first, then the smallest unused numbers up to the given count."""
+    ids = {}
+    for sid, n in catalogue:
+        ids.setdefault(n, sid)
+    own = {}
+    for s in symbols:
+        if s["flag"]:
+            lst = own.setdefault(s["setting"], [])
+            if s["stored"] not in lst:
+                lst.append(s["stored"])
+    by_owner = {}
+    for s in symbols:
+        if s["flag"]:
+            lst = by_owner.setdefault(s["owner"], [])
+            if s["stored"] not in lst:
+                lst.append(s["stored"])
+    borrowed = {}
+    for sid, idx, owner, _, _ in value_lists:
+        borrowed.setdefault(sid, [])
+        for v in by_owner.get(owner, []):
+            if v not in borrowed[sid]:
+                borrowed[sid].append(v)
+    rows = []
+    for name, count in counts:
+        sid = ids[name]
+        # The values of the setting's catalogue value list must all be accepted.
+        values = list(borrowed.get(sid, []))
+        if len(values) > count:
+            raise SystemExit("model values of %s: value list has %d values, %d allowed"
+                             % (name, len(values), count))
+        for v in own.get(sid, []):
+            if v not in values and len(values) < count:
+                values.append(v)
+        known = len(values)
+        nxt = 0
+        while len(values) < count:
+            if nxt not in values:
+                values.append(nxt)
+            nxt += 1
+        why = "vocabulary values" if known == count else \
+            "%d vocabulary values, then the smallest unused numbers" % known if known else \
+            "no vocabulary values: the smallest numbers"
+        rows.append([sid, name, count, " ".join(str(v) for v in values),
+                     "given count, designed values", why])
+    return rows
 
 
 def design_symbols(parts, setting_of, keys, bf_codes):
@@ -187,7 +239,7 @@ def design_symbols(parts, setting_of, keys, bf_codes):
         for owner, syms in parts[part]:
             osid = setting_of.get(owner, 0)
             for k, n in enumerate(syms):
-                value = osid != 0 and not n.startswith("Opt_") and \
+                value = osid != 0 and not n.startswith(("Opt_", "IDB_D_")) and \
                     not (n.startswith("IDB_") and not owner.startswith(("RPD_IDC_EDIT_CHOICE",
                                                                          "RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE",
                                                                          "RPD_IDC_SAVE_USER_CHOICE")))
@@ -274,9 +326,24 @@ def assign_values(rows, codes):
         vals[n] = (v, "public constant")
     for k, lang in enumerate(dv.LANGUAGES):
         vals["RDMLANG_" + lang] = (dv.LANGUAGE_NUMBERS[k], "given language number")
+    for n, v in dv.SHIFT_VALUES.items():
+        vals[n] = (v, "designed: shift direction by the sign rule of the margins")
+    vals["IDC_PRINTQUALITY_RADIO_PHOTO_SP"] = (1, "designed: the photo mode, faster")
     for r in rows:
         n = r["name"]
         if n in vals:
+            continue
+        m = re.fullmatch(r"IDB_E_LAY_(\w+?)_[PL]", n)
+        if m and m.group(1) in dv.NUP_LAYOUT_VALUES:
+            vals[n] = (dv.NUP_LAYOUT_VALUES[m.group(1)], "derived: the N-up value of the layout")
+            continue
+        m = re.fullmatch(r"IDB_E_POS_(\d+)_[PL]", n)
+        if m:
+            vals[n] = (dv.NUP_POSTER_VALUES[m.group(1)], "designed: poster by page count")
+            continue
+        m = re.fullmatch(r"IDB_E_(DUP_[LRT]|BOO_[AB][LRT])_[PL]", n)
+        if m:
+            vals[n] = (dv.DUPLEX_VALUES[m.group(1)], "derived: duplex id groups")
             continue
         m = re.fullmatch(r"IDS_PAPERSIZE_(\w+)", n)
         if m and m.group(1) in dv.PAPER_VALUES:

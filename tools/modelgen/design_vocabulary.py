@@ -41,13 +41,13 @@ ALIASES = {
     "RPD_MachineFeed": 235, "RPD_iCDCVersion": 718, "RPD_iZPJLVersion": 719,
     "RPD_TextBitmapSupport": 166, "RPD_JobCompleteSupport": 562, "RPD_JobErrSupport": 563,
     "RPD_UIPromptFalg": 1039, "RPD_PageSeparation": 539, "RPD_ValidDefaultStamp": 1260,
-    "RPD_DependsfilePath": 1494, "RPD_FreeSizeShortOver": 85, "RPD_9xMediaDefAuto": 29,
+    "RPD_DependsfilePath": 1494, "RPD_FreeSizeShortOver": 85,
     "RPD_PrintFreeWid": 344, "RPD_PrintFreeLen": 345, "RPD_PrintFreeTray": 346,
     "RPD_PrintFreeOrient": 347, "RPD_PrintFreeOrient2": 1196, "RPD_FreeSizeSrcOrient": 944,
     "RPD_SrcPaperLength": 40, "RPD_SrcPaperWidth": 41, "RPD_SrcPaperPrnLength": 42,
     "RPD_SrcPaperPrnWidth": 43, "RPD_DstPaperLength": 47, "RPD_DstPaperWidth": 48,
     "RPD_DstPaperPrnLength": 49, "RPD_DstPaperPrnWidth": 50,
-    "RPD_CardAuthenticationMode": 84, "RPD_OptSupportRollStd": 266,
+    "RPD_CardAuthenticationMode": 84, "RPD_9xMediaDefAuto": 0, "RPD_OptSupportRollStd": 266,
     "RPD_OptSupportFoldingStamp": 420, "RPD_CoverDefaultTray": 10276,
     "RPD_MarkDefaultTray": 10277,
 }
@@ -215,3 +215,17 @@ for _n in range(1, 11):
     FIXED_VALUES["IDS_FREESIZE%d" % _n] = 383 + _n
 for _n in range(1, 17):
     FIXED_VALUES["IDS_PRESET_KEY%d" % _n] = _n - 1
+
+# N-up layouts: the values the PJL command vocabulary gives them (2 in 1 pages 1 and 2, 4, 9 and
+# 16 in 1 pages 1 to 4); posters by their page count.
+NUP_LAYOUT_VALUES = {"2A": 1, "2B": 2, "4A": 33, "4B": 37, "4C": 34, "4D": 38, "9A": 65,
+                     "9B": 69, "9C": 66, "9D": 70, "16A": 97, "16B": 101, "16C": 98, "16D": 102}
+NUP_POSTER_VALUES = {"2": 130, "4": 132, "9": 137}
+# Duplex types: the values of the duplex id groups (left binding 1, 17, 20; the others 2, 3,
+# 18, 19, 21, 22), booklets A then B.
+DUPLEX_VALUES = {"DUP_L": 1, "DUP_R": 2, "DUP_T": 3, "BOO_AL": 17, "BOO_AR": 18, "BOO_AT": 19,
+                 "BOO_BL": 20, "BOO_BR": 21, "BOO_BT": 22}
+# Shift directions: X is negated for 2 and 4, Y for 3 and 4; the side words shift nothing.
+SHIFT_VALUES = {"IDS_MARGIN_SHIFT_RB": 1, "IDS_MARGIN_SHIFT_LB": 2, "IDS_MARGIN_SHIFT_RT": 3,
+                "IDS_MARGIN_SHIFT_LT": 4, "IDS_MARGIN_LEFT": 0, "IDS_MARGIN_TOP": 0,
+                "IDS_MARGIN_RIGHT": 0, "IDS_MARGIN_BOTTOM": 0}

@@ -122,3 +122,12 @@ def messages(lines):
             c = [x.strip() for x in ln.strip("|").split("|")]
             rows.append((int(c[0]), int(c[1]), c[2]))
     return rows
+
+
+def model_value_counts(lines):
+    """(setting name, count) of the model value-list table, in table order."""
+    for ln in lines:
+        if "The rows in table order, each with the number of values it lists:" in ln:
+            body = ln.split("it lists:", 1)[1]
+            return [(n, int(c)) for n, c in re.findall(r"`(\w+)` \((\d+)\)", body)]
+    raise SystemExit("model value counts not found")

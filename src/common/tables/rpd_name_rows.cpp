@@ -188,7 +188,7 @@ extern constinit const RpdNameRow kRpdNameRows[kRpdNameCount] = {
     {1136, 191, 0, "RPD_CopyProtectColorR"},
     {1137, 192, 0, "RPD_CopyProtectColorG"},
     {1138, 193, 0, "RPD_CopyProtectColorB"},
-    {29, 194, 0, "RPD_9xMediaDefAuto"},
+    {0, 194, 0, "RPD_9xMediaDefAuto"},
     {598, 195, 0, "RPD_TrackID"},
     {10082, 196, 0, "RPD_OptionFinMF"},
     {10083, 197, 0, "RPD_OptionFin50"},

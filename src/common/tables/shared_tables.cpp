@@ -136,6 +136,27 @@ const CustomMediaRow* GetCustomMediaTable() { return kCustomMedia; }
 
 const ResetCommandRow* GetResetCommandTable() { return kResetCommandRows; }
 
+const ModelValueRow* GetModelValueListTable() { return kModelValueRows; }
+
+const ModelValueRow* FindModelValueRow(WORD settingId) {
+  for (const ModelValueRow* r = kModelValueRows; r->settingId != 0; ++r) {
+    if (r->settingId == settingId) return r;
+  }
+  return nullptr;
+}
+
+BOOL IsInModelValueRow(const ModelValueRow* row, int32_t value) {
+  if (row == nullptr) return 0;
+  for (DWORD i = 0; i < row->count; ++i) {
+    if (row->values[i] == value) return 1;
+  }
+  return 0;
+}
+
+BOOL IsModelValue(WORD settingId, int32_t value) {
+  return IsInModelValueRow(FindModelValueRow(settingId), value);
+}
+
 // Device code maps: {setting id or value, 0, device code}.
 static constinit const DeviceCodeRow kTrayFieldCodes[] = {
     {10111, 0, 3},

@@ -43,6 +43,16 @@ extern const ResetCommandRow kResetCommandRows[kResetCommandCount + 1];
 // 1991 rows and a zero row.
 const ResetCommandRow* GetResetCommandTable();
 
+inline constexpr WORD kModelValueRowCount = 272;
+extern const ModelValueRow kModelValueRows[kModelValueRowCount + 1];
+// 272 rows and a zero row, searched in order.
+const ModelValueRow* GetModelValueListTable();
+const ModelValueRow* FindModelValueRow(WORD settingId);
+// 1 when the row lists the value; 0 for a null row.
+BOOL IsInModelValueRow(const ModelValueRow* row, int32_t value);
+// 1 when the setting's row lists the value; 0 when it does not or the setting has no row.
+BOOL IsModelValue(WORD settingId, int32_t value);
+
 // Device code maps, each ended by a zero row.
 const DeviceCodeRow* GetTrayFieldCodeTable();
 const DeviceCodeRow* GetTrayOrientCodeTable();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "tables/model_tables.h"
 #include "tables/shared_tables.h"
@@ -179,4 +180,61 @@ TEST(SharedTables, DeviceCodeMaps) {
   EXPECT_EQ(ByCode(GetModelTrayLockCodeTable(), 1)->value, 10266);
   EXPECT_EQ(GetOptionCodeTable()[0].settingId, 10022);
   EXPECT_EQ(GetOptionCodeTable()[11].deviceCode, 127);
+}
+
+TEST(SharedTables, ModelValueLists) {
+  const ModelValueRow* rows = GetModelValueListTable();
+  int n = 0;
+  while (rows[n].settingId != 0) ++n;
+  EXPECT_EQ(n, 272);
+  struct Case {
+    int row;
+    DWORD setting;
+    DWORD count;
+  };
+  const Case cases[] = {{0, 8, 56},       {1, 13, 37},      {8, 46, 190},     {14, 92, 43},
+                        {41, 169, 21},    {101, 10175, 186}, {133, 10207, 76}, {218, 1047, 2062},
+                        {271, 1553, 75}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(rows[c.row].settingId, c.setting) << c.row;
+    EXPECT_EQ(rows[c.row].count, c.count) << c.row;
+  }
+  // Lookups: a setting without a row accepts nothing, not even 0.
+  EXPECT_EQ(FindModelValueRow(35), nullptr);
+  EXPECT_EQ(IsModelValue(35, 0), 0);
+  EXPECT_EQ(IsModelValue(0, 0), 0);
+  EXPECT_EQ(IsInModelValueRow(nullptr, 0), 0);
+  EXPECT_EQ(IsModelValue(8, 9), 1);
+  EXPECT_EQ(IsModelValue(8, 100000), 0);
+  EXPECT_EQ(IsModelValue(169, 20), 1);
+  EXPECT_EQ(IsModelValue(169, 19), 0);  // there is no language 19
+  EXPECT_EQ(IsModelValue(1047, 10000), 1);
+  EXPECT_EQ(IsModelValue(1047, 11993), 1);
+  EXPECT_EQ(IsModelValue(1047, 11977), 0);
+  // Values are distinct within a row.
+  for (int i = 0; i < n; ++i) {
+    std::set<int32_t> seen(rows[i].values, rows[i].values + rows[i].count);
+    EXPECT_EQ(seen.size(), rows[i].count) << rows[i].settingId;
+  }
+}
+
+TEST(SharedTables, ModelValuesAcceptTheCatalogueValues) {
+  // Every stored value a catalogue value list offers is a value the model accepts.
+  const TableVector<OptionItemRow>* items = GetOptionItemTable();
+  for (WORD i = 0; i < items->count; ++i) {
+    const OptionItemRow& r = items->rows[i];
+    const ModelValueRow* row = FindModelValueRow(static_cast<WORD>(r.id));
+    if (r.valueList == nullptr || row == nullptr) continue;
+    for (const OptionValueEntry* e = r.valueList; e->optionCode != 0; ++e) {
+      EXPECT_EQ(IsInModelValueRow(row, static_cast<int32_t>(e->storedValue)), 1)
+          << "setting " << r.id << " value " << e->storedValue;
+    }
+  }
+  // And every built-in function code is a value of wdmBuiltInFunc.
+  const TableVector<ValueSymbol>* part1 = GetValueSymbolTable(1);
+  for (WORD i = 0; i < part1->count; ++i) {
+    if (part1->rows[i].ownerKey == 130) {
+      EXPECT_EQ(IsModelValue(1047, part1->rows[i].optionCode), 1);
+    }
+  }
 }
