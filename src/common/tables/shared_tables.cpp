@@ -123,6 +123,20 @@ BOOL IsInIdGroup(DWORD index, int32_t value) {
 static constinit const int32_t kLargePapers[] = {8, 12, 3, 0};
 const int32_t* GetLargePaperList() { return kLargePapers; }
 
+BOOL IsReducibleLargePaperForFit(int32_t fitPaper, int32_t paper) {
+  const int32_t* p = GetLargePaperList();
+  bool firstPart = true;
+  bool wantFirst = fitPaper == 9 || fitPaper == 1;
+  for (; *p != 0; ++p) {
+    if (*p == 1027 && firstPart) {
+      firstPart = false;
+      continue;
+    }
+    if (*p == paper && firstPart == wantFirst) return 1;
+  }
+  return 0;
+}
+
 static constexpr CustomMediaRow Media(WORD n) {
   return CustomMediaRow{n, static_cast<WORD>(13707 + n), static_cast<WORD>(1537 + n),
                         static_cast<WORD>(1553 + n), static_cast<WORD>(1569 + n)};

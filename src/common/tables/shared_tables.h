@@ -35,6 +35,10 @@ BOOL IsInIdGroup(DWORD index, int32_t value);
 
 // 0-ended; a 1027 would separate a first part from a second part.
 const int32_t* GetLargePaperList();
+// The large-paper rule of the output paper for a region whose fit paper is fitPaper: with an A4
+// (9) or Letter (1) region the papers before the first 1027 (or the end) reduce, in any other
+// region those after the first 1027. The context form takes the fit paper from the region.
+BOOL IsReducibleLargePaperForFit(int32_t fitPaper, int32_t paper);
 // 16 rows and a zero row.
 const CustomMediaRow* GetCustomMediaTable();
 

@@ -238,3 +238,16 @@ TEST(SharedTables, ModelValuesAcceptTheCatalogueValues) {
     }
   }
 }
+
+TEST(SharedTables, LargePaperReducesOnlyInA4AndLetterRegions) {
+  struct Case {
+    int32_t fit;
+    int32_t paper;
+    BOOL reducible;
+  };
+  const Case cases[] = {{9, 12, 1}, {9, 8, 1}, {1, 3, 1},  {9, 9, 0},
+                        {1, 66, 0}, {5, 12, 0}, {5, 8, 0}, {9, 1027, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsReducibleLargePaperForFit(c.fit, c.paper), c.reducible) << c.fit << "/" << c.paper;
+  }
+}
