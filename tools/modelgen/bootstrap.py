@@ -66,6 +66,12 @@ def rpd_keys(names, pages):
 
 def rpd_setting(name, by_name, value_names, catalogue):
     """(setting id, provenance, reason) of one RPD name."""
+    tail = name[len("RPD_IDC_"):] if name.startswith("RPD_IDC_") else None
+    if tail in dv.CONTROL_SETTING_NAMES and not re.search(r"_(SPIN|SCROLLBAR)_", name):
+        sid = by_name.get(dv.CONTROL_SETTING_NAMES[tail].lower())
+        if not sid:
+            raise SystemExit("control %s: unknown setting %s" % (name, dv.CONTROL_SETTING_NAMES[tail]))
+        return sid, "designed", "control shows this setting"
     if name in dv.GIVEN_SETTINGS:
         return dv.GIVEN_SETTINGS[name], "given", "telling row"
     if name in dv.CONDITIONS:
