@@ -11,19 +11,26 @@ import re
 import sys
 
 import design_catalogue as dc
+import design_controls as dcl
 import design_vocabulary as dv
 import extract as ex
 
 
-def page_names(lines):
-    names = []
+def page_rows(lines):
+    rows = []
     for ln in lines:
-        m = re.match(r"\| (\d+) \| (\d+) \| `(RPD_\w+)` \| 0x[0-9a-fA-F]+ \|", ln)
+        m = re.match(r"\| (\d+) \| (\d+) \| `(RPD_\w+)` \| (0x[0-9a-fA-F]+) \| ([\d-]+) \| (\d+) \|", ln)
         if m:
-            names.append(m.group(3))
-    if len(names) != 80:
-        raise SystemExit("page table: %d rows" % len(names))
-    return names
+            rows.append(dict(page=int(m.group(2)), name=m.group(3), flags=int(m.group(4), 16),
+                             help=0 if m.group(5) == "-" else int(m.group(5)),
+                             count=int(m.group(6))))
+    if len(rows) != 80:
+        raise SystemExit("page table: %d rows" % len(rows))
+    return rows
+
+
+def page_names(lines):
+    return [r["name"] for r in page_rows(lines)]
 
 
 def bf_settings(bf_names):
@@ -184,9 +191,41 @@ def main():
                        "landscape choices of the same setting"])
     write_tsv(os.path.join(out, "value_lists.tsv"),
               ["setting_id", "list", "owner", "provenance", "reason"], vl)
+    write_pages_and_controls(out, P, names, keys, rpd, rows, symbols)
     write_tsv(os.path.join(out, "model_values.tsv"),
               ["setting_id", "name", "count", "values", "provenance", "reason"],
               design_model_values(ex.model_value_counts(L), catalogue, symbols, vl))
+
+
+def write_pages_and_controls(out, P, names, keys, rpd, items, symbols):
+    pages = page_rows(P)
+    plist = [(p["page"], p["name"], p["count"]) for p in pages]
+    blocks = dcl.page_blocks(names, plist)
+    blocks[-1] = blocks[-1][:8]  # the message-box buttons follow the last page
+    setting_of = {r["name"]: r["setting"] for r in rpd}
+    item_type = {r["id"]: r["type"] for r in items}
+    radio = {}
+    nsym = {}
+    for s in symbols:
+        nsym[s["owner"]] = nsym.get(s["owner"], 0) + 1
+        if s["owner"].startswith("RPD_RADIOLIST_"):
+            radio.setdefault(s["owner"], []).append(s["code"])
+    rows = dcl.design(plist, blocks, keys, setting_of, radio,
+                      lambda n: item_type.get(setting_of.get(n, 0), 0) if setting_of.get(n) else 0,
+                      lambda n: nsym.get(n, 0))
+    write_tsv(os.path.join(out, "pages.tsv"),
+              ["row", "page_id", "name", "key", "flags", "help_id", "control_count", "provenance"],
+              [[k + 1, p["page"], p["name"], keys[p["name"]], "0x%X" % p["flags"], p["help"],
+                p["count"], "given"] for k, p in enumerate(pages)])
+    write_tsv(os.path.join(out, "controls.tsv"),
+              ["page_id", "name", "key", "control_id", "kind", "help_id", "tip_text", "info_text",
+               "linked", "change_class", "extra_tag", "flags", "lock_text", "lock_setting",
+               "provenance", "reason"],
+              [[r["page"], r["name"], r["key"], r["id"], r["kind"], r["help"], r["tip"],
+                r["info"], r["linked"], r["change"], r["extra"], "0x%X" % r["flags"],
+                r["lock_text"], r["lock_setting"],
+                "given" if r["name"] in dcl.GIVEN else "designed",
+                "%s; id %s" % (r["reason"], r["id_prov"])] for r in rows])
 
 
 def design_model_values(counts, catalogue, symbols, value_lists):

@@ -335,8 +335,8 @@ static constinit const OptionValueEntry kValues119[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues122[] = {
-    {0, 3633, 0},
-    {1, 3634, 0},
+    {0, 3628, 0},
+    {1, 3629, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues123[] = {
@@ -348,9 +348,9 @@ static constinit const OptionValueEntry kValues123[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues124[] = {
-    {0, 3630, 0},
-    {1, 3631, 0},
-    {2, 3632, 0},
+    {0, 3625, 0},
+    {1, 3626, 0},
+    {2, 3627, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues125[] = {
@@ -362,14 +362,14 @@ static constinit const OptionValueEntry kValues125[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues128[] = {
-    {0, 3622, 0},
-    {1, 3623, 0},
+    {0, 2633, 0},
+    {1, 2634, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues129[] = {
-    {0, 3624, 0},
-    {1, 3625, 0},
-    {2, 3626, 0},
+    {0, 2635, 0},
+    {1, 2636, 0},
+    {2, 2637, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues137[] = {
@@ -415,14 +415,14 @@ static constinit const OptionValueEntry kValues179[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues180[] = {
-    {0, 3627, 0},
-    {1, 3628, 0},
-    {2, 3629, 0},
+    {0, 3622, 0},
+    {1, 3623, 0},
+    {2, 3624, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues181[] = {
-    {0, 3622, 0},
-    {1, 3623, 0},
+    {3, 30017, 0},
+    {5, 30019, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues182[] = {
@@ -477,12 +477,12 @@ static constinit const OptionValueEntry kValues209[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues227[] = {
-    {0, 3639, 0},
-    {1, 3640, 0},
-    {2, 3641, 0},
-    {16, 3642, 0},
-    {17, 3643, 0},
-    {18, 3644, 0},
+    {0, 3634, 0},
+    {1, 3635, 0},
+    {2, 3636, 0},
+    {16, 3637, 0},
+    {17, 3638, 0},
+    {18, 3639, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues342[] = {
@@ -528,8 +528,8 @@ static constinit const OptionValueEntry kValues347[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues403[] = {
-    {1, 3650, 0},
-    {2, 3651, 0},
+    {1, 3645, 0},
+    {2, 3646, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues444[] = {
@@ -577,8 +577,8 @@ static constinit const OptionValueEntry kValues526[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues602[] = {
-    {0, 3656, 0},
-    {1, 3657, 0},
+    {0, 3651, 0},
+    {1, 3652, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues679[] = {
@@ -593,14 +593,14 @@ static constinit const OptionValueEntry kValues680[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues693[] = {
-    {0, 3660, 0},
-    {1, 3661, 0},
-    {2, 3662, 0},
-    {3, 3663, 0},
-    {4, 3664, 0},
-    {5, 3665, 0},
-    {6, 3666, 0},
-    {7, 3667, 0},
+    {0, 3655, 0},
+    {1, 3656, 0},
+    {2, 3657, 0},
+    {3, 3658, 0},
+    {4, 3659, 0},
+    {5, 3660, 0},
+    {6, 3661, 0},
+    {7, 3662, 0},
     {8, 30313, 0},
     {0, 0, 0},
 };
@@ -794,8 +794,8 @@ static constinit const OptionValueEntry kValues1139[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues1193[] = {
-    {0, 3654, 0},
-    {1, 3655, 0},
+    {0, 3649, 0},
+    {1, 3650, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues1194[] = {
@@ -1723,7 +1723,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {178, 0, 0x44000001, 583, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmBalanceMacro"},
     {179, 760, 0x44000001, 584, 1, nullptr, nullptr, kValues179, 0, 16, u"rdmUserPrintMacro"},
     {180, 840, 0x44000001, 585, 1, nullptr, nullptr, kValues180, 0, 16, u"rdmTTFont"},
-    {181, 1038, 0x44000001, 586, 1, nullptr, nullptr, kValues181, 0, 16, u"rdmResBorder"},
+    {181, 0, 0x44000001, 586, 1, nullptr, nullptr, kValues181, 0, 16, u"rdmResBorder"},
     {182, 1017, 0x44000001, 587, 1, nullptr, nullptr, kValues182, 0, 16, u"rdmSmoothing"},
     {183, 722, 0x50000002, 588, 1, nullptr, nullptr, nullptr, 0, 4, u"rdmExtOutputDirection"},
     {184, 723, 0x51000002, 588, 1, nullptr, nullptr, nullptr, 0, 4, u"rdmExtOutputOrderly"},
