@@ -170,3 +170,21 @@ struct ModelValueRow {
   const int32_t* values;
 };
 static_assert(sizeof(ModelValueRow) == 16);
+
+struct ResolutionRow {
+  WORD id;
+  WORD xDpi;
+  WORD yDpi;
+};
+static_assert(sizeof(ResolutionRow) == 6);
+
+// Language row; the table ends with number 0xFFFF and a null code.
+struct LanguageRow {
+  WORD number;
+  WORD primaryLanguage;
+  WORD subLanguage;
+  WORD reserved;
+  const char* code;
+};
+static_assert(sizeof(LanguageRow) == 16);
+static_assert(offsetof(LanguageRow, code) == 8);

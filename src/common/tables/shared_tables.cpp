@@ -48,6 +48,22 @@ const char* DriverIdCode(DWORD driverType) {
   return driverType == 0 ? "4b4f4c5401140000" : "4b4f4c5401140001";
 }
 
+static constinit const ResolutionRow kResolutions[] = {
+    {6, 200, 200},  {1, 300, 300},    {2, 400, 400},    {3, 600, 600}, {4, 1200, 1200},
+    {5, 2400, 2400}, {17, 600, 600},  {18, 600, 600},   {19, 600, 600}, {33, 150, 150},
+    {34, 300, 300}, {35, 300, 300},   {36, 600, 600},   {37, 1200, 1200}, {20, 600, 600},
+    {21, 600, 600}, {22, 600, 600},   {23, 600, 600},   {0, 0, 0}};
+const ResolutionRow* GetResolutionTable() { return kResolutions; }
+
+static constinit const LanguageRow kLanguages[] = {
+    {0, 0x11, 0, 0, "jp"},  {1, 0x09, 0, 0, "us"},  {2, 0x05, 0, 0, "cz"},  {3, 0x06, 0, 0, "dn"},
+    {4, 0x07, 0, 0, "gm"},  {5, 0x0A, 0, 0, "sp"},  {6, 0x0C, 0, 0, "fr"},  {7, 0x10, 0, 0, "it"},
+    {8, 0x0E, 0, 0, "hn"},  {9, 0x13, 0, 0, "dt"},  {10, 0x14, 0, 0, "nw"}, {11, 0x15, 0, 0, "pl"},
+    {12, 0x16, 0, 0, "pr"}, {13, 0x0B, 0, 0, "fn"}, {14, 0x1D, 0, 0, "sw"}, {16, 0x04, 2, 0, "cs"},
+    {17, 0x04, 1, 0, "ct"}, {18, 0x12, 0, 0, "kr"}, {15, 0x19, 0, 0, "ru"}, {20, 0x1F, 0, 0, "tr"},
+    {21, 0x03, 0, 0, "ca"}, {0xFFFF, 0, 0, 0, nullptr}};
+const LanguageRow* GetLanguageTable() { return kLanguages; }
+
 BOOL IsEmptyTextAllowed(WORD settingId) { return settingId == 524 || settingId == 1141; }
 
 BOOL IsFinisherOptionCode(int32_t code) {

@@ -21,6 +21,11 @@ const TableVector<ModelEntry>* GetModelList();
 // The 16-digit identification code of the driver for a driver type (0, or any other type).
 const char* DriverIdCode(DWORD driverType);
 
+// 18 rows and a zero row (resolution ids and their dpi).
+const ResolutionRow* GetResolutionTable();
+// 21 rows and an end row of number 0xFFFF; "ru" (15) stands after "kr" (18).
+const LanguageRow* GetLanguageTable();
+
 BOOL IsEmptyTextAllowed(WORD settingId);
 BOOL IsFinisherOptionCode(int32_t deviceOptionCode);
 

@@ -251,3 +251,24 @@ TEST(SharedTables, LargePaperReducesOnlyInA4AndLetterRegions) {
     EXPECT_EQ(IsReducibleLargePaperForFit(c.fit, c.paper), c.reducible) << c.fit << "/" << c.paper;
   }
 }
+
+TEST(SharedTables, ResolutionAndLanguageTables) {
+  const ResolutionRow* res = GetResolutionTable();
+  int n = 0;
+  while (res[n].id != 0) ++n;
+  EXPECT_EQ(n, 18);
+  EXPECT_EQ(res[0].id, 6);
+  EXPECT_EQ(res[0].xDpi, 200);
+  EXPECT_EQ(res[9].id, 33);
+  EXPECT_EQ(res[9].yDpi, 150);
+  const LanguageRow* lang = GetLanguageTable();
+  int m = 0;
+  while (lang[m].number != 0xFFFF) ++m;
+  EXPECT_EQ(m, 21);
+  EXPECT_EQ(lang[m].code, nullptr);
+  EXPECT_STREQ(lang[1].code, "us");
+  EXPECT_EQ(lang[18].number, 15);  // "ru" after "kr"
+  EXPECT_EQ(lang[15].subLanguage, 2);
+  // The language setting accepts exactly the table's numbers.
+  for (int i = 0; i < m; ++i) EXPECT_EQ(IsModelValue(169, lang[i].number), 1) << lang[i].code;
+}
