@@ -171,6 +171,12 @@ def design(cat_names, set2bf, stored, specials, attrs):
         assert group_size[g] == size, (g, group_size[g], size)
         anchors[g] = off
     layout(rows, members, anchors)
+    for sid, r in rows.items():
+        if r["kind"] == 0:
+            r["reason"] += "; never stored: " + ("unnamed work item" if sid >= 1586 else
+                                                 "module condition that no module answers")
+        if 1504 <= sid <= 1585:
+            r["reason"] += "; device block: custom functions and custom media live with the printer"
     return [rows[i] for i in ids]
 
 
