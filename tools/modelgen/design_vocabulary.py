@@ -300,7 +300,7 @@ CONTROL_SETTING_NAMES = {
     "PRINTTYPE_EDIT_NAME_HOLD": "rdmPausePrintFileName", "PRINTTYPE_EDIT_NAME_SAVE": "rdmSavePrintFileName",
     "PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE": "rdmPrintAndSaveFileName",
     "PRINTTYPE_EDIT_OWNER": "rdmOwnerName", "USER_QUALITY_EDIT_NAME": "wdmUserSetName",
-    "USER_QUALITY_CHOICE_MODE": "rdmColorMatchingMode", "USER_QUALITY_CHOICE_ICMMODE": "rdmICMType",
+    "USER_QUALITY_CHOICE_ICMMODE": "rdmColorMatchingMode",
     "USER_QUALITY_CHOICE_GLAYMODE": "rdmColorMode",
     "USER_OTHERS_CHOICE_COLORREVISION": "rdmQualityFuncColorRevision",
     "ICM_CHOICE_TYPE": "rdmICMType", "ICM_CHOICE_INTENT": "rdmICMIntent",

@@ -10,215 +10,215 @@ static constinit const ControlExtra kExtraTag4 = {4};
 //  lock text, lock setting}
 static constinit const ControlRecord kControls1001[] = {
     {544, 2001, 50, 0, 0, 0, 0, 2039, 0, 1, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_ICONLIST
-    {545, 2002, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_COPIES
+    {545, 2004, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_COPIES
     {546, 2003, 21, 0, 10108, 2503, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_CHANGE
-    {547, 2004, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_MEDIATYPE
-    {548, 2005, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_MEDIATYPE
+    {547, 2005, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_MEDIATYPE
+    {548, 2008, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_MEDIATYPE
     {549, 2006, 1, 0, 10102, 0, 2004, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_SOURCETRAY
     {550, 2007, 48, 0, 10102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtraTag4, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY
-    {551, 2008, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
-    {552, 2009, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
-    {553, 2010, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
-    {554, 2011, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_UTILITY
+    {551, 2009, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
+    {552, 2010, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
+    {553, 2011, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
+    {554, 3010, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_UTILITY
     {555, 2012, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_VERSION
     {556, 2013, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PAPERSIZE
-    {557, 2014, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE
-    {558, 2015, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE
-    {559, 2016, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE
-    {560, 2018, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRINTSIZE
-    {561, 2019, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
-    {562, 2020, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_ORIENTATION
+    {557, 2017, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE
+    {558, 2014, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE
+    {559, 2015, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE
+    {560, 2016, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRINTSIZE
+    {561, 2023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
+    {562, 2018, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_ORIENTATION
     {563, 2026, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
     {563, 2027, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
     {564, 2025, 2, 0, 10109, 0, 0, 563, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_ORIENTATION
-    {565, 2021, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_COPIES
+    {565, 2019, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_COPIES
     {566, 2029, 63, 0, 10112, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_COPIES
     {567, 2030, 23, 0, 10112, 0, 0, 2029, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_SPIN_COPIES
-    {568, 2022, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_PRINTTYPE
-    {569, 2023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
-    {570, 2024, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_PRINTTYPE
-    {571, 2028, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_DEFAULT
-    {572, 2031, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_COLOR
-    {573, 2032, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_COLOR
-    {574, 2033, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_V
-    {575, 2034, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_V
-    {576, 2035, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_H
-    {577, 2036, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_H
-    {578, 2037, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRESETNAME
-    {579, 2038, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_PRESETNAME
-    {580, 2040, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_MAINTENANCE
+    {568, 2020, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_PRINTTYPE
+    {569, 2032, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
+    {570, 2021, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_PRINTTYPE
+    {571, 2034, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_DEFAULT
+    {572, 2022, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_COLOR
+    {573, 2024, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_COLOR
+    {574, 2028, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_V
+    {575, 2031, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_V
+    {576, 2033, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_H
+    {577, 2035, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_H
+    {578, 2040, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRESETNAME
+    {579, 2408, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_PRESETNAME
+    {580, 2002, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_MAINTENANCE
     {581, 2042, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_COLOR
     {582, 2043, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_PAPERSIZE
     {583, 2044, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_PRINTSIZE
     {584, 2045, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_ARROW_SCALE
 };
 static constinit const ControlRecord kControls1002[] = {
-    {585, 2046, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRESETNAME
-    {586, 2047, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MAINTENANCE
-    {587, 2048, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRESETSAVE
+    {585, 2036, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRESETNAME
+    {586, 2037, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MAINTENANCE
+    {587, 2038, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW
-    {589, 2049, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_PRINT_TYPE
+    {589, 2046, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_PRINT_TYPE
     {590, 2041, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINT_TYPE
-    {591, 2050, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRINT_TYPE
-    {592, 2051, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_COLOR
-    {593, 2052, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COLOR
-    {594, 2054, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_COLOR
-    {595, 2055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PAPERSIZE
+    {591, 2047, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRINT_TYPE
+    {592, 2048, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_COLOR
+    {593, 2049, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COLOR
+    {594, 2050, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_COLOR
+    {595, 2051, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PAPERSIZE
     {596, 2017, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE2
-    {597, 2056, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PAPERSIZE
-    {598, 2057, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ARROW_SCALE
-    {599, 2058, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE
-    {600, 2059, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE
-    {601, 2060, 23, 0, 0, 0, 0, 2059, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_SCALE
-    {602, 2061, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRINTSIZE
+    {597, 2052, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PAPERSIZE
+    {598, 2054, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ARROW_SCALE
+    {599, 2055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE
+    {600, 2056, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE
+    {601, 2057, 23, 0, 0, 0, 0, 2056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_SCALE
+    {602, 2058, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRINTSIZE
     {603, 2053, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
-    {604, 2062, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTSIZE
-    {605, 2063, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
-    {606, 2065, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[86], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
+    {604, 2059, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTSIZE
+    {605, 2060, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
+    {606, 2061, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[86], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
     {607, 2067, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTER
-    {608, 2068, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
-    {609, 2069, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
-    {610, 2070, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
-    {611, 2072, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
-    {612, 2074, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
-    {613, 2075, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MARKPAPER
-    {614, 2076, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_VERSION
-    {615, 2077, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_ORIENTATION
+    {608, 3203, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
+    {609, 2062, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
+    {610, 2063, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
+    {611, 2065, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
+    {612, 2068, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
+    {613, 2069, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MARKPAPER
+    {614, 2070, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_VERSION
+    {615, 2072, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_ORIENTATION
     {616, 2026, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_2
     {616, 2027, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_2
-    {617, 2078, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_COPIES
-    {618, 2079, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ORIENTATION
-    {619, 2080, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_COPIES
-    {620, 2081, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_COPIES
-    {621, 2082, 23, 0, 0, 0, 0, 2081, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_COPIES
+    {617, 2074, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_COPIES
+    {618, 2075, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ORIENTATION
+    {619, 2076, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_COPIES
+    {620, 2077, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_COPIES
+    {621, 2081, 23, 0, 0, 0, 0, 2077, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_COPIES
     {622, 2083, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[87], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_CENTERING
     {623, 2084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_MEDIATYPE
     {624, 2064, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MEDIATYPE
-    {625, 2085, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_SOURCETRAY
+    {625, 2086, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_SOURCETRAY
     {626, 2007, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY2
-    {627, 2086, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_OUTPUT
+    {627, 2094, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_OUTPUT
     {628, 2066, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_OUTPUT
-    {629, 2087, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_DEFAULT
-    {630, 2088, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_INPUT
-    {631, 2089, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_OUTPUT
-    {632, 2090, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_V
-    {633, 2091, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_H
-    {634, 2092, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_V
-    {635, 2093, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_H
-    {636, 2094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_NAME
-    {637, 2095, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRESETNAME
+    {629, 2098, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_DEFAULT
+    {630, 2099, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_INPUT
+    {631, 2103, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_OUTPUT
+    {632, 2104, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_V
+    {633, 2105, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_H
+    {634, 2106, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_V
+    {635, 2107, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_H
+    {636, 2388, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_NAME
+    {637, 2108, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1003[] = {
-    {638, 2096, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_PRESETNAME
-    {639, 2097, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_MAINTENANCE
-    {640, 2098, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_PRESETSAVE
+    {638, 2078, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_PRESETNAME
+    {639, 2079, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_MAINTENANCE
+    {640, 2080, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW2
-    {642, 2099, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_DEFAULT
-    {643, 2100, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_POSITION
+    {642, 2093, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_DEFAULT
+    {643, 2110, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_POSITION
     {644, 2470, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN
-    {645, 2101, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_SHIFT_Y
-    {646, 2102, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_SHIFT_Y
-    {647, 2103, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_NUP_TERM
-    {648, 2104, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX_TERM
-    {649, 2105, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[66], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_MARGIN
-    {650, 2106, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_FACE
-    {651, 2107, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_FACE
-    {652, 2108, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_BACK
-    {653, 2109, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_BACK
-    {654, 2110, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MARGIN
-    {655, 2111, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PAPERSIZE
-    {656, 2112, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PAPERSIZE
-    {657, 2113, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ARROW_SCALE
-    {658, 2114, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRINTSIZE
-    {659, 2115, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PRINTSIZE
-    {660, 2116, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[55], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP
-    {661, 2117, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[56], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_REPEAT
-    {662, 2118, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_NUP
-    {663, 2119, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[90], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10421},  // RPD_IDC_EDIT_CHOICE_NUP_KIND
-    {664, 2120, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[92], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_LINE
-    {665, 2121, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE
-    {666, 2123, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND
-    {667, 2124, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
-    {668, 2125, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
-    {669, 2129, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
-    {670, 2130, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
-    {671, 2133, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
-    {672, 2134, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
-    {673, 2135, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
-    {674, 2136, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
-    {675, 2137, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_OVERLAY
-    {676, 2138, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
-    {677, 2140, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
-    {678, 2141, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT
-    {679, 2142, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
-    {680, 2143, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT
-    {681, 2144, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_NAME
-    {682, 2147, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRESETNAME
+    {645, 2111, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_SHIFT_Y
+    {646, 2112, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_SHIFT_Y
+    {647, 2113, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_NUP_TERM
+    {648, 2116, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX_TERM
+    {649, 2117, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[66], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_MARGIN
+    {650, 2118, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_FACE
+    {651, 2119, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_FACE
+    {652, 2120, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_BACK
+    {653, 2121, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_BACK
+    {654, 2123, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MARGIN
+    {655, 2124, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PAPERSIZE
+    {656, 2125, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PAPERSIZE
+    {657, 2129, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ARROW_SCALE
+    {658, 2130, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRINTSIZE
+    {659, 2135, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PRINTSIZE
+    {660, 2082, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[55], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP
+    {661, 2137, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[56], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_REPEAT
+    {662, 2138, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_NUP
+    {663, 2147, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[90], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10421},  // RPD_IDC_EDIT_CHOICE_NUP_KIND
+    {664, 2149, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[92], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_LINE
+    {665, 2085, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE
+    {666, 2466, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND
+    {667, 2150, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
+    {668, 2151, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
+    {669, 2087, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
+    {670, 2467, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
+    {671, 2088, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
+    {672, 2089, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
+    {673, 2090, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
+    {674, 2406, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
+    {675, 2407, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_OVERLAY
+    {676, 2091, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
+    {677, 2092, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
+    {678, 2974, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT
+    {679, 2928, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
+    {680, 2929, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT
+    {681, 2389, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_NAME
+    {682, 2152, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1004[] = {
-    {683, 2148, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRESETNAME
-    {684, 2149, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MAINTENANCE
-    {685, 2150, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PRESETSAVE
+    {683, 2095, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRESETNAME
+    {684, 2096, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MAINTENANCE
+    {685, 2097, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW3
-    {687, 2151, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_DEFAULT
-    {688, 2152, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE_TERM
-    {689, 2153, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH_TERM
-    {690, 2154, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD_TERM
-    {691, 2155, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[60], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SORT
-    {692, 2156, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
-    {693, 2157, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATIONSHEETCYCLE
-    {694, 2158, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
-    {695, 2159, 23, 0, 0, 0, 0, 2158, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
-    {696, 2160, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
-    {697, 2161, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
-    {698, 2162, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
-    {699, 2163, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE_LAND
-    {700, 2164, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[61], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH
+    {687, 2153, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_DEFAULT
+    {688, 2154, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE_TERM
+    {689, 2155, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH_TERM
+    {690, 2156, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD_TERM
+    {691, 2157, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[60], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SORT
+    {692, 2158, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
+    {693, 2159, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATIONSHEETCYCLE
+    {694, 2160, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
+    {695, 2161, 23, 0, 0, 0, 0, 2160, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
+    {696, 2162, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
+    {697, 2163, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
+    {698, 2100, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
+    {699, 2476, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE_LAND
+    {700, 2101, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[61], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH
     {701, 2165, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH
-    {702, 2166, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
-    {703, 2167, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND
-    {704, 2168, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
-    {705, 2169, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD
-    {706, 2170, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
-    {707, 2171, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
-    {708, 2172, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
-    {709, 2174, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
-    {710, 2176, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
-    {711, 2177, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
-    {712, 2178, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PERFECTBIND
-    {713, 2179, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_NAME
-    {714, 2180, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PRESETNAME
+    {702, 2102, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
+    {703, 2477, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND
+    {704, 2166, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
+    {705, 2167, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD
+    {706, 2895, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
+    {707, 2169, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
+    {708, 2171, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
+    {709, 2172, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
+    {710, 2174, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
+    {711, 2176, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
+    {712, 2177, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PERFECTBIND
+    {713, 2390, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_NAME
+    {714, 2178, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1005[] = {
-    {715, 2181, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_PRESETNAME
-    {716, 2182, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_MAINTENANCE
-    {717, 2183, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_PRESETSAVE
+    {715, 2109, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_PRESETNAME
+    {716, 2114, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_MAINTENANCE
+    {717, 2115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
-    {719, 2184, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_DEFAULT
-    {720, 2185, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
-    {721, 2186, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX
-    {722, 2187, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[182], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_DIRECTION
-    {723, 2188, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[183], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_ORDER
-    {724, 2189, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_APPLICATIONSORT
-    {725, 2190, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_JAMBACKUPOFF
-    {726, 2191, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_FACE_UP
+    {719, 2179, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_DEFAULT
+    {720, 2180, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
+    {721, 2181, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX
+    {722, 2182, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[182], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_DIRECTION
+    {723, 2183, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[183], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_ORDER
+    {724, 2184, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_APPLICATIONSORT
+    {725, 2185, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_JAMBACKUPOFF
+    {726, 2186, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_FACE_UP
     {727, 2478, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMFSPOOL
-    {728, 2192, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[187], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_REVERSAL
-    {729, 2193, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[186], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_SPACE
-    {730, 2194, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE
-    {731, 2195, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_EMULATION
-    {732, 2196, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[200], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMULATION
-    {733, 2197, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_EDIT_NAME
-    {734, 2198, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_PRESETNAME
+    {728, 2187, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[187], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_REVERSAL
+    {729, 2188, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[186], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_SPACE
+    {730, 2189, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE
+    {731, 2190, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_EMULATION
+    {732, 2191, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[200], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMULATION
+    {733, 2391, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_EDIT_NAME
+    {734, 2192, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1006[] = {
-    {735, 2199, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINTMODE
-    {736, 2200, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_STANDARD
-    {737, 2201, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PHOTO
-    {738, 2202, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_TONERSAVE
-    {739, 2203, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_DTP
-    {740, 2204, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_CAD
-    {741, 2205, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_POP
+    {735, 2193, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINTMODE
+    {736, 2194, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_STANDARD
+    {737, 2195, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PHOTO
+    {738, 2196, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_TONERSAVE
+    {739, 2197, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_DTP
+    {740, 2198, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_CAD
+    {741, 2199, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_POP
     {742, 2122, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
     {742, 2126, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
     {742, 3605, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
@@ -227,183 +227,183 @@ static constinit const ControlRecord kControls1006[] = {
     {742, 2128, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
     {742, 2565, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
     {742, 2883, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {743, 2206, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINT_BALANCE
-    {744, 2207, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PRINT_BALANCE
-    {745, 2208, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE
-    {746, 2209, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE_TYPE
+    {743, 2200, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINT_BALANCE
+    {744, 2201, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PRINT_BALANCE
+    {745, 2202, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE
+    {746, 2203, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE_TYPE
     {747, 3606, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
     {747, 3607, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
     {747, 3608, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
-    {748, 2210, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP
-    {749, 2211, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP_PRINT_BALANCE
-    {750, 2212, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_BALANCE
+    {748, 2204, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP
+    {749, 2205, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP_PRINT_BALANCE
+    {750, 2206, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_BALANCE
     {751, 2131, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
     {751, 2132, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
     {751, 3197, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
-    {752, 2213, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE
-    {753, 2214, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_INKSAVE_MODE
-    {754, 2215, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_DENSITY
-    {755, 2216, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_DENSITY
-    {756, 2217, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[175], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER
-    {757, 2218, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_USER
-    {758, 2219, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_DEFAULT
-    {759, 2220, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
-    {760, 2221, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
-    {761, 2222, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
-    {762, 2223, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
+    {752, 2207, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE
+    {753, 2208, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_INKSAVE_MODE
+    {754, 2209, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_DENSITY
+    {755, 2210, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_DENSITY
+    {756, 2133, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[175], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER
+    {757, 2136, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_USER
+    {758, 2211, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_DEFAULT
+    {759, 2212, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
+    {760, 2134, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
+    {761, 2213, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
+    {762, 2214, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
 };
 static constinit const ControlRecord kControls1010[] = {
-    {763, 2224, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_PRINTAREA
-    {764, 2225, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_SHOWTYPE
-    {765, 2226, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[172], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_PRINTAREA
-    {766, 2227, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
-    {767, 2228, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
-    {768, 2229, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
-    {769, 2230, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ROTATION
-    {770, 2231, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_COMMAND
-    {771, 2232, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
-    {772, 2233, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
-    {773, 2234, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION
-    {774, 2235, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
-    {775, 2236, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_A4FIT
-    {776, 2237, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[382], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_A4FIT
-    {777, 2238, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ACTION
-    {778, 2239, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_FREESIZE
-    {779, 2240, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_OPTION
-    {780, 2241, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_PRINTER
-    {781, 2242, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_EXTENSIONS
-    {782, 2243, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_EXTENSIONS
-    {783, 2244, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_OPTION
+    {763, 2215, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_PRINTAREA
+    {764, 2216, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_SHOWTYPE
+    {765, 2218, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[172], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_PRINTAREA
+    {766, 2219, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
+    {767, 2220, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
+    {768, 2221, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
+    {769, 2222, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ROTATION
+    {770, 2223, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_COMMAND
+    {771, 2224, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
+    {772, 2225, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
+    {773, 2226, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION
+    {774, 2228, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
+    {775, 2229, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_A4FIT
+    {776, 2230, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[382], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_A4FIT
+    {777, 2231, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ACTION
+    {778, 2232, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_FREESIZE
+    {779, 2233, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_OPTION
+    {780, 2234, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_PRINTER
+    {781, 2235, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_EXTENSIONS
+    {782, 2236, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_EXTENSIONS
+    {783, 2237, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_OPTION
     {784, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_OK
-    {785, 2245, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MIDFILES
+    {785, 2238, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MIDFILES
     {786, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_CANCEL
-    {787, 2246, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_DEFAULT
-    {788, 2247, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_RAMTYPE
-    {789, 2248, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TOTALRAM
-    {790, 2249, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM
-    {791, 2250, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_TYPE
-    {792, 2251, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_SUB
-    {793, 2252, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
-    {794, 2253, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
-    {795, 2254, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
-    {796, 2255, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
-    {797, 2257, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_TAB
+    {787, 2239, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_DEFAULT
+    {788, 2240, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_RAMTYPE
+    {789, 2241, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TOTALRAM
+    {790, 2242, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM
+    {791, 2243, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_TYPE
+    {792, 2244, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_SUB
+    {793, 2245, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
+    {794, 2246, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
+    {795, 2247, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
+    {796, 2248, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
+    {797, 2250, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_TAB
     {798, 3609, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
     {798, 3610, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
     {799, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_HELP
-    {800, 2259, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_VERSION
-    {801, 2261, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY1
-    {802, 2262, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
-    {803, 2265, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY5
-    {804, 2268, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_NTRAY5
-    {805, 2271, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY2
-    {806, 2278, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY3
-    {807, 2279, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID
-    {808, 2280, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID
-    {809, 2281, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID_PROOF
-    {810, 2282, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_BORDER
+    {800, 2251, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_VERSION
+    {801, 2410, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY1
+    {802, 2252, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
+    {803, 2253, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY5
+    {804, 2254, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_NTRAY5
+    {805, 2255, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY2
+    {806, 2257, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY3
+    {807, 2259, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID
+    {808, 2261, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID
+    {809, 2262, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID_PROOF
+    {810, 2265, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_BORDER
 };
 static constinit const ControlRecord kControls1011[] = {
-    {811, 2283, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PRINTER
-    {812, 2284, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_EXTENSIONS
-    {813, 2285, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_EXTENSIONS
-    {814, 2286, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTION
-    {815, 2287, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_OPTION
-    {816, 2288, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_TOTALRAM
-    {817, 2289, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TOTALRAM
-    {818, 2290, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM
-    {819, 2291, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_TYPE
-    {820, 2292, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_SUB
-    {821, 2293, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_OPTION_STATIC_SOURCE
-    {822, 2294, 105, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_SOURCE
-    {823, 2295, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERSIZE
-    {824, 2296, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1771], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
-    {825, 2297, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERMEDIA
-    {826, 2298, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1803], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
-    {827, 2299, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_GROUP_ORIENTATION
-    {828, 2300, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PORTLAIT
+    {811, 2268, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PRINTER
+    {812, 2271, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_EXTENSIONS
+    {813, 2278, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_EXTENSIONS
+    {814, 2279, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTION
+    {815, 2164, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_OPTION
+    {816, 2280, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_TOTALRAM
+    {817, 2282, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TOTALRAM
+    {818, 2283, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM
+    {819, 2284, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_TYPE
+    {820, 2285, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_SUB
+    {821, 2286, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_OPTION_STATIC_SOURCE
+    {822, 2287, 105, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_SOURCE
+    {823, 2288, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERSIZE
+    {824, 2168, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1771], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
+    {825, 2291, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERMEDIA
+    {826, 2170, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1803], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
+    {827, 2292, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_GROUP_ORIENTATION
+    {828, 2293, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PORTLAIT
     {829, 2173, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_5
     {829, 2175, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_5
     {830, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OPTION_OK
     {831, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OPTION_CANCEL
-    {832, 2301, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_LANDSCAPE
-    {833, 2302, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_DEFAULT
+    {832, 2294, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_LANDSCAPE
+    {833, 2295, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_DEFAULT
     {834, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OPTION_HELP
-    {835, 2303, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_VERSION
-    {836, 2304, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1835], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TRAYLOCK
+    {835, 2296, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_VERSION
+    {836, 2297, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1835], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TRAYLOCK
 };
 static constinit const ControlRecord kControls1009[] = {
-    {837, 2305, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_LIST
-    {838, 2306, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_DEVICE
-    {839, 2307, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
-    {840, 2308, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
-    {841, 2309, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_TTF
-    {842, 2310, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
-    {843, 2311, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_BUTTON_DEFAULT
+    {837, 2380, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_LIST
+    {838, 2298, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_DEVICE
+    {839, 2299, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
+    {840, 2385, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
+    {841, 2382, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_TTF
+    {842, 2384, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
+    {843, 2300, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_BUTTON_DEFAULT
     {844, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_OK
     {845, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_CANCEL
     {846, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_HELP
 };
 static constinit const ControlRecord kControls1008[] = {
-    {847, 2312, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1597], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_SERVER
-    {848, 2313, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1598], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_USERCODE
-    {849, 2314, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_STATIC_USERCODE
-    {850, 2315, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_EDIT_USERCODE
-    {851, 2316, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_BUTTON_CHANGE
+    {847, 2301, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1597], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_SERVER
+    {848, 2302, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1598], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_USERCODE
+    {849, 2304, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_STATIC_USERCODE
+    {850, 2305, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_EDIT_USERCODE
+    {851, 2306, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_BUTTON_CHANGE
 };
 static constinit const ControlRecord kControls1015[] = {
-    {852, 2317, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BMP_PRINTER
-    {853, 2318, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY1
-    {854, 2319, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME1
-    {855, 2320, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY2
-    {856, 2321, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME2
-    {857, 2322, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY3
-    {858, 2323, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME3
-    {859, 2324, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY4
-    {860, 2325, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME4
-    {861, 2326, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY5
-    {862, 2327, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME5
-    {863, 2328, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY6
-    {864, 2329, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME6
-    {865, 2330, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY7
-    {866, 2331, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME7
-    {867, 2332, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY8
-    {868, 2333, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME8
-    {869, 2334, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY9
-    {870, 2335, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME9
+    {852, 2307, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BMP_PRINTER
+    {853, 2308, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY1
+    {854, 2309, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME1
+    {855, 2311, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY2
+    {856, 2313, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME2
+    {857, 2315, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY3
+    {858, 2316, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME3
+    {859, 2317, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY4
+    {860, 2318, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME4
+    {861, 2319, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY5
+    {862, 2320, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME5
+    {863, 2321, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY6
+    {864, 2322, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME6
+    {865, 2323, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY7
+    {866, 2324, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME7
+    {867, 2325, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY8
+    {868, 2326, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME8
+    {869, 2327, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY9
+    {870, 2328, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME9
     {871, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_OK
     {872, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_CANCEL
     {873, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_HELP
-    {874, 2336, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BUTTON_DEFAULT
+    {874, 2329, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls1007[] = {
     {875, 2139, 50, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_ICONLIST
-    {876, 2337, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_STATUS
-    {877, 2338, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_REFRESH
-    {878, 2339, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_DELETE
-    {879, 2340, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_SAVE
-    {880, 2341, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_PRESETNAME
+    {876, 2331, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_STATUS
+    {877, 2141, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_REFRESH
+    {878, 2140, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_DELETE
+    {879, 2705, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_SAVE
+    {880, 2332, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_PRESETNAME
     {881, 2145, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_EDIT_PRESETNAME
-    {882, 2342, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD
+    {882, 2142, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD
     {883, 8, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_MAINTENANCE_CLOSE
     {884, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_MAINTENANCE_HELP
-    {885, 2343, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVEBACK
-    {886, 2344, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVENEXT
-    {887, 2345, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATUS
+    {885, 2143, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVEBACK
+    {886, 2144, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVENEXT
+    {887, 2148, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATUS
     {888, 2146, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_EDIT_HELP
 };
 static constinit const ControlRecord kControls1012[] = {
-    {889, 2346, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_PORTRAIT
-    {890, 2347, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_LANDSCAPE
-    {891, 2348, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION1
-    {892, 2349, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION2
-    {893, 2350, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_CHOICE_DIRECTION
+    {889, 2333, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_PORTRAIT
+    {890, 2334, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_LANDSCAPE
+    {891, 2335, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION1
+    {892, 2336, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION2
+    {893, 2337, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_CHOICE_DIRECTION
     {894, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION_OK
     {895, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION_CANCEL
     {896, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION_HELP
 };
 static constinit const ControlRecord kControls1013[] = {
-    {897, 2351, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UNIT_GROUP_UNIT
+    {897, 2338, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UNIT_GROUP_UNIT
     {898, 3611, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[170], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_6
     {898, 3612, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[170], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_6
     {899, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_UNIT_OK
@@ -411,73 +411,73 @@ static constinit const ControlRecord kControls1013[] = {
     {901, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_UNIT_HELP
 };
 static constinit const ControlRecord kControls1014[] = {
-    {902, 2352, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_GROUP_SORT
+    {902, 2340, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_GROUP_SORT
     {903, 3613, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
     {903, 3614, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
     {903, 3615, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
     {904, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SORT_OK
     {905, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SORT_CANCEL
-    {906, 2353, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_STANDARD
-    {907, 2354, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_ROTATION
-    {908, 2355, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_SHIFT
-    {909, 2356, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BUTTON_DEFAULT
+    {906, 2342, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_STANDARD
+    {907, 2343, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_ROTATION
+    {908, 2344, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_SHIFT
+    {909, 2345, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BUTTON_DEFAULT
     {910, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SORT_HELP
 };
 static constinit const ControlRecord kControls1016[] = {
-    {911, 2357, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[214], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_MERGE
-    {912, 2358, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[211], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PROOF
-    {913, 2359, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[212], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORED
-    {914, 2360, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[213], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORE_FILE
-    {915, 2361, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[216], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_OVERLAY
-    {916, 2362, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[217], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_HOLD
-    {917, 2363, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[218], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SAVE
-    {918, 2364, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[219], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PRINT_AND_SAVE
-    {919, 2365, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[215], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_REMOTE
+    {911, 2346, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[214], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_MERGE
+    {912, 2348, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[211], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PROOF
+    {913, 2349, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[212], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORED
+    {914, 2350, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[213], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORE_FILE
+    {915, 2351, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[216], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_OVERLAY
+    {916, 2353, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[217], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_HOLD
+    {917, 2354, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[218], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SAVE
+    {918, 2356, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[219], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PRINT_AND_SAVE
+    {919, 2358, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[215], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_REMOTE
     {920, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_OK
     {921, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_CANCEL
-    {922, 2366, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_BUTTON_DEFAULT
+    {922, 2359, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_BUTTON_DEFAULT
     {923, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_HELP
-    {924, 2367, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[210], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SECURITY
+    {924, 2360, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[210], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SECURITY
 };
 static constinit const ControlRecord kControls1017[] = {
-    {925, 2368, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_SOURCETRAY
-    {926, 2369, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[937], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_SOURCETRAY
-    {927, 2370, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_GROUP_ORIENTATION
-    {928, 2371, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTLAIT
-    {929, 2372, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE
-    {930, 2373, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL1
-    {931, 2374, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL1
-    {932, 2375, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL2
-    {933, 2376, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL2
+    {925, 2362, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_SOURCETRAY
+    {926, 2217, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[937], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_SOURCETRAY
+    {927, 2363, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_GROUP_ORIENTATION
+    {928, 2366, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTLAIT
+    {929, 2367, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE
+    {930, 2368, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL1
+    {931, 2369, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL1
+    {932, 2370, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL2
+    {933, 2371, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL2
     {934, 3616, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[938], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_18
     {934, 3617, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[938], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_18
     {935, 3618, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_26
     {935, 3619, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_26
     {936, 3620, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
     {936, 3621, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
-    {937, 2377, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTH
-    {938, 2378, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
-    {939, 2379, 81, 0, 0, 0, 0, 2378, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
-    {940, 2380, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTH
-    {941, 2381, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
-    {942, 2382, 81, 0, 0, 0, 0, 2381, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
-    {943, 2383, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_DEFAULT
-    {944, 2385, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_ENTRY
-    {945, 2386, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_ENTRY
-    {946, 2387, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_NAME
-    {947, 2388, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[934], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_NAME
-    {948, 2389, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_UNIT
+    {937, 2372, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTH
+    {938, 2373, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
+    {939, 2374, 81, 0, 0, 0, 0, 2373, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
+    {940, 2375, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTH
+    {941, 2376, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
+    {942, 2377, 81, 0, 0, 0, 0, 2376, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
+    {943, 2227, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_DEFAULT
+    {944, 2378, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_ENTRY
+    {945, 2364, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_ENTRY
+    {946, 2379, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_NAME
+    {947, 2365, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[934], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_NAME
+    {948, 2381, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_UNIT
     {949, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_OK
     {950, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_CANCEL
     {951, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_HELP
-    {952, 2390, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
-    {953, 2391, 81, 0, 0, 0, 0, 2390, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
-    {954, 2392, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
-    {955, 2393, 81, 0, 0, 0, 0, 2392, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
-    {956, 2394, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
-    {957, 2395, 81, 0, 0, 0, 0, 2394, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
-    {958, 2396, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
-    {959, 2397, 81, 0, 0, 0, 0, 2396, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
+    {952, 2383, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
+    {953, 2386, 81, 0, 0, 0, 0, 2383, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
+    {954, 2387, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
+    {955, 2392, 81, 0, 0, 0, 0, 2387, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
+    {956, 2393, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
+    {957, 2394, 81, 0, 0, 0, 0, 2393, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
+    {958, 2395, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
+    {959, 2397, 81, 0, 0, 0, 0, 2395, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
     {960, 2398, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
     {961, 2399, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
 };
@@ -488,85 +488,85 @@ static constinit const ControlRecord kControls1018[] = {
     {965, 2403, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_LENGTH
     {966, 2404, 23, 0, 0, 0, 0, 2403, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_LENGTH
     {967, 2405, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_WIDTH
-    {968, 2406, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_WIDTH
-    {969, 2407, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
-    {970, 2408, 23, 0, 0, 0, 0, 2407, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
+    {968, 2409, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_WIDTH
+    {969, 2411, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
+    {970, 2412, 23, 0, 0, 0, 0, 2411, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
     {971, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_OK
     {972, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_CANCEL
     {973, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_HELP
-    {974, 2409, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_ILLUSTRATION
+    {974, 2413, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_ILLUSTRATION
 };
 static constinit const ControlRecord kControls1019[] = {
-    {975, 2410, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_NAME
-    {976, 2411, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USER_ID
-    {977, 2412, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID2
-    {978, 2413, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID_HELP
-    {979, 2414, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[205], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME
-    {980, 2415, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD
-    {981, 2416, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[206], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD
+    {975, 2414, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_NAME
+    {976, 2415, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USER_ID
+    {977, 2416, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID2
+    {978, 2417, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID_HELP
+    {979, 2418, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[205], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME
+    {980, 2419, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD
+    {981, 2420, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[206], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD
     {982, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTTYPE_OK
     {983, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTTYPE_CANCEL
     {984, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTTYPE_HELP
-    {985, 2417, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_BUTTON_DEFAULT
-    {986, 2418, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[207], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
-    {987, 2419, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[609], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE
-    {988, 2420, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[681], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE
-    {989, 2421, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP2
-    {990, 2422, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER_HELP
-    {991, 2423, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_DOCUMENT_HELP
-    {992, 2424, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_FILE_HELP
-    {993, 2425, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP
-    {994, 2426, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_BORDER
-    {995, 2427, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[606], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA
-    {996, 2428, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[205], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
-    {997, 2429, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[607], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
-    {998, 2430, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
-    {999, 2431, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[682], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
-    {1000, 2432, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER
-    {1001, 2433, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[203], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_OWNER
+    {985, 2421, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_BUTTON_DEFAULT
+    {986, 2422, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[207], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
+    {987, 2423, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[609], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE
+    {988, 2424, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[681], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE
+    {989, 2425, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP2
+    {990, 2426, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER_HELP
+    {991, 2427, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_DOCUMENT_HELP
+    {992, 2428, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_FILE_HELP
+    {993, 2429, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP
+    {994, 2430, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_BORDER
+    {995, 2431, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[606], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA
+    {996, 2432, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[205], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
+    {997, 2433, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[607], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
+    {998, 2434, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
+    {999, 2435, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[682], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
+    {1000, 2436, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER
+    {1001, 2437, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[203], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_OWNER
 };
 static constinit const ControlRecord kControls1020[] = {
-    {1002, 2434, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_STATIC_LIST
-    {1003, 2435, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_LIST
+    {1002, 2438, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_STATIC_LIST
+    {1003, 2439, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_LIST
     {1004, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STATUS_OK
 };
 static constinit const ControlRecord kControls1021[] = {
-    {1005, 2436, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_GROUP_SETTING
-    {1006, 2437, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_NAME
-    {1007, 2438, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_NAME
-    {1008, 2439, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE
-    {1009, 2440, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2
-    {1010, 2256, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_MODE
+    {1005, 2440, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_GROUP_SETTING
+    {1006, 2441, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_NAME
+    {1007, 2281, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_NAME
+    {1008, 2442, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE
+    {1009, 2443, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2
+    {1010, 2444, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_MODE
     {1011, 2633, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
     {1011, 2634, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
     {1012, 2635, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1012, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1012, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
-    {1013, 2441, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
-    {1014, 2442, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
-    {1015, 2443, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
+    {1013, 2445, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
+    {1014, 2256, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
+    {1015, 2446, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
     {1016, 2260, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[133], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE
-    {1017, 2444, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[181], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_SMOOTHING
+    {1017, 2447, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[181], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_SMOOTHING
     {1018, 2820, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[162], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION
-    {1019, 2445, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM
-    {1020, 2446, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE
-    {1021, 2447, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE
-    {1022, 2448, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT
+    {1019, 2448, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM
+    {1020, 2449, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE
+    {1021, 2572, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE
+    {1022, 2450, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT
     {1023, 2574, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[131], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT
-    {1024, 2449, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
-    {1025, 2450, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
-    {1026, 2451, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
-    {1027, 2452, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
-    {1028, 2453, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
-    {1029, 2454, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[443], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_RESOLUTION
-    {1030, 2455, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MEDIATYPE
-    {1031, 2456, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2_MEDIATYPE
-    {1032, 2457, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_IMAGE
-    {1033, 2458, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE
-    {1034, 2459, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_DITHERING
+    {1024, 2451, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
+    {1025, 2454, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
+    {1026, 2456, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
+    {1027, 2458, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
+    {1028, 2459, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
+    {1029, 2460, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[443], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_RESOLUTION
+    {1030, 2461, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MEDIATYPE
+    {1031, 2462, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2_MEDIATYPE
+    {1032, 2463, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_IMAGE
+    {1033, 2464, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE
+    {1034, 2465, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_DITHERING
     {1035, 2258, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[136], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_DITHERING
-    {1036, 2460, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_DEFAULT
-    {1037, 2461, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE600
+    {1036, 2468, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_DEFAULT
+    {1037, 2469, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE600
 };
 static constinit const ControlRecord kControls1038[] = {
     {1038, 2633, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
@@ -574,324 +574,324 @@ static constinit const ControlRecord kControls1038[] = {
     {1039, 2635, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
     {1039, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
     {1039, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1040, 2462, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
-    {1041, 2463, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
-    {1042, 2264, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
-    {1043, 2263, 84, 0, 0, 0, 0, 2264, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
-    {1044, 2464, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_CONTRAST
-    {1045, 2267, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
-    {1046, 2266, 84, 0, 0, 0, 0, 2267, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
-    {1047, 2465, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_SATURATION
-    {1048, 2270, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_SATURATION
-    {1049, 2269, 84, 0, 0, 0, 0, 2270, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
-    {1050, 2466, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_COLORBALANCE
-    {1051, 2273, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER
-    {1052, 2272, 84, 0, 0, 0, 0, 2273, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
-    {1053, 2275, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG
-    {1054, 2274, 84, 0, 0, 0, 0, 2275, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
-    {1055, 2277, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB
-    {1056, 2276, 84, 0, 0, 0, 0, 2277, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
-    {1057, 2467, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
-    {1058, 2468, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
-    {1059, 2469, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_BALANCE_BUTTON_DEFAULT
+    {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
+    {1041, 2471, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
+    {1042, 2263, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
+    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
+    {1044, 2472, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_CONTRAST
+    {1045, 2266, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
+    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
+    {1047, 2473, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_SATURATION
+    {1048, 2269, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_SATURATION
+    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
+    {1050, 2474, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_COLORBALANCE
+    {1051, 2272, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER
+    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
+    {1053, 2274, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG
+    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
+    {1055, 2276, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB
+    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
+    {1057, 2502, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
+    {1058, 2503, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
+    {1059, 2475, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_BALANCE_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4004[] = {
     {1060, 3622, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1060, 3623, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1060, 3624, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
-    {1061, 2471, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
-    {1062, 2472, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
-    {1063, 2473, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
-    {1064, 2474, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
-    {1065, 2475, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
-    {1066, 2476, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
-    {1067, 2477, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
+    {1061, 2289, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
+    {1062, 2479, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
+    {1063, 2480, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
+    {1064, 2482, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
+    {1065, 2290, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
+    {1066, 2483, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
+    {1067, 2484, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
     {1068, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_OK
     {1069, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_CANCEL
     {1070, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_HELP
 };
 static constinit const ControlRecord kControls1029[] = {
-    {1071, 2479, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
-    {1072, 2480, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[174], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_APPLICATION
-    {1073, 2482, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_DEFAULT
-    {1074, 2483, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_GROUP_CMYK
-    {1075, 2484, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[143], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_C
-    {1076, 2485, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[145], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_Y
-    {1077, 2486, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[144], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_M
-    {1078, 2487, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[146], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_K
-    {1079, 2488, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
-    {1080, 2489, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
-    {1081, 2490, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
-    {1082, 2491, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
-    {1083, 2492, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
-    {1084, 2493, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
-    {1085, 2494, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
+    {1071, 2485, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
+    {1072, 2486, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[174], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_APPLICATION
+    {1073, 2487, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_DEFAULT
+    {1074, 2488, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_GROUP_CMYK
+    {1075, 2489, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[143], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_C
+    {1076, 2490, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[145], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_Y
+    {1077, 2491, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[144], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_M
+    {1078, 2492, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[146], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_K
+    {1079, 2493, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
+    {1080, 2303, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
+    {1081, 2494, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
+    {1082, 2495, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
+    {1083, 2496, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
+    {1084, 2497, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
+    {1085, 2498, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1022[] = {
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
-    {1087, 2495, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_POSITION
-    {1088, 2496, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_POSITION
-    {1089, 2497, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
-    {1090, 2498, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_OPAQUE
-    {1091, 2499, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_PAGE
-    {1092, 2500, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
-    {1093, 2501, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
-    {1094, 2502, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_NAME
-    {1095, 2503, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_NAME
-    {1096, 2504, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_CHAR
-    {1097, 2505, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[948], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_CHAR
-    {1098, 2506, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONT
-    {1099, 2507, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[964], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONT
-    {1100, 2508, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONTSTYLE
-    {1101, 2509, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[970], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE
-    {1102, 2510, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_EFFECT
-    {1103, 2511, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[957], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_EFFECT
-    {1104, 2512, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_COLOR
-    {1105, 2513, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
-    {1106, 2514, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
-    {1107, 2515, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
-    {1108, 2516, 84, 0, 0, 0, 0, 2515, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
-    {1109, 2517, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
-    {1110, 2518, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
-    {1111, 2519, 84, 0, 0, 0, 0, 2518, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
-    {1112, 2520, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_ANGLE
-    {1113, 2521, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_ANGLE
-    {1114, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
+    {1087, 2499, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_POSITION
+    {1088, 2500, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_POSITION
+    {1089, 2501, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
+    {1090, 2504, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_OPAQUE
+    {1091, 2505, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_PAGE
+    {1092, 2506, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
+    {1093, 2507, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
+    {1094, 2508, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_NAME
+    {1095, 2310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_NAME
+    {1096, 2509, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_CHAR
+    {1097, 2312, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[948], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_CHAR
+    {1098, 2510, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONT
+    {1099, 2314, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[964], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONT
+    {1100, 2511, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONTSTYLE
+    {1101, 2512, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[970], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE
+    {1102, 2513, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_EFFECT
+    {1103, 2514, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[957], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_EFFECT
+    {1104, 2515, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_COLOR
+    {1105, 2516, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
+    {1106, 2517, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
+    {1107, 2518, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
+    {1108, 2519, 84, 0, 0, 0, 0, 2518, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
+    {1109, 2520, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
+    {1110, 2521, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
+    {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
+    {1112, 2523, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_ANGLE
+    {1113, 2524, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_ANGLE
+    {1114, 2525, 84, 0, 0, 0, 0, 2524, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
     {1115, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_OK
     {1116, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_CANCEL
-    {1117, 2523, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_BUTTON_DEFAULT
+    {1117, 2330, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_BUTTON_DEFAULT
     {1118, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_HELP
 };
 static constinit const ControlRecord kControls1023[] = {
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
-    {1120, 2524, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
-    {1121, 2525, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
-    {1122, 2526, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
-    {1123, 2527, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
-    {1124, 2528, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
-    {1125, 2529, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
-    {1126, 2530, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
-    {1127, 2531, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
-    {1128, 2532, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
-    {1129, 2533, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
-    {1130, 2534, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
+    {1120, 2526, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
+    {1121, 2527, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
+    {1122, 2528, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
+    {1123, 2529, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
+    {1124, 2530, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
+    {1125, 2531, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
+    {1126, 2532, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
+    {1127, 2533, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
+    {1128, 2339, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
+    {1129, 2534, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
+    {1130, 2341, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
     {1131, 2535, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_SIZE
     {1132, 2536, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_SIZE
     {1133, 2537, 84, 0, 0, 0, 0, 2536, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
     {1134, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_OK
     {1135, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_CANCEL
-    {1136, 2538, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT
+    {1136, 2347, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT
     {1137, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_HELP
-    {1138, 2539, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
+    {1138, 2538, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
 };
 static constinit const ControlRecord kControls1024[] = {
-    {1139, 2540, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
-    {1140, 2541, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
+    {1139, 2539, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
+    {1140, 2540, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW7
-    {1142, 2542, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_FONT
-    {1143, 2543, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
-    {1144, 2544, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_SIZE
-    {1145, 2545, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_EDIT_SIZE
-    {1146, 2546, 84, 0, 0, 0, 0, 2545, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
-    {1147, 2547, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
-    {1148, 2548, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[99], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE
-    {1149, 2549, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_DATE_POS
-    {1150, 2550, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[107], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_POS
-    {1151, 2551, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_DATE_FORM
-    {1152, 2552, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[108], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_FORM
-    {1153, 2553, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[100], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE
-    {1154, 2554, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_PAGE_POS
-    {1155, 2555, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_POS
-    {1156, 2556, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_PAGE_FORM
-    {1157, 2557, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[110], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_FORM
-    {1158, 2558, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[101], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR
-    {1159, 2559, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_STR_POS
-    {1160, 2560, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[111], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_POS
-    {1161, 2561, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_STR_FORM
-    {1162, 2562, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[112], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_FORM
-    {1163, 2563, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_EDGECORNER
-    {1164, 2564, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGE_CORNER
-    {1165, 2566, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_EDGECORNER
-    {1166, 2567, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGECORNER
-    {1167, 2568, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[689], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER
-    {1168, 2569, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
-    {1169, 2570, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
-    {1170, 2571, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN
-    {1171, 2572, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
+    {1142, 2541, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_FONT
+    {1143, 2647, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
+    {1144, 2542, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_SIZE
+    {1145, 2543, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_EDIT_SIZE
+    {1146, 2544, 84, 0, 0, 0, 0, 2543, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
+    {1147, 2545, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
+    {1148, 2546, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[99], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE
+    {1149, 2547, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_DATE_POS
+    {1150, 2548, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[107], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_POS
+    {1151, 2549, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_DATE_FORM
+    {1152, 2550, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[108], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_FORM
+    {1153, 2551, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[100], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE
+    {1154, 2552, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_PAGE_POS
+    {1155, 2553, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_POS
+    {1156, 2554, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_PAGE_FORM
+    {1157, 2555, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[110], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_FORM
+    {1158, 2556, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[101], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR
+    {1159, 2557, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_STR_POS
+    {1160, 2558, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[111], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_POS
+    {1161, 2559, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_STR_FORM
+    {1162, 2560, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[112], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_FORM
+    {1163, 2561, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_EDGECORNER
+    {1164, 2562, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGE_CORNER
+    {1165, 2563, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_EDGECORNER
+    {1166, 2564, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGECORNER
+    {1167, 2566, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[689], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER
+    {1168, 2567, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
+    {1169, 2568, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
+    {1170, 2569, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN
+    {1171, 2570, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
     {1172, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_OK
     {1173, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_CANCEL
-    {1174, 2573, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[94], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_POSITION
-    {1175, 2575, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN
-    {1176, 2576, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN
-    {1177, 2577, 23, 0, 0, 0, 0, 2576, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN
-    {1178, 2578, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE
-    {1179, 2579, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_TB
-    {1180, 2580, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN_TB
-    {1181, 2581, 23, 0, 0, 0, 0, 2580, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN_TB
-    {1182, 2582, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE_TB
-    {1183, 2583, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_DUPLEX_MARGIN
-    {1184, 2584, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_DUPLEX
-    {1185, 2585, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_UNIT
-    {1186, 2586, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_FACE
-    {1187, 2587, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_FACE_MM
-    {1188, 2588, 23, 0, 0, 0, 0, 2587, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_FACE_MM
-    {1189, 2589, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_FACERANGE
-    {1190, 2590, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_BACK
-    {1191, 2591, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_BACK_MM
-    {1192, 2592, 23, 0, 0, 0, 0, 2591, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_BACK_MM
-    {1193, 2593, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_BACKRANGE
-    {1194, 2594, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_CREEP
-    {1195, 2595, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_CREEP
-    {1196, 2596, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_INSIDE_PAGE
-    {1197, 2597, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE
-    {1198, 2598, 23, 0, 0, 0, 0, 2597, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE
-    {1199, 2599, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_INSIDE_PAGE
-    {1200, 2600, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_OUTSIDE_PAGE
-    {1201, 2601, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE
-    {1202, 2602, 23, 0, 0, 0, 0, 2601, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE
-    {1203, 2603, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_OUTSIDE_PAGE
-    {1204, 2604, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_DEFAULT
-    {1205, 2605, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POINT
+    {1174, 2571, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[94], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_POSITION
+    {1175, 2573, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN
+    {1176, 2396, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN
+    {1177, 2575, 23, 0, 0, 0, 0, 2396, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN
+    {1178, 2576, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE
+    {1179, 2577, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_TB
+    {1180, 2605, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN_TB
+    {1181, 2578, 23, 0, 0, 0, 0, 2605, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN_TB
+    {1182, 2579, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE_TB
+    {1183, 2580, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_DUPLEX_MARGIN
+    {1184, 2582, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_DUPLEX
+    {1185, 2583, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_UNIT
+    {1186, 2585, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_FACE
+    {1187, 2352, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_FACE_MM
+    {1188, 2587, 23, 0, 0, 0, 0, 2352, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_FACE_MM
+    {1189, 2588, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_FACERANGE
+    {1190, 2589, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_BACK
+    {1191, 2355, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_BACK_MM
+    {1192, 2590, 23, 0, 0, 0, 0, 2355, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_BACK_MM
+    {1193, 2591, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_BACKRANGE
+    {1194, 2592, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_CREEP
+    {1195, 2593, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_CREEP
+    {1196, 2594, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_INSIDE_PAGE
+    {1197, 2595, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE
+    {1198, 2596, 23, 0, 0, 0, 0, 2595, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE
+    {1199, 2597, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_INSIDE_PAGE
+    {1200, 2598, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_OUTSIDE_PAGE
+    {1201, 2599, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE
+    {1202, 2600, 23, 0, 0, 0, 0, 2599, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE
+    {1203, 2601, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_OUTSIDE_PAGE
+    {1204, 2357, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_DEFAULT
+    {1205, 2602, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POINT
     {1206, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_HELP
 };
 static constinit const ControlRecord kControls1030[] = {
-    {1207, 2606, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_PRINTER
-    {1208, 2607, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYC
-    {1209, 2608, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[124], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_TRAY
-    {1210, 2609, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYN
-    {1211, 2610, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_GROUP_PRINTTYPE
-    {1212, 2611, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_NOPRINT
-    {1213, 2612, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_SPRINT
-    {1214, 2613, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_DPRINT
+    {1207, 2603, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_PRINTER
+    {1208, 2604, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYC
+    {1209, 2606, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[124], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_TRAY
+    {1210, 2607, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYN
+    {1211, 2608, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_GROUP_PRINTTYPE
+    {1212, 2609, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_NOPRINT
+    {1213, 2610, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_SPRINT
+    {1214, 2611, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_DPRINT
     {1215, 3625, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
     {1215, 3626, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
     {1215, 3627, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
     {1216, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_OK
     {1217, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_CANCEL
-    {1218, 2614, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BUTTON_DEFAULT
+    {1218, 2612, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BUTTON_DEFAULT
     {1219, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_HELP
-    {1220, 2615, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_COVER
-    {1221, 2616, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_INPUT
-    {1222, 2617, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
-    {1223, 2618, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL
-    {1224, 2619, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL
-    {1225, 2620, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_MEDIATYPE
-    {1226, 2621, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[403], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_MEDIATYPE
-    {1227, 2622, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_COVER
+    {1220, 2613, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_COVER
+    {1221, 2614, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_INPUT
+    {1222, 2615, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
+    {1223, 2616, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL
+    {1224, 2617, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL
+    {1225, 2618, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_MEDIATYPE
+    {1226, 2619, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[403], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_MEDIATYPE
+    {1227, 2620, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_COVER
 };
 static constinit const ControlRecord kControls1031[] = {
-    {1228, 2623, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINTER
-    {1229, 2624, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYM
-    {1230, 2625, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[122], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_TRAY
-    {1231, 2626, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
-    {1232, 2627, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY2_MARK
-    {1233, 2628, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYN
-    {1234, 2629, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_GROUP_PRINTTYPE
-    {1235, 2630, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_NOPRINT
-    {1236, 2631, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINT
+    {1228, 2621, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINTER
+    {1229, 2622, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYM
+    {1230, 2623, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[122], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_TRAY
+    {1231, 2624, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
+    {1232, 2625, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY2_MARK
+    {1233, 2626, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYN
+    {1234, 2627, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_GROUP_PRINTTYPE
+    {1235, 2628, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_NOPRINT
+    {1236, 2629, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINT
     {1237, 3628, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[121], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_10
     {1237, 3629, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[121], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_10
     {1238, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARK_OK
     {1239, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARK_CANCEL
-    {1240, 2632, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BUTTON_DEFAULT
+    {1240, 2630, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BUTTON_DEFAULT
     {1241, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARK_HELP
-    {1242, 2638, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_MARK
-    {1243, 2639, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_INPUT
-    {1244, 2640, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL2
-    {1245, 2641, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL2
-    {1246, 2642, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_MEDIATYPE
-    {1247, 2643, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[405], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_MEDIATYPE
+    {1242, 2631, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_MARK
+    {1243, 2632, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_INPUT
+    {1244, 2638, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL2
+    {1245, 2639, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL2
+    {1246, 2640, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_MEDIATYPE
+    {1247, 2641, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[405], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_MEDIATYPE
 };
 static constinit const ControlRecord kControls1034[] = {
     {1248, 3630, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[228], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_11
     {1248, 3631, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[228], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_11
-    {1249, 2644, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[229], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_ADDRESS
-    {1250, 2645, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[230], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_EDIT_TELNO
-    {1251, 2646, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_STATIC_TELLINE
-    {1252, 2647, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[231], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_TELLINE
+    {1249, 2642, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[229], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_ADDRESS
+    {1250, 2643, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[230], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_EDIT_TELNO
+    {1251, 2644, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_STATIC_TELLINE
+    {1252, 2645, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[231], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_TELLINE
     {1253, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REMOTE_OK
     {1254, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REMOTE_CANCEL
-    {1255, 2648, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_BUTTON_ADDRESS
+    {1255, 2646, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_BUTTON_ADDRESS
     {1256, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REMOTE_HELP
 };
 static constinit const ControlRecord kControls1041[] = {
-    {1257, 2649, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTH
-    {1258, 2650, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH1
-    {1259, 2651, 81, 0, 0, 0, 0, 2650, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH1
-    {1260, 2652, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH2
-    {1261, 2653, 81, 0, 0, 0, 0, 2652, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH2
-    {1262, 2654, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH3
-    {1263, 2655, 81, 0, 0, 0, 0, 2654, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH3
-    {1264, 2656, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTH
-    {1265, 2657, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH1
-    {1266, 2658, 81, 0, 0, 0, 0, 2657, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH1
-    {1267, 2659, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH2
-    {1268, 2660, 81, 0, 0, 0, 0, 2659, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH2
-    {1269, 2661, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH3
-    {1270, 2662, 81, 0, 0, 0, 0, 2661, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH3
-    {1271, 2663, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTHRANGE
-    {1272, 2664, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTHRANGE
-    {1273, 2665, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_UNIT
-    {1274, 2666, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_SOURCETRAY
-    {1275, 2667, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[341], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_CHOICE_SOURCETRAY
-    {1276, 2668, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_GROUP_ORIENTATION
-    {1277, 2669, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTLAIT
-    {1278, 2670, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE
-    {1279, 2671, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL1
-    {1280, 2672, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL1
-    {1281, 2673, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL2
-    {1282, 2674, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL2
+    {1257, 2648, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTH
+    {1258, 2682, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH1
+    {1259, 2685, 81, 0, 0, 0, 0, 2682, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH1
+    {1260, 2683, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH2
+    {1261, 2686, 81, 0, 0, 0, 0, 2683, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH2
+    {1262, 2684, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH3
+    {1263, 2687, 81, 0, 0, 0, 0, 2684, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH3
+    {1264, 2649, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTH
+    {1265, 2689, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH1
+    {1266, 2692, 81, 0, 0, 0, 0, 2689, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH1
+    {1267, 2690, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH2
+    {1268, 2693, 81, 0, 0, 0, 0, 2690, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH2
+    {1269, 2691, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH3
+    {1270, 2694, 81, 0, 0, 0, 0, 2691, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH3
+    {1271, 2650, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTHRANGE
+    {1272, 2651, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTHRANGE
+    {1273, 2652, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_UNIT
+    {1274, 2653, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_SOURCETRAY
+    {1275, 2697, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[341], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_CHOICE_SOURCETRAY
+    {1276, 2654, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_GROUP_ORIENTATION
+    {1277, 2655, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTLAIT
+    {1278, 2656, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE
+    {1279, 2657, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL1
+    {1280, 2658, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL1
+    {1281, 2659, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL2
+    {1282, 2660, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL2
     {1283, 3601, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[342], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_19
     {1283, 3602, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[342], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_19
     {1284, 3603, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_28
     {1284, 3604, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_28
     {1285, 3632, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1194], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_29
     {1285, 3633, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1194], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_29
-    {1286, 2675, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_FREESIZE
-    {1287, 2676, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_DEFAULT
+    {1286, 2661, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_FREESIZE
+    {1287, 2704, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_DEFAULT
     {1288, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_INPUT_OK
     {1289, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_INPUT_CANCEL
     {1290, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_INPUT_HELP
 };
 static constinit const ControlRecord kControls1035[] = {
-    {1291, 2677, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_ADDRESS
-    {1292, 2678, 105, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_ADDRESSLIST
-    {1293, 2681, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_NAME
-    {1294, 2682, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_EDIT_NAME
-    {1295, 2683, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_TELNO
-    {1296, 2684, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[230], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_EDIT_TELNO
-    {1297, 2685, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_TELLINE
-    {1298, 2686, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[231], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_CHOICE_TELLINE
-    {1299, 2687, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_ADD
-    {1300, 2688, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_WRITE
-    {1301, 2689, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_DELETE
+    {1291, 2662, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_ADDRESS
+    {1292, 2663, 105, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_ADDRESSLIST
+    {1293, 2664, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_NAME
+    {1294, 2665, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_EDIT_NAME
+    {1295, 2666, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_TELNO
+    {1296, 2668, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[230], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_EDIT_TELNO
+    {1297, 2669, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_TELLINE
+    {1298, 2670, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[231], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_CHOICE_TELLINE
+    {1299, 2671, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_ADD
+    {1300, 2672, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_WRITE
+    {1301, 2673, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_DELETE
     {1302, 8, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ADDRESS_CLOSE
     {1303, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ADDRESS_HELP
 };
 static constinit const ControlRecord kControls1036[] = {
-    {1304, 2690, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_BUTTON_DEFAULT
+    {1304, 2674, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_BUTTON_DEFAULT
     {1305, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ICM_OK
     {1306, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ICM_CANCEL
     {1307, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ICM_HELP
 };
 static constinit const ControlRecord kControls1037[] = {
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW8
-    {1309, 2691, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_FRONT
-    {1310, 2692, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_PAGE
-    {1311, 2693, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_NAME
-    {1312, 2694, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_NAME
-    {1313, 2695, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_FILE
-    {1314, 2696, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[972], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_FILE
-    {1315, 2697, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_REFERENCE
+    {1309, 2675, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_FRONT
+    {1310, 2676, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_PAGE
+    {1311, 2677, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_NAME
+    {1312, 2584, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_NAME
+    {1313, 2678, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_FILE
+    {1314, 2586, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[972], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_FILE
+    {1315, 2681, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_REFERENCE
     {1316, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_OK
     {1317, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_CANCEL
-    {1318, 2698, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_DEFAULT
+    {1318, 2581, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_DEFAULT
     {1319, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_HELP
 };
 static constinit const ControlRecord kControls1039[] = {
-    {1320, 2699, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_STRING
-    {1321, 2700, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[113], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_EDIT_STRING
-    {1322, 2701, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_HELP
+    {1320, 2688, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_STRING
+    {1321, 2667, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[113], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_EDIT_STRING
+    {1322, 2695, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_HELP
     {1323, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INPUT_HFSTRING_OK
     {1324, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INPUT_HFSTRING_CANCEL
 };
@@ -902,124 +902,124 @@ static constinit const ControlRecord kControls1040[] = {
     {1325, 3637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
     {1325, 3638, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
     {1325, 3639, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
-    {1326, 2702, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COMMAND_BUTTON_DEFAULT
+    {1326, 2696, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COMMAND_BUTTON_DEFAULT
     {1327, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COMMAND_OK
     {1328, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COMMAND_CANCEL
     {1329, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COMMAND_HELP
 };
 static constinit const ControlRecord kControls1042[] = {
-    {1330, 2703, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_PRESETNAME
-    {1331, 2704, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_PRESETNAME
-    {1332, 2705, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_EDIT_NAME
-    {1333, 2706, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MAINTENANCE
-    {1334, 2707, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_PRESETSAVE
+    {1330, 2698, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_PRESETNAME
+    {1331, 2713, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_PRESETNAME
+    {1332, 2733, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_EDIT_NAME
+    {1333, 2714, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MAINTENANCE
+    {1334, 2715, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW9
     {1336, 2071, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER2
-    {1337, 2708, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_COVER
-    {1338, 2709, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[65], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_BACKCOVER
-    {1339, 2710, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_BACKCOVER
-    {1340, 2711, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[69], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_REVERSECOVER
-    {1341, 2712, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_REVERSECOVER
-    {1342, 2713, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[68], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTER
-    {1343, 2714, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_CHAPTER
+    {1337, 2699, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_COVER
+    {1338, 2700, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[65], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_BACKCOVER
+    {1339, 2701, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_BACKCOVER
+    {1340, 2702, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[69], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_REVERSECOVER
+    {1341, 2703, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_REVERSECOVER
+    {1342, 2706, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[68], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTER
+    {1343, 2707, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_CHAPTER
     {1344, 2073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER2
-    {1345, 2715, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MARKPAPER
-    {1346, 2716, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_STATUS
-    {1347, 2717, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_NUMBER
-    {1348, 2718, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PAGE
-    {1349, 2719, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_KIND
-    {1350, 2720, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_COLON
-    {1351, 2721, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_TRAY
-    {1352, 2722, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PRINT
-    {1353, 2723, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTERLIST
-    {1354, 2724, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BMP_TRAY
-    {1355, 2725, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_DEFAULT
+    {1345, 2708, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MARKPAPER
+    {1346, 2709, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_STATUS
+    {1347, 2710, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_NUMBER
+    {1348, 2711, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PAGE
+    {1349, 2712, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_KIND
+    {1350, 2716, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_COLON
+    {1351, 2717, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_TRAY
+    {1352, 2718, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PRINT
+    {1353, 2813, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTERLIST
+    {1354, 2719, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BMP_TRAY
+    {1355, 2720, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls1043[] = {
-    {1356, 2726, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_PRINTER
-    {1357, 2727, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_COVER
-    {1358, 2728, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY
-    {1359, 2729, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[126], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_TRAY
-    {1360, 2730, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
-    {1361, 2731, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY2_BACKCOVER
-    {1362, 2732, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_INPUT
-    {1363, 2733, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAYN
-    {1364, 2734, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL3
-    {1365, 2735, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL3
-    {1366, 2736, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_MEDIATYPE
-    {1367, 2737, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[404], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_MEDIATYPE
-    {1368, 2738, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_GROUP_PRINTTYPE
-    {1369, 2739, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_NOPRINT
-    {1370, 2740, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_SPRINT
-    {1371, 2741, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_DPRINT
+    {1356, 2721, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_PRINTER
+    {1357, 2722, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_COVER
+    {1358, 2723, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY
+    {1359, 2752, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[126], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_TRAY
+    {1360, 2724, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
+    {1361, 2725, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY2_BACKCOVER
+    {1362, 2726, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_INPUT
+    {1363, 2727, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAYN
+    {1364, 2728, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL3
+    {1365, 2729, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL3
+    {1366, 2730, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_MEDIATYPE
+    {1367, 2731, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[404], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_MEDIATYPE
+    {1368, 2732, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_GROUP_PRINTTYPE
+    {1369, 2734, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_NOPRINT
+    {1370, 2735, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_SPRINT
+    {1371, 2736, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_DPRINT
     {1372, 3640, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
     {1372, 3641, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
     {1372, 3642, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
-    {1373, 2742, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_OUTSIDE
-    {1374, 2743, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BUTTON_DEFAULT
+    {1373, 2737, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_OUTSIDE
+    {1374, 2738, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BUTTON_DEFAULT
     {1375, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_BACKCOVER_OK
     {1376, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_BACKCOVER_CANCEL
     {1377, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_BACKCOVER_HELP
 };
 static constinit const ControlRecord kControls1044[] = {
-    {1378, 2744, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_CHAPTER
-    {1379, 2745, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER1
-    {1380, 2746, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_PAGE
-    {1381, 2747, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PREVIEW
-    {1382, 2748, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER2
-    {1383, 2749, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_KIND
-    {1384, 2750, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_CHAPTER
-    {1385, 2751, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER3
-    {1386, 2752, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_TRAY
-    {1387, 2753, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
-    {1388, 2754, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY2_COVER
-    {1389, 2755, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_MEDIATYPE
-    {1390, 2756, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
-    {1391, 2757, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_INPUT
-    {1392, 2758, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAYN
-    {1393, 2759, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL4
-    {1394, 2760, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
-    {1395, 2761, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER4
-    {1396, 2762, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
-    {1397, 2763, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_ADD
-    {1398, 2764, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_STATUS
-    {1399, 2765, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUMBER
-    {1400, 2766, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PAGE
-    {1401, 2767, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_KIND
-    {1402, 2768, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_COLON
-    {1403, 2769, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY
-    {1404, 2770, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PRINT
-    {1405, 2771, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_CHAPTER
-    {1406, 2772, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_TRAY
-    {1407, 2773, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELL
-    {1408, 2774, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELLALL
+    {1378, 2739, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_CHAPTER
+    {1379, 2740, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER1
+    {1380, 2741, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_PAGE
+    {1381, 2742, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PREVIEW
+    {1382, 2743, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER2
+    {1383, 2781, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_KIND
+    {1384, 2744, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_CHAPTER
+    {1385, 2745, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER3
+    {1386, 2771, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_TRAY
+    {1387, 2746, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
+    {1388, 2747, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY2_COVER
+    {1389, 2748, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_MEDIATYPE
+    {1390, 2749, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
+    {1391, 2750, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_INPUT
+    {1392, 2751, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAYN
+    {1393, 2753, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL4
+    {1394, 2754, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
+    {1395, 2755, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER4
+    {1396, 2791, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
+    {1397, 2792, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_ADD
+    {1398, 2756, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_STATUS
+    {1399, 2757, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUMBER
+    {1400, 2758, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PAGE
+    {1401, 2759, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_KIND
+    {1402, 2760, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_COLON
+    {1403, 2761, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY
+    {1404, 2762, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PRINT
+    {1405, 2800, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_CHAPTER
+    {1406, 2763, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_TRAY
+    {1407, 2802, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELL
+    {1408, 2803, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELLALL
     {1409, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_OK
     {1410, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_CANCEL
     {1411, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_HELP
-    {1412, 2775, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_DUPLEX
-    {1413, 2776, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUP
-    {1414, 2777, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_ILLUSTRATION
+    {1412, 2764, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_DUPLEX
+    {1413, 2765, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUP
+    {1414, 2766, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_ILLUSTRATION
 };
 static constinit const ControlRecord kControls4014[] = {
-    {1415, 2778, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINTER
-    {1416, 2779, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_REVERSECOVER
-    {1417, 2780, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY
-    {1418, 2781, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[407], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_TRAY
-    {1419, 2782, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
-    {1420, 2783, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY2_REVERSECOVER
-    {1421, 2784, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_INPUT
-    {1422, 2785, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAYN
-    {1423, 2786, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL5
-    {1424, 2787, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL5
-    {1425, 2788, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_MEDIATYPE
-    {1426, 2789, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[408], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_MEDIATYPE
-    {1427, 2790, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_GROUP_PRINTTYPE
-    {1428, 2791, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_NOPRINT
-    {1429, 2792, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINT
+    {1415, 2767, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINTER
+    {1416, 2768, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_REVERSECOVER
+    {1417, 2769, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY
+    {1418, 2770, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[407], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_TRAY
+    {1419, 2772, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
+    {1420, 2773, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY2_REVERSECOVER
+    {1421, 2774, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_INPUT
+    {1422, 2775, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAYN
+    {1423, 2776, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL5
+    {1424, 2777, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL5
+    {1425, 2778, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_MEDIATYPE
+    {1426, 2779, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[408], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_MEDIATYPE
+    {1427, 2780, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_GROUP_PRINTTYPE
+    {1428, 2782, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_NOPRINT
+    {1429, 2783, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINT
     {1430, 3643, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[409], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_24
     {1430, 3644, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[409], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_24
-    {1431, 2793, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[386], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_OUTSIDE
-    {1432, 2794, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BUTTON_DEFAULT
+    {1431, 2784, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[386], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_OUTSIDE
+    {1432, 2785, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BUTTON_DEFAULT
     {1433, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REVERSECOVER_OK
     {1434, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REVERSECOVER_CANCEL
     {1435, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REVERSECOVER_HELP
@@ -1027,206 +1027,206 @@ static constinit const ControlRecord kControls4014[] = {
 static constinit const ControlRecord kControls4015[] = {
     {1436, 10887, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10887
     {1437, 11217, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11217
-    {1438, 2795, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CREATE_MIDFILES_CHOICE_ALL_PRINTERS
+    {1438, 2786, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CREATE_MIDFILES_CHOICE_ALL_PRINTERS
     {1439, 10917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10917
     {1440, 11377, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11377
     {1441, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CREATE_MIDFILES_OK
     {1442, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CREATE_MIDFILES_CANCEL
     {1443, 10377, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10377
-    {1444, 2796, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CREATE_MIDFILES_BUTTON_DEFAULT
+    {1444, 2787, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CREATE_MIDFILES_BUTTON_DEFAULT
     {1445, 11527, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11527
 };
 static constinit const ControlRecord kControls4016[] = {
-    {1446, 2797, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_PRESETNAME
-    {1447, 2798, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME
-    {1448, 2799, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_NAME
-    {1449, 2800, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE
-    {1450, 2801, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE
+    {1446, 2788, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_PRESETNAME
+    {1447, 2921, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME
+    {1448, 2924, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_NAME
+    {1449, 2922, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE
+    {1450, 2923, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW10
-    {1452, 2802, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[195], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRNSIDE
-    {1453, 2803, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[72], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_AUTO_PRINT
-    {1454, 2804, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER1
-    {1455, 2805, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_JOBSEPARATOR
-    {1456, 2806, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[73], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SORT
-    {1457, 2807, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SKIPFEED
-    {1458, 2808, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SKIPFEED
-    {1459, 2809, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_SKIPFEED
-    {1460, 2810, 23, 0, 0, 0, 0, 2809, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SPIN_SKIPFEED
-    {1461, 2811, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE
-    {1462, 2812, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE_TYPE
-    {1463, 2813, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SPEED
-    {1464, 2814, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SPEED_TYPE
-    {1465, 2815, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ENABLE_SMASTER
-    {1466, 2816, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_DEFAULT
-    {1467, 2817, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_JOBSEPARATOR_SHOW
-    {1468, 2818, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SORT_SHOW
-    {1469, 2819, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_JOBSEPARATOR
-    {1470, 2821, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_SORT
-    {1471, 2822, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER2
+    {1452, 2789, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[195], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRNSIDE
+    {1453, 2790, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[72], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_AUTO_PRINT
+    {1454, 2793, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER1
+    {1455, 2794, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_JOBSEPARATOR
+    {1456, 2795, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[73], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SORT
+    {1457, 2796, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SKIPFEED
+    {1458, 2797, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SKIPFEED
+    {1459, 2798, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_SKIPFEED
+    {1460, 2799, 23, 0, 0, 0, 0, 2798, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SPIN_SKIPFEED
+    {1461, 2801, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE
+    {1462, 2804, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE_TYPE
+    {1463, 2805, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SPEED
+    {1464, 2806, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SPEED_TYPE
+    {1465, 2807, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ENABLE_SMASTER
+    {1466, 2808, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_DEFAULT
+    {1467, 2809, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_JOBSEPARATOR_SHOW
+    {1468, 2810, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SORT_SHOW
+    {1469, 2811, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_JOBSEPARATOR
+    {1470, 2812, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_SORT
+    {1471, 2814, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER2
 };
 static constinit const ControlRecord kControls4017[] = {
-    {1472, 2823, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_PRINDED
-    {1473, 2824, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED
-    {1474, 2825, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW
-    {1475, 2826, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_ARROW_PREVIEW
-    {1476, 2827, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_COPIED
-    {1477, 2828, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED
-    {1478, 2829, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW
-    {1479, 2830, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_PATTERN
-    {1480, 2831, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[514], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COPY_GUARD
-    {1481, 2832, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COLOR
-    {1482, 2833, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
-    {1483, 2834, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_DENSITY
-    {1484, 2835, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
-    {1485, 2836, 82, 0, 0, 0, 0, 2835, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
-    {1486, 2837, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[515], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN
-    {1487, 2838, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PATTERN_TYPE
-    {1488, 2839, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
-    {1489, 2840, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[513], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH
-    {1490, 2841, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_TEXT
-    {1491, 2842, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_CHAR
-    {1492, 2843, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[523], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR
-    {1493, 2844, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONT
-    {1494, 2845, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
-    {1495, 2846, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONTSTYLE
-    {1496, 2847, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[525], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONTSTYLE
-    {1497, 2848, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_POSITION
-    {1498, 2849, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
-    {1499, 2850, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SIZE
-    {1500, 2851, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
-    {1501, 2852, 82, 0, 0, 0, 0, 2851, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
-    {1502, 2853, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_ANGLE
-    {1503, 2854, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
-    {1504, 2855, 82, 0, 0, 0, 0, 2854, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
-    {1505, 2856, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
-    {1506, 2857, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
-    {1507, 2858, 82, 0, 0, 0, 0, 2857, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
-    {1508, 2859, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_BORDER
-    {1509, 2860, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[518], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
-    {1510, 2861, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[519], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_RETURN
-    {1511, 2862, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[516], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_OUTLINE
-    {1512, 2863, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[517], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_BG_WHITE
+    {1472, 2815, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_PRINDED
+    {1473, 2816, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED
+    {1474, 2931, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW
+    {1475, 2818, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_ARROW_PREVIEW
+    {1476, 2819, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_COPIED
+    {1477, 2821, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED
+    {1478, 2943, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW
+    {1479, 2822, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_PATTERN
+    {1480, 2824, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[514], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COPY_GUARD
+    {1481, 2827, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COLOR
+    {1482, 2937, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
+    {1483, 2828, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_DENSITY
+    {1484, 2829, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
+    {1485, 2830, 82, 0, 0, 0, 0, 2829, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
+    {1486, 2831, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[515], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN
+    {1487, 2832, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PATTERN_TYPE
+    {1488, 2941, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
+    {1489, 2833, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[513], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH
+    {1490, 2834, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_TEXT
+    {1491, 2835, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_CHAR
+    {1492, 2836, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[523], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR
+    {1493, 2837, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONT
+    {1494, 2948, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
+    {1495, 2838, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONTSTYLE
+    {1496, 2839, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[525], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONTSTYLE
+    {1497, 2840, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_POSITION
+    {1498, 2841, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
+    {1499, 2842, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SIZE
+    {1500, 2843, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
+    {1501, 2844, 82, 0, 0, 0, 0, 2843, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
+    {1502, 2845, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_ANGLE
+    {1503, 2846, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
+    {1504, 2847, 82, 0, 0, 0, 0, 2846, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
+    {1505, 2848, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
+    {1506, 2849, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
+    {1507, 2850, 82, 0, 0, 0, 0, 2849, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
+    {1508, 2851, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_BORDER
+    {1509, 2852, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[518], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
+    {1510, 2853, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[519], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_RETURN
+    {1511, 2854, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[516], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_OUTLINE
+    {1512, 2855, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[517], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_BG_WHITE
     {1513, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_OK
     {1514, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_CANCEL
     {1515, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_HELP
-    {1516, 2864, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BUTTON_DEFAULT
+    {1516, 2973, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4013[] = {
-    {1517, 2865, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_GROUP_ORIENTATION
-    {1518, 2866, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[385], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION
-    {1519, 2867, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION_MULTI
-    {1520, 2868, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_PORTLAIT
-    {1521, 2869, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_LANDSCAPE
+    {1517, 2856, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_GROUP_ORIENTATION
+    {1518, 2857, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[385], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION
+    {1519, 2858, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION_MULTI
+    {1520, 2859, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_PORTLAIT
+    {1521, 2860, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_LANDSCAPE
     {1522, 3645, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[402], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_23
     {1522, 3646, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[402], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_23
-    {1523, 2870, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BUTTON_DEFAULT
+    {1523, 2861, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BUTTON_DEFAULT
     {1524, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ORIENTATION_OK
     {1525, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ORIENTATION_CANCEL
     {1526, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ORIENTATION_HELP
 };
 static constinit const ControlRecord kControls4018[] = {
-    {1527, 2871, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DIALOG_PAPER_POS_CHOICE_ORIENTATION
-    {1528, 2872, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_GROUP_ORIENTATION
-    {1529, 2873, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_PORTLAIT
-    {1530, 2874, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_LANDSCAPE
+    {1527, 2862, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DIALOG_PAPER_POS_CHOICE_ORIENTATION
+    {1528, 2863, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_GROUP_ORIENTATION
+    {1529, 2864, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_PORTLAIT
+    {1530, 2865, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_LANDSCAPE
     {1531, 3647, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_25
     {1531, 3648, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_25
-    {1532, 2875, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BUTTON_DEFAULT
+    {1532, 2866, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BUTTON_DEFAULT
     {1533, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PAPER_POS_OK
     {1534, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PAPER_POS_CANCEL
     {1535, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PAPER_POS_HELP
 };
 static constinit const ControlRecord kControls4019[] = {
-    {1536, 2876, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_GROUP_AUTHENTICATION
-    {1537, 2877, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
-    {1538, 2878, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
-    {1539, 2879, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
-    {1540, 2880, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
-    {1541, 2881, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
-    {1542, 2882, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
-    {1543, 2884, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
-    {1544, 2885, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
-    {1545, 2886, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
-    {1546, 2887, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
-    {1547, 2888, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
+    {1536, 2867, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_GROUP_AUTHENTICATION
+    {1537, 2868, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
+    {1538, 2869, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
+    {1539, 2870, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
+    {1540, 2871, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
+    {1541, 2872, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
+    {1542, 2873, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
+    {1543, 2874, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
+    {1544, 2875, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
+    {1545, 2876, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
+    {1546, 2877, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
+    {1547, 2878, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4020[] = {
-    {1548, 2889, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
-    {1549, 2890, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
-    {1550, 2891, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT2
+    {1548, 2879, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
+    {1549, 2880, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
+    {1550, 2881, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT2
     {1551, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_OK
     {1552, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls4021[] = {
-    {1553, 2892, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT
-    {1554, 2893, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY
-    {1555, 2894, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT2
+    {1553, 2882, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT
+    {1554, 2884, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY
+    {1555, 2885, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT2
     {1556, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_NETWORK_KEY_INPUT_OK
     {1557, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_NETWORK_KEY_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls4022[] = {
-    {1558, 2895, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[83], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_CHOICE_AUTHENTICATION
-    {1559, 2896, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_BORDER
-    {1560, 2897, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER
-    {1561, 2898, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_USER
-    {1562, 2899, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER_HELP
-    {1563, 2900, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD
-    {1564, 2901, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_PASSWORD
-    {1565, 2902, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD_HELP
-    {1566, 2903, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_BUTTON_DEFAULT
+    {1558, 2886, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[83], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_CHOICE_AUTHENTICATION
+    {1559, 2887, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_BORDER
+    {1560, 2888, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER
+    {1561, 2889, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_USER
+    {1562, 2890, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER_HELP
+    {1563, 2891, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD
+    {1564, 2892, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_PASSWORD
+    {1565, 2893, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD_HELP
+    {1566, 2894, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_BUTTON_DEFAULT
     {1567, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_AUTHENTICATION_OK
     {1568, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_AUTHENTICATION_CANCEL
     {1569, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_AUTHENTICATION_HELP
 };
 static constinit const ControlRecord kControls4023[] = {
-    {1570, 2904, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_GROUP_NOTIFICATION
-    {1571, 2905, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_REFRESH_INFO
-    {1572, 2906, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[529], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
-    {1573, 2907, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[530], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
-    {1574, 2908, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1189], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
-    {1575, 2909, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY
-    {1576, 2910, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[600], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
+    {1570, 2896, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_GROUP_NOTIFICATION
+    {1571, 2897, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_REFRESH_INFO
+    {1572, 2898, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[529], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
+    {1573, 2899, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[530], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
+    {1574, 2900, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1189], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
+    {1575, 2901, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY
+    {1576, 2902, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[600], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
     {1577, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_OK
     {1578, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_CANCEL
     {1579, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_HELP
-    {1580, 2911, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_DEFAULT
+    {1580, 2903, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4024[] = {
-    {1581, 2912, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BMP_SAMPLE
-    {1582, 2913, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TYPE_DENSITY
-    {1583, 2914, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_CHOICE_TYPE_DENSITY
-    {1584, 2915, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_DEEPLY
-    {1585, 2916, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
-    {1586, 2917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
-    {1587, 2918, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[603], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
-    {1588, 2919, 84, 0, 0, 0, 0, 2918, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
-    {1589, 2920, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LINE
-    {1590, 2921, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[604], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
-    {1591, 2922, 84, 0, 0, 0, 0, 2921, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
-    {1592, 2923, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_PHOTO
-    {1593, 2924, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[605], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
-    {1594, 2925, 84, 0, 0, 0, 0, 2924, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
-    {1595, 2926, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BUTTON_DEFAULT
+    {1581, 3039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BMP_SAMPLE
+    {1582, 2904, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TYPE_DENSITY
+    {1583, 2905, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_CHOICE_TYPE_DENSITY
+    {1584, 2906, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_DEEPLY
+    {1585, 2907, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
+    {1586, 2908, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
+    {1587, 2909, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[603], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
+    {1588, 3032, 84, 0, 0, 0, 0, 2909, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
+    {1589, 2910, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LINE
+    {1590, 2911, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[604], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
+    {1591, 3035, 84, 0, 0, 0, 0, 2911, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
+    {1592, 2912, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_PHOTO
+    {1593, 2913, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[605], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
+    {1594, 3038, 84, 0, 0, 0, 0, 2913, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
+    {1595, 2914, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BUTTON_DEFAULT
     {1596, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_OK
     {1597, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_CANCEL
     {1598, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_HELP
 };
 static constinit const ControlRecord kControls4025[] = {
-    {1599, 2927, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
-    {1600, 2928, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER
-    {1601, 2929, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP
-    {1602, 2930, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP2
-    {1603, 2931, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME
-    {1604, 2932, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
-    {1605, 2933, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME_HELP
-    {1606, 2934, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_GROUP_DIRECTION
-    {1607, 2935, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME
-    {1608, 2936, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME2
-    {1609, 2937, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION
-    {1610, 2938, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
+    {1599, 2915, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
+    {1600, 2916, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER
+    {1601, 2917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP
+    {1602, 2918, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP2
+    {1603, 2919, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME
+    {1604, 2920, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
+    {1605, 2925, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME_HELP
+    {1606, 2926, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_GROUP_DIRECTION
+    {1607, 2927, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME
+    {1608, 2930, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME2
+    {1609, 2932, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION
+    {1610, 2933, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
     {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
     {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
-    {1612, 2939, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
+    {1612, 2934, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
     {1613, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_OK
     {1614, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_CANCEL
     {1615, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_HELP
@@ -1234,123 +1234,123 @@ static constinit const ControlRecord kControls4025[] = {
 static constinit const ControlRecord kControls4026[] = {
     {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
     {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
-    {1617, 2940, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_CHOICE_DIRECTION
-    {1618, 2941, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PRINT_RESULT
-    {1619, 2942, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PORTRAIT
-    {1620, 2943, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_LANDSCAPE
-    {1621, 2944, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION1
-    {1622, 2945, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION2
+    {1617, 2935, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_CHOICE_DIRECTION
+    {1618, 2936, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PRINT_RESULT
+    {1619, 2938, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PORTRAIT
+    {1620, 2939, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_LANDSCAPE
+    {1621, 2940, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION1
+    {1622, 2942, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION2
     {1623, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION2_OK
     {1624, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION2_CANCEL
     {1625, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION2_HELP
 };
 static constinit const ControlRecord kControls4027[] = {
-    {1626, 2946, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_BMP_BRAND
-    {1627, 2947, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_STATUS_LIST
+    {1626, 3085, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_BMP_BRAND
+    {1627, 2944, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_STATUS_LIST
     {1628, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION2_OK
 };
 static constinit const ControlRecord kControls4028[] = {
     {1629, 3653, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_33
     {1629, 3654, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_33
-    {1630, 2948, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_PRINT_RESULT
-    {1631, 2949, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_DIRECTION
-    {1632, 2950, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_BORDER
-    {1633, 2951, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_PORTRAIT
-    {1634, 2952, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_LANDSCAPE
-    {1635, 2953, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION1
-    {1636, 2954, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION2
-    {1637, 2955, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_LAYOUT
-    {1638, 2956, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT1
-    {1639, 2957, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT2
-    {1640, 2958, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[678], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
-    {1641, 2959, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
-    {1642, 2960, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
-    {1643, 2961, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
-    {1644, 2962, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
-    {1645, 2963, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BUTTON_DEFAULT
+    {1630, 2945, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_PRINT_RESULT
+    {1631, 2946, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_DIRECTION
+    {1632, 2947, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_BORDER
+    {1633, 2949, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_PORTRAIT
+    {1634, 2950, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_LANDSCAPE
+    {1635, 2951, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION1
+    {1636, 2952, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION2
+    {1637, 2953, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_LAYOUT
+    {1638, 2954, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT1
+    {1639, 2955, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT2
+    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[678], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
+    {1641, 2957, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
+    {1642, 2958, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
+    {1643, 2959, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
+    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
+    {1645, 2961, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BUTTON_DEFAULT
     {1646, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_OK
     {1647, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_CANCEL
     {1648, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_HELP
 };
 static constinit const ControlRecord kControls4029[] = {
-    {1649, 2964, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[680], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
+    {1649, 2962, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[680], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
     {1650, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_OK
     {1651, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_CANCEL
 };
 static constinit const ControlRecord kControls4030[] = {
-    {1652, 2965, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_PRESETNAME
-    {1653, 2966, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME
-    {1654, 2967, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_NAME
-    {1655, 2968, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE
-    {1656, 2969, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE
+    {1652, 2963, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_PRESETNAME
+    {1653, 3112, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME
+    {1654, 3113, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_NAME
+    {1655, 3114, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE
+    {1656, 3115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW11
-    {1658, 2970, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC
-    {1659, 2971, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[195], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRNSIDE
-    {1660, 2972, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_CYCLE_SETTING
-    {1661, 2973, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_CYCLE_SETTING
-    {1662, 2974, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[72], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_AUTO_PRINT
-    {1663, 2975, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER1
-    {1664, 2976, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_JOBSEPARATOR
-    {1665, 2977, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[73], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SORT
-    {1666, 2978, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_JOBSEPARATOR_SHOW
-    {1667, 2979, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SORT_SHOW
-    {1668, 2980, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_JOBSEPARATOR
-    {1669, 2981, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_SORT
-    {1670, 2982, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER2
-    {1671, 2983, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SKIPFEED
-    {1672, 2984, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SKIPFEED
-    {1673, 2985, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_SKIPFEED
-    {1674, 2986, 23, 0, 0, 0, 0, 2985, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SPIN_SKIPFEED
-    {1675, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE
-    {1676, 2988, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE_TYPE
-    {1677, 2989, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
-    {1678, 2990, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
-    {1679, 2991, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[531], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
-    {1680, 2992, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
-    {1681, 2993, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_DEFAULT
-    {1682, 2994, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_1
-    {1683, 2995, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_2
-    {1684, 2996, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_3
-    {1685, 2997, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_4
-    {1686, 2998, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_5
+    {1658, 2964, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC
+    {1659, 2965, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[195], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRNSIDE
+    {1660, 2966, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_CYCLE_SETTING
+    {1661, 2967, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_CYCLE_SETTING
+    {1662, 2968, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[72], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_AUTO_PRINT
+    {1663, 2969, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER1
+    {1664, 2970, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_JOBSEPARATOR
+    {1665, 2971, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[73], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SORT
+    {1666, 2972, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_JOBSEPARATOR_SHOW
+    {1667, 2975, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SORT_SHOW
+    {1668, 2976, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_JOBSEPARATOR
+    {1669, 2977, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_SORT
+    {1670, 2978, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER2
+    {1671, 2979, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SKIPFEED
+    {1672, 2980, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SKIPFEED
+    {1673, 2981, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_SKIPFEED
+    {1674, 2982, 23, 0, 0, 0, 0, 2981, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SPIN_SKIPFEED
+    {1675, 2983, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE
+    {1676, 2984, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE_TYPE
+    {1677, 2985, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
+    {1678, 2986, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
+    {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[531], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
+    {1680, 2988, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
+    {1681, 2989, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_DEFAULT
+    {1682, 2990, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_1
+    {1683, 2991, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_2
+    {1684, 2992, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_3
+    {1685, 2993, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_4
+    {1686, 2994, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_5
 };
 static constinit const ControlRecord kControls4031[] = {
-    {1687, 2999, 22, 0, 0, 0, 10201, 0, 0, 0, nullptr, &kOptionItemRows[2015], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
-    {1688, 3000, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_SOURCETRAY
-    {1689, 3001, 22, 0, 0, 0, 10202, 0, 0, 0, nullptr, &kOptionItemRows[2020], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
-    {1690, 3002, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_PRINT_TYPE
-    {1691, 3003, 22, 0, 0, 0, 10203, 0, 0, 0, nullptr, &kOptionItemRows[2016], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
-    {1692, 3004, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
-    {1693, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
-    {1694, 3006, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2030], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
-    {1695, 3007, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2017], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
-    {1696, 3008, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_NUP
-    {1697, 3009, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2018], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
-    {1698, 3010, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2019], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
-    {1699, 3011, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MARGIN
-    {1700, 3012, 22, 0, 0, 0, 10210, 0, 0, 0, nullptr, &kOptionItemRows[2022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
-    {1701, 3013, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_COLOR
-    {1702, 3014, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_GROUP_DRIVER_DEFAULT_SETTING
-    {1703, 3015, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2014], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
-    {1704, 3016, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_STATUS
-    {1705, 3017, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_DEFAULT
+    {1687, 2995, 22, 0, 0, 0, 10201, 0, 0, 0, nullptr, &kOptionItemRows[2015], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
+    {1688, 2996, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_SOURCETRAY
+    {1689, 2997, 22, 0, 0, 0, 10202, 0, 0, 0, nullptr, &kOptionItemRows[2020], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
+    {1690, 2998, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_PRINT_TYPE
+    {1691, 2999, 22, 0, 0, 0, 10203, 0, 0, 0, nullptr, &kOptionItemRows[2016], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
+    {1692, 3000, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
+    {1693, 3001, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
+    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2030], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
+    {1695, 3003, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2017], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
+    {1696, 3004, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_NUP
+    {1697, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2018], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
+    {1698, 3006, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2019], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
+    {1699, 3007, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MARGIN
+    {1700, 3008, 22, 0, 0, 0, 10210, 0, 0, 0, nullptr, &kOptionItemRows[2022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
+    {1701, 3009, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_COLOR
+    {1702, 3011, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_GROUP_DRIVER_DEFAULT_SETTING
+    {1703, 3012, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2014], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
+    {1704, 3013, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_STATUS
+    {1705, 3014, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_DEFAULT
     {1706, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_OK
     {1707, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_CANCEL
     {1708, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_HELP
 };
 static constinit const ControlRecord kControls4032[] = {
-    {1709, 3018, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_STATIC_LIST
-    {1710, 3019, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
+    {1709, 3015, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_STATIC_LIST
+    {1710, 3016, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
     {1711, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_STATUS_OK
 };
 static constinit const ControlRecord kControls4033[] = {
-    {1712, 3020, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EXTENSIONS_BMP_PRINTER
+    {1712, 3017, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EXTENSIONS_BMP_PRINTER
     {1713, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_EXTENSIONS_OK
 };
 static constinit const ControlRecord kControls4034[] = {
-    {1714, 3021, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE
-    {1715, 3022, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE_OUTPUT
-    {1716, 3023, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_GROUP_FOLDING_SETUP
+    {1714, 3018, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE
+    {1715, 3019, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE_OUTPUT
+    {1716, 3020, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_GROUP_FOLDING_SETUP
     {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
     {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
     {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
@@ -1360,135 +1360,135 @@ static constinit const ControlRecord kControls4034[] = {
     {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
     {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
     {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1718, 3024, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[693], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
-    {1719, 3025, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[694], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
-    {1720, 3026, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[695], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
-    {1721, 3027, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[543], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
-    {1722, 3028, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[545], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
-    {1723, 3029, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[544], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
-    {1724, 3030, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_BUTTON_DEFAULT
+    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[693], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
+    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[694], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
+    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[695], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
+    {1721, 3024, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[543], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
+    {1722, 3025, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[545], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
+    {1723, 3026, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[544], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
+    {1724, 3027, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_BUTTON_DEFAULT
     {1725, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_OK
     {1726, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_CANCEL
     {1727, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_HELP
 };
 static constinit const ControlRecord kControls4035[] = {
-    {1728, 3031, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_BODYPAGE
-    {1729, 3032, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PAPERSIZE
-    {1730, 3033, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_PAPERSIZE
-    {1731, 3034, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE
-    {1732, 3035, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
-    {1733, 3036, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY
-    {1734, 3037, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_SOURCETRAY
-    {1735, 3038, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION
-    {1736, 3039, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[697], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
-    {1737, 3040, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUTOPTION
-    {1738, 3041, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[698], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
-    {1739, 3042, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDTRAY
-    {1740, 3043, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[699], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
-    {1741, 3044, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_MARGIN
-    {1742, 3045, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_MARGIN
-    {1743, 3046, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_TB
-    {1744, 3047, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[700], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
-    {1745, 3048, 23, 0, 0, 0, 0, 3047, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB
-    {1746, 3049, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_LR
-    {1747, 3050, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[701], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
-    {1748, 3051, 23, 0, 0, 0, 0, 3050, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR
-    {1749, 3052, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_CUTPOSITION
-    {1750, 3053, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_CUTOPTION
-    {1751, 3054, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_HEAD
-    {1752, 3055, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[702], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
-    {1753, 3056, 23, 0, 0, 0, 0, 3055, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_HEAD
-    {1754, 3057, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[708], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
-    {1755, 3058, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_TAIL
-    {1756, 3059, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[703], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
-    {1757, 3060, 23, 0, 0, 0, 0, 3059, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_TAIL
-    {1758, 3061, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[709], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
-    {1759, 3062, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FORE
-    {1760, 3063, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[704], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
-    {1761, 3064, 23, 0, 0, 0, 0, 3063, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_FORE
-    {1762, 3065, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[710], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
-    {1763, 3066, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_WIDTH
-    {1764, 3067, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[705], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
-    {1765, 3068, 23, 0, 0, 0, 0, 3067, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_WIDTH
-    {1766, 3071, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FINISHSIZE
-    {1767, 3072, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
-    {1768, 3073, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUT_V
-    {1769, 3074, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[707], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
-    {1770, 3075, 23, 0, 0, 0, 0, 3074, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_CUT_V
-    {1771, 3076, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_UNIT
+    {1728, 3028, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_BODYPAGE
+    {1729, 3029, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PAPERSIZE
+    {1730, 3030, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_PAPERSIZE
+    {1731, 3031, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE
+    {1732, 3033, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
+    {1733, 3034, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY
+    {1734, 3036, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_SOURCETRAY
+    {1735, 3037, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION
+    {1736, 3040, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[697], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
+    {1737, 3041, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUTOPTION
+    {1738, 3042, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[698], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
+    {1739, 3043, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDTRAY
+    {1740, 3044, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[699], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
+    {1741, 3045, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_MARGIN
+    {1742, 3046, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_MARGIN
+    {1743, 3047, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_TB
+    {1744, 3048, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[700], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
+    {1745, 3049, 23, 0, 0, 0, 0, 3048, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB
+    {1746, 3050, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_LR
+    {1747, 3051, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[701], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
+    {1748, 3052, 23, 0, 0, 0, 0, 3051, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR
+    {1749, 3053, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_CUTPOSITION
+    {1750, 3054, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_CUTOPTION
+    {1751, 3055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_HEAD
+    {1752, 3056, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[702], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
+    {1753, 3057, 23, 0, 0, 0, 0, 3056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_HEAD
+    {1754, 3058, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[708], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
+    {1755, 3059, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_TAIL
+    {1756, 3060, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[703], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
+    {1757, 3061, 23, 0, 0, 0, 0, 3060, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_TAIL
+    {1758, 3062, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[709], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
+    {1759, 3063, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FORE
+    {1760, 3064, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[704], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
+    {1761, 3065, 23, 0, 0, 0, 0, 3064, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_FORE
+    {1762, 3066, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[710], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
+    {1763, 3067, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_WIDTH
+    {1764, 3068, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[705], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
+    {1765, 3071, 23, 0, 0, 0, 0, 3068, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_WIDTH
+    {1766, 3072, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FINISHSIZE
+    {1767, 3073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
+    {1768, 3074, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUT_V
+    {1769, 3075, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[707], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
+    {1770, 3076, 23, 0, 0, 0, 0, 3075, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_CUT_V
+    {1771, 3077, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_UNIT
     {1772, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_OK
     {1773, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_CANCEL
     {1774, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_HELP
-    {1775, 3077, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_DEFAULT
+    {1775, 3078, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls1065[] = {
     {1776, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_OK
     {1777, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_CANCEL
-    {1778, 3078, 49, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
+    {1778, 2817, 49, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
 };
 static constinit const ControlRecord kControls1032[] = {
     {1779, 3079, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETNAME
-    {1780, 3080, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME
-    {1781, 3081, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETHELP
-    {1782, 3082, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_HELP
+    {1780, 2452, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME
+    {1781, 3080, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETHELP
+    {1782, 2453, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_HELP
     {1783, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_PRESET_OK
     {1784, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_PRESET_CANCEL
     {1785, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_PRESET_HELP
 };
 static constinit const ControlRecord kControls1033[] = {
-    {1786, 3083, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_NAME
-    {1787, 3084, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_EDIT_NAME
-    {1788, 3085, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_ICON
-    {1789, 3086, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[947], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_CHOICE_USER_TYPE
-    {1790, 3087, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_POSITION_HELP
+    {1786, 3081, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_NAME
+    {1787, 2455, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_EDIT_NAME
+    {1788, 3082, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_ICON
+    {1789, 2457, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[947], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_CHOICE_USER_TYPE
+    {1790, 3083, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_POSITION_HELP
     {1791, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_OK
     {1792, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_CANCEL
     {1793, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_HELP
 };
 static constinit const ControlRecord kControls1025[] = {
-    {1794, 3088, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_NAME
+    {1794, 3084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_NAME
     {1795, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION_OK
-    {1796, 3089, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_VERSION
-    {1797, 3090, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1291], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
-    {1798, 3091, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM
-    {1799, 3092, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
-    {1800, 3093, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
-    {1801, 3094, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_USERCODE
-    {1802, 3095, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
-    {1803, 3096, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_SYSTEM
-    {1804, 3097, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_KOLT
-    {1805, 3098, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1867], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
-    {1806, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[232], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
+    {1796, 2361, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_VERSION
+    {1797, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1291], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
+    {1798, 3087, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM
+    {1799, 3088, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
+    {1800, 3089, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
+    {1801, 3090, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_USERCODE
+    {1802, 3091, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
+    {1803, 3092, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_SYSTEM
+    {1804, 3093, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_KOLT
+    {1805, 3094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1867], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
+    {1806, 3095, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[232], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
 };
 static constinit const ControlRecord kControls1026[] = {
-    {1807, 3100, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHANGE_STATIC_CONFIRMATION
+    {1807, 3096, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHANGE_STATIC_CONFIRMATION
     {1808, 6, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_YES
     {1809, 7, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_NO
 };
 static constinit const ControlRecord kControls1027[] = {
-    {1810, 3101, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
-    {1811, 3102, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_USERCODE
-    {1812, 3103, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[202], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
-    {1813, 3104, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_MAX
+    {1810, 3097, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
+    {1811, 3098, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_USERCODE
+    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[202], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
+    {1813, 3100, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_MAX
     {1814, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_OK
     {1815, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls1028[] = {
-    {1816, 3105, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_USERCODE
-    {1817, 3106, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_USERCODE
-    {1818, 3107, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_CONFIRMATION
+    {1816, 3101, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_USERCODE
+    {1817, 3102, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_USERCODE
+    {1818, 3103, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_CONFIRMATION
     {1819, 6, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_YES
     {1820, 7, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_NO
 };
 static constinit const ControlRecord kControls4005[] = {
-    {1821, 3108, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT
-    {1822, 3109, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT2
-    {1823, 3110, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[206], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
+    {1821, 3104, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT
+    {1822, 3105, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT2
+    {1823, 3106, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[206], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
     {1824, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PASSWORD_INPUT_OK
     {1825, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PASSWORD_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls4006[] = {
-    {1826, 3111, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_MESSAGE
+    {1826, 3107, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_MESSAGE
 };
 static constinit const ControlRecord kControls4001[] = {
     {1827, 1090, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_1090
@@ -1514,9 +1514,9 @@ static constinit const ControlRecord kControls4002[] = {
     {1845, 11362, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11362
     {1846, 10912, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10912
     {1847, 11372, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11372
-    {1848, 3112, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_NEW
-    {1849, 3113, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_READ
-    {1850, 3114, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL
+    {1848, 3108, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_NEW
+    {1849, 3109, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_READ
+    {1850, 3110, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL
     {1851, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RSTOPENSAVE_OK
     {1852, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RSTOPENSAVE_CANCEL
     {1853, 10372, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10372
@@ -1545,7 +1545,7 @@ static constinit const ControlRecord kControls4007[] = {
     {1872, 11364, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11364
     {1873, 10914, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10914
     {1874, 11374, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11374
-    {1875, 3115, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL2
+    {1875, 3111, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL2
     {1876, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RPOSAVE_OK
     {1877, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RPOSAVE_CANCEL
     {1878, 10374, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10374
@@ -1599,20 +1599,20 @@ static constinit const ControlRecord kControls4010[] = {
 };
 static constinit const ControlRecord kControls4011[] = {
     {1917, 3128, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_NAME
-    {1918, 3129, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME
-    {1919, 3130, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE
-    {1920, 3131, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE
-    {1921, 3132, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE
+    {1918, 2823, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME
+    {1919, 3129, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE
+    {1920, 2825, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE
+    {1921, 2826, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE
     {1922, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMADDPROFILE_OK
     {1923, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMADDPROFILE_CANCEL
     {1924, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMADDPROFILE_HELP
 };
 static constinit const ControlRecord kControls4012[] = {
-    {1925, 3133, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_NAME2
-    {1926, 3134, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME2
-    {1927, 3135, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE2
-    {1928, 3136, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE2
-    {1929, 3137, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE2
+    {1925, 3130, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_NAME2
+    {1926, 3131, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME2
+    {1927, 3132, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE2
+    {1928, 3133, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE2
+    {1929, 3134, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE2
     {1930, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMMODPROFILE_OK
     {1931, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMMODPROFILE_CANCEL
     {1932, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMMODPROFILE_HELP

@@ -172,6 +172,41 @@ TEST(PageTables, TellingControlRows) {
   EXPECT_EQ(info, (std::set<WORD>{10201, 10202, 10203, 10210}));
 }
 
+TEST(PageTables, ControlsKeepTheIdsTheyAreKnownBy) {
+  struct Case {
+    WORD id;
+    const char* name;
+  };
+  const Case cases[] = {{2002, "RPD_IDC_PRESET_BUTTON_MAINTENANCE"},
+                        {2036, "RPD_IDC_BASIC_CHOICE_PRESETNAME"},
+                        {2085, "RPD_IDC_EDIT_CHOICE_NUP_TYPE"},
+                        {2256, "RPD_IDC_USER_QUALITY_CHOICE_ICMMODE"},
+                        {2273, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER"},
+                        {2384, "RPD_IDC_TTF_CHOICE_DEVICEFONT"},
+                        {2466, "RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND"},
+                        {2682, "RPD_IDC_FREE_EDIT_LENGTH1"},
+                        {2817, "RPD_IDC_HIDDEN_FUNC"},
+                        {3203, "RPD_IDC_BASIC_BMP_EXTENSIONS"}};
+  for (const Case& c : cases) {
+    const ControlRecord* r = FindControlByName(nullptr, c.name);
+    ASSERT_NE(r, nullptr) << c.name;
+    EXPECT_EQ(r->controlId, c.id) << c.name;
+  }
+  // The adjust-object edits of page 1038 show the settings the variant table names; their
+  // sliders (the odd ids) follow the edits.
+  const PageRecord* balance = FindPageRecord(1038);
+  const std::pair<WORD, uint64_t> adjust[] = {{2263, 138}, {2266, 139}, {2269, 140},
+                                              {2272, 141}, {2274, 142}, {2276, 143}};
+  for (const auto& [id, setting] : adjust) {
+    ASSERT_NE(FindControlById(balance, id), nullptr) << id;
+    EXPECT_EQ(ItemId(FindControlById(balance, id)), setting) << id;
+    const ControlRecord* slider = FindControlById(balance, static_cast<WORD>(id + 1));
+    ASSERT_NE(slider, nullptr) << id + 1;
+    EXPECT_EQ(slider->kind, 84) << id + 1;
+    EXPECT_EQ(slider->linkedControl, id) << id + 1;
+  }
+}
+
 TEST(PageTables, RadioButtonsCarryTheirOptionCodes) {
   const TableVector<PageRecord>* t = GetPageTable();
   for (WORD i = 0; i < t->count; ++i) {
