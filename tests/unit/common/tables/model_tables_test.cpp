@@ -237,6 +237,7 @@ TEST(ModelTables, RpdTellingRowsAndKeyRule) {
       {"RPD_Tray1MediaType", 10207, 53},    {"RPD_PrintQuality", 14, 62},
       {"RPD_BuiltInFunc", 1047, 130},       {"RPD_IDC_PRESET_BUTTON_CHANGE", 0, 546},
       {"RPD_RADIOLIST_1", 7, 563},          {"RPD_IDD_PRESET", 0, 464},
+      {"RPD_IDC_PRESET_ICONLIST", 37, 544}, {"RPD_IDC_BASIC_STATIC_PREVIEW", 0, 588},
       {"RPD_IDD_CMMMODPROFILE", 0, 543},    {"RPD_FILEOPEN", 0, 535},
       {"IDHELPBUTTON", 0, 9},               {"IDCLOSEBUTTON", 0, 8},
       {"RPD_FinZambeziPortSet", 750, 203},  {"RPD_AutoResolutionDown", 883, 320},
