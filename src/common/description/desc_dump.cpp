@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "description/desc_compiler.h"
-#include "kolt/vocabulary.h"
+#include "tables/model_tables.h"
 
 static void Add(std::string& out, int indent, const char* format, ...) __attribute__((format(printf, 3, 4)));
 static void Add(std::string& out, int indent, const char* format, ...) {

@@ -1,49 +1,40 @@
-// The compiler's calls into the platform.
+// The compiler's calls into the platform: file mapping, the spooler's driver query and
+// the ANSI code page.
 //
-// Interim: the platform's file mapping, code-page and spooler functions are not in
-// winsub yet. Until they are, the file is read through the machine's path translation
-// into a heap block, the active code page is read from the machine setting, and the
-// driver query answers null. Only this file changes when they arrive.
+// Interim: winsub has no spooler yet, so the driver query answers null until it does.
 #include "description/desc_platform.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "winsub/machine.h"
+#include "winsub/codepage.h"
+#include "winsub/errors.h"
+#include "winsub/files.h"
+#include "winsub/handles.h"
 #include "winsub/memory.h"
 
-static std::u16string CopyWide(LPCWSTR text) {
-  std::u16string out;
-  while (text && *text) out.push_back(*text++);
-  return out;
-}
-
 int MapFileReadOnly(LPCWSTR path, const BYTE** view, const BYTE** cursor, DWORD* size) {
-  std::string hostPath;
-  if (!path || !winsub::machine::ToHostPath(CopyWide(path), hostPath)) return 0;
-  FILE* file = std::fopen(hostPath.c_str(), "rb");
-  if (!file) return 0;
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  BYTE* block = nullptr;
-  if (length > 0 && length <= 0x7FFFFFFF && std::fseek(file, 0, SEEK_SET) == 0) {
-    block = static_cast<BYTE*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(length)));
-    if (block && std::fread(block, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-      GlobalFree(block);
-      block = nullptr;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  if (size) {
+    *size = GetFileSize(file, nullptr);
+    if (*size == INVALID_FILE_SIZE) {
+      CloseHandle(file);
+      return 0;
     }
   }
-  std::fclose(file);
-  if (!block) return 0;
-  *view = block;
-  *cursor = block;
-  if (size) *size = static_cast<DWORD>(length);
+  HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  CloseHandle(file);
+  if (!mapping) return 0;
+  void* base = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  CloseHandle(mapping);
+  if (!base) return 0;
+  *view = static_cast<const BYTE*>(base);
+  *cursor = *view;
   return 1;
 }
 
 void UnmapDescFileView(const BYTE* view) {
-  if (view) GlobalFree(const_cast<BYTE*>(view));
+  if (view) UnmapViewOfFile(view);
 }
 
 LPWSTR GetDescriptionFilePath(HANDLE printer) {
@@ -57,23 +48,23 @@ void FreeDescText(void* text) {
 
 void GetActiveLeadBytes(uint8_t set[32]) {
   std::memset(set, 0, 32);
-  long long codePage = winsub::machine::GetSettingInt("codepage", 1252);
-  auto mark = [&](int first, int last) {
-    for (int b = first; b <= last; ++b) set[b >> 3] |= static_cast<uint8_t>(1u << (b & 7));
-  };
-  if (codePage == 932) {
-    mark(0x81, 0x9F);
-    mark(0xE0, 0xFC);
-  } else if (codePage == 936 || codePage == 949 || codePage == 950) {
-    mark(0x81, 0xFE);
+  UINT codePage = GetACP();
+  for (int b = 0x80; b < 0x100; ++b) {
+    if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(b))) set[b >> 3] |= static_cast<uint8_t>(1u << (b & 7));
   }
 }
 
 int AnsiToWideChars(const char* text, int count, WCHAR* out, int outChars) {
-  // ASCII maps one to one; other bytes keep their value until the code-page tables exist.
-  int written = 0;
-  for (int i = 0; i < count && written < outChars; ++i) {
-    out[written++] = static_cast<WCHAR>(static_cast<uint8_t>(text[i]));
-  }
+  if (count <= 0 || outChars <= 0) return 0;
+  int needed = MultiByteToWideChar(CP_ACP, 0, text, count, nullptr, 0);
+  if (needed <= 0) return 0;
+  if (needed <= outChars) return MultiByteToWideChar(CP_ACP, 0, text, count, out, outChars);
+  // Cut to the room there is: convert whole, then keep the first characters.
+  auto* all = static_cast<WCHAR*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(needed) * sizeof(WCHAR)));
+  if (!all) return 0;
+  int written = MultiByteToWideChar(CP_ACP, 0, text, count, all, needed);
+  if (written > outChars) written = outChars;
+  std::memcpy(out, all, static_cast<size_t>(written) * sizeof(WCHAR));
+  GlobalFree(all);
   return written;
 }

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "description/desc_compiler.h"
-#include "kolt/vocabulary.h"
+#include "tables/model_tables.h"
 
 int HandleCommandString(DescCompilerState* state, DescStatement* statement) {
   DescToken* value = &statement->value;

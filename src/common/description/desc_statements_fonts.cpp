@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "description/desc_compiler.h"
-#include "kolt/vocabulary.h"
+#include "tables/model_tables.h"
 
 // Passes the word IDList and the opening brace of the list; false when either is missing.
 static bool EnterIdList(DescToken* value) {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "description/desc_compiler.h"
-#include "kolt/vocabulary.h"
+#include "tables/model_tables.h"
 #include "winsub/memory.h"
 
 DescItem* FindCompiledItem(int16_t rpdKey, const DescCompilerState* state) {

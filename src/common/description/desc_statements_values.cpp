@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "description/desc_compiler.h"
-#include "kolt/vocabulary.h"
+#include "tables/model_tables.h"
 
 // The main item of the open block when its base type is the one a statement's records
 // belong to; records of one type are never written into the value data of another.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "description/desc_compiler.h"
-#include "kolt/vocabulary.h"
+#include "tables/model_tables.h"
 #include "machine_fixture.h"
 
 // Compiles description text held in memory; the result is freed with the fixture.
