@@ -1,5 +1,6 @@
 // Ranges, text limits, paper, slot and font records.
 #include "desc_test_support.h"
+#include "winsub/machine.h"
 
 namespace {
 
@@ -200,6 +201,18 @@ TEST_F(DescValueStatements, HeaderTexts) {
   ASSERT_NE(h->uiResDllName, nullptr);
   EXPECT_EQ(std::u16string(h->uiResDllName), u"KOLTRES.DLL");
   EXPECT_EQ(h->excDepDllName, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DescValueStatements, HeaderTextsInADoubleByteCodePage) {
+  ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
+  Compile("*FileVersion: \x82\xA0" "1234567890abcdef\n*UIResDLLName: \"\x82\xA0.DLL\"\n");
+  EXPECT_EQ(std::u16string(state_->header->fileVersion), u"\u30421234567890abc");
+  ASSERT_NE(state_->header->uiResDllName, nullptr);
+  EXPECT_EQ(std::u16string(state_->header->uiResDllName), u"\u3042.DLL");
 }
 
 }  // namespace
