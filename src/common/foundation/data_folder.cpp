@@ -40,7 +40,7 @@ int ResolveValue(const WCHAR* value, WCHAR* path, HANDLE printer, const PRINTER_
   }
   if (WideStartsWithNoCase(value, kUserProfilePrefix)) {
     // The per-user data directory stands for the whole value; the rest is not used.
-    if (GetUserDataDirByHandleEx(path, MAX_PATH, printer, info) == 0) return -1;
+    if (UserDataDirWithoutFallback(path, MAX_PATH, printer, info) == 0) return -1;
     return WideLength(path) + 41 < MAX_PATH ? 1 : 0;
   }
   if (WideLength(value) + 47 >= MAX_PATH || !DirectoryExists(value)) return 0;

@@ -64,6 +64,10 @@ DWORD GetUserDataDir(WCHAR* buffer, DWORD capacity, PrinterContext* context);
 DWORD GetUserDataDirEx(WCHAR* buffer, DWORD capacity, PrinterContext* context, const PRINTER_INFO_2W* info);
 DWORD GetUserDataDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE printer);
 DWORD GetUserDataDirByHandleEx(WCHAR* buffer, DWORD capacity, HANDLE printer, const PRINTER_INFO_2W* info);
+// The per-user data directory only when the user has a profile: the data folder's own
+// "%USERPROFILE%" value resolves through it, so falling back to the data folder there
+// would go round in a circle.
+DWORD UserDataDirWithoutFallback(WCHAR* buffer, DWORD capacity, HANDLE printer, const PRINTER_INFO_2W* info);
 
 // Per-user INI and per-user copies of settings files.
 WCHAR* UserIniPath(PrinterContext* context);

@@ -46,15 +46,16 @@ DWORD Fail(WCHAR* buffer) {
   return 0;
 }
 
-DWORD UserDataDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE printer, const PRINTER_INFO_2W* info) {
+DWORD UserDataDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE printer, const PRINTER_INFO_2W* info,
+                          int noFallback) {
   if (!buffer || capacity == 0) return 0;
   if (IsNt5OrLater()) {
-    if (!ProfileDirectory(buffer, capacity, printer, 0, info)) return Fail(buffer);
+    if (!ProfileDirectory(buffer, capacity, printer, noFallback, info)) return Fail(buffer);
     if (!WideAppend(buffer, capacity, u"\\_kolt")) return Fail(buffer);
     return static_cast<DWORD>(WideLength(buffer));
   }
   WCHAR profile[MAX_PATH];
-  if (!ProfileDirectory(profile, MAX_PATH, printer, 0, info)) return Fail(buffer);
+  if (!ProfileDirectory(profile, MAX_PATH, printer, noFallback, info)) return Fail(buffer);
   UINT length = GetSystemDirectoryW(buffer, capacity);
   if (length == 0 || length >= capacity) return Fail(buffer);
   if (!WideAppend(buffer, capacity, u"\\melvo\\_kolt\\") || !WideAppend(buffer, capacity, FileNamePart(profile)))
@@ -74,7 +75,7 @@ DWORD UserDataDir(WCHAR* buffer, DWORD capacity, PrinterContext* context, const 
     buffer[cut] = 0;
     return static_cast<DWORD>(cut);
   }
-  return UserDataDirByHandle(buffer, capacity, context->printerHandle, info);
+  return UserDataDirByHandle(buffer, capacity, context->printerHandle, info, 0);
 }
 
 bool UsesPerUserDirectory(PrinterContext* context, const DRIVER_INFO_3W* driverInfo, bool ex) {
@@ -135,11 +136,15 @@ DWORD GetUserDataDirEx(WCHAR* buffer, DWORD capacity, PrinterContext* context, c
 }
 
 DWORD GetUserDataDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE printer) {
-  return UserDataDirByHandle(buffer, capacity, printer, nullptr);
+  return UserDataDirByHandle(buffer, capacity, printer, nullptr, 0);
 }
 
 DWORD GetUserDataDirByHandleEx(WCHAR* buffer, DWORD capacity, HANDLE printer, const PRINTER_INFO_2W* info) {
-  return UserDataDirByHandle(buffer, capacity, printer, info);
+  return UserDataDirByHandle(buffer, capacity, printer, info, 0);
+}
+
+DWORD UserDataDirWithoutFallback(WCHAR* buffer, DWORD capacity, HANDLE printer, const PRINTER_INFO_2W* info) {
+  return UserDataDirByHandle(buffer, capacity, printer, info, 1);
 }
 
 WCHAR* UserIniPath(PrinterContext* context) { return BuildUserIniPath(context, nullptr, nullptr, false); }

@@ -91,6 +91,25 @@ TEST_F(PathsTest, CaseTable) {
          return DataFolderOf(printer);
        },
        [](PathsTest& t) { return t.defaultFolder_; }},
+      {"connection with %USERPROFILE% gives the per-user data directory; the rest is dropped",
+       [](PathsTest&) {
+         HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
+         SetPrinterString(printer, u"_KOLTDirectoryClient", u"%USERPROFILE%\\ignored");
+         return DataFolderOf(printer);
+       },
+       [](PathsTest&) {
+         WCHAR profile[MAX_PATH] = {};
+         EXPECT_EQ(GetUserProfileDir(profile, MAX_PATH, nullptr, 1), 1);
+         return std::u16string(profile) + u"\\_kolt";
+       }},
+      {"connection with %USERPROFILE% and no user profile falls back without going round",
+       [](PathsTest&) {
+         SetUserEnvAvailable(false);
+         HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
+         SetPrinterString(printer, u"_KOLTDirectoryClient", u"%USERPROFILE%");
+         return DataFolderOf(printer);
+       },
+       [](PathsTest& t) { return t.defaultFolder_; }},
       {"connection name rebuilt from DsSpooler values",
        [](PathsTest&) {
          HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
