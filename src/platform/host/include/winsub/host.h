@@ -16,4 +16,10 @@ std::vector<std::pair<std::string, std::string>> ListSettings();
 bool SetSetting(const std::string& name, const std::string& value);
 // Copy a host file into the virtual drive under a Windows path, making its folders.
 bool InstallFile(const std::string& hostSource, const std::u16string& windowsPath);
+
+// The machine's clock (shared by every process of the root). The manual clock starts at
+// the given tick count and wall time (Unix milliseconds) and moves only when advanced.
+bool UseManualClock(unsigned long long tickMs, long long unixMs);
+bool AdvanceClock(unsigned long long ms);
+bool UseRealClock();
 }  // namespace winsub::host

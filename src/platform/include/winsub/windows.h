@@ -1,0 +1,17 @@
+// Everything winsub declares under Windows names, for code that wants it all at once.
+#pragma once
+#include "winsub/clock.h"
+#include "winsub/codepage.h"
+#include "winsub/errors.h"
+#include "winsub/files.h"
+#include "winsub/format.h"
+#include "winsub/handles.h"
+#include "winsub/memory.h"
+#include "winsub/modules.h"
+#include "winsub/nls.h"
+#include "winsub/profile.h"
+#include "winsub/sync.h"
+#include "winsub/sysinfo.h"
+#include "winsub/types.h"
+#include "winsub/unaligned.h"
+#include "winsub/wtext.h"
