@@ -9,8 +9,6 @@
 #include "winsub/windows.h"
 
 namespace {
-const WCHAR kCopySuffix[] = u".kolt-new";
-
 bool LastWriteTime(const WCHAR* path, FILETIME* time) {
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -20,22 +18,15 @@ bool LastWriteTime(const WCHAR* path, FILETIME* time) {
   return read;
 }
 
-// Copies beside the target first and only then puts the copy in the target's place, so
-// that a failed copy leaves the old target as it was.
+// The platform's copy puts the finished copy in the target's place in one step, so the
+// old target is never deleted first; a failed copy leaves it as it was, attributes included.
 int ReplaceWithCopy(const WCHAR* source, const WCHAR* target) {
-  size_t capacity = WideLength(target) + WideLength(kCopySuffix) + 1;
-  auto* beside = static_cast<WCHAR*>(AllocMem(static_cast<DWORD>(capacity * sizeof(WCHAR))));
-  if (!beside) return 0;
-  WideCopy(beside, capacity, target);
-  WideAppend(beside, capacity, kCopySuffix);
-  int done = 0;
-  if (CopyFileNormal(source, beside, FALSE)) {
-    SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL);
-    done = MoveFileExW(beside, target, MOVEFILE_REPLACE_EXISTING) ? 1 : 0;
-  }
-  if (!done) DeleteFileForced(beside);
-  FreeMem(beside);
-  return done;
+  DWORD attributes = GetFileAttributesW(target);
+  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL);
+  if (CopyFileNormal(source, target, FALSE)) return 1;
+  if (exists) SetFileAttributesW(target, attributes);
+  return 0;
 }
 
 // The common steps of the driver-file copies once both paths are known.

@@ -6,6 +6,7 @@
 #include "services_machine.h"
 #include "test_text.h"
 #include "winsub/faults.h"
+#include "worker_client.h"
 
 using namespace services_test;
 
@@ -42,9 +43,9 @@ TEST_F(IniAccessTest, BracketedSectionsReadAndWriteTheFilteredSection) {
 
 TEST_F(IniAccessTest, AnotherProcessSeesTheValueAtOnce) {
   ASSERT_TRUE(IniPutString(kBracketed, u"PresetList0", u"C:\\p\\first.rst", kFile));
-  std::string out = HostPath(u"C:\\worker-out.txt");
-  EXPECT_EQ(RunWorker("ini-read " + Narrow(kFile) + " \"" + Narrow(kFiltered) + "\" PresetList0 " + out), 0);
-  EXPECT_EQ(ReadFileText(u"C:\\worker-out.txt"), "C:\\p\\first.rst");
+  EXPECT_EQ(RunWorker("read-ini", root_, {Narrow(kFile), Narrow(kFiltered), "PresetList0"}), "C:\\p\\first.rst");
+  ASSERT_TRUE(IniPutString(kBracketed, u"PresetList0", u"C:\\p\\second.rst", kFile));
+  EXPECT_EQ(RunWorker("read-ini", root_, {Narrow(kFile), Narrow(kFiltered), "PresetList0"}), "C:\\p\\second.rst");
 }
 
 TEST_F(IniAccessTest, ScratchAllocationFailure) {

@@ -7,6 +7,8 @@
 #include "foundation/locks.h"
 #include "services_machine.h"
 #include "test_context.h"
+#include "winsub/faults.h"
+#include "worker_client.h"
 
 using namespace services_test;
 
@@ -82,18 +84,18 @@ TEST_F(LocksTest, TermLeavesNoDanglingHandle) {
 }
 
 TEST_F(LocksTest, TwoProcessesRunTheirRegionsOneAfterTheOther) {
-  // The worker takes the mutex, holds it, and leaves a mark when it lets go.
-  std::u16string mark = u"C:\\mutex-mark.txt";
-  int worker = RunWorker("hold-mutex 400 " + HostPath(mark), true);
-  ASSERT_GT(worker, 0);
-  // Wait until the worker holds the mutex: it writes "held" first.
-  for (int i = 0; i < 200 && ReadFileText(mark) != "held"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(ReadFileText(mark), "held");
-  WaitGlobalMutex(nullptr);
-  EXPECT_EQ(ReadFileText(mark), "released");  // our region began after the worker's ended
+  const std::string name = "Global\\KoltMutexTse";
+  // While another process holds the mutex, this one cannot have it.
+  WorkerProcess holder = StartWorker("hold-mutex", root_, {name, "300"});
+  ASSERT_EQ(ReadWorkerLine(holder), "acquired");
+  EXPECT_FALSE(OtherThreadCanTake());
+  WaitGlobalMutex(nullptr);  // waits for the holder's release
+  EXPECT_EQ(ReadWorkerLine(holder), "released");
+  EXPECT_EQ(WaitWorker(holder), 0);
+  // While this process holds it, another process cannot have it.
+  EXPECT_EQ(RunWorker("try-mutex", root_, {name, "0"}), std::to_string(WAIT_TIMEOUT));
   ReleaseGlobalMutex(nullptr);
-  EXPECT_EQ(WaitWorker(worker), 0);
+  EXPECT_EQ(RunWorker("try-mutex", root_, {name, "0"}), std::to_string(WAIT_OBJECT_0));
 }
 
 TEST_F(LocksTest, CriticalSections) {
@@ -119,4 +121,31 @@ TEST_F(LocksTest, CriticalSections) {
   EnterLock(1);
   LeaveLock(1);
   LeaveLock(1);
+}
+
+TEST_F(LocksTest, ASectionThatFailedAtAttachIsCreatedOnFirstUse) {
+  TermLibraryLocks();
+  winsub::faults::FailCriticalSectionInitAt(1);  // section 1 fails at attach
+  InitLibraryLocks();
+  std::atomic<bool> entered{false};
+  EnterLock(1);  // created now, then entered
+  std::thread other([&] {
+    EnterLock(1);
+    entered = true;
+    LeaveLock(1);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(entered.load());  // the other thread waits for the section
+  LeaveLock(1);
+  other.join();
+  EXPECT_TRUE(entered.load());
+
+  // When creation fails again, the call goes on without the lock.
+  TermLibraryLocks();
+  winsub::faults::FailCriticalSectionInitAt(1);
+  InitLibraryLocks();
+  winsub::faults::FailCriticalSectionInitAt(1);
+  EnterLock(1);
+  LeaveLock(1);
+  winsub::faults::FailCriticalSectionInitAt(0);
 }

@@ -35,8 +35,4 @@ std::u16string WindowsDirectory();
 void MakeDirectory(const std::u16string& path);
 void WriteFile(const std::u16string& path, const std::string& bytes);
 std::string ReadFileText(const std::u16string& path);
-// Runs the worker program with the given arguments and answers its exit code; with
-// `detached` it is started and left running, and the answer is its process id.
-int RunWorker(const std::string& arguments, bool detached = false);
-int WaitWorker(int processId);
 }  // namespace services_test
