@@ -22,7 +22,7 @@ class FilesTest : public MachineTest {
   static void SetTime(const std::u16string& path, DWORD high) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    FILETIME time = {0, high};
+    FILETIME time = {0, 0x01D60000u + high};  // in 2020, plus a few minutes per step
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
     CloseHandle(file);
   }
