@@ -81,7 +81,8 @@ WCHAR* DriverDirFile(PrinterContext* context, const WCHAR* fileName) {
 WCHAR* DriverIniPath(PrinterContext* context) {
   if (!context || !context->workArea) return nullptr;
   ContextWorkArea* area = context->workArea;
-  const WCHAR* name = ModelRecordText(context, kModelSlotDriverIniName);
+  WCHAR nameBuffer[kDriverIniPathChars];
+  const WCHAR* name = ModelRecordWide(context, kModelSlotDriverIniName, nameBuffer, kDriverIniPathChars);
   area->driverIniPath[0] = 0;
   if (!name || !name[0]) return area->driverIniPath;
   if (name[1] == u':') {
@@ -99,7 +100,7 @@ WCHAR* ResourceDllPath(PrinterContext* context) {
   return ResourceDllPathFor(context, GetImageUiResDllName(context), LanguageCode(context));
 }
 
-WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const WCHAR* languageCode) {
+WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const char* languageCode) {
   WCHAR* buffer = DriverDirectory(context);
   if (!buffer) return nullptr;
   if (!dllName || !dllName[0] || !WideAppend(buffer, kDriverDirectoryChars, dllName)) {
@@ -111,10 +112,10 @@ WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const W
   const WCHAR* name = FileNamePart(buffer);
   int extLength = 0;
   const WCHAR* ext = FileExtensionPart(buffer, &extLength);
-  if (languageCode && WideLength(languageCode) >= 2 && ext != name && ext - name >= 3 && ext[-1] == u'.') {
+  if (languageCode && languageCode[0] && languageCode[1] && ext != name && ext - name >= 3 && ext[-1] == u'.') {
     WCHAR* letters = buffer + (ext - buffer) - 3;
-    letters[0] = languageCode[0];
-    letters[1] = languageCode[1];
+    letters[0] = static_cast<WCHAR>(static_cast<unsigned char>(languageCode[0]));
+    letters[1] = static_cast<WCHAR>(static_cast<unsigned char>(languageCode[1]));
   }
   return buffer;
 }

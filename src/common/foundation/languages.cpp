@@ -5,33 +5,29 @@
 #include "foundation/paths.h"
 #include "foundation/pending.h"
 #include "foundation/printer_context.h"
+#include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 #include "foundation/work_area.h"
 
 namespace {
-// Number 19 does not exist and 15 stands after 18: lookups scan in this order.
-const LanguageRow kLanguageTable[] = {
-    {0, 0x11, 0, 0, u"jp"},  {1, 0x09, 0, 0, u"us"},  {2, 0x05, 0, 0, u"cz"},
-    {3, 0x06, 0, 0, u"dn"},  {4, 0x07, 0, 0, u"gm"},  {5, 0x0A, 0, 0, u"sp"},
-    {6, 0x0C, 0, 0, u"fr"},  {7, 0x10, 0, 0, u"it"},  {8, 0x0E, 0, 0, u"hn"},
-    {9, 0x13, 0, 0, u"dt"},  {10, 0x14, 0, 0, u"nw"}, {11, 0x15, 0, 0, u"pl"},
-    {12, 0x16, 0, 0, u"pr"}, {13, 0x0B, 0, 0, u"fn"}, {14, 0x1D, 0, 0, u"sw"},
-    {16, 0x04, 2, 0, u"cs"}, {17, 0x04, 1, 0, u"ct"}, {18, 0x12, 0, 0, u"kr"},
-    {15, 0x19, 0, 0, u"ru"}, {20, 0x1F, 0, 0, u"tr"}, {21, 0x03, 0, 0, u"ca"},
-    {kLanguageTableEnd, 0, 0, 0, nullptr},
-};
+const char kDefaultCode[] = "us";
 
-const WCHAR kDefaultCode[] = u"us";
+// Wide text against a table code, without regard to ASCII case.
+bool CodeMatches(const char* code, const WCHAR* text) {
+  for (; *code; ++code, ++text)
+    if (WideFoldAscii(static_cast<WCHAR>(*code)) != WideFoldAscii(*text)) return false;
+  return *text == 0;
+}
 
 const LanguageRow* FindRowByCode(const WCHAR* code) {
   if (!code) return nullptr;
-  for (const LanguageRow* row = kLanguageTable; row->number != kLanguageTableEnd; ++row)
-    if (WideEqualNoCase(row->code, code)) return row;
+  for (const LanguageRow* row = GetLanguageTable(); row->number != kLanguageTableEnd; ++row)
+    if (CodeMatches(row->code, code)) return row;
   return nullptr;
 }
 
 const LanguageRow* FindRowByNumber(int number) {
-  for (const LanguageRow* row = kLanguageTable; row->number != kLanguageTableEnd; ++row)
+  for (const LanguageRow* row = GetLanguageTable(); row->number != kLanguageTableEnd; ++row)
     if (row->number == number) return row;
   return nullptr;
 }
@@ -62,19 +58,17 @@ const WCHAR* ReadHelpFileName(PrinterContext* context) {
 }
 }  // namespace
 
-const LanguageRow* GetLanguageTable() { return kLanguageTable; }
-
 int LanguageIdFromCode(const WCHAR* code) {
   const LanguageRow* row = FindRowByCode(code);
   return row ? row->number : kDefaultLanguageNumber;
 }
 
-const WCHAR* LanguageCodeFromId(int number) {
+const char* LanguageCodeFromId(int number) {
   const LanguageRow* row = FindRowByNumber(number);
   return row ? row->code : kDefaultCode;
 }
 
-const WCHAR* KnownLanguageCode(const WCHAR* code) {
+const char* KnownLanguageCode(const WCHAR* code) {
   const LanguageRow* row = FindRowByCode(code);
   return row ? row->code : kDefaultCode;
 }
@@ -95,7 +89,7 @@ int LanguageIdFromFileName(const WCHAR* fileName, PrinterContext*) {
   return LanguageIdFromCode(letters);
 }
 
-const WCHAR* HelpFileLanguageCode(const WCHAR* fileName, PrinterContext*) {
+const char* HelpFileLanguageCode(const WCHAR* fileName, PrinterContext*) {
   WCHAR letters[3];
   if (!fileName || !TwoLettersBeforeExtension(fileName, letters)) return kDefaultCode;
   return KnownLanguageCode(letters);
@@ -106,26 +100,26 @@ int LanguageFromHelpFile(PrinterContext* context) {
   return name ? LanguageIdFromFileName(name, context) : kDefaultLanguageNumber;
 }
 
-const WCHAR* GetHelpLanguage(PrinterContext* context) {
+const char* GetHelpLanguage(PrinterContext* context) {
   const WCHAR* name = ReadHelpFileName(context);
   return name ? HelpFileLanguageCode(name, context) : kDefaultCode;
 }
 
-const WCHAR* LanguageCode(PrinterContext* context) {
+const char* LanguageCode(PrinterContext* context) {
   return LanguageCodeFromId(static_cast<int>(GetItemValue(context, kSettingLanguageId)));
 }
 
 WCHAR* CopyLanguageCode(PrinterContext* context) {
   ContextWorkArea* area = AreaOf(context);
   if (!area) return nullptr;
-  WideCopyCut(area->languageCode, kLanguageCodeChars, LanguageCode(context));
+  AnsiToWide(area->languageCode, LanguageCode(context), kLanguageCodeChars);
   return area->languageCode;
 }
 
 WCHAR* CopyHelpLanguage(PrinterContext* context) {
   ContextWorkArea* area = AreaOf(context);
   if (!area) return nullptr;
-  WideCopyCut(area->languageCode, kLanguageCodeChars, GetHelpLanguage(context));
+  AnsiToWide(area->languageCode, GetHelpLanguage(context), kLanguageCodeChars);
   return area->languageCode;
 }
 

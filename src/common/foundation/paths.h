@@ -28,7 +28,7 @@ WCHAR* DriverDirFile(PrinterContext* context, const WCHAR* fileName);
 WCHAR* DriverIniPath(PrinterContext* context);
 WCHAR* ResourceDllPath(PrinterContext* context);
 // ResourceDllPath over a given DLL name and language code.
-WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const WCHAR* languageCode);
+WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const char* languageCode);
 int IsJapaneseResourceDll(PrinterContext* context);
 WCHAR* PathInDriverDirByHandle(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, HANDLE printer);
 WCHAR* PathInDriverDirEx(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, HANDLE printer,

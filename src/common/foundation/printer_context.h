@@ -2,6 +2,7 @@
 // Only its fifteen slots are declared here; creation, reuse and destruction live with
 // the context cache.
 #pragma once
+#include "kolt/model_records.h"
 #include "winsub/windows.h"
 
 struct ContextWorkArea;
@@ -16,7 +17,7 @@ struct PrinterContext {
   const void* valueSymbols1;
   const void* valueSymbols2;
   const void* messages;
-  const UINT_PTR* modelRecord;  // 67 slots: numbers, or pointers to wide text
+  const ModelSlot* modelRecord;  // per-context copy of the 67 slots
   BYTE* settingsImage;          // kinds 0 to 3 only
   const void* descImage;        // shared with the image cache, never freed here
   ContextWorkArea* workArea;
@@ -33,4 +34,6 @@ enum : int {
 };
 
 // A text slot of the context's model record; null when the context or record is missing.
-const WCHAR* ModelRecordText(const PrinterContext* context, int slot);
+const char* ModelRecordText(const PrinterContext* context, int slot);
+// The same slot as wide text in buffer; null when it is missing or does not fit.
+const WCHAR* ModelRecordWide(const PrinterContext* context, int slot, WCHAR* buffer, int chars);

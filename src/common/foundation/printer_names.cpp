@@ -136,6 +136,7 @@ WCHAR* DriverName(PrinterContext* context) {
     }
     FreeMem(queried);
   }
-  if (!area->driverName[0]) WideCopyCut(area->driverName, kDriverNameChars, ModelRecordText(context, kModelSlotFallbackDriverName));
+  if (!area->driverName[0] && !ModelRecordWide(context, kModelSlotFallbackDriverName, area->driverName, kDriverNameChars))
+    area->driverName[0] = 0;
   return area->driverName;
 }

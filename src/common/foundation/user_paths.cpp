@@ -90,7 +90,8 @@ WCHAR* BuildUserIniPath(PrinterContext* context, const PRINTER_INFO_2W* printerI
                         bool ex) {
   if (!context || !context->workArea) return nullptr;
   WCHAR* path = context->workArea->userIniPath;
-  const WCHAR* name = ModelRecordText(context, kModelSlotUserIniName);
+  WCHAR nameBuffer[kUserIniPathChars];
+  const WCHAR* name = ModelRecordWide(context, kModelSlotUserIniName, nameBuffer, kUserIniPathChars);
   if (!name || !name[0]) {
     path[0] = 0;
     return path;
@@ -158,7 +159,8 @@ int ExcIniFilePath(WCHAR* buffer, void*, int kind, HANDLE printer) {
   DWORD length = kind == 1 ? GetUserDataDirByHandle(buffer, MAX_PATH, printer)
                            : GetDataFolderOrSystemDirByHandle(buffer, MAX_PATH, printer);
   if (length == 0) return 0;
-  const WCHAR* name = ModelRecordText(GetTemplateContext(), kModelSlotUserIniName);
+  WCHAR nameBuffer[MAX_PATH];
+  const WCHAR* name = ModelRecordWide(GetTemplateContext(), kModelSlotUserIniName, nameBuffer, MAX_PATH);
   if (!name || !WideAppend(buffer, MAX_PATH, u"\\") || !WideAppend(buffer, MAX_PATH, name)) {
     buffer[0] = 0;
     return 0;

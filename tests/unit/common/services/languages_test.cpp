@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/languages.h"
+#include "tables/shared_tables.h"
 #include "test_context.h"
 #include "test_text.h"
 
@@ -13,7 +14,7 @@ TEST(LanguagesTest, TableHoldsTwentyOneRowsInLookupOrder) {
   EXPECT_EQ(count, 21);
   EXPECT_EQ(rows[count].code, nullptr);
   EXPECT_EQ(rows[18].number, 15);  // 15 stands after 18
-  EXPECT_EQ(std::u16string(rows[18].code), u"ru");
+  EXPECT_EQ(std::string(rows[18].code), "ru");
   EXPECT_EQ(IsKnownLanguage(19), 0);
   EXPECT_EQ(IsKnownLanguage(21), 1);
 }
@@ -22,13 +23,13 @@ TEST(LanguagesTest, LookupsBetweenNumberAndCode) {
   EXPECT_EQ(LanguageIdFromCode(u"RU"), 15);
   EXPECT_EQ(LanguageIdFromCode(u"xx"), 1);
   EXPECT_EQ(LanguageIdFromCode(nullptr), 1);
-  EXPECT_EQ(std::u16string(LanguageCodeFromId(19)), u"us");
-  EXPECT_EQ(std::u16string(LanguageCodeFromId(0)), u"jp");
-  EXPECT_EQ(std::u16string(LanguageCodeFromId(16)), u"cs");
-  const WCHAR* known = KnownLanguageCode(u"GM");
-  EXPECT_EQ(std::u16string(known), u"gm");
+  EXPECT_EQ(std::string(LanguageCodeFromId(19)), "us");
+  EXPECT_EQ(std::string(LanguageCodeFromId(0)), "jp");
+  EXPECT_EQ(std::string(LanguageCodeFromId(16)), "cs");
+  const char* known = KnownLanguageCode(u"GM");
+  EXPECT_EQ(std::string(known), "gm");
   EXPECT_EQ(known, GetLanguageTable()[4].code);  // the table's own string
-  EXPECT_EQ(std::u16string(KnownLanguageCode(nullptr)), u"us");
+  EXPECT_EQ(std::string(KnownLanguageCode(nullptr)), "us");
 }
 
 TEST(LanguagesTest, PrimaryIdUsesTheLowByteAndStoresOnlyNonZeroSublanguages) {
@@ -51,19 +52,19 @@ TEST(LanguagesTest, TwoLettersBeforeTheExtension) {
   struct Case {
     const WCHAR* name;
     int number;
-    std::u16string code;
+    std::string code;
   } cases[] = {
-      {u"C:\\drv\\HELPcs.chm", 16, u"cs"},
-      {u"helpJP.hlp", 0, u"jp"},
-      {u"help.xx.chm", 1, u"us"},  // "xx" is no language
-      {u"x.chm", 1, u"us"},        // one character before the dot: nothing outside is read
-      {u"C:\\ab\\.chm", 1, u"us"},
-      {u"noext", 1, u"us"},
-      {nullptr, 1, u"us"},
+      {u"C:\\drv\\HELPcs.chm", 16, "cs"},
+      {u"helpJP.hlp", 0, "jp"},
+      {u"help.xx.chm", 1, "us"},  // "xx" is no language
+      {u"x.chm", 1, "us"},        // one character before the dot: nothing outside is read
+      {u"C:\\ab\\.chm", 1, "us"},
+      {u"noext", 1, "us"},
+      {nullptr, 1, "us"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LanguageIdFromFileName(c.name, nullptr), c.number) << Narrow(c.name);
-    EXPECT_EQ(std::u16string(HelpFileLanguageCode(c.name, nullptr)), c.code) << Narrow(c.name);
+    EXPECT_EQ(std::string(HelpFileLanguageCode(c.name, nullptr)), c.code) << Narrow(c.name);
   }
 }
 
@@ -71,6 +72,6 @@ TEST(LanguagesTest, CopyLanguageCodeFillsTheWorkAreaBuffer) {
   auto test = MakeTestContext();
   WCHAR* code = CopyLanguageCode(test->get());
   EXPECT_EQ(code, test->area.languageCode);
-  EXPECT_EQ(std::u16string(code), std::u16string(LanguageCode(test->get())));
+  EXPECT_EQ(Narrow(code), Narrow(LanguageCode(test->get())));
   EXPECT_EQ(CopyLanguageCode(nullptr), nullptr);
 }

@@ -190,7 +190,7 @@ TEST_F(PathsTest, CaseTable) {
       {"per-user INI with an absolute model entry",
        [](PathsTest&) {
          auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
-         test->SetModelText(kModelSlotUserIniName, u"E:\\conf\\user.ini");
+         test->SetModelText(kModelSlotUserIniName, "E:\\conf\\user.ini");
          return std::u16string(UserIniPath(test->get()));
        },
        [](PathsTest&) { return std::u16string(u"E:\\conf\\user.ini"); }},
@@ -224,7 +224,7 @@ TEST_F(PathsTest, CaseTable) {
       {"resource DLL path carries the language code",
        [](PathsTest&) {
          auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
-         return std::u16string(ResourceDllPathFor(test->get(), u"QV48Lus.DLL", u"gm"));
+         return std::u16string(ResourceDllPathFor(test->get(), u"QV48Lus.DLL", "gm"));
        },
        [](PathsTest&) { return kDriverDir + u"QV48Lgm.DLL"; }},
   };
@@ -300,7 +300,7 @@ TEST_F(PathsTest, DriverDirectoryAndNames) {
   EXPECT_EQ(Narrow(DriverName(test->get())), "KOLT Driver");
   EXPECT_EQ(Narrow(PrinterNameWithServer(test->get())), "Local");
   EXPECT_EQ(Narrow(PlainPrinterName(test->get())), "Local");
-  EXPECT_EQ(Narrow(ResourceDllPathFor(test->get(), u"QV48Lus.DLL", u"jp")), Narrow((kDriverDir + u"QV48Ljp.DLL").c_str()));
+  EXPECT_EQ(Narrow(ResourceDllPathFor(test->get(), u"QV48Lus.DLL", "jp")), Narrow((kDriverDir + u"QV48Ljp.DLL").c_str()));
 
   // Without a printer, the spooler's default driver path and the model's driver name.
   auto none = MakeTestContext(nullptr);

@@ -9,7 +9,7 @@
 struct TestContext {
   PrinterContext context{};
   ContextWorkArea area{};
-  UINT_PTR model[67]{};
+  ModelSlot model[67]{};
 
   explicit TestContext(HANDLE printer = nullptr) {
     context.printerHandle = printer;
@@ -17,11 +17,11 @@ struct TestContext {
     context.modelRecord = model;
     area.mutexUseFlag = 1;
     area.adminCheckFlag = 1;
-    SetModelText(kModelSlotUserIniName, u"QV48L856.ini");
-    SetModelText(kModelSlotFallbackDriverName, u"JP");
-    SetModelText(kModelSlotDriverIniName, u"QV48L855.ini");
+    SetModelText(kModelSlotUserIniName, "QV48L856.ini");
+    SetModelText(kModelSlotFallbackDriverName, "JP");
+    SetModelText(kModelSlotDriverIniName, "QV48L855.ini");
   }
-  void SetModelText(int slot, const WCHAR* text) { model[slot] = reinterpret_cast<UINT_PTR>(text); }
+  void SetModelText(int slot, const char* text) { model[slot].text = text; }
   PrinterContext* operator->() { return &context; }
   PrinterContext* get() { return &context; }
 };
