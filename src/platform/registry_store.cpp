@@ -102,6 +102,26 @@ bool KeyRowExists(sqlite3* db, const std::string& folded) {
   st.Text(1, folded);
   return st.Step() == SQLITE_ROW;
 }
+// Add the key and each missing ancestor, from the root down, inside the caller's transaction.
+bool CreateLevels(sqlite3* db, const std::u16string& path, bool* created) {
+  std::string display = Utf16ToUtf8(path);
+  std::string folded = FoldKey(path);
+  for (size_t pos = folded.find('\\');; pos = folded.find('\\', pos + 1)) {
+    size_t end = pos == std::string::npos ? folded.size() : pos;
+    std::string level = folded.substr(0, end);
+    if (!IsRoot(level) && !KeyRowExists(db, level)) {
+      size_t nameStart = display.rfind('\\', end - 1);
+      Stmt st(db, "INSERT INTO reg_keys(path,parent,name) VALUES(?,?,?)");
+      if (!st.ok()) return false;
+      st.Text(1, level);
+      st.Text(2, ParentOf(level));
+      st.Text(3, display.substr(nameStart + 1, end - nameStart - 1));
+      if (st.Step() != SQLITE_DONE) return false;
+      if (end == folded.size() && created) *created = true;
+    }
+    if (pos == std::string::npos) return true;
+  }
+}
 }  // namespace
 
 std::u16string FoldCase(const std::u16string& text) {
@@ -122,27 +142,7 @@ bool RegStoreCreateKey(const std::u16string& path, bool* created) {
   if (created) *created = false;
   if (db == nullptr) return false;
   Transaction tx(db);
-  if (!tx.open) return false;
-  std::string display = Utf16ToUtf8(path);
-  std::string folded = FoldKey(path);
-  // Walk from the root down, adding each missing level.
-  for (size_t pos = folded.find('\\'); pos != std::string::npos || !folded.empty();) {
-    size_t end = pos == std::string::npos ? folded.size() : pos;
-    std::string level = folded.substr(0, end);
-    if (!IsRoot(level) && !KeyRowExists(db, level)) {
-      size_t nameStart = display.rfind('\\', end - 1);
-      Stmt st(db, "INSERT INTO reg_keys(path,parent,name) VALUES(?,?,?)");
-      if (!st.ok()) return false;
-      st.Text(1, level);
-      st.Text(2, ParentOf(level));
-      st.Text(3, display.substr(nameStart + 1, end - nameStart - 1));
-      if (st.Step() != SQLITE_DONE) return false;
-      if (end == folded.size() && created) *created = true;
-    }
-    if (pos == std::string::npos) break;
-    pos = folded.find('\\', pos + 1);
-  }
-  return tx.Commit();
+  return tx.open && CreateLevels(db, path, created) && tx.Commit();
 }
 
 std::u16string RegStoreKeyName(const std::u16string& path) {
@@ -189,13 +189,14 @@ LONG RegStoreGetValue(const std::u16string& path, const std::u16string& name, Re
 }
 
 LONG RegStoreSetValue(const std::u16string& path, const std::u16string& name, DWORD type, const void* data,
-                      size_t size) {
+                      size_t size, bool createKey) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
   sqlite3* db = Db();
   if (db == nullptr) return 1010;
   Transaction tx(db);
   if (!tx.open) return 1010;
   std::string key = FoldKey(path);
+  if (createKey && !CreateLevels(db, path, nullptr)) return 1010;
   if (!KeyRowExists(db, key)) return 1018;
   Stmt st(db,
           "INSERT INTO reg_values(key,fold,name,type,data) VALUES(?,?,?,?,?) "

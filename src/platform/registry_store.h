@@ -27,8 +27,9 @@ bool RegStoreCreateKey(const std::u16string& path, bool* created);
 std::u16string RegStoreKeyName(const std::u16string& path);
 // Answers 0, 2 (no such value), 1018 (key deleted) or 1010 (store failure).
 LONG RegStoreGetValue(const std::u16string& path, const std::u16string& name, RegValueRow* out);
+// With createKey the key and its ancestors are made in the same transaction.
 LONG RegStoreSetValue(const std::u16string& path, const std::u16string& name, DWORD type, const void* data,
-                      size_t size);
+                      size_t size, bool createKey = false);
 LONG RegStoreDeleteValue(const std::u16string& path, const std::u16string& name);
 // Subkey names and values sorted without regard to case.
 bool RegStoreSubkeys(const std::u16string& path, std::vector<std::u16string>* names);

@@ -185,8 +185,6 @@ bool ValidSid(const void* sid) {
   return header->Revision == SID_REVISION && header->SubAuthorityCount <= SID_MAX_SUB_AUTHORITIES;
 }
 
-bool IsPseudoHandle(HANDLE h, intptr_t value) { return reinterpret_cast<intptr_t>(h) == value; }
-
 bool ValidAcl(const ACL* acl) {
   return acl != nullptr && acl->AclRevision >= 2 && acl->AclRevision <= 4 && acl->AclSize >= sizeof(ACL);
 }
@@ -206,12 +204,17 @@ BYTE* AclEnd(ACL* acl) {
 }
 }  // namespace
 
-// The pseudo handles are constants, as Windows gives them.
-WINSUB_API HANDLE GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
-WINSUB_API HANDLE GetCurrentThread(void) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)); }
+// The pseudo handles are constants, as Windows gives them. Weak: the system-facts file may
+// define them too.
+WINSUB_API __attribute__((weak)) HANDLE GetCurrentProcess(void) {
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+}
+WINSUB_API __attribute__((weak)) HANDLE GetCurrentThread(void) {
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
+}
 
 WINSUB_API BOOL OpenProcessToken(HANDLE process, DWORD, PHANDLE token) {
-  if (token == nullptr || !IsPseudoHandle(process, -1)) {
+  if (token == nullptr || process != GetCurrentProcess()) {
     SetLastError(token == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -220,7 +223,7 @@ WINSUB_API BOOL OpenProcessToken(HANDLE process, DWORD, PHANDLE token) {
 }
 
 WINSUB_API BOOL OpenThreadToken(HANDLE thread, DWORD, BOOL, PHANDLE token) {
-  if (token == nullptr || !IsPseudoHandle(thread, -2)) {
+  if (token == nullptr || thread != GetCurrentThread()) {
     SetLastError(token == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return FALSE;
   }

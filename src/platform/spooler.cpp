@@ -184,9 +184,9 @@ DWORD WriteData(HANDLE printer, const std::u16string& key, LPCWSTR valueName, DW
   if (!FindHandle(printer, &h) || h.name.empty()) return ERROR_INVALID_HANDLE;
   if (!(h.granted & PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
   if (key.empty() || (data == nullptr && size != 0)) return ERROR_INVALID_PARAMETER;
-  std::u16string path = winsub::internal::PrinterDataPath(h.name, key);
-  if (!winsub::internal::RegStoreCreateKey(path, nullptr)) return ERROR_BADKEY;
-  return static_cast<DWORD>(winsub::internal::RegStoreSetValue(path, valueName ? valueName : u"", type, data, size));
+  // One transaction makes a new printer-data key and writes the value.
+  return static_cast<DWORD>(winsub::internal::RegStoreSetValue(winsub::internal::PrinterDataPath(h.name, key),
+                                                               valueName ? valueName : u"", type, data, size, true));
 }
 
 DWORD DeleteData(HANDLE printer, const std::u16string& key, LPCWSTR valueName) {

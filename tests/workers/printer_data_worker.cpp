@@ -66,17 +66,25 @@ int main(int argc, char** argv) {
   const std::string& verb = a[1];
   if (verb == "read") {
     HANDLE printer = Open(a[2], PRINTER_ACCESS_USE);
-    return printer ? Read(printer, a[3]) : 3;
+    if (printer == nullptr) return 3;
+    int rc = Read(printer, a[3]);
+    ClosePrinter(printer);
+    return rc;
   }
   HANDLE printer = Open(a[2], PRINTER_ALL_ACCESS);
-  if (printer == nullptr || a.size() < 5) return 3;
-  size_t size = std::strtoul(a[4].c_str(), nullptr, 0);
-  if (verb == "write" && a.size() == 6) return Write(printer, a[3], size, a[5][0]) == 0 ? 0 : 4;
-  if (verb == "churn") {
+  if (printer == nullptr) return 3;
+  size_t size = a.size() >= 5 ? std::strtoul(a[4].c_str(), nullptr, 0) : 0;
+  if (verb == "write" && a.size() == 6) {
+    int rc = Write(printer, a[3], size, a[5][0]) == 0 ? 0 : 4;
+    ClosePrinter(printer);
+    return rc;
+  }
+  if (verb == "churn" && a.size() == 5) {
     std::printf("churning\n");
     std::fflush(stdout);
     for (unsigned long i = 0;; ++i)
       if (Write(printer, a[3], size, i % 2 ? 'B' : 'A') != 0) return 4;
   }
+  ClosePrinter(printer);
   return 2;
 }
