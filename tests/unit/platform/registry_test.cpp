@@ -183,3 +183,43 @@ TEST_F(RegistryTest, AnsiFormsConvertThroughTheActiveCodePage) {
   RegCloseKey(plugins);
 }
 }  // namespace
+
+namespace {
+TEST_F(RegistryTest, CurrentUserIsTheMachineUsersHive) {
+  auto write = [](const char* user) {
+    winsub::host::SetSetting("user.name", user);
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\MELVO", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              0);
+    DWORD value = 1;
+    EXPECT_EQ(RegSetValueExW(key, u"Seen", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4), 0);
+    RegCloseKey(key);
+  };
+  auto seen = [](const char* user) {
+    winsub::host::SetSetting("user.name", user);
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\MELVO", 0, KEY_READ, &key) != 0) return false;
+    DWORD size = 0;
+    bool found = RegQueryValueExW(key, u"Seen", nullptr, nullptr, nullptr, &size) == 0;
+    RegCloseKey(key);
+    return found;
+  };
+  write("Alice");
+  EXPECT_TRUE(seen("alice"));
+  EXPECT_FALSE(seen("Bob"));
+  HKEY users;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_USERS, u"Alice\\Software\\MELVO", 0, KEY_READ, &users), 0);
+  EXPECT_EQ(RegDeleteValueW(users, u"Seen"), ERROR_ACCESS_DENIED);  // a read handle
+  RegCloseKey(users);
+
+  winsub::host::SetSetting("user.name", "Alice");
+  HKEY own;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\MELVO", 0, KEY_SET_VALUE, &own), 0);
+  EXPECT_EQ(RegDeleteValueW(own, u"seen"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueW(own, u"seen"), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(own);
+  EXPECT_EQ(RegCloseKey(own), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegQueryValueExW(own, u"Seen", nullptr, nullptr, nullptr, nullptr), ERROR_INVALID_HANDLE);
+}
+}  // namespace
