@@ -222,12 +222,12 @@ bool IsPrinterHandle(void* printer) {
 }  // namespace winsub::internal
 
 namespace winsub::spooler {
-WINSUB_API unsigned long long CallCount(const char* function) {
+WINSUB_CXX_API unsigned long long CallCount(const char* function) {
   std::lock_guard<std::mutex> guard(gCountsLock);
   auto found = Counts().find(function);
   return found == Counts().end() ? 0 : found->second;
 }
-WINSUB_API void ResetCallCounts() {
+WINSUB_CXX_API void ResetCallCounts() {
   std::lock_guard<std::mutex> guard(gCountsLock);
   Counts().clear();
 }

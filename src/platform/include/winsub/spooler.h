@@ -158,8 +158,13 @@ WINSUB_API BOOL EnumFormsW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD siz
 WINSUB_API HANDLE RevertToPrinterSelf(void);
 WINSUB_API BOOL ImpersonatePrinterClient(HANDLE token);
 
+// winsub's own C++ helpers keep C++ names, so that they cannot collide with a C name.
+#ifndef WINSUB_CXX_API
+#define WINSUB_CXX_API __attribute__((visibility("default")))
+#endif
+
 namespace winsub::spooler {
 // Calls of one spooler function made by this process (tests show caching with it).
-WINSUB_API unsigned long long CallCount(const char* function);
-WINSUB_API void ResetCallCounts();
+WINSUB_CXX_API unsigned long long CallCount(const char* function);
+WINSUB_CXX_API void ResetCallCounts();
 }  // namespace winsub::spooler
