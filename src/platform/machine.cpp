@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 
@@ -15,6 +16,7 @@ namespace {
 std::recursive_mutex gLock;
 std::string gRoot;
 sqlite3* gDb = nullptr;
+std::atomic<unsigned long long> gGeneration{1};
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS machine_settings("
@@ -52,6 +54,11 @@ sqlite3* MachineDb() {
   return gDb;
 }
 std::recursive_mutex& DbLock() { return gLock; }
+unsigned long long SettingsGeneration() { return gGeneration.load(); }
+std::string IpcDir() {
+  std::string root = machine::Root();
+  return root.empty() ? root : root + "/ipc";
+}
 }  // namespace winsub::internal
 
 namespace winsub::machine {
@@ -67,6 +74,7 @@ WINSUB_API bool Attach(const std::string& dir) {
   Detach();
   if (!OpenDb(root.string())) return false;
   gRoot = root.string();
+  ++gGeneration;
   return true;
 }
 
@@ -81,6 +89,7 @@ WINSUB_API void Detach() {
   if (gDb != nullptr) sqlite3_close(gDb);
   gDb = nullptr;
   gRoot.clear();
+  ++gGeneration;
 }
 
 WINSUB_API std::string GetSetting(const std::string& name, const std::string& fallback) {
@@ -119,6 +128,7 @@ WINSUB_API bool SetSetting(const std::string& name, const std::string& value) {
     ok = sqlite3_step(st) == SQLITE_DONE;
   }
   sqlite3_finalize(st);
+  ++gGeneration;
   return ok;
 }
 

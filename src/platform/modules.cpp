@@ -61,7 +61,7 @@ std::map<std::string, Module*>& ModulesByHostPath() {
 }
 
 bool IsFile(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -91,7 +91,8 @@ const BuiltinModule* FindBuiltin(const std::u16string& name) {
   std::u16string file = HasExtension(name) ? name : name + u".dll";
   size_t slash = file.find_last_of(u"\\/");
   std::u16string dir = slash == std::u16string::npos ? std::u16string() : file.substr(0, slash);
-  std::u16string base = winsub::internal::FoldCase(slash == std::u16string::npos ? file : file.substr(slash + 1));
+  std::u16string base =
+      winsub::internal::FoldCase(slash == std::u16string::npos ? file : file.substr(slash + 1));
   if (!dir.empty() && winsub::internal::FoldCase(dir) != u"C:\\WINDOWS\\SYSTEM32") return nullptr;
   for (const BuiltinModule& m : kBuiltinModules) {
     if (winsub::internal::FoldCase(m.name) != base) continue;
@@ -116,7 +117,7 @@ bool IsDataModule(const std::string& hostPath) {
 bool MapDataModule(const std::string& hostPath, Module* module) {
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   void* map = MAP_FAILED;
   if (::fstat(fd, &st) == 0 && st.st_size > 0)
     map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
@@ -234,7 +235,8 @@ WINSUB_API FARPROC GetProcAddress(HMODULE handle, LPCSTR procName) {
   if (module->kind == ModuleKind::kShared) symbol = dlsym(module->dl, procName);
   if (module->kind == ModuleKind::kBuiltin)
     for (size_t i = 0; i < module->builtin->count; ++i)
-      if (std::strcmp(module->builtin->exports[i].name, procName) == 0) symbol = module->builtin->exports[i].proc;
+      if (std::strcmp(module->builtin->exports[i].name, procName) == 0)
+        symbol = module->builtin->exports[i].proc;
   if (symbol == nullptr) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;

@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
-#include "ansi_bridge.h"
 #include "identity.h"
 #include "registry_store.h"
+#include "winsub/codepage.h"
 #include "winsub/errors.h"
 
 #define ERROR_BAD_PATHNAME 161L
@@ -137,7 +137,7 @@ bool IsTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || 
 std::string WideDataToAnsi(const std::string& data) {
   std::u16string wide(data.size() / 2, u'\0');
   std::memcpy(wide.data(), data.data(), wide.size() * 2);
-  return winsub::internal::WideToAnsi(wide);
+  return winsub::Utf16ToAnsi(wide);
 }
 
 // The two-pass copy shared by the query and enumeration calls.
@@ -168,7 +168,7 @@ LONG CopyName(const std::basic_string<Char>& text, Char* name, LPDWORD size) {
 }
 
 std::u16string WideName(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
-std::u16string AnsiName(LPCSTR name) { return name ? winsub::internal::AnsiToWide(name) : std::u16string(); }
+std::u16string AnsiName(LPCSTR name) { return name ? winsub::AnsiToUtf16(name) : std::u16string(); }
 
 LONG EnumKey(HKEY key, DWORD index, std::u16string* name) {
   std::u16string path;
@@ -198,14 +198,15 @@ LONG QueryInfo(HKEY key, bool ansi, KeyInfo* info) {
   if (!winsub::internal::RegStoreSubkeys(path, &names) || !winsub::internal::RegStoreValues(path, &values))
     return ERROR_BADKEY;
   auto length = [ansi](const std::u16string& s) {
-    return static_cast<DWORD>(ansi ? winsub::internal::WideToAnsi(s).size() : s.size());
+    return static_cast<DWORD>(ansi ? winsub::Utf16ToAnsi(s).size() : s.size());
   };
   info->subKeys = static_cast<DWORD>(names.size());
   for (const auto& n : names) info->maxSubKey = std::max(info->maxSubKey, length(n));
   info->values = static_cast<DWORD>(values.size());
   for (const auto& v : values) {
     info->maxValueName = std::max(info->maxValueName, length(v.name));
-    DWORD size = static_cast<DWORD>(ansi && IsTextType(v.type) ? WideDataToAnsi(v.data).size() : v.data.size());
+    DWORD size =
+        static_cast<DWORD>(ansi && IsTextType(v.type) ? WideDataToAnsi(v.data).size() : v.data.size());
     info->maxValue = std::max(info->maxValue, size);
   }
   return ERROR_SUCCESS;
@@ -271,7 +272,8 @@ WINSUB_API LONG RegCloseKey(HKEY key) {
   return ERROR_SUCCESS;
 }
 
-WINSUB_API LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
+WINSUB_API LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
+                                 LPDWORD size) {
   if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
   RegValueRow row;
   LONG rc = ReadValue(key, WideName(valueName), &row);
@@ -280,7 +282,8 @@ WINSUB_API LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD t
   return CopyData(row.data, data, size);
 }
 
-WINSUB_API LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
+WINSUB_API LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
+                                 LPDWORD size) {
   if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
   RegValueRow row;
   LONG rc = ReadValue(key, AnsiName(valueName), &row);
@@ -324,7 +327,7 @@ WINSUB_API LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSiz
   std::u16string found;
   LONG rc = EnumKey(key, index, &found);
   if (rc != ERROR_SUCCESS) return rc;
-  rc = CopyName(winsub::internal::WideToAnsi(found), name, nameSize);
+  rc = CopyName(winsub::Utf16ToAnsi(found), name, nameSize);
   if (rc != ERROR_SUCCESS) return rc;
   if (keyClass && classSize && *classSize) keyClass[0] = 0;
   if (classSize) *classSize = 0;

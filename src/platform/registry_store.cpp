@@ -19,23 +19,6 @@ const char* const kSchema =
     " key TEXT NOT NULL, fold TEXT NOT NULL, name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
     " PRIMARY KEY(key, fold));";
 
-char16_t FoldChar(char16_t c) {
-  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F) {
-    bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-    if (oddUpper) return (c & 1) ? c : static_cast<char16_t>(c - 1);
-    return (c & 1) ? static_cast<char16_t>(c - 1) : c;
-  }
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<char16_t>(c - 0x20);
-  if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
-  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
-  if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 0x20);
-  return c;
-}
-
 std::string FoldKey(const std::u16string& text) { return Utf16ToUtf8(FoldCase(text)); }
 
 std::string ParentOf(const std::string& folded) {
@@ -43,9 +26,7 @@ std::string ParentOf(const std::string& folded) {
   return slash == std::string::npos ? std::string() : folded.substr(0, slash);
 }
 
-bool IsRoot(const std::string& folded) {
-  return folded.find('\\') == std::string::npos && !folded.empty();
-}
+bool IsRoot(const std::string& folded) { return folded.find('\\') == std::string::npos && !folded.empty(); }
 
 // The connection with the registry tables made; callers hold DbLock().
 sqlite3* Db() {
@@ -126,7 +107,7 @@ bool CreateLevels(sqlite3* db, const std::u16string& path, bool* created) {
 
 std::u16string FoldCase(const std::u16string& text) {
   std::u16string out(text);
-  for (char16_t& c : out) c = FoldChar(c);
+  for (char16_t& c : out) c = UpperChar(c);
   return out;
 }
 
@@ -253,7 +234,8 @@ bool RegStoreValues(const std::u16string& path, std::vector<RegValueRow>* values
     row.name = Utf8ToUtf16(st.Column(0));
     row.type = static_cast<DWORD>(sqlite3_column_int64(st.st, 1));
     const void* blob = sqlite3_column_blob(st.st, 2);
-    row.data.assign(static_cast<const char*>(blob ? blob : ""), static_cast<size_t>(sqlite3_column_bytes(st.st, 2)));
+    row.data.assign(static_cast<const char*>(blob ? blob : ""),
+                    static_cast<size_t>(sqlite3_column_bytes(st.st, 2)));
     values->push_back(std::move(row));
   }
   return true;

@@ -9,7 +9,7 @@
 #include "winsub/types.h"
 
 namespace winsub::internal {
-// Fold a UTF-16 name for comparison without regard to case, as Windows does (upper case).
+// A UTF-16 name in the upper case that every comparison without regard to case uses.
 std::u16string FoldCase(const std::u16string& text);
 
 struct RegValueRow {

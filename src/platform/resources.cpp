@@ -32,13 +32,16 @@ struct Container {
 
   bool Open(HMODULE module) {
     if (!ModuleData(module, &data, &size)) return false;
-    if (size < kResourceHeaderSize || std::memcmp(data, kResourceMagic, sizeof kResourceMagic) != 0) return false;
+    if (size < kResourceHeaderSize || std::memcmp(data, kResourceMagic, sizeof kResourceMagic) != 0)
+      return false;
     if (Load32(data + 8) != kResourceVersion) return false;
     count = Load32(data + 12);
     entries = Load32(data + 16);
     return entries <= size && count <= (size - entries) / kResourceEntrySize;
   }
-  const uint8_t* Entry(uint32_t i) const { return data + entries + static_cast<size_t>(i) * kResourceEntrySize; }
+  const uint8_t* Entry(uint32_t i) const {
+    return data + entries + static_cast<size_t>(i) * kResourceEntrySize;
+  }
   bool Contains(const uint8_t* entry) const {
     if (entry < data + entries || entry >= data + entries + static_cast<size_t>(count) * kResourceEntrySize)
       return false;
@@ -107,7 +110,8 @@ const uint8_t* Find(const Container& c, const Key& name, const Key& type) {
   int bestRank = 4;
   for (uint32_t i = 0; i < c.count; ++i) {
     const uint8_t* e = c.Entry(i);
-    if (!c.Matches(Load32(e), type.isId, type.id, type.text) || !c.Matches(Load32(e + 4), name.isId, name.id, name.text))
+    if (!c.Matches(Load32(e), type.isId, type.id, type.text) ||
+        !c.Matches(Load32(e + 4), name.isId, name.id, name.text))
       continue;
     int rank = LanguageRank(Load16(e + 8), locale);
     if (rank < bestRank) {

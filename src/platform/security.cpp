@@ -2,12 +2,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <vector>
 
+#include "handle_table.h"
 #include "identity.h"
-#include "registry_store.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 #include "winsub/memory.h"
@@ -15,19 +13,14 @@
 
 namespace winsub::internal {
 namespace {
-const DWORD kTokenMagic = 0x4E4B4F54;  // "TOKN"
-
 struct Token {
-  DWORD magic;
   Identity id;
   bool impersonation;
 };
 
-std::mutex gTokensLock;
-std::set<Token*>& LiveTokens() {
-  static std::set<Token*> tokens;
-  return tokens;
-}
+void CloseToken(void* object) { delete static_cast<Token*>(object); }
+// Tokens are kernel objects: CloseHandle closes them.
+const HandleKind kTokenKind = {"token", CloseToken, nullptr, true};
 
 struct ThreadState {
   std::string root;  // a thread starts afresh on another machine (tests switch roots)
@@ -63,16 +56,16 @@ ThreadState& Thread() {
 }
 
 HANDLE NewToken(const Identity& id, bool impersonation) {
-  auto* token = new Token{kTokenMagic, id, impersonation};
-  std::lock_guard<std::mutex> guard(gTokensLock);
-  LiveTokens().insert(token);
-  return token;
+  auto* token = new Token{id, impersonation};
+  HANDLE handle = AddHandle(&kTokenKind, token);
+  if (handle == nullptr) delete token;
+  return handle;
 }
 
+// A token's contents; tokens never change after they are made.
 bool FindToken(HANDLE handle, Token* copy) {
-  std::lock_guard<std::mutex> guard(gTokensLock);
-  auto* token = static_cast<Token*>(handle);
-  if (LiveTokens().count(token) == 0) return false;
+  auto* token = static_cast<Token*>(LookupHandle(handle, &kTokenKind));
+  if (token == nullptr) return false;
   *copy = *token;
   return true;
 }
@@ -101,10 +94,9 @@ bool AttachThreadToken(HANDLE handle) {
 }
 
 bool CloseTokenHandle(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(gTokensLock);
-  auto* token = static_cast<Token*>(handle);
-  if (LiveTokens().erase(token) == 0) return false;
-  delete token;
+  void* token = TakeHandle(handle, &kTokenKind);
+  if (token == nullptr) return false;
+  CloseToken(token);
   return true;
 }
 
@@ -167,7 +159,7 @@ std::string MakeSid(BYTE authority, std::initializer_list<DWORD> subs) {
 std::string UserSid(const Identity& id) {
   if (id.system) return MakeSid(5, {SECURITY_LOCAL_SYSTEM_RID});
   DWORD rid = 1000;
-  for (char16_t c : winsub::internal::FoldCase(id.name)) rid = rid * 31 + c;
+  for (char16_t c : id.name) rid = rid * 31 + winsub::UpperChar(c);
   return MakeSid(5, {21, 3623811015u, 3361044348u, 30300820u, 1000 + rid % 100000});
 }
 
@@ -204,14 +196,9 @@ BYTE* AclEnd(ACL* acl) {
 }
 }  // namespace
 
-// The pseudo handles are constants, as Windows gives them. Weak: the system-facts file may
-// define them too.
-WINSUB_API __attribute__((weak)) HANDLE GetCurrentProcess(void) {
-  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
-}
-WINSUB_API __attribute__((weak)) HANDLE GetCurrentThread(void) {
-  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
-}
+// The pseudo handles are constants, as Windows gives them.
+WINSUB_API HANDLE GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
+WINSUB_API HANDLE GetCurrentThread(void) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)); }
 
 WINSUB_API BOOL OpenProcessToken(HANDLE process, DWORD, PHANDLE token) {
   if (token == nullptr || process != GetCurrentProcess()) {
@@ -253,8 +240,8 @@ WINSUB_API BOOL RevertToSelf(void) {
   return TRUE;
 }
 
-WINSUB_API BOOL GetTokenInformation(HANDLE handle, TOKEN_INFORMATION_CLASS infoClass, LPVOID info, DWORD length,
-                                    LPDWORD returnLength) {
+WINSUB_API BOOL GetTokenInformation(HANDLE handle, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                                    DWORD length, LPDWORD returnLength) {
   winsub::internal::Token token;
   if (!winsub::internal::FindToken(handle, &token)) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -322,7 +309,8 @@ WINSUB_API BOOL GetTokenInformation(HANDLE handle, TOKEN_INFORMATION_CLASS infoC
 }
 
 WINSUB_API BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY authority, BYTE count, DWORD s0, DWORD s1,
-                                         DWORD s2, DWORD s3, DWORD s4, DWORD s5, DWORD s6, DWORD s7, PSID* sid) {
+                                         DWORD s2, DWORD s3, DWORD s4, DWORD s5, DWORD s6, DWORD s7,
+                                         PSID* sid) {
   if (authority == nullptr || sid == nullptr || count == 0 || count > 8) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -438,7 +426,8 @@ WINSUB_API BOOL SetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR sd, PSID owner, 
   SECURITY_DESCRIPTOR* d = AbsoluteDescriptor(sd);
   if (d == nullptr) return FALSE;
   d->Owner = owner;
-  d->Control = static_cast<WORD>(defaulted ? d->Control | SE_OWNER_DEFAULTED : d->Control & ~SE_OWNER_DEFAULTED);
+  d->Control =
+      static_cast<WORD>(defaulted ? d->Control | SE_OWNER_DEFAULTED : d->Control & ~SE_OWNER_DEFAULTED);
   return TRUE;
 }
 
@@ -446,11 +435,13 @@ WINSUB_API BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR sd, PSID group, 
   SECURITY_DESCRIPTOR* d = AbsoluteDescriptor(sd);
   if (d == nullptr) return FALSE;
   d->Group = group;
-  d->Control = static_cast<WORD>(defaulted ? d->Control | SE_GROUP_DEFAULTED : d->Control & ~SE_GROUP_DEFAULTED);
+  d->Control =
+      static_cast<WORD>(defaulted ? d->Control | SE_GROUP_DEFAULTED : d->Control & ~SE_GROUP_DEFAULTED);
   return TRUE;
 }
 
-WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present, PACL* dacl, BOOL* defaulted) {
+WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present, PACL* dacl,
+                                          BOOL* defaulted) {
   SECURITY_DESCRIPTOR* d = AbsoluteDescriptor(sd);
   if (d == nullptr || present == nullptr || dacl == nullptr || defaulted == nullptr) return FALSE;
   *present = (d->Control & SE_DACL_PRESENT) ? TRUE : FALSE;
@@ -472,7 +463,8 @@ WINSUB_API BOOL IsValidSecurityDescriptor(PSECURITY_DESCRIPTOR sd) {
   if (d == nullptr || d->Revision != SECURITY_DESCRIPTOR_REVISION) return FALSE;
   if (d->Owner != nullptr && !ValidSid(d->Owner)) return FALSE;
   if (d->Group != nullptr && !ValidSid(d->Group)) return FALSE;
-  if ((d->Control & SE_DACL_PRESENT) && d->Dacl != nullptr && (!ValidAcl(d->Dacl) || AclEnd(d->Dacl) == nullptr))
+  if ((d->Control & SE_DACL_PRESENT) && d->Dacl != nullptr &&
+      (!ValidAcl(d->Dacl) || AclEnd(d->Dacl) == nullptr))
     return FALSE;
   return TRUE;
 }
@@ -571,12 +563,4 @@ WINSUB_API BOOL GetUserNameW(LPWSTR buffer, LPDWORD size) {
   std::memcpy(buffer, name.c_str(), needed * sizeof(WCHAR));
   *size = needed;
   return TRUE;
-}
-
-// Tokens are the only kernel objects of this file; the general handle table closes the
-// others and hands tokens back here.
-WINSUB_API __attribute__((weak)) BOOL CloseHandle(HANDLE handle) {
-  if (winsub::internal::CloseTokenHandle(handle)) return TRUE;
-  SetLastError(ERROR_INVALID_HANDLE);
-  return FALSE;
 }

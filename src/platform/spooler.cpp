@@ -155,8 +155,8 @@ ACCESS_MASK MapPrinterAccess(ACCESS_MASK desired, bool server) {
   ACCESS_MASK all = server ? (STANDARD_RIGHTS_REQUIRED | SERVER_ACCESS_ADMINISTER | SERVER_ACCESS_ENUMERATE)
                            : PRINTER_ALL_ACCESS;
   ACCESS_MASK read = server ? (STANDARD_RIGHTS_READ | SERVER_ACCESS_ENUMERATE) : PRINTER_READ;
-  GENERIC_MAPPING mapping{read, server ? (STANDARD_RIGHTS_WRITE | SERVER_ACCESS_ADMINISTER) : PRINTER_WRITE, read,
-                          all};
+  GENERIC_MAPPING mapping{read, server ? (STANDARD_RIGHTS_WRITE | SERVER_ACCESS_ADMINISTER) : PRINTER_WRITE,
+                          read, all};
   MapGenericMask(&desired, &mapping);
   return desired;
 }
@@ -185,8 +185,8 @@ DWORD WriteData(HANDLE printer, const std::u16string& key, LPCWSTR valueName, DW
   if (!(h.granted & PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
   if (key.empty() || (data == nullptr && size != 0)) return ERROR_INVALID_PARAMETER;
   // One transaction makes a new printer-data key and writes the value.
-  return static_cast<DWORD>(winsub::internal::RegStoreSetValue(winsub::internal::PrinterDataPath(h.name, key),
-                                                               valueName ? valueName : u"", type, data, size, true));
+  return static_cast<DWORD>(winsub::internal::RegStoreSetValue(
+      winsub::internal::PrinterDataPath(h.name, key), valueName ? valueName : u"", type, data, size, true));
 }
 
 DWORD DeleteData(HANDLE printer, const std::u16string& key, LPCWSTR valueName) {
@@ -246,8 +246,9 @@ WINSUB_API BOOL OpenPrinterW(LPWSTR name, PHANDLE printer, LPPRINTER_DEFAULTSW d
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
-  ACCESS_MASK desired = defaults && defaults->DesiredAccess ? defaults->DesiredAccess
-                                                            : (server ? SERVER_ACCESS_ENUMERATE : PRINTER_ACCESS_USE);
+  ACCESS_MASK desired = defaults && defaults->DesiredAccess
+                            ? defaults->DesiredAccess
+                            : (server ? SERVER_ACCESS_ENUMERATE : PRINTER_ACCESS_USE);
   ACCESS_MASK wanted = MapPrinterAccess(desired, server);
   ACCESS_MASK allowed = AllowedPrinterAccess(server);
   if (wanted & MAXIMUM_ALLOWED) wanted = allowed;
@@ -432,8 +433,8 @@ WINSUB_API DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type,
   return ReadData(printer, winsub::internal::kPrinterDriverData, valueName, type, data, size, needed);
 }
 
-WINSUB_API DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, LPBYTE data,
-                                   DWORD size, LPDWORD needed) {
+WINSUB_API DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type,
+                                   LPBYTE data, DWORD size, LPDWORD needed) {
   Count("GetPrinterDataExW");
   return ReadData(printer, keyName ? keyName : u"", valueName, type, data, size, needed);
 }
@@ -443,8 +444,8 @@ WINSUB_API DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, L
   return WriteData(printer, winsub::internal::kPrinterDriverData, valueName, type, data, size);
 }
 
-WINSUB_API DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LPBYTE data,
-                                   DWORD size) {
+WINSUB_API DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type,
+                                   LPBYTE data, DWORD size) {
   Count("SetPrinterDataExW");
   return WriteData(printer, keyName ? keyName : u"", valueName, type, data, size);
 }
@@ -467,8 +468,8 @@ WINSUB_API DWORD EnumPrinterDataW(HANDLE printer, DWORD index, LPWSTR valueName,
   if (!FindHandle(printer, &h) || h.name.empty()) return ERROR_INVALID_HANDLE;
   if (nameNeeded == nullptr || dataNeeded == nullptr) return ERROR_INVALID_PARAMETER;
   std::vector<RegValueRow> rows;
-  winsub::internal::RegStoreValues(winsub::internal::PrinterDataPath(h.name, winsub::internal::kPrinterDriverData),
-                                   &rows);
+  winsub::internal::RegStoreValues(
+      winsub::internal::PrinterDataPath(h.name, winsub::internal::kPrinterDriverData), &rows);
   if (nameSize == 0 && dataSize == 0) {
     if (rows.empty()) return ERROR_NO_MORE_ITEMS;
     DWORD longestName = 0, longestData = 0;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "winsub/errors.h"
 #include "spooler_store.h"
+#include "winsub/errors.h"
 #include "winsub/spooler.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #include "winsub/wtext.h"
 
+#include <cstdint>
+
 namespace winsub {
-WINSUB_API std::string Utf16ToUtf8(const std::u16string& text) {
+WINSUB_CXX_API std::string Utf16ToUtf8(const std::u16string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t c = text[i];
@@ -28,7 +30,7 @@ WINSUB_API std::string Utf16ToUtf8(const std::u16string& text) {
   return out;
 }
 
-WINSUB_API std::u16string Utf8ToUtf16(const std::string& text) {
+WINSUB_CXX_API std::u16string Utf8ToUtf16(const std::string& text) {
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
     unsigned char b = text[i];
@@ -58,3 +60,119 @@ WINSUB_API std::u16string Utf8ToUtf16(const std::string& text) {
   return out;
 }
 }  // namespace winsub
+
+namespace winsub {
+WINSUB_CXX_API char16_t UpperChar(char16_t c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
+  if (c == 0xFF) return 0x178;
+  // Latin Extended-A pairs the capital on the even code point, except in 0x139..0x148 and
+  // 0x179..0x17E where the capital is odd; the dotless i and long s stand alone.
+  if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+    bool oddCapital = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    bool isSmall = oddCapital ? (c % 2 == 0) : (c % 2 == 1);
+    return isSmall ? static_cast<char16_t>(c - 1) : c;
+  }
+  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+  if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 0x20);
+  return c;
+}
+
+WINSUB_CXX_API bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+  return true;
+}
+}  // namespace winsub
+
+static int CompareTexts(LPCWSTR a, LPCWSTR b, size_t count, bool ignoreCase) {
+  if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? -1 : 1);
+  for (size_t i = 0; i < count; ++i) {
+    char16_t x = ignoreCase ? winsub::UpperChar(a[i]) : a[i];
+    char16_t y = ignoreCase ? winsub::UpperChar(b[i]) : b[i];
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+  return 0;
+}
+
+WINSUB_API int lstrlenW(LPCWSTR text) {
+  if (text == nullptr) return 0;
+  int n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+WINSUB_API LPWSTR lstrcpyW(LPWSTR target, LPCWSTR source) {
+  if (target == nullptr || source == nullptr) return nullptr;
+  size_t i = 0;
+  do target[i] = source[i]; while (source[i++] != 0);
+  return target;
+}
+
+WINSUB_API LPWSTR lstrcpynW(LPWSTR target, LPCWSTR source, int maxChars) {
+  if (target == nullptr || maxChars <= 0) return target;
+  int i = 0;
+  if (source != nullptr)
+    for (; i < maxChars - 1 && source[i] != 0; ++i) target[i] = source[i];
+  target[i] = 0;
+  return target;
+}
+
+WINSUB_API LPWSTR lstrcatW(LPWSTR target, LPCWSTR source) {
+  if (target == nullptr) return nullptr;
+  lstrcpyW(target + lstrlenW(target), source != nullptr ? source : u"");
+  return target;
+}
+
+WINSUB_API int lstrcmpW(LPCWSTR a, LPCWSTR b) { return CompareTexts(a, b, SIZE_MAX, false); }
+WINSUB_API int lstrcmpiW(LPCWSTR a, LPCWSTR b) { return CompareTexts(a, b, SIZE_MAX, true); }
+WINSUB_API int _wcsicmp(LPCWSTR a, LPCWSTR b) { return CompareTexts(a, b, SIZE_MAX, true); }
+WINSUB_API int _wcsnicmp(LPCWSTR a, LPCWSTR b, size_t count) { return CompareTexts(a, b, count, true); }
+
+WINSUB_API LONG _wtol(LPCWSTR text) {
+  if (text == nullptr) return 0;
+  while (*text == u' ' || (*text >= u'\t' && *text <= u'\r')) ++text;
+  bool negative = *text == u'-';
+  if (*text == u'-' || *text == u'+') ++text;
+  long long value = 0;
+  for (; *text >= u'0' && *text <= u'9'; ++text) {
+    value = value * 10 + (*text - u'0');
+    if (value > 0x80000000LL) value = 0x80000000LL;  // clamp; the sign decides the end
+  }
+  if (negative) return static_cast<LONG>(-value);
+  return value > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<LONG>(value);
+}
+
+WINSUB_API int _wtoi(LPCWSTR text) { return _wtol(text); }
+
+static LPWSTR FormatUnsigned(unsigned long long value, bool negative, LPWSTR target, int radix) {
+  if (target == nullptr) return nullptr;
+  if (radix < 2 || radix > 36) {
+    target[0] = 0;
+    return target;
+  }
+  char16_t digits[72];
+  int n = 0;
+  do {
+    int d = static_cast<int>(value % radix);
+    digits[n++] = static_cast<char16_t>(d < 10 ? u'0' + d : u'a' + d - 10);
+    value /= radix;
+  } while (value != 0);
+  int out = 0;
+  if (negative) target[out++] = u'-';
+  while (n > 0) target[out++] = digits[--n];
+  target[out] = 0;
+  return target;
+}
+
+WINSUB_API LPWSTR _itow(int value, LPWSTR target, int radix) {
+  if (radix == 10 && value < 0)
+    return FormatUnsigned(static_cast<unsigned long long>(-static_cast<long long>(value)), true, target, radix);
+  return FormatUnsigned(static_cast<uint32_t>(value), false, target, radix);
+}
+
+WINSUB_API LPWSTR _ultow(ULONG value, LPWSTR target, int radix) { return FormatUnsigned(value, false, target, radix); }

@@ -41,13 +41,17 @@ TEST(InstallTest, KolthostInstallThenPrintersShowsTheDriverFiles) {
   std::string dir = pattern, root = dir + "/machine", model = dir + "/SAMPLE01.DAT";
   std::ofstream(model) << "FileVersion \"9.01\"\n";
   int status = -1;
-  RunCommand(std::string(KOLTHOST_PATH) + " install --root " + root + " --printer 'KOLT Sample' --model " + model, &status);
+  RunCommand(
+      std::string(KOLTHOST_PATH) + " install --root " + root + " --printer 'KOLT Sample' --model " + model,
+      &status);
   ASSERT_EQ(status, 0);
   std::string json = RunCommand(std::string(KOLTHOST_PATH) + " printers --root " + root + " --json", &status);
   ASSERT_EQ(status, 0);
   EXPECT_NE(json.find("\"name\": \"KOLT Sample\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"dataFile\": \"C:\\\\Windows\\\\System32\\\\spool\\\\drivers\\\\x64\\\\3\\\\SAMPLE01.DAT\""),
-            std::string::npos)
+  EXPECT_NE(
+      json.find(
+          "\"dataFile\": \"C:\\\\Windows\\\\System32\\\\spool\\\\drivers\\\\x64\\\\3\\\\SAMPLE01.DAT\""),
+      std::string::npos)
       << json;
 
   ASSERT_TRUE(winsub::host::Attach(root));

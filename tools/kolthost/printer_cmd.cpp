@@ -52,7 +52,9 @@ std::string DeliverablePath(const Deliverable& d, const std::string& driversDir)
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return std::string();
-  return (self.parent_path() / ".." / ".." / "src" / "code64" / d.buildDir / d.file).lexically_normal().string();
+  return (self.parent_path() / ".." / ".." / "src" / "code64" / d.buildDir / d.file)
+      .lexically_normal()
+      .string();
 }
 
 bool AttachExisting(const std::string& root) {
@@ -63,7 +65,8 @@ std::string Text(LPCWSTR text) { return text ? Utf16ToUtf8(text) : std::string()
 
 std::vector<std::string> MultiText(LPCWSTR text) {
   std::vector<std::string> out;
-  for (const WCHAR* p = text; p && *p; p += std::char_traits<char16_t>::length(p) + 1) out.push_back(Utf16ToUtf8(p));
+  for (const WCHAR* p = text; p && *p; p += std::char_traits<char16_t>::length(p) + 1)
+    out.push_back(Utf16ToUtf8(p));
   return out;
 }
 
@@ -117,12 +120,18 @@ std::string Hex(const std::string& bytes) {
 
 const char* TypeName(uint32_t type) {
   switch (type) {
-    case REG_SZ: return "REG_SZ";
-    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
-    case REG_BINARY: return "REG_BINARY";
-    case REG_DWORD: return "REG_DWORD";
-    case REG_MULTI_SZ: return "REG_MULTI_SZ";
-    default: return "REG_NONE";
+    case REG_SZ:
+      return "REG_SZ";
+    case REG_EXPAND_SZ:
+      return "REG_EXPAND_SZ";
+    case REG_BINARY:
+      return "REG_BINARY";
+    case REG_DWORD:
+      return "REG_DWORD";
+    case REG_MULTI_SZ:
+      return "REG_MULTI_SZ";
+    default:
+      return "REG_NONE";
   }
 }
 
@@ -144,9 +153,11 @@ std::string ValueText(uint32_t type, const std::string& data, bool json) {
 }  // namespace
 
 int Install(const std::vector<std::string>& args) {
-  std::string root = Option(args, "--root"), printer = Option(args, "--printer"), model = Option(args, "--model");
+  std::string root = Option(args, "--root"), printer = Option(args, "--printer"),
+              model = Option(args, "--model");
   std::string driverName = Option(args, "--driver"), driversDir = Option(args, "--drivers");
-  if (root.empty() || printer.empty() || model.empty()) return Fail("install: expected --root DIR --printer NAME --model FILE");
+  if (root.empty() || printer.empty() || model.empty())
+    return Fail("install: expected --root DIR --printer NAME --model FILE");
   if (!fs::is_regular_file(model)) return Fail("install: no model description file " + model);
   if (!winsub::host::InitMachine(root)) return Fail("install: cannot make a machine at " + root);
 
@@ -156,10 +167,14 @@ int Install(const std::vector<std::string>& args) {
   winsub::host::DriverFile* slots[] = {&driver.driver, &driver.config, nullptr};
   for (size_t i = 0; i < sizeof kDeliverables / sizeof kDeliverables[0]; ++i) {
     std::string path = DeliverablePath(kDeliverables[i], driversDir);
-    if (path.empty() || !fs::is_regular_file(path)) return Fail("install: no " + std::string(kDeliverables[i].file) + " (build first, or give --drivers DIR)");
+    if (path.empty() || !fs::is_regular_file(path))
+      return Fail("install: no " + std::string(kDeliverables[i].file) +
+                  " (build first, or give --drivers DIR)");
     winsub::host::DriverFile file{path, kDeliverables[i].windowsName};
-    if (slots[i]) *slots[i] = file;
-    else driver.dependents.push_back(file);
+    if (slots[i])
+      *slots[i] = file;
+    else
+      driver.dependents.push_back(file);
   }
   for (const std::string& ini : Options(args, "--ini")) {
     if (!fs::is_regular_file(ini)) return Fail("install: no INI file " + ini);
@@ -170,14 +185,15 @@ int Install(const std::vector<std::string>& args) {
   spec.name = Utf8ToUtf16(printer);
   spec.driver = driver.name;
   if (!winsub::host::AddPrinter(spec)) return Fail("install: cannot add the printer " + printer);
-  std::printf("installed printer \"%s\" with driver \"%s\" at %s\n", printer.c_str(), Utf16ToUtf8(driver.name).c_str(),
-              root.c_str());
+  std::printf("installed printer \"%s\" with driver \"%s\" at %s\n", printer.c_str(),
+              Utf16ToUtf8(driver.name).c_str(), root.c_str());
   return 0;
 }
 
 int Printers(const std::vector<std::string>& args) {
   std::string root = Option(args, "--root");
-  if (!AttachExisting(root)) return Fail("printers: no machine at " + (root.empty() ? std::string("(give --root DIR)") : root));
+  if (!AttachExisting(root))
+    return Fail("printers: no machine at " + (root.empty() ? std::string("(give --root DIR)") : root));
   bool json = HasFlag(args, "--json");
   if (json) std::printf("[");
   bool first = true;
@@ -185,21 +201,25 @@ int Printers(const std::vector<std::string>& args) {
     PrinterFacts f;
     if (!QueryFacts(name, &f)) return Fail("printers: cannot query " + Utf16ToUtf8(name));
     if (!json) {
-      std::printf("%s\n  driver      %s\n  server      %s\n  port        %s\n  attributes  0x%x\n", f.name.c_str(),
-                  f.driver.c_str(), f.server.empty() ? "(local)" : f.server.c_str(), f.port.c_str(), f.attributes);
-      std::printf("  driver file %s\n  data file   %s\n  config file %s\n", f.driverPath.c_str(), f.dataFile.c_str(),
-                  f.configFile.c_str());
+      std::printf("%s\n  driver      %s\n  server      %s\n  port        %s\n  attributes  0x%x\n",
+                  f.name.c_str(), f.driver.c_str(), f.server.empty() ? "(local)" : f.server.c_str(),
+                  f.port.c_str(), f.attributes);
+      std::printf("  driver file %s\n  data file   %s\n  config file %s\n", f.driverPath.c_str(),
+                  f.dataFile.c_str(), f.configFile.c_str());
       for (const std::string& d : f.dependents) std::printf("  dependent   %s\n", d.c_str());
       continue;
     }
     std::string deps;
     for (const std::string& d : f.dependents) deps += (deps.empty() ? "" : ", ") + JsonString(d);
-    std::printf("%s{\"name\": %s, \"server\": %s, \"port\": %s, \"driver\": %s, \"attributes\": %u, "
-                "\"driverPath\": %s, \"dataFile\": %s, \"configFile\": %s, \"helpFile\": %s, \"dependentFiles\": [%s]}",
-                first ? "" : ", ", JsonString(f.name).c_str(), f.server.empty() ? "null" : JsonString(f.server).c_str(),
-                JsonString(f.port).c_str(), JsonString(f.driver).c_str(), f.attributes, JsonString(f.driverPath).c_str(),
-                JsonString(f.dataFile).c_str(), JsonString(f.configFile).c_str(), f.helpFile.empty() ? "null" : JsonString(f.helpFile).c_str(),
-                deps.c_str());
+    std::printf(
+        "%s{\"name\": %s, \"server\": %s, \"port\": %s, \"driver\": %s, \"attributes\": %u, "
+        "\"driverPath\": %s, \"dataFile\": %s, \"configFile\": %s, \"helpFile\": %s, \"dependentFiles\": "
+        "[%s]}",
+        first ? "" : ", ", JsonString(f.name).c_str(),
+        f.server.empty() ? "null" : JsonString(f.server).c_str(), JsonString(f.port).c_str(),
+        JsonString(f.driver).c_str(), f.attributes, JsonString(f.driverPath).c_str(),
+        JsonString(f.dataFile).c_str(), JsonString(f.configFile).c_str(),
+        f.helpFile.empty() ? "null" : JsonString(f.helpFile).c_str(), deps.c_str());
     first = false;
   }
   if (json) std::printf("]\n");
@@ -209,10 +229,12 @@ int Printers(const std::vector<std::string>& args) {
 int PrinterData(const std::vector<std::string>& args) {
   std::string root = Option(args, "--root"), printer = Option(args, "--printer");
   if (printer.empty()) return Fail("printer-data: expected --root DIR --printer NAME");
-  if (!AttachExisting(root)) return Fail("printer-data: no machine at " + (root.empty() ? std::string("(give --root DIR)") : root));
+  if (!AttachExisting(root))
+    return Fail("printer-data: no machine at " + (root.empty() ? std::string("(give --root DIR)") : root));
   std::u16string name = Utf8ToUtf16(printer);
   HANDLE handle = nullptr;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return Fail("printer-data: no printer \"" + printer + "\"");
+  if (!OpenPrinterW(name.data(), &handle, nullptr))
+    return Fail("printer-data: no printer \"" + printer + "\"");
   ClosePrinter(handle);
   bool json = HasFlag(args, "--json");
   auto entries = winsub::host::ListPrinterData(name);
@@ -222,12 +244,12 @@ int PrinterData(const std::vector<std::string>& args) {
   for (const auto& e : entries) {
     if (json) {
       std::printf("%s{\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s}", first ? "" : ", ",
-                  JsonString(Utf16ToUtf8(e.key)).c_str(), JsonString(Utf16ToUtf8(e.name)).c_str(), TypeName(e.type),
-                  ValueText(e.type, e.data, true).c_str());
+                  JsonString(Utf16ToUtf8(e.key)).c_str(), JsonString(Utf16ToUtf8(e.name)).c_str(),
+                  TypeName(e.type), ValueText(e.type, e.data, true).c_str());
       first = false;
     } else {
-      std::printf("%-18s %-24s %-12s %s\n", Utf16ToUtf8(e.key).c_str(), Utf16ToUtf8(e.name).c_str(), TypeName(e.type),
-                  ValueText(e.type, e.data, false).c_str());
+      std::printf("%-18s %-24s %-12s %s\n", Utf16ToUtf8(e.key).c_str(), Utf16ToUtf8(e.name).c_str(),
+                  TypeName(e.type), ValueText(e.type, e.data, false).c_str());
     }
   }
   if (json) std::printf("]\n");

@@ -61,10 +61,18 @@ bool Tokenise(Script& s, const std::string& line, std::vector<std::string>* word
       }
       if (++i >= line.size()) return Fail(s, "unterminated text");
       switch (line[i]) {
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        case '"': text += '"'; break;
-        case '\\': text += '\\'; break;
+        case 'n':
+          text += '\n';
+          break;
+        case 't':
+          text += '\t';
+          break;
+        case '"':
+          text += '"';
+          break;
+        case '\\':
+          text += '\\';
+          break;
         case 'u': {
           if (i + 4 >= line.size()) return Fail(s, "bad \\u escape");
           unsigned long code = std::strtoul(line.substr(i + 1, 4).c_str(), nullptr, 16);
@@ -72,7 +80,8 @@ bool Tokenise(Script& s, const std::string& line, std::vector<std::string>* word
           i += 4;
           break;
         }
-        default: return Fail(s, std::string("unknown escape \\") + line[i]);
+        default:
+          return Fail(s, std::string("unknown escape \\") + line[i]);
       }
     }
     ++i;
@@ -121,7 +130,8 @@ bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::Re
         continue;
       }
       uint32_t id;
-      if (w.size() != 2 || !ParseNumber(w[0], &id) || !IsText(w[1])) return Fail(s, "expected: ID \"text\" or END");
+      if (w.size() != 2 || !ParseNumber(w[0], &id) || !IsText(w[1]))
+        return Fail(s, "expected: ID \"text\" or END");
       if (!winsub::host::AddString(*out, id, winsub::Utf8ToUtf16(w[1].substr(1)), language))
         return Fail(s, "string " + w[0] + " is defined twice");
       continue;
@@ -141,7 +151,8 @@ bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::Re
     for (const FileKind& k : kFileKinds)
       if (w[0] == k.word) kind = &k;
     if (kind == nullptr) return Fail(s, "unknown statement '" + w[0] + "'");
-    if (w.size() != 3 || !IsText(w[2]) || IsText(w[1])) return Fail(s, "expected: " + w[0] + " ID-or-NAME \"file\"");
+    if (w.size() != 3 || !IsText(w[2]) || IsText(w[1]))
+      return Fail(s, "expected: " + w[0] + " ID-or-NAME \"file\"");
     ResourceId name;
     if (!ParseNumber(w[1], &name.id)) name.text = winsub::Utf8ToUtf16(w[1]);
     std::string bytes;
@@ -167,9 +178,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") return Usage(0);
-    if (a == "-o" && i + 1 < argc) output = argv[++i];
-    else if (script.empty() && a.rfind("-", 0) != 0) script = a;
-    else return Usage(2);
+    if (a == "-o" && i + 1 < argc)
+      output = argv[++i];
+    else if (script.empty() && a.rfind("-", 0) != 0)
+      script = a;
+    else
+      return Usage(2);
   }
   if (script.empty() || output.empty()) return Usage(2);
   std::ifstream in(script);

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "files_internal.h"
 #include "machine_db.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -8,14 +9,19 @@ namespace fs = std::filesystem;
 
 namespace winsub::host {
 namespace {
-// A new machine: Windows 10 x64, code page 1252, an English-US locale, a standard user,
-// the real clock.
+// A new machine: a Windows 10 x64 workstation (with the suite bits Windows reports on a
+// desktop: terminal services, single user), code page 1252, an English-US locale, a
+// standard user, the real clock in UTC.
 const std::pair<const char*, const char*> kDefaults[] = {
     {"codepage", "1252"},
     {"clock.mode", "real"},
+    {"clock.utc_offset", "0"},
+    {"machine.name", "KOLT-PC"},
     {"os.major", "10"},
     {"os.minor", "0"},
     {"os.build", "19045"},
+    {"os.product", "1"},
+    {"os.suite", "272"},
     {"locale.lcid", "1033"},
     {"user.name", "User"},
     {"user.admin", "0"},
@@ -60,6 +66,8 @@ bool InstallFile(const std::string& hostSource, const std::u16string& windowsPat
   fs::copy_file(hostSource, temp, fs::copy_options::overwrite_existing, ec);
   if (ec) return false;
   fs::rename(temp, target, ec);
-  return !ec;
+  if (ec) return false;
+  internal::ForgetAttributes(target);  // a freshly installed file has no attributes of an old one
+  return true;
 }
 }  // namespace winsub::host

@@ -44,7 +44,8 @@ std::string BuildResourceModule(const ResourceModuleBuilder& builder) {
       Append16(bytes, static_cast<uint16_t>(t.size()));
       bytes.append(reinterpret_cast<const char*>(t.data()), t.size() * 2);
     }
-    items.push_back({ResourceId{internal::kResourceTypeString, {}}, ResourceId{key.second, {}}, key.first, bytes});
+    items.push_back(
+        {ResourceId{internal::kResourceTypeString, {}}, ResourceId{key.second, {}}, key.first, bytes});
   }
 
   std::string out(internal::kResourceHeaderSize, '\0');

@@ -20,8 +20,8 @@ bool PutDword(const std::u16string& path, const char16_t* name, uint32_t value) 
 
 // Copy one file into the driver directory; answers its Windows path, empty on failure.
 std::u16string CopyDriverFile(const DriverFile& file) {
-  std::u16string name = file.fileName.empty() ? Utf8ToUtf16(fs::path(file.hostPath).filename().string())
-                                               : file.fileName;
+  std::u16string name =
+      file.fileName.empty() ? Utf8ToUtf16(fs::path(file.hostPath).filename().string()) : file.fileName;
   std::u16string target = std::u16string(internal::kDriverDirectory) + u"\\" + name;
   return InstallFile(file.hostPath, target) ? target : std::u16string();
 }
@@ -43,9 +43,10 @@ bool AddDriver(const DriverSpec& driver) {
   }
   internal::RegStoreDeleteTree(path);
   return internal::RegStoreCreateKey(path, nullptr) && PutText(path, u"Name", driver.name) &&
-         PutText(path, u"Environment", internal::kSpoolEnvironment) && PutDword(path, u"Version", driver.version) &&
-         PutText(path, u"DriverPath", driverPath) && PutText(path, u"DataFile", dataFile) &&
-         PutText(path, u"ConfigFile", configFile) && PutText(path, u"HelpFile", helpFile) &&
+         PutText(path, u"Environment", internal::kSpoolEnvironment) &&
+         PutDword(path, u"Version", driver.version) && PutText(path, u"DriverPath", driverPath) &&
+         PutText(path, u"DataFile", dataFile) && PutText(path, u"ConfigFile", configFile) &&
+         PutText(path, u"HelpFile", helpFile) &&
          internal::RegStoreSetValue(path, u"DependentFiles", REG_MULTI_SZ, dependents.c_str(),
                                     (dependents.size() + 1) * 2) == 0 &&
          PutText(path, u"MonitorName", u"") && PutText(path, u"DefaultDataType", u"RAW");
@@ -65,12 +66,13 @@ bool AddPrinter(const PrinterSpec& printer) {
             internal::RegStoreCreateKey(internal::PrinterDataPath(printer.name, internal::kPrinterDriverData),
                                         nullptr);
   if (ok && !printer.devmode.empty())
-    ok = internal::RegStoreSetValue(path, u"DevMode", REG_BINARY, printer.devmode.data(), printer.devmode.size()) ==
-         0;
+    ok = internal::RegStoreSetValue(path, u"DevMode", REG_BINARY, printer.devmode.data(),
+                                    printer.devmode.size()) == 0;
   return ok;
 }
 
-bool AddConnection(const std::u16string& server, const std::u16string& printer, const std::u16string& driver) {
+bool AddConnection(const std::u16string& server, const std::u16string& printer,
+                   const std::u16string& driver) {
   PrinterSpec spec;
   std::u16string host = server.rfind(u"\\\\", 0) == 0 ? server.substr(2) : server;
   spec.name = u"\\\\" + host + u"\\" + printer;
@@ -81,7 +83,8 @@ bool AddConnection(const std::u16string& server, const std::u16string& printer, 
   return AddPrinter(spec);
 }
 
-bool SetDsSpoolerValue(const std::u16string& printer, const std::u16string& name, const std::u16string& text) {
+bool SetDsSpoolerValue(const std::u16string& printer, const std::u16string& name,
+                       const std::u16string& text) {
   if (!internal::RegStoreKeyExists(internal::PrinterKeyPath(printer))) return false;
   std::u16string path = internal::PrinterDataPath(printer, u"DsSpooler");
   return internal::RegStoreCreateKey(path, nullptr) && PutText(path, name.c_str(), text);
@@ -106,7 +109,8 @@ std::vector<PrinterDataEntry> ListPrinterData(const std::u16string& printer) {
   for (const std::u16string& key : keys) {
     std::vector<internal::RegValueRow> rows;
     internal::RegStoreValues(base + u"\\" + key, &rows);
-    for (const internal::RegValueRow& row : rows) out.push_back(PrinterDataEntry{key, row.name, row.type, row.data});
+    for (const internal::RegValueRow& row : rows)
+      out.push_back(PrinterDataEntry{key, row.name, row.type, row.data});
   }
   return out;
 }

@@ -2,11 +2,8 @@
 // process sees the old value or the new one, also when the writer is killed mid-write.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,8 +13,7 @@
 #include "winsub/host.h"
 #include "winsub/registry.h"
 #include "winsub/spooler.h"
-
-extern char** environ;
+#include "worker_client.h"
 
 namespace {
 const size_t kValueSize = 256 * 1024;  // large enough that a write takes many pages
@@ -45,19 +41,6 @@ class PrinterDataProcessTest : public MachineTest {
     MachineTest::TearDown();
   }
 
-  // The worker's one line of output for a verb that ends by itself.
-  std::string RunWorker(const std::string& args) {
-    std::string command = std::string(PRINTER_DATA_WORKER_PATH) + " " + root_ + " " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "no worker";
-    char line[128] = {};
-    if (std::fgets(line, sizeof line, pipe) == nullptr) line[0] = 0;
-    int status = pclose(pipe);
-    std::string out(line);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "exit " + std::to_string(status);
-  }
-
   // "SIZE BYTE" of the value as this process reads it, or "torn" / "error N".
   std::string ReadHere(const char16_t* value) {
     std::u16string name(value);
@@ -76,56 +59,44 @@ class PrinterDataProcessTest : public MachineTest {
 };
 
 TEST_F(PrinterDataProcessTest, WrittenByOneProcessReadByAnother) {
-  EXPECT_EQ(RunWorker("write \"KOLT Printer\" RAM 4 Z"), "");
+  EXPECT_EQ(RunWorker("write-printer-data", root_, {"KOLT Printer", "RAM", "4", "Z"}), "ok");
   EXPECT_EQ(ReadHere(u"RAM"), "4 Z");
 
   std::vector<BYTE> data(6, 'Q');
   WCHAR name[] = u"Tray1";
   ASSERT_EQ(SetPrinterDataW(printer_, name, REG_BINARY, data.data(), 6), 0u);
-  EXPECT_EQ(RunWorker("read \"kolt printer\" tray1"), "6 Q");
-  EXPECT_EQ(RunWorker("read \"KOLT Printer\" Missing"), "error 2");
+  EXPECT_EQ(RunWorker("read-printer-data", root_, {"kolt printer", "tray1"}), "6 Q");
+  EXPECT_EQ(RunWorker("read-printer-data", root_, {"KOLT Printer", "Missing"}), "error 2");
 }
 
 TEST_F(PrinterDataProcessTest, AKilledWriterLeavesTheOldValueOrTheNew) {
   std::vector<BYTE> start(kValueSize, 'A');
   WCHAR name[] = u"DeviceFont";
   ASSERT_EQ(SetPrinterDataW(printer_, name, REG_BINARY, start.data(), kValueSize), 0u);
-  const std::string expectedA = std::to_string(kValueSize) + " A", expectedB = std::to_string(kValueSize) + " B";
+  const std::string expectedA = std::to_string(kValueSize) + " A",
+                    expectedB = std::to_string(kValueSize) + " B";
   for (int round = 0; round < 3; ++round) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string size = std::to_string(kValueSize);
-    const char* argv[] = {PRINTER_DATA_WORKER_PATH, root_.c_str(), "churn", "KOLT Printer", "DeviceFont",
-                          size.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, PRINTER_DATA_WORKER_PATH, &actions, nullptr, const_cast<char**>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char ready[16] = {};
-    ASSERT_GT(read(out[0], ready, sizeof ready - 1), 0);  // "churning": the writer is running
-    close(out[0]);
+    WorkerProcess writer =
+        StartWorker("churn-printer-data", root_, {"KOLT Printer", "DeviceFont", std::to_string(kValueSize)});
+    ASSERT_GT(writer.pid, 0);
+    ASSERT_EQ(ReadWorkerLine(writer), "churning");
 
     // Reads while it writes see whole values; wait until it has replaced the value a few times.
     std::string last = ReadHere(u"DeviceFont");
     for (int changes = 0; changes < 4 + round;) {
       int early = 0;
-      ASSERT_EQ(waitpid(pid, &early, WNOHANG), 0) << "the writer stopped by itself";
+      ASSERT_EQ(waitpid(writer.pid, &early, WNOHANG), 0) << "the writer stopped by itself";
       std::string now = ReadHere(u"DeviceFont");
       ASSERT_TRUE(now == expectedA || now == expectedB) << now;
       if (now != last) ++changes;
       last = now;
     }
-    ASSERT_EQ(kill(pid, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(kill(writer.pid, SIGKILL), 0);
+    ASSERT_EQ(WaitWorker(writer), 128 + SIGKILL);
     std::string after = ReadHere(u"DeviceFont");
     EXPECT_TRUE(after == expectedA || after == expectedB) << after;
-    EXPECT_EQ(RunWorker("read \"KOLT Printer\" DeviceFont"), after);  // a fresh process agrees
+    // A fresh process agrees.
+    EXPECT_EQ(RunWorker("read-printer-data", root_, {"KOLT Printer", "DeviceFont"}), after);
   }
 }
 }  // namespace

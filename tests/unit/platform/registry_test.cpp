@@ -1,3 +1,5 @@
+#include "winsub/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,11 +8,12 @@
 #include "machine_fixture.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
-#include "winsub/registry.h"
 
 namespace {
 const BYTE* Bytes(const char16_t* text) { return reinterpret_cast<const BYTE*>(text); }
-DWORD SizeOf(const char16_t* text) { return static_cast<DWORD>((std::char_traits<char16_t>::length(text) + 1) * 2); }
+DWORD SizeOf(const char16_t* text) {
+  return static_cast<DWORD>((std::char_traits<char16_t>::length(text) + 1) * 2);
+}
 
 class RegistryTest : public MachineTest {
  protected:
@@ -20,7 +23,8 @@ class RegistryTest : public MachineTest {
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\KoltDrv", 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, &key_, nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key_, u"_KOLTDirectory", 0, REG_SZ, Bytes(u"C:\\_kolt"), SizeOf(u"C:\\_kolt")), 0);
+    ASSERT_EQ(RegSetValueExW(key_, u"_KOLTDirectory", 0, REG_SZ, Bytes(u"C:\\_kolt"), SizeOf(u"C:\\_kolt")),
+              0);
   }
   void TearDown() override {
     RegCloseKey(key_);
@@ -37,7 +41,7 @@ TEST_F(RegistryTest, QueryValueFollowsTheTwoPassRule) {
     LONG result;
     DWORD sizeAfter;
   } cases[] = {
-      {false, 0, ERROR_SUCCESS, full},       // no buffer: the size
+      {false, 0, ERROR_SUCCESS, full},          // no buffer: the size
       {true, full - 1, ERROR_MORE_DATA, full},  // one byte short: 234 and the size
       {true, full, ERROR_SUCCESS, full},
       {true, 200, ERROR_SUCCESS, full},
@@ -45,8 +49,9 @@ TEST_F(RegistryTest, QueryValueFollowsTheTwoPassRule) {
   for (const Case& c : cases) {
     BYTE buffer[200] = {0xCC};
     DWORD size = c.offered, type = 0;
-    EXPECT_EQ(RegQueryValueExW(key_, u"_koltdirectory", nullptr, &type, c.withBuffer ? buffer : nullptr, &size),
-              c.result);
+    EXPECT_EQ(
+        RegQueryValueExW(key_, u"_koltdirectory", nullptr, &type, c.withBuffer ? buffer : nullptr, &size),
+        c.result);
     EXPECT_EQ(size, c.sizeAfter);
     EXPECT_EQ(type, REG_SZ);
     if (c.result == ERROR_SUCCESS && c.withBuffer) {
@@ -66,7 +71,8 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndEnumerationIsSorted) {
     ASSERT_EQ(RegCreateKeyExW(key_, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr), 0);
     RegCloseKey(sub);
   }
-  for (const char16_t* name : {u"zeta", u"Eta", u"ETA"}) RegSetValueExW(key_, name, 0, REG_DWORD, Bytes(u"ab"), 4);
+  for (const char16_t* name : {u"zeta", u"Eta", u"ETA"})
+    RegSetValueExW(key_, name, 0, REG_DWORD, Bytes(u"ab"), 4);
 
   const char16_t* expectedKeys[] = {u"Alpha", u"beta", u"GAMMA"};  // "alpha" opened "Alpha"
   for (DWORD i = 0; i < 3; ++i) {
@@ -94,8 +100,8 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndEnumerationIsSorted) {
   EXPECT_EQ(RegEnumValueW(key_, 3, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 
   DWORD subKeys = 0, maxSubKey = 0, values = 0, maxName = 0, maxData = 0;
-  ASSERT_EQ(RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values, &maxName,
-                             &maxData, nullptr, nullptr),
+  ASSERT_EQ(RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values,
+                             &maxName, &maxData, nullptr, nullptr),
             0);
   EXPECT_EQ(subKeys, 3u);
   EXPECT_EQ(maxSubKey, 5u);
@@ -123,8 +129,8 @@ TEST_F(RegistryTest, AccessRightsOfAStandardUserAndAnAdministrator) {
       {"1", HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, ERROR_SUCCESS},
   };
   HKEY user;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\MELVO\\KoltDrv", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &user, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\MELVO\\KoltDrv", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &user, nullptr),
             0);
   RegCloseKey(user);
   for (const Case& c : cases) {
@@ -142,8 +148,8 @@ TEST_F(RegistryTest, AccessRightsOfAStandardUserAndAnAdministrator) {
   EXPECT_EQ(RegSetValueExW(readOnly, u"x", 0, REG_DWORD, Bytes(u"ab"), 4), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteValueW(readOnly, u"_KOLTDirectory"), ERROR_ACCESS_DENIED);
   RegCloseKey(readOnly);
-  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\New", 0, nullptr, 0, KEY_READ, nullptr, &created,
-                            nullptr),
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\New", 0, nullptr, 0, KEY_READ, nullptr,
+                            &created, nullptr),
             ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegCloseKey(reinterpret_cast<HKEY>(&size)), ERROR_INVALID_HANDLE);
 }
@@ -168,8 +174,9 @@ TEST_F(RegistryTest, AnsiFormsConvertThroughTheActiveCodePage) {
                             KEY_ALL_ACCESS, nullptr, &sub, nullptr),
             0);
   RegCloseKey(sub);
-  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\MELVO\\KoltPlugins\\QuarnUI", 0, KEY_ALL_ACCESS, &plugins),
-            0);
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\MELVO\\KoltPlugins\\QuarnUI", 0, KEY_ALL_ACCESS, &plugins),
+      0);
   DWORD subKeys = 0;
   ASSERT_EQ(RegQueryInfoKeyA(plugins, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
                              nullptr, nullptr, nullptr),
@@ -189,8 +196,8 @@ TEST_F(RegistryTest, CurrentUserIsTheMachineUsersHive) {
   auto write = [](const char* user) {
     winsub::host::SetSetting("user.name", user);
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\MELVO", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\MELVO", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               0);
     DWORD value = 1;
     EXPECT_EQ(RegSetValueExW(key, u"Seen", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4), 0);

@@ -1,3 +1,5 @@
+#include "winsub/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "winsub/host.h"
 #include "winsub/modules.h"
 #include "winsub/resource_builder.h"
-#include "winsub/resources.h"
 
 namespace {
 class ResourcesTest : public MachineTest {

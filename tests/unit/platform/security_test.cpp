@@ -1,3 +1,5 @@
+#include "winsub/security.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "winsub/host.h"
 #include "winsub/memory.h"
 #include "winsub/modules.h"
-#include "winsub/security.h"
 #include "winsub/spooler.h"
 
 namespace {
@@ -32,14 +33,15 @@ int CallerPassesAdministratorsCheck() {
     auto* sd = static_cast<PSECURITY_DESCRIPTOR>(LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH));
     DWORD aclSize = GetLengthSid(admins) + 16;
     auto* acl = static_cast<PACL>(LocalAlloc(LPTR, aclSize));
-    if (InitializeSecurityDescriptor(sd, SECURITY_DESCRIPTOR_REVISION) && InitializeAcl(acl, aclSize, ACL_REVISION) &&
-        AddAccessAllowedAce(acl, ACL_REVISION, 3, admins) && SetSecurityDescriptorDacl(sd, TRUE, acl, FALSE) &&
-        SetSecurityDescriptorGroup(sd, admins, FALSE) && SetSecurityDescriptorOwner(sd, admins, FALSE) &&
-        IsValidSecurityDescriptor(sd)) {
+    if (InitializeSecurityDescriptor(sd, SECURITY_DESCRIPTOR_REVISION) &&
+        InitializeAcl(acl, aclSize, ACL_REVISION) && AddAccessAllowedAce(acl, ACL_REVISION, 3, admins) &&
+        SetSecurityDescriptorDacl(sd, TRUE, acl, FALSE) && SetSecurityDescriptorGroup(sd, admins, FALSE) &&
+        SetSecurityDescriptorOwner(sd, admins, FALSE) && IsValidSecurityDescriptor(sd)) {
       GENERIC_MAPPING mapping{1, 2, 0, 3};
       PRIVILEGE_SET privileges;
       DWORD privilegesSize = sizeof privileges, granted = 0;
-      if (!AccessCheck(sd, token, 1, &mapping, &privileges, &privilegesSize, &granted, &status)) status = FALSE;
+      if (!AccessCheck(sd, token, 1, &mapping, &privileges, &privilegesSize, &granted, &status))
+        status = FALSE;
     }
     LocalFree(acl);
     LocalFree(sd);

@@ -1,3 +1,5 @@
+#include "winsub/spooler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/registry.h"
-#include "winsub/spooler.h"
 
 namespace {
 const char16_t kDriverDir[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
@@ -66,11 +67,15 @@ TEST_F(SpoolerTest, InformationCallsFollowTheTwoPassRule) {
   struct Case {
     const char* call;
     DWORD level;
-  } cases[] = {{"GetPrinterW", 1}, {"GetPrinterW", 2}, {"GetPrinterW", 4},
-               {"GetPrinterDriverW", 2}, {"GetPrinterDriverW", 3}};
+  } cases[] = {{"GetPrinterW", 1},
+               {"GetPrinterW", 2},
+               {"GetPrinterW", 4},
+               {"GetPrinterDriverW", 2},
+               {"GetPrinterDriverW", 3}};
   auto call = [printer](const Case& c, LPBYTE buffer, DWORD size, LPDWORD needed) {
-    return std::strcmp(c.call, "GetPrinterW") == 0 ? GetPrinterW(printer, c.level, buffer, size, needed)
-                                                   : GetPrinterDriverW(printer, nullptr, c.level, buffer, size, needed);
+    return std::strcmp(c.call, "GetPrinterW") == 0
+               ? GetPrinterW(printer, c.level, buffer, size, needed)
+               : GetPrinterDriverW(printer, nullptr, c.level, buffer, size, needed);
   };
   for (const Case& c : cases) {
     DWORD needed = 0;
@@ -112,7 +117,8 @@ TEST_F(SpoolerTest, PrinterAndDriverFacts) {
   EXPECT_EQ(std::u16string(driver->pDataFile), std::u16string(kDriverDir) + u"MODEL001.DAT");
   EXPECT_EQ(std::u16string(driver->pConfigFile), std::u16string(kDriverDir) + u"UI.DLL");
   EXPECT_EQ(std::u16string(driver->pHelpFile), std::u16string(kDriverDir) + u"HELP.CHM");
-  std::u16string second = driver->pDependentFiles + std::char_traits<char16_t>::length(driver->pDependentFiles) + 1;
+  std::u16string second =
+      driver->pDependentFiles + std::char_traits<char16_t>::length(driver->pDependentFiles) + 1;
   EXPECT_EQ(second, std::u16string(kDriverDir) + u"UIRESUS.DLL");
   std::ifstream copied(HostPath(driver->pDataFile));
   EXPECT_TRUE(copied.good());
@@ -126,8 +132,8 @@ TEST_F(SpoolerTest, PrinterAndDriverFacts) {
   EXPECT_EQ(std::u16string(info4->pServerName), u"\\\\srv");
   WCHAR server[16];
   DWORD type = 0;
-  EXPECT_EQ(GetPrinterDataExW(connection, u"DsSpooler", u"shortServerName", &type, reinterpret_cast<BYTE*>(server),
-                              sizeof server, &needed),
+  EXPECT_EQ(GetPrinterDataExW(connection, u"DsSpooler", u"shortServerName", &type,
+                              reinterpret_cast<BYTE*>(server), sizeof server, &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(std::u16string(server), u"srv");
   ClosePrinter(connection);
@@ -173,7 +179,8 @@ TEST_F(SpoolerTest, AccessRightsOfAStandardUserAndAnAdministrator) {
   // The registry under HKLM stays out of a standard user's reach as well.
   winsub::host::SetSetting("user.admin", "0");
   HKEY key;
-  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr),
             ERROR_ACCESS_DENIED);
 }
 
@@ -183,7 +190,9 @@ TEST_F(SpoolerTest, PrinterDataErrorCodesAndEnumeration) {
   ASSERT_NE(printer, nullptr);
   WCHAR ram[] = u"RAM", lowerRam[] = u"ram", tray[] = u"Tray1", missing[] = u"Missing";
   DWORD value = 256;
-  ASSERT_EQ(SetPrinterDataW(printer, tray, REG_BINARY, reinterpret_cast<BYTE*>(const_cast<char*>("Bypass")), 6), 0u);
+  ASSERT_EQ(
+      SetPrinterDataW(printer, tray, REG_BINARY, reinterpret_cast<BYTE*>(const_cast<char*>("Bypass")), 6),
+      0u);
   ASSERT_EQ(SetPrinterDataW(printer, ram, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4), 0u);
 
   struct Case {
@@ -192,7 +201,7 @@ TEST_F(SpoolerTest, PrinterDataErrorCodesAndEnumeration) {
     DWORD result;
     DWORD needed;
   } cases[] = {
-      {ram, 0, ERROR_MORE_DATA, 4}, {ram, 3, ERROR_MORE_DATA, 4}, {ram, 4, ERROR_SUCCESS, 4},
+      {ram, 0, ERROR_MORE_DATA, 4},    {ram, 3, ERROR_MORE_DATA, 4},          {ram, 4, ERROR_SUCCESS, 4},
       {lowerRam, 8, ERROR_SUCCESS, 4}, {missing, 8, ERROR_FILE_NOT_FOUND, 0},
   };
   for (const Case& c : cases) {
@@ -211,7 +220,8 @@ TEST_F(SpoolerTest, PrinterDataErrorCodesAndEnumeration) {
             0u);
   EXPECT_EQ(GetPrinterDataExW(printer, u"DSSPOOLER", u"PRINTERNAME", &type, data, 8, &needed), 0u);
   EXPECT_EQ(DeletePrinterDataExW(printer, u"DsSpooler", u"printerName"), 0u);
-  EXPECT_EQ(DeletePrinterDataExW(printer, u"DsSpooler", u"printerName"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(DeletePrinterDataExW(printer, u"DsSpooler", u"printerName"),
+            static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetPrinterDataExW(printer, u"NoKey", u"x", &type, data, 8, &needed),
             static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
@@ -223,14 +233,18 @@ TEST_F(SpoolerTest, PrinterDataErrorCodesAndEnumeration) {
   const char16_t* expected[] = {u"RAM", u"Tray1"};
   for (DWORD i = 0; i < 2; ++i) {
     WCHAR name[16];
-    ASSERT_EQ(EnumPrinterDataW(printer, i, name, sizeof name, &nameNeeded, &type, data, sizeof data, &dataNeeded), 0u);
+    ASSERT_EQ(
+        EnumPrinterDataW(printer, i, name, sizeof name, &nameNeeded, &type, data, sizeof data, &dataNeeded),
+        0u);
     EXPECT_EQ(std::u16string(name), expected[i]);
   }
   WCHAR name[2];
-  EXPECT_EQ(EnumPrinterDataW(printer, 1, name, sizeof name, &nameNeeded, &type, data, sizeof data, &dataNeeded),
-            static_cast<DWORD>(ERROR_MORE_DATA));
-  EXPECT_EQ(EnumPrinterDataW(printer, 2, name, sizeof name, &nameNeeded, &type, data, sizeof data, &dataNeeded),
-            static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+  EXPECT_EQ(
+      EnumPrinterDataW(printer, 1, name, sizeof name, &nameNeeded, &type, data, sizeof data, &dataNeeded),
+      static_cast<DWORD>(ERROR_MORE_DATA));
+  EXPECT_EQ(
+      EnumPrinterDataW(printer, 2, name, sizeof name, &nameNeeded, &type, data, sizeof data, &dataNeeded),
+      static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
   ClosePrinter(printer);
   EXPECT_FALSE(ClosePrinter(printer));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));

@@ -12,3 +12,11 @@ WINSUB_API long long LiveAllocations();
 WINSUB_API unsigned long long AllocationCalls();
 WINSUB_API void ResetAllocationCounters();
 }  // namespace winsub::faults
+
+namespace winsub::faults {
+// Make the n-th WriteFile from now (1 = the next one) write half its bytes and fail with
+// ERROR_DISK_FULL; 0 switches it off.
+WINSUB_CXX_API void FailWriteAt(unsigned long long n);
+// Make the n-th critical-section initialisation from now fail; 0 switches it off.
+WINSUB_CXX_API void FailCriticalSectionInitAt(unsigned long long n);
+}  // namespace winsub::faults

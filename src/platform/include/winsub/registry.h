@@ -43,7 +43,8 @@ WINSUB_API LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM des
 // The old form: the most access the caller may have.
 WINSUB_API LONG RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result);
 WINSUB_API LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
-                                REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
+                                REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result,
+                                LPDWORD disposition);
 WINSUB_API LONG RegCloseKey(HKEY key);
 
 // Two passes: a null data pointer gives the size; a small buffer gives 234 and the size.
@@ -63,11 +64,11 @@ WINSUB_API LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSiz
                               LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite);
 WINSUB_API LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
                               LPDWORD type, LPBYTE data, LPDWORD dataSize);
-WINSUB_API LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved, LPDWORD subKeys,
-                                 LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
-                                 LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptor,
-                                 PFILETIME lastWrite);
-WINSUB_API LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD reserved, LPDWORD subKeys,
-                                 LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
-                                 LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptor,
-                                 PFILETIME lastWrite);
+WINSUB_API LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved,
+                                 LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
+                                 LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                 LPDWORD securityDescriptor, PFILETIME lastWrite);
+WINSUB_API LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD reserved,
+                                 LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
+                                 LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                 LPDWORD securityDescriptor, PFILETIME lastWrite);

@@ -5,6 +5,7 @@
 //   user.impersonating 1 when the process is the spooler (running as SYSTEM) and each
 //                      thread starts out impersonating the user, as in a printer-driver call
 #pragma once
+#include "winsub/handles.h"
 #include "winsub/types.h"
 
 typedef DWORD ACCESS_MASK;
@@ -47,9 +48,18 @@ typedef struct _SID_IDENTIFIER_AUTHORITY {
   BYTE Value[6];
 } SID_IDENTIFIER_AUTHORITY, *PSID_IDENTIFIER_AUTHORITY;
 
-#define SECURITY_NULL_SID_AUTHORITY {{0, 0, 0, 0, 0, 0}}
-#define SECURITY_WORLD_SID_AUTHORITY {{0, 0, 0, 0, 0, 1}}
-#define SECURITY_NT_AUTHORITY {{0, 0, 0, 0, 0, 5}}
+#define SECURITY_NULL_SID_AUTHORITY \
+  {                                 \
+    { 0, 0, 0, 0, 0, 0 }            \
+  }
+#define SECURITY_WORLD_SID_AUTHORITY \
+  {                                  \
+    { 0, 0, 0, 0, 0, 1 }             \
+  }
+#define SECURITY_NT_AUTHORITY \
+  {                           \
+    { 0, 0, 0, 0, 0, 5 }      \
+  }
 #define SECURITY_WORLD_RID 0x00000000u
 #define SECURITY_LOCAL_SYSTEM_RID 0x00000012u
 #define SECURITY_AUTHENTICATED_USER_RID 0x0000000Bu
@@ -178,20 +188,17 @@ typedef enum _SECURITY_IMPERSONATION_LEVEL {
 WINSUB_API HANDLE GetCurrentProcess(void);
 WINSUB_API HANDLE GetCurrentThread(void);
 
-// Closes a token as any other kernel handle.
-WINSUB_API BOOL CloseHandle(HANDLE handle);
-
 WINSUB_API BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token);
 // ERROR_NO_TOKEN when the thread is not impersonating.
 WINSUB_API BOOL OpenThreadToken(HANDLE thread, DWORD desiredAccess, BOOL openAsSelf, PHANDLE token);
-WINSUB_API BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info, DWORD length,
-                                    LPDWORD returnLength);
+WINSUB_API BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS infoClass, LPVOID info,
+                                    DWORD length, LPDWORD returnLength);
 WINSUB_API BOOL ImpersonateSelf(SECURITY_IMPERSONATION_LEVEL level);
 WINSUB_API BOOL RevertToSelf(void);
 
-WINSUB_API BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY authority, BYTE subAuthorityCount, DWORD sub0,
-                                         DWORD sub1, DWORD sub2, DWORD sub3, DWORD sub4, DWORD sub5, DWORD sub6,
-                                         DWORD sub7, PSID* sid);
+WINSUB_API BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY authority, BYTE subAuthorityCount,
+                                         DWORD sub0, DWORD sub1, DWORD sub2, DWORD sub3, DWORD sub4,
+                                         DWORD sub5, DWORD sub6, DWORD sub7, PSID* sid);
 WINSUB_API PVOID FreeSid(PSID sid);
 WINSUB_API DWORD GetLengthSid(PSID sid);
 WINSUB_API BOOL IsValidSid(PSID sid);
@@ -205,7 +212,8 @@ WINSUB_API BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR sd, DWORD revi
 WINSUB_API BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL present, PACL dacl, BOOL defaulted);
 WINSUB_API BOOL SetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR sd, PSID owner, BOOL defaulted);
 WINSUB_API BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR sd, PSID group, BOOL defaulted);
-WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present, PACL* dacl, BOOL* defaulted);
+WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present, PACL* dacl,
+                                          BOOL* defaulted);
 WINSUB_API BOOL GetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR sd, PSID* owner, BOOL* defaulted);
 WINSUB_API BOOL IsValidSecurityDescriptor(PSECURITY_DESCRIPTOR sd);
 WINSUB_API void MapGenericMask(PACCESS_MASK mask, PGENERIC_MAPPING mapping);

@@ -137,11 +137,11 @@ WINSUB_API BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD leve
 // value; writes need administer access (5 otherwise).
 WINSUB_API DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
                                  LPDWORD needed);
-WINSUB_API DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, LPBYTE data,
-                                   DWORD size, LPDWORD needed);
+WINSUB_API DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type,
+                                   LPBYTE data, DWORD size, LPDWORD needed);
 WINSUB_API DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size);
-WINSUB_API DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LPBYTE data,
-                                   DWORD size);
+WINSUB_API DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type,
+                                   LPBYTE data, DWORD size);
 WINSUB_API DWORD DeletePrinterDataW(HANDLE printer, LPWSTR valueName);
 WINSUB_API DWORD DeletePrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName);
 // Values of the printer-data key in sorted order; 259 past the end. With both sizes 0 it

@@ -7,6 +7,9 @@
 #define WINAPI
 #define CALLBACK
 #define WINSUB_API extern "C" __attribute__((visibility("default")))
+// winsub's own C++ helpers (in namespace winsub): exported with C++ names, so that they
+// cannot collide with a C name of the system's code.
+#define WINSUB_CXX_API __attribute__((visibility("default")))
 
 typedef int32_t BOOL;
 typedef uint8_t BYTE;

@@ -61,4 +61,10 @@ struct PrinterDataEntry {
 };
 // Every printer-data value of a printer, by key then name.
 std::vector<PrinterDataEntry> ListPrinterData(const std::u16string& printer);
+
+// The machine's clock (shared by every process of the root). The manual clock starts at
+// the given tick count and wall time (Unix milliseconds) and moves only when advanced.
+bool UseManualClock(unsigned long long tickMs, long long unixMs);
+bool AdvanceClock(unsigned long long ms);
+bool UseRealClock();
 }  // namespace winsub::host

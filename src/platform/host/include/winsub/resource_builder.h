@@ -26,7 +26,8 @@ struct ResourceModuleBuilder {
 };
 
 // Answers false when a string id is already taken in that language (or the text is too long).
-bool AddString(ResourceModuleBuilder& builder, uint32_t id, const std::u16string& text, uint16_t language = 0);
+bool AddString(ResourceModuleBuilder& builder, uint32_t id, const std::u16string& text,
+               uint16_t language = 0);
 // A bitmap file loses its 14-byte file header, as Windows keeps bitmaps.
 void AddResource(ResourceModuleBuilder& builder, const ResourceId& type, const ResourceId& name,
                  const std::string& bytes, uint16_t language = 0);

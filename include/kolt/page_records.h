@@ -1,0 +1,60 @@
+// Record layouts of the page and control tables of the property-sheet framework, shared by the
+// whole system. The static rows carry zero in every run-time field.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "winsub/types.h"
+
+// Kind-specific parameter block of a control; it begins with a u16 tag.
+struct ControlExtra {
+  WORD tag;
+};
+
+struct ControlRecord {
+  WORD key;
+  WORD controlId;
+  WORD kind;
+  WORD commandId;  // 0 in the static rows
+  WORD helpId;
+  WORD tipTextId;
+  WORD infoTextId;
+  int16_t linkedControl;
+  WORD reserved;
+  int16_t changeClass;
+  const void* constraintNode;  // run time
+  const void* optionItem;      // the template's item in the static rows
+  void* savedWindowProc;       // run time
+  const ControlExtra* extraBlock;
+  DWORD flags;
+  WORD state;   // run time
+  HWND window;  // run time
+  DWORD markBits;  // run time
+  WORD lockTextId;
+  WORD lockSettingId;
+};
+static_assert(sizeof(ControlRecord) == 80);
+static_assert(offsetof(ControlRecord, constraintNode) == 24);
+static_assert(offsetof(ControlRecord, optionItem) == 32);
+static_assert(offsetof(ControlRecord, extraBlock) == 48);
+static_assert(offsetof(ControlRecord, flags) == 56);
+static_assert(offsetof(ControlRecord, window) == 64);
+static_assert(offsetof(ControlRecord, lockTextId) == 76);
+
+struct PageRecord {
+  WORD pageId;  // also the dialog template id
+  int16_t key;
+  WORD flags;
+  const char* name;
+  WORD helpId;
+  const ControlRecord* controls;
+  WORD reserved;
+  int16_t controlCount;
+  HWND window;      // run time
+  DWORD modalOpen;  // run time
+};
+static_assert(sizeof(PageRecord) == 56);
+static_assert(offsetof(PageRecord, name) == 8);
+static_assert(offsetof(PageRecord, controls) == 24);
+static_assert(offsetof(PageRecord, controlCount) == 34);
+static_assert(offsetof(PageRecord, window) == 40);

@@ -1,0 +1,558 @@
+// The model's small shared tables and constants.
+#include "tables/shared_tables.h"
+
+DWORD PublicDevmodeSize() { return 220; }
+DWORD PrivateDevmodeSize() { return 1016; }
+DWORD DevmodeSize() { return 1236; }
+DWORD SettingsBlock2Size() { return 5264; }
+DWORD SettingsBlock3Size() { return 4084; }
+DWORD SettingsImageSize() { return 10584; }
+
+BOOL IsJobCredentialEnabled() { return 1; }
+BOOL ModelForcedPrintQuality() { return 0; }
+BOOL IsUserCodeDefaultsEnabled() { return 0; }
+
+// The two drivers of the model family; neither sets a model flag.
+static constinit const ModelEntry kModelEntries[] = {
+    {u"MELVO fendal LT K3300 KOLT", {0, 0, 0}},
+    {u"MELVO fendal LT K4400 KOLT", {0, 0, 0}},
+};
+static constinit const TableVector<ModelEntry> kModelList = {2, kModelEntries};
+
+static constexpr ModelSlot N(uint64_t v) { return ModelSlot{.value = v}; }
+static constexpr ModelSlot T(const char* t) { return ModelSlot{.text = t}; }
+
+static constinit const ModelSlot kModelRecord[kModelRecordSlots] = {
+    N(1025), N(1024), T("QV48L856.ini"), T("QV48N894.DLL"), N(0x7F03),  // 0-4
+    N(999), N(1), N(4), N(90), N(600), N(0),                             // 5-10
+    N(1), N(9), N(0), N(0), N(100), N(1), N(7), N(600), N(1), N(1),      // 11-20
+    N(600), N(3), N(0), T("A4"), N(1), N(1), N(1), N(1),                 // 21-28
+    N(1), N(1000), N(1), N(999),                                         // 29-32
+    N(0x76697270),                                                       // 33: "priv"
+    N(0), N(330), N(114), N(0), N(600), N(600),                          // 34-39
+    N(0), N(0), N(0), N(9), N(0), N(16), N(32),                          // 40-46
+    T("01.00"), T("01.00"), T("JP"), T(""), T("QV48L855.ini"),           // 47-51
+    T("QV71N876.dll"), T("QV48L876.DLL"), N(0), T("LK330d64.dll"), T(""),  // 52-56
+    T("9.01"), N(330), N(8598), N(43200), N(9920), N(1417322),           // 57-62
+    T("QVTQPA.INI"), ModelSlot{.pointer = &kModelList},                  // 63-64
+    N(0x100000001ull), N(0x100000001ull),                                // 65-66
+};
+
+const ModelSlot* GetModelRecord() { return kModelRecord; }
+const TableVector<ModelEntry>* GetModelList() {
+  return static_cast<const TableVector<ModelEntry>*>(kModelRecord[64].pointer);
+}
+
+const char* DriverIdCode(DWORD driverType) {
+  return driverType == 0 ? "4b4f4c5401140000" : "4b4f4c5401140001";
+}
+
+static constinit const ResolutionRow kResolutions[] = {
+    {6, 200, 200},  {1, 300, 300},    {2, 400, 400},    {3, 600, 600}, {4, 1200, 1200},
+    {5, 2400, 2400}, {17, 600, 600},  {18, 600, 600},   {19, 600, 600}, {33, 150, 150},
+    {34, 300, 300}, {35, 300, 300},   {36, 600, 600},   {37, 1200, 1200}, {20, 600, 600},
+    {21, 600, 600}, {22, 600, 600},   {23, 600, 600},   {0, 0, 0}};
+const ResolutionRow* GetResolutionTable() { return kResolutions; }
+
+static constinit const LanguageRow kLanguages[] = {
+    {0, 0x11, 0, 0, "jp"},  {1, 0x09, 0, 0, "us"},  {2, 0x05, 0, 0, "cz"},  {3, 0x06, 0, 0, "dn"},
+    {4, 0x07, 0, 0, "gm"},  {5, 0x0A, 0, 0, "sp"},  {6, 0x0C, 0, 0, "fr"},  {7, 0x10, 0, 0, "it"},
+    {8, 0x0E, 0, 0, "hn"},  {9, 0x13, 0, 0, "dt"},  {10, 0x14, 0, 0, "nw"}, {11, 0x15, 0, 0, "pl"},
+    {12, 0x16, 0, 0, "pr"}, {13, 0x0B, 0, 0, "fn"}, {14, 0x1D, 0, 0, "sw"}, {16, 0x04, 2, 0, "cs"},
+    {17, 0x04, 1, 0, "ct"}, {18, 0x12, 0, 0, "kr"}, {15, 0x19, 0, 0, "ru"}, {20, 0x1F, 0, 0, "tr"},
+    {21, 0x03, 0, 0, "ca"}, {0xFFFF, 0, 0, 0, nullptr}};
+const LanguageRow* GetLanguageTable() { return kLanguages; }
+
+BOOL IsEmptyTextAllowed(WORD settingId) { return settingId == 524 || settingId == 1141; }
+
+BOOL IsFinisherOptionCode(int32_t code) {
+  static constinit const int32_t kCodes[] = {132, 133, 134, 142, 137, 138, 12, 145};
+  for (int32_t c : kCodes) {
+    if (c == code) return 1;
+  }
+  return 0;
+}
+
+static constinit const SettingControlLink kSettingControlLinks[SettingControlLinkCount] = {
+    {13, 1002, 2007},  {54, 1002, 2064},  {53, 1002, 2066},  {8, 1002, 2017},
+    {46, 1002, 2053},  {209, 1002, 2041}, {65, 1042, 2071},  {64, 1042, 2073},
+    {128, 1038, 2633}, {129, 1038, 2635}, {37, 1001, 2001},
+};
+const SettingControlLink* GetSettingControlLinks() { return kSettingControlLinks; }
+
+static constinit const int32_t kGroup0[] = {1, 17, 20};
+static constinit const int32_t kGroup1[] = {2, 3, 18, 19, 21, 22};
+static constinit const int32_t kGroup2[] = {10004, 10005, 10006, 10007, 10008, 10009};
+static constinit const int32_t kGroup3[] = {1, 2, 3, 4, 5};
+static constinit const int32_t kGroup5[] = {10001, 10002, 10003, 10004, 10005, 10006, 10007,
+                                            10008, 10009, 10010, 10011, 10354, 10355};
+static constexpr int kGroup6Count = 32;
+static constexpr int kGroup7Count = 128;
+static constexpr int kGroup8Count = 64;
+// The option-type and tray-setting groups are runs of ids.
+template <int N>
+struct IdRun {
+  int32_t v[N];
+};
+template <int N>
+static constexpr IdRun<N> MakeRun(int32_t first, int32_t splitAt = N, int32_t secondFirst = 0) {
+  IdRun<N> r{};
+  for (int i = 0; i < N; ++i) r.v[i] = i < splitAt ? first + i : secondFirst + (i - splitAt);
+  return r;
+}
+static constinit const IdRun<kGroup6Count> kGroup6 = MakeRun<kGroup6Count>(10014);
+static constinit const IdRun<kGroup7Count> kGroup7 = MakeRun<kGroup7Count>(10046, 64, 10290);
+static constinit const IdRun<kGroup8Count> kGroup8 = MakeRun<kGroup8Count>(10111);
+static constinit const int32_t kGroup9[] = {18, 19};
+static constinit const int32_t kGroup10[] = {21, 22};
+static constinit const int32_t kGroup11[] = {17};
+static constinit const int32_t kGroup12[] = {20};
+
+static constinit const IdGroupRow kIdGroups[kIdGroupCount] = {
+    {0xFFFF, 3, kGroup0},   {0xFFFF, 6, kGroup1},          {0xFFFF, 6, kGroup2},
+    {0xFFFF, 5, kGroup3},   {0xFFFF, 5, kGroup3},          {0xFFFF, 13, kGroup5},
+    {0xFFFF, kGroup6Count, kGroup6.v}, {0xFFFF, kGroup7Count, kGroup7.v},
+    {0xFFFF, kGroup8Count, kGroup8.v}, {0xFFFF, 2, kGroup9}, {0xFFFF, 2, kGroup10},
+    {0xFFFF, 1, kGroup11},  {0xFFFF, 1, kGroup12},         {0, 0, nullptr},
+};
+
+const IdGroupRow* GetIdGroupTable(DWORD* count) {
+  if (count != nullptr) *count = kIdGroupCount;
+  return kIdGroups;
+}
+
+const IdGroupRow* GetIdGroup(DWORD index) {
+  if (index >= kIdGroupCount - 1) return nullptr;
+  return &kIdGroups[index];
+}
+
+BOOL IsInIdGroup(DWORD index, int32_t value) {
+  const IdGroupRow* g = GetIdGroup(index);
+  if (g == nullptr) return 0;
+  for (DWORD i = 0; i < g->count; ++i) {
+    if (g->values[i] == value) return 1;
+  }
+  return 0;
+}
+
+static constinit const int32_t kLargePapers[] = {8, 12, 3, 0};
+const int32_t* GetLargePaperList() { return kLargePapers; }
+
+BOOL IsReducibleLargePaperForFit(int32_t fitPaper, int32_t paper) {
+  const int32_t* p = GetLargePaperList();
+  bool firstPart = true;
+  bool wantFirst = fitPaper == 9 || fitPaper == 1;
+  for (; *p != 0; ++p) {
+    if (*p == 1027 && firstPart) {
+      firstPart = false;
+      continue;
+    }
+    if (*p == paper && firstPart == wantFirst) return 1;
+  }
+  return 0;
+}
+
+static constexpr CustomMediaRow Media(WORD n) {
+  return CustomMediaRow{n, static_cast<WORD>(13707 + n), static_cast<WORD>(1537 + n),
+                        static_cast<WORD>(1553 + n), static_cast<WORD>(1569 + n)};
+}
+static constinit const CustomMediaRow kCustomMedia[] = {
+    Media(1),  Media(2),  Media(3),  Media(4),  Media(5),  Media(6),  Media(7),  Media(8),
+    Media(9),  Media(10), Media(11), Media(12), Media(13), Media(14), Media(15), Media(16),
+    {0, 0, 0, 0, 0},
+};
+const CustomMediaRow* GetCustomMediaTable() { return kCustomMedia; }
+
+const ResetCommandRow* GetResetCommandTable() { return kResetCommandRows; }
+
+const ModelValueRow* GetModelValueListTable() { return kModelValueRows; }
+
+const ModelValueRow* FindModelValueRow(WORD settingId) {
+  for (const ModelValueRow* r = kModelValueRows; r->settingId != 0; ++r) {
+    if (r->settingId == settingId) return r;
+  }
+  return nullptr;
+}
+
+BOOL IsInModelValueRow(const ModelValueRow* row, int32_t value) {
+  if (row == nullptr) return 0;
+  for (DWORD i = 0; i < row->count; ++i) {
+    if (row->values[i] == value) return 1;
+  }
+  return 0;
+}
+
+BOOL IsModelValue(WORD settingId, int32_t value) {
+  return IsInModelValueRow(FindModelValueRow(settingId), value);
+}
+
+// Device code maps: {setting id or value, 0, device code}.
+static constinit const DeviceCodeRow kTrayFieldCodes[] = {
+    {10111, 0, 3},
+    {10112, 0, 4},
+    {10112, 0, 12},
+    {10113, 0, 5},
+    {10114, 0, 6},
+    {10116, 0, 8},
+    {10117, 0, 9},
+    {10136, 0, 7},
+    {10136, 0, 11},
+    {10138, 0, 1},
+    {10139, 0, 2},
+    {10140, 0, 101},
+    {10124, 0, 70},
+    {10141, 0, 103},
+    {10142, 0, 102},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kTrayOrientCodes[] = {
+    {10143, 0, 3},
+    {10144, 0, 4},
+    {10144, 0, 12},
+    {10145, 0, 5},
+    {10146, 0, 6},
+    {10148, 0, 8},
+    {10149, 0, 9},
+    {10168, 0, 7},
+    {10168, 0, 11},
+    {10170, 0, 1},
+    {10171, 0, 2},
+    {10172, 0, 101},
+    {10156, 0, 70},
+    {10173, 0, 103},
+    {10174, 0, 102},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kTrayPaperCodes[] = {
+    {10175, 0, 3},
+    {10176, 0, 4},
+    {10176, 0, 12},
+    {10177, 0, 5},
+    {10178, 0, 6},
+    {10180, 0, 8},
+    {10181, 0, 9},
+    {10200, 0, 7},
+    {10200, 0, 11},
+    {10202, 0, 1},
+    {10203, 0, 2},
+    {10204, 0, 101},
+    {10188, 0, 70},
+    {10205, 0, 103},
+    {10206, 0, 102},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kTrayMediaCodes[] = {
+    {10207, 0, 3},
+    {10208, 0, 4},
+    {10208, 0, 12},
+    {10209, 0, 5},
+    {10210, 0, 6},
+    {10212, 0, 8},
+    {10213, 0, 9},
+    {10232, 0, 7},
+    {10232, 0, 11},
+    {10234, 0, 1},
+    {10235, 0, 2},
+    {10236, 0, 101},
+    {10220, 0, 70},
+    {10237, 0, 103},
+    {10238, 0, 102},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kTrayLockCodes[] = {
+    {10239, 0, 3},
+    {10240, 0, 4},
+    {10240, 0, 12},
+    {10241, 0, 5},
+    {10242, 0, 6},
+    {10244, 0, 8},
+    {10245, 0, 9},
+    {10264, 0, 7},
+    {10264, 0, 11},
+    {10266, 0, 1},
+    {10267, 0, 2},
+    {10268, 0, 101},
+    {10252, 0, 70},
+    {10269, 0, 103},
+    {10270, 0, 102},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kTraySourceCodes[] = {
+    {1, 0, 3},
+    {3, 0, 4},
+    {5, 0, 12},
+    {2, 0, 5},
+    {256, 0, 6},
+    {262, 0, 8},
+    {263, 0, 9},
+    {11, 0, 7},
+    {11, 0, 11},
+    {4, 0, 1},
+    {4, 0, 2},
+    {286, 0, 101},
+    {298, 0, 70},
+    {300, 0, 103},
+    {299, 0, 102},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kModelTrayFieldCodes[] = {
+    {10127, 0, 51},
+    {10128, 0, 52},
+    {10129, 0, 53},
+    {10130, 0, 54},
+    {10125, 0, 60},
+    {10138, 0, 1},
+    {10126, 0, 61},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kModelTrayOrientCodes[] = {
+    {10159, 0, 51},
+    {10160, 0, 52},
+    {10161, 0, 53},
+    {10162, 0, 54},
+    {10157, 0, 60},
+    {10170, 0, 1},
+    {10158, 0, 61},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kModelTrayPaperCodes[] = {
+    {10191, 0, 51},
+    {10192, 0, 52},
+    {10193, 0, 53},
+    {10194, 0, 54},
+    {10189, 0, 60},
+    {10202, 0, 1},
+    {10190, 0, 61},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kModelTrayMediaCodes[] = {
+    {10223, 0, 51},
+    {10224, 0, 52},
+    {10225, 0, 53},
+    {10226, 0, 54},
+    {10221, 0, 60},
+    {10234, 0, 1},
+    {10222, 0, 61},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kModelTrayLockCodes[] = {
+    {10255, 0, 51},
+    {10256, 0, 52},
+    {10257, 0, 53},
+    {10258, 0, 54},
+    {10253, 0, 60},
+    {10266, 0, 1},
+    {10254, 0, 61},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kModelTraySourceCodes[] = {
+    {287, 0, 51},
+    {288, 0, 52},
+    {289, 0, 53},
+    {290, 0, 54},
+    {295, 0, 60},
+    {4, 0, 1},
+    {296, 0, 61},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kPaperCodes[] = {
+    {2048, 0, 0},
+    {1, 0, 23},
+    {3, 0, 58},
+    {5, 0, 21},
+    {6, 0, 27},
+    {7, 0, 25},
+    {512, 0, 69},
+    {66, 0, 72},
+    {8, 0, 5},
+    {9, 0, 9},
+    {11, 0, 13},
+    {269, 0, 73},
+    {12, 0, 7},
+    {13, 0, 11},
+    {518, 0, 75},
+    {14, 0, 62},
+    {28, 0, 31},
+    {31, 0, 33},
+    {37, 0, 52},
+    {43, 0, 34},
+    {82, 0, 70},
+    {70, 0, 17},
+    {88, 0, 15},
+    {513, 0, 28},
+    {514, 0, 60},
+    {20, 0, 53},
+    {27, 0, 32},
+    {517, 0, 64},
+    {93, 0, 66},
+    {2049, 0, 1},
+    {449, 0, 2},
+    {267, 0, 90},
+    {268, 0, 91},
+    {270, 0, 92},
+    {271, 0, 93},
+    {538, 0, 257},
+    {533, 0, 258},
+    {529, 0, 259},
+    {527, 0, 260},
+    {525, 0, 261},
+    {536, 0, 270},
+    {532, 0, 271},
+    {528, 0, 272},
+    {526, 0, 273},
+    {541, 0, 103},
+    {542, 0, 104},
+    {544, 0, 106},
+    {545, 0, 108},
+    {546, 0, 110},
+    {547, 0, 111},
+    {548, 0, 112},
+    {552, 0, 274},
+    {553, 0, 275},
+    {554, 0, 276},
+    {555, 0, 277},
+    {556, 0, 278},
+    {557, 0, 279},
+    {558, 0, 280},
+    {559, 0, 281},
+    {560, 0, 282},
+    {561, 0, 283},
+    {562, 0, 284},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kPaper2Codes[] = {
+    {2048, 0, 0},
+    {1, 0, 22},
+    {3, 0, 57},
+    {5, 0, 20},
+    {6, 0, 26},
+    {7, 0, 24},
+    {512, 0, 76},
+    {268, 0, 88},
+    {66, 0, 86},
+    {8, 0, 4},
+    {9, 0, 8},
+    {11, 0, 12},
+    {271, 0, 89},
+    {269, 0, 87},
+    {12, 0, 6},
+    {13, 0, 10},
+    {14, 0, 61},
+    {28, 0, 81},
+    {31, 0, 82},
+    {37, 0, 80},
+    {43, 0, 78},
+    {82, 0, 71},
+    {70, 0, 16},
+    {88, 0, 14},
+    {514, 0, 59},
+    {20, 0, 79},
+    {27, 0, 83},
+    {517, 0, 63},
+    {93, 0, 65},
+    {542, 0, 105},
+    {544, 0, 107},
+    {545, 0, 109},
+    {518, 0, 74},
+    {2049, 0, 1},
+    {449, 0, 2},
+    {541, 0, 116},
+    {543, 0, 119},
+    {0, 0, 0},
+};
+static constinit const DeviceCodeRow kMediaCodes[] = {
+    {2048, 0, 0},
+    {1, 0, 1},
+    {2, 0, 3},
+    {257, 0, 6},
+    {258, 0, 5},
+    {260, 0, 2},
+    {262, 0, 13},
+    {263, 0, 4},
+    {264, 0, 9},
+    {265, 0, 10},
+    {266, 0, 11},
+    {267, 0, 12},
+    {268, 0, 14},
+    {269, 0, 15},
+    {270, 0, 16},
+    {271, 0, 20},
+    {513, 0, 18},
+    {515, 0, 19},
+    {272, 0, 8},
+    {3, 0, 21},
+    {264, 0, 22},
+    {279, 0, 23},
+    {263, 0, 4},
+    {274, 0, 24},
+    {517, 0, 25},
+    {280, 0, 26},
+    {281, 0, 27},
+    {282, 0, 28},
+    {283, 0, 29},
+    {284, 0, 30},
+    {285, 0, 31},
+    {286, 0, 32},
+    {287, 0, 33},
+    {288, 0, 34},
+    {294, 0, 7},
+    {292, 0, 6},
+    {293, 0, 17},
+    {297, 0, 39},
+    {291, 0, 40},
+    {298, 0, 41},
+    {276, 0, 36},
+    {275, 0, 37},
+    {259, 0, 38},
+    {302, 0, 43},
+    {519, 0, 44},
+    {299, 0, 42},
+    {520, 0, 45},
+    {303, 0, 46},
+    {387, 0, 47},
+    {1025, 0, 100},
+    {1026, 0, 101},
+    {1027, 0, 102},
+    {1028, 0, 103},
+    {1029, 0, 104},
+    {1030, 0, 105},
+    {1031, 0, 106},
+    {1032, 0, 107},
+    {1033, 0, 108},
+    {1034, 0, 109},
+    {1035, 0, 110},
+    {1036, 0, 111},
+    {1037, 0, 112},
+    {1038, 0, 113},
+    {1039, 0, 114},
+    {1040, 0, 115},
+    {0, 0, 0},
+};
+
+const DeviceCodeRow* GetTrayFieldCodeTable() { return kTrayFieldCodes; }
+const DeviceCodeRow* GetTrayOrientCodeTable() { return kTrayOrientCodes; }
+const DeviceCodeRow* GetTrayPaperCodeTable() { return kTrayPaperCodes; }
+const DeviceCodeRow* GetTrayMediaCodeTable() { return kTrayMediaCodes; }
+const DeviceCodeRow* GetTrayLockCodeTable() { return kTrayLockCodes; }
+const DeviceCodeRow* GetTraySourceCodeTable() { return kTraySourceCodes; }
+const DeviceCodeRow* GetModelTrayFieldCodeTable() { return kModelTrayFieldCodes; }
+const DeviceCodeRow* GetModelTrayOrientCodeTable() { return kModelTrayOrientCodes; }
+const DeviceCodeRow* GetModelTrayPaperCodeTable() { return kModelTrayPaperCodes; }
+const DeviceCodeRow* GetModelTrayMediaCodeTable() { return kModelTrayMediaCodes; }
+const DeviceCodeRow* GetModelTrayLockCodeTable() { return kModelTrayLockCodes; }
+const DeviceCodeRow* GetModelTraySourceCodeTable() { return kModelTraySourceCodes; }
+const DeviceCodeRow* GetPaperCodeTable() { return kPaperCodes; }
+const DeviceCodeRow* GetPaperCodeTable2() { return kPaper2Codes; }
+const DeviceCodeRow* GetMediaCodeTable() { return kMediaCodes; }
+
+static constinit const OptionCodeRow kOptionCodes[kOptionCodeCount] = {
+    {10022, 0, 16}, {10070, 0, 3},  {10035, 0, 117}, {10034, 0, 42},
+    {10295, 0, 12}, {10296, 0, 126}, {10297, 0, 127}, {10298, 0, 36},
+    {10036, 0, 46}, {0, 0, 36},     {0, 0, 126},     {0, 0, 127},
+};
+const OptionCodeRow* GetOptionCodeTable() { return kOptionCodes; }
+
+static constinit const AdjustRangeRow kAdjustRanges[] = {{0, 0, 0, 0, 0}};
+const AdjustRangeRow* GetAdjustRangeTable() { return kAdjustRanges; }
+static constinit const ValueRemapRow kValueRemaps[] = {{0, 0, 0, 0}};
+const ValueRemapRow* GetValueRemapTable() { return kValueRemaps; }

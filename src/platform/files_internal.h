@@ -1,0 +1,33 @@
+// winsub-internal pieces shared by the file, search, mapping and profile functions.
+#pragma once
+#include <sys/stat.h>
+
+#include <string>
+
+#include "winsub/types.h"
+
+namespace winsub::internal {
+// Windows path -> host path; false (error 3) when it lies outside the machine's drive.
+bool ResolvePath(LPCWSTR path, std::string& host);
+// The error Windows gives for a missing host path: 3 when its folder is missing too, else 2.
+DWORD MissingPathError(const std::string& host);
+
+// Attributes that winsub keeps for files and folders (without the directory bit).
+DWORD StoredAttributes(const std::string& host);
+bool StoreAttributes(const std::string& host, DWORD attributes);
+void ForgetAttributes(const std::string& host);
+// GetFileAttributesW's answer for an existing path.
+DWORD AttributesOf(const std::string& host, const struct stat& st);
+
+// Whether an open of the same file as st with this access and sharing collides with a
+// handle open in this process (error 32).
+bool SharingConflict(const struct stat& st, DWORD access, DWORD share);
+
+FILETIME ToFileTime(const struct timespec& time);
+struct timespec FromFileTime(const FILETIME& time);
+FILETIME BirthTime(int fd, const struct stat& st);
+
+// A temporary file name in the root's ipc/ folder, on the same file system as the drive,
+// for writes that replace a file in one rename.
+std::string TemporaryPath(const char* purpose);
+}  // namespace winsub::internal

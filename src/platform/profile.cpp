@@ -1,0 +1,472 @@
+#include "winsub/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files_internal.h"
+#include "machine_db.h"
+#include "winsub/codepage.h"
+#include "winsub/errors.h"
+#include "winsub/files.h"
+#include "winsub/wtext.h"
+
+namespace {
+using Text = std::u16string;
+
+struct IniText {
+  std::vector<Text> lines;
+  bool exists = false;
+  bool utf16 = false;  // a file that starts with a UTF-16 byte-order mark stays UTF-16
+};
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+Text Trim(const Text& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+bool SectionHeader(const Text& line, Text& name) {
+  Text t = Trim(line);
+  if (t.empty() || t[0] != u'[') return false;
+  size_t close = t.find(u']');
+  name = Trim(t.substr(1, close == Text::npos ? Text::npos : close - 1));
+  return true;
+}
+
+// A key line: "key=value", or a bare word (a key with an empty value). Comments and blank
+// lines are not keys.
+bool KeyLine(const Text& line, Text& key, Text& value) {
+  Text t = Trim(line);
+  if (t.empty() || t[0] == u';') return false;
+  size_t eq = t.find(u'=');
+  key = Trim(t.substr(0, eq));
+  value = eq == Text::npos ? Text() : Trim(t.substr(eq + 1));
+  return true;
+}
+
+std::string HostIniPath(LPCWSTR fileName, bool& ok) {
+  Text name = fileName != nullptr ? Text(fileName) : Text(u"win.ini");
+  if (name.find_first_of(u"\\/:") == Text::npos) name = u"C:\\Windows\\" + name;
+  std::string host;
+  ok = winsub::internal::ResolvePath(name.c_str(), host);
+  return host;
+}
+
+IniText ReadIni(const std::string& host) {
+  IniText ini;
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ini;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return ini;
+  }
+  ini.exists = true;
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  Text text;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    ini.utf16 = true;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  } else {
+    text = winsub::AnsiToUtf16(bytes);
+  }
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == Text::npos) end = text.size();
+    Text line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    ini.lines.push_back(line);
+    start = end + 1;
+  }
+  return ini;
+}
+
+// Index of the header line of the first section with that name, or -1.
+long FindSection(const IniText& ini, const Text& section) {
+  Text name;
+  for (size_t i = 0; i < ini.lines.size(); ++i)
+    if (SectionHeader(ini.lines[i], name) && winsub::EqualNoCase(name, section)) return static_cast<long>(i);
+  return -1;
+}
+
+// One past the last line of the section whose header is at index header.
+size_t SectionEnd(const IniText& ini, size_t header) {
+  Text name;
+  size_t i = header + 1;
+  while (i < ini.lines.size() && !SectionHeader(ini.lines[i], name)) ++i;
+  return i;
+}
+
+long FindKey(const IniText& ini, long header, const Text& key) {
+  if (header < 0) return -1;
+  Text k, v;
+  size_t end = SectionEnd(ini, static_cast<size_t>(header));
+  for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+    if (KeyLine(ini.lines[i], k, v) && winsub::EqualNoCase(k, key)) return static_cast<long>(i);
+  return -1;
+}
+
+Text StripQuotes(const Text& value) {
+  if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.back() == value[0])
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+// What a read produces before it meets the caller's buffer.
+struct Answer {
+  std::vector<Text> items;  // one item, or the strings of a list
+  bool list = false;
+};
+
+// Deliver into a buffer of size units with the Windows truncation rules.
+template <class C>
+DWORD Deliver(const std::vector<std::basic_string<C>>& items, bool list, C* output, DWORD size) {
+  if (output == nullptr || size == 0) return 0;
+  if (!list) {
+    const auto& text = items.empty() ? std::basic_string<C>() : items[0];
+    size_t n = text.size() < size ? text.size() : size - 1;
+    std::memcpy(output, text.data(), n * sizeof(C));
+    output[n] = 0;
+    return static_cast<DWORD>(n);
+  }
+  if (size < 2) {
+    output[0] = 0;
+    return 0;
+  }
+  size_t at = 0;
+  for (const auto& item : items) {
+    if (at + item.size() + 1 > size - 1) {
+      // The last string is cut and followed by two NULs: the answer is size - 2.
+      size_t room = size - 2 - at;
+      std::memcpy(output + at, item.data(), room * sizeof(C));
+      output[size - 2] = 0;
+      output[size - 1] = 0;
+      return size - 2;
+    }
+    std::memcpy(output + at, item.data(), item.size() * sizeof(C));
+    at += item.size();
+    output[at++] = 0;
+  }
+  output[at] = 0;
+  if (at == 0 && size >= 2) output[1] = 0;
+  return static_cast<DWORD>(at);
+}
+
+Answer ReadAnswer(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileName) {
+  Answer answer;
+  bool ok = false;
+  std::string host = HostIniPath(fileName, ok);
+  IniText ini = ok ? ReadIni(host) : IniText();
+  if (section == nullptr) {
+    answer.list = true;
+    Text name;
+    for (const Text& line : ini.lines)
+      if (SectionHeader(line, name)) answer.items.push_back(name);
+    return answer;
+  }
+  long header = FindSection(ini, section);
+  if (key == nullptr && header >= 0) {
+    answer.list = true;
+    Text k, v;
+    size_t end = SectionEnd(ini, static_cast<size_t>(header));
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+      if (KeyLine(ini.lines[i], k, v)) answer.items.push_back(k);
+    return answer;
+  }
+  long line = key != nullptr ? FindKey(ini, header, key) : -1;
+  if (line >= 0) {
+    Text k, v;
+    KeyLine(ini.lines[static_cast<size_t>(line)], k, v);
+    answer.items.push_back(StripQuotes(v));
+    return answer;
+  }
+  // The default loses its trailing blanks, as Windows cuts them.
+  Text fallback = defaultValue != nullptr ? Text(defaultValue) : Text();
+  while (!fallback.empty() && IsBlank(fallback.back())) fallback.pop_back();
+  answer.items.push_back(fallback);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return answer;
+}
+
+Answer SectionAnswer(LPCWSTR section, LPCWSTR fileName) {
+  Answer answer;
+  answer.list = true;
+  bool ok = false;
+  std::string host = HostIniPath(fileName, ok);
+  if (!ok || section == nullptr) return answer;
+  IniText ini = ReadIni(host);
+  long header = FindSection(ini, section);
+  if (header < 0) return answer;
+  Text k, v;
+  size_t end = SectionEnd(ini, static_cast<size_t>(header));
+  for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
+    if (!KeyLine(ini.lines[i], k, v)) continue;
+    Text t = Trim(ini.lines[i]);
+    answer.items.push_back(t.find(u'=') == Text::npos ? t : k + u"=" + v);
+  }
+  return answer;
+}
+
+// Serialises the writers of one file across threads and processes.
+struct WriterLock {
+  int fd = -1;
+  explicit WriterLock(const std::string& host) {
+    unsigned long long hash = 1469598103934665603ULL;
+    for (unsigned char c : host) hash = (hash ^ c) * 1099511628211ULL;
+    char name[64];
+    std::snprintf(name, sizeof(name), "/ini-%016llx.lock", hash);
+    fd = ::open((winsub::internal::IpcDir() + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~WriterLock() {
+    if (fd >= 0) ::close(fd);  // closing the descriptor drops the lock
+  }
+};
+
+bool WriteIni(const std::string& host, const IniText& ini) {
+  std::string bytes;
+  if (ini.utf16) {
+    Text text;
+    for (const Text& line : ini.lines) text += line + u"\r\n";
+    bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+      bytes += static_cast<char>(c & 0xFF);
+      bytes += static_cast<char>(c >> 8);
+    }
+  } else {
+    for (const Text& line : ini.lines) bytes += winsub::Utf16ToAnsi(line) + "\r\n";
+  }
+  struct stat st{};
+  mode_t mode = ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
+  std::string temp = winsub::internal::TemporaryPath("ini");
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  bool ok = true;
+  for (size_t at = 0; at < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    at += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), host.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    SetLastError(ERROR_WRITE_FAULT);
+  }
+  return ok;
+}
+
+// Read, change and replace the file under its writer lock. change answers false to leave
+// the file as it is.
+template <class Change>
+BOOL UpdateIni(LPCWSTR fileName, Change change) {
+  bool ok = false;
+  std::string host = HostIniPath(fileName, ok);
+  if (!ok) return FALSE;
+  struct stat st{};
+  if (::stat(host.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode) || (winsub::internal::StoredAttributes(host) & FILE_ATTRIBUTE_READONLY)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+  } else if (winsub::internal::MissingPathError(host) == ERROR_PATH_NOT_FOUND) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  WriterLock lock(host);
+  IniText ini = ReadIni(host);
+  if (!change(ini)) return TRUE;
+  return WriteIni(host, ini) ? TRUE : FALSE;
+}
+
+// Insert point for a new line of a section: after its last non-blank line.
+size_t AppendPoint(const IniText& ini, size_t header) {
+  size_t end = SectionEnd(ini, header);
+  while (end > header + 1 && Trim(ini.lines[end - 1]).empty()) --end;
+  return end;
+}
+
+long AddSection(IniText& ini, const Text& section) {
+  ini.lines.push_back(u"[" + section + u"]");
+  return static_cast<long>(ini.lines.size() - 1);
+}
+
+void EraseSection(IniText& ini, long header) {
+  size_t end = SectionEnd(ini, static_cast<size_t>(header));
+  ini.lines.erase(ini.lines.begin() + header, ini.lines.begin() + static_cast<long>(end));
+}
+
+std::u16string Wide(LPCSTR text) { return winsub::AnsiToUtf16(text); }
+}  // namespace
+
+WINSUB_API DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR output,
+                                          DWORD size, LPCWSTR fileName) {
+  if (output == nullptr || size == 0) return 0;
+  Answer answer = ReadAnswer(section, key, defaultValue, fileName);
+  return Deliver(answer.items, answer.list, output, size);
+}
+
+WINSUB_API UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName) {
+  if (section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
+  Answer answer = ReadAnswer(section, key, u"", fileName);
+  const Text& value = answer.items[0];
+  if (value.empty()) return static_cast<UINT>(defaultValue);
+  size_t i = 0;
+  while (i < value.size() && IsBlank(value[i])) ++i;
+  bool negative = i < value.size() && value[i] == u'-';
+  if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) ++i;
+  unsigned base = 10;
+  if (i + 1 < value.size() && value[i] == u'0' && (value[i + 1] == u'x' || value[i + 1] == u'X')) {
+    base = 16;
+    i += 2;
+  }
+  uint32_t result = 0;
+  for (; i < value.size(); ++i) {
+    char16_t c = value[i];
+    unsigned digit = c >= u'0' && c <= u'9' ? c - u'0'
+                     : base == 16 && c >= u'a' && c <= u'f' ? c - u'a' + 10
+                     : base == 16 && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                            : 99;
+    if (digit >= base) break;
+    result = result * base + digit;
+  }
+  return negative ? static_cast<UINT>(0u - result) : result;
+}
+
+WINSUB_API DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR output, DWORD size, LPCWSTR fileName) {
+  Answer answer = SectionAnswer(section, fileName);
+  return Deliver(answer.items, true, output, size);
+}
+
+WINSUB_API DWORD GetPrivateProfileSectionNamesW(LPWSTR output, DWORD size, LPCWSTR fileName) {
+  Answer answer = ReadAnswer(nullptr, nullptr, nullptr, fileName);
+  return Deliver(answer.items, true, output, size);
+}
+
+WINSUB_API BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+  if (section == nullptr) return TRUE;  // "flush the cache": there is none
+  Text name = section, keyName = key != nullptr ? Text(key) : Text();
+  Text text = value != nullptr ? Text(value) : Text();
+  return UpdateIni(fileName, [&](IniText& ini) {
+    long header = FindSection(ini, name);
+    if (key == nullptr) {
+      if (header < 0) return false;
+      EraseSection(ini, header);
+      return true;
+    }
+    long line = FindKey(ini, header, keyName);
+    if (value == nullptr) {
+      if (line < 0) return false;
+      ini.lines.erase(ini.lines.begin() + line);
+      return true;
+    }
+    if (line >= 0) {
+      Text existing, old;
+      KeyLine(ini.lines[static_cast<size_t>(line)], existing, old);
+      ini.lines[static_cast<size_t>(line)] = existing + u"=" + text;
+      return true;
+    }
+    if (header < 0) header = AddSection(ini, name);
+    ini.lines.insert(ini.lines.begin() + static_cast<long>(AppendPoint(ini, static_cast<size_t>(header))),
+                     keyName + u"=" + text);
+    return true;
+  });
+}
+
+WINSUB_API BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR data, LPCWSTR fileName) {
+  if (section == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Text name = section;
+  std::vector<Text> lines;
+  for (LPCWSTR p = data; p != nullptr && *p != 0; p += lstrlenW(p) + 1) lines.emplace_back(p);
+  return UpdateIni(fileName, [&](IniText& ini) {
+    long header = FindSection(ini, name);
+    if (data == nullptr) {
+      if (header < 0) return false;
+      EraseSection(ini, header);
+      return true;
+    }
+    if (header < 0) header = AddSection(ini, name);
+    size_t end = AppendPoint(ini, static_cast<size_t>(header));
+    ini.lines.erase(ini.lines.begin() + header + 1, ini.lines.begin() + static_cast<long>(end));
+    ini.lines.insert(ini.lines.begin() + header + 1, lines.begin(), lines.end());
+    return true;
+  });
+}
+
+WINSUB_API DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR output, DWORD size,
+                                          LPCSTR fileName) {
+  if (output == nullptr || size == 0) return 0;
+  Text s = section ? Wide(section) : Text(), k = key ? Wide(key) : Text(), d = defaultValue ? Wide(defaultValue) : Text();
+  Text f = fileName ? Wide(fileName) : Text();
+  Answer answer = ReadAnswer(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr, defaultValue ? d.c_str() : nullptr,
+                             fileName ? f.c_str() : nullptr);
+  std::vector<std::string> items;
+  for (const Text& item : answer.items) items.push_back(winsub::Utf16ToAnsi(item));
+  // Cut on whole characters: a double-byte character that does not fit is left out.
+  size_t limit = answer.list ? (size >= 2 ? size - 2 : 0) : size - 1;
+  size_t total = 0;
+  for (std::string& item : items) {
+    if (total + item.size() > limit) {
+      size_t keep = 0;
+      while (keep < item.size()) {
+        size_t width = IsDBCSLeadByte(static_cast<BYTE>(item[keep])) && keep + 1 < item.size() ? 2 : 1;
+        if (total + keep + width > limit) break;
+        keep += width;
+      }
+      if (keep < item.size()) {
+        item.resize(keep);
+        size_t n = static_cast<size_t>(&item - items.data()) + 1;
+        items.resize(n);
+        DWORD written = Deliver(items, answer.list, output, size);
+        return answer.list ? size - 2 : written;
+      }
+    }
+    total += item.size() + 1;
+  }
+  return Deliver(items, answer.list, output, size);
+}
+
+WINSUB_API UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+  if (section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
+  Text s = Wide(section), k = Wide(key), f = fileName ? Wide(fileName) : Text();
+  return GetPrivateProfileIntW(s.c_str(), k.c_str(), defaultValue, fileName ? f.c_str() : nullptr);
+}
+
+WINSUB_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  Text s = section ? Wide(section) : Text(), k = key ? Wide(key) : Text(), v = value ? Wide(value) : Text();
+  Text f = fileName ? Wide(fileName) : Text();
+  return WritePrivateProfileStringW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                    value ? v.c_str() : nullptr, fileName ? f.c_str() : nullptr);
+}

@@ -1,0 +1,21 @@
+// Starting the worker program (tests/support/worker) as a second process of a test's machine.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct WorkerProcess {
+  pid_t pid = -1;
+  int output = -1;  // read end of the worker's standard output
+  std::string pending;
+};
+
+// Starts `worker VERB ROOT ARGS...`; pid -1 when it cannot be started.
+WorkerProcess StartWorker(const std::string& verb, const std::string& root, const std::vector<std::string>& args);
+// The next line the worker prints, without its line end; empty at its end or after timeoutMs.
+std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs = 20000);
+// Waits for the worker to end: its exit code, or 128 + the signal that ended it.
+int WaitWorker(WorkerProcess& worker);
+// Runs a worker to its end and answers its first line.
+std::string RunWorker(const std::string& verb, const std::string& root, const std::vector<std::string>& args);

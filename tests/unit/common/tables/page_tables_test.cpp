@@ -1,0 +1,269 @@
+// The page and control tables: the given page rows, counts per page and per kind, the telling
+// control rows, and the lookups by id, key and name.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "tables/model_tables.h"
+#include "tables/page_tables.h"
+#include "tables/shared_tables.h"
+
+namespace {
+
+const OptionItemRow* ItemOf(const ControlRecord* c) {
+  return static_cast<const OptionItemRow*>(c->optionItem);
+}
+
+uint64_t ItemId(const ControlRecord* c) { return ItemOf(c) != nullptr ? ItemOf(c)->id : 0; }
+
+}  // namespace
+
+TEST(PageTables, PageRowsAsGiven) {
+  const TableVector<PageRecord>* t = GetPageTable();
+  ASSERT_EQ(t->count, 80);
+  int total = 0;
+  for (WORD i = 0; i < t->count; ++i) {
+    const PageRecord& p = t->rows[i];
+    EXPECT_EQ(p.key, 464 + i) << p.name;
+    const RpdNameRow* r = FindRpdName(p.name);
+    ASSERT_NE(r, nullptr) << p.name;
+    EXPECT_EQ(r->key, static_cast<WORD>(p.key)) << p.name;
+    EXPECT_EQ(p.reserved, 0);
+    EXPECT_EQ(p.window, nullptr);
+    total += p.controlCount;
+  }
+  EXPECT_EQ(total, 1449);
+  struct Case {
+    int row;
+    WORD id;
+    const char* name;
+    WORD flags;
+    WORD help;
+    int16_t count;
+  };
+  const Case cases[] = {{0, 1001, "RPD_IDD_PRESET", 0x1, 20101, 42},
+                        {1, 1002, "RPD_IDD_BASIC", 0x11, 22001, 54},
+                        {19, 1020, "RPD_IDD_DIALOG_STATUS", 0x4, 0, 3},
+                        {26, 1024, "RPD_IDD_DIALOG_MARGIN", 0x4, 22601, 68},
+                        {40, 4015, "RPD_IDD_DIALOG_CREATE_MIDFILES", 0x8000, 0, 10},
+                        {45, 4019, "RPD_IDD_ADVANCED", 0xa, 26101, 12},
+                        {71, 4001, "RPD_FILEOPEN", 0x100, 0, 12},
+                        {79, 4012, "RPD_IDD_CMMMODPROFILE", 0x4, 0, 8}};
+  for (const Case& c : cases) {
+    const PageRecord& p = t->rows[c.row];
+    EXPECT_EQ(p.pageId, c.id);
+    EXPECT_STREQ(p.name, c.name);
+    EXPECT_EQ(p.flags, c.flags) << c.name;
+    EXPECT_EQ(p.helpId, c.help) << c.name;
+    EXPECT_EQ(p.controlCount, c.count) << c.name;
+  }
+}
+
+TEST(PageTables, ControlKindsAndMarkedRowsCount) {
+  std::map<WORD, int> kinds;
+  int unit_pairs = 0, lock_texts = 0, lock_settings = 0;
+  const TableVector<PageRecord>* t = GetPageTable();
+  for (WORD i = 0; i < t->count; ++i) {
+    std::set<WORD> ids;
+    for (int k = 0; k < t->rows[i].controlCount; ++k) {
+      const ControlRecord& c = t->rows[i].controls[k];
+      ++kinds[c.kind];
+      EXPECT_TRUE(ids.insert(c.controlId).second) << t->rows[i].name << " id " << c.controlId;
+      EXPECT_TRUE(c.flags == 0 || c.flags == 0x80000000u);
+      unit_pairs += c.flags == 0x80000000u;
+      if (c.lockTextId != 0) {
+        EXPECT_EQ(c.lockTextId, 10204);
+        ++lock_texts;
+      }
+      if (c.lockSettingId != 0) {
+        EXPECT_TRUE(c.lockSettingId == 10421 || c.lockSettingId == 10425);
+        ++lock_settings;
+      }
+      EXPECT_EQ(c.commandId, 0);
+      EXPECT_EQ(c.reserved, 0);
+      EXPECT_NE(FindRpdNameByKey(c.key), nullptr);
+      // A control shows the setting its key's RPD name carries.
+      const RpdNameRow* n = FindRpdNameByKey(c.key);
+      EXPECT_EQ(ItemId(&c), n->settingId) << n->name;
+    }
+  }
+  const std::map<WORD, int> expected = {{1, 377}, {2, 127}, {4, 42},   {21, 314}, {22, 147},
+                                        {23, 21}, {41, 94}, {42, 6},   {43, 6},   {47, 27},
+                                        {48, 106}, {49, 1}, {50, 2},   {61, 101}, {63, 46},
+                                        {81, 12}, {82, 4},  {84, 14},  {105, 2}};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(unit_pairs, 35);
+  EXPECT_EQ(lock_texts, 18);
+  EXPECT_EQ(lock_settings, 2);
+}
+
+TEST(PageTables, TellingControlRows) {
+  const PageRecord* preset = FindPageRecord(1001);
+  ASSERT_NE(preset, nullptr);
+  struct Case {
+    WORD page;
+    WORD id;
+    const char* name;
+    WORD kind;
+    WORD help;
+    uint64_t item;
+  };
+  const Case cases[] = {{1001, 2001, "RPD_IDC_PRESET_ICONLIST", 50, 0, 37},
+                        {1001, 2003, "RPD_IDC_PRESET_BUTTON_CHANGE", 21, 10108, 0},
+                        {1001, 2006, "RPD_IDC_PRESET_STATIC_SOURCETRAY", 1, 10102, 0},
+                        {1001, 2007, "RPD_IDC_PRESET_CHOICE_SOURCETRAY", 48, 10102, 13},
+                        {1001, 2025, "RPD_IDC_PRESET_BMP_ORIENTATION", 2, 10109, 0},
+                        {1001, 2026, "RPD_RADIOLIST_1", 41, 10109, 7},
+                        {1001, 2027, "RPD_RADIOLIST_1", 41, 10109, 7},
+                        {1001, 2029, "RPD_IDC_PRESET_EDIT_COPIES", 63, 10112, 12},
+                        {1001, 2030, "RPD_IDC_PRESET_SPIN_COPIES", 23, 10112, 12},
+                        {1003, 2470, "RPD_IDC_EDIT_EDIT_MARGIN", 63, 0, 96},
+                        {1005, 2478, "RPD_IDC_OTHERS_CHOICE_EMFSPOOL", 22, 0, 193},
+                        {1007, 2146, "RPD_IDC_MAINTENANCE_EDIT_HELP", 61, 0, 946},
+                        {1007, 2145, "RPD_IDC_MAINTENANCE_EDIT_PRESETNAME", 61, 0, 945},
+                        {1007, 2139, "RPD_IDC_MAINTENANCE_ICONLIST", 50, 0, 0}};
+  for (const Case& c : cases) {
+    const ControlRecord* r = FindControlById(FindPageRecord(c.page), c.id);
+    ASSERT_NE(r, nullptr) << c.name;
+    EXPECT_EQ(r->key, FindRpdName(c.name)->key) << c.name;
+    EXPECT_EQ(r->kind, c.kind) << c.name;
+    EXPECT_EQ(r->helpId, c.help) << c.name;
+    if (c.item != 0 || c.kind != 50) {
+      EXPECT_EQ(ItemId(r), c.item) << c.name;
+    }
+  }
+  const ControlRecord* icons = FindControlById(preset, 2001);
+  EXPECT_EQ(icons->linkedControl, 2039);
+  EXPECT_EQ(icons->changeClass, 1);
+  EXPECT_EQ(FindControlById(preset, 2003)->tipTextId, 2503);
+  EXPECT_EQ(FindControlById(preset, 2006)->infoTextId, 2004);
+  EXPECT_EQ(FindControlById(preset, 2006)->lockTextId, 10204);
+  ASSERT_NE(FindControlById(preset, 2007)->extraBlock, nullptr);
+  EXPECT_EQ(FindControlById(preset, 2007)->extraBlock->tag, 4);
+  EXPECT_EQ(FindControlById(preset, 2025)->linkedControl, 563);
+  EXPECT_EQ(FindControlById(preset, 2030)->linkedControl, 2029);
+  EXPECT_EQ(FindControlById(FindPageRecord(1003), 2470)->flags, 0x80000000u);
+
+  // The preview picture is on eleven pages with one key; the largest radio list has nine
+  // buttons; page 4031 carries the limitation information texts.
+  int previews = 0;
+  std::set<WORD> preview_keys;
+  std::map<WORD, int> radio_buttons;
+  std::set<WORD> info;
+  const TableVector<PageRecord>* t = GetPageTable();
+  for (WORD i = 0; i < t->count; ++i) {
+    for (int k = 0; k < t->rows[i].controlCount; ++k) {
+      const ControlRecord& c = t->rows[i].controls[k];
+      if (c.controlId == 2039) {
+        ++previews;
+        preview_keys.insert(c.key);
+      }
+      if (c.kind == 41) ++radio_buttons[c.key];
+      if (t->rows[i].pageId == 4031 && c.infoTextId != 0) info.insert(c.infoTextId);
+    }
+  }
+  EXPECT_EQ(previews, 11);
+  EXPECT_EQ(preview_keys.size(), 1u);
+  EXPECT_EQ(radio_buttons[FindRpdName("RPD_RADIOLIST_34")->key], 9);
+  int most = 0;
+  for (const auto& [key, n] : radio_buttons) most = std::max(most, n);
+  EXPECT_EQ(most, 9);
+  EXPECT_EQ(info, (std::set<WORD>{10201, 10202, 10203, 10210}));
+}
+
+TEST(PageTables, ControlsKeepTheIdsTheyAreKnownBy) {
+  struct Case {
+    WORD id;
+    const char* name;
+  };
+  const Case cases[] = {{2002, "RPD_IDC_PRESET_BUTTON_MAINTENANCE"},
+                        {2036, "RPD_IDC_BASIC_CHOICE_PRESETNAME"},
+                        {2085, "RPD_IDC_EDIT_CHOICE_NUP_TYPE"},
+                        {2256, "RPD_IDC_USER_QUALITY_CHOICE_ICMMODE"},
+                        {2273, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER"},
+                        {2384, "RPD_IDC_TTF_CHOICE_DEVICEFONT"},
+                        {2466, "RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND"},
+                        {2682, "RPD_IDC_FREE_EDIT_LENGTH1"},
+                        {2817, "RPD_IDC_HIDDEN_FUNC"},
+                        {3203, "RPD_IDC_BASIC_BMP_EXTENSIONS"}};
+  for (const Case& c : cases) {
+    const ControlRecord* r = FindControlByName(nullptr, c.name);
+    ASSERT_NE(r, nullptr) << c.name;
+    EXPECT_EQ(r->controlId, c.id) << c.name;
+  }
+  // The adjust-object edits of page 1038 show the settings the variant table names; their
+  // sliders (the odd ids) follow the edits.
+  const PageRecord* balance = FindPageRecord(1038);
+  const std::pair<WORD, uint64_t> adjust[] = {{2263, 138}, {2266, 139}, {2269, 140},
+                                              {2272, 141}, {2274, 142}, {2276, 143}};
+  for (const auto& [id, setting] : adjust) {
+    ASSERT_NE(FindControlById(balance, id), nullptr) << id;
+    EXPECT_EQ(ItemId(FindControlById(balance, id)), setting) << id;
+    const ControlRecord* slider = FindControlById(balance, static_cast<WORD>(id + 1));
+    ASSERT_NE(slider, nullptr) << id + 1;
+    EXPECT_EQ(slider->kind, 84) << id + 1;
+    EXPECT_EQ(slider->linkedControl, id) << id + 1;
+  }
+}
+
+TEST(PageTables, RadioButtonsCarryTheirOptionCodes) {
+  const TableVector<PageRecord>* t = GetPageTable();
+  for (WORD i = 0; i < t->count; ++i) {
+    for (int k = 0; k < t->rows[i].controlCount; ++k) {
+      const ControlRecord& c = t->rows[i].controls[k];
+      if (c.kind != 41) continue;
+      bool found = false;
+      for (int part = 1; part <= 2 && !found; ++part) {
+        const TableVector<ValueSymbol>* v = GetValueSymbolTable(part);
+        for (WORD s = 0; s < v->count && !found; ++s) {
+          found = v->rows[s].ownerKey == c.key && v->rows[s].optionCode == c.controlId;
+        }
+      }
+      EXPECT_TRUE(found) << "radio button " << c.controlId;
+    }
+  }
+}
+
+TEST(PageTables, SharedTablesNameExistingControls) {
+  const SettingControlLink* links = GetSettingControlLinks();
+  for (WORD i = 0; i < SettingControlLinkCount; ++i) {
+    const ControlRecord* c = FindControlById(FindPageRecord(links[i].pageId), links[i].controlId);
+    ASSERT_NE(c, nullptr) << links[i].controlId;
+    EXPECT_EQ(ItemId(c), static_cast<uint64_t>(links[i].settingId)) << links[i].controlId;
+  }
+  for (WORD id : {2258, 2256, 2260, 2574, 2820}) EXPECT_NE(FindControlById(FindPageRecord(1021), id), nullptr) << id;
+  for (WORD id : {2264, 2267, 2270, 2273, 2275, 2277, 2263, 2266, 2269, 2272, 2274, 2276}) {
+    EXPECT_NE(FindControlById(FindPageRecord(1038), id), nullptr) << id;
+  }
+}
+
+TEST(PageTables, Lookups) {
+  EXPECT_EQ(FindPageRecordByName("RPD_IDD_BASIC")->pageId, 1002);
+  EXPECT_EQ(FindPageRecordByName("RPD_FILESAVE")->pageId, 4009);
+  EXPECT_EQ(FindPageRecordByName("rpd_idd_basic"), nullptr);
+  EXPECT_EQ(FindPageRecordByName(nullptr), nullptr);
+  EXPECT_EQ(FindPageRecordByKey(465)->pageId, 1002);
+  EXPECT_EQ(FindPageRecordByKey(543)->pageId, 4012);
+  EXPECT_EQ(FindPageRecordByKey(544), nullptr);
+  EXPECT_EQ(FindPageRecord(1066), nullptr);
+
+  const PageRecord* basic = FindPageRecord(1002);
+  EXPECT_EQ(GetPageControl(basic, 0), &basic->controls[0]);
+  EXPECT_EQ(GetPageControl(basic, 53), &basic->controls[53]);
+  EXPECT_EQ(GetPageControl(basic, 54), nullptr);
+  EXPECT_EQ(GetPageControl(basic, -1), nullptr);
+  EXPECT_EQ(GetPageControl(nullptr, 0), nullptr);
+
+  // Without a page the first match in table order answers: template button 1 is on page 1010
+  // first, the preview picture on page 1002.
+  const ControlRecord* ok = FindControlById(nullptr, 1);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->helpId, 101);
+  EXPECT_EQ(FindControlById(nullptr, 2039), FindControlById(basic, 2039));
+  EXPECT_EQ(FindControlByName(nullptr, "RPD_IDC_PRESET_CHOICE_SOURCETRAY")->controlId, 2007);
+  EXPECT_EQ(FindControlByName(basic, "RPD_IDC_PRESET_CHOICE_SOURCETRAY"), nullptr);
+  EXPECT_EQ(FindControlByName(nullptr, "RPD_IDC_NO_SUCH_CONTROL"), nullptr);
+  EXPECT_EQ(FindControlByKey(nullptr, 563)->controlId, 2026);
+  EXPECT_EQ(FindControlById(basic, 60000), nullptr);
+}
