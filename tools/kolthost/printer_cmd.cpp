@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "tables/shared_tables.h"
 #include "winsub/host.h"
 #include "winsub/registry.h"
 #include "winsub/spooler.h"
@@ -31,7 +32,12 @@ const Deliverable kDeliverables[] = {
     {"ui64", "koltui.so", u"QV48L816.DLL"},
     {"exclude", "koltexc.so", u"KOLTEXC.DLL"},
 };
-const char16_t kDefaultDriverName[] = u"KOLT Driver";
+// The driver name a printer gets unless --driver names another: the first driver of the
+// model list, so that the driver finds its model entry.
+std::u16string DefaultDriverName() {
+  const TableVector<ModelEntry>* models = GetModelList();
+  return models && models->count ? std::u16string(models->rows[0].name) : std::u16string(u"KOLT");
+}
 
 // Values of "--name value" options; repeated options keep every value.
 std::vector<std::string> Options(const std::vector<std::string>& args, const char* name) {
@@ -162,7 +168,7 @@ int Install(const std::vector<std::string>& args) {
   if (!winsub::host::InitMachine(root)) return Fail("install: cannot make a machine at " + root);
 
   winsub::host::DriverSpec driver;
-  driver.name = driverName.empty() ? std::u16string(kDefaultDriverName) : Utf8ToUtf16(driverName);
+  driver.name = driverName.empty() ? DefaultDriverName() : Utf8ToUtf16(driverName);
   driver.data = {model, {}};
   winsub::host::DriverFile* slots[] = {&driver.driver, &driver.config, nullptr};
   for (size_t i = 0; i < sizeof kDeliverables / sizeof kDeliverables[0]; ++i) {
