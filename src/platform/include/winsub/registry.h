@@ -2,6 +2,7 @@
 // unique without regard to case, keys and values enumerated in sorted order. Writes under
 // HKEY_LOCAL_MACHINE need an administrator; the check is made when a key is opened.
 #pragma once
+#include "winsub/handles.h"
 #include "winsub/security.h"
 #include "winsub/types.h"
 
@@ -35,8 +36,6 @@ typedef ACCESS_MASK REGSAM;
 #define REG_OPTION_NON_VOLATILE 0x0u
 #define REG_CREATED_NEW_KEY 0x1u
 #define REG_OPENED_EXISTING_KEY 0x2u
-
-typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 WINSUB_API LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM desired, PHKEY result);
 WINSUB_API LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result);
