@@ -1,7 +1,9 @@
 #include "winsub/resources.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,5 +126,31 @@ TEST_F(ResourcesTest, BadModulesAreRefused) {
   std::ofstream(HostPath(u"C:\\Windows\\TEXT.DLL")) << "plain text";
   EXPECT_EQ(LoadLibraryExW(u"C:\\Windows\\TEXT.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+}
+}  // namespace
+
+namespace {
+TEST_F(ResourcesTest, TheToolRefusesABadScriptWithItsLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"STRINGTABLE\n  1 \"a\"\n", "ui.rc:2: STRINGTABLE without END"},
+      {"# fine\nBOGUS 1 \"x\"\n", "ui.rc:2: unknown statement 'BOGUS'"},
+      {"STRINGTABLE\n  1 \"a\"\n  1 \"b\"\nEND\n", "ui.rc:3: string 1 is defined twice"},
+      {"STRINGTABLE\n  1 \"open\nEND\n", "ui.rc:2: unterminated text"},
+      {"BITMAP 1 \"missing.bmp\"\n", "ui.rc:1: cannot read"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(root_ + "/ui.rc") << c.script;
+    std::string command = std::string(WINSUB_RC_PATH) + " " + root_ + "/ui.rc -o " + root_ + "/out.dll 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512] = {};
+    if (std::fgets(line, sizeof line, pipe) == nullptr) line[0] = 0;
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.script;
+    EXPECT_NE(std::string(line).find(c.message), std::string::npos) << line;
+  }
 }
 }  // namespace
