@@ -68,13 +68,16 @@ DWORD DataFolder(WCHAR* buffer, DWORD capacity, HANDLE printer, int isConnection
   if (isConnection && ResolveDataFolderEx(printer, kClientFolderValue, buffer, capacity, info) == 1)
     return static_cast<DWORD>(WideLength(buffer));
   if (ReadRegistryDataFolder(buffer, capacity)) return static_cast<DWORD>(WideLength(buffer));
-  UINT length = GetSystemDirectoryW(buffer, capacity);
-  if (length < 3 || length >= capacity) {
+  // Only the drive of the system directory is kept, so the whole directory need not fit
+  // the caller's buffer.
+  WCHAR system[MAX_PATH];
+  UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length < 3 || length >= MAX_PATH) {
     buffer[0] = 0;
     return 0;
   }
-  buffer[3] = 0;
-  if (!WideAppend(buffer, capacity, kDataFolderName)) {
+  system[3] = 0;
+  if (!WideCopy(buffer, capacity, system) || !WideAppend(buffer, capacity, kDataFolderName)) {
     buffer[0] = 0;
     return 0;
   }

@@ -9,8 +9,6 @@
 using namespace services_test;
 
 namespace {
-const std::u16string kDriverDir = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
-const std::u16string kOtherDriverDir = u"C:\\Drivers\\Other\\";
 
 class EnvironmentTest : public MachineTest {
  protected:
@@ -52,7 +50,7 @@ TEST_F(EnvironmentTest, VersionTests) {
 
 TEST_F(EnvironmentTest, TerminalServicesFollowTheHelperDll) {
   SetWindowsVersion(6, 1);
-  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir);
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
   EXPECT_EQ(IsTerminalServices(printer), 0);  // no helper: not terminal services
   InstallTerminalServicesHelper(kDriverDir);
   winsub::machine::SetSetting("fake.tse.answer", "1");
@@ -65,15 +63,17 @@ TEST_F(EnvironmentTest, TerminalServicesAreCachedPerDriverDirectory) {
   SetWindowsVersion(6, 1);
   InstallTerminalServicesHelper(kDriverDir);
   winsub::machine::SetSetting("fake.tse.answer", "1");
-  HANDLE first = AddLocalPrinter(u"First", u"KOLT Driver", kDriverDir);
-  HANDLE second = AddLocalPrinter(u"Second", u"Other Driver", kOtherDriverDir);
-  EXPECT_EQ(IsTerminalServicesCached(first), 1);
+  HANDLE printer = AddLocalPrinter(u"First", u"KOLT Driver");
+  EXPECT_EQ(IsTerminalServicesCached(printer), 1);
   EXPECT_EQ(HelperCalls(), 1);
-  EXPECT_EQ(IsTerminalServicesCached(first), 1);
+  EXPECT_EQ(IsTerminalServicesCached(printer), 1);
   EXPECT_EQ(HelperCalls(), 1);  // answered from the cache
-  // Another driver directory without the helper gets its own answer, not the first one's.
-  EXPECT_EQ(IsTerminalServicesCached(second), 0);
-  EXPECT_EQ(IsTerminalServicesCached(first), 1);
+  // A driver in another directory, without the helper, gets its own answer.
+  WCHAR otherPath[] = u"C:\\Drivers\\Other\\KOLTGR.DLL";
+  DRIVER_INFO_3W other = {};
+  other.pDriverPath = otherPath;
+  EXPECT_EQ(IsTerminalServicesCachedEx(printer, &other), 0);
+  EXPECT_EQ(IsTerminalServicesCached(printer), 1);
   EXPECT_EQ(HelperCalls(), 1);
 }
 
@@ -90,7 +90,7 @@ TEST_F(EnvironmentTest, WithoutAPrinterTheVersionSuiteAnswers) {
 
 TEST_F(EnvironmentTest, PrintNotificationFollowsTheHelperDll) {
   SetWindowsVersion(6, 1);
-  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir);
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
   auto test = MakeTestContext(printer);
   PrintNotificationAnswer missing = ProbePrintNotification(test->get(), 0);
   EXPECT_EQ(missing.capabilityRead, 0);  // no helper: 562 and 563 become 0
@@ -120,9 +120,9 @@ TEST_F(EnvironmentTest, AdministratorTest) {
   auto test = MakeTestContext();
   test->area.adminCheckFlag = 0;
   EXPECT_EQ(IsAdministratorForContext(test->get()), 1);
-  winsub::machine::SetSetting("identity.admin", "1");
+  winsub::machine::SetSetting("user.admin", "1");
   EXPECT_EQ(IsCallerAdministrator(), 1);
-  winsub::machine::SetSetting("identity.admin", "0");
+  winsub::machine::SetSetting("user.admin", "0");
   EXPECT_EQ(IsCallerAdministrator(), 0);
   test->area.adminCheckFlag = 1;
   EXPECT_EQ(IsAdministratorForContext(test->get()), 0);

@@ -10,7 +10,6 @@
 using namespace services_test;
 
 namespace {
-const std::u16string kDriverDir = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
 
 class FilesTest : public MachineTest {
  protected:
@@ -101,7 +100,7 @@ TEST_F(FilesTest, ReadFileBytesAnswersTheCountRead) {
 }
 
 TEST_F(FilesTest, DriverFileCopies) {
-  auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
+  auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
   std::u16string source = kDriverDir + u"KOLTTOOL.DAT";
   std::u16string target = SystemDirectory() + u"\\KOLTTOOL.DAT";
   WriteFile(source, "new");
@@ -139,7 +138,7 @@ TEST_F(FilesTest, DriverFileCopies) {
 }
 
 TEST_F(FilesTest, FailedDriverCopyKeepsTheOldTarget) {
-  auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
+  auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
   std::u16string source = kDriverDir + u"KOLTTOOL.DAT";
   std::u16string target = SystemDirectory() + u"\\KOLTTOOL.DAT";
   WriteFile(source, "new");

@@ -10,7 +10,6 @@
 using namespace services_test;
 
 namespace {
-const std::u16string kDriverDir = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
 
 class LocaleDefaultsTest : public MachineTest {
  protected:
@@ -43,7 +42,7 @@ TEST_F(LocaleDefaultsTest, CountryCodeChoosesPaperUnitAndLocaleCode) {
 }
 
 TEST_F(LocaleDefaultsTest, HelpFileLanguageAndModelsEntry) {
-  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir);
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
   auto test = MakeTestContext(printer);
   EXPECT_EQ(Narrow(GetHelpLanguage(test->get())), "us");  // no "HelpFileName": the default
   EXPECT_EQ(LanguageFromHelpFile(test->get()), 1);

@@ -13,7 +13,6 @@
 using namespace services_test;
 
 namespace {
-const std::u16string kDriverDir = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
 
 class PathsTest : public MachineTest {
  protected:
@@ -125,20 +124,20 @@ TEST_F(PathsTest, CaseTable) {
          return RebuiltName(printer, u"\\\\srv\\share", 261);
        },
        [](PathsTest&) { return std::u16string(u"\\\\srv\\share"); }},
+      {"connection name rebuilt when it fits the capacity with its terminator",
+       [](PathsTest&) {
+         HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
+         SetDsSpooler(u"\\\\srv\\share", u"shortServerName", u"srv");
+         SetDsSpooler(u"\\\\srv\\share", u"printerName", u"Printer A");
+         return RebuiltName(printer, u"\\\\srv\\share", 16);  // 15 characters and the terminator
+       },
+       [](PathsTest&) { return std::u16string(u"\\\\srv\\Printer A"); }},
       {"connection name left alone when the result needs more than the capacity",
        [](PathsTest&) {
          HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
          SetDsSpooler(u"\\\\srv\\share", u"shortServerName", u"srv");
          SetDsSpooler(u"\\\\srv\\share", u"printerName", u"Printer A");
-         return RebuiltName(printer, u"\\\\srv\\share", 15);  // 14 characters + terminator = 15: fits
-       },
-       [](PathsTest&) { return std::u16string(u"\\\\srv\\Printer A"); }},
-      {"connection name one character short stays",
-       [](PathsTest&) {
-         HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
-         SetDsSpooler(u"\\\\srv\\share", u"shortServerName", u"srv");
-         SetDsSpooler(u"\\\\srv\\share", u"printerName", u"Printer A");
-         return RebuiltName(printer, u"\\\\srv\\share", 14);
+         return RebuiltName(printer, u"\\\\srv\\share", 15);
        },
        [](PathsTest&) { return std::u16string(u"\\\\srv\\share"); }},
       {"client-side-rendering queue gets the server's printer name",
@@ -196,7 +195,7 @@ TEST_F(PathsTest, CaseTable) {
        [](PathsTest&) { return std::u16string(u"E:\\conf\\user.ini"); }},
       {"per-user INI in the data folder without terminal services",
        [](PathsTest&) {
-         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
+         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
          return std::u16string(UserIniPath(test->get()));
        },
        [](PathsTest& t) { return t.defaultFolder_ + u"\\QV48L856.ini"; }},
@@ -204,7 +203,7 @@ TEST_F(PathsTest, CaseTable) {
        [](PathsTest&) {
          InstallTerminalServicesHelper(kDriverDir);
          winsub::machine::SetSetting("fake.tse.answer", "1");
-         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
+         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
          return std::u16string(UserIniPath(test->get()));
        },
        [](PathsTest&) {
@@ -216,14 +215,14 @@ TEST_F(PathsTest, CaseTable) {
        [](PathsTest&) {
          InstallTerminalServicesHelper(kDriverDir);
          winsub::machine::SetSetting("fake.tse.answer", "1");
-         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
+         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
          test->area.modeWord = kModeUserPathsInDataFolder;
          return std::u16string(UserIniPath(test->get()));
        },
        [](PathsTest& t) { return t.defaultFolder_ + u"\\QV48L856.ini"; }},
       {"resource DLL path carries the language code",
        [](PathsTest&) {
-         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
+         auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
          return std::u16string(ResourceDllPathFor(test->get(), u"QV48Lus.DLL", "gm"));
        },
        [](PathsTest&) { return kDriverDir + u"QV48Lgm.DLL"; }},
@@ -245,7 +244,7 @@ TEST_F(PathsTest, BuildersNeverWritePastTheirBuffer) {
   EXPECT_EQ(Narrow(PathInSystemDir(buffer, exact, name.c_str())), Narrow((system_ + u"\\KOLT.ini").c_str()));
   EXPECT_EQ(Narrow(PathInSystemDir(buffer, exact - 1, name.c_str())), "");
 
-  auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir));
+  auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
   DWORD folder = static_cast<DWORD>(defaultFolder_.size() + name.size() + 2);
   EXPECT_EQ(Narrow(PathInDataFolder(buffer, folder, name.c_str(), test->get())),
             Narrow((defaultFolder_ + u"\\KOLT.ini").c_str()));
@@ -293,7 +292,7 @@ TEST_F(PathsTest, SystemPrefixes) {
 }
 
 TEST_F(PathsTest, DriverDirectoryAndNames) {
-  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver", kDriverDir);
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
   auto test = MakeTestContext(printer);
   EXPECT_EQ(Narrow(DriverDirectory(test->get())), Narrow(kDriverDir.c_str()));
   EXPECT_EQ(Narrow(DriverIniPath(test->get())), Narrow((kDriverDir + u"QV48L855.ini").c_str()));

@@ -7,11 +7,11 @@
 #include "winsub/windows.h"
 
 namespace services_test {
-// Installs a driver whose files live in driverDirectory (a Windows path ending with a
-// backslash) and a local printer using it; answers an open handle of the printer.
-HANDLE AddLocalPrinter(const std::u16string& printer, const std::u16string& driver,
-                       const std::u16string& driverDirectory = u"");
-// A client connection queue to printer `share` on `server`; answers an open handle.
+// The directory the platform installs every driver's files in.
+inline const std::u16string kDriverDir = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
+// Installs a driver and a local printer using it; answers a handle opened with all access.
+HANDLE AddLocalPrinter(const std::u16string& printer, const std::u16string& driver);
+// A client connection queue of the given name to a printer on `server`; answers a handle.
 HANDLE AddConnection(const std::u16string& name, const std::u16string& server, const std::u16string& driver);
 // Closes every printer handle the two calls above opened.
 void ClosePrinters();
