@@ -128,7 +128,7 @@ int GetLocaleCountryDigit(PrinterContext*) {
   if (GetLocaleInfoW(GetUserDefaultLCID(), LOCALE_ICOUNTRY, country, 7) <= 0) return 0;
   if (country[0] != u'1' && country[0] != u'2' && country[0] != u'5') return 0;
   country[1] = 0;  // only the first digit selects the defaults
-  return WideToInt(country);
+  return _wtoi(country);
 }
 
 DWORD ApplyLocaleDefaults(PrinterContext* context) {
