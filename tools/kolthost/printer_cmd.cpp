@@ -20,7 +20,8 @@ using winsub::Utf16ToUtf8;
 using winsub::Utf8ToUtf16;
 
 namespace {
-// The deliverables and the Windows names they are installed under: the graphics DLL is
+// The deliverables and the Windows names they are installed under (the model record names
+// the interface DLL; the spool DLL it names lies outside the driver): the graphics DLL is
 // the driver file, the interface DLL the configuration file, the settings API a dependent file.
 struct Deliverable {
   const char* buildDir;  // below src/code64 of a build tree
@@ -28,7 +29,7 @@ struct Deliverable {
   const char16_t* windowsName;
 };
 const Deliverable kDeliverables[] = {
-    {"gr64", "koltgr.so", u"QV48N894.DLL"},
+    {"gr64", "koltgr.so", u"KOLTGR.DLL"},
     {"ui64", "koltui.so", u"QV48L816.DLL"},
     {"exclude", "koltexc.so", u"KOLTEXC.DLL"},
 };
