@@ -48,6 +48,9 @@ WINSUB_API SIZE_T GlobalSize(HGLOBAL block) {
   return (static_cast<BlockHeader*>(block) - 1)->size;
 }
 
+WINSUB_API HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags & LMEM_ZEROINIT, bytes); }
+WINSUB_API HLOCAL LocalFree(HLOCAL block) { return GlobalFree(block); }
+
 namespace winsub::faults {
 WINSUB_API void FailAllocationAt(unsigned long long n) { gFailAt = n == 0 ? 0 : gCalls.load() + n; }
 WINSUB_API long long LiveAllocations() { return gLive.load(); }

@@ -1,7 +1,10 @@
 #include "winsub/modules.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,16 +12,46 @@
 #include <mutex>
 #include <string>
 
+#include "identity.h"
+#include "modules_internal.h"
+#include "registry_store.h"
+#include "resource_format.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
 namespace {
+// Built-in modules stand for Windows system DLLs that the system loads by name. Each can
+// be switched off with the machine setting "builtin.<name>" = 0, to test the path where
+// the DLL is missing.
+struct BuiltinExport {
+  const char* name;
+  void* proc;
+};
+struct BuiltinModule {
+  const char16_t* name;
+  const BuiltinExport* exports;
+  size_t count;
+};
+
+const BuiltinExport kUserEnvExports[] = {
+    {"GetUserProfileDirectoryW", reinterpret_cast<void*>(&winsub::internal::UserEnvGetUserProfileDirectoryW)},
+};
+const BuiltinModule kBuiltinModules[] = {
+    {u"userenv.dll", kUserEnvExports, sizeof kUserEnvExports / sizeof kUserEnvExports[0]},
+};
+
+enum class ModuleKind { kShared, kBuiltin, kData };
+
 struct Module {
   void* dl = nullptr;
   int refs = 0;
   std::u16string windowsPath;
   std::string hostPath;
+  ModuleKind kind = ModuleKind::kShared;
+  const BuiltinModule* builtin = nullptr;
+  const uint8_t* data = nullptr;  // a data module's read-only mapping
+  size_t size = 0;
 };
 
 std::recursive_mutex gModulesLock;
@@ -28,7 +61,7 @@ std::map<std::string, Module*>& ModulesByHostPath() {
 }
 
 bool IsFile(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -53,12 +86,72 @@ bool ResolveModule(const std::u16string& name, std::u16string& windowsPath, std:
   }
   return false;
 }
+// The built-in module a name asks for: a bare name, or a path in the system directory.
+const BuiltinModule* FindBuiltin(const std::u16string& name) {
+  std::u16string file = HasExtension(name) ? name : name + u".dll";
+  size_t slash = file.find_last_of(u"\\/");
+  std::u16string dir = slash == std::u16string::npos ? std::u16string() : file.substr(0, slash);
+  std::u16string base =
+      winsub::internal::FoldCase(slash == std::u16string::npos ? file : file.substr(slash + 1));
+  if (!dir.empty() && winsub::internal::FoldCase(dir) != u"C:\\WINDOWS\\SYSTEM32") return nullptr;
+  for (const BuiltinModule& m : kBuiltinModules) {
+    if (winsub::internal::FoldCase(m.name) != base) continue;
+    std::string setting = "builtin." + winsub::Utf16ToUtf8(m.name);
+    return winsub::machine::GetSettingInt(setting, 1) != 0 ? &m : nullptr;
+  }
+  return nullptr;
+}
+
+// A data module is recognised by its container's magic.
+bool IsDataModule(const std::string& hostPath) {
+  char magic[sizeof winsub::internal::kResourceMagic] = {};
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool yes = ::read(fd, magic, sizeof magic) == static_cast<ssize_t>(sizeof magic) &&
+             std::memcmp(magic, winsub::internal::kResourceMagic, sizeof magic) == 0;
+  ::close(fd);
+  return yes;
+}
+
+// Map a data module read-only: LoadStringW hands out pointers into it.
+bool MapDataModule(const std::string& hostPath, Module* module) {
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  void* map = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) return false;
+  module->data = static_cast<const uint8_t*>(map);
+  module->size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
 }  // namespace
 
-WINSUB_API HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE, DWORD) {
+WINSUB_API HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE, DWORD flags) {
   if (fileName == nullptr || *fileName == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+  }
+  if (const BuiltinModule* builtin = FindBuiltin(fileName)) {
+    std::lock_guard<std::recursive_mutex> guard(gModulesLock);
+    std::string key = "builtin:" + winsub::Utf16ToUtf8(builtin->name);
+    auto& modules = ModulesByHostPath();
+    auto found = modules.find(key);
+    if (found != modules.end()) {
+      ++found->second->refs;
+      return reinterpret_cast<HMODULE>(found->second);
+    }
+    auto* module = new Module{};
+    module->refs = 1;
+    module->windowsPath = u"C:\\Windows\\System32\\" + std::u16string(builtin->name);
+    module->hostPath = key;
+    module->kind = ModuleKind::kBuiltin;
+    module->builtin = builtin;
+    modules[key] = module;
+    return reinterpret_cast<HMODULE>(module);
   }
   std::u16string windowsPath;
   std::string hostPath;
@@ -77,13 +170,36 @@ WINSUB_API HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE, DWORD) {
     ++found->second->refs;
     return reinterpret_cast<HMODULE>(found->second);
   }
+  if (IsDataModule(hostPath)) {
+    auto* module = new Module{};
+    if (!MapDataModule(hostPath, module)) {
+      delete module;
+      SetLastError(ERROR_BAD_EXE_FORMAT);
+      return nullptr;
+    }
+    module->refs = 1;
+    module->windowsPath = windowsPath;
+    module->hostPath = key;
+    module->kind = ModuleKind::kData;
+    modules[key] = module;
+    return reinterpret_cast<HMODULE>(module);
+  }
+  if (flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {
+    // Code modules carry no resources here.
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+  }
   void* dl = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (dl == nullptr) {
     // A file that is there but is no loadable object is a bad image, as Windows says.
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
-  auto* module = new Module{dl, 1, windowsPath, key};
+  auto* module = new Module{};
+  module->dl = dl;
+  module->refs = 1;
+  module->windowsPath = windowsPath;
+  module->hostPath = key;
   modules[key] = module;
   auto entry = reinterpret_cast<DllMainProc>(dlsym(dl, "DllMain"));
   if (entry != nullptr && !entry(reinterpret_cast<HMODULE>(module), DLL_PROCESS_ATTACH, nullptr)) {
@@ -115,7 +231,12 @@ WINSUB_API FARPROC GetProcAddress(HMODULE handle, LPCSTR procName) {
     SetLastError(ERROR_PROC_NOT_FOUND);  // ordinals are not supported
     return nullptr;
   }
-  void* symbol = dlsym(module->dl, procName);
+  void* symbol = nullptr;
+  if (module->kind == ModuleKind::kShared) symbol = dlsym(module->dl, procName);
+  if (module->kind == ModuleKind::kBuiltin)
+    for (size_t i = 0; i < module->builtin->count; ++i)
+      if (std::strcmp(module->builtin->exports[i].name, procName) == 0)
+        symbol = module->builtin->exports[i].proc;
   if (symbol == nullptr) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
@@ -131,10 +252,13 @@ WINSUB_API BOOL FreeLibrary(HMODULE handle) {
     return FALSE;
   }
   if (--module->refs > 0) return TRUE;
-  auto entry = reinterpret_cast<DllMainProc>(dlsym(module->dl, "DllMain"));
-  if (entry != nullptr) entry(handle, DLL_PROCESS_DETACH, nullptr);
   ModulesByHostPath().erase(module->hostPath);
-  dlclose(module->dl);
+  if (module->kind == ModuleKind::kShared) {
+    auto entry = reinterpret_cast<DllMainProc>(dlsym(module->dl, "DllMain"));
+    if (entry != nullptr) entry(handle, DLL_PROCESS_DETACH, nullptr);
+    dlclose(module->dl);
+  }
+  if (module->kind == ModuleKind::kData) ::munmap(const_cast<uint8_t*>(module->data), module->size);
   delete module;
   return TRUE;
 }
@@ -170,3 +294,14 @@ WINSUB_API DWORD GetModuleFileNameW(HMODULE handle, LPWSTR buffer, DWORD size) {
   buffer[path.size()] = 0;
   return static_cast<DWORD>(path.size());
 }
+
+namespace winsub::internal {
+bool ModuleData(HMODULE handle, const uint8_t** data, size_t* size) {
+  std::lock_guard<std::recursive_mutex> guard(gModulesLock);
+  Module* module = FindModule(handle);
+  if (module == nullptr || module->kind != ModuleKind::kData) return false;
+  *data = module->data;
+  *size = module->size;
+  return true;
+}
+}  // namespace winsub::internal

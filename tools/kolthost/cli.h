@@ -18,3 +18,6 @@ std::string JsonString(const std::string& text);
 
 int MachineInit(const std::vector<std::string>& args);
 int MachineShow(const std::vector<std::string>& args);
+int Install(const std::vector<std::string>& args);
+int Printers(const std::vector<std::string>& args);
+int PrinterData(const std::vector<std::string>& args);

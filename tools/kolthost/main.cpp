@@ -10,6 +10,15 @@ namespace {
 const Command kCommands[] = {
     {"machine init", "machine init DIR            make (or reuse) a machine root", MachineInit},
     {"machine show", "machine show DIR [--json]   print a machine's settings", MachineShow},
+    {"install",
+     "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--driver NAME] [--drivers DIR]\n"
+     "                              install the driver (the model file as its data file; koltgr, koltui\n"
+     "                              and koltexc from --drivers DIR, else from this kolthost's build tree)\n"
+     "                              and a printer of the driver --driver NAME (the model list's first)",
+     Install},
+    {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},
+    {"printer-data", "printer-data --root DIR --printer NAME [--json]  list a printer's printer data",
+     PrinterData},
 };
 
 void PrintHelp() {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "printer_data_verbs.h"
 #include "winsub/host.h"
 #include "winsub/windows.h"
 
@@ -87,6 +88,9 @@ struct Verb {
 const Verb kVerbs[] = {
     {"hold-mutex", 2, HoldMutex},   {"try-mutex", 2, TryMutex}, {"die-holding-mutex", 1, DieHoldingMutex},
     {"write-ini", 4, WriteIni},     {"read-ini", 3, ReadIni},   {"tick", 0, Tick},
+    {"write-printer-data", 4, WritePrinterDataVerb},
+    {"churn-printer-data", 3, ChurnPrinterDataVerb},
+    {"read-printer-data", 2, ReadPrinterDataVerb},
 };
 }  // namespace
 

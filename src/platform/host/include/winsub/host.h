@@ -1,6 +1,7 @@
 // Host operations on a machine root that are not part of Windows: making a machine,
 // its settings, and placing files in its virtual drive. Used by kolthost and tests.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,50 @@ std::vector<std::pair<std::string, std::string>> ListSettings();
 bool SetSetting(const std::string& name, const std::string& value);
 // Copy a host file into the virtual drive under a Windows path, making its folders.
 bool InstallFile(const std::string& hostSource, const std::u16string& windowsPath);
+
+// ---- Spooler installs (what a setup program and the spooler do on Windows) ----
+// A driver file: a host file and the name it gets in the driver directory (its own name
+// when empty).
+struct DriverFile {
+  std::string hostPath;
+  std::u16string fileName;
+};
+struct DriverSpec {
+  std::u16string name;
+  DriverFile driver, data, config, help;  // help may have no host path
+  std::vector<DriverFile> dependents;
+  uint32_t version = 3;
+};
+// Copy the driver's files into C:\Windows\System32\spool\drivers\x64\3 and register it
+// for "Windows x64". Reinstalling replaces files and facts.
+bool AddDriver(const DriverSpec& driver);
+
+struct PrinterSpec {
+  std::u16string name;  // "\\server\printer" for a connection
+  std::u16string driver;
+  std::u16string server;  // empty for a local printer
+  std::u16string port = u"LPT1:";
+  std::u16string share, comment, location;
+  uint32_t attributes = 0x40;  // PRINTER_ATTRIBUTE_LOCAL
+  std::string devmode;         // default DEVMODE bytes, or none
+};
+// Add or replace a printer of an installed driver. The printer events of the interface
+// DLL are not sent yet.
+bool AddPrinter(const PrinterSpec& printer);
+// A connection queue "\\server\printer" to a server's printer.
+bool AddConnection(const std::u16string& server, const std::u16string& printer, const std::u16string& driver);
+// A published name under the printer-data key "DsSpooler" (e.g. "shortServerName").
+bool SetDsSpoolerValue(const std::u16string& printer, const std::u16string& name, const std::u16string& text);
+
+// Printer names, sorted.
+std::vector<std::u16string> ListPrinters();
+struct PrinterDataEntry {
+  std::u16string key, name;
+  uint32_t type;
+  std::string data;
+};
+// Every printer-data value of a printer, by key then name.
+std::vector<PrinterDataEntry> ListPrinterData(const std::u16string& printer);
 
 // The machine's clock (shared by every process of the root). The manual clock starts at
 // the given tick count and wall time (Unix milliseconds) and moves only when advanced.

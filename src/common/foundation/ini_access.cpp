@@ -1,0 +1,55 @@
+#include "foundation/ini_access.h"
+
+#include "foundation/alloc.h"
+#include "foundation/path_text.h"
+#include "foundation/wide_text.h"
+#include "winsub/windows.h"
+
+namespace {
+// A heap copy of the section with its brackets replaced, or null when it cannot be made
+// or the name is too long. A null section stays null (the profile functions list them).
+bool SanitisedSection(const WCHAR* section, WCHAR** scratch) {
+  *scratch = nullptr;
+  if (!section) return true;
+  if (WideLength(section) > static_cast<size_t>(kIniSectionChars)) return false;
+  WCHAR* copy = static_cast<WCHAR*>(AllocMem((kIniSectionChars + 1) * sizeof(WCHAR)));
+  if (!copy) return false;
+  WideCopy(copy, kIniSectionChars + 1, section);
+  *scratch = SanitizeIniSectionName(copy);
+  return true;
+}
+
+DWORD CopyDefault(const WCHAR* defaultText, WCHAR* target, DWORD capacity) {
+  if (!target || capacity == 0) return 0;
+  for (DWORD i = 0; i < capacity; ++i) target[i] = 0;
+  WideCopyCut(target, capacity, defaultText);
+  return static_cast<DWORD>(WideLength(target));
+}
+}  // namespace
+
+UINT IniGetInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const WCHAR* file) {
+  WCHAR* scratch = nullptr;
+  if (!SanitisedSection(section, &scratch)) return static_cast<UINT>(defaultValue);
+  UINT value = GetPrivateProfileIntW(scratch, key, defaultValue, file);
+  FreeMem(scratch);
+  return value;
+}
+
+DWORD IniGetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultText, WCHAR* target,
+                   DWORD capacity, const WCHAR* file) {
+  WCHAR* scratch = nullptr;
+  if (!SanitisedSection(section, &scratch)) return CopyDefault(defaultText, target, capacity);
+  DWORD count = GetPrivateProfileStringW(scratch, key, defaultText, target, capacity, file);
+  FreeMem(scratch);
+  return count;
+}
+
+BOOL IniPutString(const WCHAR* section, const WCHAR* key, const WCHAR* text, const WCHAR* file) {
+  WCHAR* scratch = nullptr;
+  if (!SanitisedSection(section, &scratch)) return FALSE;
+  BOOL result = WritePrivateProfileStringW(scratch, key, text, file);
+  // Flushing the profile cache of the file makes the entry visible to every reader at once.
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);
+  FreeMem(scratch);
+  return result;
+}

@@ -1,0 +1,13 @@
+// Every INI entry of the system is read and written through these three, with the same
+// section rule (brackets become commas) and a flush after every write.
+#pragma once
+#include "winsub/types.h"
+
+// Section names hold at most this many characters; a longer one is refused (reads give
+// the default, writes write nothing), never cut into another section's name.
+constexpr int kIniSectionChars = 260;
+
+UINT IniGetInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const WCHAR* file);
+DWORD IniGetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultText, WCHAR* target,
+                   DWORD capacity, const WCHAR* file);
+BOOL IniPutString(const WCHAR* section, const WCHAR* key, const WCHAR* text, const WCHAR* file);

@@ -1,0 +1,72 @@
+#include "foundation/locks.h"
+
+#include "foundation/pending.h"
+#include "foundation/printer_context.h"
+#include "foundation/work_area.h"
+
+namespace {
+constexpr DWORD kSpinCount = 4000;
+
+// Constant-initialised: the deliverables have no global constructors.
+HANDLE gMutex = nullptr;
+CRITICAL_SECTION gSections[2] = {};
+LONG gSectionState[2] = {0, 0};
+
+bool TakesMutex(const PrinterContext* context) {
+  return !context || !context->workArea || context->workArea->mutexUseFlag != 0;
+}
+
+int SectionIndex(int section) { return (section == 1 || section == 2) ? section - 1 : -1; }
+}  // namespace
+
+void InitLibraryLocks() {
+  ResetContextCache();
+  for (int i = 0; i < 2; ++i)
+    gSectionState[i] = InitializeCriticalSectionAndSpinCount(&gSections[i], kSpinCount) ? 1 : 0;
+  gMutex = nullptr;
+}
+
+void TermLibraryLocks() {
+  for (int i = 0; i < 2; ++i) {
+    if (gSectionState[i] != 1) continue;
+    DeleteCriticalSection(&gSections[i]);
+    gSectionState[i] = 0;
+  }
+  // The handle is cleared with the close, so that nothing waits on a dead handle later.
+  if (gMutex) CloseHandle(gMutex);
+  gMutex = nullptr;
+}
+
+void EnterLock(int section) {
+  int i = SectionIndex(section);
+  if (i < 0) return;
+  if (gSectionState[i] == 0)
+    gSectionState[i] = InitializeCriticalSectionAndSpinCount(&gSections[i], kSpinCount) ? 1 : 0;
+  if (gSectionState[i] == 1) EnterCriticalSection(&gSections[i]);
+}
+
+void LeaveLock(int section) {
+  int i = SectionIndex(section);
+  if (i >= 0 && gSectionState[i] == 1) LeaveCriticalSection(&gSections[i]);
+}
+
+HANDLE CreateGlobalMutex() {
+  // A null DACL lets every account open the object, whichever account created it.
+  SECURITY_DESCRIPTOR descriptor;
+  if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION)) return nullptr;
+  if (!SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE)) return nullptr;
+  SECURITY_ATTRIBUTES attributes = {sizeof(SECURITY_ATTRIBUTES), &descriptor, FALSE};
+  return CreateMutexW(&attributes, FALSE, u"Global\\KoltMutexTse");
+}
+
+void WaitGlobalMutex(PrinterContext* context) {
+  if (!TakesMutex(context)) return;
+  if (!gMutex) gMutex = CreateGlobalMutex();
+  if (gMutex) WaitForSingleObject(gMutex, INFINITE);
+}
+
+void ReleaseGlobalMutex(PrinterContext* context) {
+  if (TakesMutex(context) && gMutex) ReleaseMutex(gMutex);
+}
+
+HANDLE GlobalMutexHandle() { return gMutex; }

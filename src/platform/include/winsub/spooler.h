@@ -1,0 +1,170 @@
+// The spooler: drivers, printers with their default DEVMODE and printer data, forms.
+// Its state is a private registry tree in machine.db, so every process of a machine sees
+// one spooler and each printer-data write is atomic by itself.
+#pragma once
+#include "winsub/security.h"
+#include "winsub/types.h"
+
+// DEVMODEW is stored and returned as the bytes its dmSize and dmDriverExtra cover.
+typedef struct _devicemodeW DEVMODEW, *LPDEVMODEW, *PDEVMODEW;
+
+#define PRINTER_ACCESS_ADMINISTER 0x00000004u
+#define PRINTER_ACCESS_USE 0x00000008u
+#define PRINTER_ALL_ACCESS (STANDARD_RIGHTS_REQUIRED | PRINTER_ACCESS_ADMINISTER | PRINTER_ACCESS_USE)
+#define PRINTER_READ (STANDARD_RIGHTS_READ | PRINTER_ACCESS_USE)
+#define PRINTER_WRITE (STANDARD_RIGHTS_WRITE | PRINTER_ACCESS_USE)
+#define PRINTER_EXECUTE (STANDARD_RIGHTS_EXECUTE | PRINTER_ACCESS_USE)
+#define SERVER_ACCESS_ADMINISTER 0x00000001u
+#define SERVER_ACCESS_ENUMERATE 0x00000002u
+
+#define PRINTER_ATTRIBUTE_QUEUED 0x00000001u
+#define PRINTER_ATTRIBUTE_DEFAULT 0x00000004u
+#define PRINTER_ATTRIBUTE_SHARED 0x00000008u
+#define PRINTER_ATTRIBUTE_NETWORK 0x00000010u
+#define PRINTER_ATTRIBUTE_LOCAL 0x00000040u
+#define PRINTER_ATTRIBUTE_ENABLE_BIDI 0x00000800u
+
+#define PRINTER_ENUM_LOCAL 0x00000002u
+#define PRINTER_ENUM_CONNECTIONS 0x00000004u
+
+#define FORM_USER 0x00000000u
+#define FORM_BUILTIN 0x00000001u
+#define FORM_PRINTER 0x00000002u
+
+#define ERROR_INVALID_LEVEL 124L
+
+typedef struct _PRINTER_DEFAULTSW {
+  LPWSTR pDatatype;
+  LPDEVMODEW pDevMode;
+  ACCESS_MASK DesiredAccess;
+} PRINTER_DEFAULTSW, *LPPRINTER_DEFAULTSW;
+
+typedef struct _PRINTER_INFO_1W {
+  DWORD Flags;
+  LPWSTR pDescription;
+  LPWSTR pName;
+  LPWSTR pComment;
+} PRINTER_INFO_1W;
+
+typedef struct _PRINTER_INFO_2W {
+  LPWSTR pServerName;
+  LPWSTR pPrinterName;
+  LPWSTR pShareName;
+  LPWSTR pPortName;
+  LPWSTR pDriverName;
+  LPWSTR pComment;
+  LPWSTR pLocation;
+  LPDEVMODEW pDevMode;
+  LPWSTR pSepFile;
+  LPWSTR pPrintProcessor;
+  LPWSTR pDatatype;
+  LPWSTR pParameters;
+  PSECURITY_DESCRIPTOR pSecurityDescriptor;
+  DWORD Attributes;
+  DWORD Priority;
+  DWORD DefaultPriority;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD Status;
+  DWORD cJobs;
+  DWORD AveragePPM;
+} PRINTER_INFO_2W, *PPRINTER_INFO_2W;
+static_assert(sizeof(PRINTER_INFO_2W) == 136);
+
+typedef struct _PRINTER_INFO_4W {
+  LPWSTR pPrinterName;
+  LPWSTR pServerName;
+  DWORD Attributes;
+} PRINTER_INFO_4W;
+
+typedef struct _DRIVER_INFO_2W {
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+} DRIVER_INFO_2W;
+
+typedef struct _DRIVER_INFO_3W {
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+  LPWSTR pHelpFile;
+  LPWSTR pDependentFiles;
+  LPWSTR pMonitorName;
+  LPWSTR pDefaultDataType;
+} DRIVER_INFO_3W, *PDRIVER_INFO_3W;
+static_assert(sizeof(DRIVER_INFO_3W) == 80);
+
+typedef struct _SIZEL {
+  LONG cx;
+  LONG cy;
+} SIZEL;
+
+typedef struct _RECTL {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+} RECTL;
+
+// Sizes in thousandths of a millimetre.
+typedef struct _FORM_INFO_1W {
+  DWORD Flags;
+  LPWSTR pName;
+  SIZEL Size;
+  RECTL ImageableArea;
+} FORM_INFO_1W;
+static_assert(sizeof(FORM_INFO_1W) == 40);
+
+// A null name opens the print server (forms only). Unknown names give 1801; access beyond
+// what the caller may have gives 5 (a standard user may use and read, an administrator all).
+WINSUB_API BOOL OpenPrinterW(LPWSTR name, PHANDLE printer, LPPRINTER_DEFAULTSW defaults);
+WINSUB_API BOOL ClosePrinter(HANDLE printer);
+// Levels 1, 2 and 4. Two passes: no or a small buffer gives FALSE, 122 and the size needed.
+WINSUB_API BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+// Level 2: share, port, driver, comment, location, attributes and the default DEVMODE.
+WINSUB_API BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
+// Levels 2 and 3 for the environment "Windows x64" (a null environment), two passes.
+WINSUB_API BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
+                                  LPDWORD needed);
+
+// Printer data answers error codes: 234 and the size for a small buffer, 2 for a missing
+// value; writes need administer access (5 otherwise).
+WINSUB_API DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                                 LPDWORD needed);
+WINSUB_API DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type,
+                                   LPBYTE data, DWORD size, LPDWORD needed);
+WINSUB_API DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size);
+WINSUB_API DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type,
+                                   LPBYTE data, DWORD size);
+WINSUB_API DWORD DeletePrinterDataW(HANDLE printer, LPWSTR valueName);
+WINSUB_API DWORD DeletePrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName);
+// Values of the printer-data key in sorted order; 259 past the end. With both sizes 0 it
+// answers the sizes of the longest name and data.
+WINSUB_API DWORD EnumPrinterDataW(HANDLE printer, DWORD index, LPWSTR valueName, DWORD nameSize,
+                                  LPDWORD nameNeeded, LPDWORD type, LPBYTE data, DWORD dataSize,
+                                  LPDWORD dataNeeded);
+
+// Level 1, the standard forms; two passes.
+WINSUB_API BOOL EnumFormsW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                           LPDWORD returned);
+
+// The spooler thread drops the client's identity and takes it back.
+WINSUB_API HANDLE RevertToPrinterSelf(void);
+WINSUB_API BOOL ImpersonatePrinterClient(HANDLE token);
+
+// winsub's own C++ helpers keep C++ names, so that they cannot collide with a C name.
+#ifndef WINSUB_CXX_API
+#define WINSUB_CXX_API __attribute__((visibility("default")))
+#endif
+
+namespace winsub::spooler {
+// Calls of one spooler function made by this process (tests show caching with it).
+WINSUB_CXX_API unsigned long long CallCount(const char* function);
+WINSUB_CXX_API void ResetCallCounts();
+}  // namespace winsub::spooler

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "foundation/files.h"
+#include "foundation/ini_access.h"
+#include "foundation/paths.h"
+#include "foundation/print_notification.h"
+#include "services_machine.h"
+#include "test_context.h"
+#include "winsub/faults.h"
+
+using namespace services_test;
+
+namespace {
+class AllocationFailuresTest : public MachineTest {
+ protected:
+  void TearDown() override {
+    winsub::faults::FailAllocationAt(0);
+    ClosePrinters();
+    MachineTest::TearDown();
+  }
+};
+
+// Fails the 1st, 2nd, ... allocation of the operation until it succeeds; after each
+// failure nothing may be left allocated.
+void FailEachAllocationInTurn(const char* name, const std::function<bool()>& operation) {
+  SCOPED_TRACE(name);
+  for (unsigned long long n = 1; n < 50; ++n) {
+    long long live = winsub::faults::LiveAllocations();
+    winsub::faults::FailAllocationAt(n);
+    bool done = operation();
+    winsub::faults::FailAllocationAt(0);
+    EXPECT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
+    if (done) return;
+  }
+  ADD_FAILURE() << "the operation never succeeded";
+}
+}  // namespace
+
+TEST_F(AllocationFailuresTest, OperationsFailCleanly) {
+  HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
+  MakeDirectory(WindowsDirectory() + u"\\Temp");
+  MakeDirectory(u"C:\\_kolt");
+  SetPrinterString(printer, u"_KOLTDirectoryClient", u"%SYSTEMROOT%\\Temp");
+  auto test = MakeTestContext(printer);
+  WCHAR buffer[MAX_PATH];
+
+  EXPECT_EQ(ResolveDataFolder(printer, u"_KOLTDirectoryClient", buffer, MAX_PATH), 1);
+  winsub::faults::FailAllocationAt(1);
+  EXPECT_EQ(ResolveDataFolder(printer, u"_KOLTDirectoryClient", buffer, MAX_PATH), -1);  // no memory
+  winsub::faults::FailAllocationAt(0);
+
+  FailEachAllocationInTurn("resolve", [&] { return ResolveDataFolder(printer, u"_KOLTDirectoryClient", buffer, MAX_PATH) == 1; });
+  FailEachAllocationInTurn("data folder", [&] { return GetDataFolder(buffer, MAX_PATH, test->get()) > 0; });
+  FailEachAllocationInTurn("ini", [&] { return IniPutString(u"[S]", u"K", u"V", u"C:\\_kolt\\a.ini") != 0; });
+
+  WriteFile(kDriverDir + u"KOLTTOOL.DAT", "tool");
+  FailEachAllocationInTurn("copy", [&] { return CopyDriverFileToSystemDir(u"KOLTTOOL.DAT", nullptr, 1, test->get()) == 1; });
+  InstallPrintNotificationHelper();
+  FailEachAllocationInTurn("notification", [&] { return ProbePrintNotification(test->get(), 0).capabilityRead == 1; });
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/languages.h"
+#include "tables/shared_tables.h"
+#include "test_context.h"
+#include "test_text.h"
+
+TEST(LanguagesTest, TableHoldsTwentyOneRowsInLookupOrder) {
+  const LanguageRow* rows = GetLanguageTable();
+  int count = 0;
+  while (rows[count].number != kLanguageTableEnd) ++count;
+  EXPECT_EQ(count, 21);
+  EXPECT_EQ(rows[count].code, nullptr);
+  EXPECT_EQ(rows[18].number, 15);  // 15 stands after 18
+  EXPECT_EQ(std::string(rows[18].code), "ru");
+  EXPECT_EQ(IsKnownLanguage(19), 0);
+  EXPECT_EQ(IsKnownLanguage(21), 1);
+}
+
+TEST(LanguagesTest, LookupsBetweenNumberAndCode) {
+  EXPECT_EQ(LanguageIdFromCode(u"RU"), 15);
+  EXPECT_EQ(LanguageIdFromCode(u"xx"), 1);
+  EXPECT_EQ(LanguageIdFromCode(nullptr), 1);
+  EXPECT_EQ(std::string(LanguageCodeFromId(19)), "us");
+  EXPECT_EQ(std::string(LanguageCodeFromId(0)), "jp");
+  EXPECT_EQ(std::string(LanguageCodeFromId(16)), "cs");
+  const char* known = KnownLanguageCode(u"GM");
+  EXPECT_EQ(std::string(known), "gm");
+  EXPECT_EQ(known, GetLanguageTable()[4].code);  // the table's own string
+  EXPECT_EQ(std::string(KnownLanguageCode(nullptr)), "us");
+}
+
+TEST(LanguagesTest, PrimaryIdUsesTheLowByteAndStoresOnlyNonZeroSublanguages) {
+  struct Case {
+    int number;
+    WORD primary;
+    WORD sub;
+  } cases[] = {
+      {17, 0x04, 1}, {0x111, 0x04, 1}, {16, 0x04, 2}, {19, 0, 0}, {0, 0x11, 0}, {15, 0x19, 0}, {21, 0x03, 0},
+  };
+  for (const Case& c : cases) {
+    WORD sub = 0xBEEF;
+    EXPECT_EQ(LanguagePrimaryId(c.number, &sub), c.primary) << c.number;
+    EXPECT_EQ(sub, c.sub) << c.number;
+  }
+  EXPECT_EQ(LanguagePrimaryId(1, nullptr), 0x09);
+}
+
+TEST(LanguagesTest, TwoLettersBeforeTheExtension) {
+  struct Case {
+    const WCHAR* name;
+    int number;
+    std::string code;
+  } cases[] = {
+      {u"C:\\drv\\HELPcs.chm", 16, "cs"},
+      {u"helpJP.hlp", 0, "jp"},
+      {u"help.xx.chm", 1, "us"},  // "xx" is no language
+      {u"x.chm", 1, "us"},        // one character before the dot: nothing outside is read
+      {u"C:\\ab\\.chm", 1, "us"},
+      {u"noext", 1, "us"},
+      {nullptr, 1, "us"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LanguageIdFromFileName(c.name, nullptr), c.number) << Narrow(c.name);
+    EXPECT_EQ(std::string(HelpFileLanguageCode(c.name, nullptr)), c.code) << Narrow(c.name);
+  }
+}
+
+TEST(LanguagesTest, CopyLanguageCodeFillsTheWorkAreaBuffer) {
+  auto test = MakeTestContext();
+  WCHAR* code = CopyLanguageCode(test->get());
+  EXPECT_EQ(code, test->area.languageCode);
+  EXPECT_EQ(Narrow(code), Narrow(LanguageCode(test->get())));
+  EXPECT_EQ(CopyLanguageCode(nullptr), nullptr);
+}

@@ -1,0 +1,264 @@
+// kolthost's spooler commands: installing the driver and a printer, listing printers and
+// printer data.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "tables/shared_tables.h"
+#include "winsub/host.h"
+#include "winsub/registry.h"
+#include "winsub/spooler.h"
+#include "winsub/wtext.h"
+
+namespace fs = std::filesystem;
+using winsub::Utf16ToUtf8;
+using winsub::Utf8ToUtf16;
+
+namespace {
+// The deliverables and the Windows names they are installed under (the model record names
+// the interface DLL; the spool DLL it names lies outside the driver): the graphics DLL is
+// the driver file, the interface DLL the configuration file, the settings API a dependent file.
+struct Deliverable {
+  const char* buildDir;  // below src/code64 of a build tree
+  const char* file;
+  const char16_t* windowsName;
+};
+const Deliverable kDeliverables[] = {
+    {"gr64", "koltgr.so", u"KOLTGR.DLL"},
+    {"ui64", "koltui.so", u"QV48L816.DLL"},
+    {"exclude", "koltexc.so", u"KOLTEXC.DLL"},
+};
+// The driver name a printer gets unless --driver names another: the first driver of the
+// model list, so that the driver finds its model entry.
+std::u16string DefaultDriverName() {
+  const TableVector<ModelEntry>* models = GetModelList();
+  return models && models->count ? std::u16string(models->rows[0].name) : std::u16string(u"KOLT");
+}
+
+// Values of "--name value" options; repeated options keep every value.
+std::vector<std::string> Options(const std::vector<std::string>& args, const char* name) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) out.push_back(args[i + 1]);
+  return out;
+}
+
+std::string Option(const std::vector<std::string>& args, const char* name) {
+  std::vector<std::string> all = Options(args, name);
+  return all.empty() ? std::string() : all.back();
+}
+
+// Where a deliverable is: in --drivers DIR, else in the build tree this kolthost belongs to.
+std::string DeliverablePath(const Deliverable& d, const std::string& driversDir) {
+  if (!driversDir.empty()) return (fs::path(driversDir) / d.file).string();
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::string();
+  return (self.parent_path() / ".." / ".." / "src" / "code64" / d.buildDir / d.file)
+      .lexically_normal()
+      .string();
+}
+
+bool AttachExisting(const std::string& root) {
+  return !root.empty() && fs::exists(fs::path(root) / "machine.db") && winsub::host::Attach(root);
+}
+
+std::string Text(LPCWSTR text) { return text ? Utf16ToUtf8(text) : std::string(); }
+
+std::vector<std::string> MultiText(LPCWSTR text) {
+  std::vector<std::string> out;
+  for (const WCHAR* p = text; p && *p; p += std::char_traits<char16_t>::length(p) + 1)
+    out.push_back(Utf16ToUtf8(p));
+  return out;
+}
+
+// One printer's facts as the spooler answers them to a driver.
+struct PrinterFacts {
+  std::string name, server, port, driver, driverPath, dataFile, configFile, helpFile;
+  std::vector<std::string> dependents;
+  DWORD attributes = 0;
+};
+
+bool QueryFacts(const std::u16string& name, PrinterFacts* facts) {
+  std::u16string copy = name;
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(copy.data(), &printer, nullptr)) return false;
+  DWORD needed = 0;
+  bool ok = false;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed + 8);
+  if (GetPrinterW(printer, 2, info.data(), needed, &needed)) {
+    auto* p2 = reinterpret_cast<PRINTER_INFO_2W*>(info.data());
+    facts->name = Text(p2->pPrinterName);
+    facts->server = Text(p2->pServerName);
+    facts->port = Text(p2->pPortName);
+    facts->driver = Text(p2->pDriverName);
+    facts->attributes = p2->Attributes;
+    GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
+    std::vector<BYTE> driver(needed + 8);
+    if (GetPrinterDriverW(printer, nullptr, 3, driver.data(), needed, &needed)) {
+      auto* d3 = reinterpret_cast<DRIVER_INFO_3W*>(driver.data());
+      facts->driverPath = Text(d3->pDriverPath);
+      facts->dataFile = Text(d3->pDataFile);
+      facts->configFile = Text(d3->pConfigFile);
+      facts->helpFile = Text(d3->pHelpFile);
+      facts->dependents = MultiText(d3->pDependentFiles);
+      ok = true;
+    }
+  }
+  ClosePrinter(printer);
+  return ok;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, "%02x", c);
+    out += b;
+  }
+  return out;
+}
+
+const char* TypeName(uint32_t type) {
+  switch (type) {
+    case REG_SZ:
+      return "REG_SZ";
+    case REG_EXPAND_SZ:
+      return "REG_EXPAND_SZ";
+    case REG_BINARY:
+      return "REG_BINARY";
+    case REG_DWORD:
+      return "REG_DWORD";
+    case REG_MULTI_SZ:
+      return "REG_MULTI_SZ";
+    default:
+      return "REG_NONE";
+  }
+}
+
+// A value as text: strings as they are, numbers in decimal, the rest in hex.
+std::string ValueText(uint32_t type, const std::string& data, bool json) {
+  if (type == REG_DWORD && data.size() == 4) {
+    uint32_t v;
+    std::memcpy(&v, data.data(), 4);
+    return std::to_string(v);
+  }
+  if (type == REG_SZ || type == REG_EXPAND_SZ) {
+    std::u16string text(data.size() / 2, u'\0');
+    std::memcpy(text.data(), data.data(), text.size() * 2);
+    while (!text.empty() && text.back() == 0) text.pop_back();
+    return json ? JsonString(Utf16ToUtf8(text)) : Utf16ToUtf8(text);
+  }
+  return json ? JsonString(Hex(data)) : Hex(data);
+}
+}  // namespace
+
+int Install(const std::vector<std::string>& args) {
+  std::string root = Option(args, "--root"), printer = Option(args, "--printer"),
+              model = Option(args, "--model");
+  std::string driverName = Option(args, "--driver"), driversDir = Option(args, "--drivers");
+  if (root.empty() || printer.empty() || model.empty())
+    return Fail("install: expected --root DIR --printer NAME --model FILE");
+  if (!fs::is_regular_file(model)) return Fail("install: no model description file " + model);
+  if (!winsub::host::InitMachine(root)) return Fail("install: cannot make a machine at " + root);
+
+  winsub::host::DriverSpec driver;
+  driver.name = driverName.empty() ? DefaultDriverName() : Utf8ToUtf16(driverName);
+  driver.data = {model, {}};
+  winsub::host::DriverFile* slots[] = {&driver.driver, &driver.config, nullptr};
+  for (size_t i = 0; i < sizeof kDeliverables / sizeof kDeliverables[0]; ++i) {
+    std::string path = DeliverablePath(kDeliverables[i], driversDir);
+    if (path.empty() || !fs::is_regular_file(path))
+      return Fail("install: no " + std::string(kDeliverables[i].file) +
+                  " (build first, or give --drivers DIR)");
+    winsub::host::DriverFile file{path, kDeliverables[i].windowsName};
+    if (slots[i])
+      *slots[i] = file;
+    else
+      driver.dependents.push_back(file);
+  }
+  for (const std::string& ini : Options(args, "--ini")) {
+    if (!fs::is_regular_file(ini)) return Fail("install: no INI file " + ini);
+    driver.dependents.push_back({ini, {}});
+  }
+  if (!winsub::host::AddDriver(driver)) return Fail("install: cannot install the driver files");
+  winsub::host::PrinterSpec spec;
+  spec.name = Utf8ToUtf16(printer);
+  spec.driver = driver.name;
+  if (!winsub::host::AddPrinter(spec)) return Fail("install: cannot add the printer " + printer);
+  std::printf("installed printer \"%s\" with driver \"%s\" at %s\n", printer.c_str(),
+              Utf16ToUtf8(driver.name).c_str(), root.c_str());
+  return 0;
+}
+
+int Printers(const std::vector<std::string>& args) {
+  std::string root = Option(args, "--root");
+  if (!AttachExisting(root))
+    return Fail("printers: no machine at " + (root.empty() ? std::string("(give --root DIR)") : root));
+  bool json = HasFlag(args, "--json");
+  if (json) std::printf("[");
+  bool first = true;
+  for (const std::u16string& name : winsub::host::ListPrinters()) {
+    PrinterFacts f;
+    if (!QueryFacts(name, &f)) return Fail("printers: cannot query " + Utf16ToUtf8(name));
+    if (!json) {
+      std::printf("%s\n  driver      %s\n  server      %s\n  port        %s\n  attributes  0x%x\n",
+                  f.name.c_str(), f.driver.c_str(), f.server.empty() ? "(local)" : f.server.c_str(),
+                  f.port.c_str(), f.attributes);
+      std::printf("  driver file %s\n  data file   %s\n  config file %s\n", f.driverPath.c_str(),
+                  f.dataFile.c_str(), f.configFile.c_str());
+      for (const std::string& d : f.dependents) std::printf("  dependent   %s\n", d.c_str());
+      continue;
+    }
+    std::string deps;
+    for (const std::string& d : f.dependents) deps += (deps.empty() ? "" : ", ") + JsonString(d);
+    std::printf(
+        "%s{\"name\": %s, \"server\": %s, \"port\": %s, \"driver\": %s, \"attributes\": %u, "
+        "\"driverPath\": %s, \"dataFile\": %s, \"configFile\": %s, \"helpFile\": %s, \"dependentFiles\": "
+        "[%s]}",
+        first ? "" : ", ", JsonString(f.name).c_str(),
+        f.server.empty() ? "null" : JsonString(f.server).c_str(), JsonString(f.port).c_str(),
+        JsonString(f.driver).c_str(), f.attributes, JsonString(f.driverPath).c_str(),
+        JsonString(f.dataFile).c_str(), JsonString(f.configFile).c_str(),
+        f.helpFile.empty() ? "null" : JsonString(f.helpFile).c_str(), deps.c_str());
+    first = false;
+  }
+  if (json) std::printf("]\n");
+  return 0;
+}
+
+int PrinterData(const std::vector<std::string>& args) {
+  std::string root = Option(args, "--root"), printer = Option(args, "--printer");
+  if (printer.empty()) return Fail("printer-data: expected --root DIR --printer NAME");
+  if (!AttachExisting(root))
+    return Fail("printer-data: no machine at " + (root.empty() ? std::string("(give --root DIR)") : root));
+  std::u16string name = Utf8ToUtf16(printer);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(name.data(), &handle, nullptr))
+    return Fail("printer-data: no printer \"" + printer + "\"");
+  ClosePrinter(handle);
+  bool json = HasFlag(args, "--json");
+  auto entries = winsub::host::ListPrinterData(name);
+  if (!json && entries.empty()) std::printf("(no printer data)\n");
+  if (json) std::printf("[");
+  bool first = true;
+  for (const auto& e : entries) {
+    if (json) {
+      std::printf("%s{\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s}", first ? "" : ", ",
+                  JsonString(Utf16ToUtf8(e.key)).c_str(), JsonString(Utf16ToUtf8(e.name)).c_str(),
+                  TypeName(e.type), ValueText(e.type, e.data, true).c_str());
+      first = false;
+    } else {
+      std::printf("%-18s %-24s %-12s %s\n", Utf16ToUtf8(e.key).c_str(), Utf16ToUtf8(e.name).c_str(),
+                  TypeName(e.type), ValueText(e.type, e.data, false).c_str());
+    }
+  }
+  if (json) std::printf("]\n");
+  return 0;
+}
