@@ -1,16 +1,16 @@
 // The compiler's calls into the platform: file mapping, the spooler's driver query and
 // the ANSI code page.
-//
-// Interim: winsub has no spooler yet, so the driver query answers null until it does.
 #include "description/desc_platform.h"
 
 #include <cstring>
 
+#include "foundation/alloc.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
 #include "winsub/handles.h"
 #include "winsub/memory.h"
+#include "winsub/spooler.h"
 
 int MapFileReadOnly(LPCWSTR path, const BYTE** view, const BYTE** cursor, DWORD* size) {
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -38,12 +38,22 @@ void UnmapDescFileView(const BYTE* view) {
 }
 
 LPWSTR GetDescriptionFilePath(HANDLE printer) {
-  (void)printer;
-  return nullptr;
-}
-
-void FreeDescText(void* text) {
-  if (text) GlobalFree(text);
+  DWORD needed = 0;
+  if (GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    return nullptr;
+  }
+  auto* info = static_cast<BYTE*>(AllocMem(needed));
+  if (!info) return nullptr;
+  LPWSTR copy = nullptr;
+  if (GetPrinterDriverW(printer, nullptr, 2, info, needed, &needed)) {
+    LPCWSTR dataFile = reinterpret_cast<const DRIVER_INFO_2W*>(info)->pDataFile;
+    size_t length = 0;
+    while (dataFile && dataFile[length]) ++length;
+    copy = dataFile ? static_cast<LPWSTR>(AllocMem(static_cast<DWORD>((length + 1) * sizeof(WCHAR)))) : nullptr;
+    if (copy) std::memcpy(copy, dataFile, length * sizeof(WCHAR));
+  }
+  FreeMem(info);
+  return copy;
 }
 
 void GetActiveLeadBytes(uint8_t set[32]) {

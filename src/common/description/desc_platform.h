@@ -8,9 +8,9 @@
 // an empty file cannot be mapped.
 int MapFileReadOnly(LPCWSTR path, const BYTE** view, const BYTE** cursor, DWORD* size);
 void UnmapDescFileView(const BYTE* view);
-// The driver's data file of a printer (GetPrinterDriverW level 2), or null. FreeDescText frees it.
+// The driver's data file of a printer (GetPrinterDriverW level 2), or null. The caller
+// frees it with FreeMem.
 LPWSTR GetDescriptionFilePath(HANDLE printer);
-void FreeDescText(void* text);
 // Fills a 256-bit set of the lead bytes of the active ANSI code page.
 void GetActiveLeadBytes(uint8_t set[32]);
 // Converts count ANSI bytes into out (at most outChars characters, no terminator added);
