@@ -10,7 +10,9 @@ function(kolt_add_deliverable name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${ARG_MAP})
-  target_link_options(${name} PRIVATE
-    -Wl,--version-script=${ARG_MAP} -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  target_link_options(${name} PRIVATE -Wl,--version-script=${ARG_MAP} -Wl,--exclude-libs,ALL)
+  if(NOT KOLT_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   target_link_libraries(${name} PRIVATE kolt_common winsub)
 endfunction()

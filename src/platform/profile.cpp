@@ -156,8 +156,9 @@ DWORD Deliver(const std::vector<std::basic_string<C>>& items, bool list, C* outp
   size_t at = 0;
   for (const auto& item : items) {
     if (at + item.size() + 1 > size - 1) {
-      // The last string is cut and followed by two NULs: the answer is size - 2.
-      size_t room = size - 2 - at;
+      // The last string is cut and followed by two NULs: the answer is size - 2. When the
+      // strings before it filled the buffer to its last unit, nothing of it fits.
+      size_t room = at < size - 2 ? size - 2 - at : 0;
       std::memcpy(output + at, item.data(), room * sizeof(C));
       output[size - 2] = 0;
       output[size - 1] = 0;

@@ -106,6 +106,18 @@ TEST_F(ProfileTest, TooSmallBuffers) {
   EXPECT_EQ(GetPrivateProfileStringW(u"S", u"key", u"", buffer, 0, kIni), 0u);
 }
 
+// A list whose first strings fill the buffer to its last unit: the next string has no room
+// at all, and the buffer still ends with two NULs inside its size.
+TEST_F(ProfileTest, ListFilledToTheLastUnitBeforeTheCut) {
+  WriteRaw("[S]\r\nkey=abcdef\r\nsecond=zz\r\n");
+  WCHAR buffer[6] = {u'#', u'#', u'#', u'#', u'#', u'#'};
+  EXPECT_EQ(GetPrivateProfileStringW(u"S", nullptr, u"", buffer, 5, kIni), 3u);
+  EXPECT_EQ(ListText(buffer, 6), u"key||#");
+  char ansi[6] = "#####";
+  EXPECT_EQ(GetPrivateProfileStringA("S", nullptr, "", ansi, 5, "C:\\Windows\\System32\\X.INI"), 3u);
+  EXPECT_EQ(std::string(ansi, 6), std::string("key\0\0", 6));
+}
+
 TEST_F(ProfileTest, WritesDeletesAndIntegers) {
   ASSERT_TRUE(WritePrivateProfileStringW(u"Main", u"Count", u"42", kIni));
   ASSERT_TRUE(WritePrivateProfileStringW(u"Main", u"Minus", u"-1", kIni));

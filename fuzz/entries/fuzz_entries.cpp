@@ -1,0 +1,33 @@
+// The table of fuzz entries and what they share.
+#include "fuzz_entries.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "winsub/machine.h"
+
+const FuzzEntry kFuzzEntries[] = {
+    {"desc_reader", PrepareAnsi1252, RunDescReader},
+    {"desc_parse", PrepareAnsi1252, RunDescParse},
+    // The same parse on a double-byte machine: lead bytes change how values are read.
+    {"desc_parse_932", PrepareAnsi932, RunDescParse},
+    {"profile", PrepareAnsi1252, RunProfile},
+    {"codepage", PrepareAnsi932, RunCodePages},
+    {nullptr, nullptr, nullptr},
+};
+
+const FuzzEntry* FindFuzzEntry(const char* name) {
+  for (const FuzzEntry* entry = kFuzzEntries; entry->name; ++entry) {
+    if (std::strcmp(entry->name, name) == 0) return entry;
+  }
+  return nullptr;
+}
+
+void FuzzCheckFailed(const char* file, int line, const char* condition) {
+  std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", file, line, condition);
+  std::abort();
+}
+
+void PrepareAnsi1252() { winsub::machine::SetSetting("codepage", "1252"); }
+void PrepareAnsi932() { winsub::machine::SetSetting("codepage", "932"); }

@@ -1,0 +1,30 @@
+// The entries of the fuzz targets. Each fuzz target calls one entry per input, and the
+// corpus replay test feeds every file of tests/corpus/<name>/ through the same entry, so
+// that what the fuzzer once found stays fixed without a fuzzer.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct FuzzEntry {
+  const char* name;  // also the folder of its corpus under tests/corpus/
+  // Runs once after a fresh machine root is attached (code page and the like).
+  void (*prepare)();
+  // Runs one input; a broken invariant aborts with a message, as a sanitizer would.
+  void (*run)(const uint8_t* data, size_t size);
+};
+
+extern const FuzzEntry kFuzzEntries[];
+const FuzzEntry* FindFuzzEntry(const char* name);
+
+// Aborts with the failed condition; used by the entries for the invariants they check.
+[[noreturn]] void FuzzCheckFailed(const char* file, int line, const char* condition);
+#define FUZZ_CHECK(condition) \
+  ((condition) ? static_cast<void>(0) : FuzzCheckFailed(__FILE__, __LINE__, #condition))
+
+// The entries, one per file.
+void PrepareAnsi1252();
+void PrepareAnsi932();
+void RunDescReader(const uint8_t* data, size_t size);
+void RunDescParse(const uint8_t* data, size_t size);
+void RunProfile(const uint8_t* data, size_t size);
+void RunCodePages(const uint8_t* data, size_t size);

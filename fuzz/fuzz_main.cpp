@@ -1,0 +1,42 @@
+// One libFuzzer target: a fresh machine root for the process, then one entry per input.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fuzz_entries.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+
+namespace {
+const FuzzEntry* g_entry = nullptr;
+std::string g_root;
+
+void RemoveRoot() {
+  winsub::machine::Detach();
+  std::error_code ec;
+  std::filesystem::remove_all(g_root, ec);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  g_entry = FindFuzzEntry(KOLT_FUZZ_ENTRY);
+  char pattern[] = "/tmp/kolt-fuzz-XXXXXX";
+  if (!g_entry || !mkdtemp(pattern)) {
+    std::fprintf(stderr, "cannot set up the fuzz target " KOLT_FUZZ_ENTRY "\n");
+    std::exit(1);
+  }
+  g_root = pattern;
+  if (!winsub::host::InitMachine(g_root)) {
+    std::fprintf(stderr, "cannot make a machine root in %s\n", g_root.c_str());
+    std::exit(1);
+  }
+  std::atexit(RemoveRoot);
+  g_entry->prepare();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  g_entry->run(data, size);
+  return 0;
+}
