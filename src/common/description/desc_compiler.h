@@ -139,6 +139,12 @@ struct DescCompilerState {
 };
 
 DescCompilerState* NewDescCompilerState();
+// Every allocation of a parse goes through DescRawAlloc, which remembers a failure until
+// the next BeginDescAllocations: a parse that lost any allocation fails whole, so that no
+// description is compiled with records silently missing.
+void* DescRawAlloc(size_t bytes);
+void BeginDescAllocations();
+bool DescAllocationFailed();
 void FreeDescCompilerState(DescCompilerState* state);
 // Zero-filled block owned by the compiler state, or null.
 void* DescAlloc(DescCompilerState* state, size_t bytes);

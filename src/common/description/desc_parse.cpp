@@ -62,7 +62,9 @@ int DispatchStatement(DescCompilerState* state, DescStatement* statement) {
 }
 
 // Reads and dispatches every statement. A syntax error or a refused statement drops
-// that statement only; running out of memory fails the parse.
+// that statement only; running out of memory anywhere, in the reader or in a handler,
+// fails the parse: a statement dropped for want of memory would leave a description
+// compiled without it and reported as good.
 static DescCompilerState* ParseWithReader(DescReader* reader) {
   DescStatement* statement = NewDescStatement();
   DescCompilerState* state = NewDescCompilerState();
@@ -72,6 +74,7 @@ static DescCompilerState* ParseWithReader(DescReader* reader) {
     return nullptr;
   }
   BeginRuleNames();
+  BeginDescAllocations();
   int status;
   do {
     status = ReadDescStatement(statement, reader);
@@ -79,7 +82,7 @@ static DescCompilerState* ParseWithReader(DescReader* reader) {
   } while (status == kDescStatement || status == kDescSyntaxError);
   EndRuleNames();
   FreeDescStatement(statement);
-  if (status != kDescEnd) {
+  if (status != kDescEnd || DescAllocationFailed()) {
     FreeDescCompilerState(state);
     return nullptr;
   }

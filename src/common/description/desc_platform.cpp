@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "description/desc_compiler.h"
 #include "foundation/alloc.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
@@ -70,7 +71,7 @@ int AnsiToWideChars(const char* text, int count, WCHAR* out, int outChars) {
   if (needed <= 0) return 0;
   if (needed <= outChars) return MultiByteToWideChar(CP_ACP, 0, text, count, out, outChars);
   // Cut to the room there is: convert whole, then keep the first characters.
-  auto* all = static_cast<WCHAR*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(needed) * sizeof(WCHAR)));
+  auto* all = static_cast<WCHAR*>(DescRawAlloc(static_cast<size_t>(needed) * sizeof(WCHAR)));
   if (!all) return 0;
   int written = MultiByteToWideChar(CP_ACP, 0, text, count, all, needed);
   if (written > outChars) written = outChars;

@@ -37,9 +37,9 @@ int32_t ParseRuleReference(const char* word) {
 }
 
 bool RegisterRuleName(const char* name, uint16_t number, RuleNameList list) {
-  auto* entry = static_cast<RuleName*>(GlobalAlloc(GPTR, sizeof(RuleName)));
+  auto* entry = static_cast<RuleName*>(DescRawAlloc(sizeof(RuleName)));
   size_t length = std::strlen(name);
-  char* copy = static_cast<char*>(GlobalAlloc(GPTR, length + 1));
+  char* copy = static_cast<char*>(DescRawAlloc(length + 1));
   if (!entry || !copy) {
     if (entry) GlobalFree(entry);
     if (copy) GlobalFree(copy);

@@ -4,6 +4,19 @@
 #include "description/desc_compiler.h"
 #include "winsub/memory.h"
 
+// Process-wide like the rule-name lists: parses run one at a time under the global mutex.
+static bool g_allocationFailed = false;
+
+void* DescRawAlloc(size_t bytes) {
+  void* block = GlobalAlloc(GPTR, bytes ? bytes : 1);
+  if (!block) g_allocationFailed = true;
+  return block;
+}
+
+void BeginDescAllocations() { g_allocationFailed = false; }
+
+bool DescAllocationFailed() { return g_allocationFailed; }
+
 DescCompilerState* NewDescCompilerState() {
   auto* state = static_cast<DescCompilerState*>(GlobalAlloc(GPTR, sizeof(DescCompilerState)));
   if (!state) return nullptr;
@@ -30,7 +43,7 @@ void* DescKeep(DescCompilerState* state, void* block) {
   DescArena& arena = state->arena;
   if (arena.count == arena.capacity) {
     uint32_t capacity = arena.capacity ? arena.capacity * 2 : 256;
-    auto* blocks = static_cast<void**>(GlobalAlloc(GPTR, capacity * sizeof(void*)));
+    auto* blocks = static_cast<void**>(DescRawAlloc(capacity * sizeof(void*)));
     if (!blocks) {
       GlobalFree(block);
       return nullptr;
@@ -45,5 +58,5 @@ void* DescKeep(DescCompilerState* state, void* block) {
 }
 
 void* DescAlloc(DescCompilerState* state, size_t bytes) {
-  return DescKeep(state, GlobalAlloc(GPTR, bytes ? bytes : 1));
+  return DescKeep(state, DescRawAlloc(bytes));
 }

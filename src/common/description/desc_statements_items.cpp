@@ -78,7 +78,7 @@ uint16_t ParseUiType(DescToken* value, DescItem* item) {
 
 static char* CopyText(const char* text) {
   size_t length = std::strlen(text);
-  auto* copy = static_cast<char*>(GlobalAlloc(GPTR, length + 1));
+  auto* copy = static_cast<char*>(DescRawAlloc(length + 1));
   if (copy) std::memcpy(copy, text, length);
   return copy;
 }

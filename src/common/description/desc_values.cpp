@@ -105,7 +105,7 @@ char* NextQuotedString(DescToken* token, char* next) {
   uint32_t count = 0;
   char* decoded = DecodeQuoted(token, &count, next);
   if (!decoded || count == 0) return nullptr;
-  auto* copy = static_cast<char*>(GlobalAlloc(GPTR, count + 1));
+  auto* copy = static_cast<char*>(DescRawAlloc(count + 1));
   if (!copy) return nullptr;
   std::memcpy(copy, decoded, count);
   return copy;
@@ -115,7 +115,7 @@ WCHAR* NextQuotedStringWide(DescToken* token, char* next) {
   uint32_t count = 0;
   char* decoded = DecodeQuoted(token, &count, next);
   if (!decoded || count == 0) return nullptr;
-  auto* wide = static_cast<WCHAR*>(GlobalAlloc(GPTR, (count + 1) * sizeof(WCHAR)));
+  auto* wide = static_cast<WCHAR*>(DescRawAlloc((count + 1) * sizeof(WCHAR)));
   if (!wide) return nullptr;
   AnsiToWideChars(decoded, static_cast<int>(count), wide, static_cast<int>(count));
   return wide;

@@ -1,0 +1,54 @@
+// The parse with its 1st, 2nd, ... allocation failing, until it succeeds: each run either
+// fails whole (null) or gives the very state of a parse with memory to spare, and nothing
+// is left allocated.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "description/desc_dump.h"
+#include "desc_test_support.h"
+#include "winsub/faults.h"
+
+namespace {
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(SourcePath(relative), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class DescAllocationFailures : public DescTest {
+ protected:
+  void TearDown() override {
+    winsub::faults::FailAllocationAt(0);
+    DescTest::TearDown();
+  }
+};
+
+TEST_F(DescAllocationFailures, EachFailureFailsTheParseWhole) {
+  const std::string text = ReadSource("tests/corpus/desc_parse/seed-small-model");
+  ASSERT_FALSE(text.empty());
+  ASSERT_NE(Compile(text), nullptr);
+  const std::string reference = DumpDescCompilerState(state_);
+  FreeDescCompilerState(state_);
+  state_ = nullptr;
+
+  const long long live = winsub::faults::LiveAllocations();
+  unsigned long long n = 1;
+  for (; n < 100000; ++n) {
+    winsub::faults::FailAllocationAt(n);
+    DescCompilerState* state = ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()),
+                                                     static_cast<uint32_t>(text.size()));
+    winsub::faults::FailAllocationAt(0);
+    if (state) {
+      EXPECT_EQ(DumpDescCompilerState(state), reference) << "failing allocation " << n;
+      FreeDescCompilerState(state);
+      EXPECT_EQ(winsub::faults::LiveAllocations(), live);
+      break;
+    }
+    ASSERT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
+  }
+  // The model makes many allocations; every one of them was failed once.
+  EXPECT_GT(n, 50u);
+}
+
+}  // namespace
