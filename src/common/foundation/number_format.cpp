@@ -1,6 +1,6 @@
 #include "foundation/number_format.h"
 
-#include "foundation/decoration_pending.h"
+#include "foundation/pending_calls.h"
 
 void CommaDecimal(WCHAR* text) {
   if (!text) return;

@@ -1,7 +1,7 @@
 #include "foundation/resource_strings.h"
 
 #include "foundation/alloc.h"
-#include "foundation/decoration_pending.h"
+#include "foundation/pending_calls.h"
 #include "foundation/number_format.h"
 #include "foundation/paths.h"
 #include "foundation/pending.h"

@@ -1,7 +1,8 @@
-// Calls that the decoration of resource strings and the number formatting make into parts
-// of the common library that are not built yet (option-item store, length units, per-user
-// custom sizes, paper-size limits, feature modules). Each is given the least true behaviour
-// in decoration_pending_stubs.cpp; the owner of the real operation removes its entry.
+// Calls that the resource strings, the number formatting and the table operations make into
+// parts of the common library that are not built yet (option-item store, derived settings,
+// length units, per-user custom sizes, paper-size limits, feature modules). Each is given the
+// least true behaviour in pending_calls_stubs.cpp; the owner of the real operation removes
+// its entry.
 #pragma once
 #include "winsub/windows.h"
 
@@ -13,6 +14,7 @@ struct DecorateStringEventParams {
   WCHAR* text;
 };
 constexpr DWORD kModuleEventDecorateString = 16;
+constexpr DWORD kModuleEventRegionSizeClass = 54;
 
 // 1 when lengths are shown in 0.1 mm (rdmDspUnit is 0).
 int IsMetricDisplay(PrinterContext* context);
@@ -30,5 +32,10 @@ int ReadFreeSizeSlot(PrinterContext* context, int slot, char* name64, LONG* widt
                      LONG* orientation);
 // The text of a text setting into buffer (capacity characters); null when there is none.
 WCHAR* GetItemTextById(PrinterContext* context, WORD settingId, WCHAR* buffer, int capacity);
+// Stores size bytes as the value of a text or binary setting; 0 when nothing was stored.
+DWORD SetItemBytes(PrinterContext* context, WORD settingId, const void* bytes, DWORD size);
+// The paper a fit output size stands for in the user's region: Letter (1) or Tabloid (3) in
+// a Letter region, A4 (9) or A3 (8) elsewhere; small or large as the feature modules say.
+int GetRegionFitPaper(PrinterContext* context);
 // Raises a module event with its parameter record; callers read the record afterwards.
 void BroadcastModuleEvent(PrinterContext* context, DWORD event, void* params);

@@ -1,6 +1,8 @@
-#include "foundation/decoration_pending.h"
+#include "foundation/pending_calls.h"
 
 #include "foundation/pending.h"
+#include "foundation/printer_context.h"
+#include "foundation/work_area.h"
 
 namespace {
 constexpr WORD kSettingLanguageId = 169;  // rdmLanguageID
@@ -40,3 +42,16 @@ WCHAR* GetItemTextById(PrinterContext*, WORD, WCHAR*, int) { return nullptr; }
 
 // No feature module exists yet, so no module answers.
 void BroadcastModuleEvent(PrinterContext*, DWORD, void*) {}
+
+// No settings image exists yet, so nothing is stored.
+DWORD SetItemBytes(PrinterContext*, WORD, const void*, DWORD) { return 0; }
+
+// The region is the one the locale defaults chose; without a module that answers, the size
+// class stays at its starting value, the small size.
+int GetRegionFitPaper(PrinterContext* context) {
+  uint64_t sizeClass = 1;
+  BroadcastModuleEvent(context, kModuleEventRegionSizeClass, &sizeClass);
+  bool letterRegion = context && context->workArea && context->workArea->defaultPaperSize == 1;
+  if (sizeClass == 1) return letterRegion ? 1 : 9;
+  return letterRegion ? 3 : 8;
+}
