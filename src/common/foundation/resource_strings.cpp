@@ -95,6 +95,7 @@ void DecoratePaperSize(PrinterContext* context, LONG stringId, WCHAR* buffer, in
     if (!ReadFreeSizeSlot(context, stringId - kFirstSlotString, name, &width, &length, &tray, &orientation)) return;
     name[63] = 0;
     AnsiToWide(buffer, name, capacity);
+    // A tray and orientation without limits leave the stored size as it is.
     LONG maximum = 0;
     LONG minimum = 0;
     if (GetFreeSizeLimits(context, tray, orientation, &maximum, &minimum, 0)) width = Clamp(width, minimum, maximum);
@@ -232,8 +233,9 @@ void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length,
   AppendCut(piece, kPieceChars, widthText);
   AppendCut(piece, kPieceChars, u" x ");
   AppendCut(piece, kPieceChars, lengthText);
+  // Only the numbers take the comma: the unit name is the language's own text (an "in."
+  // stays "in."), of at most 16 characters.
   if (commaDecimal) CommaDecimal(piece);
-  // The unit name is the language's own text: it stays as it is, and at most 16 characters.
   WCHAR unit[kUnitNameChars + 1] = {};
   if (unitName) lstrcpynW(unit, unitName, kUnitNameChars + 1);
   AppendCut(piece, kPieceChars, unit);

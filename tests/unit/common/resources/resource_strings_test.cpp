@@ -6,6 +6,7 @@
 #include "../services/services_machine.h"
 #include "../services/test_context.h"
 #include "foundation/resource_strings.h"
+#include "winsub/faults.h"
 #include "winsub/host.h"
 
 using namespace services_test;
@@ -169,6 +170,24 @@ TEST_F(ResourceStringsTest, KindsWhoseSourcesAreNotBuiltLeaveTheTextAsLoaded) {
   EXPECT_EQ(Load(109, 1), u"Custom 1");          // no custom-size slot is cached yet
   EXPECT_EQ(Load(565, 1), u"Profile 1");         // no feature module answers yet
   EXPECT_EQ(Load(13708, 1), u"Custom media 1");  // custom media names are not in this build
+}
+
+TEST_F(ResourceStringsTest, ADecorationWithoutScratchMemoryLeavesTheLoadedText) {
+  UseModule();
+  context_->currentPageId = 1017;
+  // Fails the 1st, 2nd, ... allocation until the decoration goes through.
+  unsigned long long n = 1;
+  for (;; ++n) {
+    ASSERT_LT(n, 20u) << "the decoration never succeeded";
+    long long live = winsub::faults::LiveAllocations();
+    winsub::faults::FailAllocationAt(n);
+    std::u16string text = Load(13273, 1);
+    winsub::faults::FailAllocationAt(0);
+    EXPECT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
+    if (text == u"Length (0 to 0)") break;
+    EXPECT_EQ(text, u"Length (%s to %s)") << "failing allocation " << n;
+  }
+  EXPECT_GT(n, 1u);  // the decoration does need memory, and went without it
 }
 
 TEST(PaperDimensions, MetricAndInchForms) {
