@@ -96,6 +96,14 @@ TEST_F(ResourceStringsTest, AContextWithoutAResourceDllNameLoadsNothing) {
   EXPECT_EQ(GetResourceModule(nullptr), nullptr);
   EXPECT_EQ(context_->resourceModule, nullptr);
   LoadResourceString(nullptr, 41, nullptr, 10, 1);  // nothing to write to
+  // Decorating needs no module: a caption given by the caller still gains its values.
+  WCHAR text[64] = u"Paper size";
+  DecorateString(nullptr, 752, text, 64);
+  EXPECT_EQ(std::u16string(text), u"Paper size(0.0 x 0.0)");
+  std::u16string(u"%s..%s").copy(text, 7);
+  text[6] = 0;
+  DecorateString(context_.get(), 13274, text, 64);
+  EXPECT_EQ(std::u16string(text), u"0..0");
 }
 
 TEST_F(ResourceStringsTest, ReleaseFreesBothModules) {
