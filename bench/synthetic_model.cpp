@@ -1,0 +1,142 @@
+// The synthetic model generator. Names come from the model's own vocabulary, so that the
+// compiler resolves every one of them; a small linear congruential generator makes the
+// choices, so the same seed gives the same files on every machine.
+#include "synthetic_model.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "tables/model_tables.h"
+
+namespace {
+
+struct Random {
+  uint32_t state;
+  uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+};
+
+std::vector<std::string> SettingNames() {
+  std::vector<std::string> names;
+  const TableVector<RpdNameRow>* table = GetRpdNameTable();
+  for (WORD i = 0; i < table->count; ++i) {
+    const RpdNameRow& row = table->rows[i];
+    if (row.settingId != 0 && std::strncmp(row.name, "RPD_", 4) == 0) names.emplace_back(row.name);
+  }
+  return names;
+}
+
+// Value symbols by the name that finds them first, so that each stands for one code.
+std::vector<std::string> ChoiceSymbols() {
+  std::vector<std::string> symbols;
+  std::set<std::string> seen;
+  for (int part = 1; part <= 2; ++part) {
+    const TableVector<ValueSymbol>* table = GetValueSymbolTable(part);
+    for (WORD i = 0; i < table->count; ++i) {
+      const ValueSymbol& row = table->rows[i];
+      if (row.valueFlag == 1 && seen.insert(row.name).second) symbols.emplace_back(row.name);
+    }
+  }
+  return symbols;
+}
+
+std::string CommandText(Random& random, int setting, int choice) {
+  char text[96];
+  // No percent sign: it escapes the next byte in a description's quoted text, not in a PPD's.
+  std::snprintf(text, sizeof(text), "\"<1B>E@PJL SET OPTION%d=%d VALUE=%u<0D0A>\"", setting, choice,
+                random.Next() % 100000u);
+  return text;
+}
+
+}  // namespace
+
+SyntheticModel MakeSyntheticModel(int count, uint32_t seed) {
+  static const std::vector<std::string> names = SettingNames();
+  static const std::vector<std::string> symbols = ChoiceSymbols();
+  Random random{seed};
+  SyntheticModel model;
+  for (int i = 0; i < count; ++i) {
+    SyntheticSetting setting;
+    setting.rpdName = names[static_cast<size_t>(i) % names.size()];
+    setting.subKey = i / static_cast<int>(names.size());
+    size_t first = random.Next() % (symbols.size() - 3);
+    for (int c = 0; c < 3; ++c) setting.choices.push_back({symbols[first + static_cast<size_t>(c)], CommandText(random, i, c)});
+    setting.defaultChoice = static_cast<int>(random.Next() % 3);
+    model.settings.push_back(setting);
+  }
+  for (int i = 0; i < count; ++i) {
+    int choice = static_cast<int>(random.Next() % 3);
+    model.constraints.push_back({(i + 1) % count, i, choice, false});
+    model.constraints.push_back({static_cast<int>(random.Next() % static_cast<uint32_t>(count)), i, choice, true});
+  }
+  return model;
+}
+
+std::string WriteDescription(const SyntheticModel& model) {
+  std::string out = "*% Synthetic model description\n*FileVersion: 9.01\n*UIResDLLName: \"KOLTRES.DLL\"\n";
+  char line[256];
+  for (const SyntheticSetting& s : model.settings) {
+    if (s.subKey) {
+      std::snprintf(line, sizeof(line), "*OpenUI *%s %d: PickOne\n", s.rpdName.c_str(), s.subKey);
+    } else {
+      std::snprintf(line, sizeof(line), "*OpenUI *%s: PickOne\n", s.rpdName.c_str());
+    }
+    out += line;
+    for (const SyntheticChoice& c : s.choices) out += "*" + s.rpdName + " " + c.symbol + ": " + c.command + "\n";
+    out += "*Default" + s.rpdName + ": " + s.choices[static_cast<size_t>(s.defaultChoice)].symbol + "\n";
+    out += "*CloseUI: *" + s.rpdName + "\n";
+  }
+  // One judge per constrained setting and choice; its number is the setting's index + 1.
+  for (size_t i = 0; i < model.constraints.size(); i += 2) {
+    const SyntheticConstraint& c = model.constraints[i];
+    const SyntheticSetting& judged = model.settings[static_cast<size_t>(c.judged)];
+    std::snprintf(line, sizeof(line), "*Judge %d: %s == %s\n", c.judged + 1, judged.rpdName.c_str(),
+                  judged.choices[static_cast<size_t>(c.choice)].symbol.c_str());
+    out += line;
+  }
+  // Rows of eight fields: owner, disable judge, hide judge, item, alert, two transacts, lock.
+  for (size_t i = 0; i < model.constraints.size(); i += 2) {
+    out += "*Exclusive: {\n";
+    for (size_t r = i; r < i + 2; ++r) {
+      const SyntheticConstraint& c = model.constraints[r];
+      std::string judge = "Judge" + std::to_string(c.judged + 1);
+      std::snprintf(line, sizeof(line), "  { %s %s %s NULL NULL NULL NULL NULL }\n",
+                    model.settings[static_cast<size_t>(c.owner)].rpdName.c_str(), c.hide ? "NULL" : judge.c_str(),
+                    c.hide ? judge.c_str() : "NULL");
+      out += line;
+    }
+    out += "}\n";
+  }
+  return out;
+}
+
+std::string WritePpd(const SyntheticModel& model) {
+  std::string out =
+      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"9.01\"\n*LanguageVersion: English\n"
+      "*LanguageEncoding: ISOLatin1\n*PCFileName: \"SYNTH.PPD\"\n*Manufacturer: \"Synthetic\"\n"
+      "*Product: \"(Synthetic)\"\n*ModelName: \"Synthetic\"\n*ShortNickName: \"Synthetic\"\n"
+      "*NickName: \"Synthetic\"\n*PSVersion: \"(3010.000) 0\"\n";
+  char line[256];
+  for (size_t i = 0; i < model.settings.size(); ++i) {
+    const SyntheticSetting& s = model.settings[i];
+    std::snprintf(line, sizeof(line), "*OpenUI *Opt%zu/%s: PickOne\n*DefaultOpt%zu: %s\n", i, s.rpdName.c_str(), i,
+                  s.choices[static_cast<size_t>(s.defaultChoice)].symbol.c_str());
+    out += line;
+    for (const SyntheticChoice& c : s.choices) {
+      std::snprintf(line, sizeof(line), "*Opt%zu %s: %s\n", i, c.symbol.c_str(), c.command.c_str());
+      out += line;
+    }
+    std::snprintf(line, sizeof(line), "*CloseUI: *Opt%zu\n", i);
+    out += line;
+  }
+  for (const SyntheticConstraint& c : model.constraints) {
+    const SyntheticSetting& judged = model.settings[static_cast<size_t>(c.judged)];
+    std::snprintf(line, sizeof(line), "*UIConstraints: *Opt%d %s *Opt%d\n", c.judged,
+                  judged.choices[static_cast<size_t>(c.choice)].symbol.c_str(), c.owner);
+    out += line;
+  }
+  return out;
+}
