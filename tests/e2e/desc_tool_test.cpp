@@ -2,8 +2,8 @@
 // what the file declares, and bad input gives a message and a non-zero exit.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -59,8 +59,8 @@ TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::map<std::string, size_t> records;
   size_t openUi = 0, papers = 0;
-  const std::map<std::string, size_t> width = {{"Item", 4}, {"Action", 2}, {"Transact", 2}, {"Alert", 6},
-                                               {"AlertAction", 4}, {"Exclusive", 8}};
+  const std::map<std::string, size_t> width = {{"Item", 4},  {"Action", 2},      {"Transact", 2},
+                                               {"Alert", 6}, {"AlertAction", 4}, {"Exclusive", 8}};
   for (const auto& [keyword, statement] : Statements(text)) {
     if (keyword == "OpenUI") ++openUi;
     if (keyword == "PageMMValue") ++papers;
@@ -71,18 +71,25 @@ TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
   std::string json = Kolthost("desc dump --json " + path, &status);
   ASSERT_EQ(status, 0) << json;
   for (const auto& [kind, count] : records) {
-    EXPECT_NE(json.find("\"" + kind + "\": " + std::to_string(count)), std::string::npos) << kind << " " << count;
+    EXPECT_NE(json.find("\"" + kind + "\": " + std::to_string(count)), std::string::npos)
+        << kind << " " << count;
   }
   size_t items = 0;
-  for (size_t at = json.find("{\"name\": \"RPD_"); at != std::string::npos; at = json.find("{\"name\": \"RPD_", at + 1)) ++items;
+  for (size_t at = json.find("{\"name\": \"RPD_"); at != std::string::npos;
+       at = json.find("{\"name\": \"RPD_", at + 1))
+    ++items;
   EXPECT_EQ(items, openUi);
   size_t paperEntries = 0;
-  std::string paperList = json.substr(json.find("\"papers\""), json.find("\"commandBlocks\"") - json.find("\"papers\""));
-  for (size_t at = paperList.find("\"width\""); at != std::string::npos; at = paperList.find("\"width\"", at + 1)) ++paperEntries;
+  std::string paperList =
+      json.substr(json.find("\"papers\""), json.find("\"commandBlocks\"") - json.find("\"papers\""));
+  for (size_t at = paperList.find("\"width\""); at != std::string::npos;
+       at = paperList.find("\"width\"", at + 1))
+    ++paperEntries;
   EXPECT_EQ(paperEntries, papers);
   EXPECT_NE(json.find("\"fileVersion\": \"9.01\""), std::string::npos);
   EXPECT_NE(json.find("\"deviceFonts\": 4, \"cartridgeFonts\": 2"), std::string::npos);
-  EXPECT_NE(json.find("\"commandBlocks\": {\"JobStart\": 8, \"JobEnd\": 1, \"PageStart\": 2, \"PageEnd\": 1, \"DocReset\": 1}"),
+  EXPECT_NE(json.find("\"commandBlocks\": {\"JobStart\": 8, \"JobEnd\": 1, \"PageStart\": 2, \"PageEnd\": 1, "
+                      "\"DocReset\": 1}"),
             std::string::npos);
 }
 

@@ -48,8 +48,8 @@ std::string OptionValue(const std::vector<std::string>& args, const char* name) 
 
 // The unrelocated image of a description file, with its statement counts.
 DescImage* CompileHostFile(const std::string& bytes, uint32_t* read, uint32_t* dropped) {
-  return CompileDescriptionBytes(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                                 read, dropped);
+  return CompileDescriptionBytes(reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<uint32_t>(bytes.size()), read, dropped);
 }
 
 std::string DefaultBcsPath(const std::string& file) {
@@ -77,8 +77,8 @@ int DescCompile(const std::vector<std::string>& args) {
   bool written = static_cast<bool>(out);
   FreeMem(image);
   if (!written) return Fail("desc compile: cannot write " + bcs);
-  std::printf("%s: %u statements, %u dropped; image of %u bytes written to %s\n", file.c_str(), read, dropped, size,
-              bcs.c_str());
+  std::printf("%s: %u statements, %u dropped; image of %u bytes written to %s\n", file.c_str(), read, dropped,
+              size, bcs.c_str());
   return 0;
 }
 

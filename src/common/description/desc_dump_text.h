@@ -7,7 +7,8 @@
 
 #include "tables/model_tables.h"
 
-__attribute__((format(printf, 3, 4))) inline void DumpAdd(std::string& out, int indent, const char* format, ...) {
+__attribute__((format(printf, 3, 4))) inline void DumpAdd(std::string& out, int indent, const char* format,
+                                                          ...) {
   va_list args;
   va_start(args, format);
   va_list again;
@@ -68,4 +69,3 @@ inline std::string CodeName(uint16_t settingId, uint64_t code) {
   if (symbol) out += std::string("(") + symbol->name + ")";
   return out;
 }
-

@@ -74,11 +74,21 @@ inline const DescImageHeader* ImgHeaderOf(const DescImage* image) {
 #define KOLT_IMG_HEADER_FIELD(image, field) \
   ImgLoad<decltype(DescImageHeader::field)>(image, offsetof(DescImageHeader, field))
 
-inline const DescItem* ImgFirstItem(const DescImage* image) { return KOLT_IMG_HEADER_FIELD(image, firstItem); }
-inline const ConstraintRow* ImgFirstRow(const DescImage* image) { return KOLT_IMG_HEADER_FIELD(image, firstRow); }
-inline const WCHAR* ImgUiResDllName(const DescImage* image) { return KOLT_IMG_HEADER_FIELD(image, uiResDllName); }
-inline const WCHAR* ImgExcDepDllName(const DescImage* image) { return KOLT_IMG_HEADER_FIELD(image, excDepDllName); }
-inline int32_t ImgDeviceFontCount(const DescImage* image) { return KOLT_IMG_HEADER_FIELD(image, deviceFontCount); }
+inline const DescItem* ImgFirstItem(const DescImage* image) {
+  return KOLT_IMG_HEADER_FIELD(image, firstItem);
+}
+inline const ConstraintRow* ImgFirstRow(const DescImage* image) {
+  return KOLT_IMG_HEADER_FIELD(image, firstRow);
+}
+inline const WCHAR* ImgUiResDllName(const DescImage* image) {
+  return KOLT_IMG_HEADER_FIELD(image, uiResDllName);
+}
+inline const WCHAR* ImgExcDepDllName(const DescImage* image) {
+  return KOLT_IMG_HEADER_FIELD(image, excDepDllName);
+}
+inline int32_t ImgDeviceFontCount(const DescImage* image) {
+  return KOLT_IMG_HEADER_FIELD(image, deviceFontCount);
+}
 inline int32_t ImgCartridgeFontCount(const DescImage* image) {
   return KOLT_IMG_HEADER_FIELD(image, cartridgeFontCount);
 }
@@ -86,9 +96,17 @@ inline int32_t ImgCartridgeFontCount(const DescImage* image) {
 inline const WCHAR* ImgFileVersion(const DescImage* image) { return ImgHeaderOf(image)->fileVersion; }
 
 // The five command blocks in header order.
-enum DescCommandBlockSlot { kBlockJobStart, kBlockJobEnd, kBlockDocReset, kBlockPageStart, kBlockPageEnd, kBlockCount };
+enum DescCommandBlockSlot {
+  kBlockJobStart,
+  kBlockJobEnd,
+  kBlockDocReset,
+  kBlockPageStart,
+  kBlockPageEnd,
+  kBlockCount
+};
 inline const CommandBlock* ImgCommandBlock(const DescImage* image, int which) {
-  return ImgLoad<const CommandBlock*>(image, offsetof(DescImageHeader, jobStart) + 8 * static_cast<size_t>(which));
+  return ImgLoad<const CommandBlock*>(image,
+                                      offsetof(DescImageHeader, jobStart) + 8 * static_cast<size_t>(which));
 }
 // The header slot of a setting id; null for an empty slot or an id outside the ranges.
 const DescItem* ImgSlotItem(const DescImage* image, unsigned settingId);

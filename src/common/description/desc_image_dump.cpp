@@ -29,7 +29,8 @@ std::string TypeWord(uint16_t type) {
 
 // The value symbol of a code: the setting's own, else the first symbol with that code.
 const char* SymbolName(uint16_t settingId, uint64_t code) {
-  if (const ValueSymbol* symbol = FindOptionValue(settingId, static_cast<uint16_t>(code))) return symbol->name;
+  if (const ValueSymbol* symbol = FindOptionValue(settingId, static_cast<uint16_t>(code)))
+    return symbol->name;
   for (int part = 1; part <= 2; ++part) {
     const TableVector<ValueSymbol>* table = GetValueSymbolTable(part);
     for (WORD i = 0; table && i < table->count; ++i) {
@@ -101,7 +102,8 @@ std::string JudgeText(const RuleCell* cells) {
 void DumpActions(std::string& out, int indent, const TransactAction* action) {
   for (; action; action = ImgRead(action).next) {
     TransactAction a = ImgRead(action);
-    DumpAdd(out, indent, "action %s %u value=%d", a.kind == kActionPage ? "page" : "setting", a.targetId, a.value);
+    DumpAdd(out, indent, "action %s %u value=%d", a.kind == kActionPage ? "page" : "setting", a.targetId,
+            a.value);
   }
 }
 
@@ -116,18 +118,21 @@ void DumpTransacts(std::string& out, int indent, const TransactRule* rule) {
 void DumpRow(std::string& out, const ConstraintRow* at) {
   ConstraintRow row = ImgRead(at);
   DumpAdd(out, 1, "row %s disable=%s hide=%s lock=%s", KeyName(static_cast<uint16_t>(row.rpdKey)).c_str(),
-          JudgeText(ImgLink<RuleCell>(row.disableJudge)).c_str(), JudgeText(ImgLink<RuleCell>(row.hideJudge)).c_str(),
+          JudgeText(ImgLink<RuleCell>(row.disableJudge)).c_str(),
+          JudgeText(ImgLink<RuleCell>(row.hideJudge)).c_str(),
           JudgeText(ImgLink<RuleCell>(row.lockJudge)).c_str());
   for (auto* o = ImgLink<OptionRule>(row.optionRules); o; o = ImgRead(o).next) {
     OptionRule r = ImgRead(o);
     DumpAdd(out, 2, "option %u disable=%s hide=%s lock=%s", r.optionCode,
-            JudgeText(ImgLink<RuleCell>(r.disableJudge)).c_str(), JudgeText(ImgLink<RuleCell>(r.hideJudge)).c_str(),
+            JudgeText(ImgLink<RuleCell>(r.disableJudge)).c_str(),
+            JudgeText(ImgLink<RuleCell>(r.hideJudge)).c_str(),
             JudgeText(ImgLink<RuleCell>(r.lockJudge)).c_str());
   }
   for (auto* a = ImgLink<AlertRule>(row.alerts); a; a = ImgRead(a).next) {
     AlertRule r = ImgRead(a);
     DumpAdd(out, 2, "alert judge=%s message=%u icon=0x%X buttons=0x%X timing=0x%X",
-            JudgeText(ImgLink<RuleCell>(r.judge)).c_str(), r.messageId, r.iconStyle, r.buttonStyle, r.alertTiming);
+            JudgeText(ImgLink<RuleCell>(r.judge)).c_str(), r.messageId, r.iconStyle, r.buttonStyle,
+            r.alertTiming);
     for (auto* aa = ImgLink<AlertActionRow>(r.alertAction); aa; aa = ImgRead(aa).next) {
       AlertActionRow x = ImgRead(aa);
       DumpAdd(out, 3, "answer %u page=%u control=%u", x.answerKey, x.pageId, x.controlId);
@@ -148,15 +153,18 @@ void DumpValues(std::string& out, const DescItem& item) {
   if (ImgIsListType(item.type)) {
     for (auto* at = static_cast<const DescValue*>(item.values); at; at = ImgRead(at).next) {
       DescValue v = ImgRead(at);
-      DumpAdd(out, 2, "value %s command=%s", CodeText(item.settingId, v.optionCode).c_str(), Quote(v.commandText).c_str());
+      DumpAdd(out, 2, "value %s command=%s", CodeText(item.settingId, v.optionCode).c_str(),
+              Quote(v.commandText).c_str());
       if (base == kUiPickPage) {
         PageDescValue page = ImgRead(reinterpret_cast<const PageDescValue*>(at));
         DumpAdd(out, 3, "size width=%d length=%d", page.width, page.length);
         for (const PageValueRecord* r = page.pageValues; r; r = ImgRead(r).next) {
           PageValueRecord p = ImgRead(r);
-          DumpAdd(out, 3, "area resolution=%u orientation=%u condition=%s:%u x=%d y=%d width=%d height=%d extents=%d,%d",
-                  p.resolution, p.orientation, p.conditionKey ? KeyName(p.conditionKey).c_str() : "-", p.conditionValue,
-                  p.x, p.y, p.width, p.height, p.paperExtent1, p.paperExtent2);
+          DumpAdd(
+              out, 3,
+              "area resolution=%u orientation=%u condition=%s:%u x=%d y=%d width=%d height=%d extents=%d,%d",
+              p.resolution, p.orientation, p.conditionKey ? KeyName(p.conditionKey).c_str() : "-",
+              p.conditionValue, p.x, p.y, p.width, p.height, p.paperExtent1, p.paperExtent2);
         }
       } else if (base == kUiPickSlot) {
         SlotDescValue slot = ImgRead(reinterpret_cast<const SlotDescValue*>(at));
@@ -183,8 +191,8 @@ void DumpValues(std::string& out, const DescItem& item) {
             n.word[2], n.word[3], n.word[4], n.word[5], n.defaultValue, n.minimum, n.maximum);
   } else if (base == kUiString && item.values) {
     StringSpec s = ImgRead(static_cast<const StringSpec*>(item.values));
-    DumpAdd(out, 2, "string default=%u limit=%u class=0x%X display=0x%X", s.defaultValue, s.lengthLimit, s.charClass,
-            s.displayFlags);
+    DumpAdd(out, 2, "string default=%u limit=%u class=0x%X display=0x%X", s.defaultValue, s.lengthLimit,
+            s.charClass, s.displayFlags);
   }
 }
 
@@ -224,7 +232,8 @@ void DumpElements(std::string& out, int indent, const char* label, const Command
 
 void DumpBlock(std::string& out, int indent, const CommandBlock* at) {
   CommandBlock block = ImgRead(at);
-  DumpAdd(out, indent, "block judge=%s", block.judge ? JudgeText(ImgLink<RuleCell>(block.judge)).c_str() : "always");
+  DumpAdd(out, indent, "block judge=%s",
+          block.judge ? JudgeText(ImgLink<RuleCell>(block.judge)).c_str() : "always");
   DumpElements(out, indent + 1, "then", block.thenChain);
   DumpElements(out, indent + 1, "else", block.elseChain);
 }
@@ -302,7 +311,8 @@ RuleCounter CountRules(const DescImage* image) {
       c.Judge(b.judge);
       for (const CommandElement* chain : {b.thenChain, b.elseChain}) {
         for (const CommandElement* e = chain; e; e = ImgRead(e).next) {
-          if (ImgRead(e).kind == kElementBlock) Block(c, ImgRead(reinterpret_cast<const CommandBlockElement*>(e)).block);
+          if (ImgRead(e).kind == kElementBlock)
+            Block(c, ImgRead(reinterpret_cast<const CommandBlockElement*>(e)).block);
         }
       }
     }
@@ -311,7 +321,8 @@ RuleCounter CountRules(const DescImage* image) {
   return c;
 }
 
-const char* const kRuleKindNames[7] = {"Judge", "Item", "Action", "Transact", "Alert", "AlertAction", "Exclusive"};
+const char* const kRuleKindNames[7] = {"Judge", "Item",        "Action",   "Transact",
+                                       "Alert", "AlertAction", "Exclusive"};
 
 }  // namespace
 
@@ -334,7 +345,8 @@ std::string DumpDescImage(const DescImage* image) {
   for (const ConstraintRow* at = ImgFirstRow(image); at; at = ImgRead(at).next) DumpRow(out, at);
   RuleCounter counts = CountRules(image);
   std::string line = "rule records";
-  for (int k = 0; k < 7; ++k) line += std::string(" ") + kRuleKindNames[k] + "=" + std::to_string(counts.seen[k].size());
+  for (int k = 0; k < 7; ++k)
+    line += std::string(" ") + kRuleKindNames[k] + "=" + std::to_string(counts.seen[k].size());
   DumpAdd(out, 0, "%s", line.c_str());
   return out;
 }
@@ -353,11 +365,14 @@ std::string DumpDescImageJson(const DescImage* image) {
     out += firstItem ? "" : ", ";
     firstItem = false;
     out += "{\"name\": " + Json(name ? name->name : nullptr) + ", \"key\": " + std::to_string(item.rpdKey) +
-           ", \"settingId\": " + std::to_string(item.settingId) + ", \"subKey\": " + std::to_string(item.subKey) +
-           ", \"type\": " + Json(TypeWord(item.type).c_str()) + ", \"typeWord\": " + std::to_string(item.type) +
+           ", \"settingId\": " + std::to_string(item.settingId) +
+           ", \"subKey\": " + std::to_string(item.subKey) +
+           ", \"type\": " + Json(TypeWord(item.type).c_str()) +
+           ", \"typeWord\": " + std::to_string(item.type) +
            ", \"default\": " + std::to_string(item.defaultValue);
     const DescValue* def = DefaultEntry(item);
-    out += ", \"defaultName\": " + (def ? Json(SymbolName(item.settingId, ImgRead(def).optionCode)) : std::string("null"));
+    out += ", \"defaultName\": " +
+           (def ? Json(SymbolName(item.settingId, ImgRead(def).optionCode)) : std::string("null"));
     out += ", \"options\": [";
     if (ImgIsListType(item.type)) {
       bool first = true;
@@ -366,27 +381,31 @@ std::string DumpDescImageJson(const DescImage* image) {
         out += first ? "" : ", ";
         first = false;
         out += "{\"name\": " + Json(SymbolName(item.settingId, value.optionCode)) +
-               ", \"code\": " + std::to_string(value.optionCode) + ", \"command\": " + Json(value.commandText) + "}";
+               ", \"code\": " + std::to_string(value.optionCode) +
+               ", \"command\": " + Json(value.commandText) + "}";
       }
     }
     out += "]";
     if (DescBaseType(item.type) == kUiNumeric && item.values) {
       NumericRange n = ImgRead(static_cast<const NumericRange*>(item.values));
-      out += ", \"numeric\": {\"min\": " + std::to_string(n.minimum) + ", \"max\": " + std::to_string(n.maximum) +
-             ", \"default\": " + std::to_string(n.defaultValue) + "}";
+      out += ", \"numeric\": {\"min\": " + std::to_string(n.minimum) +
+             ", \"max\": " + std::to_string(n.maximum) + ", \"default\": " + std::to_string(n.defaultValue) +
+             "}";
     } else {
       out += ", \"numeric\": null";
     }
     if (DescBaseType(item.type) == kUiString && item.values) {
       StringSpec s = ImgRead(static_cast<const StringSpec*>(item.values));
-      out += ", \"string\": {\"limit\": " + std::to_string(s.lengthLimit) + ", \"charClass\": " +
-             std::to_string(s.charClass) + ", \"display\": " + std::to_string(s.displayFlags) + "}";
+      out += ", \"string\": {\"limit\": " + std::to_string(s.lengthLimit) +
+             ", \"charClass\": " + std::to_string(s.charClass) +
+             ", \"display\": " + std::to_string(s.displayFlags) + "}";
     } else {
       out += ", \"string\": null";
     }
     if (item.commandPair) {
       CommandPair pair = ImgRead(item.commandPair);
-      out += ", \"commandPair\": {\"prefix\": " + Json(pair.prefix) + ", \"suffix\": " + Json(pair.suffix) + "}";
+      out +=
+          ", \"commandPair\": {\"prefix\": " + Json(pair.prefix) + ", \"suffix\": " + Json(pair.suffix) + "}";
     } else {
       out += ", \"commandPair\": null";
     }
@@ -402,12 +421,14 @@ std::string DumpDescImageJson(const DescImage* image) {
       out += first ? "" : ", ";
       first = false;
       out += "{\"name\": " + Json(SymbolName(node.settingId, page.head.optionCode)) +
-             ", \"code\": " + std::to_string(page.head.optionCode) + ", \"width\": " + std::to_string(page.width) +
-             ", \"length\": " + std::to_string(page.length) + "}";
+             ", \"code\": " + std::to_string(page.head.optionCode) +
+             ", \"width\": " + std::to_string(page.width) + ", \"length\": " + std::to_string(page.length) +
+             "}";
     }
   }
   out += "], \"commandBlocks\": {";
-  static const int kJsonOrder[] = {kBlockJobStart, kBlockJobEnd, kBlockPageStart, kBlockPageEnd, kBlockDocReset};
+  static const int kJsonOrder[] = {kBlockJobStart, kBlockJobEnd, kBlockPageStart, kBlockPageEnd,
+                                   kBlockDocReset};
   for (int i = 0; i < kBlockCount; ++i) {
     int which = kJsonOrder[i];
     out += std::string(i ? ", " : "") + "\"" + kBlockNames[which] +
@@ -417,7 +438,8 @@ std::string DumpDescImageJson(const DescImage* image) {
          ", \"cartridgeFonts\": " + std::to_string(ImgCartridgeFontCount(image)) + ", \"ruleCounts\": {";
   RuleCounter counts = CountRules(image);
   for (int k = 0; k < 7; ++k) {
-    out += std::string(k ? ", " : "") + "\"" + kRuleKindNames[k] + "\": " + std::to_string(counts.seen[k].size());
+    out += std::string(k ? ", " : "") + "\"" + kRuleKindNames[k] +
+           "\": " + std::to_string(counts.seen[k].size());
   }
   out += "}}";
   return out;

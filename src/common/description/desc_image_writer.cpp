@@ -12,7 +12,16 @@ namespace {
 
 // Offsets of statements by the low 16 bits of their number (first statement wins), one
 // table per rule kind, and of the first row per RPD key.
-enum IndexTable { kIndexJudge, kIndexItem, kIndexAction, kIndexTransact, kIndexAlertAction, kIndexAlert, kIndexRow, kIndexCount };
+enum IndexTable {
+  kIndexJudge,
+  kIndexItem,
+  kIndexAction,
+  kIndexTransact,
+  kIndexAlertAction,
+  kIndexAlert,
+  kIndexRow,
+  kIndexCount
+};
 constexpr uint32_t kIndexSize = 65536;
 
 struct ShareEntry {
@@ -57,17 +66,23 @@ T* Plain(uint32_t offset) {
 
 uint64_t Tagged(uint32_t offset) { return offset ? (static_cast<uint64_t>(offset) << 4) | 1 : 0; }
 
-uint32_t* IndexTableOf(ImageWriter* w, IndexTable table) { return w->index ? w->index + table * kIndexSize : nullptr; }
+uint32_t* IndexTableOf(ImageWriter* w, IndexTable table) {
+  return w->index ? w->index + table * kIndexSize : nullptr;
+}
+
+// Offsets stay below 2^28, so bit 31 marks a number as taken even when its statement wrote
+// nothing (an empty chain): the first statement of a number is the one found.
+constexpr uint32_t kTaken = 0x80000000u;
 
 void Remember(ImageWriter* w, IndexTable table, uint32_t key, uint32_t offset) {
   uint32_t* t = IndexTableOf(w, table);
-  if (t && t[key & 0xFFFF] == 0) t[key & 0xFFFF] = offset;
+  if (t && t[key & 0xFFFF] == 0) t[key & 0xFFFF] = offset | kTaken;
 }
 
 // Statement references compare only the low 16 bits of the key with the numbers.
 uint32_t Lookup(ImageWriter* w, IndexTable table, uint64_t key) {
   uint32_t* t = IndexTableOf(w, table);
-  return t && (key & 0xFFFF) ? t[key & 0xFFFF] : 0;
+  return t && (key & 0xFFFF) ? t[key & 0xFFFF] & ~kTaken : 0;
 }
 
 uint32_t WriteText(ImageWriter* w, const char* text) {
@@ -135,7 +150,8 @@ uint32_t WriteForwardChain(ImageWriter* w, const Record* first, Fill&& fill) {
   for (const Record* r = first; r; r = r->next, ++i) {
     Record copy = *r;
     uint32_t self = at + i * static_cast<uint32_t>(sizeof(Record));
-    copy.next = r->next ? reinterpret_cast<Record*>(static_cast<uintptr_t>(Tagged(self + sizeof(Record)))) : nullptr;
+    copy.next =
+        r->next ? reinterpret_cast<Record*>(static_cast<uintptr_t>(Tagged(self + sizeof(Record)))) : nullptr;
     fill(copy);
     PutRecord(w, self, copy);
   }
@@ -225,7 +241,8 @@ int16_t ShareKey(const DescItem* item) { return (item->type & kUiIdentity) ? ite
 
 bool BuildShareTable(ImageWriter* w) {
   uint32_t variants = 0;
-  for (const DescItem* item = w->state->header->firstItem; item; item = item->next) variants += item->subKey != 0;
+  for (const DescItem* item = w->state->header->firstItem; item; item = item->next)
+    variants += item->subKey != 0;
   if (!variants) return true;
   w->shares = static_cast<ShareEntry*>(GlobalAlloc(GPTR, variants * sizeof(ShareEntry)));
   if (!w->shares) return false;
@@ -271,68 +288,69 @@ uint32_t WritePageRecords(ImageWriter* w, const PageValueRecord* first) {
 
 uint32_t WriteListValues(ImageWriter* w, const DescItem* item) {
   uint16_t base = DescBaseType(item->type);
-  return WriteBackwardChain(w, static_cast<const DescValue*>(item->values), [w, base](const DescValue* v, uint32_t next) {
-    uint32_t at = 0;
-    if (base == kUiPickPage) {
-      PageDescValue copy = *reinterpret_cast<const PageDescValue*>(v);
-      copy.pageValues = Plain<PageValueRecord>(WritePageRecords(w, copy.pageValues));
-      copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
-      copy.head.next = Plain<DescValue>(next);
-      at = Reserve(w, sizeof(copy));
-      PutRecord(w, at, copy);
-    } else if (base == kUiPickSlot) {
-      SlotDescValue copy = *reinterpret_cast<const SlotDescValue*>(v);
-      uint32_t codes = 0;
-      if (copy.paperCount > 0 && copy.paperCodes) {
-        codes = Reserve(w, 2 * static_cast<uint64_t>(copy.paperCount));
-        Put(w, codes, copy.paperCodes, 2 * static_cast<size_t>(copy.paperCount));
-      } else {
-        copy.paperCount = 0;
-      }
-      copy.paperCodes = Plain<uint16_t>(codes);
-      copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
-      copy.head.next = Plain<DescValue>(next);
-      at = Reserve(w, sizeof(copy));
-      PutRecord(w, at, copy);
-    } else if (base == kUiFontTbl) {
-      FontTableDescValue copy = *reinterpret_cast<const FontTableDescValue*>(v);
-      int32_t count = copy.faceNames && copy.deviceFontNames && copy.pairCount > 0 ? copy.pairCount : 0;
-      uint32_t faces[2] = {0, 0};
-      // Texts in pairs first, then the two link arrays.
-      uint32_t textStart = static_cast<uint32_t>(w->offset);
-      for (int32_t i = 0; i < count; ++i) {
-        WriteText(w, copy.faceNames[i]);
-        WriteText(w, copy.deviceFontNames[i]);
-      }
-      if (count) {
-        faces[0] = Reserve(w, 8 * static_cast<uint64_t>(count));
-        faces[1] = Reserve(w, 8 * static_cast<uint64_t>(count));
-        uint32_t cursor = textStart;
-        for (int32_t i = 0; i < count; ++i) {
-          const char* pair[2] = {copy.faceNames[i], copy.deviceFontNames[i]};
-          for (int k = 0; k < 2; ++k) {
-            uint64_t link = pair[k] ? cursor : 0;
-            if (pair[k]) cursor += static_cast<uint32_t>((std::strlen(pair[k]) + 8) / 8 * 8);
-            Put(w, faces[k] + 8 * static_cast<uint32_t>(i), &link, 8);
+  return WriteBackwardChain(
+      w, static_cast<const DescValue*>(item->values), [w, base](const DescValue* v, uint32_t next) {
+        uint32_t at = 0;
+        if (base == kUiPickPage) {
+          PageDescValue copy = *reinterpret_cast<const PageDescValue*>(v);
+          copy.pageValues = Plain<PageValueRecord>(WritePageRecords(w, copy.pageValues));
+          copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
+          copy.head.next = Plain<DescValue>(next);
+          at = Reserve(w, sizeof(copy));
+          PutRecord(w, at, copy);
+        } else if (base == kUiPickSlot) {
+          SlotDescValue copy = *reinterpret_cast<const SlotDescValue*>(v);
+          uint32_t codes = 0;
+          if (copy.paperCount > 0 && copy.paperCodes) {
+            codes = Reserve(w, 2 * static_cast<uint64_t>(copy.paperCount));
+            Put(w, codes, copy.paperCodes, 2 * static_cast<size_t>(copy.paperCount));
+          } else {
+            copy.paperCount = 0;
           }
+          copy.paperCodes = Plain<uint16_t>(codes);
+          copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
+          copy.head.next = Plain<DescValue>(next);
+          at = Reserve(w, sizeof(copy));
+          PutRecord(w, at, copy);
+        } else if (base == kUiFontTbl) {
+          FontTableDescValue copy = *reinterpret_cast<const FontTableDescValue*>(v);
+          int32_t count = copy.faceNames && copy.deviceFontNames && copy.pairCount > 0 ? copy.pairCount : 0;
+          uint32_t faces[2] = {0, 0};
+          // Texts in pairs first, then the two link arrays.
+          uint32_t textStart = static_cast<uint32_t>(w->offset);
+          for (int32_t i = 0; i < count; ++i) {
+            WriteText(w, copy.faceNames[i]);
+            WriteText(w, copy.deviceFontNames[i]);
+          }
+          if (count) {
+            faces[0] = Reserve(w, 8 * static_cast<uint64_t>(count));
+            faces[1] = Reserve(w, 8 * static_cast<uint64_t>(count));
+            uint32_t cursor = textStart;
+            for (int32_t i = 0; i < count; ++i) {
+              const char* pair[2] = {copy.faceNames[i], copy.deviceFontNames[i]};
+              for (int k = 0; k < 2; ++k) {
+                uint64_t link = pair[k] ? cursor : 0;
+                if (pair[k]) cursor += static_cast<uint32_t>((std::strlen(pair[k]) + 8) / 8 * 8);
+                Put(w, faces[k] + 8 * static_cast<uint32_t>(i), &link, 8);
+              }
+            }
+          }
+          copy.pairCount = count;
+          copy.faceNames = Plain<char*>(faces[0]);
+          copy.deviceFontNames = Plain<char*>(faces[1]);
+          copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
+          copy.head.next = Plain<DescValue>(next);
+          at = Reserve(w, sizeof(copy));
+          PutRecord(w, at, copy);
+        } else {
+          DescValue copy = *v;
+          copy.commandText = Plain<char>(WriteText(w, v->commandText));
+          copy.next = Plain<DescValue>(next);
+          at = Reserve(w, sizeof(copy));
+          PutRecord(w, at, copy);
         }
-      }
-      copy.pairCount = count;
-      copy.faceNames = Plain<char*>(faces[0]);
-      copy.deviceFontNames = Plain<char*>(faces[1]);
-      copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
-      copy.head.next = Plain<DescValue>(next);
-      at = Reserve(w, sizeof(copy));
-      PutRecord(w, at, copy);
-    } else {
-      DescValue copy = *v;
-      copy.commandText = Plain<char>(WriteText(w, v->commandText));
-      copy.next = Plain<DescValue>(next);
-      at = Reserve(w, sizeof(copy));
-      PutRecord(w, at, copy);
-    }
-    return at;
-  });
+        return at;
+      });
 }
 
 // A main item's value data by its base type; 0 for a type that has none.
@@ -394,8 +412,9 @@ uint32_t WriteItem(ImageWriter* w, const DescItem* item, uint32_t next) {
 
 void WriteItemsPart(ImageWriter* w, DescImageHeader* header) {
   for (uint32_t i = 0; i < w->shareCount; ++i) w->shares[i].offset = 0;
-  uint32_t first = WriteBackwardChain(w, static_cast<const DescItem*>(w->state->header->firstItem),
-                                      [w](const DescItem* item, uint32_t next) { return WriteItem(w, item, next); });
+  uint32_t first =
+      WriteBackwardChain(w, static_cast<const DescItem*>(w->state->header->firstItem),
+                         [w](const DescItem* item, uint32_t next) { return WriteItem(w, item, next); });
   header->firstItem = Plain<DescItem>(first);
 }
 
@@ -475,7 +494,8 @@ FontRef** WriteFontList(ImageWriter* w, FontRef* const* list, int32_t count) {
   }
   uint32_t array = Reserve(w, 8 * static_cast<uint64_t>(count));
   for (int32_t i = 0; i < written && base + static_cast<uint32_t>(i) < w->stackCount; ++i) {
-    uint64_t link = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(w->stack[base + static_cast<uint32_t>(i)]));
+    uint64_t link =
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(w->stack[base + static_cast<uint32_t>(i)]));
     Put(w, array + 8 * static_cast<uint32_t>(i), &link, 8);
   }
   w->stackCount = base;
@@ -484,7 +504,8 @@ FontRef** WriteFontList(ImageWriter* w, FontRef* const* list, int32_t count) {
 
 void WriteOthersPart(ImageWriter* w, DescImageHeader* header) {
   const DescImageHeader* source = w->state->header;
-  for (CommandStringRecord* r = w->state->commandStrings; r; r = r->next) r->imageOffset = WriteText(w, r->text);
+  for (CommandStringRecord* r = w->state->commandStrings; r; r = r->next)
+    r->imageOffset = WriteText(w, r->text);
   header->uiResDllName = Plain<WCHAR>(WriteWide(w, source->uiResDllName));
   header->excDepDllName = Plain<WCHAR>(WriteWide(w, source->excDepDllName));
   header->jobStart = Plain<CommandBlock>(WriteBlock(w, source->jobStart));

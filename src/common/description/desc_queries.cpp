@@ -32,7 +32,9 @@ WORD DescItemRawType(WORD settingId, PrinterContext* context) {
   return item ? ImgRead(item).type : 0;
 }
 
-WORD DescItemType(WORD settingId, PrinterContext* context) { return DescBaseType(DescItemRawType(settingId, context)); }
+WORD DescItemType(WORD settingId, PrinterContext* context) {
+  return DescBaseType(DescItemRawType(settingId, context));
+}
 
 DWORD DescItemDefault(WORD settingId, PrinterContext* context) {
   const DescItem* at = DescFindItemNode(settingId, context);
@@ -50,9 +52,13 @@ DWORD DescItemDefault(WORD settingId, PrinterContext* context) {
     // The type's base decides what the value data is; a flag combination never makes one
     // record be read as another.
     case kUiBoolean:
-      return base == kUiBoolean ? static_cast<DWORD>(ImgRead(static_cast<const BooleanValues*>(item.values)).defaultValue) : 0;
+      return base == kUiBoolean
+                 ? static_cast<DWORD>(ImgRead(static_cast<const BooleanValues*>(item.values)).defaultValue)
+                 : 0;
     case kUiNumeric:
-      return base == kUiNumeric ? static_cast<DWORD>(ImgRead(static_cast<const NumericRange*>(item.values)).defaultValue) : 0;
+      return base == kUiNumeric
+                 ? static_cast<DWORD>(ImgRead(static_cast<const NumericRange*>(item.values)).defaultValue)
+                 : 0;
     case kUiString:
       return base == kUiString ? ImgRead(static_cast<const StringSpec*>(item.values)).defaultValue : 0;
     default:
@@ -82,7 +88,9 @@ static FontListRow* FontList(PrinterContext* context, int* count, bool device) {
   const DescImage* image = ImageOf(context);
   if (!image) return nullptr;
   int32_t entries = device ? ImgDeviceFontCount(image) : ImgCartridgeFontCount(image);
-  FontListRow* rows = entries > 0 ? static_cast<FontListRow*>(AllocMem(static_cast<DWORD>(entries) * sizeof(FontListRow))) : nullptr;
+  FontListRow* rows =
+      entries > 0 ? static_cast<FontListRow*>(AllocMem(static_cast<DWORD>(entries) * sizeof(FontListRow)))
+                  : nullptr;
   if (count) *count = rows ? entries : 0;
   for (int32_t i = 0; rows && i < entries; ++i) {
     const FontRef* at = device ? ImgDeviceFont(image, i) : ImgCartridgeFont(image, i);
@@ -95,7 +103,9 @@ static FontListRow* FontList(PrinterContext* context, int* count, bool device) {
 }
 
 FontListRow* GetDeviceFontList(PrinterContext* context, int* count) { return FontList(context, count, true); }
-FontListRow* GetCartridgeFontList(PrinterContext* context, int* count) { return FontList(context, count, false); }
+FontListRow* GetCartridgeFontList(PrinterContext* context, int* count) {
+  return FontList(context, count, false);
+}
 
 FontSubstitutionRow* GetFontSubstitutionTable(PrinterContext* context, int* count) {
   // A null answer always says 0 pairs, so a caller that reads the count is never misled.
@@ -109,7 +119,8 @@ FontSubstitutionRow* GetFontSubstitutionTable(PrinterContext* context, int* coun
        v = reinterpret_cast<const FontTableDescValue*>(ImgRead(v).head.next)) {
     FontTableDescValue fonts = ImgRead(v);
     if (fonts.pairCount == 0) continue;
-    auto* rows = static_cast<FontSubstitutionRow*>(AllocMem(static_cast<DWORD>(fonts.pairCount) * sizeof(FontSubstitutionRow)));
+    auto* rows = static_cast<FontSubstitutionRow*>(
+        AllocMem(static_cast<DWORD>(fonts.pairCount) * sizeof(FontSubstitutionRow)));
     if (!rows) return nullptr;
     for (int32_t i = 0; i < fonts.pairCount; ++i) {
       if (const char* face = ImgFontFace(fonts, i)) AnsiToWide(rows[i].face, face, 32);

@@ -15,9 +15,26 @@ enum Part { kPartRule, kPartItems, kPartOthers, kPartCount };
 // Record kinds; the map byte of a record's first byte is its kind | kStart.
 enum Kind : uint8_t {
   kFree = 0,
-  kText = 1, kItemKind, kPair, kValue, kPageRecord, kCodes, kLinkArray, kBoolean, kNumeric, kStringSpec,
-  kBlock, kElement, kFontRef, kRow,
-  kJudge, kOptionRuleKind, kActionKind, kTransactKind, kAlertActionKind, kAlertKind,
+  kText = 1,
+  kItemKind,
+  kPair,
+  kValue,
+  kPageRecord,
+  kCodes,
+  kLinkArray,
+  kBoolean,
+  kNumeric,
+  kStringSpec,
+  kBlock,
+  kElement,
+  kFontRef,
+  kRow,
+  kJudge,
+  kOptionRuleKind,
+  kActionKind,
+  kTransactKind,
+  kAlertActionKind,
+  kAlertKind,
   kBody = 0x40,   // a byte inside a record
   kStart = 0x80,  // the first byte of a record
 };
@@ -159,7 +176,8 @@ bool CheckActions(Validator* v, uint32_t field) {
 
 bool CheckTransacts(Validator* v, uint32_t field) {
   return CheckRuleChain<TransactRule>(v, field, kTransactKind, [v](uint32_t at) {
-    return CheckTaggedJudge(v, at + offsetof(TransactRule, judge)) && CheckActions(v, at + offsetof(TransactRule, action));
+    return CheckTaggedJudge(v, at + offsetof(TransactRule, judge)) &&
+           CheckActions(v, at + offsetof(TransactRule, action));
   });
 }
 
@@ -210,10 +228,14 @@ bool CheckRows(Validator* v) {
 
 uint32_t ValueEntrySize(uint16_t base) {
   switch (base) {
-    case kUiPickPage: return sizeof(PageDescValue);
-    case kUiPickSlot: return sizeof(SlotDescValue);
-    case kUiFontTbl: return sizeof(FontTableDescValue);
-    default: return sizeof(DescValue);
+    case kUiPickPage:
+      return sizeof(PageDescValue);
+    case kUiPickSlot:
+      return sizeof(SlotDescValue);
+    case kUiFontTbl:
+      return sizeof(FontTableDescValue);
+    default:
+      return sizeof(DescValue);
   }
 }
 
@@ -285,10 +307,14 @@ bool CheckValueData(Validator* v, uint32_t at, uint16_t type) {
 Kind ValueKind(uint16_t type) {
   if (ImgIsListType(type)) return kValue;
   switch (DescBaseType(type)) {
-    case kUiBoolean: return kBoolean;
-    case kUiNumeric: return kNumeric;
-    case kUiString: return kStringSpec;
-    default: return kFree;
+    case kUiBoolean:
+      return kBoolean;
+    case kUiNumeric:
+      return kNumeric;
+    case kUiString:
+      return kStringSpec;
+    default:
+      return kFree;
   }
 }
 
@@ -339,7 +365,8 @@ bool CheckItems(Validator* v) {
     uint32_t item = 0;
     if (!PlainTarget(v, field, &item)) return false;
     if (item == 0) continue;
-    if (!IsStartOf(v, item, kItemKind) || Load<uint16_t>(v, item + offsetof(DescItem, settingId)) != id) return Fail(v);
+    if (!IsStartOf(v, item, kItemKind) || Load<uint16_t>(v, item + offsetof(DescItem, settingId)) != id)
+      return Fail(v);
   }
   return true;
 }
@@ -364,7 +391,8 @@ bool CheckElements(Validator* v, uint32_t field, int depth) {
       // Elements may share one command string; its stored length must be the text's.
       if (ok && text != 0) {
         const void* end = std::memchr(v->image + text, 0, v->size - text);
-        uint64_t length = end ? static_cast<uint64_t>(static_cast<const BYTE*>(end) - (v->image + text)) + 1 : 0;
+        uint64_t length =
+            end ? static_cast<uint64_t>(static_cast<const BYTE*>(end) - (v->image + text)) + 1 : 0;
         ok = end && Load<uint64_t>(v, at + offsetof(CommandStringElement, length)) == length &&
              (IsStartOf(v, text, kText) || Claim(v, text, length, kText, kPartOthers));
         if (!ok) Fail(v);
@@ -399,7 +427,8 @@ bool CheckFontList(Validator* v, size_t arrayField, size_t countField) {
   uint32_t array = 0;
   if (count < 0 || !PlainTarget(v, static_cast<uint32_t>(arrayField), &array)) return Fail(v);
   if (count == 0) return array == 0 || Fail(v);
-  if (array == 0 || !Claim(v, array, 8 * static_cast<uint64_t>(count), kLinkArray, kPartOthers)) return Fail(v);
+  if (array == 0 || !Claim(v, array, 8 * static_cast<uint64_t>(count), kLinkArray, kPartOthers))
+    return Fail(v);
   for (int32_t i = 0; i < count; ++i) {
     uint32_t ref = 0;
     if (!PlainTarget(v, array + 8 * static_cast<uint32_t>(i), &ref)) return false;
@@ -416,11 +445,14 @@ bool CheckOthers(Validator* v) {
     return false;
   for (int i = 0; i < kBlockCount; ++i) {
     uint32_t block = 0;
-    if (!PlainTarget(v, static_cast<uint32_t>(offsetof(DescImageHeader, jobStart) + 8 * i), &block)) return false;
+    if (!PlainTarget(v, static_cast<uint32_t>(offsetof(DescImageHeader, jobStart) + 8 * i), &block))
+      return false;
     if (!CheckBlock(v, block, 0)) return false;
   }
-  return CheckFontList(v, offsetof(DescImageHeader, deviceFonts), offsetof(DescImageHeader, deviceFontCount)) &&
-         CheckFontList(v, offsetof(DescImageHeader, cartridgeFonts), offsetof(DescImageHeader, cartridgeFontCount));
+  return CheckFontList(v, offsetof(DescImageHeader, deviceFonts),
+                       offsetof(DescImageHeader, deviceFontCount)) &&
+         CheckFontList(v, offsetof(DescImageHeader, cartridgeFonts),
+                       offsetof(DescImageHeader, cartridgeFontCount));
 }
 
 // The rule part comes first, then the items, then the others.
@@ -537,7 +569,8 @@ void RelocateValueData(Relocator* r, uint32_t at, uint16_t type) {
 }
 
 void RelocateItems(Relocator* r) {
-  for (uint32_t at = Plain(r, offsetof(DescImageHeader, firstItem)); at; at = Plain(r, at + offsetof(DescItem, next))) {
+  for (uint32_t at = Plain(r, offsetof(DescImageHeader, firstItem)); at;
+       at = Plain(r, at + offsetof(DescItem, next))) {
     if (uint32_t pair = Plain(r, at + offsetof(DescItem, commandPair))) {
       Plain(r, pair + offsetof(CommandPair, prefix));
       Plain(r, pair + offsetof(CommandPair, suffix));
@@ -575,7 +608,8 @@ void RelocateFontList(Relocator* r, size_t arrayField, size_t countField) {
   int32_t count = ImgLoad<int32_t>(r->image, countField);
   uint32_t array = Plain(r, arrayField);
   for (int32_t i = 0; array && i < count; ++i) {
-    if (uint32_t ref = Plain(r, array + 8 * static_cast<uint32_t>(i))) Plain(r, ref + offsetof(FontRef, name));
+    if (uint32_t ref = Plain(r, array + 8 * static_cast<uint32_t>(i)))
+      Plain(r, ref + offsetof(FontRef, name));
   }
 }
 
@@ -586,12 +620,14 @@ void RelocateOthers(Relocator* r) {
     RelocateBlock(r, Plain(r, offsetof(DescImageHeader, jobStart) + 8 * static_cast<size_t>(i)));
   }
   RelocateFontList(r, offsetof(DescImageHeader, deviceFonts), offsetof(DescImageHeader, deviceFontCount));
-  RelocateFontList(r, offsetof(DescImageHeader, cartridgeFonts), offsetof(DescImageHeader, cartridgeFontCount));
+  RelocateFontList(r, offsetof(DescImageHeader, cartridgeFonts),
+                   offsetof(DescImageHeader, cartridgeFontCount));
 }
 
 bool ValidateImage(const BYTE* image) {
   int32_t size = ImgLoad<int32_t>(image, offsetof(DescImageHeader, totalSize));
-  if (size < static_cast<int32_t>(kDescHeaderSize) || static_cast<uint32_t>(size) >= kDescImageMaxSize) return false;
+  if (size < static_cast<int32_t>(kDescHeaderSize) || static_cast<uint32_t>(size) >= kDescImageMaxSize)
+    return false;
   // The FileVersion field always ends inside the header.
   if (ImgLoad<uint16_t>(image, 30) != 0) return false;
   Validator v = {};

@@ -5,7 +5,9 @@
 #include "tables/model_tables.h"
 #include "winsub/memory.h"
 
-static bool IsOperatorByte(char c) { return c == '=' || c == '!' || c == '&' || c == '|' || c == '>' || c == '<'; }
+static bool IsOperatorByte(char c) {
+  return c == '=' || c == '!' || c == '&' || c == '|' || c == '>' || c == '<';
+}
 
 // Copies the run [start, end) into text; false when it does not fit the token buffer.
 static bool CopyToken(const char* start, uint32_t length, char* text) {
@@ -198,5 +200,7 @@ static uint32_t CountChain(const Record* first) {
 }
 
 uint32_t ChainBytes40(const OptionRule* first) { return 40 * CountChain(first); }
-uint32_t ChainBytes24(const void* first) { return 24 * CountChain(static_cast<const TransactAction*>(first)); }
+uint32_t ChainBytes24(const void* first) {
+  return 24 * CountChain(static_cast<const TransactAction*>(first));
+}
 uint32_t ChainBytes32(const void* first) { return 32 * CountChain(static_cast<const AlertRule*>(first)); }

@@ -8,12 +8,14 @@
 uint32_t ResolveRuleReference(const DescCompilerState* state, const char* word, int kind, RuleNameList list) {
   int32_t reference = ParseRuleReference(word);
   if (reference == kRuleNamed) return LookupRuleName(state, word, list);
-  if ((static_cast<uint32_t>(reference) >> 16) == static_cast<uint32_t>(kind)) return static_cast<uint32_t>(reference);
+  if ((static_cast<uint32_t>(reference) >> 16) == static_cast<uint32_t>(kind))
+    return static_cast<uint32_t>(reference);
   return 0;
 }
 
 // Reads the number and registers the name of a rule statement's option; 0 refuses.
-static int32_t ReadNumberAndName(DescCompilerState* state, const DescStatement* statement, RuleNameList list) {
+static int32_t ReadNumberAndName(DescCompilerState* state, const DescStatement* statement,
+                                 RuleNameList list) {
   const char* option = statement->option.text;
   int32_t number = ReadRuleNumber(option);
   if (number == 0) return 0;
@@ -77,8 +79,8 @@ static Record* NewChainEntry(DescCompilerState* state, Record*** tail) {
 
 // A chain statement: number and name from the option, entries of `width` fields each.
 template <typename Record, typename Fill>
-static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleNameList list, RuleStatement** out,
-                       uint32_t width, Fill&& fill) {
+static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleNameList list,
+                       RuleStatement** out, uint32_t width, Fill&& fill) {
   int32_t number = ReadNumberAndName(state, statement, list);
   if (number == 0) return 0;
   auto* record = static_cast<RuleStatement*>(DescAlloc(state, sizeof(RuleStatement)));
@@ -114,12 +116,21 @@ static uint16_t StyleWord(DescEnumGroup group, const char* word) {
 int HandleItem(DescCompilerState* state, DescStatement* statement) {
   return HandleChain<OptionRule>(state, statement, kRuleItem, &state->items, 4,
                                  [state](OptionRule* e, uint32_t field, const char* text) {
-                                   uint32_t judge = field ? ResolveRuleReference(state, text, 1, kRuleJudge) : 0;
+                                   uint32_t judge =
+                                       field ? ResolveRuleReference(state, text, 1, kRuleJudge) : 0;
                                    switch (field) {
-                                     case 0: e->optionCode = OptionCodeOf(text); break;
-                                     case 1: e->disableJudge = judge; break;
-                                     case 2: e->hideJudge = judge; break;
-                                     default: e->lockJudge = judge; break;
+                                     case 0:
+                                       e->optionCode = OptionCodeOf(text);
+                                       break;
+                                     case 1:
+                                       e->disableJudge = judge;
+                                       break;
+                                     case 2:
+                                       e->hideJudge = judge;
+                                       break;
+                                     default:
+                                       e->lockJudge = judge;
+                                       break;
                                    }
                                  });
 }
@@ -165,16 +176,26 @@ int HandleAlert(DescCompilerState* state, DescStatement* statement) {
   return HandleChain<AlertRule>(state, statement, kRuleAlert, &state->alerts, 6,
                                 [state](AlertRule* e, uint32_t field, const char* text) {
                                   switch (field) {
-                                    case 0: e->judge = ResolveRuleReference(state, text, 1, kRuleJudge); break;
+                                    case 0:
+                                      e->judge = ResolveRuleReference(state, text, 1, kRuleJudge);
+                                      break;
                                     case 1: {
                                       const MessageRow* message = FindMessageByName(text);
                                       e->messageId = message ? message->messageId : 0;
                                       break;
                                     }
-                                    case 2: e->iconStyle = StyleWord(kEnumIcons, text); break;
-                                    case 3: e->buttonStyle = StyleWord(kEnumButtons, text); break;
-                                    case 4: e->alertTiming = StyleWord(kEnumAlertTimings, text); break;
-                                    default: e->alertAction = ResolveRuleReference(state, text, 6, kRuleAlertAction); break;
+                                    case 2:
+                                      e->iconStyle = StyleWord(kEnumIcons, text);
+                                      break;
+                                    case 3:
+                                      e->buttonStyle = StyleWord(kEnumButtons, text);
+                                      break;
+                                    case 4:
+                                      e->alertTiming = StyleWord(kEnumAlertTimings, text);
+                                      break;
+                                    default:
+                                      e->alertAction = ResolveRuleReference(state, text, 6, kRuleAlertAction);
+                                      break;
                                   }
                                 });
 }
@@ -188,7 +209,9 @@ int HandleAlertAction(DescCompilerState* state, DescStatement* statement) {
                                            e->answerKey = row ? row->key : 0;
                                            break;
                                          }
-                                         case 1: e->transact = ResolveRuleReference(state, text, 4, kRuleTransact); break;
+                                         case 1:
+                                           e->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
+                                           break;
                                          case 2: {
                                            const PageRecord* page = FindPageRecordByName(text);
                                            e->pageId = page ? page->pageId : 0;
@@ -203,20 +226,35 @@ int HandleAlertAction(DescCompilerState* state, DescStatement* statement) {
                                      });
 }
 
-static void FillRowField(const DescCompilerState* state, ConstraintRow* row, uint32_t field, const char* text) {
+static void FillRowField(const DescCompilerState* state, ConstraintRow* row, uint32_t field,
+                         const char* text) {
   switch (field) {
     case 0: {
       const RpdNameRow* name = FindRpdName(text);
       row->rpdKey = static_cast<int16_t>(name ? name->key : 0);
       break;
     }
-    case 1: row->disableJudge = ResolveRuleReference(state, text, 1, kRuleJudge); break;
-    case 2: row->hideJudge = ResolveRuleReference(state, text, 1, kRuleJudge); break;
-    case 3: row->optionRules = ResolveRuleReference(state, text, 2, kRuleItem); break;
-    case 4: row->alerts = ResolveRuleReference(state, text, 5, kRuleAlert); break;
-    case 5: row->transact = ResolveRuleReference(state, text, 4, kRuleTransact); break;
-    case 6: row->transact2 = ResolveRuleReference(state, text, 4, kRuleTransact); break;
-    default: row->lockJudge = ResolveRuleReference(state, text, 1, kRuleJudge); break;
+    case 1:
+      row->disableJudge = ResolveRuleReference(state, text, 1, kRuleJudge);
+      break;
+    case 2:
+      row->hideJudge = ResolveRuleReference(state, text, 1, kRuleJudge);
+      break;
+    case 3:
+      row->optionRules = ResolveRuleReference(state, text, 2, kRuleItem);
+      break;
+    case 4:
+      row->alerts = ResolveRuleReference(state, text, 5, kRuleAlert);
+      break;
+    case 5:
+      row->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
+      break;
+    case 6:
+      row->transact2 = ResolveRuleReference(state, text, 4, kRuleTransact);
+      break;
+    default:
+      row->lockJudge = ResolveRuleReference(state, text, 1, kRuleJudge);
+      break;
   }
 }
 

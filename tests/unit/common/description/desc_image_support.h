@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "desc_test_support.h"
 #include "description/desc_image.h"
 #include "description/desc_image_dump.h"
-#include "desc_test_support.h"
 #include "foundation/alloc.h"
 
 inline std::string ReadSourceFile(const std::string& relative) {
@@ -21,8 +21,8 @@ inline const char* kSampleModel = "samples/KOLTFEND.RPD";
 
 // The unrelocated image of description text.
 inline DescImage* StoredImage(const std::string& text, uint32_t* dropped = nullptr) {
-  return CompileDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32_t>(text.size()),
-                                 nullptr, dropped);
+  return CompileDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()),
+                                 static_cast<uint32_t>(text.size()), nullptr, dropped);
 }
 
 // An owned, relocated image of description text (null when it does not compile).
@@ -61,7 +61,8 @@ class ImageWalker {
 
  private:
   void Note(const char* kind, const void* at) {
-    records.push_back(std::string(kind) + "@" + (at ? std::to_string(static_cast<const BYTE*>(at) - base_) : "null"));
+    records.push_back(std::string(kind) + "@" +
+                      (at ? std::to_string(static_cast<const BYTE*>(at) - base_) : "null"));
   }
   void Item(const DescItem* at) {
     DescItem item = ImgRead(at);
@@ -80,7 +81,8 @@ class ImageWalker {
       Note("command", ImgRead(v).commandText);
       uint16_t base = DescBaseType(item.type);
       if (base == kUiPickPage) {
-        for (auto* r = ImgRead(reinterpret_cast<const PageDescValue*>(v)).pageValues; r; r = ImgRead(r).next) Note("area", r);
+        for (auto* r = ImgRead(reinterpret_cast<const PageDescValue*>(v)).pageValues; r; r = ImgRead(r).next)
+          Note("area", r);
       } else if (base == kUiPickSlot) {
         Note("codes", ImgRead(reinterpret_cast<const SlotDescValue*>(v)).paperCodes);
       } else if (base == kUiFontTbl) {
@@ -131,8 +133,10 @@ class ImageWalker {
     for (const CommandElement* chain : {block.thenChain, block.elseChain}) {
       for (const CommandElement* e = chain; e; e = ImgRead(e).next) {
         Note("element", e);
-        if (ImgRead(e).kind == kElementStringType) Note("string", ImgRead(reinterpret_cast<const CommandStringElement*>(e)).text);
-        if (ImgRead(e).kind == kElementBlock) Block(ImgRead(reinterpret_cast<const CommandBlockElement*>(e)).block);
+        if (ImgRead(e).kind == kElementStringType)
+          Note("string", ImgRead(reinterpret_cast<const CommandStringElement*>(e)).text);
+        if (ImgRead(e).kind == kElementBlock)
+          Block(ImgRead(reinterpret_cast<const CommandBlockElement*>(e)).block);
       }
     }
   }

@@ -29,7 +29,8 @@ TEST_F(DescImageTest, SampleModelCompilesWithNoStatementDropped) {
 
 TEST_F(DescImageTest, DroppedStatementsAreCounted) {
   uint32_t dropped = 0;
-  ImageHolder image(StoredImage("*FileVersion: 9.01\n*Nonsense: 1\n*Judge 0: 1 == 1\n*OpenUI RPD_X: PickOne\n", &dropped));
+  ImageHolder image(
+      StoredImage("*FileVersion: 9.01\n*Nonsense: 1\n*Judge 0: 1 == 1\n*OpenUI RPD_X: PickOne\n", &dropped));
   ASSERT_NE(image.image, nullptr);
   EXPECT_EQ(dropped, 3u);
 }
@@ -77,8 +78,10 @@ TEST_F(DescImageTest, RowsNamingOneTransactShareOneRelocatedChain) {
   const TransactRule* paperRow = nullptr;
   for (const ConstraintRow* at = ImgFirstRow(image.image); at; at = ImgRead(at).next) {
     ConstraintRow row = ImgRead(at);
-    if (row.rpdKey == static_cast<int16_t>(Key("RPD_IDC_EDIT_CHOICE_DUPLEX"))) duplexRow = ImgLink<TransactRule>(row.transact);
-    if (row.rpdKey == static_cast<int16_t>(Key("RPD_IDC_PRESET_CHOICE_PAPERSIZE"))) paperRow = ImgLink<TransactRule>(row.transact);
+    if (row.rpdKey == static_cast<int16_t>(Key("RPD_IDC_EDIT_CHOICE_DUPLEX")))
+      duplexRow = ImgLink<TransactRule>(row.transact);
+    if (row.rpdKey == static_cast<int16_t>(Key("RPD_IDC_PRESET_CHOICE_PAPERSIZE")))
+      paperRow = ImgLink<TransactRule>(row.transact);
   }
   ASSERT_NE(duplexRow, nullptr);
   EXPECT_EQ(duplexRow, paperRow);
@@ -136,7 +139,8 @@ TEST_F(DescImageTest, VariantsShareTheirMainItemsValues) {
   EXPECT_EQ(variant.values, main.values);
   EXPECT_NE(variant.commandPair, nullptr);
   DescItem color = find("RPD_IDC_PRESET_CHOICE_COLOR", 0);
-  DescItem identity = find("RPD_IDC_BASIC_CHOICE_COLOR", static_cast<int16_t>(Key("RPD_IDC_PRESET_CHOICE_COLOR")));
+  DescItem identity =
+      find("RPD_IDC_BASIC_CHOICE_COLOR", static_cast<int16_t>(Key("RPD_IDC_PRESET_CHOICE_COLOR")));
   EXPECT_EQ(identity.values, color.values);
   EXPECT_TRUE(identity.type & kUiIdentity);
   // The slot keeps the main item.
@@ -192,10 +196,12 @@ TEST_F(StoredImageTest, BrokenLinksAreRefused) {
       {"item link to a row", offsetof(DescImageHeader, firstItem), firstRow},
       {"row link to an item", offsetof(DescImageHeader, firstRow), firstItem},
       {"untagged rule link", firstRow + offsetof(ConstraintRow, transact), 16288},
-      {"tagged offset past the end", firstRow + offsetof(ConstraintRow, disableJudge), (uint64_t{bytes_.size()} << 4) | 1},
+      {"tagged offset past the end", firstRow + offsetof(ConstraintRow, disableJudge),
+       (uint64_t{bytes_.size()} << 4) | 1},
       {"odd tagged offset", firstRow + offsetof(ConstraintRow, hideJudge), (uint64_t{16289} << 4) | 1},
       {"row next not the following row", firstRow + offsetof(ConstraintRow, next), firstRow},
-      {"negative font count", offsetof(DescImageHeader, deviceFontCount), 0xFFFFFFFF00000000ull | 0xFFFFFFFFu},
+      {"negative font count", offsetof(DescImageHeader, deviceFontCount),
+       0xFFFFFFFF00000000ull | 0xFFFFFFFFu},
       {"slot naming no item", 48 + 8 * 7, firstRow},
   };
   for (const auto& c : cases) {
@@ -226,7 +232,7 @@ TEST_F(StoredImageTest, TruncatedOrResizedImagesAreRefused) {
 // answers one that every reader can walk (the sanitizer build shows any bad access).
 TEST_F(StoredImageTest, EveryCorruptedByteIsRefusedOrSafe) {
   int refused = 0;
-  for (size_t i = kDescHeaderSize - 16; i < bytes_.size(); i += 3) {
+  for (size_t i = offsetof(DescImageHeader, uiResDllName); i < bytes_.size(); i += 3) {
     std::string bytes = bytes_;
     bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
     refused += Relocates(bytes) ? 0 : 1;
@@ -247,6 +253,38 @@ TEST_F(StoredImageTest, CompileFailsCleanlyWhenMemoryRunsOut) {
     if (done) break;
     ASSERT_LT(n, 100000u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DescImageTest, FirstOfTwoEqualNumbersOrSettingIdsWins) {
+  ImageHolder image(RelocatedImage(
+      "*OpenUI *RPD_Tray1PaperSize: PickOne\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"first\"\n"
+      "*CloseUI: *RPD_Tray1PaperSize\n"
+      "*OpenUI *RPD_Tray1PaperSize: PickOne\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A3: \"second\"\n"
+      "*CloseUI: *RPD_Tray1PaperSize\n"
+      "*Judge 4: RPD_Tray1PaperSize == 1\n*Judge 4: RPD_Tray1PaperSize == 2\n"
+      "*Exclusive: { RPD_Tray1PaperSize Judge4 NULL NULL NULL NULL NULL NULL }\n"));
+  ASSERT_NE(image.image, nullptr);
+  DescItem slot = ImgRead(ImgSlotItem(image.image, SettingOf("RPD_Tray1PaperSize")));
+  EXPECT_EQ(std::string(ImgRead(static_cast<const DescValue*>(slot.values)).commandText), "first");
+  ConstraintRow row = ImgRead(ImgFirstRow(image.image));
+  EXPECT_EQ(ImgCell(ImgLink<RuleCell>(row.disableJudge), 1).value, 1);
+  // Both items of the setting link the row of their RPD key.
+  for (const DescItem* at = ImgFirstItem(image.image); at; at = ImgRead(at).next) {
+    EXPECT_EQ(ImgRead(at).row, ImgFirstRow(image.image));
+  }
+}
+
+TEST_F(DescImageTest, WithoutRowsNoItemLinksARow) {
+  ImageHolder image(RelocatedImage("*OpenUI *RPD_Tray1PaperSize: PickOne\n*CloseUI: *RPD_Tray1PaperSize\n"
+                                   "*Judge 4: RPD_Tray1PaperSize == 1\n"));
+  ASSERT_NE(image.image, nullptr);
+  EXPECT_EQ(ImgFirstRow(image.image), nullptr);
+  ASSERT_NE(ImgFirstItem(image.image), nullptr);
+  EXPECT_EQ(ImgRead(ImgFirstItem(image.image)).row, nullptr);
 }
 
 }  // namespace

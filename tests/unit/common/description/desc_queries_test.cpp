@@ -1,8 +1,9 @@
 // Image-only queries over a context whose image is the sample model (or a small one).
+#include "description/desc_queries.h"
+
 #include <cstring>
 #include <memory>
 
-#include "description/desc_queries.h"
 #include "desc_image_support.h"
 #include "foundation/printer_context.h"
 
@@ -39,7 +40,8 @@ TEST_F(DescQueries, ItemTypesDefaultsAndCounts) {
   EXPECT_EQ(DescItemType(0, &context_), 0);
   // Slot-paper lists of the trays, one of them of odd length.
   int16_t index = -1;
-  auto* first = static_cast<const DescValue*>(DescItemValues(SettingOf("RPD_IDC_PRESET_CHOICE_SOURCETRAY"), &context_, &index));
+  auto* first = static_cast<const DescValue*>(
+      DescItemValues(SettingOf("RPD_IDC_PRESET_CHOICE_SOURCETRAY"), &context_, &index));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(index, 0);
   SlotDescValue tray1 = ImgRead(reinterpret_cast<const SlotDescValue*>(ImgRead(first).next));
@@ -63,10 +65,11 @@ TEST_F(DescQueries, ContextWithoutImageHasNoItems) {
 // Stored images changed before relocation: an empty slot of a slot-range id is not
 // searched for in the list, and a default index past the list has no code.
 TEST_F(DescQueries, SlotsAndDefaultIndexAsStored) {
-  DescImage* stored = StoredImage("*OpenUI *RPD_Tray1PaperSize: PickOne\n"
-                                  "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"\"\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A3: \"\"\n"
-                                  "*RPD_Tray1PaperSize IDS_PAPERSIZE_A5: \"\"\n*CloseUI: *RPD_Tray1PaperSize\n"
-                                  "*OpenUI *RPD_IDC_PRESET_EDIT_COPIES: Numeric\n*CloseUI: *RPD_IDC_PRESET_EDIT_COPIES\n");
+  DescImage* stored = StoredImage(
+      "*OpenUI *RPD_Tray1PaperSize: PickOne\n"
+      "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"\"\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A3: \"\"\n"
+      "*RPD_Tray1PaperSize IDS_PAPERSIZE_A5: \"\"\n*CloseUI: *RPD_Tray1PaperSize\n"
+      "*OpenUI *RPD_IDC_PRESET_EDIT_COPIES: Numeric\n*CloseUI: *RPD_IDC_PRESET_EDIT_COPIES\n");
   ASSERT_NE(stored, nullptr);
   auto* bytes = reinterpret_cast<BYTE*>(stored);
   const WORD tray = SettingOf("RPD_Tray1PaperSize"), copies = SettingOf("RPD_IDC_PRESET_EDIT_COPIES");
@@ -106,11 +109,12 @@ TEST_F(DescQueries, FontLists) {
 }
 
 TEST_F(DescQueries, SubstitutionTableComesFromTheFirstFontTableOnly) {
-  Use(RelocatedImage("*OpenUI *RPD_IDC_TTF_CHOICE_TTF: FontTbl\n"
-                     "*RPD_IDC_TTF_CHOICE_TTF IDC_USER_TTF_RADIO_BEST: \"\"\n*CloseUI: *RPD_IDC_TTF_CHOICE_TTF\n"
-                     "*OpenUI *RPD_Tray1PaperSize: FontTbl\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"\"\n"
-                     "*TTFS P IDS_PAPERSIZE_A4: IDList { { \"Arial\" \"Helvetica\" } }\n*CloseUI: *RPD_Tray1PaperSize\n"
-                     "*DeviceFonts: IDList { }\n"));
+  Use(RelocatedImage(
+      "*OpenUI *RPD_IDC_TTF_CHOICE_TTF: FontTbl\n"
+      "*RPD_IDC_TTF_CHOICE_TTF IDC_USER_TTF_RADIO_BEST: \"\"\n*CloseUI: *RPD_IDC_TTF_CHOICE_TTF\n"
+      "*OpenUI *RPD_Tray1PaperSize: FontTbl\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"\"\n"
+      "*TTFS P IDS_PAPERSIZE_A4: IDList { { \"Arial\" \"Helvetica\" } }\n*CloseUI: *RPD_Tray1PaperSize\n"
+      "*DeviceFonts: IDList { }\n"));
   ASSERT_NE(image_, nullptr);
   int count = 9;
   EXPECT_EQ(GetFontSubstitutionTable(&context_, &count), nullptr);

@@ -46,7 +46,8 @@ TEST_F(DescRules, ExpressionsCompileToPostfixCells) {
       {"(RPD_Tray1PaperSize == 1) && (RPD_Tray2PaperSize == 2)",
        {{1, t1}, {2, 1}, {3, 1}, {1, t2}, {2, 2}, {3, 1}, {3, 3}, {3, 10}}},
       {"(RPD_Tray1PaperSize) || (RPD_Tray2PaperSize)", {{1, t1}, {1, t2}, {3, 4}, {3, 10}}},
-      {"RPD_Tray1PaperSize >= 70000 ; ignored", {{1, t1}, {2, static_cast<uint16_t>(70000)}, {3, 8}, {3, 10}}},
+      {"RPD_Tray1PaperSize >= 70000 ; ignored",
+       {{1, t1}, {2, static_cast<uint16_t>(70000)}, {3, 8}, {3, 10}}},
       {"RPD_Tray1PaperSize <= 3 != 1", {{1, t1}, {2, 3}, {3, 9}, {2, 1}, {3, 2}, {3, 10}}},
   };
   for (const auto& c : cases) {
@@ -103,8 +104,9 @@ TEST_F(DescRules, ValidityCountsValues) {
 
 TEST_F(DescRules, NamedJudgeIsInlinedWithoutItsEndCell) {
   const uint16_t t1 = SettingOf("RPD_Tray1PaperSize");
-  Cells cells = JudgeCells("*Judge 5=TrayOneIsA4: (RPD_Tray1PaperSize == IDS_PAPERSIZE_A4)\n"
-                           "*Judge 6: TrayOneIsA4 && 1\n");
+  Cells cells = JudgeCells(
+      "*Judge 5=TrayOneIsA4: (RPD_Tray1PaperSize == IDS_PAPERSIZE_A4)\n"
+      "*Judge 6: TrayOneIsA4 && 1\n");
   EXPECT_EQ(cells, (Cells{{1, t1}, {2, Code("IDS_PAPERSIZE_A4")}, {3, 1}, {2, 1}, {3, 3}, {3, 10}}));
   // A refused judge keeps its name but cannot be inlined; a number of 0 registers nothing.
   EXPECT_TRUE(JudgeCells("*Judge 5=Broken: NoSuchName\n*Judge 6: Broken == 1\n").empty());
@@ -112,10 +114,12 @@ TEST_F(DescRules, NamedJudgeIsInlinedWithoutItsEndCell) {
 }
 
 TEST_F(DescRules, ReferencesByNumberAndByName) {
-  Compile("*Judge 7=Seven: RPD_Tray1PaperSize == 1\n"
-          "*Transact 1: { { Judge7 NULL } { Seven NULL } { NULL NULL } { 12 NULL } { Item3 NULL } { Judge9 NULL } "
-          "{ Later NULL } }\n"
-          "*Judge 9=Later: RPD_Tray1PaperSize == 2\n");
+  Compile(
+      "*Judge 7=Seven: RPD_Tray1PaperSize == 1\n"
+      "*Transact 1: { { Judge7 NULL } { Seven NULL } { NULL NULL } { 12 NULL } { Item3 NULL } { Judge9 NULL "
+      "} "
+      "{ Later NULL } }\n"
+      "*Judge 9=Later: RPD_Tray1PaperSize == 2\n");
   const TransactRule* rule = Chain<TransactRule>(state_->transacts);
   std::vector<uint64_t> judges;
   for (; rule; rule = rule->next) judges.push_back(rule->judge);
@@ -130,10 +134,11 @@ TEST_F(DescRules, ReferencesByNumberAndByName) {
 }
 
 TEST_F(DescRules, ForwardNumberedReferenceResolvesInTheImage) {
-  ImageHolder image(RelocatedImage("*OpenUI *RPD_Tray1PaperSize: PickOne\n*CloseUI: *RPD_Tray1PaperSize\n"
-                                   "*Transact 1: { { Judge9 NULL } }\n"
-                                   "*Exclusive: { RPD_Tray1PaperSize NULL NULL NULL NULL Transact1 NULL NULL }\n"
-                                   "*Judge 9: RPD_Tray1PaperSize == 2\n"));
+  ImageHolder image(
+      RelocatedImage("*OpenUI *RPD_Tray1PaperSize: PickOne\n*CloseUI: *RPD_Tray1PaperSize\n"
+                     "*Transact 1: { { Judge9 NULL } }\n"
+                     "*Exclusive: { RPD_Tray1PaperSize NULL NULL NULL NULL Transact1 NULL NULL }\n"
+                     "*Judge 9: RPD_Tray1PaperSize == 2\n"));
   ASSERT_NE(image.image, nullptr);
   ConstraintRow row = ImgRead(ImgFirstRow(image.image));
   TransactRule rule = ImgRead(ImgLink<TransactRule>(row.transact));
@@ -145,15 +150,17 @@ TEST_F(DescRules, ForwardNumberedReferenceResolvesInTheImage) {
 }
 
 TEST_F(DescRules, ChainStatementFields) {
-  Compile("*OpenUI *RPD_Tray1PaperSize: PickOne\n"
-          "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"\"\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A3: \"\"\n"
-          "*DefaultRPD_Tray1PaperSize: IDS_PAPERSIZE_A3\n"
-          "*Action 1: { RPD_Tray1PaperSize Default }\n"
-          "*CloseUI: *RPD_Tray1PaperSize\n"
-          "*Action 2=Two: { RPD_IDD_FINISH 0 RPD_Tray1PaperSize Default RPD_Tray2PaperSize IDS_PAPERSIZE_B5 Nothing 17 }\n"
-          "*Alert 1: { NULL RPD_DuplexOnMessage MB_ICONSTOPP MB_YESNO AlertDialog NULL }\n"
-          "*AlertAction 1: { IDNOBUTTON NULL RPD_IDD_FINISH RPD_IDC_FINISH_CHOICE_STAPLE }\n"
-          "*Item 1: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n");
+  Compile(
+      "*OpenUI *RPD_Tray1PaperSize: PickOne\n"
+      "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"\"\n*RPD_Tray1PaperSize IDS_PAPERSIZE_A3: \"\"\n"
+      "*DefaultRPD_Tray1PaperSize: IDS_PAPERSIZE_A3\n"
+      "*Action 1: { RPD_Tray1PaperSize Default }\n"
+      "*CloseUI: *RPD_Tray1PaperSize\n"
+      "*Action 2=Two: { RPD_IDD_FINISH 0 RPD_Tray1PaperSize Default RPD_Tray2PaperSize IDS_PAPERSIZE_B5 "
+      "Nothing 17 }\n"
+      "*Alert 1: { NULL RPD_DuplexOnMessage MB_ICONSTOPP MB_YESNO AlertDialog NULL }\n"
+      "*AlertAction 1: { IDNOBUTTON NULL RPD_IDD_FINISH RPD_IDC_FINISH_CHOICE_STAPLE }\n"
+      "*Item 1: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n");
   const TransactAction* open = Chain<TransactAction>(state_->actions, 0);
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->value, 0);  // block still open: the default is a code, read as an index past the list
@@ -184,7 +191,8 @@ TEST_F(DescRules, ChainStatementFields) {
 }
 
 TEST_F(DescRules, RuleValuesMustCloseTheirBraces) {
-  const char* refused[] = {"*Item 1: { IDS_PAPERSIZE_A4 NULL NULL NULL\n", "*Item 1: IDS_PAPERSIZE_A4 NULL NULL NULL\n",
+  const char* refused[] = {"*Item 1: { IDS_PAPERSIZE_A4 NULL NULL NULL\n",
+                           "*Item 1: IDS_PAPERSIZE_A4 NULL NULL NULL\n",
                            "*Item 0: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n", "*Item 1: }\n"};
   for (const char* text : refused) {
     Compile(text);
@@ -195,9 +203,10 @@ TEST_F(DescRules, RuleValuesMustCloseTheirBraces) {
 }
 
 TEST_F(DescRules, ExclusiveRowsTakeEightFieldsEach) {
-  Compile("*Judge 1=One: 1 == 1\n*Item 2=Two: { IDS_PAPERSIZE_A4 One NULL NULL }\n"
-          "*Exclusive: { RPD_Tray1PaperSize One NULL Two NULL NULL NULL NULL\n"
-          "              RPD_Tray2PaperSize NULL One Item2 }\n");
+  Compile(
+      "*Judge 1=One: 1 == 1\n*Item 2=Two: { IDS_PAPERSIZE_A4 One NULL NULL }\n"
+      "*Exclusive: { RPD_Tray1PaperSize One NULL Two NULL NULL NULL NULL\n"
+      "              RPD_Tray2PaperSize NULL One Item2 }\n");
   ASSERT_EQ(RowCount(), 2);
   const ConstraintRow* second = state_->exclusives->next;
   EXPECT_EQ(state_->exclusives->disableJudge, 1u);
