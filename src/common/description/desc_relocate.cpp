@@ -19,6 +19,9 @@ enum Kind : uint8_t {
   kItemKind,
   kPair,
   kValue,
+  kPageValue,
+  kSlotValue,
+  kFontValue,
   kPageRecord,
   kCodes,
   kLinkArray,
@@ -239,6 +242,20 @@ uint32_t ValueEntrySize(uint16_t base) {
   }
 }
 
+// Entries of each size are their own kind, so a variant never reads an entry as a larger one.
+Kind ValueEntryKind(uint16_t base) {
+  switch (base) {
+    case kUiPickPage:
+      return kPageValue;
+    case kUiPickSlot:
+      return kSlotValue;
+    case kUiFontTbl:
+      return kFontValue;
+    default:
+      return kValue;
+  }
+}
+
 bool CheckPageRecords(Validator* v, uint32_t field) {
   uint32_t at = 0;
   if (!PlainTarget(v, field, &at)) return false;
@@ -288,7 +305,7 @@ bool CheckValueData(Validator* v, uint32_t at, uint16_t type) {
   if (ImgIsListType(type)) {
     uint32_t size = ValueEntrySize(base);
     while (at != 0) {
-      if (!Claim(v, at, size, kValue, kPartItems) || !CheckValueEntry(v, at, base)) return false;
+      if (!Claim(v, at, size, ValueEntryKind(base), kPartItems) || !CheckValueEntry(v, at, base)) return false;
       if (!PlainTarget(v, at + offsetof(DescValue, next), &at)) return false;
     }
     return true;
@@ -305,7 +322,7 @@ bool CheckValueData(Validator* v, uint32_t at, uint16_t type) {
 
 // Which kind the value data of a type starts with, for a variant's shared link.
 Kind ValueKind(uint16_t type) {
-  if (ImgIsListType(type)) return kValue;
+  if (ImgIsListType(type)) return ValueEntryKind(DescBaseType(type));
   switch (DescBaseType(type)) {
     case kUiBoolean:
       return kBoolean;

@@ -215,6 +215,22 @@ TEST_F(StoredImageTest, BrokenLinksAreRefused) {
   }
 }
 
+// A variant whose type is changed to one of larger value entries would read past them.
+TEST_F(StoredImageTest, VariantTypeMustMatchItsSharedValues) {
+  uint64_t at = LoadAt<uint64_t>(bytes_, offsetof(DescImageHeader, firstItem));
+  const int16_t key = static_cast<int16_t>(Key("RPD_Tray1PaperSize"));
+  while (at && !(LoadAt<int16_t>(bytes_, at + offsetof(DescItem, rpdKey)) == key &&
+                 LoadAt<int16_t>(bytes_, at + offsetof(DescItem, subKey)) == 1)) {
+    at = LoadAt<uint64_t>(bytes_, at + offsetof(DescItem, next));
+  }
+  ASSERT_NE(at, 0u);
+  std::string bytes = bytes_;
+  Store<uint16_t>(bytes, at + offsetof(DescItem, type), kUiPickPage);
+  EXPECT_FALSE(Relocates(bytes));
+  Store<uint16_t>(bytes, at + offsetof(DescItem, type), kUiPickMany);
+  EXPECT_TRUE(Relocates(bytes));  // entries of the same size
+}
+
 TEST_F(StoredImageTest, TruncatedOrResizedImagesAreRefused) {
   std::string bytes = bytes_;
   Store<int32_t>(bytes, 32, 100);
