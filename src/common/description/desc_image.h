@@ -42,7 +42,8 @@ DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* s
 // tag, count or text fails its check; the caller then frees the block.
 DescImage* RelocateDescImage(void* block);
 // Writes the first DescImageSize bytes of an unrelocated image to a file (CREATE_ALWAYS,
-// write access, no sharing). Answers 1, or 0 when the file cannot be written.
+// write access, no sharing). Answers 1, or 0 when the file cannot be written; a file
+// that was not written whole is deleted.
 int WriteDescImageFile(const DescImage* image, LPCWSTR path);
 // The i32 total size at byte 32.
 uint32_t DescImageSize(const DescImage* image);
@@ -71,26 +72,26 @@ inline const T* ImgLink(uint64_t field) {
 inline const DescImageHeader* ImgHeaderOf(const DescImage* image) {
   return reinterpret_cast<const DescImageHeader*>(image);
 }
-#define KOLT_IMG_HEADER_FIELD(image, field) \
-  ImgLoad<decltype(DescImageHeader::field)>(image, offsetof(DescImageHeader, field))
 
 inline const DescItem* ImgFirstItem(const DescImage* image) {
-  return KOLT_IMG_HEADER_FIELD(image, firstItem);
+  return ImgLoad<decltype(DescImageHeader::firstItem)>(image, offsetof(DescImageHeader, firstItem));
 }
 inline const ConstraintRow* ImgFirstRow(const DescImage* image) {
-  return KOLT_IMG_HEADER_FIELD(image, firstRow);
+  return ImgLoad<decltype(DescImageHeader::firstRow)>(image, offsetof(DescImageHeader, firstRow));
 }
 inline const WCHAR* ImgUiResDllName(const DescImage* image) {
-  return KOLT_IMG_HEADER_FIELD(image, uiResDllName);
+  return ImgLoad<decltype(DescImageHeader::uiResDllName)>(image, offsetof(DescImageHeader, uiResDllName));
 }
 inline const WCHAR* ImgExcDepDllName(const DescImage* image) {
-  return KOLT_IMG_HEADER_FIELD(image, excDepDllName);
+  return ImgLoad<decltype(DescImageHeader::excDepDllName)>(image, offsetof(DescImageHeader, excDepDllName));
 }
 inline int32_t ImgDeviceFontCount(const DescImage* image) {
-  return KOLT_IMG_HEADER_FIELD(image, deviceFontCount);
+  return ImgLoad<decltype(DescImageHeader::deviceFontCount)>(image,
+                                                             offsetof(DescImageHeader, deviceFontCount));
 }
 inline int32_t ImgCartridgeFontCount(const DescImage* image) {
-  return KOLT_IMG_HEADER_FIELD(image, cartridgeFontCount);
+  return ImgLoad<decltype(DescImageHeader::cartridgeFontCount)>(
+      image, offsetof(DescImageHeader, cartridgeFontCount));
 }
 // The header's FileVersion: 14 characters at most and a terminator.
 inline const WCHAR* ImgFileVersion(const DescImage* image) { return ImgHeaderOf(image)->fileVersion; }

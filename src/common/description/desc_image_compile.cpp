@@ -46,9 +46,11 @@ int WriteDescImageFile(const DescImage* image, LPCWSTR path) {
   if (file == INVALID_HANDLE_VALUE) return 0;
   DWORD size = DescImageSize(image);
   DWORD written = 0;
-  BOOL ok = WriteFile(file, image, size, &written, nullptr);
+  BOOL ok = WriteFile(file, image, size, &written, nullptr) && written == size;
   CloseHandle(file);
-  return ok && written == size ? 1 : 0;
+  // A short file would only be refused by its size check later; leave none behind.
+  if (!ok) DeleteFileW(path);
+  return ok ? 1 : 0;
 }
 
 const DescItem* ImgSlotItem(const DescImage* image, unsigned settingId) {

@@ -71,6 +71,18 @@ TEST_F(DescImageTest, ImageThroughAFileEqualsTheCompiledImage) {
   EXPECT_EQ(DumpDescImageJson(loaded.image), DumpDescImageJson(direct.image));
 }
 
+TEST_F(DescImageTest, FailedImageWriteLeavesNoFile) {
+  ImageHolder stored(StoredImage(Sample()));
+  ASSERT_NE(stored.image, nullptr);
+  winsub::faults::FailWriteAt(1);
+  EXPECT_EQ(WriteDescImageFile(stored.image, u"C:\\KOLTFEND.BCS"), 0);
+  winsub::faults::FailWriteAt(0);
+  EXPECT_FALSE(std::filesystem::exists(HostPath(u"C:\\KOLTFEND.BCS")));
+  EXPECT_EQ(WriteDescImageFile(stored.image, u"C:\\NoSuchFolder\\KOLTFEND.BCS"), 0);
+  EXPECT_EQ(WriteDescImageFile(stored.image, u"C:\\KOLTFEND.BCS"), 1);
+  EXPECT_EQ(std::filesystem::file_size(HostPath(u"C:\\KOLTFEND.BCS")), DescImageSize(stored.image));
+}
+
 TEST_F(DescImageTest, RowsNamingOneTransactShareOneRelocatedChain) {
   ImageHolder image(RelocatedImage(Sample()));
   ASSERT_NE(image.image, nullptr);
