@@ -77,10 +77,14 @@ static Record* NewChainEntry(DescCompilerState* state, Record*** tail) {
   return entry;
 }
 
-// A chain statement: number and name from the option, entries of `width` fields each.
-template <typename Record, typename Fill>
+// A chain statement: number and name from the option, entries of `width` fields each;
+// fill stores one field of the entry in hand.
+template <typename Record>
+using FillField = void (*)(const DescCompilerState* state, Record* entry, uint32_t field, const char* text);
+
+template <typename Record>
 static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleNameList list,
-                       RuleStatement** out, uint32_t width, Fill&& fill) {
+                       RuleStatement** out, uint32_t width, FillField<Record> fill) {
   int32_t number = ReadNumberAndName(state, statement, list);
   if (number == 0) return 0;
   auto* record = static_cast<RuleStatement*>(DescAlloc(state, sizeof(RuleStatement)));
@@ -94,7 +98,7 @@ static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleN
       entry = NewChainEntry(state, &tail);
       if (!entry) return false;
     }
-    fill(entry, index % width, text);
+    fill(state, entry, index % width, text);
     return true;
   });
   if (!accepted) return 0;
@@ -108,36 +112,21 @@ static uint16_t OptionCodeOf(const char* word) {
   return symbol ? symbol->optionCode : 0;
 }
 
-// Icon, button and timing words; a word no row names stores 0xFFFF.
-static uint16_t StyleWord(DescEnumGroup group, const char* word) {
-  return static_cast<uint16_t>(LookupEnumName(group, word));
+static uint32_t JudgeReference(const DescCompilerState* state, const char* text) {
+  return ResolveRuleReference(state, text, 1, kRuleJudge);
 }
 
-int HandleItem(DescCompilerState* state, DescStatement* statement) {
-  return HandleChain<OptionRule>(state, statement, kRuleItem, &state->items, 4,
-                                 [state](OptionRule* e, uint32_t field, const char* text) {
-                                   uint32_t judge =
-                                       field ? ResolveRuleReference(state, text, 1, kRuleJudge) : 0;
-                                   switch (field) {
-                                     case 0:
-                                       e->optionCode = OptionCodeOf(text);
-                                       break;
-                                     case 1:
-                                       e->disableJudge = judge;
-                                       break;
-                                     case 2:
-                                       e->hideJudge = judge;
-                                       break;
-                                     default:
-                                       e->lockJudge = judge;
-                                       break;
-                                   }
-                                 });
+// Item: option, disable judge, hide judge, lock judge.
+static void FillOptionRule(const DescCompilerState* state, OptionRule* e, uint32_t field, const char* text) {
+  if (field == 0) e->optionCode = OptionCodeOf(text);
+  if (field == 1) e->disableJudge = JudgeReference(state, text);
+  if (field == 2) e->hideJudge = JudgeReference(state, text);
+  if (field == 3) e->lockJudge = JudgeReference(state, text);
 }
 
 // The value of an Action: digits, Default (the target setting's default so far), or a
 // value symbol; anything else is 0.
-static int32_t ActionValue(DescCompilerState* state, const TransactAction* action, const char* text) {
+static int32_t ActionValue(const DescCompilerState* state, const TransactAction* action, const char* text) {
   if (IsAllDigits(text)) return ReadRuleNumber(text);
   if (std::strcmp(text, "Default") == 0) {
     if (action->kind != kActionSetting || action->targetId == 0) return 0;
@@ -146,84 +135,77 @@ static int32_t ActionValue(DescCompilerState* state, const TransactAction* actio
   return OptionCodeOf(text);
 }
 
+// Action: target (a page stops, a setting is set), value.
+static void FillAction(const DescCompilerState* state, TransactAction* e, uint32_t field, const char* text) {
+  if (field == 1) {
+    e->value = ActionValue(state, e, text);
+  } else if (const PageRecord* page = FindPageRecordByName(text)) {
+    e->targetId = page->pageId;
+    e->kind = kActionPage;
+  } else if (const RpdNameRow* row = FindRpdName(text)) {
+    e->targetId = row->settingId;
+    e->kind = kActionSetting;
+  }
+}
+
+// Transact: judge, action.
+static void FillTransact(const DescCompilerState* state, TransactRule* e, uint32_t field, const char* text) {
+  if (field == 0) e->judge = JudgeReference(state, text);
+  if (field == 1) e->action = ResolveRuleReference(state, text, 3, kRuleAction);
+}
+
+// Icon, button and timing words; a word no row names stores 0xFFFF.
+static uint16_t StyleWord(DescEnumGroup group, const char* word) {
+  return static_cast<uint16_t>(LookupEnumName(group, word));
+}
+
+// Alert: judge, message, icon, buttons, timing, alert action.
+static void FillAlert(const DescCompilerState* state, AlertRule* e, uint32_t field, const char* text) {
+  const MessageRow* message = field == 1 ? FindMessageByName(text) : nullptr;
+  if (field == 0) e->judge = JudgeReference(state, text);
+  if (field == 1) e->messageId = message ? message->messageId : 0;
+  if (field == 2) e->iconStyle = StyleWord(kEnumIcons, text);
+  if (field == 3) e->buttonStyle = StyleWord(kEnumButtons, text);
+  if (field == 4) e->alertTiming = StyleWord(kEnumAlertTimings, text);
+  if (field == 5) e->alertAction = ResolveRuleReference(state, text, 6, kRuleAlertAction);
+}
+
+// AlertAction: answer button, transact, page, control.
+static void FillAlertAction(const DescCompilerState* state, AlertActionRow* e, uint32_t field,
+                            const char* text) {
+  if (field == 0) {
+    const RpdNameRow* row = FindRpdName(text);
+    e->answerKey = row ? row->key : 0;
+  } else if (field == 1) {
+    e->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
+  } else if (field == 2) {
+    const PageRecord* page = FindPageRecordByName(text);
+    e->pageId = page ? page->pageId : 0;
+  } else {
+    const ControlRecord* control = FindControlByName(nullptr, text);
+    e->controlId = control ? control->controlId : 0;
+  }
+}
+
+int HandleItem(DescCompilerState* state, DescStatement* statement) {
+  return HandleChain<OptionRule>(state, statement, kRuleItem, &state->items, 4, FillOptionRule);
+}
+
 int HandleAction(DescCompilerState* state, DescStatement* statement) {
-  return HandleChain<TransactAction>(state, statement, kRuleAction, &state->actions, 2,
-                                     [state](TransactAction* e, uint32_t field, const char* text) {
-                                       if (field == 1) {
-                                         e->value = ActionValue(state, e, text);
-                                       } else if (const PageRecord* page = FindPageRecordByName(text)) {
-                                         e->targetId = page->pageId;
-                                         e->kind = kActionPage;
-                                       } else if (const RpdNameRow* row = FindRpdName(text)) {
-                                         e->targetId = row->settingId;
-                                         e->kind = kActionSetting;
-                                       }
-                                     });
+  return HandleChain<TransactAction>(state, statement, kRuleAction, &state->actions, 2, FillAction);
 }
 
 int HandleTransact(DescCompilerState* state, DescStatement* statement) {
-  return HandleChain<TransactRule>(state, statement, kRuleTransact, &state->transacts, 2,
-                                   [state](TransactRule* e, uint32_t field, const char* text) {
-                                     if (field == 0) {
-                                       e->judge = ResolveRuleReference(state, text, 1, kRuleJudge);
-                                     } else {
-                                       e->action = ResolveRuleReference(state, text, 3, kRuleAction);
-                                     }
-                                   });
+  return HandleChain<TransactRule>(state, statement, kRuleTransact, &state->transacts, 2, FillTransact);
 }
 
 int HandleAlert(DescCompilerState* state, DescStatement* statement) {
-  return HandleChain<AlertRule>(state, statement, kRuleAlert, &state->alerts, 6,
-                                [state](AlertRule* e, uint32_t field, const char* text) {
-                                  switch (field) {
-                                    case 0:
-                                      e->judge = ResolveRuleReference(state, text, 1, kRuleJudge);
-                                      break;
-                                    case 1: {
-                                      const MessageRow* message = FindMessageByName(text);
-                                      e->messageId = message ? message->messageId : 0;
-                                      break;
-                                    }
-                                    case 2:
-                                      e->iconStyle = StyleWord(kEnumIcons, text);
-                                      break;
-                                    case 3:
-                                      e->buttonStyle = StyleWord(kEnumButtons, text);
-                                      break;
-                                    case 4:
-                                      e->alertTiming = StyleWord(kEnumAlertTimings, text);
-                                      break;
-                                    default:
-                                      e->alertAction = ResolveRuleReference(state, text, 6, kRuleAlertAction);
-                                      break;
-                                  }
-                                });
+  return HandleChain<AlertRule>(state, statement, kRuleAlert, &state->alerts, 6, FillAlert);
 }
 
 int HandleAlertAction(DescCompilerState* state, DescStatement* statement) {
   return HandleChain<AlertActionRow>(state, statement, kRuleAlertAction, &state->alertActions, 4,
-                                     [state](AlertActionRow* e, uint32_t field, const char* text) {
-                                       switch (field) {
-                                         case 0: {
-                                           const RpdNameRow* row = FindRpdName(text);
-                                           e->answerKey = row ? row->key : 0;
-                                           break;
-                                         }
-                                         case 1:
-                                           e->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
-                                           break;
-                                         case 2: {
-                                           const PageRecord* page = FindPageRecordByName(text);
-                                           e->pageId = page ? page->pageId : 0;
-                                           break;
-                                         }
-                                         default: {
-                                           const ControlRecord* control = FindControlByName(nullptr, text);
-                                           e->controlId = control ? control->controlId : 0;
-                                           break;
-                                         }
-                                       }
-                                     });
+                                     FillAlertAction);
 }
 
 static void FillRowField(const DescCompilerState* state, ConstraintRow* row, uint32_t field,
