@@ -27,6 +27,24 @@ TEST_F(DescImageTest, SampleModelCompilesWithNoStatementDropped) {
   EXPECT_EQ(DescImageSize(image.image) % 2, 0u);
 }
 
+TEST_F(DescImageTest, SampleModelUsesEveryStatementKindAndUiType) {
+  std::string text = "\n" + Sample();
+  // A statement line starts with the keyword, ended by a blank or the colon.
+  auto hasStatement = [&](const std::string& keyword) {
+    return text.find("\n*" + keyword + " ") != std::string::npos ||
+           text.find("\n*" + keyword + ":") != std::string::npos;
+  };
+  for (int i = 0; StatementTable[i].keyword; ++i)
+    EXPECT_TRUE(hasStatement(StatementTable[i].keyword)) << StatementTable[i].keyword;
+  for (const char* type : {": PickOne", ": PickMany", ": Boolean", ": Numeric", ": String", ": PickPage",
+                           ": PickSlot", ": FontTbl", ": Identity *", "| TypeUnknown"}) {
+    EXPECT_NE(text.find(type), std::string::npos) << type;
+  }
+  for (const char* block : {"JobStart {", "JobEnd {", "PageStart {", "PageEnd {", "DocReset {"}) {
+    EXPECT_NE(text.find(block), std::string::npos) << block;
+  }
+}
+
 TEST_F(DescImageTest, DroppedStatementsAreCounted) {
   uint32_t dropped = 0;
   ImageHolder image(
@@ -307,8 +325,9 @@ TEST_F(DescImageTest, FirstOfTwoEqualNumbersOrSettingIdsWins) {
 }
 
 TEST_F(DescImageTest, WithoutRowsNoItemLinksARow) {
-  ImageHolder image(RelocatedImage("*OpenUI *RPD_Tray1PaperSize: PickOne\n*CloseUI: *RPD_Tray1PaperSize\n"
-                                   "*Judge 4: RPD_Tray1PaperSize == 1\n"));
+  ImageHolder image(
+      RelocatedImage("*OpenUI *RPD_Tray1PaperSize: PickOne\n*CloseUI: *RPD_Tray1PaperSize\n"
+                     "*Judge 4: RPD_Tray1PaperSize == 1\n"));
   ASSERT_NE(image.image, nullptr);
   EXPECT_EQ(ImgFirstRow(image.image), nullptr);
   ASSERT_NE(ImgFirstItem(image.image), nullptr);
