@@ -73,14 +73,20 @@ static DescCompilerState* ParseWithReader(DescReader* reader) {
     FreeDescCompilerState(state);
     return nullptr;
   }
-  BeginRuleNames();
+  BeginRuleNames(state);
   BeginDescAllocations();
   int status;
   do {
     status = ReadDescStatement(statement, reader);
-    if (status == kDescStatement) DispatchStatement(state, statement);
+    if (status == kDescStatement) {
+      ++state->statementsRead;
+      if (DispatchStatement(state, statement) != kDescStatement) ++state->statementsDropped;
+    } else if (status == kDescSyntaxError) {
+      ++state->statementsRead;
+      ++state->statementsDropped;
+    }
   } while (status == kDescStatement || status == kDescSyntaxError);
-  EndRuleNames();
+  EndRuleNames(state);
   FreeDescStatement(statement);
   if (status != kDescEnd || DescAllocationFailed()) {
     FreeDescCompilerState(state);

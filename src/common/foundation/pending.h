@@ -14,5 +14,8 @@ PrinterContext* GetTemplateContext();
 void ResetContextCache();
 // Description-image cache: the interface resource DLL name that the image carries.
 const WCHAR* GetImageUiResDllName(PrinterContext* context);
+// Description-image cache: writes the unrelocated image to the BCS file beside the data
+// file; failures are ignored.
+void WriteBcsFile(const void* image, LPCWSTR dataFilePath);
 // Device settings store: printer data "HelpFileName" into buffer; 0 on failure.
 int GetHelpFileName(WCHAR* buffer, DWORD bytes, PrinterContext* context);

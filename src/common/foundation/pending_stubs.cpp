@@ -15,6 +15,10 @@ void ResetContextCache() {}
 // No description image exists yet, so no resource DLL is named.
 const WCHAR* GetImageUiResDllName(PrinterContext*) { return nullptr; }
 
+// No BCS file exists yet: the cache that names, trusts and deletes it is not built, so an
+// image is compiled in every process.
+void WriteBcsFile(const void*, LPCWSTR) {}
+
 int GetHelpFileName(WCHAR* buffer, DWORD bytes, PrinterContext* context) {
   if (!buffer || bytes == 0 || !context) return 0;
   DWORD type = 0;
