@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "description/desc_compiler.h"
-#include "description/desc_dump.h"
+#include "description/desc_image.h"
+#include "description/desc_image_dump.h"
+#include "foundation/alloc.h"
 #include "fuzz_entries.h"
 #include "winsub/codepage.h"
 #include "winsub/faults.h"
@@ -81,13 +83,16 @@ void RunDescReader(const uint8_t* data, size_t size) {
   FUZZ_CHECK(winsub::faults::LiveAllocations() == live);
 }
 
-// Arbitrary bytes always parse (bad statements are dropped one by one); the state can be
-// walked whole and frees every block it holds.
-void RunDescParse(const uint8_t* data, size_t size) {
+// Arbitrary bytes always compile (bad statements are dropped one by one), and the image
+// the writer lays out always passes the relocation's checks, which a BCS file from another
+// process must pass too; the relocated image can be walked whole.
+void RunDescCompile(const uint8_t* data, size_t size) {
   const long long live = winsub::faults::LiveAllocations();
-  DescCompilerState* state = ParseDescriptionBytes(data, static_cast<uint32_t>(size));
-  FUZZ_CHECK(state != nullptr);
-  FUZZ_CHECK(!DumpDescCompilerState(state).empty());
-  FreeDescCompilerState(state);
+  DescImage* image = CompileDescriptionBytes(data, static_cast<uint32_t>(size), nullptr, nullptr);
+  FUZZ_CHECK(image != nullptr);
+  FUZZ_CHECK(DescImageSize(image) >= kDescHeaderSize);
+  FUZZ_CHECK(RelocateDescImage(image) == image);
+  FUZZ_CHECK(!DumpDescImage(image).empty());
+  FreeMem(image);
   FUZZ_CHECK(winsub::faults::LiveAllocations() == live);
 }

@@ -9,9 +9,10 @@
 
 const FuzzEntry kFuzzEntries[] = {
     {"desc_reader", PrepareAnsi1252, RunDescReader},
-    {"desc_parse", PrepareAnsi1252, RunDescParse},
-    // The same parse on a double-byte machine: lead bytes change how values are read.
-    {"desc_parse_932", PrepareAnsi932, RunDescParse},
+    {"desc_compile", PrepareAnsi1252, RunDescCompile},
+    // The same compile on a double-byte machine: lead bytes change how values are read.
+    {"desc_compile_932", PrepareAnsi932, RunDescCompile},
+    {"bcs", PrepareAnsi1252, RunBcsLoad},
     {"profile", PrepareAnsi1252, RunProfile},
     {"codepage", PrepareAnsi932, RunCodePages},
     {nullptr, nullptr, nullptr},

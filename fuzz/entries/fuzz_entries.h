@@ -25,6 +25,7 @@ const FuzzEntry* FindFuzzEntry(const char* name);
 void PrepareAnsi1252();
 void PrepareAnsi932();
 void RunDescReader(const uint8_t* data, size_t size);
-void RunDescParse(const uint8_t* data, size_t size);
+void RunDescCompile(const uint8_t* data, size_t size);
+void RunBcsLoad(const uint8_t* data, size_t size);
 void RunProfile(const uint8_t* data, size_t size);
 void RunCodePages(const uint8_t* data, size_t size);

@@ -25,7 +25,7 @@ class DescAllocationFailures : public DescTest {
 };
 
 TEST_F(DescAllocationFailures, EachFailureFailsTheParseWhole) {
-  const std::string text = ReadSource("tests/corpus/desc_parse/seed-small-model");
+  const std::string text = ReadSource("tests/corpus/desc_compile/seed-small-model");
   ASSERT_FALSE(text.empty());
   ASSERT_NE(Compile(text), nullptr);
   const std::string reference = DumpDescCompilerState(state_);
