@@ -6,8 +6,12 @@
 #include <string>
 
 #include "description/desc_dump.h"
+#include "description/desc_image.h"
+#include "description/desc_image_dump.h"
 #include "desc_test_support.h"
+#include "foundation/alloc.h"
 #include "winsub/faults.h"
+#include "winsub/host.h"
 
 namespace {
 
@@ -49,6 +53,33 @@ TEST_F(DescAllocationFailures, EachFailureFailsTheParseWhole) {
   }
   // The model makes many allocations; every one of them was failed once.
   EXPECT_GT(n, 50u);
+}
+
+// The whole compile of the sample model from its file: parse, image writer, relocation.
+TEST_F(DescAllocationFailures, EachFailureFailsTheCompileOfTheSampleModel) {
+  const char16_t path[] = u"C:\\drivers\\KOLTFEND.RPD";
+  ASSERT_TRUE(winsub::host::InstallFile(SourcePath("samples/KOLTFEND.RPD"), path));
+  DescImage* image = CompileDescriptionFile(nullptr, path, 0);
+  ASSERT_NE(image, nullptr);
+  const std::string reference = DumpDescImage(image);
+  FreeMem(image);
+
+  const long long live = winsub::faults::LiveAllocations();
+  unsigned long long n = 1;
+  for (; n < 100000; ++n) {
+    winsub::faults::FailAllocationAt(n);
+    image = CompileDescriptionFile(nullptr, path, 0);
+    winsub::faults::FailAllocationAt(0);
+    if (image) {
+      EXPECT_EQ(DumpDescImage(image), reference) << "failing allocation " << n;
+      FreeMem(image);
+      EXPECT_EQ(winsub::faults::LiveAllocations(), live);
+      break;
+    }
+    ASSERT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
+  }
+  EXPECT_GT(n, 100u);
+  EXPECT_LT(n, 100000u);
 }
 
 }  // namespace
