@@ -130,6 +130,20 @@ struct DescArena {
   uint32_t capacity;
 };
 
+// The items of a parse by RPD key and sub-key, and the first item of each RPD key, so that
+// the block statements find their item without walking the list. Open addressing over a
+// power-of-two table; the first item appended under an id stays its answer, as the first
+// match of a walk would.
+struct DescItemIndexSlot {
+  uint64_t id;  // 0 for an empty slot
+  DescItem* item;
+};
+struct DescItemIndex {
+  DescItemIndexSlot* slots;
+  uint32_t capacity;
+  uint32_t count;
+};
+
 struct DescCompilerState {
   DescImageHeader* header;
   char* openBlockName;  // null when no setting block is open
@@ -148,6 +162,8 @@ struct DescCompilerState {
   RuleName* ruleNames[kRuleListCount];
   uint32_t statementsRead;     // statements the reader delivered
   uint32_t statementsDropped;  // of those, refused or unknown to the dispatcher
+  DescItem* lastItem;          // the end of the item list, where the next item goes
+  DescItemIndex itemIndex;
 };
 
 DescCompilerState* NewDescCompilerState();

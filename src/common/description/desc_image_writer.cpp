@@ -245,7 +245,12 @@ bool BuildShareTable(ImageWriter* w) {
     variants += item->subKey != 0;
   if (!variants) return true;
   w->shares = static_cast<ShareEntry*>(GlobalAlloc(GPTR, variants * sizeof(ShareEntry)));
-  if (!w->shares) return false;
+  if (!w->shares) {
+    // Marked as a failure of the writer: else the sizing pass would be skipped and the
+    // writing pass would fill a block sized for nothing.
+    w->failed = true;
+    return false;
+  }
   for (const DescItem* item = w->state->header->firstItem; item; item = item->next) {
     if (item->subKey == 0) continue;
     int16_t key = ShareKey(item);

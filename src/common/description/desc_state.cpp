@@ -35,6 +35,7 @@ void FreeDescCompilerState(DescCompilerState* state) {
   for (uint32_t i = 0; i < state->arena.count; ++i) GlobalFree(state->arena.blocks[i]);
   if (state->arena.blocks) GlobalFree(state->arena.blocks);
   if (state->openBlockName) GlobalFree(state->openBlockName);
+  if (state->itemIndex.slots) GlobalFree(state->itemIndex.slots);
   GlobalFree(state->header);
   GlobalFree(state);
 }

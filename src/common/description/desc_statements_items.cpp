@@ -5,18 +5,59 @@
 #include "tables/model_tables.h"
 #include "winsub/memory.h"
 
-DescItem* FindCompiledItem(int16_t rpdKey, const DescCompilerState* state) {
-  for (DescItem* item = state->header->firstItem; item; item = item->next) {
-    if (item->rpdKey == rpdKey) return item;
+// Index ids: one per RPD key and sub-key, one per RPD key whatever its sub-key.
+static uint64_t VariantId(int16_t rpdKey, int16_t subKey) {
+  return (1ull << 40) | (static_cast<uint64_t>(static_cast<uint16_t>(rpdKey)) << 16) | static_cast<uint16_t>(subKey);
+}
+static uint64_t KeyId(int16_t rpdKey) { return (2ull << 40) | static_cast<uint16_t>(rpdKey); }
+
+static uint32_t IndexHome(uint64_t id, uint32_t capacity) {
+  return static_cast<uint32_t>((id * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
+}
+
+static DescItem* IndexLookup(const DescItemIndex& index, uint64_t id) {
+  if (!index.slots) return nullptr;
+  for (uint32_t at = IndexHome(id, index.capacity);; at = (at + 1) & (index.capacity - 1)) {
+    if (index.slots[at].id == id) return index.slots[at].item;
+    if (index.slots[at].id == 0) return nullptr;
   }
-  return nullptr;
+}
+
+// Adds id unless it is there already; the table never fills beyond half.
+static void IndexPlace(DescItemIndexSlot* slots, uint32_t capacity, uint64_t id, DescItem* item, uint32_t* count) {
+  uint32_t at = IndexHome(id, capacity);
+  while (slots[at].id != 0) {
+    if (slots[at].id == id) return;
+    at = (at + 1) & (capacity - 1);
+  }
+  slots[at] = DescItemIndexSlot{id, item};
+  ++*count;
+}
+
+static bool IndexAdd(DescItemIndex* index, uint64_t id, DescItem* item) {
+  if ((index->count + 1) * 2 > index->capacity) {
+    uint32_t capacity = index->capacity ? index->capacity * 2 : 256;
+    auto* slots = static_cast<DescItemIndexSlot*>(DescRawAlloc(capacity * sizeof(DescItemIndexSlot)));
+    if (!slots) return false;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < index->capacity; ++i) {
+      if (index->slots[i].id) IndexPlace(slots, capacity, index->slots[i].id, index->slots[i].item, &count);
+    }
+    if (index->slots) GlobalFree(index->slots);
+    index->slots = slots;
+    index->capacity = capacity;
+    index->count = count;
+  }
+  IndexPlace(index->slots, index->capacity, id, item, &index->count);
+  return true;
+}
+
+DescItem* FindCompiledItem(int16_t rpdKey, const DescCompilerState* state) {
+  return IndexLookup(state->itemIndex, KeyId(rpdKey));
 }
 
 DescItem* FindCompiledItemVariant(int16_t rpdKey, int16_t subKey, const DescCompilerState* state) {
-  for (DescItem* item = state->header->firstItem; item; item = item->next) {
-    if (item->rpdKey == rpdKey && item->subKey == subKey) return item;
-  }
-  return nullptr;
+  return IndexLookup(state->itemIndex, VariantId(rpdKey, subKey));
 }
 
 DescValue* FindValueEntry(uint64_t optionCode, DescValue* first) {
@@ -49,10 +90,18 @@ uint32_t DescValueSize(uint16_t type) {
 // so a record of one kind is never read as another.
 bool DescHasValueChain(uint16_t type) { return (type & (kUiPickOne | kUiPickMany)) != 0; }
 
+// Items are only ever appended during a parse, so the index and the tail stay true. An
+// index that cannot grow fails the parse (the allocation failure is remembered).
 static void AppendItem(DescCompilerState* state, DescItem* item) {
-  DescItem** tail = &state->header->firstItem;
-  while (*tail) tail = &(*tail)->next;
-  *tail = item;
+  if (state->lastItem) {
+    state->lastItem->next = item;
+  } else {
+    state->header->firstItem = item;
+  }
+  state->lastItem = item;
+  if (IndexAdd(&state->itemIndex, KeyId(item->rpdKey), item)) {
+    IndexAdd(&state->itemIndex, VariantId(item->rpdKey, item->subKey), item);
+  }
 }
 
 uint16_t ParseUiType(DescToken* value, DescItem* item) {
