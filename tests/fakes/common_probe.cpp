@@ -5,7 +5,7 @@
 #include "winsub/modules.h"
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module);
+  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module, nullptr);
   if (reason == DLL_PROCESS_DETACH) LibraryProcessDetach();
   return TRUE;
 }

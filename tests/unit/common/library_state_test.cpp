@@ -5,7 +5,7 @@
 TEST(LibraryState, AttachKeepsTheModuleHandleUntilDetach) {
   auto* module = reinterpret_cast<HINSTANCE>(0x1000);
   EXPECT_EQ(LibraryModuleHandle(), nullptr);
-  LibraryProcessAttach(module);
+  LibraryProcessAttach(module, nullptr);
   EXPECT_EQ(LibraryModuleHandle(), module);
   LibraryProcessDetach();
   EXPECT_EQ(LibraryModuleHandle(), nullptr);
