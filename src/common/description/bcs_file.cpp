@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "description/image_cache.h"
+#include "description/desc_platform.h"
 #include "description/image_seam.h"
 #include "foundation/alloc.h"
 #include "foundation/wide_text.h"

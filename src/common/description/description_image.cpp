@@ -1,6 +1,8 @@
 // Handing a context its description image: from the process list, the BCS file or the
 // compiler, in that order.
 #include "description/image_cache.h"
+#include "description/desc_compiler.h"
+#include "description/desc_platform.h"
 #include "description/image_seam.h"
 #include "foundation/alloc.h"
 #include "foundation/locks.h"
@@ -69,7 +71,7 @@ const DescImageHeader* GetDescriptionImage(PrinterContext* context) {
         image = nullptr;
       }
     }
-    FreeDescText(path);
+    FreeMem(path);
   }
   if (!image) gLastSource = kImageSourceNone;
   LeaveLock(kImageListLock);

@@ -19,8 +19,8 @@ void ContextTest::SetUp() {
   ASSERT_TRUE(winsub::host::UseManualClock(1000000, 1700000000000LL));
   InitLibraryLocks();
   ResetFakeCompileCount();
-  FailFakeRelocation(false);
-  InstallDriver("*FileVersion: \"9.01\"\n");
+  FailFakeRelocations(0);
+  InstallDriver("*FileVersion: 9.01\n");
 }
 
 void ContextTest::TearDown() {

@@ -6,5 +6,5 @@
 // Number of compilations since the last reset.
 int FakeCompileCount();
 void ResetFakeCompileCount();
-// The next relocations fail validation (for the BCS refusal test).
-void FailFakeRelocation(bool fail);
+// The next count relocations fail validation.
+void FailFakeRelocations(int count);
