@@ -1,5 +1,7 @@
-// Links the common library the way a deliverable does and shows its module handle,
-// which lives in a common-library global.
+// Links the common library the way a deliverable does and shows its process-wide state:
+// the module handle kept at attach and the description-image list.
+#include "description/image_cache.h"
+#include "foundation/alloc.h"
 #include "foundation/library_state.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
@@ -11,3 +13,13 @@ KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
 }
 
 KOLT_EXPORT HINSTANCE ProbeLibraryModuleHandle() { return LibraryModuleHandle(); }
+
+// Caches a stand-in image under path; the copy's detach frees it.
+KOLT_EXPORT int ProbeCacheImage(LPCWSTR path) {
+  void* image = AllocMem(64);
+  if (AddCachedImage(static_cast<DescImageHeader*>(image), path)) return 1;
+  FreeMem(image);
+  return 0;
+}
+
+KOLT_EXPORT int ProbeCachedImageCount() { return CachedImageCount(); }
