@@ -148,7 +148,9 @@ TEST_F(ContextTest, CapabilityContextsUseTheirOwnTable) {
   DestroyPrinterContext(context, kReleaseCapabilityReason);
   EXPECT_EQ(CachedContextCount(1), 1);
   EXPECT_EQ(CachedContextCount(2), 0);
-  EXPECT_FALSE(IsMarked(Acquire(printer, 0, kModeCapabilities + 1))) << "another mode looks in table 2";
+  PrinterContext* other = Acquire(printer, 0, kModeCapabilities + 1);
+  EXPECT_FALSE(IsMarked(other)) << "another mode looks in table 2";
+  DestroyPrinterContext(other, kDestroyNowReason);
   EXPECT_EQ(Acquire(printer, 0, kModeCapabilities), context);
   DestroyPrinterContext(context, kDestroyNowReason);
 }

@@ -220,5 +220,4 @@ TEST_F(ContextTest, DetachFreesImagesThenCachedContextsThenLocks) {
   EXPECT_EQ(CachedImageCount(), 0);
   EXPECT_EQ(CachedContextCount(1) + CachedContextCount(2), 0);
   EXPECT_EQ(winsub::faults::LiveAllocations(), live);
-  LibraryProcessAttach(nullptr, nullptr);
 }
