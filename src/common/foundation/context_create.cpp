@@ -145,13 +145,15 @@ void FillWorkArea(PrinterContext* context, WORD flags, DWORD mode, const PRINTER
   area->defaultImage = static_cast<BYTE*>(AllocMem(SettingsImageSize()));
 }
 
-// Kinds 0 to 3: image, rule stack, settings image and snapshot. 0 when there is no image.
+// Kinds 0 to 3: image, rule stack, settings image and snapshot. 0 when there is no image
+// or no settings image, since every reader of such a context takes both for granted.
 int FillSettings(PrinterContext* context, WORD flags) {
   context->descImage = GetDescriptionImage(context);
   if (!context->descImage) return 0;
   AllocRuleStack(context);
   WORD kind = flags & kContextKindMask;
   context->settingsImage = BuildDefaultDevmode(context, kind);
+  if (!context->settingsImage) return 0;
   if (kind == 0 || (flags & kCreateLoadDeviceSettings)) {
     LoadPrinterSettings(context);
     if (kind == 0 && GetLibraryVariant()->afterStoredSettings) GetLibraryVariant()->afterStoredSettings(context);

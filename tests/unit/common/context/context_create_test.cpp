@@ -201,7 +201,7 @@ TEST_F(ContextTest, EveryFailedAllocationOfCreationGivesNullOrAContextAndLeaksNo
     winsub::faults::FailAllocationAt(0);
     if (!context) ++nulls;
     if (context) {
-      EXPECT_EQ(context->workArea != nullptr, true);
+      EXPECT_TRUE(context->workArea && context->descImage && context->settingsImage) << "failing allocation " << n;
       DestroyPrinterContext(context, kDestroyNowReason);
     }
     FreeImageCache();
