@@ -1,5 +1,7 @@
 // The static template context of the model: the shared tables every context starts from,
 // and what lookups without a context read.
+#include <atomic>
+
 #include "foundation/printer_context.h"
 #include "foundation/work_area.h"
 #include "tables/model_tables.h"
@@ -12,7 +14,7 @@ namespace {
 // catalogue rows have another layout than run-time items (GetOptionItemTable reaches them),
 // and the template's work area is all zero, which AllocMem gives every context anyway.
 constinit PrinterContext gTemplate = {};
-constinit bool gTemplateFilled = false;
+constinit std::atomic<bool> gTemplateFilled{false};
 
 void FillTemplate() {
   gTemplate.pages = const_cast<TableVector<PageRecord>*>(GetPageTable());
@@ -25,10 +27,11 @@ void FillTemplate() {
 }  // namespace
 
 PrinterContext* GetTemplateContext() {
-  // The fields are addresses of constant tables, so concurrent first calls write the same values.
-  if (!gTemplateFilled) {
+  // The fields are addresses of constant tables, so concurrent first calls write the same
+  // values; the flag publishes them to the threads that find it set.
+  if (!gTemplateFilled.load(std::memory_order_acquire)) {
     FillTemplate();
-    gTemplateFilled = true;
+    gTemplateFilled.store(true, std::memory_order_release);
   }
   return &gTemplate;
 }

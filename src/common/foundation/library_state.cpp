@@ -13,6 +13,7 @@ HINSTANCE gModule = nullptr;
 void LibraryProcessAttach(HINSTANCE module, const LibraryVariant* variant) {
   gModule = module;
   RegisterLibraryVariant(variant);
+  GetTemplateContext();  // filled before any thread of the process creates a context
   InitLibraryLocks();
 }
 
