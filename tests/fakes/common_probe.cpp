@@ -17,7 +17,7 @@ KOLT_EXPORT HINSTANCE ProbeLibraryModuleHandle() { return LibraryModuleHandle();
 // Caches a stand-in image under path; the copy's detach frees it.
 KOLT_EXPORT int ProbeCacheImage(LPCWSTR path) {
   void* image = AllocMem(64);
-  if (AddCachedImage(static_cast<DescImageHeader*>(image), path)) return 1;
+  if (AddCachedImage(static_cast<DescImage*>(image), path)) return 1;
   FreeMem(image);
   return 0;
 }

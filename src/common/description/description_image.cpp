@@ -26,7 +26,7 @@ bool IsModelVersion(PrinterContext* context, const WCHAR* version) {
 // The relocated image of a usable BCS file, or null (the file is then deleted when it
 // disagrees with the description file or the model). Clears writeFile for a description
 // of another version than the model's.
-DescImageHeader* ImageFromBcs(PrinterContext* context, LPCWSTR path, int* writeFile) {
+DescImage* ImageFromBcs(PrinterContext* context, LPCWSTR path, int* writeFile) {
   BYTE* buffer = LoadBcsFile(path);
   if (!buffer) return nullptr;
   WCHAR version[kVersionChars] = {};
@@ -34,9 +34,9 @@ DescImageHeader* ImageFromBcs(PrinterContext* context, LPCWSTR path, int* writeF
   if (!IsModelVersion(context, version)) *writeFile = 0;
   WCHAR stored[kVersionChars] = {};
   for (int i = 0; i < kVersionChars - 1; ++i) stored[i] = static_cast<WCHAR>(buffer[2 * i] | (buffer[2 * i + 1] << 8));
-  DescImageHeader* image = nullptr;
+  DescImage* image = nullptr;
   if (*writeFile && WideEqualNoCase(stored, version))
-    image = RelocateDescImage(reinterpret_cast<DescImageHeader*>(buffer));
+    image = RelocateDescImage(buffer);
   if (!image) {
     // Another version, or a block that does not relocate: compiled anew.
     FreeMem(buffer);
@@ -46,13 +46,13 @@ DescImageHeader* ImageFromBcs(PrinterContext* context, LPCWSTR path, int* writeF
 }
 }  // namespace
 
-const DescImageHeader* GetDescriptionImage(PrinterContext* context) {
+const DescImage* GetDescriptionImage(PrinterContext* context) {
   if (!context) return nullptr;
   WaitGlobalMutex(context);
   // Also taken without the global mutex: the list and the compiler's name lists are
   // process-wide.
   EnterLock(kImageListLock);
-  DescImageHeader* image = nullptr;
+  DescImage* image = nullptr;
   LPWSTR path = GetDescriptionFilePath(context->secondPrinterHandle);
   if (path) {
     image = FindCachedImage(path);

@@ -4,7 +4,7 @@
 #include "winsub/windows.h"
 
 struct PrinterContext;
-struct DescImageHeader;
+struct DescImage;
 
 // Where the last image handed out by GetDescriptionImage came from.
 enum DescImageSource {
@@ -17,13 +17,13 @@ enum DescImageSource {
 // The image of the context's data file: from the process list, the BCS file or the
 // compiler, under the global mutex and the process's image lock. The context keeps the
 // pointer and never frees it.
-const DescImageHeader* GetDescriptionImage(PrinterContext* context);
+const DescImage* GetDescriptionImage(PrinterContext* context);
 DescImageSource LastDescImageSource();
 
 // The process list, keyed by the whole data-file path compared without regard to case.
-DescImageHeader* FindCachedImage(LPCWSTR path);
+DescImage* FindCachedImage(LPCWSTR path);
 // Appends the image; 0 when it or its key cannot be kept (the caller then still owns it).
-int AddCachedImage(DescImageHeader* image, LPCWSTR path);
+int AddCachedImage(DescImage* image, LPCWSTR path);
 int CachedImageCount();
 // Frees every cached image (process detach, before the cached contexts go).
 void FreeImageCache();

@@ -11,7 +11,7 @@ constexpr DWORD kUiResDllNameAt = 16200;
 
 struct ImageCacheEntry {
   ImageCacheEntry* next;
-  DescImageHeader* image;
+  DescImage* image;
   WCHAR* key;  // the whole data-file path
 };
 
@@ -25,9 +25,9 @@ struct ImageList {
 constinit ImageList gImages = {};
 }  // namespace
 
-DescImageHeader* FindCachedImage(LPCWSTR path) {
+DescImage* FindCachedImage(LPCWSTR path) {
   if (!path) return nullptr;
-  DescImageHeader* image = nullptr;
+  DescImage* image = nullptr;
   EnterLock(kImageListLock);
   for (ImageCacheEntry* entry = gImages.first; entry && !image; entry = entry->next)
     if (WideEqualNoCase(entry->key, path)) image = entry->image;
@@ -35,7 +35,7 @@ DescImageHeader* FindCachedImage(LPCWSTR path) {
   return image;
 }
 
-int AddCachedImage(DescImageHeader* image, LPCWSTR path) {
+int AddCachedImage(DescImage* image, LPCWSTR path) {
   if (!image || !path) return 0;
   auto* entry = static_cast<ImageCacheEntry*>(AllocMem(sizeof(ImageCacheEntry)));
   size_t chars = WideLength(path) + 1;

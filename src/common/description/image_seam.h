@@ -3,10 +3,11 @@
 #include "winsub/windows.h"
 
 struct PrinterContext;
-struct DescImageHeader;
+struct DescImage;
 
 // The compiled and relocated image, or null; writes the BCS file when writeFile is set and
 // the model's description version matches.
-DescImageHeader* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile);
-// Relocates a block in place; null when the block does not hold a valid image.
-DescImageHeader* RelocateDescImage(DescImageHeader* image);
+DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile);
+// Relocates a stored block in place; null when any of its links fails validation (the
+// caller then frees the block).
+DescImage* RelocateDescImage(void* block);

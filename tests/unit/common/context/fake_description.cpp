@@ -24,8 +24,8 @@ int FakeCompileCount() { return gCompiles; }
 void ResetFakeCompileCount() { gCompiles = 0; }
 void FailFakeRelocations(int count) { gFailRelocations = count; }
 
-DescImageHeader* RelocateDescImage(DescImageHeader* image) {
-  BYTE* block = reinterpret_cast<BYTE*>(image);
+DescImage* RelocateDescImage(void* image) {
+  BYTE* block = static_cast<BYTE*>(image);
   DWORD size = winsub::LoadU32(block + 32);
   uint64_t name = winsub::LoadU64(block + 16200);
   if (gFailRelocations > 0) {
@@ -34,10 +34,10 @@ DescImageHeader* RelocateDescImage(DescImageHeader* image) {
   }
   if (size <= kHeader || name < kHeader || name >= size) return nullptr;
   winsub::StoreU64(block + 16200, reinterpret_cast<uint64_t>(block + name));
-  return image;
+  return static_cast<DescImage*>(image);
 }
 
-DescImageHeader* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile) {
+DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile) {
   if (!Exists(path)) return nullptr;
   ++gCompiles;
   WCHAR scanned[15] = {};
@@ -54,5 +54,5 @@ DescImageHeader* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, i
   bool modelVersion = !context || (ModelRecordWide(context, kModelSlotDescriptionVersion, expected, 15) &&
                                    lstrcmpiW(expected, reinterpret_cast<LPCWSTR>(version.c_str())) == 0);
   if (writeFile && modelVersion) WriteBcsFile(block, path);
-  return RelocateDescImage(reinterpret_cast<DescImageHeader*>(block));
+  return RelocateDescImage(block);
 }

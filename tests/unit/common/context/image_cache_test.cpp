@@ -82,8 +82,8 @@ TEST(BcsPath, ReplacesTheExtensionOfTheLastComponentOnly) {
 
 TEST(ImageList, IsKeyedByTheWholePathWithoutRegardToCase) {
   InitLibraryLocks();
-  auto* first = static_cast<DescImageHeader*>(AllocMem(16));
-  auto* second = static_cast<DescImageHeader*>(AllocMem(16));
+  auto* first = static_cast<DescImage*>(AllocMem(16));
+  auto* second = static_cast<DescImage*>(AllocMem(16));
   std::u16string longPath = u"C:\\" + std::u16string(400, u'x') + u"\\MODEL001.DAT";
   ASSERT_EQ(AddCachedImage(first, u"C:\\a\\MODEL001.DAT"), 1);
   ASSERT_EQ(AddCachedImage(second, longPath.c_str()), 1);
