@@ -501,7 +501,7 @@ TEST(ModelTables, FixedOffsetsHold) {
     EXPECT_EQ(Item(id)->offset, 1218u + (id - 725)) << id;
     EXPECT_EQ(Size(*Item(id)), 1u) << id;
   }
-  // Bit positions the design fixes.
+  // Bit positions that stored data relies on.
   EXPECT_EQ(Type(*Item(153)), 16u);
   EXPECT_EQ(Type(*Item(166)), 16u + 13);
   EXPECT_EQ(Type(*Item(234)), 16u);
