@@ -3,9 +3,9 @@
 #include "foundation/library_variant.h"
 #include "foundation/pending.h"
 #include "foundation/printer_context.h"
+#include "foundation/resource_strings.h"
 #include "foundation/work_area.h"
 #include "tables/page_tables.h"
-#include "winsub/modules.h"
 
 namespace {
 void FreeOptionItems(TableVector<OptionItem>* items) {
@@ -52,10 +52,7 @@ void FreeContext(PrinterContext* context) {
     area->savedImage = area->defaultImage = nullptr;
   }
   FreeFontTables(context);
-  if (!variant->keepsResourceModules) {
-    if (context->resourceModule) FreeLibrary(context->resourceModule);
-    if (context->secondResourceModule) FreeLibrary(context->secondResourceModule);
-  }
+  if (!variant->keepsResourceModules) ReleaseResourceModules(context);
   if (context->descImage) FreeRuleStack(context);
   FreeOptionItems(context->optionItems);
   FreePages(context->pages);
