@@ -12,6 +12,100 @@ struct ConstraintRow;
 struct PageValueRecord;
 struct CommandElement;
 
+// One element of a compiled rule expression, in postfix order; the expression ends with
+// the operator cell {kRuleOperator, kOpEnd}.
+struct RuleCell {
+  uint16_t kind;
+  uint16_t value;
+};
+static_assert(sizeof(RuleCell) == 4);
+
+enum : uint16_t { kRuleSettingValue = 1, kRuleLiteral = 2, kRuleOperator = 3 };
+enum : uint16_t {
+  kOpEqual = 1, kOpNotEqual = 2, kOpAnd = 3, kOpOr = 4, kOpNot = 5,
+  kOpGreater = 6, kOpLess = 7, kOpGreaterEqual = 8, kOpLessEqual = 9, kOpEnd = 10,
+};
+
+// Rule records. While compiling, next is a live pointer and every other link field holds a
+// reference key (statement kind << 16 | number, 0 for none). In the stored image every link
+// of these records is a tagged offset, (offset << 4) | 1; after relocation a pointer.
+struct OptionRule {
+  OptionRule* next;
+  uint64_t disableJudge;
+  uint64_t hideJudge;
+  uint64_t lockJudge;
+  uint16_t optionCode;
+  uint8_t reserved[6];
+};
+static_assert(sizeof(OptionRule) == 40 && offsetof(OptionRule, disableJudge) == 8 &&
+              offsetof(OptionRule, hideJudge) == 16 && offsetof(OptionRule, lockJudge) == 24 &&
+              offsetof(OptionRule, optionCode) == 32);
+
+enum : uint16_t { kActionSetting = 0, kActionPage = 1 };
+struct TransactAction {
+  TransactAction* next;
+  uint16_t targetId;  // setting id, or page id for kActionPage
+  uint16_t kind;
+  uint32_t reserved0;
+  int32_t value;
+  uint32_t reserved1;
+};
+static_assert(sizeof(TransactAction) == 24 && offsetof(TransactAction, targetId) == 8 &&
+              offsetof(TransactAction, kind) == 10 && offsetof(TransactAction, value) == 16);
+
+struct TransactRule {
+  TransactRule* next;
+  uint64_t judge;   // 0 = always
+  uint64_t action;  // first TransactAction of the action chain
+};
+static_assert(sizeof(TransactRule) == 24 && offsetof(TransactRule, judge) == 8 && offsetof(TransactRule, action) == 16);
+
+struct AlertActionRow {
+  AlertActionRow* next;
+  uint16_t answerKey;  // compared with the message-box answer
+  uint8_t reserved0[6];
+  uint64_t transact;  // TransactRule chain
+  uint16_t pageId;
+  uint16_t controlId;
+  uint32_t reserved1;
+};
+static_assert(sizeof(AlertActionRow) == 32 && offsetof(AlertActionRow, answerKey) == 8 &&
+              offsetof(AlertActionRow, transact) == 16 && offsetof(AlertActionRow, pageId) == 24 &&
+              offsetof(AlertActionRow, controlId) == 26);
+
+struct AlertRule {
+  AlertRule* next;
+  uint64_t judge;
+  uint16_t messageId;
+  uint16_t iconStyle;    // 0xFFFF for an unknown word
+  uint16_t buttonStyle;  // 0xFFFF for an unknown word
+  uint16_t alertTiming;  // 0xFFFF for an unknown word
+  uint64_t alertAction;  // AlertActionRow chain
+};
+static_assert(sizeof(AlertRule) == 32 && offsetof(AlertRule, judge) == 8 && offsetof(AlertRule, messageId) == 16 &&
+              offsetof(AlertRule, iconStyle) == 18 && offsetof(AlertRule, buttonStyle) == 20 &&
+              offsetof(AlertRule, alertTiming) == 22 && offsetof(AlertRule, alertAction) == 24);
+
+// The compiled Exclusive row of one setting, page or control. The rows of an image lie back
+// to back; next is a plain link (offset of the following row in the stored image).
+struct ConstraintRow {
+  ConstraintRow* next;
+  uint64_t disableJudge;
+  uint64_t hideJudge;
+  uint64_t optionRules;  // OptionRule chain (Item)
+  uint64_t alerts;       // AlertRule chain
+  uint64_t transact;     // TransactRule chain
+  uint64_t transact2;    // second TransactRule chain; nothing reads it
+  uint64_t lockJudge;
+  int16_t rpdKey;
+  uint8_t reserved[6];
+};
+static_assert(sizeof(ConstraintRow) == 72 && offsetof(ConstraintRow, disableJudge) == 8 &&
+              offsetof(ConstraintRow, hideJudge) == 16 && offsetof(ConstraintRow, optionRules) == 24 &&
+              offsetof(ConstraintRow, alerts) == 32 && offsetof(ConstraintRow, transact) == 40 &&
+              offsetof(ConstraintRow, transact2) == 48 && offsetof(ConstraintRow, lockJudge) == 56 &&
+              offsetof(ConstraintRow, rpdKey) == 64);
+
 // Base types of a setting (the type word with the two flag bits cleared) and the flags.
 enum : uint16_t {
   kUiPickOne = 0x1,
@@ -232,6 +326,12 @@ static_assert(offsetof(DescImageHeader, totalSize) == 32 && offsetof(DescImageHe
               offsetof(DescImageHeader, cartridgeFonts) == 16264 && offsetof(DescImageHeader, firstRow) == 16272 &&
               offsetof(DescImageHeader, deviceFontCount) == 16280 &&
               offsetof(DescImageHeader, cartridgeFontCount) == 16284);
+
+inline bool DescHasHeaderSlot(unsigned settingId) {
+  return (settingId >= kSlotRange1First && settingId <= kSlotRange1Last) ||
+         (settingId >= kSlotDeviceFirst && settingId <= kSlotDeviceLast) ||
+         (settingId >= kSlotRange2First && settingId <= kSlotRange2Last);
+}
 
 // Address of the header slot of a setting id, or null for an id outside the three ranges.
 inline DescItem** DescHeaderSlot(DescImageHeader* header, unsigned settingId) {

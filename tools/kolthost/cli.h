@@ -21,3 +21,5 @@ int MachineShow(const std::vector<std::string>& args);
 int Install(const std::vector<std::string>& args);
 int Printers(const std::vector<std::string>& args);
 int PrinterData(const std::vector<std::string>& args);
+int DescCompile(const std::vector<std::string>& args);
+int DescDump(const std::vector<std::string>& args);

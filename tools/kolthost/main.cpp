@@ -19,6 +19,11 @@ const Command kCommands[] = {
     {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},
     {"printer-data", "printer-data --root DIR --printer NAME [--json]  list a printer's printer data",
      PrinterData},
+    {"desc compile",
+     "desc compile FILE [--bcs PATH]  compile a model description file and write its image (the BCS\n"
+     "                              form; beside FILE with the extension BCS unless --bcs names a path)",
+     DescCompile},
+    {"desc dump", "desc dump FILE|BCS [--json]  print the description image of a description or BCS file", DescDump},
 };
 
 void PrintHelp() {

@@ -103,6 +103,7 @@ struct CommandStringRecord {
   int32_t number;
   int32_t length;  // up to the first zero byte of the text, plus 1
   char* text;
+  uint32_t imageOffset;  // where the image writer put the text
 };
 
 // A rule statement (Judge, Item, Action, Transact, Alert, AlertAction).
@@ -112,6 +113,14 @@ struct RuleStatement {
   int32_t cellBytes;  // Judge only
   void* data;         // the rule cells of a Judge, else the first entry of its chain
 };
+
+// One registered rule name; the six lists belong to the compiler state of one parse.
+struct RuleName {
+  RuleName* next;
+  char* name;
+  uint16_t number;
+};
+enum RuleNameList { kRuleJudge, kRuleItem, kRuleAction, kRuleTransact, kRuleAlertAction, kRuleAlert, kRuleListCount };
 
 // Blocks that the compiler state keeps until it is freed. Records replaced by a later
 // statement stay here because variants and Identity items may still share them.
@@ -136,6 +145,9 @@ struct DescCompilerState {
   RuleStatement* alerts;
   ConstraintRow* exclusives;
   DescArena arena;
+  RuleName* ruleNames[kRuleListCount];
+  uint32_t statementsRead;     // statements the reader delivered
+  uint32_t statementsDropped;  // of those, refused or unknown to the dispatcher
 };
 
 DescCompilerState* NewDescCompilerState();
@@ -202,13 +214,30 @@ FontRef** ParseFontIdList(DescCompilerState* state, DescToken* value, int32_t* c
 uint32_t DescItemDefaultValue(uint16_t settingId, DescImageHeader* header);
 
 // ---- Rule numbers and names (shared with the rule statements) ----------------------
-enum RuleNameList { kRuleJudge, kRuleItem, kRuleAction, kRuleTransact, kRuleAlertAction, kRuleAlert, kRuleListCount };
 constexpr int32_t kRuleNamed = 0x70000;
 int32_t ReadRuleNumber(const char* text);
 int32_t ParseRuleReference(const char* word);
-bool RegisterRuleName(const char* name, uint16_t number, RuleNameList list);
-uint16_t LookupRuleName(const char* name, RuleNameList list);
-void ClearRuleNameLists();
-void FreeRuleNameLists();
-void BeginRuleNames();
-void EndRuleNames();
+bool RegisterRuleName(DescCompilerState* state, const char* name, uint16_t number, RuleNameList list);
+uint16_t LookupRuleName(const DescCompilerState* state, const char* name, RuleNameList list);
+void ClearRuleNameLists(DescCompilerState* state);
+void FreeRuleNameLists(DescCompilerState* state);
+void BeginRuleNames(DescCompilerState* state);
+void EndRuleNames(DescCompilerState* state);
+
+// ---- Rule expressions and statements -----------------------------------------------
+enum RuleTokenType { kTokenTooLong = -1, kTokenOther = 0, kTokenName = 1, kTokenNumber = 2, kTokenOperator = 3, kTokenBracket = 4 };
+// Longest rule token kept; a longer one refuses its statement.
+constexpr uint32_t kRuleTokenMax = 255;
+// Deepest parenthesis nesting of an expression.
+constexpr int kMaxRuleGroupDepth = 32;
+int ScanRuleToken(DescToken* value, char text[kRuleTokenMax + 1]);
+RuleCell* CompileRuleExpression(DescCompilerState* state, DescToken* value);
+bool IsValidRuleExpression(const RuleCell* cells);
+const RuleStatement* FindJudgeByNumber(const DescCompilerState* state, int32_t number);
+const RuleStatement* FindJudgeByName(const DescCompilerState* state, const char* name);
+// The reference a field stores when it expects a statement of kind (1 Judge ... 6 AlertAction).
+uint32_t ResolveRuleReference(const DescCompilerState* state, const char* word, int kind, RuleNameList list);
+uint32_t RuleCellBytes(const RuleCell* cells);
+uint32_t ChainBytes40(const OptionRule* first);
+uint32_t ChainBytes24(const void* first);
+uint32_t ChainBytes32(const void* first);

@@ -2,6 +2,8 @@
 // resolved through the vocabulary where they can be.
 #include "description/desc_dump.h"
 
+#include "description/desc_dump_text.h"
+
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -9,69 +11,6 @@
 
 #include "description/desc_compiler.h"
 #include "tables/model_tables.h"
-
-static void Add(std::string& out, int indent, const char* format, ...) __attribute__((format(printf, 3, 4)));
-static void Add(std::string& out, int indent, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  out.append(static_cast<size_t>(indent) * 2, ' ');
-  if (length > 0) {
-    size_t start = out.size();
-    out.resize(start + static_cast<size_t>(length) + 1);
-    std::vsnprintf(&out[start], static_cast<size_t>(length) + 1, format, again);
-    out.resize(start + static_cast<size_t>(length));
-  }
-  va_end(again);
-  out += '\n';
-}
-
-// Quoted text with bytes outside printable ASCII (and the quote and backslash) escaped.
-static std::string Quote(const char* text) {
-  if (!text) return "-";
-  std::string out = "\"";
-  for (const char* p = text; *p; ++p) {
-    auto b = static_cast<uint8_t>(*p);
-    if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') {
-      char hex[8];
-      std::snprintf(hex, sizeof(hex), "\\x%02X", b);
-      out += hex;
-    } else {
-      out += static_cast<char>(b);
-    }
-  }
-  return out + "\"";
-}
-
-static std::string QuoteWide(const WCHAR* text) {
-  if (!text) return "-";
-  std::string out = "\"";
-  for (const WCHAR* p = text; *p; ++p) {
-    if (*p >= 0x20 && *p < 0x7F && *p != '"' && *p != '\\') {
-      out += static_cast<char>(*p);
-    } else {
-      char hex[10];
-      std::snprintf(hex, sizeof(hex), "\\u%04X", static_cast<unsigned>(*p));
-      out += hex;
-    }
-  }
-  return out + "\"";
-}
-
-static std::string KeyName(unsigned key) {
-  const RpdNameRow* row = FindRpdNameByKey(static_cast<uint16_t>(key));
-  return row ? row->name : "key" + std::to_string(key);
-}
-
-static std::string CodeName(uint16_t settingId, uint64_t code) {
-  const ValueSymbol* symbol = FindOptionValue(settingId, static_cast<uint16_t>(code));
-  std::string out = std::to_string(code);
-  if (symbol) out += std::string("(") + symbol->name + ")";
-  return out;
-}
 
 static std::string TypeName(uint16_t type) {
   static const struct {
@@ -93,14 +32,14 @@ static std::string TypeName(uint16_t type) {
 }
 
 static void DumpEntry(std::string& out, const DescItem* item, const DescValue* entry) {
-  Add(out, 2, "value %s command=%s", CodeName(item->settingId, entry->optionCode).c_str(),
+  DumpAdd(out, 2, "value %s command=%s", CodeName(item->settingId, entry->optionCode).c_str(),
       Quote(entry->commandText).c_str());
   switch (DescBaseType(item->type)) {
     case kUiPickPage: {
       auto* page = reinterpret_cast<const PageDescValue*>(entry);
-      Add(out, 3, "size width=%d length=%d", page->width, page->length);
+      DumpAdd(out, 3, "size width=%d length=%d", page->width, page->length);
       for (const PageValueRecord* r = page->pageValues; r; r = r->next) {
-        Add(out, 3, "area resolution=%u orientation=%u condition=%s:%u x=%d y=%d width=%d height=%d extents=%d,%d",
+        DumpAdd(out, 3, "area resolution=%u orientation=%u condition=%s:%u x=%d y=%d width=%d height=%d extents=%d,%d",
             r->resolution, r->orientation, r->conditionKey ? KeyName(r->conditionKey).c_str() : "-",
             r->conditionValue, r->x, r->y, r->width, r->height, r->paperExtent1, r->paperExtent2);
       }
@@ -110,13 +49,13 @@ static void DumpEntry(std::string& out, const DescItem* item, const DescValue* e
       auto* slot = reinterpret_cast<const SlotDescValue*>(entry);
       std::string papers;
       for (int32_t i = 0; i < slot->paperCount; ++i) papers += (i ? " " : "") + std::to_string(slot->paperCodes[i]);
-      Add(out, 3, "papers %d [%s]", slot->paperCount, papers.c_str());
+      DumpAdd(out, 3, "papers %d [%s]", slot->paperCount, papers.c_str());
       break;
     }
     case kUiFontTbl: {
       auto* fonts = reinterpret_cast<const FontTableDescValue*>(entry);
       for (int32_t i = 0; i < fonts->pairCount; ++i) {
-        Add(out, 3, "substitute %s -> %s", Quote(fonts->faceNames[i]).c_str(), Quote(fonts->deviceFontNames[i]).c_str());
+        DumpAdd(out, 3, "substitute %s -> %s", Quote(fonts->faceNames[i]).c_str(), Quote(fonts->deviceFontNames[i]).c_str());
       }
       break;
     }
@@ -132,24 +71,24 @@ static void DumpValueData(std::string& out, const DescItem* item) {
     for (auto* entry = static_cast<const DescValue*>(item->values); entry; entry = entry->next) DumpEntry(out, item, entry);
   } else if (base == kUiBoolean) {
     auto* b = static_cast<const BooleanValues*>(item->values);
-    Add(out, 2, "boolean default=%" PRId64 " true=%s false=%s", b->defaultValue, Quote(b->trueText).c_str(),
+    DumpAdd(out, 2, "boolean default=%" PRId64 " true=%s false=%s", b->defaultValue, Quote(b->trueText).c_str(),
         Quote(b->falseText).c_str());
   } else if (base == kUiNumeric) {
     auto* n = static_cast<const NumericRange*>(item->values);
-    Add(out, 2, "numeric words=%d,%d,%d,%d,%d,%d default=%d minimum=%d maximum=%d", n->word[0], n->word[1],
+    DumpAdd(out, 2, "numeric words=%d,%d,%d,%d,%d,%d default=%d minimum=%d maximum=%d", n->word[0], n->word[1],
         n->word[2], n->word[3], n->word[4], n->word[5], n->defaultValue, n->minimum, n->maximum);
   } else if (base == kUiString) {
     auto* s = static_cast<const StringSpec*>(item->values);
-    Add(out, 2, "string default=%u limit=%u class=0x%X display=0x%X", s->defaultValue, s->lengthLimit, s->charClass,
+    DumpAdd(out, 2, "string default=%u limit=%u class=0x%X display=0x%X", s->defaultValue, s->lengthLimit, s->charClass,
         s->displayFlags);
   }
 }
 
 static void DumpItem(std::string& out, const DescItem* item) {
-  Add(out, 1, "item %s key=%d sub=%d id=%u type=%s default=%d", KeyName(static_cast<uint16_t>(item->rpdKey)).c_str(),
+  DumpAdd(out, 1, "item %s key=%d sub=%d id=%u type=%s default=%d", KeyName(static_cast<uint16_t>(item->rpdKey)).c_str(),
       item->rpdKey, item->subKey, item->settingId, TypeName(item->type).c_str(), item->defaultValue);
   if (item->commandPair) {
-    Add(out, 2, "command prefix=%s suffix=%s", Quote(item->commandPair->prefix).c_str(),
+    DumpAdd(out, 2, "command prefix=%s suffix=%s", Quote(item->commandPair->prefix).c_str(),
         Quote(item->commandPair->suffix).c_str());
   }
   DumpValueData(out, item);
@@ -159,50 +98,50 @@ static void DumpBlock(std::string& out, int indent, const CommandBlock* block);
 
 static void DumpChain(std::string& out, int indent, const char* label, const CommandElement* element) {
   if (!element) return;
-  Add(out, indent, "%s", label);
+  DumpAdd(out, indent, "%s", label);
   for (; element; element = element->next) {
     switch (element->kind) {
       case kElementGroupType: {
         auto* e = reinterpret_cast<const CommandGroupElement*>(element);
-        Add(out, indent + 1, "GroupType %s %d", KeyName(e->rpdKey).c_str(), e->argument);
+        DumpAdd(out, indent + 1, "GroupType %s %d", KeyName(e->rpdKey).c_str(), e->argument);
         break;
       }
       case kElementStringType: {
         auto* e = reinterpret_cast<const CommandStringElement*>(element);
-        Add(out, indent + 1, "StringType %" PRId64, static_cast<int64_t>(e->length));
+        DumpAdd(out, indent + 1, "StringType %" PRId64, static_cast<int64_t>(e->length));
         break;
       }
       case kElementBlock:
         DumpBlock(out, indent + 1, reinterpret_cast<const CommandBlockElement*>(element)->block);
         break;
       case kElementFontType:
-        Add(out, indent + 1, "FontType");
+        DumpAdd(out, indent + 1, "FontType");
         break;
       default:
-        Add(out, indent + 1, "kind %" PRIu64, element->kind);
+        DumpAdd(out, indent + 1, "kind %" PRIu64, element->kind);
         break;
     }
   }
 }
 
 static void DumpBlock(std::string& out, int indent, const CommandBlock* block) {
-  Add(out, indent, "block judge=%" PRIu64, block->judge);
+  DumpAdd(out, indent, "block judge=%" PRIu64, block->judge);
   DumpChain(out, indent + 1, "then", block->thenChain);
   DumpChain(out, indent + 1, "else", block->elseChain);
 }
 
 static void DumpFonts(std::string& out, const char* label, FontRef* const* fonts, int32_t count) {
-  Add(out, 0, "%s %d", label, count);
-  for (int32_t i = 0; fonts && i < count; ++i) Add(out, 1, "font %d %s", fonts[i]->fontId, Quote(fonts[i]->name).c_str());
+  DumpAdd(out, 0, "%s %d", label, count);
+  for (int32_t i = 0; fonts && i < count; ++i) DumpAdd(out, 1, "font %d %s", fonts[i]->fontId, Quote(fonts[i]->name).c_str());
 }
 
 static void DumpSlots(std::string& out, const DescImageHeader* header) {
   auto dump = [&](DescItem* const* slots, unsigned count, unsigned firstId) {
     for (unsigned i = 0; i < count; ++i) {
-      if (slots[i]) Add(out, 1, "slot %u %s sub=%d", firstId + i, KeyName(static_cast<uint16_t>(slots[i]->rpdKey)).c_str(), slots[i]->subKey);
+      if (slots[i]) DumpAdd(out, 1, "slot %u %s sub=%d", firstId + i, KeyName(static_cast<uint16_t>(slots[i]->rpdKey)).c_str(), slots[i]->subKey);
     }
   };
-  Add(out, 0, "slots");
+  DumpAdd(out, 0, "slots");
   dump(header->slots1, 716, kSlotRange1First);
   dump(header->slots2, 869, kSlotRange2First);
   dump(header->slotsDevice, 434, kSlotDeviceFirst);
@@ -211,25 +150,25 @@ static void DumpSlots(std::string& out, const DescImageHeader* header) {
 std::string DumpDescCompilerState(const DescCompilerState* state) {
   std::string out;
   const DescImageHeader* header = state->header;
-  Add(out, 0, "FileVersion %s", QuoteWide(header->fileVersion).c_str());
-  Add(out, 0, "UIResDLLName %s", QuoteWide(header->uiResDllName).c_str());
-  Add(out, 0, "ExcDepDLLName %s", QuoteWide(header->excDepDllName).c_str());
-  Add(out, 0, "items");
+  DumpAdd(out, 0, "FileVersion %s", QuoteWide(header->fileVersion).c_str());
+  DumpAdd(out, 0, "UIResDLLName %s", QuoteWide(header->uiResDllName).c_str());
+  DumpAdd(out, 0, "ExcDepDLLName %s", QuoteWide(header->excDepDllName).c_str());
+  DumpAdd(out, 0, "items");
   for (const DescItem* item = header->firstItem; item; item = item->next) DumpItem(out, item);
   DumpSlots(out, header);
-  Add(out, 0, "command strings");
+  DumpAdd(out, 0, "command strings");
   for (const CommandStringRecord* r = state->commandStrings; r; r = r->next) {
-    Add(out, 1, "string %d length=%d %s", r->number, r->length, Quote(r->text).c_str());
+    DumpAdd(out, 1, "string %d length=%d %s", r->number, r->length, Quote(r->text).c_str());
   }
   static const char* const kBlockNames[] = {"JobStart", "JobEnd", "DocReset", "PageStart", "PageEnd"};
   const CommandBlock* blocks[] = {header->jobStart, header->jobEnd, header->docReset, header->pageStart, header->pageEnd};
   for (int i = 0; i < 5; ++i) {
     if (!blocks[i]) continue;
-    Add(out, 0, "CommandGroup %s", kBlockNames[i]);
+    DumpAdd(out, 0, "CommandGroup %s", kBlockNames[i]);
     DumpBlock(out, 1, blocks[i]);
   }
   DumpFonts(out, "DeviceFonts", header->deviceFonts, header->deviceFontCount);
   DumpFonts(out, "FontCartridge", header->cartridgeFonts, header->cartridgeFontCount);
-  if (state->openBlockName) Add(out, 0, "open block %s", state->openBlockName);
+  if (state->openBlockName) DumpAdd(out, 0, "open block %s", state->openBlockName);
   return out;
 }

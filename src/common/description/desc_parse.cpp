@@ -71,13 +71,19 @@ static DescCompilerState* ParseWithReader(DescReader* reader) {
     FreeDescCompilerState(state);
     return nullptr;
   }
-  BeginRuleNames();
+  BeginRuleNames(state);
   int status;
   do {
     status = ReadDescStatement(statement, reader);
-    if (status == kDescStatement) DispatchStatement(state, statement);
+    if (status == kDescStatement) {
+      ++state->statementsRead;
+      if (DispatchStatement(state, statement) != kDescStatement) ++state->statementsDropped;
+    } else if (status == kDescSyntaxError) {
+      ++state->statementsRead;
+      ++state->statementsDropped;
+    }
   } while (status == kDescStatement || status == kDescSyntaxError);
-  EndRuleNames();
+  EndRuleNames(state);
   FreeDescStatement(statement);
   if (status != kDescEnd) {
     FreeDescCompilerState(state);

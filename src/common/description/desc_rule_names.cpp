@@ -1,17 +1,9 @@
-// Rule statement numbers, references and the six name lists of one parse.
+// Rule statement numbers, references and the six name lists of one parse, kept in its
+// compiler state.
 #include <cstring>
 
 #include "description/desc_compiler.h"
 #include "winsub/memory.h"
-
-struct RuleName {
-  RuleName* next;
-  char* name;
-  uint16_t number;
-};
-
-// Process-wide, as the parse that fills them runs under the global mutex.
-static RuleName* g_ruleNames[kRuleListCount];
 
 int32_t ReadRuleNumber(const char* text) {
   uint32_t value = 0;
@@ -36,7 +28,7 @@ int32_t ParseRuleReference(const char* word) {
                               static_cast<uint32_t>(ReadRuleNumber(word)));
 }
 
-bool RegisterRuleName(const char* name, uint16_t number, RuleNameList list) {
+bool RegisterRuleName(DescCompilerState* state, const char* name, uint16_t number, RuleNameList list) {
   auto* entry = static_cast<RuleName*>(GlobalAlloc(GPTR, sizeof(RuleName)));
   size_t length = std::strlen(name);
   char* copy = static_cast<char*>(GlobalAlloc(GPTR, length + 1));
@@ -48,25 +40,25 @@ bool RegisterRuleName(const char* name, uint16_t number, RuleNameList list) {
   std::memcpy(copy, name, length);
   entry->name = copy;
   entry->number = number;
-  RuleName** tail = &g_ruleNames[list];
+  RuleName** tail = &state->ruleNames[list];
   while (*tail) tail = &(*tail)->next;
   *tail = entry;
   return true;
 }
 
-uint16_t LookupRuleName(const char* name, RuleNameList list) {
-  for (RuleName* entry = g_ruleNames[list]; entry; entry = entry->next) {
+uint16_t LookupRuleName(const DescCompilerState* state, const char* name, RuleNameList list) {
+  for (const RuleName* entry = state->ruleNames[list]; entry; entry = entry->next) {
     if (std::strcmp(entry->name, name) == 0) return entry->number;
   }
   return 0;
 }
 
-void ClearRuleNameLists() {
-  for (RuleName*& head : g_ruleNames) head = nullptr;
+void ClearRuleNameLists(DescCompilerState* state) {
+  for (RuleName*& head : state->ruleNames) head = nullptr;
 }
 
-void FreeRuleNameLists() {
-  for (RuleName*& head : g_ruleNames) {
+void FreeRuleNameLists(DescCompilerState* state) {
+  for (RuleName*& head : state->ruleNames) {
     while (head) {
       RuleName* next = head->next;
       GlobalFree(head->name);
@@ -76,7 +68,8 @@ void FreeRuleNameLists() {
   }
 }
 
-// Frees rather than forgets, so that names of an earlier parse never leak.
-void BeginRuleNames() { FreeRuleNameLists(); }
+// The lists belong to the compiler state, so two compilations never see each other's
+// names; freeing rather than forgetting keeps a reused state from leaking.
+void BeginRuleNames(DescCompilerState* state) { FreeRuleNameLists(state); }
 
-void EndRuleNames() { FreeRuleNameLists(); }
+void EndRuleNames(DescCompilerState* state) { FreeRuleNameLists(state); }

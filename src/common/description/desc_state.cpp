@@ -17,6 +17,7 @@ DescCompilerState* NewDescCompilerState() {
 
 void FreeDescCompilerState(DescCompilerState* state) {
   if (!state) return;
+  FreeRuleNameLists(state);
   // Every record of the statement lists and of the header lives in the arena.
   for (uint32_t i = 0; i < state->arena.count; ++i) GlobalFree(state->arena.blocks[i]);
   if (state->arena.blocks) GlobalFree(state->arena.blocks);

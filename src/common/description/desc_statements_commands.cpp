@@ -38,9 +38,9 @@ static int ReadCommandItemKind(DescToken* value) {
 }
 
 // The judge number of a reference word: JudgeN, or a name registered for a Judge.
-static uint64_t JudgeNumber(const char* word) {
+static uint64_t JudgeNumber(const DescCompilerState* state, const char* word) {
   int32_t reference = ParseRuleReference(word);
-  if (reference == kRuleNamed) return LookupRuleName(word, kRuleJudge);
+  if (reference == kRuleNamed) return LookupRuleName(state, word, kRuleJudge);
   if ((static_cast<uint32_t>(reference) >> 16) == 1) return static_cast<uint16_t>(reference);
   return 0;
 }
@@ -50,7 +50,7 @@ static CommandElement* ParseConditionalElement(BlockParse* parse) {
   char terminator = 0;
   char* word = NextTokenWord(value, &terminator);
   if (!word) return nullptr;
-  uint64_t judge = JudgeNumber(word);
+  uint64_t judge = JudgeNumber(parse->state, word);
   if (terminator != '{') {
     SkipBlanksAndLineEnds(value);
     if (CurrentChar(value) != '{') return nullptr;

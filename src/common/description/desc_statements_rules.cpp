@@ -1,11 +1,260 @@
-// Rule statements. Their compiler is not part of this build yet: each statement is
-// refused, so it is dropped like any malformed statement and the parse goes on.
-#include "description/desc_compiler.h"
+// The seven rule statements: Judge, the five chain statements and Exclusive rows.
+#include <cstring>
 
-int HandleJudge(DescCompilerState*, DescStatement*) { return 0; }
-int HandleItem(DescCompilerState*, DescStatement*) { return 0; }
-int HandleAction(DescCompilerState*, DescStatement*) { return 0; }
-int HandleTransact(DescCompilerState*, DescStatement*) { return 0; }
-int HandleAlertAction(DescCompilerState*, DescStatement*) { return 0; }
-int HandleAlert(DescCompilerState*, DescStatement*) { return 0; }
-int HandleExclusive(DescCompilerState*, DescStatement*) { return 0; }
+#include "description/desc_compiler.h"
+#include "tables/model_tables.h"
+#include "tables/page_tables.h"
+
+uint32_t ResolveRuleReference(const DescCompilerState* state, const char* word, int kind, RuleNameList list) {
+  int32_t reference = ParseRuleReference(word);
+  if (reference == kRuleNamed) return LookupRuleName(state, word, list);
+  if ((static_cast<uint32_t>(reference) >> 16) == static_cast<uint32_t>(kind))
+    return static_cast<uint32_t>(reference);
+  return 0;
+}
+
+// Reads the number and registers the name of a rule statement's option; 0 refuses.
+static int32_t ReadNumberAndName(DescCompilerState* state, const DescStatement* statement,
+                                 RuleNameList list) {
+  const char* option = statement->option.text;
+  int32_t number = ReadRuleNumber(option);
+  if (number == 0) return 0;
+  const char* equals = std::strchr(option, '=');
+  if (equals && equals[1]) RegisterRuleName(state, equals + 1, static_cast<uint16_t>(number), list);
+  return number;
+}
+
+static void AppendStatement(RuleStatement** list, RuleStatement* record) {
+  while (*list) list = &(*list)->next;
+  *list = record;
+}
+
+int HandleJudge(DescCompilerState* state, DescStatement* statement) {
+  int32_t number = ReadNumberAndName(state, statement, kRuleJudge);
+  if (number == 0) return 0;
+  RuleCell* cells = CompileRuleExpression(state, &statement->value);
+  if (!IsValidRuleExpression(cells)) return 0;
+  auto* record = static_cast<RuleStatement*>(DescAlloc(state, sizeof(RuleStatement)));
+  if (!record) return 0;
+  record->number = number;
+  record->cellBytes = static_cast<int32_t>(RuleCellBytes(cells));
+  record->data = cells;
+  AppendStatement(&state->judges, record);
+  return 1;
+}
+
+// ---- Braced field blocks ---------------------------------------------------------------
+
+// Calls field(context, index, text) for every field of a braced block. Answers 1 when the
+// outer brace closed, 0 when the value ended first, a token was too long or field failed.
+template <typename Fn>
+static int ReadFieldBlock(DescToken* value, Fn&& field) {
+  value->length = 0;
+  char text[kRuleTokenMax + 1];
+  int depth = 0;
+  uint32_t index = 0;
+  for (;;) {
+    int type = ScanRuleToken(value, text);
+    if (type == kTokenTooLong) return 0;
+    if (type == kTokenOther && text[0] == 0) return 0;  // the value ended inside the block
+    if (type == kTokenBracket && text[0] == '{') {
+      ++depth;
+    } else if (type == kTokenBracket && text[0] == '}') {
+      if (--depth <= 0) return depth == 0 ? 1 : 0;
+    } else if (!field(index++, text)) {
+      return 0;
+    }
+  }
+}
+
+// Appends a zero-filled chain entry of Record to the chain ending at *tail.
+template <typename Record>
+static Record* NewChainEntry(DescCompilerState* state, Record*** tail) {
+  auto* entry = static_cast<Record*>(DescAlloc(state, sizeof(Record)));
+  if (!entry) return nullptr;
+  **tail = entry;
+  *tail = &entry->next;
+  return entry;
+}
+
+// A chain statement: number and name from the option, entries of `width` fields each;
+// fill stores one field of the entry in hand.
+template <typename Record>
+using FillField = void (*)(const DescCompilerState* state, Record* entry, uint32_t field, const char* text);
+
+template <typename Record>
+static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleNameList list,
+                       RuleStatement** out, uint32_t width, FillField<Record> fill) {
+  int32_t number = ReadNumberAndName(state, statement, list);
+  if (number == 0) return 0;
+  auto* record = static_cast<RuleStatement*>(DescAlloc(state, sizeof(RuleStatement)));
+  if (!record) return 0;
+  record->number = number;
+  Record* first = nullptr;
+  Record** tail = &first;
+  Record* entry = nullptr;
+  int accepted = ReadFieldBlock(&statement->value, [&](uint32_t index, const char* text) {
+    if (index % width == 0) {
+      entry = NewChainEntry(state, &tail);
+      if (!entry) return false;
+    }
+    fill(state, entry, index % width, text);
+    return true;
+  });
+  if (!accepted) return 0;
+  record->data = first;
+  AppendStatement(out, record);
+  return 1;
+}
+
+static uint16_t OptionCodeOf(const char* word) {
+  const ValueSymbol* symbol = FindOptionValueByName(word);
+  return symbol ? symbol->optionCode : 0;
+}
+
+static uint32_t JudgeReference(const DescCompilerState* state, const char* text) {
+  return ResolveRuleReference(state, text, 1, kRuleJudge);
+}
+
+// Item: option, disable judge, hide judge, lock judge.
+static void FillOptionRule(const DescCompilerState* state, OptionRule* e, uint32_t field, const char* text) {
+  if (field == 0) e->optionCode = OptionCodeOf(text);
+  if (field == 1) e->disableJudge = JudgeReference(state, text);
+  if (field == 2) e->hideJudge = JudgeReference(state, text);
+  if (field == 3) e->lockJudge = JudgeReference(state, text);
+}
+
+// The value of an Action: digits, Default (the target setting's default so far), or a
+// value symbol; anything else is 0.
+static int32_t ActionValue(const DescCompilerState* state, const TransactAction* action, const char* text) {
+  if (IsAllDigits(text)) return ReadRuleNumber(text);
+  if (std::strcmp(text, "Default") == 0) {
+    if (action->kind != kActionSetting || action->targetId == 0) return 0;
+    return static_cast<int32_t>(DescItemDefaultValue(action->targetId, state->header));
+  }
+  return OptionCodeOf(text);
+}
+
+// Action: target (a page stops, a setting is set), value.
+static void FillAction(const DescCompilerState* state, TransactAction* e, uint32_t field, const char* text) {
+  if (field == 1) {
+    e->value = ActionValue(state, e, text);
+  } else if (const PageRecord* page = FindPageRecordByName(text)) {
+    e->targetId = page->pageId;
+    e->kind = kActionPage;
+  } else if (const RpdNameRow* row = FindRpdName(text)) {
+    e->targetId = row->settingId;
+    e->kind = kActionSetting;
+  }
+}
+
+// Transact: judge, action.
+static void FillTransact(const DescCompilerState* state, TransactRule* e, uint32_t field, const char* text) {
+  if (field == 0) e->judge = JudgeReference(state, text);
+  if (field == 1) e->action = ResolveRuleReference(state, text, 3, kRuleAction);
+}
+
+// Icon, button and timing words; a word no row names stores 0xFFFF.
+static uint16_t StyleWord(DescEnumGroup group, const char* word) {
+  return static_cast<uint16_t>(LookupEnumName(group, word));
+}
+
+// Alert: judge, message, icon, buttons, timing, alert action.
+static void FillAlert(const DescCompilerState* state, AlertRule* e, uint32_t field, const char* text) {
+  const MessageRow* message = field == 1 ? FindMessageByName(text) : nullptr;
+  if (field == 0) e->judge = JudgeReference(state, text);
+  if (field == 1) e->messageId = message ? message->messageId : 0;
+  if (field == 2) e->iconStyle = StyleWord(kEnumIcons, text);
+  if (field == 3) e->buttonStyle = StyleWord(kEnumButtons, text);
+  if (field == 4) e->alertTiming = StyleWord(kEnumAlertTimings, text);
+  if (field == 5) e->alertAction = ResolveRuleReference(state, text, 6, kRuleAlertAction);
+}
+
+// AlertAction: answer button, transact, page, control.
+static void FillAlertAction(const DescCompilerState* state, AlertActionRow* e, uint32_t field,
+                            const char* text) {
+  if (field == 0) {
+    const RpdNameRow* row = FindRpdName(text);
+    e->answerKey = row ? row->key : 0;
+  } else if (field == 1) {
+    e->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
+  } else if (field == 2) {
+    const PageRecord* page = FindPageRecordByName(text);
+    e->pageId = page ? page->pageId : 0;
+  } else {
+    const ControlRecord* control = FindControlByName(nullptr, text);
+    e->controlId = control ? control->controlId : 0;
+  }
+}
+
+int HandleItem(DescCompilerState* state, DescStatement* statement) {
+  return HandleChain<OptionRule>(state, statement, kRuleItem, &state->items, 4, FillOptionRule);
+}
+
+int HandleAction(DescCompilerState* state, DescStatement* statement) {
+  return HandleChain<TransactAction>(state, statement, kRuleAction, &state->actions, 2, FillAction);
+}
+
+int HandleTransact(DescCompilerState* state, DescStatement* statement) {
+  return HandleChain<TransactRule>(state, statement, kRuleTransact, &state->transacts, 2, FillTransact);
+}
+
+int HandleAlert(DescCompilerState* state, DescStatement* statement) {
+  return HandleChain<AlertRule>(state, statement, kRuleAlert, &state->alerts, 6, FillAlert);
+}
+
+int HandleAlertAction(DescCompilerState* state, DescStatement* statement) {
+  return HandleChain<AlertActionRow>(state, statement, kRuleAlertAction, &state->alertActions, 4,
+                                     FillAlertAction);
+}
+
+static void FillRowField(const DescCompilerState* state, ConstraintRow* row, uint32_t field,
+                         const char* text) {
+  switch (field) {
+    case 0: {
+      const RpdNameRow* name = FindRpdName(text);
+      row->rpdKey = static_cast<int16_t>(name ? name->key : 0);
+      break;
+    }
+    case 1:
+      row->disableJudge = ResolveRuleReference(state, text, 1, kRuleJudge);
+      break;
+    case 2:
+      row->hideJudge = ResolveRuleReference(state, text, 1, kRuleJudge);
+      break;
+    case 3:
+      row->optionRules = ResolveRuleReference(state, text, 2, kRuleItem);
+      break;
+    case 4:
+      row->alerts = ResolveRuleReference(state, text, 5, kRuleAlert);
+      break;
+    case 5:
+      row->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
+      break;
+    case 6:
+      row->transact2 = ResolveRuleReference(state, text, 4, kRuleTransact);
+      break;
+    default:
+      row->lockJudge = ResolveRuleReference(state, text, 1, kRuleJudge);
+      break;
+  }
+}
+
+int HandleExclusive(DescCompilerState* state, DescStatement* statement) {
+  ConstraintRow** tail = &state->exclusives;
+  while (*tail) tail = &(*tail)->next;
+  // Rows of this statement hang behind the earlier ones; a refusal cuts them off there, so
+  // running out of memory costs only this statement's rows.
+  ConstraintRow** start = tail;
+  ConstraintRow* row = nullptr;
+  int accepted = ReadFieldBlock(&statement->value, [&](uint32_t index, const char* text) {
+    if (index % 8 == 0) {
+      row = NewChainEntry(state, &tail);
+      if (!row) return false;
+    }
+    FillRowField(state, row, index % 8, text);
+    return true;
+  });
+  if (!accepted) *start = nullptr;
+  return accepted;
+}

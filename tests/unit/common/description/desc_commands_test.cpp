@@ -115,9 +115,9 @@ TEST_F(DescCommands, ABlockReplacesTheEarlierOneAndUnknownNamesChangeNothing) {
 
 TEST_F(DescCommands, JudgeByNameAndNonJudgeReferences) {
   Compile("");
-  BeginRuleNames();
-  ASSERT_TRUE(RegisterRuleName("TrayOneIsA4", 7, kRuleJudge));
-  ASSERT_TRUE(RegisterRuleName("AnItem", 8, kRuleItem));
+  BeginRuleNames(state_);
+  ASSERT_TRUE(RegisterRuleName(state_, "TrayOneIsA4", 7, kRuleJudge));
+  ASSERT_TRUE(RegisterRuleName(state_, "AnItem", 8, kRuleItem));
   const struct {
     const char* text;
     uint64_t judge;
@@ -135,8 +135,8 @@ TEST_F(DescCommands, JudgeByNameAndNonJudgeReferences) {
     ASSERT_EQ(element->head.kind, kElementBlock) << c.text;
     EXPECT_EQ(element->block->judge, c.judge) << c.text;
   }
-  EndRuleNames();
-  EXPECT_EQ(LookupRuleName("TrayOneIsA4", kRuleJudge), 0);
+  EndRuleNames(state_);
+  EXPECT_EQ(LookupRuleName(state_, "TrayOneIsA4", kRuleJudge), 0);
 }
 
 TEST_F(DescCommands, NestingDeeperThanTheLimitDropsTheStatement) {

@@ -77,7 +77,8 @@ TEST_F(DescParse, UnknownKeywordsAndForeignDefaultLinesAreDropped) {
           "*Judge 1=A: RPD_rdmSheafer == 1\n"
           "*CloseUI: *RPD_rdmSheafer\n");
   EXPECT_EQ(FirstItem()->defaultValue, 0);
-  EXPECT_EQ(state_->judges, nullptr);
+  EXPECT_EQ(state_->statementsDropped, 2u);  // the unknown keyword and the foreign default line
+  EXPECT_NE(state_->judges, nullptr);
 }
 
 TEST_F(DescParse, DumpOfASmallModel) {

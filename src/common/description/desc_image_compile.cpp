@@ -1,0 +1,73 @@
+// Compiling a description file into a relocated image, the file write of an unrelocated
+// image, and the header lookups of the accessor layer.
+#include "description/desc_compiler.h"
+#include "description/desc_image.h"
+#include "foundation/alloc.h"
+#include "foundation/pending.h"
+#include "foundation/printer_context.h"
+#include "foundation/text_convert.h"
+#include "foundation/wide_text.h"
+#include "winsub/files.h"
+#include "winsub/handles.h"
+
+// The model record slot that names the description version the model expects.
+constexpr int kModelSlotDescVersion = 57;
+
+// The BCS file is written only for the description version the model expects.
+static bool ModelExpectsVersion(PrinterContext* context, const DescImage* image) {
+  if (!context) return true;
+  WCHAR expected[32];
+  const WCHAR* text = ModelRecordWide(context, kModelSlotDescVersion, expected, 32);
+  return text && WideEqualNoCase(text, ImgFileVersion(image));
+}
+
+DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile) {
+  DescImage* image = WriteDescImage(ParseDescriptionFile(path));
+  if (!image) return nullptr;
+  if (writeFile && ModelExpectsVersion(context, image)) WriteBcsFile(image, path);
+  if (!RelocateDescImage(image)) {
+    FreeMem(image);
+    return nullptr;
+  }
+  return image;
+}
+
+DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* statementsRead,
+                                   uint32_t* statementsDropped) {
+  DescCompilerState* state = ParseDescriptionBytes(bytes, size);
+  if (statementsRead) *statementsRead = state ? state->statementsRead : 0;
+  if (statementsDropped) *statementsDropped = state ? state->statementsDropped : 0;
+  return WriteDescImage(state);
+}
+
+int WriteDescImageFile(const DescImage* image, LPCWSTR path) {
+  if (!image || !path) return 0;
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  DWORD size = DescImageSize(image);
+  DWORD written = 0;
+  BOOL ok = WriteFile(file, image, size, &written, nullptr) && written == size;
+  CloseHandle(file);
+  // A short file would only be refused by its size check later; leave none behind.
+  if (!ok) DeleteFileW(path);
+  return ok ? 1 : 0;
+}
+
+const DescItem* ImgSlotItem(const DescImage* image, unsigned settingId) {
+  DescItem** slot = DescHeaderSlot(const_cast<DescImageHeader*>(ImgHeaderOf(image)), settingId);
+  return slot ? ImgLoad<const DescItem*>(slot) : nullptr;
+}
+
+static const FontRef* FontAt(const DescImage* image, size_t arrayField, int32_t count, int32_t index) {
+  if (index < 0 || index >= count) return nullptr;
+  auto* array = ImgLoad<const FontRef* const*>(image, arrayField);
+  return array ? ImgLoad<const FontRef*>(array, 8 * static_cast<size_t>(index)) : nullptr;
+}
+
+const FontRef* ImgDeviceFont(const DescImage* image, int32_t index) {
+  return FontAt(image, offsetof(DescImageHeader, deviceFonts), ImgDeviceFontCount(image), index);
+}
+
+const FontRef* ImgCartridgeFont(const DescImage* image, int32_t index) {
+  return FontAt(image, offsetof(DescImageHeader, cartridgeFonts), ImgCartridgeFontCount(image), index);
+}

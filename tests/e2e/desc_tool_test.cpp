@@ -1,0 +1,126 @@
+// kolthost desc compile and desc dump over the sample model: the counts it reports are
+// what the file declares, and bad input gives a message and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "machine_fixture.h"
+
+namespace {
+
+std::string Kolthost(const std::string& arguments, int* status) {
+  std::string out;
+  FILE* pipe = popen((std::string(KOLTHOST_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  *status = pclose(pipe);
+  return out;
+}
+
+// Statements of the sample file with their text, the multi-line braced ones joined.
+std::vector<std::pair<std::string, std::string>> Statements(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::istringstream in(text);
+  std::string line;
+  int depth = 0;
+  while (std::getline(in, line)) {
+    if (depth == 0) {
+      if (line.size() < 2 || line[0] != '*' || line[1] == '%') continue;
+      size_t end = line.find_first_of(" :");
+      out.emplace_back(line.substr(1, end - 1), line);
+    } else {
+      out.back().second += "\n" + line;
+    }
+    for (char c : line) depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+  }
+  return out;
+}
+
+// Fields of a braced rule value: every word that is not a brace.
+size_t Fields(const std::string& statement) {
+  std::istringstream in(statement.substr(statement.find('{')));
+  size_t n = 0;
+  for (std::string word; in >> word;) n += word != "{" && word != "}";
+  return n;
+}
+
+TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
+  std::string path = SourcePath("samples/KOLTFEND.RPD");
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::map<std::string, size_t> records;
+  size_t openUi = 0, papers = 0;
+  const std::map<std::string, size_t> width = {{"Item", 4},  {"Action", 2},      {"Transact", 2},
+                                               {"Alert", 6}, {"AlertAction", 4}, {"Exclusive", 8}};
+  for (const auto& [keyword, statement] : Statements(text)) {
+    if (keyword == "OpenUI") ++openUi;
+    if (keyword == "PageMMValue") ++papers;
+    if (keyword == "Judge") ++records["Judge"];
+    if (width.count(keyword)) records[keyword] += Fields(statement) / width.at(keyword);
+  }
+  int status = -1;
+  std::string json = Kolthost("desc dump --json " + path, &status);
+  ASSERT_EQ(status, 0) << json;
+  for (const auto& [kind, count] : records) {
+    EXPECT_NE(json.find("\"" + kind + "\": " + std::to_string(count)), std::string::npos)
+        << kind << " " << count;
+  }
+  size_t items = 0;
+  for (size_t at = json.find("{\"name\": \"RPD_"); at != std::string::npos;
+       at = json.find("{\"name\": \"RPD_", at + 1))
+    ++items;
+  EXPECT_EQ(items, openUi);
+  size_t paperEntries = 0;
+  std::string paperList =
+      json.substr(json.find("\"papers\""), json.find("\"commandBlocks\"") - json.find("\"papers\""));
+  for (size_t at = paperList.find("\"width\""); at != std::string::npos;
+       at = paperList.find("\"width\"", at + 1))
+    ++paperEntries;
+  EXPECT_EQ(paperEntries, papers);
+  EXPECT_NE(json.find("\"fileVersion\": \"9.01\""), std::string::npos);
+  EXPECT_NE(json.find("\"deviceFonts\": 4, \"cartridgeFonts\": 2"), std::string::npos);
+  EXPECT_NE(json.find("\"commandBlocks\": {\"JobStart\": 8, \"JobEnd\": 1, \"PageStart\": 2, \"PageEnd\": 1, "
+                      "\"DocReset\": 1}"),
+            std::string::npos);
+}
+
+TEST(DescToolTest, CompileWritesAnImageThatDumpsLikeTheFile) {
+  char pattern[] = "/tmp/kolt-desc-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string dir = pattern, bcs = dir + "/KOLTFEND.BCS", path = SourcePath("samples/KOLTFEND.RPD");
+  int status = -1;
+  std::string out = Kolthost("desc compile " + path + " --bcs " + bcs, &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find(", 0 dropped"), std::string::npos) << out;
+  std::string fromFile = Kolthost("desc dump " + path, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(Kolthost("desc dump " + bcs, &status), fromFile);
+  EXPECT_EQ(status, 0);
+
+  // A corrupted image is refused with one line and a non-zero exit.
+  std::fstream file(bcs, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(16272);
+  const char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  file.write(junk, 8);
+  file.close();
+  out = Kolthost("desc dump " + bcs, &status);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  out = Kolthost("desc dump " + dir + "/missing.rpd", &status);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  out = Kolthost("desc compile", &status);
+  EXPECT_NE(status, 0);
+  std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
