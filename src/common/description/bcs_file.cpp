@@ -1,9 +1,8 @@
 // The BCS file beside a data file: the unrelocated image, byte for byte.
 #include <cstring>
 
-#include "description/image_cache.h"
 #include "description/desc_platform.h"
-#include "description/image_seam.h"
+#include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "foundation/wide_text.h"
 #include "winsub/unaligned.h"

@@ -1,9 +1,9 @@
 // Handing a context its description image: from the process list, the BCS file or the
 // compiler, in that order.
-#include "description/image_cache.h"
 #include "description/desc_compiler.h"
+#include "description/desc_image.h"
 #include "description/desc_platform.h"
-#include "description/image_seam.h"
+#include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "foundation/locks.h"
 #include "foundation/printer_context.h"

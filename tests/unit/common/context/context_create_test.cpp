@@ -81,7 +81,7 @@ TEST_F(ContextTest, AKindFourContextHasNoImages) {
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->settingsImage, nullptr);
   EXPECT_EQ(context->descImage, nullptr);
-  EXPECT_EQ(FakeCompileCount(), 0);
+  EXPECT_EQ(CachedImageCount(), 0);
   EXPECT_EQ(TakeSavedImage(context), 0);
   DestroyPrinterContext(context, kDestroyNowReason);
   EXPECT_EQ(winsub::faults::LiveAllocations(), live);

@@ -14,13 +14,17 @@
 
 const char16_t ContextTest::kDataFile[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTMODEL.RPD";
 
+const char ContextTest::kDescription[] =
+    "*FileVersion: 9.01\n*UIResDLLName: \"QV48L8RS.DLL\"\n"
+    "*OpenUI *RPD_IDC_PRESET_CHOICE_PAPERSIZE: PickPage\n"
+    "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_PAPERSIZE_A4: \"@PJL SET PAPER=A4<0D0A>\"\n"
+    "*CloseUI: *RPD_IDC_PRESET_CHOICE_PAPERSIZE\n";
+
 void ContextTest::SetUp() {
   MachineTest::SetUp();
   ASSERT_TRUE(winsub::host::UseManualClock(1000000, 1700000000000LL));
   InitLibraryLocks();
-  ResetFakeCompileCount();
-  FailFakeRelocations(0);
-  InstallDriver("*FileVersion: 9.01\n");
+  InstallDriver(kDescription);
 }
 
 void ContextTest::TearDown() {

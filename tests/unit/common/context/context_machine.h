@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_description.h"
 #include "foundation/printer_context.h"
 #include "machine_fixture.h"
 #include "winsub/windows.h"
@@ -15,6 +14,8 @@ class ContextTest : public MachineTest {
   void TearDown() override;
   // The driver's data file as the machine names it.
   static const char16_t kDataFile[];
+  // A small description of the model's own version.
+  static const char kDescription[];
   // Installs (or replaces) the driver with a description file of that text.
   void InstallDriver(const std::string& description);
   // Adds a local printer of the driver and opens a handle to it.

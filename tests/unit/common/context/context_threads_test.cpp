@@ -41,7 +41,7 @@ TEST_F(ContextTest, EightThreadsShareTheCacheSafely) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failures.load(), 0);
-  EXPECT_EQ(FakeCompileCount(), 1);
+  EXPECT_EQ(CachedImageCount(), 1);
   FlushContextCache(1);
   EXPECT_EQ(winsub::faults::LiveAllocations(), live);
 }

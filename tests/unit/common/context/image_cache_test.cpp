@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "context_machine.h"
+#include "description/desc_image.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "foundation/locks.h"
@@ -38,7 +39,7 @@ struct Images : ContextTest {
   void SetUp() override {
     ContextTest::SetUp();
     printer = AddPrinter(u"P1");
-    WriteFileBytes(kDataFile, "*FileVersion: 9.01\n", kDataTime);
+    WriteFileBytes(kDataFile, kDescription, kDataTime);
   }
   // Acquires and destroys a kind-0 context; answers where its image came from.
   DescImageSource Load() {
@@ -105,7 +106,6 @@ TEST_F(Images, TwoContextsOfOneDataFileShareOneImage) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->descImage, b->descImage);
   EXPECT_EQ(LastDescImageSource(), kImageSourceProcessCache);
-  EXPECT_EQ(FakeCompileCount(), 1);
   EXPECT_EQ(CachedImageCount(), 1);
   EXPECT_EQ(std::u16string(GetImageUiResDllName(a)), u"QV48L8RS.DLL");
   DestroyPrinterContext(a, kDestroyNowReason);
@@ -119,24 +119,26 @@ TEST_F(Images, TheFirstContextWritesTheBcsFileAndANewProcessLoadsIt) {
   ASSERT_GT(bcs.size(), 16288u);
   EXPECT_EQ(winsub::LoadU32(bcs.data() + 32), bcs.size());
   EXPECT_EQ(LoadInNewProcess(), kImageSourceBcsFile);
-  EXPECT_EQ(FakeCompileCount(), 1);
   // A changed description that keeps an older time than the BCS file is not read at all.
-  WriteFileBytes(kDataFile, "*FileVersion: 9.01\n*Changed: \"x\"\n", kDataTime);
+  WriteFileBytes(kDataFile, std::string(kDescription) + "*UIResDLLName: \"OTHER.DLL\"\n", kDataTime);
   EXPECT_EQ(LoadInNewProcess(), kImageSourceBcsFile);
-  EXPECT_EQ(FakeCompileCount(), 1);
+  PrinterContext* context = Acquire(printer);
+  EXPECT_EQ(std::u16string(GetImageUiResDllName(context)), u"QV48L8RS.DLL");
+  DestroyPrinterContext(context, kDestroyNowReason);
 }
 
 TEST_F(Images, AStaleBcsFileIsIgnoredAndRewritten) {
-  WriteFileBytes(kBcsFile, BcsBytes(u"9.01", 16400, 16400), kDataTime - kDay);
+  EXPECT_EQ(Load(), kImageSourceCompiler);
+  WriteFileBytes(kBcsFile, ReadFileBytes(kBcsFile), kDataTime - kDay);
   EXPECT_EQ(LoadInNewProcess(), kImageSourceCompiler);
   EXPECT_GT(ModifiedMs(HostPath(kBcsFile)), kDataTime);
   EXPECT_EQ(LoadInNewProcess(), kImageSourceBcsFile);
 }
 
 TEST_F(Images, ABcsFileOfTheDataFilesOwnTimeIsUsed) {
-  WriteFileBytes(kBcsFile, BcsBytes(u"9.01", 16400, 16400), kDataTime);
+  EXPECT_EQ(Load(), kImageSourceCompiler);
+  WriteFileBytes(kBcsFile, ReadFileBytes(kBcsFile), kDataTime);
   EXPECT_EQ(LoadInNewProcess(), kImageSourceBcsFile);
-  EXPECT_EQ(FakeCompileCount(), 0);
 }
 
 TEST_F(Images, SizesThatDoNotAgreeAreRefused) {
@@ -161,7 +163,6 @@ TEST_F(Images, ADescriptionOfAnotherVersionDeletesTheBcsFileAndNeverWritesOne) {
   EXPECT_FALSE(FileExists(kBcsFile));
   EXPECT_EQ(LoadInNewProcess(), kImageSourceCompiler);
   EXPECT_FALSE(FileExists(kBcsFile));
-  EXPECT_EQ(FakeCompileCount(), 2);
 }
 
 TEST_F(Images, ABcsFileOfAnotherVersionIsDeletedAndCompiledAgain) {
@@ -172,10 +173,11 @@ TEST_F(Images, ABcsFileOfAnotherVersionIsDeletedAndCompiledAgain) {
 
 TEST_F(Images, ABcsFileThatDoesNotRelocateIsTreatedLikeAnotherVersion) {
   EXPECT_EQ(Load(), kImageSourceCompiler);
-  FailFakeRelocations(1);
+  std::string bcs = ReadFileBytes(kBcsFile);
+  winsub::StoreU64(bcs.data() + 40, bcs.size() + 4096);  // the first item lies outside the image
+  WriteFileBytes(kBcsFile, bcs, kDataTime + kDay);
   EXPECT_EQ(LoadInNewProcess(), kImageSourceCompiler);
-  EXPECT_EQ(FakeCompileCount(), 2);
-  EXPECT_TRUE(FileExists(kBcsFile)) << "the compilation wrote it again";
+  EXPECT_EQ(LoadInNewProcess(), kImageSourceBcsFile) << "the compilation wrote a sound one again";
 }
 
 TEST_F(Images, AFileVersionDifferingOnlyInCaseIsAccepted) {
@@ -189,11 +191,14 @@ TEST_F(Images, AFileVersionDifferingOnlyInCaseIsAccepted) {
   context.printerHandle = context.secondPrinterHandle = printer;
   context.modelRecord = model;
   context.workArea = &area;
-  WriteFileBytes(kDataFile, "*FileVersion: 9.01b\n", kDataTime);
-  WriteFileBytes(kBcsFile, BcsBytes(u"9.01B", 16400, 16400), kDataTime);
+  WriteFileBytes(kDataFile, "*FileVersion: 9.01b\n*UIResDLLName: \"QV48L8RS.DLL\"\n", kDataTime);
+  FreeMem(CompileDescriptionFile(nullptr, kDataFile, 1));  // the BCS file of version "9.01b"
+  std::string bcs = ReadFileBytes(kBcsFile);
+  ASSERT_EQ(winsub::LoadU16(bcs.data() + 8), u'b');
+  winsub::StoreU16(bcs.data() + 8, u'B');
+  WriteFileBytes(kBcsFile, bcs, kDataTime);
   EXPECT_NE(GetDescriptionImage(&context), nullptr);
   EXPECT_EQ(LastDescImageSource(), kImageSourceBcsFile);
-  EXPECT_EQ(FakeCompileCount(), 0);
 }
 
 TEST_F(Images, ACutWriteLeavesNoBcsFile) {
