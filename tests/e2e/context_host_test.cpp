@@ -1,8 +1,7 @@
 // kolthost context in two processes: the first compiles the description and writes the BCS
 // file, the second loads it; a stale or foreign BCS file is seen from outside too.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -31,8 +30,8 @@ struct HostContext : ::testing::Test {
     root = dir + "/machine";
     int status = -1;
     RunHost(std::string(KOLTHOST_PATH) + " install --root " + root + " --printer Demo --model " +
-            SourcePath("samples/KOLTFEND.RPD"),
-        &status);
+                SourcePath("samples/KOLTFEND.RPD"),
+            &status);
     ASSERT_EQ(status, 0);
     data = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.RPD";
     bcs = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.BCS";
@@ -40,7 +39,8 @@ struct HostContext : ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
   std::string Source() {
     int status = -1;
-    std::string json = RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
+    std::string json =
+        RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
     EXPECT_EQ(status, 0) << json;
     size_t at = json.find("\"imageSource\": \"");
     return at == std::string::npos ? json : json.substr(at + 16, json.find('"', at + 16) - at - 16);
@@ -56,9 +56,10 @@ void Touch(const std::string& path, long long seconds) {
 TEST_F(HostContext, TheSecondProcessLoadsTheBcsFile) {
   EXPECT_EQ(Source(), "compiler");
   int status = -1;
-  std::string text = RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo", &status);
+  std::string text =
+      RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo", &status);
   EXPECT_NE(text.find("image from    BCS file"), std::string::npos) << text;
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(bcs.c_str(), &st), 0);
   // A description changed while keeping an older time is not compiled again.
   std::ofstream(data, std::ios::app) << "*Ignored: x\n";

@@ -28,10 +28,14 @@ std::string OptionValue(const std::vector<std::string>& args, const char* name) 
 
 const char* SourceName(DescImageSource source) {
   switch (source) {
-    case kImageSourceProcessCache: return "process cache";
-    case kImageSourceBcsFile: return "BCS file";
-    case kImageSourceCompiler: return "compiler";
-    default: return "none";
+    case kImageSourceProcessCache:
+      return "process cache";
+    case kImageSourceBcsFile:
+      return "BCS file";
+    case kImageSourceCompiler:
+      return "compiler";
+    default:
+      return "none";
   }
 }
 
@@ -43,7 +47,8 @@ struct ModelSummary {
 int ValueCount(const DescItem& item) {
   int count = 0;
   if (ImgIsListType(item.type))
-    for (auto* value = static_cast<const DescValue*>(item.values); value; value = ImgRead(value).next) ++count;
+    for (auto* value = static_cast<const DescValue*>(item.values); value; value = ImgRead(value).next)
+      ++count;
   return count;
 }
 
@@ -82,7 +87,8 @@ int ContextCommand(const std::vector<std::string>& args) {
     return Fail("context: no machine at " + root);
   std::u16string name = Utf8ToUtf16(printerName);
   HANDLE printer = nullptr;
-  if (!OpenPrinterW(name.data(), &printer, nullptr)) return Fail("context: no printer \"" + printerName + "\"");
+  if (!OpenPrinterW(name.data(), &printer, nullptr))
+    return Fail("context: no printer \"" + printerName + "\"");
 
   // The host plays one process that has loaded the driver: attach, work, detach.
   LibraryProcessAttach(nullptr, nullptr);
@@ -105,13 +111,14 @@ int ContextCommand(const std::vector<std::string>& args) {
 
   if (HasFlag(args, "--json")) {
     std::printf(
-        "{\"printer\": %s, \"driver\": %s, \"kind\": 0, \"language\": %s, \"imageSource\": %s, \"bcsFile\": %s, "
+        "{\"printer\": %s, \"driver\": %s, \"kind\": 0, \"language\": %s, \"imageSource\": %s, \"bcsFile\": "
+        "%s, "
         "\"bcsPresent\": %s, \"fileVersion\": %s, \"resourceDll\": %s, \"settings\": %d, \"papers\": %d, "
         "\"trays\": %d, \"rules\": %d}\n",
         JsonString(printerName).c_str(), JsonString(driver).c_str(), JsonString(language).c_str(),
         JsonString(SourceName(source)).c_str(), JsonString(bcs).c_str(), bcsPresent ? "true" : "false",
-        JsonString(model.fileVersion).c_str(), JsonString(model.resourceDll).c_str(), model.settings, model.papers,
-        model.trays, model.rules);
+        JsonString(model.fileVersion).c_str(), JsonString(model.resourceDll).c_str(), model.settings,
+        model.papers, model.trays, model.rules);
     return 0;
   }
   std::printf("printer       %s\ndriver        %s\ncontext kind  0\nlanguage      %s\n", printerName.c_str(),
@@ -119,7 +126,7 @@ int ContextCommand(const std::vector<std::string>& args) {
   std::printf("image from    %s\nBCS file      %s (%s)\n", SourceName(source), bcs.c_str(),
               bcsPresent ? "present" : "absent");
   std::printf("FileVersion   %s\nresource DLL  %s\n", model.fileVersion.c_str(), model.resourceDll.c_str());
-  std::printf("settings      %d\npapers        %d\ntrays         %d\nrules         %d\n", model.settings, model.papers,
-              model.trays, model.rules);
+  std::printf("settings      %d\npapers        %d\ntrays         %d\nrules         %d\n", model.settings,
+              model.papers, model.trays, model.rules);
   return 0;
 }

@@ -12,14 +12,16 @@ constexpr DWORD kImageHeaderBytes = 16288;
 constexpr DWORD kImageSizeAt = 32;
 
 HANDLE OpenForReading(LPCWSTR path) {
-  return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
 // Stale when older than the data file, or when either time cannot be read.
 bool IsStale(HANDLE data, HANDLE bcs) {
   FILETIME dataTime = {};
   FILETIME bcsTime = {};
-  if (!GetFileTime(data, nullptr, nullptr, &dataTime) || !GetFileTime(bcs, nullptr, nullptr, &bcsTime)) return true;
+  if (!GetFileTime(data, nullptr, nullptr, &dataTime) || !GetFileTime(bcs, nullptr, nullptr, &bcsTime))
+    return true;
   return CompareFileTime(&bcsTime, &dataTime) < 0;
 }
 }  // namespace
@@ -80,7 +82,8 @@ void WriteBcsFile(const void* image, LPCWSTR path) {
   WCHAR bcsPath[MAX_PATH];
   if (!image || !path || !MakeBcsPath(bcsPath, path)) return;
   DWORD size = winsub::LoadU32(static_cast<const BYTE*>(image) + kImageSizeAt);
-  HANDLE file = CreateFileW(bcsPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(bcsPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   BOOL ok = WriteFile(file, image, size, &written, nullptr) && written == size;

@@ -33,10 +33,10 @@ DescImage* ImageFromBcs(PrinterContext* context, LPCWSTR path, int* writeFile) {
   ScanFileVersion(path, version);
   if (!IsModelVersion(context, version)) *writeFile = 0;
   WCHAR stored[kVersionChars] = {};
-  for (int i = 0; i < kVersionChars - 1; ++i) stored[i] = static_cast<WCHAR>(buffer[2 * i] | (buffer[2 * i + 1] << 8));
+  for (int i = 0; i < kVersionChars - 1; ++i)
+    stored[i] = static_cast<WCHAR>(buffer[2 * i] | (buffer[2 * i + 1] << 8));
   DescImage* image = nullptr;
-  if (*writeFile && WideEqualNoCase(stored, version))
-    image = RelocateDescImage(buffer);
+  if (*writeFile && WideEqualNoCase(stored, version)) image = RelocateDescImage(buffer);
   if (!image) {
     // Another version, or a block that does not relocate: compiled anew.
     FreeMem(buffer);

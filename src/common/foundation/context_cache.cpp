@@ -58,7 +58,8 @@ WCHAR* LookupName(HANDLE printer, const PRINTER_INFO_2W* info) {
   return name;
 }
 
-bool Matches(const PrinterContext* context, HANDLE printer, WORD flags, DWORD mode, int variant, const WCHAR* name) {
+bool Matches(const PrinterContext* context, HANDLE printer, WORD flags, DWORD mode, int variant,
+             const WCHAR* name) {
   const ContextWorkArea* area = context->workArea;
   if (!(flags & kCreateAnyHandle) && context->printerHandle != printer) return false;
   if (flags != 0 && !(flags & kCreateReuseWithFlags)) return false;
@@ -95,8 +96,8 @@ int FlushContextCache(int all) {
   return count;
 }
 
-PrinterContext* FindCachedContext(HANDLE printer, HANDLE secondPrinter, void*, WORD flags, DWORD mode, int variant,
-                                  const PRINTER_INFO_2W* printerInfo) {
+PrinterContext* FindCachedContext(HANDLE printer, HANDLE secondPrinter, void*, WORD flags, DWORD mode,
+                                  int variant, const PRINTER_INFO_2W* printerInfo) {
   FlushContextCache(0);
   WCHAR* name = LookupName(printer, printerInfo);
   if (!name) return nullptr;

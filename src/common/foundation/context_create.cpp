@@ -74,8 +74,9 @@ TableVector<PageRecord>* CopyPages() {
     int count = page.controlCount > 0 && page.controls ? page.controlCount : 0;
     // A control list that cannot be copied leaves the page without controls, never
     // pointing at the static rows, which destruction would then free.
-    page.controls = count ? static_cast<const ControlRecord*>(AllocCopy(page.controls, count * sizeof(ControlRecord)))
-                          : nullptr;
+    page.controls =
+        count ? static_cast<const ControlRecord*>(AllocCopy(page.controls, count * sizeof(ControlRecord)))
+              : nullptr;
     if (!page.controls) page.controlCount = 0;
   }
   return vector;
@@ -156,15 +157,16 @@ int FillSettings(PrinterContext* context, WORD flags) {
   if (!context->settingsImage) return 0;
   if (kind == 0 || (flags & kCreateLoadDeviceSettings)) {
     LoadPrinterSettings(context);
-    if (kind == 0 && GetLibraryVariant()->afterStoredSettings) GetLibraryVariant()->afterStoredSettings(context);
+    if (kind == 0 && GetLibraryVariant()->afterStoredSettings)
+      GetLibraryVariant()->afterStoredSettings(context);
   }
   TakeSavedImage(context);
   return 1;
 }
 }  // namespace
 
-PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags, DWORD mode,
-                                     int variant, const PRINTER_INFO_2W* printerInfo,
+PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags,
+                                     DWORD mode, int variant, const PRINTER_INFO_2W* printerInfo,
                                      const DRIVER_INFO_3W* driverInfo) {
   const LibraryVariant* hooks = GetLibraryVariant();
   if (hooks->extraContextMode) mode |= hooks->extraContextMode();
@@ -173,7 +175,8 @@ PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void*
   if (!printerInfo) printerInfo = queried = static_cast<PRINTER_INFO_2W*>(QueryPrinterAlloc(printer, 2));
   if (mode == kModeGraphicsRequest) mode = kModeGraphics;
 
-  PrinterContext* context = FindCachedContext(printer, secondPrinter, opaque, flags, mode, variant, printerInfo);
+  PrinterContext* context =
+      FindCachedContext(printer, secondPrinter, opaque, flags, mode, variant, printerInfo);
   if (context) {
     FreeMem(queried);
     return context;
@@ -184,8 +187,10 @@ PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void*
     context->printerHandle = printer;
     context->secondPrinterHandle = secondPrinter;
     context->optionItems = CopyOptionItems();
-    context->pages = hooks->sharesStaticPages ? const_cast<TableVector<PageRecord>*>(GetPageTable()) : CopyPages();
-    context->modelRecord = static_cast<const ModelSlot*>(AllocCopy(GetModelRecord(), kModelRecordSlots * sizeof(ModelSlot)));
+    context->pages =
+        hooks->sharesStaticPages ? const_cast<TableVector<PageRecord>*>(GetPageTable()) : CopyPages();
+    context->modelRecord =
+        static_cast<const ModelSlot*>(AllocCopy(GetModelRecord(), kModelRecordSlots * sizeof(ModelSlot)));
     context->workArea = static_cast<ContextWorkArea*>(AllocMem(sizeof(ContextWorkArea)));
   }
   // Every later step needs the work area: without one the context is given up.
@@ -206,8 +211,8 @@ PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void*
   return context;
 }
 
-PrinterContext* AcquirePrinterContextEx(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags, DWORD mode,
-                                        int variant, const PRINTER_INFO_2W* printerInfo) {
+PrinterContext* AcquirePrinterContextEx(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags,
+                                        DWORD mode, int variant, const PRINTER_INFO_2W* printerInfo) {
   return CreatePrinterContext(printer, secondPrinter, opaque, flags, mode, variant, printerInfo, nullptr);
 }
 

@@ -23,10 +23,14 @@ BYTE* FieldAddress(const BYTE* image, const OptionItem* item) {
 
 int ListSlotIndex(WORD settingId) {
   switch (settingId) {
-    case kSettingDeviceFont: return 1;
-    case kSettingOptionFont: return 2;
-    case kSettingInstOptionFont: return 3;
-    default: return 0;
+    case kSettingDeviceFont:
+      return 1;
+    case kSettingOptionFont:
+      return 2;
+    case kSettingInstOptionFont:
+      return 3;
+    default:
+      return 0;
   }
 }
 }  // namespace
@@ -47,13 +51,19 @@ DWORD ReadImageNumber(const PrinterContext* context, const BYTE* image, WORD set
   const BYTE* at = item ? FieldAddress(image, item) : nullptr;
   if (!at) return 0;
   switch (DescriptorType(item->descriptor)) {
-    case 1: return static_cast<DWORD>(static_cast<int8_t>(*at));
-    case 2: return static_cast<DWORD>(winsub::LoadI16(at));
+    case 1:
+      return static_cast<DWORD>(static_cast<int8_t>(*at));
+    case 2:
+      return static_cast<DWORD>(winsub::LoadI16(at));
     case 3:
-    case 6: return winsub::LoadU32(at);
-    case 4: return *at;
-    case 5: return winsub::LoadU16(at);
-    default: return 0;
+    case 6:
+      return winsub::LoadU32(at);
+    case 4:
+      return *at;
+    case 5:
+      return winsub::LoadU16(at);
+    default:
+      return 0;
   }
 }
 
@@ -63,12 +73,19 @@ int WriteImageNumber(const PrinterContext* context, BYTE* image, WORD settingId,
   if (!at) return 0;
   switch (DescriptorType(item->descriptor)) {
     case 1:
-    case 4: *at = static_cast<BYTE>(value); return 1;
+    case 4:
+      *at = static_cast<BYTE>(value);
+      return 1;
     case 2:
-    case 5: winsub::StoreU16(at, static_cast<uint16_t>(value)); return 1;
+    case 5:
+      winsub::StoreU16(at, static_cast<uint16_t>(value));
+      return 1;
     case 3:
-    case 6: winsub::StoreU32(at, value); return 1;
-    default: return 0;
+    case 6:
+      winsub::StoreU32(at, value);
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -78,5 +95,7 @@ void* ReadListPointer(const BYTE* image, WORD settingId) {
 }
 
 void WriteListPointer(BYTE* image, WORD settingId, void* list) {
-  if (image) winsub::StoreU64(image + kListSlotsOffset + 8 * ListSlotIndex(settingId), reinterpret_cast<uint64_t>(list));
+  if (image)
+    winsub::StoreU64(image + kListSlotsOffset + 8 * ListSlotIndex(settingId),
+                     reinterpret_cast<uint64_t>(list));
 }

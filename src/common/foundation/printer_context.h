@@ -43,11 +43,11 @@ constexpr WORD kDestroyNowReason = 5;
 // Kinds 0 to 3 carry the description image, the rule stack and the settings images.
 inline bool IsSettingsKind(WORD kind) { return kind <= 3; }
 
-PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags, DWORD mode,
-                                     int variant, const PRINTER_INFO_2W* printerInfo,
+PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags,
+                                     DWORD mode, int variant, const PRINTER_INFO_2W* printerInfo,
                                      const DRIVER_INFO_3W* driverInfo);
-PrinterContext* AcquirePrinterContextEx(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags, DWORD mode,
-                                        int variant, const PRINTER_INFO_2W* printerInfo);
+PrinterContext* AcquirePrinterContextEx(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags,
+                                        DWORD mode, int variant, const PRINTER_INFO_2W* printerInfo);
 PrinterContext* AcquirePrinterContext(HANDLE printer, HANDLE secondPrinter, void* opaque, DWORD mode);
 void ReleasePrinterContext(PrinterContext* context);
 void DestroyPrinterContext(PrinterContext* context, WORD reason);

@@ -20,6 +20,7 @@ BYTE* BuildDefaultDevmode(PrinterContext*, WORD) {
   winsub::StoreU16(image + kDmDriverExtraAt, static_cast<uint16_t>(PrivateDevmodeSize()));
   for (int i = 0; i < 4; ++i) image[PublicDevmodeSize() + i] = static_cast<BYTE>(kSignature[i]);
   const DWORD blockStart[3] = {0, DevmodeSize(), DevmodeSize() + SettingsBlock2Size()};
-  for (int i = 0; i < 3; ++i) winsub::StoreU16(image + kBlockOffsetAt[i], static_cast<uint16_t>(blockStart[i]));
+  for (int i = 0; i < 3; ++i)
+    winsub::StoreU16(image + kBlockOffsetAt[i], static_cast<uint16_t>(blockStart[i]));
   return image;
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "foundation/library_state.h"
+
+#include <gtest/gtest.h>
 
 TEST(LibraryState, AttachKeepsTheModuleHandleUntilDetach) {
   auto* module = reinterpret_cast<HINSTANCE>(0x1000);

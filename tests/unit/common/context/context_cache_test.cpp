@@ -97,8 +97,8 @@ TEST_F(ContextTest, AnyHandleFlagReusesAContextOfAnotherHandleAndTakesTheNewHand
   EXPECT_FALSE(IsMarked(other)) << "another handle without the flag";
   DestroyPrinterContext(other, kDestroyNowReason);
   ASSERT_EQ(CachedContextCount(2), 1);
-  PrinterContext* reused = CreatePrinterContext(second, second, nullptr, kCreateAnyHandle | kCreateReuseWithFlags,
-                                                0x80000000, 0, nullptr, nullptr);
+  PrinterContext* reused = CreatePrinterContext(
+      second, second, nullptr, kCreateAnyHandle | kCreateReuseWithFlags, 0x80000000, 0, nullptr, nullptr);
   ASSERT_EQ(reused, context);
   EXPECT_EQ(reused->printerHandle, second);
   EXPECT_EQ(reused->secondPrinterHandle, second);

@@ -101,7 +101,8 @@ TEST_F(ContextTest, NoDescriptionImageFailsASettingsContext) {
 
 TEST_F(ContextTest, CallersInformationIsCopiedWithItsOwnStrings) {
   HANDLE printer = AddPrinter(u"P1");
-  std::u16string name = u"P1", driver = u"MELVO fendal LT K3300 KOLT", path = u"C:\\x\\KOLTGR.DLL", help = u"C:\\x\\H.HLP";
+  std::u16string name = u"P1", driver = u"MELVO fendal LT K3300 KOLT", path = u"C:\\x\\KOLTGR.DLL",
+                 help = u"C:\\x\\H.HLP";
   BYTE devmode[220] = {};
   devmode[68] = 220;  // dmSize; no private part behind it
   PRINTER_INFO_2W info = {};
@@ -111,7 +112,8 @@ TEST_F(ContextTest, CallersInformationIsCopiedWithItsOwnStrings) {
   DRIVER_INFO_3W driverInfo = {};
   driverInfo.pDriverPath = path.data();
   driverInfo.pHelpFile = help.data();
-  PrinterContext* context = CreatePrinterContext(printer, printer, nullptr, 0, 0x80000000, 0, &info, &driverInfo);
+  PrinterContext* context =
+      CreatePrinterContext(printer, printer, nullptr, 0, 0x80000000, 0, &info, &driverInfo);
   ASSERT_NE(context, nullptr);
   PRINTER_INFO_2W* copy = context->workArea->printerInfo;
   ASSERT_NE(copy, nullptr);
@@ -155,7 +157,8 @@ TEST_F(ContextTest, SavedImageFontListsAreSeparateBlocks) {
   FreeFontTables(context);
   for (const List& list : lists) {
     auto* copy = static_cast<BYTE*>(ReadListPointer(saved, list.listId));
-    EXPECT_EQ(copy[list.count * list.recordBytes - 1], 0x40 + list.count) << "the saved list outlives the current one";
+    EXPECT_EQ(copy[list.count * list.recordBytes - 1], 0x40 + list.count)
+        << "the saved list outlives the current one";
   }
   DestroyPrinterContext(context, kDestroyNowReason);  // frees the saved lists: the sanitizer build checks
 }
@@ -201,7 +204,8 @@ TEST_F(ContextTest, EveryFailedAllocationOfCreationGivesNullOrAContextAndLeaksNo
     winsub::faults::FailAllocationAt(0);
     if (!context) ++nulls;
     if (context) {
-      EXPECT_TRUE(context->workArea && context->descImage && context->settingsImage) << "failing allocation " << n;
+      EXPECT_TRUE(context->workArea && context->descImage && context->settingsImage)
+          << "failing allocation " << n;
       DestroyPrinterContext(context, kDestroyNowReason);
     }
     FreeImageCache();

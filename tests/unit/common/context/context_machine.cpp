@@ -77,7 +77,8 @@ void ContextTest::WriteFileBytes(const std::u16string& path, const std::string& 
   std::string host = HostPath(path);
   std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
   if (unixMs) {
-    struct timespec times[2] = {{unixMs / 1000, (unixMs % 1000) * 1000000}, {unixMs / 1000, (unixMs % 1000) * 1000000}};
+    struct timespec times[2] = {{unixMs / 1000, (unixMs % 1000) * 1000000},
+                                {unixMs / 1000, (unixMs % 1000) * 1000000}};
     utimensat(AT_FDCWD, host.c_str(), times, 0);
   }
 }
@@ -90,6 +91,6 @@ std::string ContextTest::ReadFileBytes(const std::u16string& path) {
 }
 
 bool ContextTest::FileExists(const std::u16string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(HostPath(path).c_str(), &st) == 0;
 }

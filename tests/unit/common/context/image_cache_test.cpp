@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "description/image_cache.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
 
 #include "context_machine.h"
 #include "description/desc_image.h"
-#include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "foundation/locks.h"
 #include "foundation/work_area.h"
@@ -29,7 +29,7 @@ std::string BcsBytes(const std::u16string& version, DWORD size, DWORD sizeField)
 }
 
 long long ModifiedMs(const std::string& host) {
-  struct stat st{};
+  struct stat st {};
   stat(host.c_str(), &st);
   return st.st_mtim.tv_sec * 1000LL + st.st_mtim.tv_nsec / 1000000;
 }
@@ -168,7 +168,8 @@ TEST_F(Images, ADescriptionOfAnotherVersionDeletesTheBcsFileAndNeverWritesOne) {
 TEST_F(Images, ABcsFileOfAnotherVersionIsDeletedAndCompiledAgain) {
   WriteFileBytes(kBcsFile, BcsBytes(u"9.00", 16400, 16400), kDataTime + kDay);
   EXPECT_EQ(LoadInNewProcess(), kImageSourceCompiler);
-  EXPECT_EQ(winsub::LoadU16(ReadFileBytes(kBcsFile).data() + 6), u'1') << "rewritten with the description's version";
+  EXPECT_EQ(winsub::LoadU16(ReadFileBytes(kBcsFile).data() + 6), u'1')
+      << "rewritten with the description's version";
 }
 
 TEST_F(Images, ABcsFileThatDoesNotRelocateIsTreatedLikeAnotherVersion) {

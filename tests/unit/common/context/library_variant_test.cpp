@@ -1,8 +1,9 @@
+#include "foundation/library_variant.h"
+
 #include <gtest/gtest.h>
 
 #include "context_machine.h"
 #include "description/image_cache.h"
-#include "foundation/library_variant.h"
 #include "foundation/work_area.h"
 #include "tables/page_tables.h"
 #include "winsub/faults.h"
@@ -37,7 +38,8 @@ TEST_F(Variants, GraphicsContextsReadTheStaticPages) {
 }
 
 TEST_F(Variants, InterfaceHooksShapeTheContext) {
-  static constexpr LibraryVariant kInterface = {AddUserPathsMode, JapaneseHelp, nullptr, CountRelease, KeepClass, 0, 0, 0};
+  static constexpr LibraryVariant kInterface = {
+      AddUserPathsMode, JapaneseHelp, nullptr, CountRelease, KeepClass, 0, 0, 0};
   RegisterLibraryVariant(&kInterface);
   HANDLE printer = AddPrinter(u"P1");
   gReleased = 0;
