@@ -66,14 +66,7 @@ struct Values {
     return text;
   }
   // A multi-string keeps its inner terminators; the final double terminator is added on output.
-  std::u16string Multi(const char16_t* name) const {
-    const RegValueRow* r = Find(name);
-    if (r == nullptr) return std::u16string();
-    std::u16string text(r->data.size() / 2, u'\0');
-    std::memcpy(text.data(), r->data.data(), text.size() * 2);
-    while (!text.empty() && text.back() == 0) text.pop_back();
-    return text;
-  }
+  std::u16string Multi(const char16_t* name) const { return Text(name); }
   DWORD Dword(const char16_t* name, DWORD fallback) const {
     const RegValueRow* r = Find(name);
     if (r == nullptr || r->data.size() < 4) return fallback;

@@ -8,6 +8,7 @@
 
 #include "elf_reader.h"
 #include "machine_fixture.h"
+#include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/modules.h"
 
@@ -91,7 +92,19 @@ TEST_F(DeliverablesLoaded, KeepSeparateCopiesOfCommonLibraryState) {
   // Each copy kept the handle its own DllMain was given.
   EXPECT_EQ(probeA(), ma);
   EXPECT_EQ(probeB(), mb);
+  // Each copy has its own description-image list.
+  using Cache = int (*)(LPCWSTR);
+  using Count = int (*)();
+  auto cacheA = winsub::ProcAs<Cache>(GetProcAddress(ma, "ProbeCacheImage"));
+  auto countA = winsub::ProcAs<Count>(GetProcAddress(ma, "ProbeCachedImageCount"));
+  auto countB = winsub::ProcAs<Count>(GetProcAddress(mb, "ProbeCachedImageCount"));
+  ASSERT_TRUE(cacheA && countA && countB);
+  long long live = winsub::faults::LiveAllocations();
+  EXPECT_EQ(cacheA(u"C:\\drivers\\MODEL001.DAT"), 1);
+  EXPECT_EQ(countA(), 1);
+  EXPECT_EQ(countB(), 0);
   FreeLibrary(mb);
   EXPECT_EQ(probeA(), ma);
   FreeLibrary(ma);
+  EXPECT_EQ(winsub::faults::LiveAllocations(), live) << "detach freed the image list";
 }

@@ -23,3 +23,4 @@ int Printers(const std::vector<std::string>& args);
 int PrinterData(const std::vector<std::string>& args);
 int DescCompile(const std::vector<std::string>& args);
 int DescDump(const std::vector<std::string>& args);
+int ContextCommand(const std::vector<std::string>& args);

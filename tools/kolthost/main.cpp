@@ -24,6 +24,11 @@ const Command kCommands[] = {
      "                              form; beside FILE with the extension BCS unless --bcs names a path)",
      DescCompile},
     {"desc dump", "desc dump FILE|BCS [--json]  print the description image of a description or BCS file", DescDump},
+    {"context",
+     "context --root DIR --printer NAME [--json]\n"
+     "                              acquire a printer context of kind 0 (compiling the description or\n"
+     "                              loading its BCS file) and summarise the model",
+     ContextCommand},
 };
 
 void PrintHelp() {

@@ -1,9 +1,25 @@
 #include "foundation/library_state.h"
+#include "foundation/library_variant.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 
+namespace {
+// Graphics contexts read the static page table, keep the resource DLLs they loaded, and
+// leave the per-user bidi results where they are.
+constexpr LibraryVariant kGraphicsVariant = {
+    .extraContextMode = nullptr,
+    .helpLanguage = nullptr,
+    .afterStoredSettings = nullptr,
+    .releaseInterfaceObjects = nullptr,
+    .applyChangeClass = nullptr,
+    .sharesStaticPages = 1,
+    .keepsResourceModules = 1,
+    .keepsBidiResults = 1,
+};
+}  // namespace
+
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module);
+  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module, &kGraphicsVariant);
   if (reason == DLL_PROCESS_DETACH) LibraryProcessDetach();
   return TRUE;
 }

@@ -1,9 +1,10 @@
+#include "context_variant.h"
 #include "foundation/library_state.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module);
+  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module, InterfaceLibraryVariant());
   if (reason == DLL_PROCESS_DETACH) LibraryProcessDetach();
   return TRUE;
 }

@@ -2,8 +2,8 @@
 // image, and the header lookups of the accessor layer.
 #include "description/desc_compiler.h"
 #include "description/desc_image.h"
+#include "description/image_cache.h"
 #include "foundation/alloc.h"
-#include "foundation/pending.h"
 #include "foundation/printer_context.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"

@@ -2,6 +2,7 @@
 #include "foundation/languages.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
+#include "description/image_cache.h"
 #include "foundation/pending.h"
 #include "foundation/printer_context.h"
 #include "foundation/printer_facts.h"

@@ -1,20 +1,29 @@
 #include "foundation/library_state.h"
 
+#include "description/image_cache.h"
+#include "foundation/library_variant.h"
 #include "foundation/locks.h"
+#include "foundation/printer_context.h"
 
 namespace {
 // Constant-initialised: deliverables have no global constructors.
 HINSTANCE gModule = nullptr;
 }  // namespace
 
-void LibraryProcessAttach(HINSTANCE module) {
+void LibraryProcessAttach(HINSTANCE module, const LibraryVariant* variant) {
   gModule = module;
+  RegisterLibraryVariant(variant);
+  GetTemplateContext();  // filled before any thread of the process creates a context
   InitLibraryLocks();
 }
 
 void LibraryProcessDetach() {
-  // The image cache and the cached contexts go first, once they exist; the locks last.
+  // Contexts never free their image, so the images may go first; the cached contexts then
+  // need the critical sections, which go last.
+  FreeImageCache();
+  FlushContextCache(1);
   TermLibraryLocks();
+  RegisterLibraryVariant(nullptr);
   gModule = nullptr;
 }
 

@@ -3,7 +3,12 @@
 #pragma once
 #include "winsub/types.h"
 
-void LibraryProcessAttach(HINSTANCE module);
+struct LibraryVariant;
+
+// DllMain attach: the deliverable's variant hooks (null for the common behaviour), then
+// the empty cache tables and the critical sections.
+void LibraryProcessAttach(HINSTANCE module, const LibraryVariant* variant);
+// DllMain detach: the image cache, then every cached context, then the locks.
 void LibraryProcessDetach();
 // Module handle kept at attach (null before attach or after detach).
 HINSTANCE LibraryModuleHandle();

@@ -1,6 +1,5 @@
 #include "foundation/locks.h"
 
-#include "foundation/pending.h"
 #include "foundation/printer_context.h"
 #include "foundation/work_area.h"
 
@@ -9,25 +8,27 @@ constexpr DWORD kSpinCount = 4000;
 
 // Constant-initialised: the deliverables have no global constructors.
 HANDLE gMutex = nullptr;
-CRITICAL_SECTION gSections[2] = {};
-LONG gSectionState[2] = {0, 0};
+// Sections 1 and 2 guard the context-cache tables, section 3 the description-image list.
+constexpr int kSections = 3;
+CRITICAL_SECTION gSections[kSections] = {};
+LONG gSectionState[kSections] = {0, 0, 0};
 
 bool TakesMutex(const PrinterContext* context) {
   return !context || !context->workArea || context->workArea->mutexUseFlag != 0;
 }
 
-int SectionIndex(int section) { return (section == 1 || section == 2) ? section - 1 : -1; }
+int SectionIndex(int section) { return (section >= 1 && section <= kSections) ? section - 1 : -1; }
 }  // namespace
 
 void InitLibraryLocks() {
   ResetContextCache();
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < kSections; ++i)
     gSectionState[i] = InitializeCriticalSectionAndSpinCount(&gSections[i], kSpinCount) ? 1 : 0;
   gMutex = nullptr;
 }
 
 void TermLibraryLocks() {
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kSections; ++i) {
     if (gSectionState[i] != 1) continue;
     DeleteCriticalSection(&gSections[i]);
     gSectionState[i] = 0;

@@ -1,9 +1,12 @@
-// The machine-wide mutex that serialises every load and save of stored settings, and the
-// two critical sections that guard the context-cache tables.
+// The machine-wide mutex that serialises every load and save of stored settings, the two
+// critical sections that guard the context-cache tables, and the process-local section
+// that guards the description-image list.
 #pragma once
 #include "winsub/windows.h"
 
 struct PrinterContext;
+
+constexpr int kImageListLock = 3;
 
 void InitLibraryLocks();
 void TermLibraryLocks();

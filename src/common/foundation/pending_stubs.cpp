@@ -6,19 +6,6 @@
 DWORD GetItemValue(PrinterContext*, WORD) { return 0; }
 DWORD SetItemValue(PrinterContext*, WORD, DWORD) { return 0; }
 
-// No static template context exists yet.
-PrinterContext* GetTemplateContext() { return nullptr; }
-
-// No context cache exists yet: there is nothing to empty.
-void ResetContextCache() {}
-
-// No description image exists yet, so no resource DLL is named.
-const WCHAR* GetImageUiResDllName(PrinterContext*) { return nullptr; }
-
-// No BCS file exists yet: the cache that names, trusts and deletes it is not built, so an
-// image is compiled in every process.
-void WriteBcsFile(const void*, LPCWSTR) {}
-
 int GetHelpFileName(WCHAR* buffer, DWORD bytes, PrinterContext* context) {
   if (!buffer || bytes == 0 || !context) return 0;
   DWORD type = 0;

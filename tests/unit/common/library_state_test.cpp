@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "foundation/library_state.h"
+
+#include <gtest/gtest.h>
 
 TEST(LibraryState, AttachKeepsTheModuleHandleUntilDetach) {
   auto* module = reinterpret_cast<HINSTANCE>(0x1000);
   EXPECT_EQ(LibraryModuleHandle(), nullptr);
-  LibraryProcessAttach(module);
+  LibraryProcessAttach(module, nullptr);
   EXPECT_EQ(LibraryModuleHandle(), module);
   LibraryProcessDetach();
   EXPECT_EQ(LibraryModuleHandle(), nullptr);

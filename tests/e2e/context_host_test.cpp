@@ -1,0 +1,75 @@
+// kolthost context in two processes: the first compiles the description and writes the BCS
+// file, the second loads it; a stale or foreign BCS file is seen from outside too.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "machine_fixture.h"
+
+namespace {
+std::string RunHost(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  *status = pclose(pipe);
+  return out;
+}
+
+struct HostContext : ::testing::Test {
+  std::string dir, root, bcs, data;
+  void SetUp() override {
+    char pattern[] = "/tmp/kolt-context-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    int status = -1;
+    RunHost(std::string(KOLTHOST_PATH) + " install --root " + root + " --printer Demo --model " +
+                SourcePath("samples/KOLTFEND.RPD"),
+            &status);
+    ASSERT_EQ(status, 0);
+    data = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.RPD";
+    bcs = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.BCS";
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  std::string Source() {
+    int status = -1;
+    std::string json =
+        RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
+    EXPECT_EQ(status, 0) << json;
+    size_t at = json.find("\"imageSource\": \"");
+    return at == std::string::npos ? json : json.substr(at + 16, json.find('"', at + 16) - at - 16);
+  }
+};
+
+void Touch(const std::string& path, long long seconds) {
+  struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+}  // namespace
+
+TEST_F(HostContext, TheSecondProcessLoadsTheBcsFile) {
+  EXPECT_EQ(Source(), "compiler");
+  int status = -1;
+  std::string text =
+      RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo", &status);
+  EXPECT_NE(text.find("image from    BCS file"), std::string::npos) << text;
+  struct stat st {};
+  ASSERT_EQ(stat(bcs.c_str(), &st), 0);
+  // A description changed while keeping an older time is not compiled again.
+  std::ofstream(data, std::ios::app) << "*Ignored: x\n";
+  Touch(data, 1000000000);
+  EXPECT_EQ(Source(), "BCS file");
+}
+
+TEST_F(HostContext, AStaleBcsFileIsCompiledAndRewritten) {
+  EXPECT_EQ(Source(), "compiler");
+  Touch(bcs, 1000000000);
+  EXPECT_EQ(Source(), "compiler");
+  EXPECT_EQ(Source(), "BCS file");
+}
