@@ -1,33 +1,52 @@
 // Fuzz entry of the BCS file: arbitrary bytes as the file another process left beside the
-// description, through the checks the image cache makes before it trusts one, then the
-// relocation, which must refuse every bad link rather than follow it.
-#include <cstring>
+// description, loaded by the image cache's own LoadBcsFile (its age and size checks) and
+// relocated, which must refuse every bad link rather than follow it.
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "description/desc_image.h"
 #include "description/desc_image_dump.h"
+#include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "fuzz_entries.h"
 #include "winsub/faults.h"
+#include "winsub/machine.h"
 
 namespace {
-// What the cache reads of a BCS file before it relocates one: larger than this, and the
-// u32 at byte 32 equal to the file size.
-constexpr size_t kBcsMinimumSize = 16288;
+const char16_t kDataPath[] = u"C:\\drivers\\FUZZDESC.RPD";
+const char16_t kBcsPath[] = u"C:\\drivers\\FUZZDESC.BCS";
+
+bool WriteHostFile(const char16_t* path, const uint8_t* data, size_t size) {
+  std::string host;
+  if (!winsub::machine::ToHostPath(path, host)) return false;
+  FILE* file = std::fopen(host.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && ok;
+}
 }  // namespace
 
+void PrepareBcs() {
+  PrepareAnsi1252();
+  std::string host;
+  FUZZ_CHECK(winsub::machine::ToHostPath(u"C:\\drivers", host));
+  std::filesystem::create_directories(host);
+  static const uint8_t kDescription[] = "*FileVersion: 9.01\n";
+  FUZZ_CHECK(WriteHostFile(kDataPath, kDescription, sizeof(kDescription) - 1));
+}
+
 void RunBcsLoad(const uint8_t* data, size_t size) {
-  if (size <= kBcsMinimumSize) return;
-  uint32_t stored = 0;
-  std::memcpy(&stored, data + 32, sizeof(stored));
-  if (stored != size) return;
+  // Written after the data file, so never older: only the size checks can refuse it.
+  FUZZ_CHECK(WriteHostFile(kBcsPath, data, size));
   const long long live = winsub::faults::LiveAllocations();
-  void* block = AllocMem(static_cast<DWORD>(size));
-  FUZZ_CHECK(block != nullptr);
-  std::memcpy(block, data, size);
-  if (DescImage* image = RelocateDescImage(block)) {
-    FUZZ_CHECK(image == block);
-    FUZZ_CHECK(!DumpDescImage(image).empty());
+  BYTE* block = LoadBcsFile(kDataPath);
+  if (block) {
+    if (DescImage* image = RelocateDescImage(block)) {
+      FUZZ_CHECK(image == reinterpret_cast<DescImage*>(block));
+      FUZZ_CHECK(!DumpDescImage(image).empty());
+    }
+    FreeMem(block);
   }
-  FreeMem(block);
   FUZZ_CHECK(winsub::faults::LiveAllocations() == live);
 }

@@ -12,7 +12,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"desc_compile", PrepareAnsi1252, RunDescCompile},
     // The same compile on a double-byte machine: lead bytes change how values are read.
     {"desc_compile_932", PrepareAnsi932, RunDescCompile},
-    {"bcs", PrepareAnsi1252, RunBcsLoad},
+    {"bcs", PrepareBcs, RunBcsLoad},
     {"profile", PrepareAnsi1252, RunProfile},
     {"codepage", PrepareAnsi932, RunCodePages},
     {nullptr, nullptr, nullptr},

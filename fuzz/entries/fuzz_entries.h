@@ -24,6 +24,7 @@ const FuzzEntry* FindFuzzEntry(const char* name);
 // The entries, one per file.
 void PrepareAnsi1252();
 void PrepareAnsi932();
+void PrepareBcs();
 void RunDescReader(const uint8_t* data, size_t size);
 void RunDescCompile(const uint8_t* data, size_t size);
 void RunBcsLoad(const uint8_t* data, size_t size);
