@@ -122,20 +122,21 @@ std::string WritePpd(const SyntheticModel& model) {
   char line[256];
   for (size_t i = 0; i < model.settings.size(); ++i) {
     const SyntheticSetting& s = model.settings[i];
-    std::snprintf(line, sizeof(line), "*OpenUI *Opt%zu/%s: PickOne\n*DefaultOpt%zu: %s\n", i, s.rpdName.c_str(), i,
-                  s.choices[static_cast<size_t>(s.defaultChoice)].symbol.c_str());
+    // PPD keywords hold at most 40 bytes: the choices are C0, C1, C2 with the value
+    // symbols as their translation strings.
+    std::snprintf(line, sizeof(line), "*OpenUI *Opt%zu/%s: PickOne\n*DefaultOpt%zu: C%d\n", i, s.rpdName.c_str(), i,
+                  s.defaultChoice);
     out += line;
-    for (const SyntheticChoice& c : s.choices) {
-      std::snprintf(line, sizeof(line), "*Opt%zu %s: %s\n", i, c.symbol.c_str(), c.command.c_str());
+    for (size_t c = 0; c < s.choices.size(); ++c) {
+      std::snprintf(line, sizeof(line), "*Opt%zu C%zu/%s: %s\n", i, c, s.choices[c].symbol.c_str(),
+                    s.choices[c].command.c_str());
       out += line;
     }
     std::snprintf(line, sizeof(line), "*CloseUI: *Opt%zu\n", i);
     out += line;
   }
   for (const SyntheticConstraint& c : model.constraints) {
-    const SyntheticSetting& judged = model.settings[static_cast<size_t>(c.judged)];
-    std::snprintf(line, sizeof(line), "*UIConstraints: *Opt%d %s *Opt%d\n", c.judged,
-                  judged.choices[static_cast<size_t>(c.choice)].symbol.c_str(), c.owner);
+    std::snprintf(line, sizeof(line), "*UIConstraints: *Opt%d C%d *Opt%d\n", c.judged, c.choice, c.owner);
     out += line;
   }
   return out;
