@@ -164,6 +164,10 @@ struct DescCompilerState {
   uint32_t statementsDropped;  // of those, refused or unknown to the dispatcher
   DescItem* lastItem;          // the end of the item list, where the next item goes
   DescItemIndex itemIndex;
+  // Where the next statement of each rule kind and the next Exclusive row go (null: at the
+  // head), so that appending does not walk the lists.
+  RuleStatement** ruleTails[kRuleListCount];
+  ConstraintRow** exclusivesTail;
 };
 
 DescCompilerState* NewDescCompilerState();

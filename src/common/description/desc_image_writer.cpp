@@ -22,7 +22,6 @@ enum IndexTable {
   kIndexRow,
   kIndexCount
 };
-constexpr uint32_t kIndexSize = 65536;
 
 struct ShareEntry {
   int16_t key;
@@ -34,6 +33,10 @@ struct ImageWriter {
   uint64_t offset;  // next free byte
   DescCompilerState* state;
   uint32_t* index;  // kIndexCount tables, write pass only
+  // Each table has entries up to the largest number (or RPD key) its statements use, so a
+  // small description zeroes a small index rather than the whole 16-bit range of each.
+  uint32_t indexBase[kIndexCount];
+  uint32_t indexSize[kIndexCount];
   ShareEntry* shares;
   uint32_t shareCount;
   const void** stack;  // scratch for writing chains from their last element
@@ -67,7 +70,7 @@ T* Plain(uint32_t offset) {
 uint64_t Tagged(uint32_t offset) { return offset ? (static_cast<uint64_t>(offset) << 4) | 1 : 0; }
 
 uint32_t* IndexTableOf(ImageWriter* w, IndexTable table) {
-  return w->index ? w->index + table * kIndexSize : nullptr;
+  return w->index ? w->index + w->indexBase[table] : nullptr;
 }
 
 // Offsets stay below 2^28, so bit 31 marks a number as taken even when its statement wrote
@@ -76,13 +79,46 @@ constexpr uint32_t kTaken = 0x80000000u;
 
 void Remember(ImageWriter* w, IndexTable table, uint32_t key, uint32_t offset) {
   uint32_t* t = IndexTableOf(w, table);
-  if (t && t[key & 0xFFFF] == 0) t[key & 0xFFFF] = offset | kTaken;
+  key &= 0xFFFF;
+  if (t && key < w->indexSize[table] && t[key] == 0) t[key] = offset | kTaken;
 }
 
 // Statement references compare only the low 16 bits of the key with the numbers.
 uint32_t Lookup(ImageWriter* w, IndexTable table, uint64_t key) {
   uint32_t* t = IndexTableOf(w, table);
-  return t && (key & 0xFFFF) ? t[key & 0xFFFF] & ~kTaken : 0;
+  key &= 0xFFFF;
+  return t && key && key < w->indexSize[table] ? t[key] & ~kTaken : 0;
+}
+
+uint32_t LargestNumber(const RuleStatement* list) {
+  uint32_t largest = 0;
+  for (; list; list = list->next) {
+    uint32_t number = static_cast<uint32_t>(list->number) & 0xFFFF;
+    if (number > largest) largest = number;
+  }
+  return largest;
+}
+
+// Lays the tables out one after another; answers the entries of all of them.
+uint32_t SizeIndex(ImageWriter* w) {
+  const DescCompilerState* state = w->state;
+  uint32_t largestKey = 0;
+  for (const ConstraintRow* row = state->exclusives; row; row = row->next) {
+    uint32_t key = static_cast<uint16_t>(row->rpdKey);
+    if (key > largestKey) largestKey = key;
+  }
+  const uint32_t largest[kIndexCount] = {
+      LargestNumber(state->judges),       LargestNumber(state->items), LargestNumber(state->actions),
+      LargestNumber(state->transacts),    LargestNumber(state->alertActions),
+      LargestNumber(state->alerts),       largestKey,
+  };
+  uint32_t total = 0;
+  for (int t = 0; t < kIndexCount; ++t) {
+    w->indexBase[t] = total;
+    w->indexSize[t] = largest[t] + 1;
+    total += w->indexSize[t];
+  }
+  return total;
 }
 
 uint32_t WriteText(ImageWriter* w, const char* text) {
@@ -551,7 +587,7 @@ DescImage* WriteDescImage(DescCompilerState* state) {
   if (header && BuildShareTable(&w)) WriteParts(&w, header);
   uint64_t total = w.offset;
   if (header && !w.failed) {
-    w.index = static_cast<uint32_t*>(GlobalAlloc(GPTR, sizeof(uint32_t) * kIndexSize * kIndexCount));
+    w.index = static_cast<uint32_t*>(GlobalAlloc(GPTR, sizeof(uint32_t) * SizeIndex(&w)));
     out = w.index ? static_cast<BYTE*>(AllocMem(static_cast<DWORD>(total))) : nullptr;
   }
   if (out) {

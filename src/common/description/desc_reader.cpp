@@ -80,6 +80,25 @@ static bool AppendToken(DescToken* token, char c) {
   return true;
 }
 
+// Appends count bytes at once, growing the buffer in whole steps of kTokenStep.
+static bool AppendTokenBytes(DescToken* token, const BYTE* bytes, uint32_t count) {
+  if (count > 0xFFFFFFFFu - kTokenStep - 1 - token->length) return false;
+  uint32_t needed = token->length + count;
+  if (needed > token->capacity) {
+    uint32_t capacity = token->capacity + (needed - token->capacity + kTokenStep - 1) / kTokenStep * kTokenStep;
+    auto* text = static_cast<char*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(capacity) + 1));
+    if (!text) return false;
+    std::memcpy(text, token->text, token->length);
+    GlobalFree(token->text);
+    token->text = text;
+    token->capacity = capacity;
+  }
+  std::memcpy(token->text + token->length, bytes, count);
+  token->length = needed;
+  token->text[needed] = 0;
+  return true;
+}
+
 DescStatement* NewDescStatement() {
   auto* statement = static_cast<DescStatement*>(GlobalAlloc(GPTR, sizeof(DescStatement)));
   if (!statement) return nullptr;
@@ -145,6 +164,25 @@ static int ReadRun(DescReader* reader, DescToken* token, uint8_t cls, BYTE* b) {
   return token->length ? kDescStatement : kDescSyntaxError;
 }
 
+// A byte the value reader only copies: no line end, no lead byte, nothing that opens or
+// closes a quote, a parenthesis or a brace, no percent sign.
+static bool IsPlainValueByte(const DescReader* reader, BYTE b) {
+  if (HasCharClass(static_cast<char>(b), kClassLineEnd) || IsLeadByte(reader, b)) return false;
+  return b != '"' && b != '(' && b != ')' && b != '{' && b != '}' && b != '%';
+}
+
+// Copies the run of plain bytes that comes next in one step: most of a value is plain
+// text, and this is what reading it byte by byte would append.
+static bool CopyPlainRun(DescReader* reader, DescToken* value) {
+  uint32_t run = 0;
+  while (run < reader->remaining && IsPlainValueByte(reader, reader->position[run])) ++run;
+  if (run == 0) return true;
+  if (!AppendTokenBytes(value, reader->position, run)) return false;
+  reader->position += run;
+  reader->remaining -= run;
+  return true;
+}
+
 // Reads the value after the colon, up to a line end outside quotes, braces and parentheses.
 static int ReadValue(DescReader* reader, DescToken* value) {
   BYTE b = 0;
@@ -180,6 +218,7 @@ static int ReadValue(DescReader* reader, DescToken* value) {
       if (HasCharClass(static_cast<char>(b), kClassLineEnd)) return kDescSyntaxError;
       if (!AppendToken(value, static_cast<char>(b))) return kDescOutOfMemory;
     }
+    if (!CopyPlainRun(reader, value)) return kDescOutOfMemory;
     if (ReadDescByte(reader, &b)) return kDescEnd;
   }
 }

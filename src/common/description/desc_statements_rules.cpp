@@ -24,9 +24,15 @@ static int32_t ReadNumberAndName(DescCompilerState* state, const DescStatement* 
   return number;
 }
 
-static void AppendStatement(RuleStatement** list, RuleStatement* record) {
-  while (*list) list = &(*list)->next;
-  *list = record;
+// The kept tail only ever moves forward, so a description of many statements appends each
+// in constant time.
+static void AppendStatement(DescCompilerState* state, RuleNameList kind, RuleStatement** head,
+                            RuleStatement* record) {
+  RuleStatement**& tail = state->ruleTails[kind];
+  if (!tail) tail = head;
+  while (*tail) tail = &(*tail)->next;
+  *tail = record;
+  tail = &record->next;
 }
 
 int HandleJudge(DescCompilerState* state, DescStatement* statement) {
@@ -39,7 +45,7 @@ int HandleJudge(DescCompilerState* state, DescStatement* statement) {
   record->number = number;
   record->cellBytes = static_cast<int32_t>(RuleCellBytes(cells));
   record->data = cells;
-  AppendStatement(&state->judges, record);
+  AppendStatement(state, kRuleJudge, &state->judges, record);
   return 1;
 }
 
@@ -103,7 +109,7 @@ static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleN
   });
   if (!accepted) return 0;
   record->data = first;
-  AppendStatement(out, record);
+  AppendStatement(state, list, out, record);
   return 1;
 }
 
@@ -241,10 +247,11 @@ static void FillRowField(const DescCompilerState* state, ConstraintRow* row, uin
 }
 
 int HandleExclusive(DescCompilerState* state, DescStatement* statement) {
-  ConstraintRow** tail = &state->exclusives;
-  while (*tail) tail = &(*tail)->next;
-  // Rows of this statement hang behind the earlier ones; a refusal cuts them off there, so
-  // running out of memory costs only this statement's rows.
+  ConstraintRow**& end = state->exclusivesTail;
+  if (!end) end = &state->exclusives;
+  while (*end) end = &(*end)->next;
+  // Rows of this statement hang behind the earlier ones; a refusal cuts them off there.
+  ConstraintRow** tail = end;
   ConstraintRow** start = tail;
   ConstraintRow* row = nullptr;
   int accepted = ReadFieldBlock(&statement->value, [&](uint32_t index, const char* text) {
@@ -255,6 +262,10 @@ int HandleExclusive(DescCompilerState* state, DescStatement* statement) {
     FillRowField(state, row, index % 8, text);
     return true;
   });
-  if (!accepted) *start = nullptr;
+  if (!accepted) {
+    *start = nullptr;
+    return 0;
+  }
+  end = tail;
   return accepted;
 }
