@@ -92,13 +92,15 @@ union ModelSlot {
 };
 static_assert(sizeof(ModelSlot) == 8);
 
-// Entry of the model list (model record slot 64): a driver name and three u16 values, the
-// first of which is the entry's flag word.
+// Entry of the model list (model record slot 64): a driver name and its model flag word.
 struct ModelEntry {
   const WCHAR* name;
-  WORD values[3];
+  uintptr_t reserved;  // always 0
+  DWORD flags;
+  DWORD reserved2;  // always 0
 };
-static_assert(sizeof(ModelEntry) == 16);
+static_assert(sizeof(ModelEntry) == 24);
+static_assert(offsetof(ModelEntry, flags) == 16);
 
 struct ResetCommandRow {
   int16_t commandId;

@@ -9,17 +9,9 @@
 #include <string>
 
 #include "machine_fixture.h"
+#include "run_command.h"
 
 namespace {
-std::string RunHost(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  *status = pclose(pipe);
-  return out;
-}
 
 struct HostContext : ::testing::Test {
   std::string dir, root, bcs, data;
@@ -29,7 +21,7 @@ struct HostContext : ::testing::Test {
     dir = pattern;
     root = dir + "/machine";
     int status = -1;
-    RunHost(std::string(KOLTHOST_PATH) + " install --root " + root + " --printer Demo --model " +
+    RunCommand(std::string(KOLTHOST_PATH) + " install --root " + root + " --printer Demo --model " +
                 SourcePath("samples/KOLTFEND.RPD"),
             &status);
     ASSERT_EQ(status, 0);
@@ -40,7 +32,7 @@ struct HostContext : ::testing::Test {
   std::string Source() {
     int status = -1;
     std::string json =
-        RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
+        RunCommand(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
     EXPECT_EQ(status, 0) << json;
     size_t at = json.find("\"imageSource\": \"");
     return at == std::string::npos ? json : json.substr(at + 16, json.find('"', at + 16) - at - 16);
@@ -57,7 +49,7 @@ TEST_F(HostContext, TheSecondProcessLoadsTheBcsFile) {
   EXPECT_EQ(Source(), "compiler");
   int status = -1;
   std::string text =
-      RunHost(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo", &status);
+      RunCommand(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo", &status);
   EXPECT_NE(text.find("image from    BCS file"), std::string::npos) << text;
   struct stat st {};
   ASSERT_EQ(stat(bcs.c_str(), &st), 0);

@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "run_command.h"
 
 namespace {
 
 std::string Kolthost(const std::string& arguments, int* status) {
-  std::string out;
-  FILE* pipe = popen((std::string(KOLTHOST_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  *status = pclose(pipe);
-  return out;
+  return RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>&1", status);
 }
 
 // Statements of the sample file with their text, the multi-line braced ones joined.

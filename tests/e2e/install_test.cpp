@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "run_command.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
 
 namespace {
-std::string RunCommand(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  *status = pclose(pipe);
-  return out;
-}
 
 // The JSON form of a Windows path: every backslash doubled.
 std::string JsonPath(const char16_t* path) {

@@ -13,17 +13,7 @@
 #include "tables/model_tables.h"
 
 static std::string TypeName(uint16_t type) {
-  static const struct {
-    uint16_t base;
-    const char* name;
-  } kNames[] = {{kUiPickOne, "PickOne"},   {kUiPickMany, "PickMany"}, {kUiBoolean, "Boolean"},
-                {kUiNumeric, "Numeric"},   {kUiString, "String"},     {kUiPickPage, "PickPage"},
-                {kUiPickSlot, "PickSlot"}, {kUiFontTbl, "FontTbl"}};
-  std::string out;
-  for (const auto& row : kNames) {
-    if (row.base == DescBaseType(type)) out = row.name;
-  }
-  if (out.empty()) out = "base" + std::to_string(DescBaseType(type));
+  std::string out = BaseTypeName(type);
   if (type & kUiIdentity) out += "|Identity";
   if (type & kUiTypeUnknown) out += "|TypeUnknown";
   char hex[12];

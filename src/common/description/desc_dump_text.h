@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kolt/description.h"
 #include "tables/model_tables.h"
 
 __attribute__((format(printf, 3, 4))) inline void DumpAdd(std::string& out, int indent, const char* format,
@@ -68,4 +69,17 @@ inline std::string CodeName(uint16_t settingId, uint64_t code) {
   std::string out = std::to_string(code);
   if (symbol) out += std::string("(") + symbol->name + ")";
   return out;
+}
+
+// The OpenUI word of a base type, "base<N>" for a type no statement declares.
+inline std::string BaseTypeName(uint16_t type) {
+  static const struct {
+    uint16_t base;
+    const char* name;
+  } kNames[] = {{kUiPickOne, "PickOne"},   {kUiPickMany, "PickMany"}, {kUiBoolean, "Boolean"},
+                {kUiNumeric, "Numeric"},   {kUiString, "String"},     {kUiPickPage, "PickPage"},
+                {kUiPickSlot, "PickSlot"}, {kUiFontTbl, "FontTbl"}};
+  for (const auto& row : kNames)
+    if (row.base == DescBaseType(type)) return row.name;
+  return "base" + std::to_string(DescBaseType(type));
 }

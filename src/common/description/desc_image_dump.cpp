@@ -13,19 +13,7 @@ namespace {
 const char* const kBlockNames[kBlockCount] = {"JobStart", "JobEnd", "DocReset", "PageStart", "PageEnd"};
 
 // The word of the OpenUI statement: Identity for an item that shares another's values.
-std::string TypeWord(uint16_t type) {
-  if (type & kUiIdentity) return "Identity";
-  static const struct {
-    uint16_t base;
-    const char* name;
-  } kNames[] = {{kUiPickOne, "PickOne"},   {kUiPickMany, "PickMany"}, {kUiBoolean, "Boolean"},
-                {kUiNumeric, "Numeric"},   {kUiString, "String"},     {kUiPickPage, "PickPage"},
-                {kUiPickSlot, "PickSlot"}, {kUiFontTbl, "FontTbl"}};
-  for (const auto& row : kNames) {
-    if (row.base == DescBaseType(type)) return row.name;
-  }
-  return "base" + std::to_string(DescBaseType(type));
-}
+std::string TypeWord(uint16_t type) { return (type & kUiIdentity) ? "Identity" : BaseTypeName(type); }
 
 // The value symbol of a code: the setting's own, else the first symbol with that code.
 const char* SymbolName(uint16_t settingId, uint64_t code) {

@@ -94,16 +94,6 @@ DWORD SystemDirectoryLength(WCHAR* buffer, DWORD capacity) {
   return length;
 }
 
-WCHAR* AppendName(WCHAR* buffer, DWORD capacity, DWORD length, const WCHAR* fileName) {
-  if (length == 0 || length >= capacity || length + 1 + WideLength(fileName) + 1 > capacity) {
-    buffer[0] = 0;
-    return buffer;
-  }
-  buffer[length] = u'\\';
-  buffer[length + 1] = 0;
-  WideAppend(buffer, capacity, fileName);
-  return buffer;
-}
 }  // namespace
 
 int ResolveDataFolder(HANDLE printer, const WCHAR* valueName, WCHAR* buffer, DWORD capacity) {
@@ -173,11 +163,11 @@ DWORD GetDataFolderOrSystemDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE pri
 
 WCHAR* PathInDataFolder(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, PrinterContext* context) {
   if (!buffer || !fileName || capacity == 0) return buffer;
-  return AppendName(buffer, capacity, GetDataFolderOrSystemDir(buffer, capacity, context), fileName);
+  return AppendToDirectory(buffer, capacity, GetDataFolderOrSystemDir(buffer, capacity, context), fileName);
 }
 
 WCHAR* PathInDataFolderEx(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, PrinterContext* context,
                           const PRINTER_INFO_2W* info) {
   if (!buffer || !fileName || capacity == 0) return buffer;
-  return AppendName(buffer, capacity, GetDataFolderOrSystemDirEx(buffer, capacity, context, info), fileName);
+  return AppendToDirectory(buffer, capacity, GetDataFolderOrSystemDirEx(buffer, capacity, context, info), fileName);
 }

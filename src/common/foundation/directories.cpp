@@ -42,19 +42,6 @@ bool FillDriverDirectory(HANDLE printer, WCHAR* buffer, DWORD capacity, const DR
   return true;
 }
 
-// Directory of length `length` already in buffer, then a backslash and the name; the
-// buffer is emptied when the directory was not read or the whole does not fit.
-WCHAR* AppendToDirectory(WCHAR* buffer, DWORD capacity, UINT length, const WCHAR* fileName) {
-  size_t need = static_cast<size_t>(length) + 1 + WideLength(fileName) + 1;
-  if (length == 0 || length >= capacity || need > capacity) {
-    buffer[0] = 0;
-    return buffer;
-  }
-  buffer[length] = u'\\';
-  buffer[length + 1] = 0;
-  WideAppend(buffer, capacity, fileName);
-  return buffer;
-}
 }  // namespace
 
 WCHAR* DriverDirectory(PrinterContext* context) {

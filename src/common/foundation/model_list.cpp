@@ -34,4 +34,4 @@ int GetModelEntryCount(PrinterContext* context) {
   return list ? static_cast<int16_t>(list->count) : 0;
 }
 
-DWORD ModelEntryFlags(const ModelEntry* entry) { return entry ? entry->values[0] : 0; }
+DWORD ModelEntryFlags(const ModelEntry* entry) { return entry ? entry->flags : 0; }

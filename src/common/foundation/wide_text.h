@@ -51,3 +51,17 @@ inline bool WideStartsWithNoCase(const WCHAR* text, const WCHAR* prefix) {
   size_t n = WideLength(prefix);
   return WideLength(text) >= n && _wcsnicmp(text, prefix, n) == 0;
 }
+
+// Directory of length `length` already in buffer, then a backslash and the name; the
+// buffer is emptied when the directory was not read or the whole does not fit.
+inline WCHAR* AppendToDirectory(WCHAR* buffer, DWORD capacity, DWORD length, const WCHAR* fileName) {
+  size_t need = static_cast<size_t>(length) + 1 + WideLength(fileName) + 1;
+  if (length == 0 || length >= capacity || need > capacity) {
+    buffer[0] = 0;
+    return buffer;
+  }
+  buffer[length] = u'\\';
+  buffer[length + 1] = 0;
+  WideAppend(buffer, capacity, fileName);
+  return buffer;
+}

@@ -14,8 +14,8 @@ BOOL IsUserCodeDefaultsEnabled() { return 0; }
 
 // The two drivers of the model family; neither sets a model flag.
 static constinit const ModelEntry kModelEntries[] = {
-    {u"MELVO fendal LT K3300 KOLT", {0, 0, 0}},
-    {u"MELVO fendal LT K4400 KOLT", {0, 0, 0}},
+    {u"MELVO fendal LT K3300 KOLT", 0, 0, 0},
+    {u"MELVO fendal LT K4400 KOLT", 0, 0, 0},
 };
 static constinit const TableVector<ModelEntry> kModelList = {2, kModelEntries};
 
@@ -51,7 +51,7 @@ static constinit const ResolutionRow kResolutions[] = {
     {6, 200, 200},  {1, 300, 300},    {2, 400, 400},    {3, 600, 600}, {4, 1200, 1200},
     {5, 2400, 2400}, {17, 600, 600},  {18, 600, 600},   {19, 600, 600}, {33, 150, 150},
     {34, 300, 300}, {35, 300, 300},   {36, 600, 600},   {37, 1200, 1200}, {20, 600, 600},
-    {21, 600, 600}, {22, 600, 600},   {23, 600, 600},   {0, 0, 0}};
+    {21, 600, 600}, {22, 600, 600},   {23, 600, 600},   0, 0, 0};
 const ResolutionRow* GetResolutionTable() { return kResolutions; }
 
 static constinit const LanguageRow kLanguages[] = {
