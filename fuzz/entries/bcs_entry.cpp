@@ -1,7 +1,6 @@
 // Fuzz entry of the BCS file: arbitrary bytes as the file another process left beside the
 // description, loaded by the image cache's own LoadBcsFile (its age and size checks) and
 // relocated, which must refuse every bad link rather than follow it.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -16,15 +15,6 @@
 namespace {
 const char16_t kDataPath[] = u"C:\\drivers\\FUZZDESC.RPD";
 const char16_t kBcsPath[] = u"C:\\drivers\\FUZZDESC.BCS";
-
-bool WriteHostFile(const char16_t* path, const uint8_t* data, size_t size) {
-  std::string host;
-  if (!winsub::machine::ToHostPath(path, host)) return false;
-  FILE* file = std::fopen(host.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && ok;
-}
 }  // namespace
 
 void PrepareBcs() {
@@ -33,12 +23,12 @@ void PrepareBcs() {
   FUZZ_CHECK(winsub::machine::ToHostPath(u"C:\\drivers", host));
   std::filesystem::create_directories(host);
   static const uint8_t kDescription[] = "*FileVersion: 9.01\n";
-  FUZZ_CHECK(WriteHostFile(kDataPath, kDescription, sizeof(kDescription) - 1));
+  FUZZ_CHECK(WriteMachineFile(kDataPath, kDescription, sizeof(kDescription) - 1));
 }
 
 void RunBcsLoad(const uint8_t* data, size_t size) {
   // Written after the data file, so never older: only the size checks can refuse it.
-  FUZZ_CHECK(WriteHostFile(kBcsPath, data, size));
+  FUZZ_CHECK(WriteMachineFile(kBcsPath, data, size));
   const long long live = winsub::faults::LiveAllocations();
   BYTE* block = LoadBcsFile(kDataPath);
   if (block) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "winsub/machine.h"
 
@@ -28,6 +29,15 @@ const FuzzEntry* FindFuzzEntry(const char* name) {
 void FuzzCheckFailed(const char* file, int line, const char* condition) {
   std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", file, line, condition);
   std::abort();
+}
+
+bool WriteMachineFile(const char16_t* path, const uint8_t* data, size_t size) {
+  std::string host;
+  if (!winsub::machine::ToHostPath(path, host)) return false;
+  FILE* file = std::fopen(host.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && ok;
 }
 
 void PrepareAnsi1252() { winsub::machine::SetSetting("codepage", "1252"); }

@@ -21,6 +21,9 @@ const FuzzEntry* FindFuzzEntry(const char* name);
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : FuzzCheckFailed(__FILE__, __LINE__, #condition))
 
+// Writes the bytes as the whole file at a machine path; false when it cannot.
+bool WriteMachineFile(const char16_t* path, const uint8_t* data, size_t size);
+
 // The entries, one per file.
 void PrepareAnsi1252();
 void PrepareAnsi932();

@@ -1,27 +1,16 @@
 // Fuzz entry of the profile functions: arbitrary text as an INI file, read back with every
 // read call at full and at cut buffer sizes, then changed and read again.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "fuzz_entries.h"
 #include "winsub/codepage.h"
-#include "winsub/machine.h"
 #include "winsub/profile.h"
 
 namespace {
 
 const char16_t kIniPath[] = u"C:\\Windows\\FUZZ.INI";
 constexpr size_t kMaxNames = 12;
-
-bool WriteIniBytes(const uint8_t* data, size_t size) {
-  std::string host;
-  if (!winsub::machine::ToHostPath(kIniPath, host)) return false;
-  FILE* file = std::fopen(host.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && ok;
-}
 
 // A buffer of exactly the size asked, so that a write past it is caught by the sanitizer.
 struct Buffer {
@@ -132,7 +121,7 @@ void RunProfile(const uint8_t* data, size_t size) {
   if (size == 0) return;
   const DWORD cut = data[0] & 0x1F;
   const int change = data[0] >> 5;
-  FUZZ_CHECK(WriteIniBytes(data + 1, size - 1));
+  FUZZ_CHECK(WriteMachineFile(kIniPath, data + 1, size - 1));
 
   Buffer names(1 << 16);
   DWORD n = GetPrivateProfileSectionNamesW(names.data, names.size, kIniPath);

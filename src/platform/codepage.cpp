@@ -176,6 +176,67 @@ size_t EncodeOne(const CodePageTable& t, char16_t c, char defaultChar, unsigned 
   out[0] = static_cast<unsigned char>(code);
   return 1;
 }
+
+// The text of length bytes in the code page; false with the error set.
+bool Decode(UINT codePage, DWORD flags, LPCSTR input, size_t length, std::u16string* text) {
+  UINT cp = ResolveCodePage(codePage);
+  if (cp == CP_UTF8) {
+    *text = winsub::Utf8ToUtf16(std::string(input, length));
+    return true;
+  }
+  const CodePageTable* table = TableFor(cp);
+  if (table == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  auto bytes = reinterpret_cast<const unsigned char*>(input);
+  for (size_t i = 0; i < length;) {
+    char16_t c = 0;
+    bool valid = true;
+    i += DecodeAt(*table, bytes, length, i, c, valid);
+    if (!valid && (flags & MB_ERR_INVALID_CHARS)) {
+      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+      return false;
+    }
+    *text += c;
+  }
+  return true;
+}
+
+// The bytes of length units in the code page; false with the error set. wantsUsedDefault
+// tells whether the caller asked whether the default character was used.
+bool Encode(UINT codePage, DWORD flags, LPCWSTR input, size_t length, LPCSTR defaultChar, bool wantsUsedDefault,
+            std::string* bytes, bool* usedDefault) {
+  UINT cp = ResolveCodePage(codePage);
+  if (cp == CP_UTF8) {
+    if (defaultChar != nullptr || wantsUsedDefault) {
+      SetLastError(ERROR_INVALID_PARAMETER);  // as Windows: no default character for UTF-8
+      return false;
+    }
+    *bytes = winsub::Utf16ToUtf8(std::u16string(input, length));
+    return true;
+  }
+  const CodePageTable* table = TableFor(cp);
+  if (table == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  char fallback = defaultChar != nullptr ? defaultChar[0] : '?';
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char encoded[2];
+    bool mapped = true;
+    size_t n = EncodeOne(*table, input[i], fallback, encoded, mapped);
+    if (!mapped) {
+      if (flags & WC_ERR_INVALID_CHARS) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return false;
+      }
+      *usedDefault = true;
+    }
+    bytes->append(reinterpret_cast<const char*>(encoded), n);
+  }
+  return true;
+}
 }  // namespace
 
 WINSUB_API UINT GetACP(void) {
@@ -206,28 +267,8 @@ WINSUB_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR input, int
     return 0;
   }
   size_t length = inputLength == -1 ? std::strlen(input) + 1 : static_cast<size_t>(inputLength);
-  UINT cp = ResolveCodePage(codePage);
   std::u16string text;
-  if (cp == CP_UTF8) {
-    text = winsub::Utf8ToUtf16(std::string(input, length));
-  } else {
-    const CodePageTable* table = TableFor(cp);
-    if (table == nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    auto bytes = reinterpret_cast<const unsigned char*>(input);
-    for (size_t i = 0; i < length;) {
-      char16_t c = 0;
-      bool valid = true;
-      i += DecodeAt(*table, bytes, length, i, c, valid);
-      if (!valid && (flags & MB_ERR_INVALID_CHARS)) {
-        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
-      }
-      text += c;
-    }
-  }
+  if (!Decode(codePage, flags, input, length, &text)) return 0;
   if (outputSize == 0) return static_cast<int>(text.size());
   if (text.size() > static_cast<size_t>(outputSize)) {
     std::memcpy(output, text.data(), outputSize * sizeof(WCHAR));
@@ -246,36 +287,10 @@ WINSUB_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR input, in
     return 0;
   }
   size_t length = inputLength == -1 ? static_cast<size_t>(lstrlenW(input)) + 1 : static_cast<size_t>(inputLength);
-  UINT cp = ResolveCodePage(codePage);
   std::string bytes;
   bool usedDefault = false;
-  if (cp == CP_UTF8) {
-    if (defaultChar != nullptr || usedDefaultChar != nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);  // as Windows: no default character for UTF-8
-      return 0;
-    }
-    bytes = winsub::Utf16ToUtf8(std::u16string(input, length));
-  } else {
-    const CodePageTable* table = TableFor(cp);
-    if (table == nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    char fallback = defaultChar != nullptr ? defaultChar[0] : '?';
-    for (size_t i = 0; i < length; ++i) {
-      unsigned char encoded[2];
-      bool mapped = true;
-      size_t n = EncodeOne(*table, input[i], fallback, encoded, mapped);
-      if (!mapped) {
-        if (flags & WC_ERR_INVALID_CHARS) {
-          SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-          return 0;
-        }
-        usedDefault = true;
-      }
-      bytes.append(reinterpret_cast<const char*>(encoded), n);
-    }
-  }
+  if (!Encode(codePage, flags, input, length, defaultChar, usedDefaultChar != nullptr, &bytes, &usedDefault))
+    return 0;
   if (usedDefaultChar != nullptr) *usedDefaultChar = usedDefault ? TRUE : FALSE;
   if (outputSize == 0) return static_cast<int>(bytes.size());
   if (bytes.size() > static_cast<size_t>(outputSize)) {
@@ -356,20 +371,17 @@ WINSUB_API BOOL TranslateCharsetInfo(DWORD* source, LPCHARSETINFO info, DWORD fl
 }
 
 namespace winsub {
+// One conversion, not the two passes of the buffer functions.
 WINSUB_CXX_API std::u16string AnsiToUtf16(const std::string& text) {
-  if (text.empty()) return std::u16string();
-  int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::u16string out(n > 0 ? n : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  std::u16string out;
+  if (!Decode(CP_ACP, 0, text.data(), text.size(), &out)) out.clear();
   return out;
 }
 
 WINSUB_CXX_API std::string Utf16ToAnsi(const std::u16string& text) {
-  if (text.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0)
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  std::string out;
+  bool usedDefault = false;
+  if (!Encode(CP_ACP, 0, text.data(), text.size(), nullptr, false, &out, &usedDefault)) out.clear();
   return out;
 }
 }  // namespace winsub

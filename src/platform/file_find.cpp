@@ -48,7 +48,6 @@ bool MatchName(const std::u16string& pattern, const std::u16string& name) {
   return false;
 }
 
-
 WIN32_FIND_DATAW EntryOf(const std::string& host, const std::u16string& name) {
   WIN32_FIND_DATAW data{};
   struct stat st{};
@@ -65,12 +64,6 @@ WIN32_FIND_DATAW EntryOf(const std::string& host, const std::u16string& name) {
   size_t n = std::min<size_t>(name.size(), MAX_PATH - 1);
   std::memcpy(data.cFileName, name.data(), n * sizeof(WCHAR));
   return data;
-}
-
-std::u16string UpperText(const std::u16string& text) {
-  std::u16string out = text;
-  for (char16_t& c : out) c = winsub::UpperChar(c);
-  return out;
 }
 }  // namespace
 
@@ -108,7 +101,7 @@ WINSUB_API HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) 
     while (dirent* entry = ::readdir(dir)) {
       std::u16string name = winsub::Utf8ToUtf16(entry->d_name);
       if (atRoot && (name == u"." || name == u"..")) continue;  // a drive's root has neither
-      if (MatchName(pattern, name)) names.emplace_back(UpperText(name), name);
+      if (MatchName(pattern, name)) names.emplace_back(winsub::FoldCase(name), name);
     }
     ::closedir(dir);
   }

@@ -67,17 +67,6 @@ bool IsReadOnly(const std::string& host) {
   return (winsub::internal::StoredAttributes(host) & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Copies the whole of source into a new file at target with mode; false on any failure.
 bool CopyContents(int source, const std::string& target, mode_t mode) {
   int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 07777);
@@ -89,7 +78,7 @@ bool CopyContents(int source, const std::string& target, mode_t mode) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
+    if (!winsub::internal::WriteAll(out, buffer, static_cast<size_t>(n))) {
       ok = false;
       break;
     }
@@ -99,6 +88,17 @@ bool CopyContents(int source, const std::string& target, mode_t mode) {
 }  // namespace
 
 namespace winsub::internal {
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool SharingConflict(const struct stat& st, DWORD access, DWORD share) {
   bool read = WantsRead(access), write = WantsWrite(access), remove = (access & DELETE) != 0;
   std::lock_guard<std::mutex> guard(gOpenLock);

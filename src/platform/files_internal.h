@@ -19,6 +19,9 @@ void ForgetAttributes(const std::string& host);
 // GetFileAttributesW's answer for an existing path.
 DWORD AttributesOf(const std::string& host, const struct stat& st);
 
+// Writes all of data to fd, retrying after interruptions; false on a failed write.
+bool WriteAll(int fd, const char* data, size_t size);
+
 // Whether an open of the same file as st with this access and sharing collides with a
 // handle open in this process (error 32).
 bool SharingConflict(const struct stat& st, DWORD access, DWORD share);

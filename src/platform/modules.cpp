@@ -14,7 +14,6 @@
 
 #include "identity.h"
 #include "modules_internal.h"
-#include "registry_store.h"
 #include "resource_format.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
@@ -91,11 +90,10 @@ const BuiltinModule* FindBuiltin(const std::u16string& name) {
   std::u16string file = HasExtension(name) ? name : name + u".dll";
   size_t slash = file.find_last_of(u"\\/");
   std::u16string dir = slash == std::u16string::npos ? std::u16string() : file.substr(0, slash);
-  std::u16string base =
-      winsub::internal::FoldCase(slash == std::u16string::npos ? file : file.substr(slash + 1));
-  if (!dir.empty() && winsub::internal::FoldCase(dir) != u"C:\\WINDOWS\\SYSTEM32") return nullptr;
+  std::u16string base = slash == std::u16string::npos ? file : file.substr(slash + 1);
+  if (!dir.empty() && !winsub::EqualNoCase(dir, u"C:\\Windows\\System32")) return nullptr;
   for (const BuiltinModule& m : kBuiltinModules) {
-    if (winsub::internal::FoldCase(m.name) != base) continue;
+    if (!winsub::EqualNoCase(m.name, base)) continue;
     std::string setting = "builtin." + winsub::Utf16ToUtf8(m.name);
     return winsub::machine::GetSettingInt(setting, 1) != 0 ? &m : nullptr;
   }

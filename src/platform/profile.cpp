@@ -267,16 +267,7 @@ bool WriteIni(const std::string& host, const IniText& ini) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  bool ok = true;
-  for (size_t at = 0; at < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    at += static_cast<size_t>(n);
-  }
+  bool ok = winsub::internal::WriteAll(fd, bytes.data(), bytes.size());
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temp.c_str(), host.c_str()) == 0;
   if (!ok) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "identity.h"
@@ -183,6 +184,24 @@ LONG EnumKey(HKEY key, DWORD index, std::u16string* name) {
   return ERROR_SUCCESS;
 }
 
+// RegEnumKeyEx for either character width: the subkey's name, an empty class, no time.
+template <class Char>
+LONG EnumKeyEx(HKEY key, DWORD index, Char* name, LPDWORD nameSize, Char* keyClass, LPDWORD classSize,
+               PFILETIME lastWrite) {
+  std::u16string found;
+  LONG rc = EnumKey(key, index, &found);
+  if (rc != ERROR_SUCCESS) return rc;
+  if constexpr (std::is_same_v<Char, char>)
+    rc = CopyName(winsub::Utf16ToAnsi(found), name, nameSize);
+  else
+    rc = CopyName(found, name, nameSize);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (keyClass && classSize && *classSize) keyClass[0] = 0;
+  if (classSize) *classSize = 0;
+  if (lastWrite) *lastWrite = FILETIME{0, 0};
+  return ERROR_SUCCESS;
+}
+
 struct KeyInfo {
   DWORD subKeys = 0, maxSubKey = 0, values = 0, maxValueName = 0, maxValue = 0;
 };
@@ -311,28 +330,12 @@ WINSUB_API LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
 
 WINSUB_API LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR keyClass,
                               LPDWORD classSize, PFILETIME lastWrite) {
-  std::u16string found;
-  LONG rc = EnumKey(key, index, &found);
-  if (rc != ERROR_SUCCESS) return rc;
-  rc = CopyName(found, name, nameSize);
-  if (rc != ERROR_SUCCESS) return rc;
-  if (keyClass && classSize && *classSize) keyClass[0] = 0;
-  if (classSize) *classSize = 0;
-  if (lastWrite) *lastWrite = FILETIME{0, 0};
-  return ERROR_SUCCESS;
+  return EnumKeyEx(key, index, name, nameSize, keyClass, classSize, lastWrite);
 }
 
 WINSUB_API LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR keyClass,
                               LPDWORD classSize, PFILETIME lastWrite) {
-  std::u16string found;
-  LONG rc = EnumKey(key, index, &found);
-  if (rc != ERROR_SUCCESS) return rc;
-  rc = CopyName(winsub::Utf16ToAnsi(found), name, nameSize);
-  if (rc != ERROR_SUCCESS) return rc;
-  if (keyClass && classSize && *classSize) keyClass[0] = 0;
-  if (classSize) *classSize = 0;
-  if (lastWrite) *lastWrite = FILETIME{0, 0};
-  return ERROR_SUCCESS;
+  return EnumKeyEx(key, index, name, nameSize, keyClass, classSize, lastWrite);
 }
 
 WINSUB_API LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type,

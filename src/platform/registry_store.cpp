@@ -105,12 +105,6 @@ bool CreateLevels(sqlite3* db, const std::u16string& path, bool* created) {
 }
 }  // namespace
 
-std::u16string FoldCase(const std::u16string& text) {
-  std::u16string out(text);
-  for (char16_t& c : out) c = UpperChar(c);
-  return out;
-}
-
 bool RegStoreKeyExists(const std::u16string& path) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
   sqlite3* db = Db();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "winsub/types.h"
+#include "winsub/wtext.h"
 
 namespace winsub::internal {
-// A UTF-16 name in the upper case that every comparison without regard to case uses.
-std::u16string FoldCase(const std::u16string& text);
+using winsub::FoldCase;
 
 struct RegValueRow {
   std::u16string name;

@@ -4,24 +4,17 @@
 #include <string>
 
 #include "modules_internal.h"
-#include "registry_store.h"
 #include "resource_format.h"
 #include "winsub/errors.h"
-#include "winsub/machine.h"
+#include "winsub/nls.h"
+#include "winsub/unaligned.h"
+#include "winsub/wtext.h"
 
 namespace {
 using namespace winsub::internal;
 
-uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-uint16_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
+using winsub::LoadU16;
+using winsub::LoadU32;
 
 // A checked view of a container: every offset is tested against the size before use.
 struct Container {
@@ -34,9 +27,9 @@ struct Container {
     if (!ModuleData(module, &data, &size)) return false;
     if (size < kResourceHeaderSize || std::memcmp(data, kResourceMagic, sizeof kResourceMagic) != 0)
       return false;
-    if (Load32(data + 8) != kResourceVersion) return false;
-    count = Load32(data + 12);
-    entries = Load32(data + 16);
+    if (LoadU32(data + 8) != kResourceVersion) return false;
+    count = LoadU32(data + 12);
+    entries = LoadU32(data + 16);
     return entries <= size && count <= (size - entries) / kResourceEntrySize;
   }
   const uint8_t* Entry(uint32_t i) const {
@@ -49,7 +42,7 @@ struct Container {
   }
   // The bytes of an entry's resource, or null when they lie outside the file.
   const uint8_t* Bytes(const uint8_t* entry, uint32_t* length) const {
-    uint32_t offset = Load32(entry + 12), bytes = Load32(entry + 16);
+    uint32_t offset = LoadU32(entry + 12), bytes = LoadU32(entry + 16);
     if (offset > size || bytes > size - offset) return nullptr;
     *length = bytes;
     return data + offset;
@@ -60,10 +53,10 @@ struct Container {
     if (keyIsId) return false;
     uint32_t offset = field & ~kResourceNameFlag;
     if (offset > size || size - offset < 2) return false;
-    uint16_t length = Load16(data + offset);
+    uint16_t length = LoadU16(data + offset);
     if (length != text.size() || (size - offset - 2) / 2 < length) return false;
     for (uint16_t i = 0; i < length; ++i)
-      if (Load16(data + offset + 2 + 2 * i) != text[i]) return false;
+      if (LoadU16(data + offset + 2 + 2 * i) != text[i]) return false;
     return true;
   }
 };
@@ -91,7 +84,7 @@ bool MakeKey(LPCWSTR value, Key* key) {
     *key = Key{true, id, {}};
     return true;
   }
-  *key = Key{false, 0, FoldCase(text)};
+  *key = Key{false, 0, winsub::FoldCase(text)};
   return true;
 }
 
@@ -105,15 +98,15 @@ int LanguageRank(uint16_t language, uint16_t locale) {
 }
 
 const uint8_t* Find(const Container& c, const Key& name, const Key& type) {
-  uint16_t locale = static_cast<uint16_t>(winsub::machine::GetSettingInt("locale.lcid", 1033));
+  uint16_t locale = static_cast<uint16_t>(GetUserDefaultLCID());
   const uint8_t* best = nullptr;
   int bestRank = 4;
   for (uint32_t i = 0; i < c.count; ++i) {
     const uint8_t* e = c.Entry(i);
-    if (!c.Matches(Load32(e), type.isId, type.id, type.text) ||
-        !c.Matches(Load32(e + 4), name.isId, name.id, name.text))
+    if (!c.Matches(LoadU32(e), type.isId, type.id, type.text) ||
+        !c.Matches(LoadU32(e + 4), name.isId, name.id, name.text))
       continue;
-    int rank = LanguageRank(Load16(e + 8), locale);
+    int rank = LanguageRank(LoadU16(e + 8), locale);
     if (rank < bestRank) {
       best = e;
       bestRank = rank;
@@ -182,7 +175,7 @@ WINSUB_API int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size) {
     const uint8_t* end = p + SizeofResource(module, block);
     // Walk past the strings before this one in its block of sixteen.
     for (UINT i = 0; i <= (id & 15) && p + 2 <= end; ++i) {
-      uint16_t n = Load16(p);
+      uint16_t n = LoadU16(p);
       if (static_cast<size_t>(end - p - 2) / 2 < n) break;
       if (i == (id & 15)) {
         text = reinterpret_cast<const WCHAR*>(p + 2);

@@ -100,6 +100,20 @@ bool CloseTokenHandle(HANDLE handle) {
   return true;
 }
 
+// Text with its terminator into buffer; *size holds the capacity in and the count out (both
+// with the terminator), and on a short buffer the count needed with error 122.
+static BOOL CopyTextOut(const std::u16string& text, LPWSTR buffer, LPDWORD size) {
+  DWORD needed = static_cast<DWORD>(text.size() + 1);
+  bool fits = buffer != nullptr && *size >= needed;
+  *size = needed;
+  if (!fits) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(buffer, text.c_str(), needed * sizeof(WCHAR));
+  return TRUE;
+}
+
 // Profiles live in the virtual drive; the spooler's own account has the system profile.
 BOOL WINAPI UserEnvGetUserProfileDirectoryW(HANDLE handle, LPWSTR dir, LPDWORD size) {
   Token token;
@@ -116,15 +130,7 @@ BOOL WINAPI UserEnvGetUserProfileDirectoryW(HANDLE handle, LPWSTR dir, LPDWORD s
   std::string host;
   std::error_code ec;
   if (machine::ToHostPath(path, host)) std::filesystem::create_directories(host, ec);
-  DWORD needed = static_cast<DWORD>(path.size() + 1);
-  if (dir == nullptr || *size < needed) {
-    *size = needed;
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::memcpy(dir, path.c_str(), needed * sizeof(WCHAR));
-  *size = needed;
-  return TRUE;
+  return CopyTextOut(path, dir, size);
 }
 }  // namespace winsub::internal
 
@@ -553,14 +559,5 @@ WINSUB_API BOOL GetUserNameW(LPWSTR buffer, LPDWORD size) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::u16string name = winsub::internal::EffectiveIdentity().name;
-  DWORD needed = static_cast<DWORD>(name.size() + 1);
-  if (buffer == nullptr || *size < needed) {
-    *size = needed;
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::memcpy(buffer, name.c_str(), needed * sizeof(WCHAR));
-  *size = needed;
-  return TRUE;
+  return winsub::internal::CopyTextOut(winsub::internal::EffectiveIdentity().name, buffer, size);
 }

@@ -13,6 +13,7 @@
 #include "spooler_store.h"
 #include "winsub/errors.h"
 #include "winsub/registry.h"
+#include "winsub/wtext.h"
 
 namespace {
 using winsub::internal::RegValueRow;
@@ -52,9 +53,8 @@ bool FindHandle(HANDLE printer, PrinterHandle* copy) {
 struct Values {
   std::vector<RegValueRow> rows;
   const RegValueRow* Find(const char16_t* name) const {
-    std::u16string folded = winsub::internal::FoldCase(name);
     for (const RegValueRow& r : rows)
-      if (winsub::internal::FoldCase(r.name) == folded) return &r;
+      if (winsub::EqualNoCase(r.name, name)) return &r;
     return nullptr;
   }
   std::u16string Text(const char16_t* name) const {

@@ -80,6 +80,12 @@ WINSUB_CXX_API char16_t UpperChar(char16_t c) {
   return c;
 }
 
+WINSUB_CXX_API std::u16string FoldCase(const std::u16string& text) {
+  std::u16string out(text);
+  for (char16_t& c : out) c = UpperChar(c);
+  return out;
+}
+
 WINSUB_CXX_API bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -13,6 +13,10 @@ struct Command {
 int Fail(const std::string& message);
 // True when args hold flag (e.g. "--json").
 bool HasFlag(const std::vector<std::string>& args, const char* flag);
+// The value after the last "name" in args; empty when there is none.
+std::string Option(const std::vector<std::string>& args, const char* name);
+// Attaches to the machine at root when one was made there.
+bool AttachExisting(const std::string& root);
 // JSON string literal of text.
 std::string JsonString(const std::string& text);
 

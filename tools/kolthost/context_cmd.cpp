@@ -1,7 +1,6 @@
 // kolthost context: acquires a printer context of kind 0 for an installed printer, as an
 // entry point of the driver would, and summarises its description image.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,21 +10,13 @@
 #include "foundation/library_state.h"
 #include "foundation/printer_context.h"
 #include "foundation/work_area.h"
-#include "winsub/host.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
 
-namespace fs = std::filesystem;
 using winsub::Utf16ToUtf8;
 using winsub::Utf8ToUtf16;
 
 namespace {
-std::string OptionValue(const std::vector<std::string>& args, const char* name) {
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name) return args[i + 1];
-  return std::string();
-}
-
 const char* SourceName(DescImageSource source) {
   switch (source) {
     case kImageSourceProcessCache:
@@ -81,10 +72,9 @@ std::string BcsPathOf(HANDLE printer) {
 }  // namespace
 
 int ContextCommand(const std::vector<std::string>& args) {
-  std::string root = OptionValue(args, "--root"), printerName = OptionValue(args, "--printer");
+  std::string root = Option(args, "--root"), printerName = Option(args, "--printer");
   if (root.empty() || printerName.empty()) return Fail("context: expected --root DIR --printer NAME");
-  if (!fs::exists(fs::path(root) / "machine.db") || !winsub::host::Attach(root))
-    return Fail("context: no machine at " + root);
+  if (!AttachExisting(root)) return Fail("context: no machine at " + root);
   std::u16string name = Utf8ToUtf16(printerName);
   HANDLE printer = nullptr;
   if (!OpenPrinterW(name.data(), &printer, nullptr))

@@ -40,12 +40,6 @@ std::string PositionalArg(const std::vector<std::string>& args, const char* valu
   return std::string();
 }
 
-std::string OptionValue(const std::vector<std::string>& args, const char* name) {
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name) return args[i + 1];
-  return std::string();
-}
-
 // The unrelocated image of a description file, with its statement counts.
 DescImage* CompileHostFile(const std::string& bytes, uint32_t* read, uint32_t* dropped) {
   return CompileDescriptionBytes(reinterpret_cast<const BYTE*>(bytes.data()),
@@ -69,7 +63,7 @@ int DescCompile(const std::vector<std::string>& args) {
   uint32_t read = 0, dropped = 0;
   DescImage* image = CompileHostFile(bytes, &read, &dropped);
   if (!image) return Fail("desc compile: " + file + " did not compile");
-  std::string bcs = OptionValue(args, "--bcs");
+  std::string bcs = Option(args, "--bcs");
   if (bcs.empty()) bcs = DefaultBcsPath(file);
   uint32_t size = DescImageSize(image);
   std::ofstream out(bcs, std::ios::binary | std::ios::trunc);

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 
 #include "cli.h"
 #include "winsub/host.h"
@@ -16,8 +15,7 @@ int MachineShow(const std::vector<std::string>& args) {
   for (const std::string& a : args)
     if (a.rfind("--", 0) != 0) dir = a;
   if (dir.empty()) return Fail("machine show: expected DIR");
-  if (!std::filesystem::exists(std::filesystem::path(dir) / "machine.db") || !winsub::host::Attach(dir))
-    return Fail("machine show: no machine at " + dir);
+  if (!AttachExisting(dir)) return Fail("machine show: no machine at " + dir);
   auto settings = winsub::host::ListSettings();
   if (HasFlag(args, "--json")) {
     std::printf("{");

@@ -1,10 +1,12 @@
 // kolthost plays the spooler, GDI and applications so that a person can run the system.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli.h"
+#include "winsub/host.h"
 
 namespace {
 const Command kCommands[] = {
@@ -47,6 +49,18 @@ bool HasFlag(const std::vector<std::string>& args, const char* flag) {
   for (const std::string& a : args)
     if (a == flag) return true;
   return false;
+}
+
+std::string Option(const std::vector<std::string>& args, const char* name) {
+  std::string value;
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) value = args[i + 1];
+  return value;
+}
+
+bool AttachExisting(const std::string& root) {
+  return !root.empty() && std::filesystem::exists(std::filesystem::path(root) / "machine.db") &&
+         winsub::host::Attach(root);
 }
 
 std::string JsonString(const std::string& text) {

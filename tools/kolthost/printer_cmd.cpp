@@ -48,11 +48,6 @@ std::vector<std::string> Options(const std::vector<std::string>& args, const cha
   return out;
 }
 
-std::string Option(const std::vector<std::string>& args, const char* name) {
-  std::vector<std::string> all = Options(args, name);
-  return all.empty() ? std::string() : all.back();
-}
-
 // Where a deliverable is: in --drivers DIR, else in the build tree this kolthost belongs to.
 std::string DeliverablePath(const Deliverable& d, const std::string& driversDir) {
   if (!driversDir.empty()) return (fs::path(driversDir) / d.file).string();
@@ -62,10 +57,6 @@ std::string DeliverablePath(const Deliverable& d, const std::string& driversDir)
   return (self.parent_path() / ".." / ".." / "src" / "code64" / d.buildDir / d.file)
       .lexically_normal()
       .string();
-}
-
-bool AttachExisting(const std::string& root) {
-  return !root.empty() && fs::exists(fs::path(root) / "machine.db") && winsub::host::Attach(root);
 }
 
 std::string Text(LPCWSTR text) { return text ? Utf16ToUtf8(text) : std::string(); }

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "description/desc_compiler.h"
 #include "tables/model_tables.h"
@@ -122,19 +123,21 @@ static void DumpBlock(std::string& out, int indent, const CommandBlock* block) {
 
 static void DumpFonts(std::string& out, const char* label, FontRef* const* fonts, int32_t count) {
   DumpAdd(out, 0, "%s %d", label, count);
-  for (int32_t i = 0; fonts && i < count; ++i) DumpAdd(out, 1, "font %d %s", fonts[i]->fontId, Quote(fonts[i]->name).c_str());
+  // A null entry ends the list, as it does for the image writer.
+  for (int32_t i = 0; fonts && i < count && fonts[i]; ++i)
+    DumpAdd(out, 1, "font %d %s", fonts[i]->fontId, Quote(fonts[i]->name).c_str());
 }
 
 static void DumpSlots(std::string& out, const DescImageHeader* header) {
-  auto dump = [&](DescItem* const* slots, unsigned count, unsigned firstId) {
-    for (unsigned i = 0; i < count; ++i) {
+  auto dump = [&](const auto& slots, unsigned firstId) {
+    for (unsigned i = 0; i < std::size(slots); ++i) {
       if (slots[i]) DumpAdd(out, 1, "slot %u %s sub=%d", firstId + i, KeyName(static_cast<uint16_t>(slots[i]->rpdKey)).c_str(), slots[i]->subKey);
     }
   };
   DumpAdd(out, 0, "slots");
-  dump(header->slots1, 716, kSlotRange1First);
-  dump(header->slots2, 869, kSlotRange2First);
-  dump(header->slotsDevice, 434, kSlotDeviceFirst);
+  dump(header->slots1, kSlotRange1First);
+  dump(header->slots2, kSlotRange2First);
+  dump(header->slotsDevice, kSlotDeviceFirst);
 }
 
 std::string DumpDescCompilerState(const DescCompilerState* state) {
@@ -150,11 +153,10 @@ std::string DumpDescCompilerState(const DescCompilerState* state) {
   for (const CommandStringRecord* r = state->commandStrings; r; r = r->next) {
     DumpAdd(out, 1, "string %d length=%d %s", r->number, r->length, Quote(r->text).c_str());
   }
-  static const char* const kBlockNames[] = {"JobStart", "JobEnd", "DocReset", "PageStart", "PageEnd"};
   const CommandBlock* blocks[] = {header->jobStart, header->jobEnd, header->docReset, header->pageStart, header->pageEnd};
   for (int i = 0; i < 5; ++i) {
     if (!blocks[i]) continue;
-    DumpAdd(out, 0, "CommandGroup %s", kBlockNames[i]);
+    DumpAdd(out, 0, "CommandGroup %s", kDumpBlockNames[i]);
     DumpBlock(out, 1, blocks[i]);
   }
   DumpFonts(out, "DeviceFonts", header->deviceFonts, header->deviceFontCount);

@@ -59,6 +59,9 @@ inline std::string QuoteWide(const WCHAR* text) {
   return out + "\"";
 }
 
+// The five command blocks by name, in header order.
+inline constexpr const char* kDumpBlockNames[] = {"JobStart", "JobEnd", "DocReset", "PageStart", "PageEnd"};
+
 inline std::string KeyName(unsigned key) {
   const RpdNameRow* row = FindRpdNameByKey(static_cast<uint16_t>(key));
   return row ? row->name : "key" + std::to_string(key);

@@ -127,6 +127,15 @@ inline const char* ImgFontDevice(const FontTableDescValue& fonts, int32_t index)
 }
 inline RuleCell ImgCell(const RuleCell* cells, size_t index) { return ImgLoad<RuleCell>(cells, 4 * index); }
 
+// The entry at an index of an item's value chain (its default, say); null for a negative
+// index or a shorter chain.
+inline const DescValue* ImgValueEntry(const DescItem& item, int16_t index) {
+  if (index < 0) return nullptr;
+  auto* entry = static_cast<const DescValue*>(item.values);
+  for (int16_t i = 0; entry && i < index; ++i) entry = ImgRead(entry).next;
+  return entry;
+}
+
 // True when a base type's value data is a chain of value entries in the image.
 inline bool ImgIsListType(uint16_t type) {
   uint16_t base = DescBaseType(type);

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const kBlockNames[kBlockCount] = {"JobStart", "JobEnd", "DocReset", "PageStart", "PageEnd"};
-
 // The word of the OpenUI statement: Identity for an item that shares another's values.
 std::string TypeWord(uint16_t type) { return (type & kUiIdentity) ? "Identity" : BaseTypeName(type); }
 
@@ -60,10 +58,7 @@ std::string WideText(const WCHAR* text) {
 
 // The entry at a list item's default index; null when the list is shorter.
 const DescValue* DefaultEntry(const DescItem& item) {
-  if (!ImgIsListType(item.type) || item.defaultValue < 0) return nullptr;
-  auto* entry = static_cast<const DescValue*>(item.values);
-  for (int16_t i = 0; entry && i < item.defaultValue; ++i) entry = ImgRead(entry).next;
-  return entry;
+  return ImgIsListType(item.type) ? ImgValueEntry(item, item.defaultValue) : nullptr;
 }
 
 // ---- Rules ----------------------------------------------------------------------------
@@ -324,7 +319,7 @@ std::string DumpDescImage(const DescImage* image) {
   for (int i = 0; i < kBlockCount; ++i) {
     const CommandBlock* block = ImgCommandBlock(image, i);
     if (!block) continue;
-    DumpAdd(out, 0, "CommandGroup %s", kBlockNames[i]);
+    DumpAdd(out, 0, "CommandGroup %s", kDumpBlockNames[i]);
     DumpBlock(out, 1, block);
   }
   DumpFontList(out, image, "DeviceFonts", true);
@@ -419,7 +414,7 @@ std::string DumpDescImageJson(const DescImage* image) {
                                    kBlockDocReset};
   for (int i = 0; i < kBlockCount; ++i) {
     int which = kJsonOrder[i];
-    out += std::string(i ? ", " : "") + "\"" + kBlockNames[which] +
+    out += std::string(i ? ", " : "") + "\"" + kDumpBlockNames[which] +
            "\": " + std::to_string(CountElements(ImgCommandBlock(image, which)));
   }
   out += "}, \"deviceFonts\": " + std::to_string(ImgDeviceFontCount(image)) +

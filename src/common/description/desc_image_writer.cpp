@@ -61,6 +61,14 @@ void PutRecord(ImageWriter* w, uint32_t at, const T& record) {
   Put(w, at, &record, sizeof(T));
 }
 
+// Reserves room for a record at the current offset and writes it there; answers its offset.
+template <typename T>
+uint32_t Append(ImageWriter* w, const T& record) {
+  uint32_t at = Reserve(w, sizeof(T));
+  PutRecord(w, at, record);
+  return at;
+}
+
 // A plain link as it sits in a record field while the record is built.
 template <typename T>
 T* Plain(uint32_t offset) {
@@ -136,6 +144,15 @@ uint32_t WriteWide(ImageWriter* w, const WCHAR* text) {
   uint32_t at = Reserve(w, (2 * n + 9) / 8 * 8);
   Put(w, at, text, 2 * (n + 1));
   return at;
+}
+
+// The last step of every value entry: its command text, its next link, then the entry.
+template <typename Entry>
+uint32_t AppendValueEntry(ImageWriter* w, Entry& copy, DescValue& head, const char* commandText,
+                          uint32_t next) {
+  head.commandText = Plain<char>(WriteText(w, commandText));
+  head.next = Plain<DescValue>(next);
+  return Append(w, copy);
 }
 
 bool Push(ImageWriter* w, const void* entry) {
@@ -321,9 +338,7 @@ uint32_t WritePageRecords(ImageWriter* w, const PageValueRecord* first) {
   return WriteBackwardChain(w, first, [w](const PageValueRecord* r, uint32_t next) {
     PageValueRecord copy = *r;
     copy.next = Plain<PageValueRecord>(next);
-    uint32_t at = Reserve(w, sizeof(copy));
-    PutRecord(w, at, copy);
-    return at;
+    return Append(w, copy);
   });
 }
 
@@ -331,15 +346,12 @@ uint32_t WriteListValues(ImageWriter* w, const DescItem* item) {
   uint16_t base = DescBaseType(item->type);
   return WriteBackwardChain(
       w, static_cast<const DescValue*>(item->values), [w, base](const DescValue* v, uint32_t next) {
-        uint32_t at = 0;
         if (base == kUiPickPage) {
           PageDescValue copy = *reinterpret_cast<const PageDescValue*>(v);
           copy.pageValues = Plain<PageValueRecord>(WritePageRecords(w, copy.pageValues));
-          copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
-          copy.head.next = Plain<DescValue>(next);
-          at = Reserve(w, sizeof(copy));
-          PutRecord(w, at, copy);
-        } else if (base == kUiPickSlot) {
+          return AppendValueEntry(w, copy, copy.head, v->commandText, next);
+        }
+        if (base == kUiPickSlot) {
           SlotDescValue copy = *reinterpret_cast<const SlotDescValue*>(v);
           uint32_t codes = 0;
           if (copy.paperCount > 0 && copy.paperCodes) {
@@ -349,11 +361,9 @@ uint32_t WriteListValues(ImageWriter* w, const DescItem* item) {
             copy.paperCount = 0;
           }
           copy.paperCodes = Plain<uint16_t>(codes);
-          copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
-          copy.head.next = Plain<DescValue>(next);
-          at = Reserve(w, sizeof(copy));
-          PutRecord(w, at, copy);
-        } else if (base == kUiFontTbl) {
+          return AppendValueEntry(w, copy, copy.head, v->commandText, next);
+        }
+        if (base == kUiFontTbl) {
           FontTableDescValue copy = *reinterpret_cast<const FontTableDescValue*>(v);
           int32_t count = copy.faceNames && copy.deviceFontNames && copy.pairCount > 0 ? copy.pairCount : 0;
           uint32_t faces[2] = {0, 0};
@@ -379,18 +389,10 @@ uint32_t WriteListValues(ImageWriter* w, const DescItem* item) {
           copy.pairCount = count;
           copy.faceNames = Plain<char*>(faces[0]);
           copy.deviceFontNames = Plain<char*>(faces[1]);
-          copy.head.commandText = Plain<char>(WriteText(w, v->commandText));
-          copy.head.next = Plain<DescValue>(next);
-          at = Reserve(w, sizeof(copy));
-          PutRecord(w, at, copy);
-        } else {
-          DescValue copy = *v;
-          copy.commandText = Plain<char>(WriteText(w, v->commandText));
-          copy.next = Plain<DescValue>(next);
-          at = Reserve(w, sizeof(copy));
-          PutRecord(w, at, copy);
+          return AppendValueEntry(w, copy, copy.head, v->commandText, next);
         }
-        return at;
+        DescValue copy = *v;
+        return AppendValueEntry(w, copy, copy, v->commandText, next);
       });
 }
 
@@ -398,21 +400,15 @@ uint32_t WriteListValues(ImageWriter* w, const DescItem* item) {
 uint32_t WriteValueData(ImageWriter* w, const DescItem* item) {
   uint16_t base = DescBaseType(item->type);
   if (ImgIsListType(item->type)) return WriteListValues(w, item);
-  uint32_t at = 0;
   if (base == kUiBoolean) {
     BooleanValues copy = *static_cast<const BooleanValues*>(item->values);
     copy.trueText = Plain<char>(WriteText(w, copy.trueText));
     copy.falseText = Plain<char>(WriteText(w, copy.falseText));
-    at = Reserve(w, sizeof(copy));
-    PutRecord(w, at, copy);
-  } else if (base == kUiNumeric) {
-    at = Reserve(w, sizeof(NumericRange));
-    PutRecord(w, at, *static_cast<const NumericRange*>(item->values));
-  } else if (base == kUiString) {
-    at = Reserve(w, sizeof(StringSpec));
-    PutRecord(w, at, *static_cast<const StringSpec*>(item->values));
+    return Append(w, copy);
   }
-  return at;
+  if (base == kUiNumeric) return Append(w, *static_cast<const NumericRange*>(item->values));
+  if (base == kUiString) return Append(w, *static_cast<const StringSpec*>(item->values));
+  return 0;
 }
 
 void StoreSlot(ImageWriter* w, const DescItem* item, uint32_t at) {
@@ -437,16 +433,14 @@ uint32_t WriteItem(ImageWriter* w, const DescItem* item, uint32_t next) {
   if (item->commandPair) {
     CommandPair copyPair = {Plain<char>(WriteText(w, item->commandPair->prefix)),
                             Plain<char>(WriteText(w, item->commandPair->suffix))};
-    pair = Reserve(w, sizeof(copyPair));
-    PutRecord(w, pair, copyPair);
+    pair = Append(w, copyPair);
   }
   copy.next = Plain<DescItem>(next);
   copy.commandPair = Plain<CommandPair>(pair);
   copy.row = Plain<ConstraintRow>(Lookup(w, kIndexRow, static_cast<uint16_t>(item->rpdKey)));
   copy.values = Plain<void>(values);
   std::memset(copy.reserved, 0, sizeof(copy.reserved));
-  uint32_t at = Reserve(w, sizeof(copy));
-  PutRecord(w, at, copy);
+  uint32_t at = Append(w, copy);
   StoreSlot(w, item, at);
   return at;
 }
@@ -472,14 +466,11 @@ uint32_t WriteBlock(ImageWriter* w, const CommandBlock* block);
 
 uint32_t WriteElements(ImageWriter* w, const CommandElement* first) {
   return WriteBackwardChain(w, first, [w](const CommandElement* e, uint32_t next) {
-    uint32_t at = 0;
     switch (e->kind) {
       case kElementGroupType: {
         CommandGroupElement copy = *reinterpret_cast<const CommandGroupElement*>(e);
         copy.head.next = Plain<CommandElement>(next);
-        at = Reserve(w, sizeof(copy));
-        PutRecord(w, at, copy);
-        break;
+        return Append(w, copy);
       }
       case kElementStringType: {
         CommandStringElement copy = *reinterpret_cast<const CommandStringElement*>(e);
@@ -487,26 +478,17 @@ uint32_t WriteElements(ImageWriter* w, const CommandElement* first) {
         if (text) copy.length = static_cast<uint64_t>(text->length);
         copy.text = Plain<char>(text ? text->imageOffset : 0);
         copy.head.next = Plain<CommandElement>(next);
-        at = Reserve(w, sizeof(copy));
-        PutRecord(w, at, copy);
-        break;
+        return Append(w, copy);
       }
       case kElementBlock: {
         CommandBlockElement copy = *reinterpret_cast<const CommandBlockElement*>(e);
         copy.block = Plain<CommandBlock>(WriteBlock(w, copy.block));
         copy.head.next = Plain<CommandElement>(next);
-        at = Reserve(w, sizeof(copy));
-        PutRecord(w, at, copy);
-        break;
+        return Append(w, copy);
       }
-      default: {
-        CommandElement copy = {Plain<CommandElement>(next), kElementFontType};
-        at = Reserve(w, sizeof(copy));
-        PutRecord(w, at, copy);
-        break;
-      }
+      default:
+        return Append(w, CommandElement{Plain<CommandElement>(next), kElementFontType});
     }
-    return at;
   });
 }
 
@@ -516,9 +498,7 @@ uint32_t WriteBlock(ImageWriter* w, const CommandBlock* block) {
   copy.thenChain = Plain<CommandElement>(WriteElements(w, block->thenChain));
   copy.elseChain = Plain<CommandElement>(WriteElements(w, block->elseChain));
   copy.judge = JudgeLink(w, block->judge);
-  uint32_t at = Reserve(w, sizeof(copy));
-  PutRecord(w, at, copy);
-  return at;
+  return Append(w, copy);
 }
 
 // Entries up to the first missing one, each its name text then its FontRef, then the
@@ -529,9 +509,7 @@ FontRef** WriteFontList(ImageWriter* w, FontRef* const* list, int32_t count) {
   int32_t written = 0;
   for (; written < count && list[written]; ++written) {
     FontRef copy = {list[written]->fontId, 0, Plain<char>(WriteText(w, list[written]->name))};
-    uint32_t at = Reserve(w, sizeof(copy));
-    PutRecord(w, at, copy);
-    if (!PushOffset(w, at)) break;
+    if (!PushOffset(w, Append(w, copy))) break;
   }
   uint32_t array = Reserve(w, 8 * static_cast<uint64_t>(count));
   for (int32_t i = 0; i < written && base + static_cast<uint32_t>(i) < w->stackCount; ++i) {

@@ -44,9 +44,7 @@ DWORD DescItemDefault(WORD settingId, PrinterContext* context) {
   uint16_t base = DescBaseType(item.type);
   switch (item.type & 0xFF) {
     case kUiPickOne: {
-      if (item.defaultValue < 0) return 0;
-      auto* entry = static_cast<const DescValue*>(item.values);
-      for (int16_t i = 0; entry && i < item.defaultValue; ++i) entry = ImgRead(entry).next;
+      const DescValue* entry = ImgValueEntry(item, item.defaultValue);
       return entry ? static_cast<DWORD>(ImgRead(entry).optionCode) : 0;
     }
     // The type's base decides what the value data is; a flag combination never makes one

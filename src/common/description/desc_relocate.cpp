@@ -108,13 +108,19 @@ bool TaggedTarget(Validator* v, uint32_t field, uint32_t* target) {
   return true;
 }
 
+// The bytes of the text at an offset inside the image, its terminator included; 0 when
+// no terminator comes before the image ends.
+uint64_t TextBytes(const Validator* v, uint32_t at) {
+  const void* end = std::memchr(v->image + at, 0, v->size - at);
+  return end ? static_cast<uint64_t>(static_cast<const BYTE*>(end) - (v->image + at)) + 1 : 0;
+}
+
 bool CheckText(Validator* v, uint32_t field, Part part) {
   uint32_t at = 0;
   if (!PlainTarget(v, field, &at)) return false;
   if (at == 0) return true;
-  const void* end = std::memchr(v->image + at, 0, v->size - at);
-  if (!end) return Fail(v);
-  return Claim(v, at, static_cast<const BYTE*>(end) - (v->image + at) + 1, kText, part);
+  uint64_t bytes = TextBytes(v, at);
+  return bytes != 0 ? Claim(v, at, bytes, kText, part) : Fail(v);
 }
 
 bool CheckWideText(Validator* v, uint32_t field) {
@@ -407,10 +413,8 @@ bool CheckElements(Validator* v, uint32_t field, int depth) {
       if (ok) ok = PlainTarget(v, at + offsetof(CommandStringElement, text), &text);
       // Elements may share one command string; its stored length must be the text's.
       if (ok && text != 0) {
-        const void* end = std::memchr(v->image + text, 0, v->size - text);
-        uint64_t length =
-            end ? static_cast<uint64_t>(static_cast<const BYTE*>(end) - (v->image + text)) + 1 : 0;
-        ok = end && Load<uint64_t>(v, at + offsetof(CommandStringElement, length)) == length &&
+        uint64_t length = TextBytes(v, text);
+        ok = length != 0 && Load<uint64_t>(v, at + offsetof(CommandStringElement, length)) == length &&
              (IsStartOf(v, text, kText) || Claim(v, text, length, kText, kPartOthers));
         if (!ok) Fail(v);
       }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "winsub/memory.h"
+#include "winsub/wtext.h"
 
 void* AllocMem(DWORD bytes) {
   void* block = GlobalAlloc(GMEM_ZEROINIT, bytes);
@@ -12,4 +13,12 @@ void* AllocMem(DWORD bytes) {
 
 void FreeMem(void* block) {
   if (block) GlobalFree(block);
+}
+
+WCHAR* AllocWideCopy(const WCHAR* text) {
+  if (!text) return nullptr;
+  DWORD bytes = static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(WCHAR));
+  void* copy = AllocMem(bytes);
+  if (copy) std::memcpy(copy, text, bytes);
+  return static_cast<WCHAR*>(copy);
 }

@@ -5,3 +5,5 @@
 
 void* AllocMem(DWORD bytes);
 void FreeMem(void* block);
+// A heap copy of text with its terminator; null for null text or when it cannot be allocated.
+WCHAR* AllocWideCopy(const WCHAR* text);

@@ -25,21 +25,11 @@ constinit CacheSlot gTables[2][kSlotsPerTable] = {};
 
 int TableForMode(DWORD mode) { return mode == kModeCapabilities ? 0 : 1; }
 
-bool SameName(const WCHAR* a, const WCHAR* b) {
-  for (; *a && *a == *b; ++a, ++b) {
-  }
-  return *a == *b;
-}
-
 // The name a cached context must carry: the printer name with a connection name rewritten,
 // in a block the caller frees; null when the printer has no name.
 WCHAR* LookupName(HANDLE printer, const PRINTER_INFO_2W* info) {
   if (!IsVistaOrLater()) {
-    if (info && info->pPrinterName) {
-      auto* copy = static_cast<WCHAR*>(AllocMem((WideLength(info->pPrinterName) + 1) * sizeof(WCHAR)));
-      if (copy) WideCopy(copy, WideLength(info->pPrinterName) + 1, info->pPrinterName);
-      return copy;
-    }
+    if (info && info->pPrinterName) return AllocWideCopy(info->pPrinterName);
     return PrinterNameAlloc(printer);
   }
   PRINTER_INFO_2W* queried = nullptr;
@@ -67,7 +57,7 @@ bool Matches(const PrinterContext* context, HANDLE printer, WORD flags, DWORD mo
   // A request is only ever served a context of its own kind: a kind without images must
   // never reach a caller that reads settings.
   if (area->contextKind != (flags & kContextKindMask)) return false;
-  if (!SameName(area->printerName, name)) return false;
+  if (!WideEqual(area->printerName, name)) return false;
   return !(mode == kModeDocPropsNoUi && variant == 2 && area->docPropsMode != 2);
 }
 

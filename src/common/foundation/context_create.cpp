@@ -4,6 +4,7 @@
 
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
+#include "foundation/image_fields.h"
 #include "foundation/languages.h"
 #include "foundation/library_variant.h"
 #include "foundation/paths.h"
@@ -11,7 +12,6 @@
 #include "foundation/printer_context.h"
 #include "foundation/printer_facts.h"
 #include "foundation/text_convert.h"
-#include "foundation/wide_text.h"
 #include "foundation/work_area.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
@@ -19,20 +19,13 @@
 #include "winsub/unaligned.h"
 
 namespace {
-// DEVMODE fields read from a caller's block of unknown extent.
-constexpr DWORD kDevmodeSizeAt = 68;
-constexpr DWORD kDevmodeExtraAt = 70;
+// The least of a caller's DEVMODE that is copied, whatever its size words say.
 constexpr DWORD kDevmodeHeaderBytes = 72;
 
 void* AllocCopy(const void* source, DWORD bytes) {
   void* block = AllocMem(bytes);
   if (block && source) std::memcpy(block, source, bytes);
   return block;
-}
-
-WCHAR* WideDup(const WCHAR* text) {
-  if (!text) return nullptr;
-  return static_cast<WCHAR*>(AllocCopy(text, static_cast<DWORD>((WideLength(text) + 1) * sizeof(WCHAR))));
 }
 
 TableVector<OptionItem>* CopyOptionItems() {
@@ -86,8 +79,8 @@ DRIVER_INFO_3W* CopyDriverInfo(const DRIVER_INFO_3W* info) {
   if (!info) return nullptr;
   auto* copy = static_cast<DRIVER_INFO_3W*>(AllocCopy(info, sizeof(DRIVER_INFO_3W)));
   if (!copy) return nullptr;
-  copy->pDriverPath = WideDup(info->pDriverPath);
-  copy->pHelpFile = WideDup(info->pHelpFile);
+  copy->pDriverPath = AllocWideCopy(info->pDriverPath);
+  copy->pHelpFile = AllocWideCopy(info->pHelpFile);
   return copy;
 }
 
@@ -108,10 +101,10 @@ PRINTER_INFO_2W* CopyPrinterInfo(const PRINTER_INFO_2W* info) {
   if (!info) return nullptr;
   auto* copy = static_cast<PRINTER_INFO_2W*>(AllocCopy(info, sizeof(PRINTER_INFO_2W)));
   if (!copy) return nullptr;
-  copy->pServerName = WideDup(info->pServerName);
-  copy->pPrinterName = WideDup(info->pPrinterName);
-  copy->pShareName = WideDup(info->pShareName);
-  copy->pDriverName = WideDup(info->pDriverName);
+  copy->pServerName = AllocWideCopy(info->pServerName);
+  copy->pPrinterName = AllocWideCopy(info->pPrinterName);
+  copy->pShareName = AllocWideCopy(info->pShareName);
+  copy->pDriverName = AllocWideCopy(info->pDriverName);
   copy->pDevMode = CopyDevmode(info->pDevMode);
   return copy;
 }

@@ -9,13 +9,11 @@ constexpr WORD kDeviceFirstId = 10001;
 // The four list pointers live in 8-byte slots at the image's byte 1584 (1587 rounded down
 // to a multiple of 8), in the order 10005, 10007, 10009, 10011.
 constexpr DWORD kListSlotsOffset = 1584;
-// Image bytes that hold the offsets of blocks 1, 2 and 3.
-constexpr DWORD kBlockOffsetAt[4] = {0, 361, 363, 365};
 
 BYTE* FieldAddress(const BYTE* image, const OptionItem* item) {
   DWORD block = DescriptorBlock(item->descriptor);
   if (!image || block == 0) return nullptr;
-  DWORD start = winsub::LoadU16(image + kBlockOffsetAt[block]);
+  DWORD start = winsub::LoadU16(image + kImageBlockOffsetAt[block - 1]);
   uint64_t end = start + item->offset + DescriptorSize(item->descriptor);
   if (end > SettingsImageSize()) return nullptr;
   return const_cast<BYTE*>(image) + start + item->offset;

@@ -16,6 +16,12 @@ enum : WORD {
   kSettingInstOptionFont = 10011,
 };
 
+// Image layout: the DEVMODE's dmSize and dmDriverExtra words, and the words that hold the
+// offsets of settings blocks 1, 2 and 3.
+constexpr DWORD kDevmodeSizeAt = 68;
+constexpr DWORD kDevmodeExtraAt = 70;
+constexpr DWORD kImageBlockOffsetAt[3] = {361, 363, 365};
+
 // The context's item of a setting id, or null.
 const OptionItem* ContextItem(const PrinterContext* context, WORD settingId);
 // The integer value of a setting in an image (types 1 to 6), 0 when it has none.

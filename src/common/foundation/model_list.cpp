@@ -7,19 +7,13 @@ const TableVector<ModelEntry>* ModelList(const PrinterContext* context) {
   if (!context || !context->modelRecord) return nullptr;
   return static_cast<const TableVector<ModelEntry>*>(context->modelRecord[kModelSlotModelList].pointer);
 }
-
-bool SameName(const WCHAR* a, const WCHAR* b) {
-  for (; *a && *a == *b; ++a, ++b) {
-  }
-  return *a == *b;
-}
 }  // namespace
 
 const ModelEntry* FindModelEntry(PrinterContext* context, const WCHAR* name) {
   const TableVector<ModelEntry>* list = ModelList(context);
   if (!list || !name) return nullptr;
   for (int i = 0; i < static_cast<int16_t>(list->count); ++i)
-    if (list->rows[i].name && SameName(list->rows[i].name, name)) return &list->rows[i];
+    if (list->rows[i].name && WideEqual(list->rows[i].name, name)) return &list->rows[i];
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "foundation/number_format.h"
 
-#include "foundation/pending_calls.h"
+#include "foundation/pending.h"
 
 void CommaDecimal(WCHAR* text) {
   if (!text) return;

@@ -76,7 +76,7 @@ int IsConnectionQueue(PrinterContext* context) {
   int connection = 0;
   if (info) {
     CachePrinterInfo(info, context);
-    connection = info->pServerName ? 1 : 0;
+    connection = IsConnectionQueueInfo(info);
     FreeMem(info);
   }
   area->connectionState = connection ? 1 : 2;

@@ -1,7 +1,6 @@
 #include "foundation/resource_strings.h"
 
 #include "foundation/alloc.h"
-#include "foundation/pending_calls.h"
 #include "foundation/number_format.h"
 #include "foundation/paths.h"
 #include "foundation/pending.h"
@@ -112,11 +111,9 @@ void DecoratePaperSize(PrinterContext* context, LONG stringId, WCHAR* buffer, in
                         GetItemInDisplayUnits(context, 0, length), metric, unit, IsCommaDecimalLanguage(context));
 }
 
+// Without a resource module the string is left as it is.
 void DecorateUnitName(PrinterContext* context, WCHAR* buffer, int capacity) {
-  HMODULE module = GetResourceModule(context);
-  if (!module) return;
-  buffer[0] = 0;
-  LoadStringW(module, IsMetricDisplay(context) ? kMetricUnitString : kInchUnitString, buffer, capacity);
+  if (GetResourceModule(context)) LoadUnitName(context, IsMetricDisplay(context), buffer, capacity);
 }
 
 // A metric limit of whole millimetres reads "10", not "10.0".

@@ -2,7 +2,6 @@
 #include "foundation/os_env.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
-#include "foundation/pending.h"
 #include "foundation/printer_context.h"
 #include "foundation/wide_text.h"
 #include "foundation/work_area.h"

@@ -40,6 +40,12 @@ inline bool WideAppend(WCHAR* dst, size_t capacity, const WCHAR* text) {
   return true;
 }
 
+// Exact comparison, as printer and driver names are matched.
+inline bool WideEqual(const WCHAR* a, const WCHAR* b) {
+  if (!a || !b) return a == b;
+  return lstrcmpW(a, b) == 0;
+}
+
 // Comparisons without regard to case, as the file system compares names.
 inline bool WideEqualNoCase(const WCHAR* a, const WCHAR* b) {
   if (!a || !b) return a == b;

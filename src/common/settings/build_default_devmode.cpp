@@ -2,25 +2,23 @@
 // the zero image with its private header stamped: the DEVMODE sizes, the signature and the
 // three block offsets.
 #include "foundation/alloc.h"
+#include "foundation/image_fields.h"
 #include "foundation/pending.h"
 #include "tables/shared_tables.h"
 #include "winsub/unaligned.h"
 
 namespace {
-constexpr DWORD kDmSizeAt = 68;
-constexpr DWORD kDmDriverExtraAt = 70;
 constexpr char kSignature[4] = {'K', 'O', 'L', 'T'};
-constexpr DWORD kBlockOffsetAt[3] = {361, 363, 365};
 }  // namespace
 
 BYTE* BuildDefaultDevmode(PrinterContext*, WORD) {
   auto* image = static_cast<BYTE*>(AllocMem(SettingsImageSize()));
   if (!image) return nullptr;
-  winsub::StoreU16(image + kDmSizeAt, static_cast<uint16_t>(PublicDevmodeSize()));
-  winsub::StoreU16(image + kDmDriverExtraAt, static_cast<uint16_t>(PrivateDevmodeSize()));
+  winsub::StoreU16(image + kDevmodeSizeAt, static_cast<uint16_t>(PublicDevmodeSize()));
+  winsub::StoreU16(image + kDevmodeExtraAt, static_cast<uint16_t>(PrivateDevmodeSize()));
   for (int i = 0; i < 4; ++i) image[PublicDevmodeSize() + i] = static_cast<BYTE>(kSignature[i]);
   const DWORD blockStart[3] = {0, DevmodeSize(), DevmodeSize() + SettingsBlock2Size()};
   for (int i = 0; i < 3; ++i)
-    winsub::StoreU16(image + kBlockOffsetAt[i], static_cast<uint16_t>(blockStart[i]));
+    winsub::StoreU16(image + kImageBlockOffsetAt[i], static_cast<uint16_t>(blockStart[i]));
   return image;
 }

@@ -1,7 +1,7 @@
 #include "tables/model_settings.h"
 
 #include "foundation/pending.h"
-#include "foundation/pending_calls.h"
+#include "foundation/pending.h"
 #include "tables/shared_tables.h"
 
 namespace {

@@ -65,12 +65,17 @@ const LanguageRow* GetLanguageTable() { return kLanguages; }
 
 BOOL IsEmptyTextAllowed(WORD settingId) { return settingId == 524 || settingId == 1141; }
 
-BOOL IsFinisherOptionCode(int32_t code) {
-  static constinit const int32_t kCodes[] = {132, 133, 134, 142, 137, 138, 12, 145};
-  for (int32_t c : kCodes) {
-    if (c == code) return 1;
+// Whether the first count values hold value.
+static BOOL ListsValue(const int32_t* values, DWORD count, int32_t value) {
+  for (DWORD i = 0; i < count; ++i) {
+    if (values[i] == value) return 1;
   }
   return 0;
+}
+
+BOOL IsFinisherOptionCode(int32_t code) {
+  static constinit const int32_t kCodes[] = {132, 133, 134, 142, 137, 138, 12, 145};
+  return ListsValue(kCodes, sizeof kCodes / sizeof kCodes[0], code);
 }
 
 static constinit const SettingControlLink kSettingControlLinks[SettingControlLinkCount] = {
@@ -128,11 +133,7 @@ const IdGroupRow* GetIdGroup(DWORD index) {
 
 BOOL IsInIdGroup(DWORD index, int32_t value) {
   const IdGroupRow* g = GetIdGroup(index);
-  if (g == nullptr) return 0;
-  for (DWORD i = 0; i < g->count; ++i) {
-    if (g->values[i] == value) return 1;
-  }
-  return 0;
+  return g != nullptr && ListsValue(g->values, g->count, value);
 }
 
 static constinit const int32_t kLargePapers[] = {8, 12, 3, 0};
@@ -175,11 +176,7 @@ const ModelValueRow* FindModelValueRow(WORD settingId) {
 }
 
 BOOL IsInModelValueRow(const ModelValueRow* row, int32_t value) {
-  if (row == nullptr) return 0;
-  for (DWORD i = 0; i < row->count; ++i) {
-    if (row->values[i] == value) return 1;
-  }
-  return 0;
+  return row != nullptr && ListsValue(row->values, row->count, value);
 }
 
 BOOL IsModelValue(WORD settingId, int32_t value) {

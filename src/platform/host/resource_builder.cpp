@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "registry_store.h"
 #include "resource_format.h"
+#include "winsub/wtext.h"
 
 namespace winsub::host {
 namespace {
@@ -58,7 +58,7 @@ std::string BuildResourceModule(const ResourceModuleBuilder& builder) {
   Put32(out, 20, static_cast<uint32_t>(out.size()));
   auto field = [&out](const ResourceId& id) -> uint32_t {
     if (id.text.empty()) return id.id & 0xFFFF;
-    std::u16string upper = internal::FoldCase(id.text);
+    std::u16string upper = FoldCase(id.text);
     uint32_t at = static_cast<uint32_t>(out.size());
     Append16(out, static_cast<uint16_t>(upper.size()));
     out.append(reinterpret_cast<const char*>(upper.data()), upper.size() * 2);

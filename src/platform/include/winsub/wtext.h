@@ -32,4 +32,6 @@ WINSUB_CXX_API std::u16string Utf8ToUtf16(const std::string& text);
 // The upper-case form used by every comparison without regard to case.
 WINSUB_CXX_API char16_t UpperChar(char16_t c);
 WINSUB_CXX_API bool EqualNoCase(const std::u16string& a, const std::u16string& b);
+// The text with every character upper-cased by UpperChar: a key that compares without case.
+WINSUB_CXX_API std::u16string FoldCase(const std::u16string& text);
 }  // namespace winsub

@@ -47,7 +47,7 @@ TEST_F(ContextTest, AKindZeroContextHasEverySlotAndItsOwnCopies) {
   EXPECT_EQ(context->rpdNames, GetRpdNameTable());
 
   ContextWorkArea* area = context->workArea;
-  EXPECT_STREQ(reinterpret_cast<const char*>(area->printerName), reinterpret_cast<const char*>(u"P1"));
+  EXPECT_EQ(std::u16string(area->printerName), u"P1");
   EXPECT_EQ(std::u16string(area->driverName).substr(0, 12), u"MELVO fendal");
   EXPECT_EQ(area->contextKind, 0);
   EXPECT_EQ(area->mutexUseFlag, 1u);

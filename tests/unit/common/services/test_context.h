@@ -1,5 +1,5 @@
-// A printer context with its work area and a model record for the services' tests. The
-// context cache does not exist yet, so tests build the slots they need themselves.
+// A printer context with its work area and a model record for the services' tests, built
+// by hand so that each test sets only the slots it needs, without a created context.
 #pragma once
 #include <memory>
 
