@@ -69,8 +69,8 @@ void Report(benchmark::State& run, size_t textBytes, const DescCompilerState* st
 void BM_ParseSyntheticInMemory(benchmark::State& run) {
   const std::string& text = Description(static_cast<int>(run.range(0)));
   for (auto _ : run) {
-    DescCompilerState* state = ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()),
-                                                     static_cast<uint32_t>(text.size()));
+    DescCompilerState* state =
+        ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32_t>(text.size()));
     benchmark::DoNotOptimize(state);
     FreeDescCompilerState(state);
   }
@@ -84,7 +84,8 @@ BENCHMARK(BM_ParseSyntheticInMemory)->Arg(100)->Arg(1000)->Arg(5000)->Unit(bench
 void BM_ParseSyntheticFile(benchmark::State& run) {
   const int settings = static_cast<int>(run.range(0));
   const std::string& text = Description(settings);
-  std::u16string path = u"C:\\SYNTH" + std::u16string(1, static_cast<char16_t>(u'0' + settings % 10)) + u".DAT";
+  std::u16string path =
+      u"C:\\SYNTH" + std::u16string(1, static_cast<char16_t>(u'0' + settings % 10)) + u".DAT";
   std::string host;
   FILE* file = winsub::machine::ToHostPath(path, host) ? std::fopen(host.c_str(), "wb") : nullptr;
   if (!file) {

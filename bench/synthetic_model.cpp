@@ -63,14 +63,16 @@ SyntheticModel MakeSyntheticModel(int count, uint32_t seed) {
     setting.rpdName = names[static_cast<size_t>(i) % names.size()];
     setting.subKey = i / static_cast<int>(names.size());
     size_t first = random.Next() % (symbols.size() - 3);
-    for (int c = 0; c < 3; ++c) setting.choices.push_back({symbols[first + static_cast<size_t>(c)], CommandText(random, i, c)});
+    for (int c = 0; c < 3; ++c)
+      setting.choices.push_back({symbols[first + static_cast<size_t>(c)], CommandText(random, i, c)});
     setting.defaultChoice = static_cast<int>(random.Next() % 3);
     model.settings.push_back(setting);
   }
   for (int i = 0; i < count; ++i) {
     int choice = static_cast<int>(random.Next() % 3);
     model.constraints.push_back({(i + 1) % count, i, choice, false});
-    model.constraints.push_back({static_cast<int>(random.Next() % static_cast<uint32_t>(count)), i, choice, true});
+    model.constraints.push_back(
+        {static_cast<int>(random.Next() % static_cast<uint32_t>(count)), i, choice, true});
   }
   return model;
 }
@@ -85,7 +87,8 @@ std::string WriteDescription(const SyntheticModel& model) {
       std::snprintf(line, sizeof(line), "*OpenUI *%s: PickOne\n", s.rpdName.c_str());
     }
     out += line;
-    for (const SyntheticChoice& c : s.choices) out += "*" + s.rpdName + " " + c.symbol + ": " + c.command + "\n";
+    for (const SyntheticChoice& c : s.choices)
+      out += "*" + s.rpdName + " " + c.symbol + ": " + c.command + "\n";
     out += "*Default" + s.rpdName + ": " + s.choices[static_cast<size_t>(s.defaultChoice)].symbol + "\n";
     out += "*CloseUI: *" + s.rpdName + "\n";
   }
@@ -104,8 +107,8 @@ std::string WriteDescription(const SyntheticModel& model) {
       const SyntheticConstraint& c = model.constraints[r];
       std::string judge = "Judge" + std::to_string(c.judged + 1);
       std::snprintf(line, sizeof(line), "  { %s %s %s NULL NULL NULL NULL NULL }\n",
-                    model.settings[static_cast<size_t>(c.owner)].rpdName.c_str(), c.hide ? "NULL" : judge.c_str(),
-                    c.hide ? judge.c_str() : "NULL");
+                    model.settings[static_cast<size_t>(c.owner)].rpdName.c_str(),
+                    c.hide ? "NULL" : judge.c_str(), c.hide ? judge.c_str() : "NULL");
       out += line;
     }
     out += "}\n";
@@ -124,8 +127,8 @@ std::string WritePpd(const SyntheticModel& model) {
     const SyntheticSetting& s = model.settings[i];
     // PPD keywords hold at most 40 bytes: the choices are C0, C1, C2 with the value
     // symbols as their translation strings.
-    std::snprintf(line, sizeof(line), "*OpenUI *Opt%zu/%s: PickOne\n*DefaultOpt%zu: C%d\n", i, s.rpdName.c_str(), i,
-                  s.defaultChoice);
+    std::snprintf(line, sizeof(line), "*OpenUI *Opt%zu/%s: PickOne\n*DefaultOpt%zu: C%d\n", i,
+                  s.rpdName.c_str(), i, s.defaultChoice);
     out += line;
     for (size_t c = 0; c < s.choices.size(); ++c) {
       std::snprintf(line, sizeof(line), "*Opt%zu C%zu/%s: %s\n", i, c, s.choices[c].symbol.c_str(),

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "synthetic-model: SETTINGS must be a positive number\n");
     return 2;
   }
-  SyntheticModel model = MakeSyntheticModel(settings, static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+  SyntheticModel model =
+      MakeSyntheticModel(settings, static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
   if (!WriteText(argv[3], WriteDescription(model)) || (argc > 4 && !WriteText(argv[4], WritePpd(model)))) {
     std::fprintf(stderr, "synthetic-model: cannot write the output\n");
     return 1;

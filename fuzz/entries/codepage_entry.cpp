@@ -30,10 +30,12 @@ std::string Encode(UINT codePage, const std::u16string& text, bool* usedDefault)
   int needed = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, &used);
   FUZZ_CHECK(needed >= length);
   std::string bytes(static_cast<size_t>(needed), '\0');
-  FUZZ_CHECK(WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), needed, nullptr, &used) == needed);
+  FUZZ_CHECK(WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), needed, nullptr, &used) ==
+             needed);
   if (needed > 1) {
     std::string small(static_cast<size_t>(needed - 1), '\0');
-    FUZZ_CHECK(WideCharToMultiByte(codePage, 0, text.data(), length, small.data(), needed - 1, nullptr, nullptr) == 0);
+    FUZZ_CHECK(WideCharToMultiByte(codePage, 0, text.data(), length, small.data(), needed - 1, nullptr,
+                                   nullptr) == 0);
   }
   *usedDefault = used != FALSE;
   return bytes;
@@ -76,13 +78,15 @@ void RunCodePages(const uint8_t* data, size_t size) {
     // What was decoded comes back the same through one more round trip.
     if (!usedDefault) FUZZ_CHECK(Decode(codePage, encoded.data(), static_cast<int>(encoded.size())) == text);
     // Every byte of a single-byte code page stands for one character and comes back as it was.
-    if (codePage == 1252) FUZZ_CHECK(!usedDefault && encoded == std::string(bytes, static_cast<size_t>(length)));
+    if (codePage == 1252)
+      FUZZ_CHECK(!usedDefault && encoded == std::string(bytes, static_cast<size_t>(length)));
   }
 
   // The same bytes read as UTF-16 units, lone surrogates and all.
   std::u16string units;
   for (int i = 0; i + 1 < length; i += 2) {
-    units += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    units +=
+        static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
   }
   if (!units.empty() && codePage != CP_UTF8) {
     bool usedDefault = false;

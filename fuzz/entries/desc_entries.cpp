@@ -52,7 +52,8 @@ void RunDescReader(const uint8_t* data, size_t size) {
   static bool tableReady = false;
   if (!tableReady) {
     for (int b = 0x80; b < 0x100; ++b) {
-      if (IsDBCSLeadByteEx(932, static_cast<BYTE>(b))) leadBytes932[b >> 3] |= static_cast<uint8_t>(1u << (b & 7));
+      if (IsDBCSLeadByteEx(932, static_cast<BYTE>(b)))
+        leadBytes932[b >> 3] |= static_cast<uint8_t>(1u << (b & 7));
     }
     tableReady = true;
   }

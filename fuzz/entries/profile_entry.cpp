@@ -74,7 +74,8 @@ std::u16string ReadValue(const char16_t* section, const char16_t* key, DWORD cut
   DWORD n = GetPrivateProfileStringW(section, key, u"<none>", full.data, full.size, kIniPath);
   CheckAnswer(full, n, false);
   Buffer small(cut);
-  CheckAnswer(small, GetPrivateProfileStringW(section, key, u"<none>", small.data, small.size, kIniPath), false);
+  CheckAnswer(small, GetPrivateProfileStringW(section, key, u"<none>", small.data, small.size, kIniPath),
+              false);
   GetPrivateProfileIntW(section, key, -1, kIniPath);
   return std::u16string(full.data, n);
 }

@@ -22,8 +22,16 @@ static_assert(sizeof(RuleCell) == 4);
 
 enum : uint16_t { kRuleSettingValue = 1, kRuleLiteral = 2, kRuleOperator = 3 };
 enum : uint16_t {
-  kOpEqual = 1, kOpNotEqual = 2, kOpAnd = 3, kOpOr = 4, kOpNot = 5,
-  kOpGreater = 6, kOpLess = 7, kOpGreaterEqual = 8, kOpLessEqual = 9, kOpEnd = 10,
+  kOpEqual = 1,
+  kOpNotEqual = 2,
+  kOpAnd = 3,
+  kOpOr = 4,
+  kOpNot = 5,
+  kOpGreater = 6,
+  kOpLess = 7,
+  kOpGreaterEqual = 8,
+  kOpLessEqual = 9,
+  kOpEnd = 10,
 };
 
 // Rule records. While compiling, next is a live pointer and every other link field holds a
@@ -58,7 +66,8 @@ struct TransactRule {
   uint64_t judge;   // 0 = always
   uint64_t action;  // first TransactAction of the action chain
 };
-static_assert(sizeof(TransactRule) == 24 && offsetof(TransactRule, judge) == 8 && offsetof(TransactRule, action) == 16);
+static_assert(sizeof(TransactRule) == 24 && offsetof(TransactRule, judge) == 8 &&
+              offsetof(TransactRule, action) == 16);
 
 struct AlertActionRow {
   AlertActionRow* next;
@@ -82,9 +91,10 @@ struct AlertRule {
   uint16_t alertTiming;  // 0xFFFF for an unknown word
   uint64_t alertAction;  // AlertActionRow chain
 };
-static_assert(sizeof(AlertRule) == 32 && offsetof(AlertRule, judge) == 8 && offsetof(AlertRule, messageId) == 16 &&
-              offsetof(AlertRule, iconStyle) == 18 && offsetof(AlertRule, buttonStyle) == 20 &&
-              offsetof(AlertRule, alertTiming) == 22 && offsetof(AlertRule, alertAction) == 24);
+static_assert(sizeof(AlertRule) == 32 && offsetof(AlertRule, judge) == 8 &&
+              offsetof(AlertRule, messageId) == 16 && offsetof(AlertRule, iconStyle) == 18 &&
+              offsetof(AlertRule, buttonStyle) == 20 && offsetof(AlertRule, alertTiming) == 22 &&
+              offsetof(AlertRule, alertAction) == 24);
 
 // The compiled Exclusive row of one setting, page or control. The rows of an image lie back
 // to back; next is a plain link (offset of the following row in the stored image).
@@ -209,8 +219,14 @@ static_assert(offsetof(NumericRange, defaultValue) == 12 && offsetof(NumericRang
 
 // Character classes and display flags of a text setting.
 enum : uint16_t {
-  kCharMultiByte = 0x1, kCharAscii = 0x2, kCharNumeric = 0x4, kCharCapital = 0x8, kCharSmall = 0x10,
-  kShowPassword = 0x100, kShowCapital = 0x200, kShowSmall = 0x400,
+  kCharMultiByte = 0x1,
+  kCharAscii = 0x2,
+  kCharNumeric = 0x4,
+  kCharCapital = 0x8,
+  kCharSmall = 0x10,
+  kShowPassword = 0x100,
+  kShowCapital = 0x200,
+  kShowSmall = 0x400,
 };
 
 struct StringSpec {
@@ -299,9 +315,9 @@ struct DescImageHeader {
   int32_t totalSize;
   int32_t reserved1;
   DescItem* firstItem;
-  DescItem* slots1[716];        // setting ids 1..716
-  DescItem* slotsDevice[434];   // 10001..10434
-  DescItem* slots2[869];        // 717..1585
+  DescItem* slots1[716];       // setting ids 1..716
+  DescItem* slotsDevice[434];  // 10001..10434
+  DescItem* slots2[869];       // 717..1585
   WCHAR* uiResDllName;
   WCHAR* excDepDllName;  // nothing reads it
   CommandBlock* jobStart;
@@ -319,11 +335,13 @@ static_assert(sizeof(DescImageHeader) == 16288);
 static_assert(offsetof(DescImageHeader, totalSize) == 32 && offsetof(DescImageHeader, firstItem) == 40 &&
               offsetof(DescImageHeader, slots1) == 48 && offsetof(DescImageHeader, slotsDevice) == 5776 &&
               offsetof(DescImageHeader, slots2) == 9248 && offsetof(DescImageHeader, uiResDllName) == 16200 &&
-              offsetof(DescImageHeader, excDepDllName) == 16208 && offsetof(DescImageHeader, jobStart) == 16216 &&
-              offsetof(DescImageHeader, jobEnd) == 16224 && offsetof(DescImageHeader, docReset) == 16232 &&
-              offsetof(DescImageHeader, pageStart) == 16240 && offsetof(DescImageHeader, pageEnd) == 16248 &&
+              offsetof(DescImageHeader, excDepDllName) == 16208 &&
+              offsetof(DescImageHeader, jobStart) == 16216 && offsetof(DescImageHeader, jobEnd) == 16224 &&
+              offsetof(DescImageHeader, docReset) == 16232 && offsetof(DescImageHeader, pageStart) == 16240 &&
+              offsetof(DescImageHeader, pageEnd) == 16248 &&
               offsetof(DescImageHeader, deviceFonts) == 16256 &&
-              offsetof(DescImageHeader, cartridgeFonts) == 16264 && offsetof(DescImageHeader, firstRow) == 16272 &&
+              offsetof(DescImageHeader, cartridgeFonts) == 16264 &&
+              offsetof(DescImageHeader, firstRow) == 16272 &&
               offsetof(DescImageHeader, deviceFontCount) == 16280 &&
               offsetof(DescImageHeader, cartridgeFontCount) == 16284);
 

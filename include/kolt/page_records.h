@@ -27,8 +27,8 @@ struct ControlRecord {
   void* savedWindowProc;       // run time
   const ControlExtra* extraBlock;
   DWORD flags;
-  WORD state;   // run time
-  HWND window;  // run time
+  WORD state;      // run time
+  HWND window;     // run time
   DWORD markBits;  // run time
   WORD lockTextId;
   WORD lockSettingId;

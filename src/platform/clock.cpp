@@ -13,7 +13,7 @@ bool ManualClock() { return winsub::machine::GetSetting("clock.mode", "real") ==
 // Wall time in Unix milliseconds.
 long long NowUnixMs() {
   if (ManualClock()) return winsub::machine::GetSettingInt("clock.time", 0);
-  struct timespec ts{};
+  struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
@@ -55,7 +55,7 @@ long long DaysFromCivil(long long y, long long m, long long d) {
 
 WINSUB_API ULONGLONG GetTickCount64(void) {
   if (ManualClock()) return static_cast<ULONGLONG>(winsub::machine::GetSettingInt("clock.tick", 0));
-  struct timespec ts{};
+  struct timespec ts {};
   clock_gettime(CLOCK_BOOTTIME, &ts);
   return static_cast<ULONGLONG>(ts.tv_sec) * 1000 + static_cast<ULONGLONG>(ts.tv_nsec) / 1000000;
 }
@@ -83,20 +83,22 @@ WINSUB_API BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME syst
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  unsigned long long ticks = (static_cast<unsigned long long>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
+  unsigned long long ticks =
+      (static_cast<unsigned long long>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
   UnixMsToSystemTime(static_cast<long long>(ticks / 10000) - kUnixTo1601Ms, systemTime);
   return TRUE;
 }
 
 WINSUB_API BOOL SystemTimeToFileTime(const SYSTEMTIME* t, LPFILETIME fileTime) {
-  if (t == nullptr || fileTime == nullptr || t->wYear < 1601 || t->wYear > 30827 || t->wMonth < 1 || t->wMonth > 12 ||
-      t->wDay < 1 || t->wDay > 31 || t->wHour > 23 || t->wMinute > 59 || t->wSecond > 59 || t->wMilliseconds > 999) {
+  if (t == nullptr || fileTime == nullptr || t->wYear < 1601 || t->wYear > 30827 || t->wMonth < 1 ||
+      t->wMonth > 12 || t->wDay < 1 || t->wDay > 31 || t->wHour > 23 || t->wMinute > 59 || t->wSecond > 59 ||
+      t->wMilliseconds > 999) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   long long days = DaysFromCivil(t->wYear, t->wMonth, t->wDay);
-  long long unixMs = days * 86400000 + t->wHour * 3600000LL + t->wMinute * 60000LL + t->wSecond * 1000LL +
-                     t->wMilliseconds;
+  long long unixMs =
+      days * 86400000 + t->wHour * 3600000LL + t->wMinute * 60000LL + t->wSecond * 1000LL + t->wMilliseconds;
   unsigned long long ticks = static_cast<unsigned long long>(unixMs + kUnixTo1601Ms) * 10000ULL;
   fileTime->dwLowDateTime = static_cast<DWORD>(ticks);
   fileTime->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
@@ -104,7 +106,9 @@ WINSUB_API BOOL SystemTimeToFileTime(const SYSTEMTIME* t, LPFILETIME fileTime) {
 }
 
 WINSUB_API void Sleep(DWORD milliseconds) {
-  struct timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+  struct timespec ts {
+    static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L
+  };
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }

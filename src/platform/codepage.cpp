@@ -21,8 +21,8 @@ struct LeadRange {
   BYTE first, last;
 };
 const LeadRange kLeadRanges[] = {
-    {932, 0x81, 0x9F},  {932, 0xE0, 0xFC},  {936, 0x81, 0xFE},  {949, 0x81, 0xFE},
-    {950, 0x81, 0xFE},  {1361, 0x84, 0xD3}, {1361, 0xD8, 0xDE}, {1361, 0xE0, 0xF9},
+    {932, 0x81, 0x9F}, {932, 0xE0, 0xFC},  {936, 0x81, 0xFE},  {949, 0x81, 0xFE},
+    {950, 0x81, 0xFE}, {1361, 0x84, 0xD3}, {1361, 0xD8, 0xDE}, {1361, 0xE0, 0xF9},
 };
 
 bool IsLeadIn(UINT codePage, BYTE value) {
@@ -61,7 +61,8 @@ char16_t DecodeOne(iconv_t cd, const char* bytes, size_t count) {
   size_t inLeft = count, outLeft = sizeof(out);
   if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return 0;
   if (sizeof(out) - outLeft != 2) return 0;
-  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                               (static_cast<unsigned char>(out[1]) << 8));
 }
 
 std::unique_ptr<CodePageTable> BuildTable(UINT codePage) {
@@ -205,8 +206,8 @@ bool Decode(UINT codePage, DWORD flags, LPCSTR input, size_t length, std::u16str
 
 // The bytes of length units in the code page; false with the error set. wantsUsedDefault
 // tells whether the caller asked whether the default character was used.
-bool Encode(UINT codePage, DWORD flags, LPCWSTR input, size_t length, LPCSTR defaultChar, bool wantsUsedDefault,
-            std::string* bytes, bool* usedDefault) {
+bool Encode(UINT codePage, DWORD flags, LPCWSTR input, size_t length, LPCSTR defaultChar,
+            bool wantsUsedDefault, std::string* bytes, bool* usedDefault) {
   UINT cp = ResolveCodePage(codePage);
   if (cp == CP_UTF8) {
     if (defaultChar != nullptr || wantsUsedDefault) {
@@ -244,8 +245,9 @@ WINSUB_API UINT GetACP(void) {
   unsigned long long generation = winsub::internal::SettingsGeneration();
   if (generation != gAcpGeneration) {
     long long value = winsub::machine::GetSettingInt("codepage", 1252);
-    gAcp = (value > 0 && value < 65536 && TableFor(static_cast<UINT>(value)) != nullptr) ? static_cast<UINT>(value)
-                                                                                           : 1252;
+    gAcp = (value > 0 && value < 65536 && TableFor(static_cast<UINT>(value)) != nullptr)
+               ? static_cast<UINT>(value)
+               : 1252;
     gAcpGeneration = generation;
   }
   return gAcp;
@@ -286,7 +288,8 @@ WINSUB_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR input, in
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  size_t length = inputLength == -1 ? static_cast<size_t>(lstrlenW(input)) + 1 : static_cast<size_t>(inputLength);
+  size_t length =
+      inputLength == -1 ? static_cast<size_t>(lstrlenW(input)) + 1 : static_cast<size_t>(inputLength);
   std::string bytes;
   bool usedDefault = false;
   if (!Encode(codePage, flags, input, length, defaultChar, usedDefaultChar != nullptr, &bytes, &usedDefault))
@@ -301,8 +304,8 @@ WINSUB_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR input, in
   return static_cast<int>(bytes.size());
 }
 
-WINSUB_API NTSTATUS RtlMultiByteToUnicodeN(WCHAR* output, ULONG outputBytes, ULONG* writtenBytes, const CHAR* input,
-                                           ULONG inputBytes) {
+WINSUB_API NTSTATUS RtlMultiByteToUnicodeN(WCHAR* output, ULONG outputBytes, ULONG* writtenBytes,
+                                           const CHAR* input, ULONG inputBytes) {
   const CodePageTable* table = TableFor(GetACP());
   if (table == nullptr || (output == nullptr && outputBytes > 0) || (input == nullptr && inputBytes > 0))
     return STATUS_INVALID_PARAMETER;
@@ -319,8 +322,8 @@ WINSUB_API NTSTATUS RtlMultiByteToUnicodeN(WCHAR* output, ULONG outputBytes, ULO
   return STATUS_SUCCESS;
 }
 
-WINSUB_API NTSTATUS RtlUnicodeToMultiByteN(CHAR* output, ULONG outputBytes, ULONG* writtenBytes, const WCHAR* input,
-                                           ULONG inputBytes) {
+WINSUB_API NTSTATUS RtlUnicodeToMultiByteN(CHAR* output, ULONG outputBytes, ULONG* writtenBytes,
+                                           const WCHAR* input, ULONG inputBytes) {
   const CodePageTable* table = TableFor(GetACP());
   if (table == nullptr || (output == nullptr && outputBytes > 0) || (input == nullptr && inputBytes > 0))
     return STATUS_INVALID_PARAMETER;
@@ -344,11 +347,11 @@ struct CharsetRow {
   int csbBit;
 };
 const CharsetRow kCharsets[] = {
-    {ANSI_CHARSET, 1252, 0},          {EASTEUROPE_CHARSET, 1250, 1}, {RUSSIAN_CHARSET, 1251, 2},
-    {GREEK_CHARSET, 1253, 3},         {TURKISH_CHARSET, 1254, 4},    {HEBREW_CHARSET, 1255, 5},
-    {ARABIC_CHARSET, 1256, 6},        {BALTIC_CHARSET, 1257, 7},     {VIETNAMESE_CHARSET, 1258, 8},
-    {THAI_CHARSET, 874, 16},          {SHIFTJIS_CHARSET, 932, 17},   {GB2312_CHARSET, 936, 18},
-    {HANGUL_CHARSET, 949, 19},        {CHINESEBIG5_CHARSET, 950, 20},
+    {ANSI_CHARSET, 1252, 0},   {EASTEUROPE_CHARSET, 1250, 1},  {RUSSIAN_CHARSET, 1251, 2},
+    {GREEK_CHARSET, 1253, 3},  {TURKISH_CHARSET, 1254, 4},     {HEBREW_CHARSET, 1255, 5},
+    {ARABIC_CHARSET, 1256, 6}, {BALTIC_CHARSET, 1257, 7},      {VIETNAMESE_CHARSET, 1258, 8},
+    {THAI_CHARSET, 874, 16},   {SHIFTJIS_CHARSET, 932, 17},    {GB2312_CHARSET, 936, 18},
+    {HANGUL_CHARSET, 949, 19}, {CHINESEBIG5_CHARSET, 950, 20},
 };
 }  // namespace
 

@@ -33,9 +33,9 @@ sqlite3* AttributesDb() {
   if (db == nullptr) return nullptr;
   unsigned long long generation = winsub::internal::SettingsGeneration();
   if (gSchemaGeneration != generation) {
-    sqlite3_exec(db,
-                 "CREATE TABLE IF NOT EXISTS file_attributes(path TEXT PRIMARY KEY, attributes INTEGER NOT NULL);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE IF NOT EXISTS file_attributes(path TEXT PRIMARY KEY, attributes INTEGER NOT NULL);",
+        nullptr, nullptr, nullptr);
     gSchemaGeneration = generation;
   }
   return db;
@@ -68,9 +68,10 @@ bool ResolvePath(LPCWSTR path, std::string& host) {
 }
 
 DWORD MissingPathError(const std::string& host) {
-  struct stat st{};
+  struct stat st {};
   std::string parent = std::filesystem::path(host).parent_path().string();
-  return (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  return (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND
+                                                                   : ERROR_PATH_NOT_FOUND;
 }
 
 DWORD StoredAttributes(const std::string& host) {
@@ -79,7 +80,8 @@ DWORD StoredAttributes(const std::string& host) {
   DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;  // what Windows gives a new file
   if (db == nullptr) return attributes;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT attributes FROM file_attributes WHERE path=?", -1, &st, nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT attributes FROM file_attributes WHERE path=?", -1, &st, nullptr) ==
+      SQLITE_OK) {
     std::string key = KeyOf(host);
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_ROW) attributes = static_cast<DWORD>(sqlite3_column_int64(st, 0));
@@ -94,9 +96,10 @@ bool StoreAttributes(const std::string& host, DWORD attributes) {
     ForgetAttributes(host);
     return true;
   }
-  return RunWithPath("INSERT INTO file_attributes(path, attributes) VALUES(?, ?) "
-                     "ON CONFLICT(path) DO UPDATE SET attributes=excluded.attributes",
-                     host, attributes, true);
+  return RunWithPath(
+      "INSERT INTO file_attributes(path, attributes) VALUES(?, ?) "
+      "ON CONFLICT(path) DO UPDATE SET attributes=excluded.attributes",
+      host, attributes, true);
 }
 
 void ForgetAttributes(const std::string& host) {
@@ -117,17 +120,18 @@ FILETIME ToFileTime(const struct timespec& time) {
 }
 
 struct timespec FromFileTime(const FILETIME& time) {
-  unsigned long long ticks = (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  struct timespec out{};
+  unsigned long long ticks =
+      (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  struct timespec out {};
   out.tv_sec = static_cast<time_t>(ticks / 10000000ULL) - 11644473600LL;
   out.tv_nsec = static_cast<long>(ticks % 10000000ULL) * 100;
   return out;
 }
 
 FILETIME BirthTime(int fd, const struct stat& st) {
-  struct statx sx{};
+  struct statx sx {};
   if (fd >= 0 && statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
-    struct timespec birth{};
+    struct timespec birth {};
     birth.tv_sec = sx.stx_btime.tv_sec;
     birth.tv_nsec = sx.stx_btime.tv_nsec;
     return ToFileTime(birth);

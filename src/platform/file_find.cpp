@@ -50,7 +50,7 @@ bool MatchName(const std::u16string& pattern, const std::u16string& name) {
 
 WIN32_FIND_DATAW EntryOf(const std::string& host, const std::u16string& name) {
   WIN32_FIND_DATAW data{};
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) == 0) {
     data.dwFileAttributes = winsub::internal::AttributesOf(host, st);
     data.ftCreationTime = winsub::internal::BirthTime(-1, st);
@@ -83,8 +83,9 @@ WINSUB_API HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) 
     pattern = path.substr(2);
   }
   std::string hostFolder;
-  if (!winsub::internal::ResolvePath(folder.empty() ? u"." : folder.c_str(), hostFolder)) return INVALID_HANDLE_VALUE;
-  struct stat st{};
+  if (!winsub::internal::ResolvePath(folder.empty() ? u"." : folder.c_str(), hostFolder))
+    return INVALID_HANDLE_VALUE;
+  struct stat st {};
   if (::stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;

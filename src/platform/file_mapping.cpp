@@ -49,14 +49,15 @@ WINSUB_API HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD p
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  struct stat st{};
+  struct stat st {};
   ::fstat(fd, &st);
   unsigned long long wanted = (static_cast<unsigned long long>(maxSizeHigh) << 32) | maxSizeLow;
   unsigned long long size = wanted != 0 ? wanted : static_cast<unsigned long long>(st.st_size);
-  DWORD error = !readable ? ERROR_ACCESS_DENIED
+  DWORD error = !readable   ? ERROR_ACCESS_DENIED
                 : size == 0 ? ERROR_FILE_INVALID
-                : size > static_cast<unsigned long long>(st.st_size) ? ERROR_NOT_ENOUGH_MEMORY  // cannot grow a read-only file
-                : 0;
+                : size > static_cast<unsigned long long>(st.st_size)
+                    ? ERROR_NOT_ENOUGH_MEMORY  // cannot grow a read-only file
+                    : 0;
   if (error != 0) {
     ::close(fd);
     SetLastError(error);
@@ -71,7 +72,8 @@ WINSUB_API HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD p
   return handle;
 }
 
-WINSUB_API LPVOID MapViewOfFile(HANDLE handle, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes) {
+WINSUB_API LPVOID MapViewOfFile(HANDLE handle, DWORD access, DWORD offsetHigh, DWORD offsetLow,
+                                SIZE_T bytes) {
   auto* mapping = static_cast<MappingObject*>(winsub::internal::LookupHandle(handle, &kMappingKind));
   if (mapping == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -1,3 +1,5 @@
+#include "winsub/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +13,9 @@
 
 #include "files_internal.h"
 #include "handle_table.h"
+#include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
-#include "winsub/codepage.h"
-#include "winsub/files.h"
 
 namespace {
 struct FileObject {
@@ -130,7 +131,7 @@ WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, L
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  struct stat st{};
+  struct stat st {};
   bool exists = ::stat(host.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);  // folders are not opened as files
@@ -172,9 +173,14 @@ WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, L
   }
   if (!exists) StoreAttributes(host, (flagsAndAttributes & 0xFFFF) | FILE_ATTRIBUTE_ARCHIVE);
   ::fstat(fd, &st);
-  auto* file = new FileObject{fd,        WantsRead(access), WantsWrite(access), (access & DELETE) != 0,
+  auto* file = new FileObject{fd,
+                              WantsRead(access),
+                              WantsWrite(access),
+                              (access & DELETE) != 0,
                               WantsWrite(access) || (access & FILE_WRITE_ATTRIBUTES) != 0,
-                              shareMode, st.st_dev,         st.st_ino};
+                              shareMode,
+                              st.st_dev,
+                              st.st_ino};
   HANDLE handle = AddHandle(&kFileKind, file);
   if (handle == nullptr) {
     ::close(fd);
@@ -252,29 +258,35 @@ WINSUB_API DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh
   FileObject* file = FileOf(handle);
   if (file == nullptr) return INVALID_SET_FILE_POINTER;
   long long offset = distanceHigh != nullptr
-                         ? static_cast<long long>((static_cast<unsigned long long>(static_cast<uint32_t>(*distanceHigh))
-                                                   << 32) |
-                                                  static_cast<uint32_t>(distance))
+                         ? static_cast<long long>(
+                               (static_cast<unsigned long long>(static_cast<uint32_t>(*distanceHigh)) << 32) |
+                               static_cast<uint32_t>(distance))
                          : static_cast<long long>(distance);
-  int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
+  int whence = method == FILE_BEGIN     ? SEEK_SET
+               : method == FILE_CURRENT ? SEEK_CUR
+               : method == FILE_END     ? SEEK_END
+                                        : -1;
   if (whence < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_SET_FILE_POINTER;
   }
-  off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ::lseek(file->fd, 0, SEEK_CUR) : ::lseek(file->fd, 0, SEEK_END);
+  off_t base = whence == SEEK_SET   ? 0
+               : whence == SEEK_CUR ? ::lseek(file->fd, 0, SEEK_CUR)
+                                    : ::lseek(file->fd, 0, SEEK_END);
   if (base + offset < 0) {
     SetLastError(ERROR_NEGATIVE_SEEK);
     return INVALID_SET_FILE_POINTER;
   }
   off_t position = ::lseek(file->fd, base + offset, SEEK_SET);
-  if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(static_cast<unsigned long long>(position) >> 32);
+  if (distanceHigh != nullptr)
+    *distanceHigh = static_cast<LONG>(static_cast<unsigned long long>(position) >> 32);
   SetLastError(ERROR_SUCCESS);  // callers tell a position of 0xFFFFFFFF from a failure by this
   return static_cast<DWORD>(position);
 }
 
 WINSUB_API DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
   FileObject* file = FileOf(handle);
-  struct stat st{};
+  struct stat st {};
   if (file == nullptr || ::fstat(file->fd, &st) != 0) return INVALID_FILE_SIZE;
   if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(static_cast<unsigned long long>(st.st_size) >> 32);
   SetLastError(ERROR_SUCCESS);
@@ -283,7 +295,7 @@ WINSUB_API DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
 
 WINSUB_API BOOL GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite) {
   FileObject* file = FileOf(handle);
-  struct stat st{};
+  struct stat st {};
   if (file == nullptr || ::fstat(file->fd, &st) != 0) return FALSE;
   if (creation != nullptr) *creation = BirthTime(file->fd, st);
   if (lastAccess != nullptr) *lastAccess = ToFileTime(st.st_atim);
@@ -291,7 +303,8 @@ WINSUB_API BOOL GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME lastA
   return TRUE;
 }
 
-WINSUB_API BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
+WINSUB_API BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess,
+                            const FILETIME* lastWrite) {
   FileObject* file = FileOf(handle);
   if (file == nullptr) return FALSE;
   if (!file->canSetTimes) {
@@ -319,7 +332,7 @@ WINSUB_API LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
 WINSUB_API BOOL DeleteFileW(LPCWSTR fileName) {
   std::string host;
   if (!ResolvePath(fileName, host)) return FALSE;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(host.c_str(), &st) != 0) {
     SetLastError(MissingPathError(host));
     return FALSE;
@@ -343,7 +356,8 @@ WINSUB_API BOOL DeleteFileW(LPCWSTR fileName) {
 WINSUB_API BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists) {
   std::string source, target;
   if (!ResolvePath(existingFileName, source) || !ResolvePath(newFileName, target)) return FALSE;
-  struct stat from{}, to{};
+  struct stat from {
+  }, to{};
   if (::stat(source.c_str(), &from) != 0) {
     SetLastError(MissingPathError(source));
     return FALSE;
@@ -389,7 +403,7 @@ WINSUB_API BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL fa
 WINSUB_API DWORD GetFileAttributesW(LPCWSTR fileName) {
   std::string host;
   if (!ResolvePath(fileName, host)) return INVALID_FILE_ATTRIBUTES;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) {
     SetLastError(MissingPathError(host));
     return INVALID_FILE_ATTRIBUTES;
@@ -400,7 +414,7 @@ WINSUB_API DWORD GetFileAttributesW(LPCWSTR fileName) {
 WINSUB_API BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes) {
   std::string host;
   if (!ResolvePath(fileName, host)) return FALSE;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) {
     SetLastError(MissingPathError(host));
     return FALSE;
@@ -419,14 +433,16 @@ WINSUB_API BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
   if (!ResolvePath(pathName, host)) return FALSE;
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   if (::mkdir(host.c_str(), 0777) == 0) return TRUE;
-  SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+  SetLastError(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+               : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                 : ERROR_ACCESS_DENIED);
   return FALSE;
 }
 
 WINSUB_API BOOL RemoveDirectoryW(LPCWSTR pathName) {
   std::string host;
   if (!ResolvePath(pathName, host)) return FALSE;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) {
     SetLastError(MissingPathError(host));
     return FALSE;
@@ -463,13 +479,21 @@ WINSUB_API HFILE _lopen(LPCSTR pathName, int mode) {
   DWORD access = kAccess[(mode & 3) < 3 ? (mode & 3) : 0];
   DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
   switch (mode & 0x70) {
-    case OF_SHARE_EXCLUSIVE: share = 0; break;
-    case OF_SHARE_DENY_WRITE: share = FILE_SHARE_READ; break;
-    case OF_SHARE_DENY_READ: share = FILE_SHARE_WRITE; break;
-    default: break;
+    case OF_SHARE_EXCLUSIVE:
+      share = 0;
+      break;
+    case OF_SHARE_DENY_WRITE:
+      share = FILE_SHARE_READ;
+      break;
+    case OF_SHARE_DENY_READ:
+      share = FILE_SHARE_WRITE;
+      break;
+    default:
+      break;
   }
   std::u16string path = winsub::AnsiToUtf16(pathName);
-  HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return HFILE_ERROR;
   return static_cast<HFILE>(reinterpret_cast<intptr_t>(handle));
 }

@@ -26,8 +26,8 @@ void Pad(std::basic_string<C>& out, int count, C fill) {
 
 // Appends body with the width of spec; zero padding goes after the sign or prefix.
 template <class C>
-void Emit(std::basic_string<C>& out, const Spec& spec, const std::string& prefix, const std::basic_string<C>& body,
-          bool zeroPadAllowed) {
+void Emit(std::basic_string<C>& out, const Spec& spec, const std::string& prefix,
+          const std::basic_string<C>& body, bool zeroPadAllowed) {
   int length = static_cast<int>(prefix.size() + body.size());
   int padding = spec.width > length ? spec.width - length : 0;
   if (!spec.left && !(spec.zero && zeroPadAllowed)) Pad(out, padding, static_cast<C>(' '));
@@ -52,9 +52,12 @@ void FormatInteger(std::basic_string<C>& out, const Spec& spec, char conv, unsig
   int precision = spec.precision < 0 ? 1 : spec.precision;
   if (static_cast<int>(digits.size()) < precision) digits.insert(0, precision - digits.size(), '0');
   std::string prefix;
-  if (negative) prefix = "-";
-  else if ((conv == 'd' || conv == 'i') && spec.plus) prefix = "+";
-  else if ((conv == 'd' || conv == 'i') && spec.space) prefix = " ";
+  if (negative)
+    prefix = "-";
+  else if ((conv == 'd' || conv == 'i') && spec.plus)
+    prefix = "+";
+  else if ((conv == 'd' || conv == 'i') && spec.space)
+    prefix = " ";
   if (spec.alt && magnitude != 0) {
     if (conv == 'x') prefix = "0x";
     if (conv == 'X') prefix = "0X";
@@ -66,20 +69,28 @@ void FormatInteger(std::basic_string<C>& out, const Spec& spec, char conv, unsig
 long long SignedArg(const Spec& spec, va_list& args) {
   switch (spec.size) {
     case Size::Long64:
-    case Size::Pointer: return va_arg(args, long long);
-    case Size::Short: return static_cast<short>(va_arg(args, int));
-    case Size::Char: return static_cast<signed char>(va_arg(args, int));
-    default: return va_arg(args, int);
+    case Size::Pointer:
+      return va_arg(args, long long);
+    case Size::Short:
+      return static_cast<short>(va_arg(args, int));
+    case Size::Char:
+      return static_cast<signed char>(va_arg(args, int));
+    default:
+      return va_arg(args, int);
   }
 }
 
 unsigned long long UnsignedArg(const Spec& spec, va_list& args) {
   switch (spec.size) {
     case Size::Long64:
-    case Size::Pointer: return va_arg(args, unsigned long long);
-    case Size::Short: return static_cast<unsigned short>(va_arg(args, unsigned));
-    case Size::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
-    default: return va_arg(args, unsigned);
+    case Size::Pointer:
+      return va_arg(args, unsigned long long);
+    case Size::Short:
+      return static_cast<unsigned short>(va_arg(args, unsigned));
+    case Size::Char:
+      return static_cast<unsigned char>(va_arg(args, unsigned));
+    default:
+      return va_arg(args, unsigned);
   }
 }
 
@@ -159,12 +170,18 @@ std::basic_string<C> FormatText(const C* format, va_list incoming) {
     }
     Spec spec;
     for (++p;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '+') spec.plus = true;
-      else if (*p == ' ') spec.space = true;
-      else if (*p == '#') spec.alt = true;
-      else if (*p == '0') spec.zero = true;
-      else break;
+      if (*p == '-')
+        spec.left = true;
+      else if (*p == '+')
+        spec.plus = true;
+      else if (*p == ' ')
+        spec.space = true;
+      else if (*p == '#')
+        spec.alt = true;
+      else if (*p == '0')
+        spec.zero = true;
+      else
+        break;
     }
     if (*p == '*') {
       spec.width = va_arg(args, int);
@@ -223,15 +240,17 @@ std::basic_string<C> FormatText(const C* format, va_list incoming) {
       case 'd':
       case 'i': {
         long long value = SignedArg(spec, args);
-        unsigned long long magnitude =
-            value < 0 ? static_cast<unsigned long long>(-(value + 1)) + 1 : static_cast<unsigned long long>(value);
+        unsigned long long magnitude = value < 0 ? static_cast<unsigned long long>(-(value + 1)) + 1
+                                                 : static_cast<unsigned long long>(value);
         FormatInteger(out, spec, conv, magnitude, value < 0);
         break;
       }
       case 'u':
       case 'o':
       case 'x':
-      case 'X': FormatInteger(out, spec, conv, UnsignedArg(spec, args), false); break;
+      case 'X':
+        FormatInteger(out, spec, conv, UnsignedArg(spec, args), false);
+        break;
       case 'p': {
         Spec pointer = spec;
         pointer.precision = 16;
@@ -257,9 +276,15 @@ std::basic_string<C> FormatText(const C* format, va_list incoming) {
       case 'g':
       case 'G':
       case 'a':
-      case 'A': FormatFloat(out, spec, conv, args); break;
-      case 'n': (void)va_arg(args, void*); break;  // never writes through an argument
-      default: out += *p; break;                    // %% and unknown conversions
+      case 'A':
+        FormatFloat(out, spec, conv, args);
+        break;
+      case 'n':
+        (void)va_arg(args, void*);
+        break;  // never writes through an argument
+      default:
+        out += *p;
+        break;  // %% and unknown conversions
     }
   }
   va_end(args);

@@ -1,9 +1,10 @@
+#include "winsub/handles.h"
+
 #include <mutex>
 #include <vector>
 
 #include "handle_table.h"
 #include "winsub/errors.h"
-#include "winsub/handles.h"
 
 namespace {
 struct Slot {

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -98,7 +98,8 @@ WINSUB_API std::string GetSetting(const std::string& name, const std::string& fa
   if (db == nullptr) return fallback;
   sqlite3_stmt* st = nullptr;
   std::string result = fallback;
-  if (sqlite3_prepare_v2(db, "SELECT value FROM machine_settings WHERE name=?", -1, &st, nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT value FROM machine_settings WHERE name=?", -1, &st, nullptr) ==
+      SQLITE_OK) {
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   }
@@ -120,8 +121,9 @@ WINSUB_API bool SetSetting(const std::string& name, const std::string& value) {
   if (db == nullptr) return false;
   sqlite3_stmt* st = nullptr;
   bool ok = false;
-  if (sqlite3_prepare_v2(db, "INSERT INTO machine_settings(name,value) VALUES(?,?) "
-                             "ON CONFLICT(name) DO UPDATE SET value=excluded.value",
+  if (sqlite3_prepare_v2(db,
+                         "INSERT INTO machine_settings(name,value) VALUES(?,?) "
+                         "ON CONFLICT(name) DO UPDATE SET value=excluded.value",
                          -1, &st, nullptr) == SQLITE_OK) {
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);

@@ -67,7 +67,7 @@ IniText ReadIni(const std::string& host) {
   IniText ini;
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ini;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     return ini;
@@ -82,10 +82,12 @@ IniText ReadIni(const std::string& host) {
   }
   ::close(fd);
   Text text;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     ini.utf16 = true;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
   } else {
     text = winsub::AnsiToUtf16(bytes);
   }
@@ -259,7 +261,7 @@ bool WriteIni(const std::string& host, const IniText& ini) {
   } else {
     for (const Text& line : ini.lines) bytes += winsub::Utf16ToAnsi(line) + "\r\n";
   }
-  struct stat st{};
+  struct stat st {};
   mode_t mode = ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
   std::string temp = winsub::internal::TemporaryPath("ini");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -284,7 +286,7 @@ BOOL UpdateIni(LPCWSTR fileName, Change change) {
   bool ok = false;
   std::string host = HostIniPath(fileName, ok);
   if (!ok) return FALSE;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode) || (winsub::internal::StoredAttributes(host) & FILE_ATTRIBUTE_READONLY)) {
       SetLastError(ERROR_ACCESS_DENIED);
@@ -344,7 +346,7 @@ WINSUB_API UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultV
   uint32_t result = 0;
   for (; i < value.size(); ++i) {
     char16_t c = value[i];
-    unsigned digit = c >= u'0' && c <= u'9' ? c - u'0'
+    unsigned digit = c >= u'0' && c <= u'9'                 ? c - u'0'
                      : base == 16 && c >= u'a' && c <= u'f' ? c - u'a' + 10
                      : base == 16 && c >= u'A' && c <= u'F' ? c - u'A' + 10
                                                             : 99;
@@ -417,13 +419,14 @@ WINSUB_API BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR data, LPCWS
   });
 }
 
-WINSUB_API DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR output, DWORD size,
-                                          LPCSTR fileName) {
+WINSUB_API DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR output,
+                                          DWORD size, LPCSTR fileName) {
   if (output == nullptr || size == 0) return 0;
-  Text s = section ? Wide(section) : Text(), k = key ? Wide(key) : Text(), d = defaultValue ? Wide(defaultValue) : Text();
+  Text s = section ? Wide(section) : Text(), k = key ? Wide(key) : Text(),
+       d = defaultValue ? Wide(defaultValue) : Text();
   Text f = fileName ? Wide(fileName) : Text();
-  Answer answer = ReadAnswer(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr, defaultValue ? d.c_str() : nullptr,
-                             fileName ? f.c_str() : nullptr);
+  Answer answer = ReadAnswer(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                             defaultValue ? d.c_str() : nullptr, fileName ? f.c_str() : nullptr);
   std::vector<std::string> items;
   for (const Text& item : answer.items) items.push_back(winsub::Utf16ToAnsi(item));
   // Cut on whole characters: a double-byte character that does not fit is left out.

@@ -177,7 +177,8 @@ DWORD WaitMutex(void* raw, DWORD milliseconds) {
   while (object->ownerThread != 0) {
     if (milliseconds == INFINITE) {
       object->released.wait(guard);
-    } else if (object->released.wait_until(guard, deadline) == std::cv_status::timeout && object->ownerThread != 0) {
+    } else if (object->released.wait_until(guard, deadline) == std::cv_status::timeout &&
+               object->ownerThread != 0) {
       return WAIT_TIMEOUT;
     }
   }

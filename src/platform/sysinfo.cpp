@@ -82,8 +82,8 @@ void BuildEnvironment(Environment& env) {
   sqlite3* db = winsub::internal::MachineDb();
   sqlite3_stmt* st = nullptr;
   if (db != nullptr &&
-      sqlite3_prepare_v2(db, "SELECT name, value FROM machine_settings WHERE name LIKE 'env.%' ORDER BY name", -1, &st,
-                         nullptr) == SQLITE_OK) {
+      sqlite3_prepare_v2(db, "SELECT name, value FROM machine_settings WHERE name LIKE 'env.%' ORDER BY name",
+                         -1, &st, nullptr) == SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       Put(v, winsub::Utf8ToUtf16(name.substr(4)),
@@ -112,12 +112,18 @@ const Text* FindVariable(const Text& name) {
 
 int Compare(DWORD actual, DWORD wanted, BYTE condition) {
   switch (condition) {
-    case VER_EQUAL: return actual == wanted;
-    case VER_GREATER: return actual > wanted;
-    case VER_GREATER_EQUAL: return actual >= wanted;
-    case VER_LESS: return actual < wanted;
-    case VER_LESS_EQUAL: return actual <= wanted;
-    default: return -1;
+    case VER_EQUAL:
+      return actual == wanted;
+    case VER_GREATER:
+      return actual > wanted;
+    case VER_GREATER_EQUAL:
+      return actual >= wanted;
+    case VER_LESS:
+      return actual < wanted;
+    case VER_LESS_EQUAL:
+      return actual <= wanted;
+    default:
+      return -1;
   }
 }
 
@@ -129,8 +135,8 @@ BYTE ConditionFor(ULONGLONG mask, DWORD type) {
 }  // namespace
 
 WINSUB_API BOOL GetVersionExW(LPOSVERSIONINFOW info) {
-  if (info == nullptr ||
-      (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) && info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
+  if (info == nullptr || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
+                          info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
@@ -173,7 +179,8 @@ WINSUB_API BOOL VerifyVersionInfoW(LPOSVERSIONINFOEXW wanted, DWORD typeMask, DW
   bool ok = true;
   // Major, minor and service-pack numbers compare as one version, under the condition of
   // the most significant one asked for.
-  const DWORD kVersionTypes[] = {VER_MAJORVERSION, VER_MINORVERSION, VER_SERVICEPACKMAJOR, VER_SERVICEPACKMINOR};
+  const DWORD kVersionTypes[] = {VER_MAJORVERSION, VER_MINORVERSION, VER_SERVICEPACKMAJOR,
+                                 VER_SERVICEPACKMINOR};
   const DWORD actualParts[] = {actual.dwMajorVersion, actual.dwMinorVersion, actual.wServicePackMajor,
                                actual.wServicePackMinor};
   const DWORD wantedParts[] = {wanted->dwMajorVersion, wanted->dwMinorVersion, wanted->wServicePackMajor,
@@ -194,11 +201,14 @@ WINSUB_API BOOL VerifyVersionInfoW(LPOSVERSIONINFOEXW wanted, DWORD typeMask, DW
     ok = ok && result == 1;
   }
   if (typeMask & VER_BUILDNUMBER)
-    ok = ok && Compare(actual.dwBuildNumber, wanted->dwBuildNumber, ConditionFor(conditionMask, VER_BUILDNUMBER)) == 1;
+    ok = ok && Compare(actual.dwBuildNumber, wanted->dwBuildNumber,
+                       ConditionFor(conditionMask, VER_BUILDNUMBER)) == 1;
   if (typeMask & VER_PLATFORMID)
-    ok = ok && Compare(actual.dwPlatformId, wanted->dwPlatformId, ConditionFor(conditionMask, VER_PLATFORMID)) == 1;
+    ok = ok &&
+         Compare(actual.dwPlatformId, wanted->dwPlatformId, ConditionFor(conditionMask, VER_PLATFORMID)) == 1;
   if (typeMask & VER_PRODUCT_TYPE)
-    ok = ok && Compare(actual.wProductType, wanted->wProductType, ConditionFor(conditionMask, VER_PRODUCT_TYPE)) == 1;
+    ok = ok && Compare(actual.wProductType, wanted->wProductType,
+                       ConditionFor(conditionMask, VER_PRODUCT_TYPE)) == 1;
   if (typeMask & VER_SUITENAME) {
     BYTE condition = ConditionFor(conditionMask, VER_SUITENAME);
     WORD have = actual.wSuiteMask, want = wanted->wSuiteMask;
@@ -230,8 +240,10 @@ WINSUB_API BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
   auto& vars = CurrentEnvironment().variables;
   for (size_t i = 0; i < vars.size(); ++i)
     if (winsub::EqualNoCase(vars[i].first, name)) {
-      if (value == nullptr) vars.erase(vars.begin() + static_cast<long>(i));
-      else vars[i].second = value;
+      if (value == nullptr)
+        vars.erase(vars.begin() + static_cast<long>(i));
+      else
+        vars[i].second = value;
       return TRUE;
     }
   if (value != nullptr) vars.emplace_back(name, value);

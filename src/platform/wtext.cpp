@@ -45,7 +45,8 @@ WINSUB_CXX_API std::u16string Utf8ToUtf16(const std::string& text) {
       c = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
       len = 3;
     } else if ((b >> 3) == 30 && i + 3 < text.size()) {
-      c = ((b & 0x07) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) | (text[i + 3] & 0x3F);
+      c = ((b & 0x07) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) |
+          (text[i + 3] & 0x3F);
       len = 4;
     }
     i += len;
@@ -115,7 +116,8 @@ WINSUB_API int lstrlenW(LPCWSTR text) {
 WINSUB_API LPWSTR lstrcpyW(LPWSTR target, LPCWSTR source) {
   if (target == nullptr || source == nullptr) return nullptr;
   size_t i = 0;
-  do target[i] = source[i]; while (source[i++] != 0);
+  do target[i] = source[i];
+  while (source[i++] != 0);
   return target;
 }
 
@@ -177,8 +179,11 @@ static LPWSTR FormatUnsigned(unsigned long long value, bool negative, LPWSTR tar
 
 WINSUB_API LPWSTR _itow(int value, LPWSTR target, int radix) {
   if (radix == 10 && value < 0)
-    return FormatUnsigned(static_cast<unsigned long long>(-static_cast<long long>(value)), true, target, radix);
+    return FormatUnsigned(static_cast<unsigned long long>(-static_cast<long long>(value)), true, target,
+                          radix);
   return FormatUnsigned(static_cast<uint32_t>(value), false, target, radix);
 }
 
-WINSUB_API LPWSTR _ultow(ULONG value, LPWSTR target, int radix) { return FormatUnsigned(value, false, target, radix); }
+WINSUB_API LPWSTR _ultow(ULONG value, LPWSTR target, int radix) {
+  return FormatUnsigned(value, false, target, radix);
+}

@@ -22,8 +22,8 @@ struct HostContext : ::testing::Test {
     root = dir + "/machine";
     int status = -1;
     RunCommand(std::string(KOLTHOST_PATH) + " install --root " + root + " --printer Demo --model " +
-                SourcePath("samples/KOLTFEND.RPD"),
-            &status);
+                   SourcePath("samples/KOLTFEND.RPD"),
+               &status);
     ASSERT_EQ(status, 0);
     data = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.RPD";
     bcs = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.BCS";
@@ -31,8 +31,8 @@ struct HostContext : ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
   std::string Source() {
     int status = -1;
-    std::string json =
-        RunCommand(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
+    std::string json = RunCommand(
+        std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
     EXPECT_EQ(status, 0) << json;
     size_t at = json.find("\"imageSource\": \"");
     return at == std::string::npos ? json : json.substr(at + 16, json.find('"', at + 16) - at - 16);

@@ -21,7 +21,8 @@ extern "C" __attribute__((visibility("default"))) DWORD ZTGetPrintNotificationCa
 }
 
 extern "C" __attribute__((visibility("default"))) DWORD ZTGetPrintNotificationValue(DWORD* value) {
-  winsub::machine::SetSetting("fake.notify.value_calls", std::to_string(Setting("fake.notify.value_calls") + 1));
+  winsub::machine::SetSetting("fake.notify.value_calls",
+                              std::to_string(Setting("fake.notify.value_calls") + 1));
   if (value) *value = Setting("fake.notify.value");
   return Setting("fake.notify.value_status");
 }

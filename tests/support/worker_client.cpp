@@ -9,7 +9,8 @@
 
 extern char** environ;
 
-WorkerProcess StartWorker(const std::string& verb, const std::string& root, const std::vector<std::string>& args) {
+WorkerProcess StartWorker(const std::string& verb, const std::string& root,
+                          const std::vector<std::string>& args) {
   WorkerProcess worker;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return worker;
@@ -65,7 +66,8 @@ int WaitWorker(WorkerProcess& worker) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string RunWorker(const std::string& verb, const std::string& root, const std::vector<std::string>& args) {
+std::string RunWorker(const std::string& verb, const std::string& root,
+                      const std::vector<std::string>& args) {
   WorkerProcess worker = StartWorker(verb, root, args);
   std::string line = ReadWorkerLine(worker);
   WaitWorker(worker);

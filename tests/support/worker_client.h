@@ -12,7 +12,8 @@ struct WorkerProcess {
 };
 
 // Starts `worker VERB ROOT ARGS...`; pid -1 when it cannot be started.
-WorkerProcess StartWorker(const std::string& verb, const std::string& root, const std::vector<std::string>& args);
+WorkerProcess StartWorker(const std::string& verb, const std::string& root,
+                          const std::vector<std::string>& args);
 // The next line the worker prints, without its line end; empty at its end or after timeoutMs.
 std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs = 20000);
 // Waits for the worker to end: its exit code, or 128 + the signal that ended it.

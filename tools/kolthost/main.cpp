@@ -25,7 +25,8 @@ const Command kCommands[] = {
      "desc compile FILE [--bcs PATH]  compile a model description file and write its image (the BCS\n"
      "                              form; beside FILE with the extension BCS unless --bcs names a path)",
      DescCompile},
-    {"desc dump", "desc dump FILE|BCS [--json]  print the description image of a description or BCS file", DescDump},
+    {"desc dump", "desc dump FILE|BCS [--json]  print the description image of a description or BCS file",
+     DescDump},
     {"context",
      "context --root DIR --printer NAME [--json]\n"
      "                              acquire a printer context of kind 0 (compiling the description or\n"

@@ -25,37 +25,40 @@ const uint8_t CharClassTable[256] = {
 };
 
 static const DescEnumRow kTruthWords[] = {{"True", 1}, {"False", 0}, {nullptr, 0}};
-static const DescEnumRow kUiTypes[] = {
-    {"PickOne", 1},      {"PickMany", 2},     {"Boolean", 4},       {"Numeric", 8},
-    {"String", 0x10},    {"PickPage", 0x101}, {"PickSlot", 0x201},  {"FontTbl", 0x401},
-    {"Identity", 0x1000}, {"TypeUnknown", 0x2000}, {nullptr, 1}};
+static const DescEnumRow kUiTypes[] = {{"PickOne", 1},          {"PickMany", 2},    {"Boolean", 4},
+                                       {"Numeric", 8},          {"String", 0x10},   {"PickPage", 0x101},
+                                       {"PickSlot", 0x201},     {"FontTbl", 0x401}, {"Identity", 0x1000},
+                                       {"TypeUnknown", 0x2000}, {nullptr, 1}};
 static const DescEnumRow kCharClasses[] = {{"MultiByte", 1}, {"ASCII", 2},    {"Numeric", 4},
                                            {"Capital", 8},   {"Small", 0x10}, {nullptr, 1}};
 static const DescEnumRow kDisplayFlags[] = {
     {"Password", 0x100}, {"ShowCapital", 0x200}, {"ShowSmall", 0x400}, {nullptr, 0}};
 static const DescEnumRow kCommandItemKinds[] = {{"Command", 1}, {"Type", 2}, {nullptr, 0}};
-static const DescEnumRow kElementTypes[] = {{"GroupType", 1}, {"StringType", 2}, {"FontType", 4}, {nullptr, 0}};
-static const DescEnumRow kCommandBlocks[] = {{"JobStart", 1},  {"JobEnd", 2},   {"PageStart", 3},
-                                             {"PageEnd", 4},   {"DocReset", 5}, {nullptr, 0}};
+static const DescEnumRow kElementTypes[] = {
+    {"GroupType", 1}, {"StringType", 2}, {"FontType", 4}, {nullptr, 0}};
+static const DescEnumRow kCommandBlocks[] = {{"JobStart", 1}, {"JobEnd", 2},   {"PageStart", 3},
+                                             {"PageEnd", 4},  {"DocReset", 5}, {nullptr, 0}};
 static const DescEnumRow kOperators[] = {{"==", 1}, {"!=", 2}, {"&&", 3}, {"||", 4}, {"!", 5},
                                          {">", 6},  {"<", 7},  {">=", 8}, {"<=", 9}, {nullptr, 0}};
 // Matched as prefixes of a reference word (AlertAction before Alert); the end row is
 // the kind of a word with no prefix, a name.
-static const DescEnumRow kReferencePrefixes[] = {{"Judge", 1},       {"Item", 2},  {"Action", 3},
-                                                 {"Transact", 4},    {"AlertAction", 6},
-                                                 {"Alert", 5},       {"NULL", 0},  {nullptr, 7}};
-static const DescEnumRow kIcons[] = {{"MB_ICONEXCLAMATION", 0x30}, {"MB_ICONINFORMATION", 0x40},
-                                     {"MB_ICONQUESTION", 0x20},    {"MB_ICONSTOP", 0x10},
+static const DescEnumRow kReferencePrefixes[] = {{"Judge", 1},    {"Item", 2},        {"Action", 3},
+                                                 {"Transact", 4}, {"AlertAction", 6}, {"Alert", 5},
+                                                 {"NULL", 0},     {nullptr, 7}};
+static const DescEnumRow kIcons[] = {{"MB_ICONEXCLAMATION", 0x30},
+                                     {"MB_ICONINFORMATION", 0x40},
+                                     {"MB_ICONQUESTION", 0x20},
+                                     {"MB_ICONSTOP", 0x10},
                                      {nullptr, -1}};
-static const DescEnumRow kButtons[] = {{"MB_ABORTRETRYIGNORE", 2}, {"MB_OK", 0},     {"MB_OKCANCEL", 1},
-                                       {"MB_RETRYCANCEL", 5},      {"MB_YESNO", 4},  {"MB_YESNOCANCEL", 3},
-                                       {nullptr, -1}};
-static const DescEnumRow kAlertTimings[] = {{"AlertAtOnce", 0},  {"AlertProperty", 1}, {"AlertOkApply", 2},
-                                            {"AlertDialog", 3},  {nullptr, -1}};
+static const DescEnumRow kButtons[] = {
+    {"MB_ABORTRETRYIGNORE", 2}, {"MB_OK", 0}, {"MB_OKCANCEL", 1}, {"MB_RETRYCANCEL", 5}, {"MB_YESNO", 4},
+    {"MB_YESNOCANCEL", 3},      {nullptr, -1}};
+static const DescEnumRow kAlertTimings[] = {
+    {"AlertAtOnce", 0}, {"AlertProperty", 1}, {"AlertOkApply", 2}, {"AlertDialog", 3}, {nullptr, -1}};
 
 const DescEnumRow* const DescEnumTables[kEnumGroupCount] = {
-    kTruthWords, kUiTypes, kCharClasses, kDisplayFlags, kCommandItemKinds, kElementTypes,
-    kCommandBlocks, kOperators, kReferencePrefixes, kIcons, kButtons, kAlertTimings};
+    kTruthWords,    kUiTypes,   kCharClasses,       kDisplayFlags, kCommandItemKinds, kElementTypes,
+    kCommandBlocks, kOperators, kReferencePrefixes, kIcons,        kButtons,          kAlertTimings};
 
 int32_t LookupEnumName(DescEnumGroup group, const char* word) {
   const DescEnumRow* row = DescEnumTables[group];

@@ -18,7 +18,9 @@ enum : uint8_t {
   kClassDigit = 0x80,
 };
 extern const uint8_t CharClassTable[256];
-inline bool HasCharClass(char c, uint8_t bits) { return (CharClassTable[static_cast<uint8_t>(c)] & bits) != 0; }
+inline bool HasCharClass(char c, uint8_t bits) {
+  return (CharClassTable[static_cast<uint8_t>(c)] & bits) != 0;
+}
 
 // ---- Word groups -------------------------------------------------------------------
 struct DescEnumRow {
@@ -120,7 +122,15 @@ struct RuleName {
   char* name;
   uint16_t number;
 };
-enum RuleNameList { kRuleJudge, kRuleItem, kRuleAction, kRuleTransact, kRuleAlertAction, kRuleAlert, kRuleListCount };
+enum RuleNameList {
+  kRuleJudge,
+  kRuleItem,
+  kRuleAction,
+  kRuleTransact,
+  kRuleAlertAction,
+  kRuleAlert,
+  kRuleListCount
+};
 
 // Blocks that the compiler state keeps until it is freed. Records replaced by a later
 // statement stay here because variants and Identity items may still share them.
@@ -251,7 +261,14 @@ void BeginRuleNames(DescCompilerState* state);
 void EndRuleNames(DescCompilerState* state);
 
 // ---- Rule expressions and statements -----------------------------------------------
-enum RuleTokenType { kTokenTooLong = -1, kTokenOther = 0, kTokenName = 1, kTokenNumber = 2, kTokenOperator = 3, kTokenBracket = 4 };
+enum RuleTokenType {
+  kTokenTooLong = -1,
+  kTokenOther = 0,
+  kTokenName = 1,
+  kTokenNumber = 2,
+  kTokenOperator = 3,
+  kTokenBracket = 4
+};
 // Longest rule token kept; a longer one refuses its statement.
 constexpr uint32_t kRuleTokenMax = 255;
 // Deepest parenthesis nesting of an expression.

@@ -2,8 +2,6 @@
 // resolved through the vocabulary where they can be.
 #include "description/desc_dump.h"
 
-#include "description/desc_dump_text.h"
-
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <iterator>
 
 #include "description/desc_compiler.h"
+#include "description/desc_dump_text.h"
 #include "tables/model_tables.h"
 
 static std::string TypeName(uint16_t type) {
@@ -24,13 +23,15 @@ static std::string TypeName(uint16_t type) {
 
 static void DumpEntry(std::string& out, const DescItem* item, const DescValue* entry) {
   DumpAdd(out, 2, "value %s command=%s", CodeName(item->settingId, entry->optionCode).c_str(),
-      Quote(entry->commandText).c_str());
+          Quote(entry->commandText).c_str());
   switch (DescBaseType(item->type)) {
     case kUiPickPage: {
       auto* page = reinterpret_cast<const PageDescValue*>(entry);
       DumpAdd(out, 3, "size width=%d length=%d", page->width, page->length);
       for (const PageValueRecord* r = page->pageValues; r; r = r->next) {
-        DumpAdd(out, 3, "area resolution=%u orientation=%u condition=%s:%u x=%d y=%d width=%d height=%d extents=%d,%d",
+        DumpAdd(
+            out, 3,
+            "area resolution=%u orientation=%u condition=%s:%u x=%d y=%d width=%d height=%d extents=%d,%d",
             r->resolution, r->orientation, r->conditionKey ? KeyName(r->conditionKey).c_str() : "-",
             r->conditionValue, r->x, r->y, r->width, r->height, r->paperExtent1, r->paperExtent2);
       }
@@ -39,14 +40,16 @@ static void DumpEntry(std::string& out, const DescItem* item, const DescValue* e
     case kUiPickSlot: {
       auto* slot = reinterpret_cast<const SlotDescValue*>(entry);
       std::string papers;
-      for (int32_t i = 0; i < slot->paperCount; ++i) papers += (i ? " " : "") + std::to_string(slot->paperCodes[i]);
+      for (int32_t i = 0; i < slot->paperCount; ++i)
+        papers += (i ? " " : "") + std::to_string(slot->paperCodes[i]);
       DumpAdd(out, 3, "papers %d [%s]", slot->paperCount, papers.c_str());
       break;
     }
     case kUiFontTbl: {
       auto* fonts = reinterpret_cast<const FontTableDescValue*>(entry);
       for (int32_t i = 0; i < fonts->pairCount; ++i) {
-        DumpAdd(out, 3, "substitute %s -> %s", Quote(fonts->faceNames[i]).c_str(), Quote(fonts->deviceFontNames[i]).c_str());
+        DumpAdd(out, 3, "substitute %s -> %s", Quote(fonts->faceNames[i]).c_str(),
+                Quote(fonts->deviceFontNames[i]).c_str());
       }
       break;
     }
@@ -59,28 +62,31 @@ static void DumpValueData(std::string& out, const DescItem* item) {
   if (!item->values) return;
   uint16_t base = DescBaseType(item->type);
   if (DescHasValueChain(item->type)) {
-    for (auto* entry = static_cast<const DescValue*>(item->values); entry; entry = entry->next) DumpEntry(out, item, entry);
+    for (auto* entry = static_cast<const DescValue*>(item->values); entry; entry = entry->next)
+      DumpEntry(out, item, entry);
   } else if (base == kUiBoolean) {
     auto* b = static_cast<const BooleanValues*>(item->values);
-    DumpAdd(out, 2, "boolean default=%" PRId64 " true=%s false=%s", b->defaultValue, Quote(b->trueText).c_str(),
-        Quote(b->falseText).c_str());
+    DumpAdd(out, 2, "boolean default=%" PRId64 " true=%s false=%s", b->defaultValue,
+            Quote(b->trueText).c_str(), Quote(b->falseText).c_str());
   } else if (base == kUiNumeric) {
     auto* n = static_cast<const NumericRange*>(item->values);
-    DumpAdd(out, 2, "numeric words=%d,%d,%d,%d,%d,%d default=%d minimum=%d maximum=%d", n->word[0], n->word[1],
-        n->word[2], n->word[3], n->word[4], n->word[5], n->defaultValue, n->minimum, n->maximum);
+    DumpAdd(out, 2, "numeric words=%d,%d,%d,%d,%d,%d default=%d minimum=%d maximum=%d", n->word[0],
+            n->word[1], n->word[2], n->word[3], n->word[4], n->word[5], n->defaultValue, n->minimum,
+            n->maximum);
   } else if (base == kUiString) {
     auto* s = static_cast<const StringSpec*>(item->values);
-    DumpAdd(out, 2, "string default=%u limit=%u class=0x%X display=0x%X", s->defaultValue, s->lengthLimit, s->charClass,
-        s->displayFlags);
+    DumpAdd(out, 2, "string default=%u limit=%u class=0x%X display=0x%X", s->defaultValue, s->lengthLimit,
+            s->charClass, s->displayFlags);
   }
 }
 
 static void DumpItem(std::string& out, const DescItem* item) {
-  DumpAdd(out, 1, "item %s key=%d sub=%d id=%u type=%s default=%d", KeyName(static_cast<uint16_t>(item->rpdKey)).c_str(),
-      item->rpdKey, item->subKey, item->settingId, TypeName(item->type).c_str(), item->defaultValue);
+  DumpAdd(out, 1, "item %s key=%d sub=%d id=%u type=%s default=%d",
+          KeyName(static_cast<uint16_t>(item->rpdKey)).c_str(), item->rpdKey, item->subKey, item->settingId,
+          TypeName(item->type).c_str(), item->defaultValue);
   if (item->commandPair) {
     DumpAdd(out, 2, "command prefix=%s suffix=%s", Quote(item->commandPair->prefix).c_str(),
-        Quote(item->commandPair->suffix).c_str());
+            Quote(item->commandPair->suffix).c_str());
   }
   DumpValueData(out, item);
 }
@@ -131,7 +137,9 @@ static void DumpFonts(std::string& out, const char* label, FontRef* const* fonts
 static void DumpSlots(std::string& out, const DescImageHeader* header) {
   auto dump = [&](const auto& slots, unsigned firstId) {
     for (unsigned i = 0; i < std::size(slots); ++i) {
-      if (slots[i]) DumpAdd(out, 1, "slot %u %s sub=%d", firstId + i, KeyName(static_cast<uint16_t>(slots[i]->rpdKey)).c_str(), slots[i]->subKey);
+      if (slots[i])
+        DumpAdd(out, 1, "slot %u %s sub=%d", firstId + i,
+                KeyName(static_cast<uint16_t>(slots[i]->rpdKey)).c_str(), slots[i]->subKey);
     }
   };
   DumpAdd(out, 0, "slots");
@@ -153,7 +161,8 @@ std::string DumpDescCompilerState(const DescCompilerState* state) {
   for (const CommandStringRecord* r = state->commandStrings; r; r = r->next) {
     DumpAdd(out, 1, "string %d length=%d %s", r->number, r->length, Quote(r->text).c_str());
   }
-  const CommandBlock* blocks[] = {header->jobStart, header->jobEnd, header->docReset, header->pageStart, header->pageEnd};
+  const CommandBlock* blocks[] = {header->jobStart, header->jobEnd, header->docReset, header->pageStart,
+                                  header->pageEnd};
   for (int i = 0; i < 5; ++i) {
     if (!blocks[i]) continue;
     DumpAdd(out, 0, "CommandGroup %s", kDumpBlockNames[i]);

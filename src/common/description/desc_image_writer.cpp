@@ -116,9 +116,13 @@ uint32_t SizeIndex(ImageWriter* w) {
     if (key > largestKey) largestKey = key;
   }
   const uint32_t largest[kIndexCount] = {
-      LargestNumber(state->judges),       LargestNumber(state->items), LargestNumber(state->actions),
-      LargestNumber(state->transacts),    LargestNumber(state->alertActions),
-      LargestNumber(state->alerts),       largestKey,
+      LargestNumber(state->judges),
+      LargestNumber(state->items),
+      LargestNumber(state->actions),
+      LargestNumber(state->transacts),
+      LargestNumber(state->alertActions),
+      LargestNumber(state->alerts),
+      largestKey,
   };
   uint32_t total = 0;
   for (int t = 0; t < kIndexCount; ++t) {

@@ -34,7 +34,8 @@ const StatementRow StatementTable[24] = {
 // Runs of one keyword are common, so the row used last is tried first.
 static const StatementRow* FindStatementRow(DescCompilerState* state, const char* keyword) {
   int hint = state->statementHint;
-  if (hint > 0 && std::strcmp(StatementTable[hint - 1].keyword, keyword) == 0) return &StatementTable[hint - 1];
+  if (hint > 0 && std::strcmp(StatementTable[hint - 1].keyword, keyword) == 0)
+    return &StatementTable[hint - 1];
   for (int i = 0; StatementTable[i].keyword; ++i) {
     if (std::strcmp(StatementTable[i].keyword, keyword) == 0) {
       state->statementHint = i + 1;

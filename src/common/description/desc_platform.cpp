@@ -14,7 +14,8 @@
 #include "winsub/spooler.h"
 
 int MapFileReadOnly(LPCWSTR path, const BYTE** view, const BYTE** cursor, DWORD* size) {
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
   if (size) {
     *size = GetFileSize(file, nullptr);
@@ -40,7 +41,8 @@ void UnmapDescFileView(const BYTE* view) {
 
 LPWSTR GetDescriptionFilePath(HANDLE printer) {
   DWORD needed = 0;
-  if (GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+  if (GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed) ||
+      GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
     return nullptr;
   }
   auto* info = static_cast<BYTE*>(AllocMem(needed));
@@ -50,7 +52,8 @@ LPWSTR GetDescriptionFilePath(HANDLE printer) {
     LPCWSTR dataFile = reinterpret_cast<const DRIVER_INFO_2W*>(info)->pDataFile;
     size_t length = 0;
     while (dataFile && dataFile[length]) ++length;
-    copy = dataFile ? static_cast<LPWSTR>(AllocMem(static_cast<DWORD>((length + 1) * sizeof(WCHAR)))) : nullptr;
+    copy =
+        dataFile ? static_cast<LPWSTR>(AllocMem(static_cast<DWORD>((length + 1) * sizeof(WCHAR)))) : nullptr;
     if (copy) std::memcpy(copy, dataFile, length * sizeof(WCHAR));
   }
   FreeMem(info);

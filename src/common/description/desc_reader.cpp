@@ -85,7 +85,8 @@ static bool AppendTokenBytes(DescToken* token, const BYTE* bytes, uint32_t count
   if (count > 0xFFFFFFFFu - kTokenStep - 1 - token->length) return false;
   uint32_t needed = token->length + count;
   if (needed > token->capacity) {
-    uint32_t capacity = token->capacity + (needed - token->capacity + kTokenStep - 1) / kTokenStep * kTokenStep;
+    uint32_t capacity =
+        token->capacity + (needed - token->capacity + kTokenStep - 1) / kTokenStep * kTokenStep;
     auto* text = static_cast<char*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(capacity) + 1));
     if (!text) return false;
     std::memcpy(text, token->text, token->length);

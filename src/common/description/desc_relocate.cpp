@@ -311,7 +311,8 @@ bool CheckValueData(Validator* v, uint32_t at, uint16_t type) {
   if (ImgIsListType(type)) {
     uint32_t size = ValueEntrySize(base);
     while (at != 0) {
-      if (!Claim(v, at, size, ValueEntryKind(base), kPartItems) || !CheckValueEntry(v, at, base)) return false;
+      if (!Claim(v, at, size, ValueEntryKind(base), kPartItems) || !CheckValueEntry(v, at, base))
+        return false;
       if (!PlainTarget(v, at + offsetof(DescValue, next), &at)) return false;
     }
     return true;

@@ -59,6 +59,4 @@ void* DescKeep(DescCompilerState* state, void* block) {
   return block;
 }
 
-void* DescAlloc(DescCompilerState* state, size_t bytes) {
-  return DescKeep(state, DescRawAlloc(bytes));
-}
+void* DescAlloc(DescCompilerState* state, size_t bytes) { return DescKeep(state, DescRawAlloc(bytes)); }

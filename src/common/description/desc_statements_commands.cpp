@@ -105,7 +105,8 @@ static CommandElement* ParseTypeElement(BlockParse* parse) {
       char* number = NextTokenWord(value, &terminator);
       int32_t n = number ? ReadRuleNumber(number) : 0;
       if (n == 0) return nullptr;
-      auto* element = static_cast<CommandStringElement*>(DescAlloc(parse->state, sizeof(CommandStringElement)));
+      auto* element =
+          static_cast<CommandStringElement*>(DescAlloc(parse->state, sizeof(CommandStringElement)));
       if (!element) return nullptr;
       element->head.kind = kElementStringType;
       element->length = static_cast<uint64_t>(static_cast<int64_t>(n));
@@ -194,8 +195,8 @@ int HandleCommandGroup(DescCompilerState* state, DescStatement* statement) {
   CommandBlock* block = ParseBlock(&parse, false, 0);
   if (parse.tooDeep) return 0;
   DescImageHeader* header = state->header;
-  CommandBlock** slots[] = {nullptr, &header->jobStart, &header->jobEnd, &header->pageStart, &header->pageEnd,
-                            &header->docReset};
+  CommandBlock** slots[] = {nullptr,          &header->jobStart, &header->jobEnd, &header->pageStart,
+                            &header->pageEnd, &header->docReset};
   *slots[which] = block;
   return 1;
 }

@@ -7,7 +7,8 @@
 
 // Index ids: one per RPD key and sub-key, one per RPD key whatever its sub-key.
 static uint64_t VariantId(int16_t rpdKey, int16_t subKey) {
-  return (1ull << 40) | (static_cast<uint64_t>(static_cast<uint16_t>(rpdKey)) << 16) | static_cast<uint16_t>(subKey);
+  return (1ull << 40) | (static_cast<uint64_t>(static_cast<uint16_t>(rpdKey)) << 16) |
+         static_cast<uint16_t>(subKey);
 }
 static uint64_t KeyId(int16_t rpdKey) { return (2ull << 40) | static_cast<uint16_t>(rpdKey); }
 
@@ -24,7 +25,8 @@ static DescItem* IndexLookup(const DescItemIndex& index, uint64_t id) {
 }
 
 // Adds id unless it is there already; the table never fills beyond half.
-static void IndexPlace(DescItemIndexSlot* slots, uint32_t capacity, uint64_t id, DescItem* item, uint32_t* count) {
+static void IndexPlace(DescItemIndexSlot* slots, uint32_t capacity, uint64_t id, DescItem* item,
+                       uint32_t* count) {
   uint32_t at = IndexHome(id, capacity);
   while (slots[at].id != 0) {
     if (slots[at].id == id) return;
@@ -78,11 +80,16 @@ bool AppendValueEntry(DescValue** first, DescValue* entry) {
 
 uint32_t DescValueSize(uint16_t type) {
   switch (DescBaseType(type)) {
-    case kUiString: return sizeof(StringSpec);
-    case kUiPickPage: return sizeof(PageDescValue);
-    case kUiPickSlot: return sizeof(SlotDescValue);
-    case kUiFontTbl: return sizeof(FontTableDescValue);
-    default: return sizeof(DescValue);
+    case kUiString:
+      return sizeof(StringSpec);
+    case kUiPickPage:
+      return sizeof(PageDescValue);
+    case kUiPickSlot:
+      return sizeof(SlotDescValue);
+    case kUiFontTbl:
+      return sizeof(FontTableDescValue);
+    default:
+      return sizeof(DescValue);
   }
 }
 
@@ -188,7 +195,8 @@ static void ConvertDefaultToIndex(DescItem* item) {
 }
 
 int HandleCloseUI(DescCompilerState* state, DescStatement*) {
-  DescItem* item = state->openBlockName ? FindCompiledItemVariant(state->openKey, state->openSubKey, state) : nullptr;
+  DescItem* item =
+      state->openBlockName ? FindCompiledItemVariant(state->openKey, state->openSubKey, state) : nullptr;
   if (item && (item->type & kUiPickOne)) ConvertDefaultToIndex(item);
   if (state->openBlockName) GlobalFree(state->openBlockName);
   state->openBlockName = nullptr;
@@ -232,7 +240,8 @@ int HandleDefaultLine(DescCompilerState* state, DescStatement* statement) {
 }
 
 // Adds an entry with the symbol's code unless the chain already has that code.
-static void AddValueEntry(DescCompilerState* state, DescItem* main, const ValueSymbol* symbol, char* commandText) {
+static void AddValueEntry(DescCompilerState* state, DescItem* main, const ValueSymbol* symbol,
+                          char* commandText) {
   auto** first = reinterpret_cast<DescValue**>(&main->values);
   if (FindValueEntry(symbol->optionCode, *first)) return;
   auto* entry = static_cast<DescValue*>(DescAlloc(state, DescValueSize(main->type)));
@@ -329,9 +338,13 @@ uint32_t DescItemDefaultValue(uint16_t settingId, DescImageHeader* header) {
       return entry && item->defaultValue >= 0 ? static_cast<uint32_t>(entry->optionCode) : 0;
     }
     case kUiBoolean:
-      return base == kUiBoolean ? static_cast<uint32_t>(static_cast<BooleanValues*>(item->values)->defaultValue) : 0;
+      return base == kUiBoolean
+                 ? static_cast<uint32_t>(static_cast<BooleanValues*>(item->values)->defaultValue)
+                 : 0;
     case kUiNumeric:
-      return base == kUiNumeric ? static_cast<uint32_t>(static_cast<NumericRange*>(item->values)->defaultValue) : 0;
+      return base == kUiNumeric
+                 ? static_cast<uint32_t>(static_cast<NumericRange*>(item->values)->defaultValue)
+                 : 0;
     case kUiString:
       return base == kUiString ? static_cast<StringSpec*>(item->values)->defaultValue : 0;
     default:

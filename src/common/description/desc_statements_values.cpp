@@ -47,8 +47,9 @@ int HandleNumericValue(DescCompilerState* state, DescStatement* statement) {
   }
   if (!SkipPastChar(value, '"')) return 1;
   int32_t words[5] = {};
-  int32_t* fields[] = {&words[0], &range->defaultValue, &range->minimum, &range->maximum,
-                       &words[1], &words[2], &words[3], &words[4]};
+  int32_t* fields[] = {
+      &words[0], &range->defaultValue, &range->minimum, &range->maximum, &words[1], &words[2], &words[3],
+      &words[4]};
   ReadQuotedIntegers(value, fields, 8);
   for (int i = 0; i < 5; ++i) range->word[i + 1] = static_cast<int16_t>(words[i]);
   return 1;
@@ -113,7 +114,8 @@ int HandlePageValue(DescCompilerState* state, DescStatement* statement) {
   value->length = 0;
   if (!ReadPageValueHead(value, &record)) return 1;
   if (SkipPastChar(value, '"')) {
-    int32_t* fields[] = {&record.x, &record.y, &record.width, &record.height, &record.paperExtent1, &record.paperExtent2};
+    int32_t* fields[] = {&record.x,           &record.y, &record.width, &record.height, &record.paperExtent1,
+                         &record.paperExtent2};
     ReadQuotedIntegers(value, fields, 6);
   }
   auto* kept = static_cast<PageValueRecord*>(DescAlloc(state, sizeof(PageValueRecord)));
@@ -179,7 +181,8 @@ int HandleSlotPaper(DescCompilerState* state, DescStatement* statement) {
 }
 
 int HandleOptionCommand(DescCompilerState* state, DescStatement* statement) {
-  DescItem* item = state->openBlockName ? FindCompiledItemVariant(state->openKey, state->openSubKey, state) : nullptr;
+  DescItem* item =
+      state->openBlockName ? FindCompiledItemVariant(state->openKey, state->openSubKey, state) : nullptr;
   if (!item) return 1;
   DescToken* value = &statement->value;
   value->length = 0;

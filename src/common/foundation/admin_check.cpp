@@ -27,8 +27,8 @@ BOOL CheckAgainstAdministratorsOnly(HANDLE token, PSID admins, PSECURITY_DESCRIP
   DWORD privilegeBytes = sizeof(privileges);
   DWORD granted = 0;
   BOOL status = FALSE;
-  if (!AccessCheck(descriptor, token, 1, &mapping, reinterpret_cast<PPRIVILEGE_SET>(privileges), &privilegeBytes,
-                   &granted, &status))
+  if (!AccessCheck(descriptor, token, 1, &mapping, reinterpret_cast<PPRIVILEGE_SET>(privileges),
+                   &privilegeBytes, &granted, &status))
     return FALSE;
   return status;
 }
@@ -43,8 +43,8 @@ int IsCallerAdministrator() {
   BOOL answer = FALSE;
   SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
   if (OpenCallerToken(&token) &&
-      AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
-                               &admins)) {
+      AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
+                               0, 0, 0, &admins)) {
     descriptor = LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH);
     if (descriptor) answer = CheckAgainstAdministratorsOnly(token, admins, descriptor, &acl);
   }

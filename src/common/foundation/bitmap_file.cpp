@@ -20,7 +20,8 @@ int OpenBmpFile(const WCHAR* path, HFILE* file) {
   DWORD read = 0;
   DWORD sizeHigh = 0;
   DWORD size = GetFileSize(handle, &sizeHigh);
-  bool ok = size != INVALID_FILE_SIZE && ReadFile(handle, head, sizeof head, &read, nullptr) && read == sizeof head;
+  bool ok =
+      size != INVALID_FILE_SIZE && ReadFile(handle, head, sizeof head, &read, nullptr) && read == sizeof head;
   if (ok) {
     // Every size the header states must lie inside the file: the information header, and
     // the pixel bits that follow it.

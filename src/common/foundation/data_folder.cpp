@@ -63,7 +63,8 @@ bool ReadRegistryDataFolder(WCHAR* buffer, DWORD capacity) {
 
 // Shared by the four data-folder variants: the client-connection value, the registry
 // value, then the folder in the root of the system drive.
-DWORD DataFolder(WCHAR* buffer, DWORD capacity, HANDLE printer, int isConnection, const PRINTER_INFO_2W* info) {
+DWORD DataFolder(WCHAR* buffer, DWORD capacity, HANDLE printer, int isConnection,
+                 const PRINTER_INFO_2W* info) {
   if (!buffer || capacity == 0) return 0;
   if (isConnection && ResolveDataFolderEx(printer, kClientFolderValue, buffer, capacity, info) == 1)
     return static_cast<DWORD>(WideLength(buffer));
@@ -110,8 +111,8 @@ int ResolveDataFolderEx(HANDLE printer, const WCHAR* valueName, WCHAR* buffer, D
     DWORD needed = 0;
     WCHAR* name = const_cast<WCHAR*>(valueName);
     result = 0;
-    if (GetPrinterDataW(printer, name, &type, reinterpret_cast<LPBYTE>(value), MAX_PATH * sizeof(WCHAR), &needed) ==
-            ERROR_SUCCESS &&
+    if (GetPrinterDataW(printer, name, &type, reinterpret_cast<LPBYTE>(value), MAX_PATH * sizeof(WCHAR),
+                        &needed) == ERROR_SUCCESS &&
         value[0])
       result = ResolveValue(value, path, printer, info);
     // A folder that does not fit the caller's buffer falls back like a missing one.
@@ -135,7 +136,9 @@ DWORD GetDataFolder(WCHAR* buffer, DWORD capacity, PrinterContext* context) {
 DWORD GetDataFolderEx(WCHAR* buffer, DWORD capacity, PrinterContext* context, const PRINTER_INFO_2W* info) {
   if (!context) return 0;
   const PRINTER_INFO_2W* copy = context->workArea ? context->workArea->printerInfo : nullptr;
-  int isConnection = info ? IsConnectionQueueInfo(info) : copy ? IsConnectionQueueInfo(copy) : IsConnectionQueue(context);
+  int isConnection = info   ? IsConnectionQueueInfo(info)
+                     : copy ? IsConnectionQueueInfo(copy)
+                            : IsConnectionQueue(context);
   return DataFolder(buffer, capacity, context->printerHandle, isConnection, info);
 }
 
@@ -154,11 +157,13 @@ DWORD GetDataFolderOrSystemDir(WCHAR* buffer, DWORD capacity, PrinterContext* co
 
 DWORD GetDataFolderOrSystemDirEx(WCHAR* buffer, DWORD capacity, PrinterContext* context,
                                  const PRINTER_INFO_2W* info) {
-  return IsNt5OrLater() ? GetDataFolderEx(buffer, capacity, context, info) : SystemDirectoryLength(buffer, capacity);
+  return IsNt5OrLater() ? GetDataFolderEx(buffer, capacity, context, info)
+                        : SystemDirectoryLength(buffer, capacity);
 }
 
 DWORD GetDataFolderOrSystemDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE printer) {
-  return IsNt5OrLater() ? GetDataFolderByHandle(buffer, capacity, printer) : SystemDirectoryLength(buffer, capacity);
+  return IsNt5OrLater() ? GetDataFolderByHandle(buffer, capacity, printer)
+                        : SystemDirectoryLength(buffer, capacity);
 }
 
 WCHAR* PathInDataFolder(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, PrinterContext* context) {
@@ -169,5 +174,6 @@ WCHAR* PathInDataFolder(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, Pr
 WCHAR* PathInDataFolderEx(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, PrinterContext* context,
                           const PRINTER_INFO_2W* info) {
   if (!buffer || !fileName || capacity == 0) return buffer;
-  return AppendToDirectory(buffer, capacity, GetDataFolderOrSystemDirEx(buffer, capacity, context, info), fileName);
+  return AppendToDirectory(buffer, capacity, GetDataFolderOrSystemDirEx(buffer, capacity, context, info),
+                           fileName);
 }

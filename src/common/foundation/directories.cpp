@@ -99,7 +99,8 @@ WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const c
   const WCHAR* name = FileNamePart(buffer);
   int extLength = 0;
   const WCHAR* ext = FileExtensionPart(buffer, &extLength);
-  if (languageCode && languageCode[0] && languageCode[1] && ext != name && ext - name >= 3 && ext[-1] == u'.') {
+  if (languageCode && languageCode[0] && languageCode[1] && ext != name && ext - name >= 3 &&
+      ext[-1] == u'.') {
     WCHAR* letters = buffer + (ext - buffer) - 3;
     letters[0] = static_cast<WCHAR>(static_cast<unsigned char>(languageCode[0]));
     letters[1] = static_cast<WCHAR>(static_cast<unsigned char>(languageCode[1]));
@@ -127,14 +128,17 @@ WCHAR* PathInDriverDirEx(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, H
   void* queried = nullptr;
   if (!info) info = static_cast<const DRIVER_INFO_3W*>(queried = QueryDriverAlloc(printer, 3));
   if (info && info->pDriverPath) {
-    if (!DirectoryOfDriverPath(buffer, capacity, info->pDriverPath) || !WideAppend(buffer, capacity, fileName))
+    if (!DirectoryOfDriverPath(buffer, capacity, info->pDriverPath) ||
+        !WideAppend(buffer, capacity, fileName))
       buffer[0] = 0;
   }
   FreeMem(queried);
   return buffer;
 }
 
-UINT GetSystemDir(WCHAR* buffer, DWORD capacity, PrinterContext*) { return GetSystemDirectoryW(buffer, capacity); }
+UINT GetSystemDir(WCHAR* buffer, DWORD capacity, PrinterContext*) {
+  return GetSystemDirectoryW(buffer, capacity);
+}
 
 WCHAR* PathInSystemDir(WCHAR* buffer, DWORD capacity, const WCHAR* fileName) {
   if (!buffer || !fileName || capacity == 0) return buffer;

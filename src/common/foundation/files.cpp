@@ -79,13 +79,15 @@ int ReadFileBytes(HANDLE file, void* buffer, DWORD count) {
   return static_cast<int>(read);
 }
 
-int CopyDriverFileToSystemDir(const WCHAR* fileName, const WCHAR* sourceName, int mode, PrinterContext* context) {
+int CopyDriverFileToSystemDir(const WCHAR* fileName, const WCHAR* sourceName, int mode,
+                              PrinterContext* context) {
   if (!fileName) return 0;
   auto* source = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
   auto* target = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));
   int result = 0;
   if (source && target) {
-    PathInDriverDirEx(source, MAX_PATH, sourceName ? sourceName : fileName, PrinterOf(context), DriverInfoOf(context));
+    PathInDriverDirEx(source, MAX_PATH, sourceName ? sourceName : fileName, PrinterOf(context),
+                      DriverInfoOf(context));
     PathInSystemDir(target, MAX_PATH, fileName);
     // Outside mode 1 the copy is made only when the target is older than the source.
     result = CopyDriverFile(source, target, mode, 1);
@@ -95,7 +97,8 @@ int CopyDriverFileToSystemDir(const WCHAR* fileName, const WCHAR* sourceName, in
   return result;
 }
 
-int CopyDriverFileToPath(const WCHAR* target, const WCHAR* sourceName, int mode, PrinterContext* context, int timeMode) {
+int CopyDriverFileToPath(const WCHAR* target, const WCHAR* sourceName, int mode, PrinterContext* context,
+                         int timeMode) {
   if (!target || !target[0]) return 0;
   if (target[1] != u':') return CopyDriverFileToSystemDir(target, sourceName, mode, context);
   auto* source = static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR)));

@@ -18,6 +18,8 @@ int ReadFileBytes(HANDLE file, void* buffer, DWORD count);
 // Copies a driver file from the driver directory into the system directory (mode 1:
 // only when missing; other modes: when the target is older). The target is replaced only
 // by a finished copy.
-int CopyDriverFileToSystemDir(const WCHAR* fileName, const WCHAR* sourceName, int mode, PrinterContext* context);
-int CopyDriverFileToPath(const WCHAR* target, const WCHAR* sourceName, int mode, PrinterContext* context, int timeMode);
+int CopyDriverFileToSystemDir(const WCHAR* fileName, const WCHAR* sourceName, int mode,
+                              PrinterContext* context);
+int CopyDriverFileToPath(const WCHAR* target, const WCHAR* sourceName, int mode, PrinterContext* context,
+                         int timeMode);
 int SyncDriverFile(const WCHAR* target, const WCHAR* sourceName, int mode, PrinterContext* context);

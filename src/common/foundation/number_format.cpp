@@ -20,11 +20,21 @@ void FormatDecimalText(WCHAR* buffer, LONG scale, LONG value, int commaDecimal) 
   WCHAR* out = buffer;
   if (negative) *out++ = u'-';
   switch (decimals) {
-    case 1: wsprintfW(out, u"%lu.%01lu", magnitude / 10, magnitude % 10); break;
-    case 2: wsprintfW(out, u"%lu.%02lu", magnitude / 100, magnitude % 100); break;
-    case 3: wsprintfW(out, u"%lu.%03lu", magnitude / 1000, magnitude % 1000); break;
-    case 4: wsprintfW(out, u"%lu.%04lu", magnitude / 10000, magnitude % 10000); break;
-    default: wsprintfW(out, u"%lu", magnitude); break;
+    case 1:
+      wsprintfW(out, u"%lu.%01lu", magnitude / 10, magnitude % 10);
+      break;
+    case 2:
+      wsprintfW(out, u"%lu.%02lu", magnitude / 100, magnitude % 100);
+      break;
+    case 3:
+      wsprintfW(out, u"%lu.%03lu", magnitude / 1000, magnitude % 1000);
+      break;
+    case 4:
+      wsprintfW(out, u"%lu.%04lu", magnitude / 10000, magnitude % 10000);
+      break;
+    default:
+      wsprintfW(out, u"%lu", magnitude);
+      break;
   }
   if (commaDecimal) CommaDecimal(buffer);
 }

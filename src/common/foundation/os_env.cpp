@@ -65,7 +65,8 @@ int TerminalServices(HANDLE printer, const DRIVER_INFO_3W* driverInfo, bool cach
   {
     std::lock_guard<std::mutex> hold(gTerminalLock);
     for (const TerminalEntry& entry : gTerminalEntries)
-      if (entry.state != 0 && WideEqualNoCase(entry.driverDirectory, directory)) return entry.state == 1 ? 1 : 0;
+      if (entry.state != 0 && WideEqualNoCase(entry.driverDirectory, directory))
+        return entry.state == 1 ? 1 : 0;
   }
   int answer = HelperSaysTerminalServices(directory);
   std::lock_guard<std::mutex> hold(gTerminalLock);
@@ -101,7 +102,9 @@ int IsNt52ServerOrLater() {
   OSVERSIONINFOEXW info;
   if (!GetOsVersionEx(&info)) return 0;
   if (info.dwMajorVersion >= 6) return 1;
-  return (info.dwMajorVersion == 5 && info.dwMinorVersion >= 2 && info.wProductType != VER_NT_WORKSTATION) ? 1 : 0;
+  return (info.dwMajorVersion == 5 && info.dwMinorVersion >= 2 && info.wProductType != VER_NT_WORKSTATION)
+             ? 1
+             : 0;
 }
 
 int IsWin9x() {
@@ -111,8 +114,9 @@ int IsWin9x() {
 
 int IsWin98OrMe() {
   OSVERSIONINFOW info;
-  return (GetOsVersion(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && info.dwMinorVersion != 0) ? 1
-                                                                                                               : 0;
+  return (GetOsVersion(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && info.dwMinorVersion != 0)
+             ? 1
+             : 0;
 }
 
 int IsTerminalServices(HANDLE printer) { return TerminalServices(printer, nullptr, false); }

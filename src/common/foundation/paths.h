@@ -50,7 +50,8 @@ int ResolveDataFolder(HANDLE printer, const WCHAR* valueName, WCHAR* buffer, DWO
 int ResolveDataFolderEx(HANDLE printer, const WCHAR* valueName, WCHAR* buffer, DWORD capacity,
                         const PRINTER_INFO_2W* info);
 DWORD GetDataFolderOrSystemDir(WCHAR* buffer, DWORD capacity, PrinterContext* context);
-DWORD GetDataFolderOrSystemDirEx(WCHAR* buffer, DWORD capacity, PrinterContext* context, const PRINTER_INFO_2W* info);
+DWORD GetDataFolderOrSystemDirEx(WCHAR* buffer, DWORD capacity, PrinterContext* context,
+                                 const PRINTER_INFO_2W* info);
 DWORD GetDataFolderOrSystemDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE printer);
 WCHAR* PathInDataFolder(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, PrinterContext* context);
 WCHAR* PathInDataFolderEx(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, PrinterContext* context,
@@ -71,6 +72,7 @@ DWORD UserDataDirWithoutFallback(WCHAR* buffer, DWORD capacity, HANDLE printer, 
 
 // Per-user INI and per-user copies of settings files.
 WCHAR* UserIniPath(PrinterContext* context);
-WCHAR* UserIniPathEx(PrinterContext* context, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo);
+WCHAR* UserIniPathEx(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
+                     const DRIVER_INFO_3W* driverInfo);
 int ExcIniFilePath(WCHAR* buffer, void* ignored, int kind, HANDLE printer);
 int MakeRsrFileName(WCHAR* target, const WCHAR* path, DWORD capacity, PrinterContext* context);

@@ -1,5 +1,4 @@
 #include "foundation/pending.h"
-
 #include "foundation/printer_context.h"
 #include "foundation/work_area.h"
 
@@ -12,20 +11,22 @@ int GetHelpFileName(WCHAR* buffer, DWORD bytes, PrinterContext* context) {
   DWORD type = 0;
   DWORD needed = 0;
   WCHAR name[] = u"HelpFileName";
-  if (GetPrinterDataW(context->printerHandle, name, &type, reinterpret_cast<LPBYTE>(buffer), bytes, &needed) !=
-      ERROR_SUCCESS)
+  if (GetPrinterDataW(context->printerHandle, name, &type, reinterpret_cast<LPBYTE>(buffer), bytes,
+                      &needed) != ERROR_SUCCESS)
     return 0;
   buffer[bytes / sizeof(WCHAR) - 1] = 0;
   return 1;
 }
 
 namespace {
-constexpr WORD kSettingLanguageId = 169;  // rdmLanguageID
-constexpr WORD kSettingDisplayUnit = 171; // rdmDspUnit
+constexpr WORD kSettingLanguageId = 169;   // rdmLanguageID
+constexpr WORD kSettingDisplayUnit = 171;  // rdmDspUnit
 }  // namespace
 
 // Both read the settings through the store, so they answer truly once it holds values.
-int IsMetricDisplay(PrinterContext* context) { return GetItemValue(context, kSettingDisplayUnit) == 0 ? 1 : 0; }
+int IsMetricDisplay(PrinterContext* context) {
+  return GetItemValue(context, kSettingDisplayUnit) == 0 ? 1 : 0;
+}
 
 int IsCommaDecimalLanguage(PrinterContext* context) {
   DWORD language = GetItemValue(context, kSettingLanguageId);

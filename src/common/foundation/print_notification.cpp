@@ -11,8 +11,10 @@ namespace {
 typedef DWORD (*CapabilityProc)(const CHAR* printerName, DWORD* capability);
 typedef DWORD (*ValueProc)(DWORD* value);
 
-void AskHelper(HMODULE helper, PrinterContext* context, DWORD flags, CHAR* ansiName, PrintNotificationAnswer* answer) {
-  auto capability = winsub::ProcAs<CapabilityProc>(GetProcAddress(helper, "ZTGetPrintNotificationCapability"));
+void AskHelper(HMODULE helper, PrinterContext* context, DWORD flags, CHAR* ansiName,
+               PrintNotificationAnswer* answer) {
+  auto capability =
+      winsub::ProcAs<CapabilityProc>(GetProcAddress(helper, "ZTGetPrintNotificationCapability"));
   auto value = winsub::ProcAs<ValueProc>(GetProcAddress(helper, "ZTGetPrintNotificationValue"));
   if (!capability || !value) return;
   const WCHAR* printer = PrinterNameWithServer(context);

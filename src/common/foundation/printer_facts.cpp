@@ -31,9 +31,15 @@ void* QueryAlloc(InfoSource source, HANDLE printer, DWORD level, bool requireSiz
 }
 }  // namespace
 
-void* QueryDriverAlloc(HANDLE printer, DWORD level) { return QueryAlloc(InfoSource::kDriver, printer, level, true); }
-void* QueryPrinterAlloc(HANDLE printer, DWORD level) { return QueryAlloc(InfoSource::kPrinter, printer, level, true); }
-void* AllocPrinterInfo(HANDLE printer, DWORD level) { return QueryAlloc(InfoSource::kPrinter, printer, level, false); }
+void* QueryDriverAlloc(HANDLE printer, DWORD level) {
+  return QueryAlloc(InfoSource::kDriver, printer, level, true);
+}
+void* QueryPrinterAlloc(HANDLE printer, DWORD level) {
+  return QueryAlloc(InfoSource::kPrinter, printer, level, true);
+}
+void* AllocPrinterInfo(HANDLE printer, DWORD level) {
+  return QueryAlloc(InfoSource::kPrinter, printer, level, false);
+}
 
 void CachePrinterInfo(const PRINTER_INFO_2W* info, PrinterContext* context) {
   if (!info || !context || !context->workArea) return;
@@ -66,7 +72,9 @@ int TestPrinterAttribute(DWORD mask, PrinterContext* context) {
   return (area->attributes & mask) ? 1 : 0;
 }
 
-int IsBidiEnabledQueue(PrinterContext* context) { return TestPrinterAttribute(PRINTER_ATTRIBUTE_ENABLE_BIDI, context); }
+int IsBidiEnabledQueue(PrinterContext* context) {
+  return TestPrinterAttribute(PRINTER_ATTRIBUTE_ENABLE_BIDI, context);
+}
 
 int IsConnectionQueue(PrinterContext* context) {
   if (!context || !context->workArea) return 0;

@@ -17,8 +17,8 @@ bool ReadDsSpoolerValue(HANDLE printer, const WCHAR* valueName, WCHAR (&value)[k
   for (WCHAR& c : value) c = 0;
   DWORD type = 0;
   DWORD needed = 0;
-  if (GetPrinterDataExW(printer, u"DsSpooler", valueName, &type, reinterpret_cast<LPBYTE>(value), kDsValueBytes,
-                        &needed) != ERROR_SUCCESS)
+  if (GetPrinterDataExW(printer, u"DsSpooler", valueName, &type, reinterpret_cast<LPBYTE>(value),
+                        kDsValueBytes, &needed) != ERROR_SUCCESS)
     return false;
   return value[0] != 0;
 }
@@ -41,7 +41,8 @@ void FillPrinterNameCache(PrinterContext* context, const PRINTER_INFO_2W* given)
   ContextWorkArea* area = context->workArea;
   const PRINTER_INFO_2W* info = given;
   void* queried = nullptr;
-  if (!info) info = static_cast<const PRINTER_INFO_2W*>(queried = QueryPrinterAlloc(context->printerHandle, 2));
+  if (!info)
+    info = static_cast<const PRINTER_INFO_2W*>(queried = QueryPrinterAlloc(context->printerHandle, 2));
   if (!info) return;
   if (info->pPrinterName && WideCopy(area->printerName, kPrinterNameChars, info->pPrinterName))
     RebuildConnectionName(context->printerHandle, area->printerName, kPrinterNameChars);
@@ -110,7 +111,8 @@ WCHAR* CsrPrinterName(PrinterContext* context) {
   ContextWorkArea* area = AreaOf(context);
   if (!area) return nullptr;
   if (area->csrPrinterName[0]) return area->csrPrinterName;
-  if (!ResolveCsrPrinterName(context->printerHandle, area->csrPrinterName, kPrinterNameChars, area->printerInfo))
+  if (!ResolveCsrPrinterName(context->printerHandle, area->csrPrinterName, kPrinterNameChars,
+                             area->printerInfo))
     return area->csrPrinterName;
   return area->csrPrinterName[0] ? area->csrPrinterName : PlainPrinterName(context);
 }
@@ -119,7 +121,8 @@ WCHAR* CsrPrinterNameEx(HANDLE printer, WCHAR* buffer, DWORD capacity, const PRI
   if (!buffer || capacity == 0) return buffer;
   buffer[0] = 0;
   WCHAR* resolved = ResolveCsrPrinterName(printer, buffer, capacity, info);
-  if (resolved == buffer && !buffer[0] && info && info->pPrinterName) WideCopy(buffer, capacity, info->pPrinterName);
+  if (resolved == buffer && !buffer[0] && info && info->pPrinterName)
+    WideCopy(buffer, capacity, info->pPrinterName);
   return buffer;
 }
 
@@ -129,14 +132,16 @@ WCHAR* DriverName(PrinterContext* context) {
   if (!area->driverName[0]) {
     const PRINTER_INFO_2W* info = area->printerInfo;
     void* queried = nullptr;
-    if (!info) info = static_cast<const PRINTER_INFO_2W*>(queried = QueryPrinterAlloc(context->printerHandle, 2));
+    if (!info)
+      info = static_cast<const PRINTER_INFO_2W*>(queried = QueryPrinterAlloc(context->printerHandle, 2));
     if (info && info->pDriverName) {
       WideCopyCut(area->driverName, kDriverNameChars, info->pDriverName);
       CachePrinterInfo(info, context);
     }
     FreeMem(queried);
   }
-  if (!area->driverName[0] && !ModelRecordWide(context, kModelSlotFallbackDriverName, area->driverName, kDriverNameChars))
+  if (!area->driverName[0] &&
+      !ModelRecordWide(context, kModelSlotFallbackDriverName, area->driverName, kDriverNameChars))
     area->driverName[0] = 0;
   return area->driverName;
 }

@@ -35,24 +35,22 @@ enum : WORD {
 // Rows in kind order; within a kind the string ids ascend. The setting column of kind 2 only
 // numbers its rows (slots 1-10, then the paper size and the print size).
 const StringDecorationRow kStringDecorationRows[kStringDecorationRowCount + 1] = {
-    {29, 1495, 1}, {30, 1496, 1}, {31, 1497, 1}, {32, 1498, 1}, {33, 1499, 1},
-    {34, 1500, 1}, {35, 1501, 1}, {36, 1502, 1}, {37, 1503, 1},
-    {813, 1495, 1}, {814, 1496, 1}, {815, 1497, 1}, {816, 1498, 1}, {817, 1499, 1},
-    {818, 1500, 1}, {819, 1501, 1}, {820, 1502, 1}, {821, 1503, 1},
-    {50017, 1495, 1}, {50018, 1496, 1}, {50019, 1497, 1}, {50020, 1498, 1}, {50021, 1499, 1},
-    {50022, 1500, 1}, {50023, 1501, 1}, {50024, 1502, 1}, {50025, 1503, 1},
-    {109, 1, 2}, {110, 2, 2}, {111, 3, 2}, {112, 4, 2}, {113, 5, 2},
-    {114, 6, 2}, {115, 7, 2}, {116, 8, 2}, {117, 9, 2}, {118, 10, 2},
-    {752, 11, 2}, {13379, 11, 2}, {753, 12, 2}, {13383, 12, 2},
-    {153, 0, 3}, {154, 0, 3},
-    {565, 0, 4}, {566, 0, 4}, {567, 0, 4}, {568, 0, 4}, {569, 0, 4}, {570, 0, 4}, {571, 0, 4}, {572, 0, 4},
-    {573, 0, 4}, {574, 0, 4}, {575, 0, 4}, {576, 0, 4}, {577, 0, 4}, {578, 0, 4}, {579, 0, 4}, {580, 0, 4},
-    {13273, 0, 5}, {13274, 0, 5}, {13275, 0, 5}, {13276, 0, 5},
-    {13708, 1554, 6}, {13709, 1555, 6}, {13710, 1556, 6}, {13711, 1557, 6},
-    {13712, 1558, 6}, {13713, 1559, 6}, {13714, 1560, 6}, {13715, 1561, 6},
-    {13716, 1562, 6}, {13717, 1563, 6}, {13718, 1564, 6}, {13719, 1565, 6},
-    {13720, 1566, 6}, {13721, 1567, 6}, {13722, 1568, 6}, {13723, 1569, 6},
-    {0, 0, 0},
+    {29, 1495, 1},    {30, 1496, 1},    {31, 1497, 1},    {32, 1498, 1},    {33, 1499, 1},
+    {34, 1500, 1},    {35, 1501, 1},    {36, 1502, 1},    {37, 1503, 1},    {813, 1495, 1},
+    {814, 1496, 1},   {815, 1497, 1},   {816, 1498, 1},   {817, 1499, 1},   {818, 1500, 1},
+    {819, 1501, 1},   {820, 1502, 1},   {821, 1503, 1},   {50017, 1495, 1}, {50018, 1496, 1},
+    {50019, 1497, 1}, {50020, 1498, 1}, {50021, 1499, 1}, {50022, 1500, 1}, {50023, 1501, 1},
+    {50024, 1502, 1}, {50025, 1503, 1}, {109, 1, 2},      {110, 2, 2},      {111, 3, 2},
+    {112, 4, 2},      {113, 5, 2},      {114, 6, 2},      {115, 7, 2},      {116, 8, 2},
+    {117, 9, 2},      {118, 10, 2},     {752, 11, 2},     {13379, 11, 2},   {753, 12, 2},
+    {13383, 12, 2},   {153, 0, 3},      {154, 0, 3},      {565, 0, 4},      {566, 0, 4},
+    {567, 0, 4},      {568, 0, 4},      {569, 0, 4},      {570, 0, 4},      {571, 0, 4},
+    {572, 0, 4},      {573, 0, 4},      {574, 0, 4},      {575, 0, 4},      {576, 0, 4},
+    {577, 0, 4},      {578, 0, 4},      {579, 0, 4},      {580, 0, 4},      {13273, 0, 5},
+    {13274, 0, 5},    {13275, 0, 5},    {13276, 0, 5},    {13708, 1554, 6}, {13709, 1555, 6},
+    {13710, 1556, 6}, {13711, 1557, 6}, {13712, 1558, 6}, {13713, 1559, 6}, {13714, 1560, 6},
+    {13715, 1561, 6}, {13716, 1562, 6}, {13717, 1563, 6}, {13718, 1564, 6}, {13719, 1565, 6},
+    {13720, 1566, 6}, {13721, 1567, 6}, {13722, 1568, 6}, {13723, 1569, 6}, {0, 0, 0},
 };
 
 // Appends as much of text as fits, always terminated.
@@ -91,14 +89,17 @@ void DecoratePaperSize(PrinterContext* context, LONG stringId, WCHAR* buffer, in
     char name[64] = {};
     LONG tray = 0;
     LONG orientation = 0;
-    if (!ReadFreeSizeSlot(context, stringId - kFirstSlotString, name, &width, &length, &tray, &orientation)) return;
+    if (!ReadFreeSizeSlot(context, stringId - kFirstSlotString, name, &width, &length, &tray, &orientation))
+      return;
     name[63] = 0;
     AnsiToWide(buffer, name, capacity);
     // A tray and orientation without limits leave the stored size as it is.
     LONG maximum = 0;
     LONG minimum = 0;
-    if (GetFreeSizeLimits(context, tray, orientation, &maximum, &minimum, 0)) width = Clamp(width, minimum, maximum);
-    if (GetFreeSizeLimits(context, tray, orientation, &maximum, &minimum, 1)) length = Clamp(length, minimum, maximum);
+    if (GetFreeSizeLimits(context, tray, orientation, &maximum, &minimum, 0))
+      width = Clamp(width, minimum, maximum);
+    if (GetFreeSizeLimits(context, tray, orientation, &maximum, &minimum, 1))
+      length = Clamp(length, minimum, maximum);
   } else {
     bool paper = stringId == 752 || stringId == 13379;
     width = static_cast<LONG>(GetItemValue(context, paper ? kPaperFreeSizeWidth : kPrintFreeSizeWidth));
@@ -108,7 +109,8 @@ void DecoratePaperSize(PrinterContext* context, LONG stringId, WCHAR* buffer, in
   WCHAR unit[kUnitNameChars + 1];
   LoadUnitName(context, metric, unit, kUnitNameChars + 1);
   AppendPaperDimensions(buffer, capacity, GetItemInDisplayUnits(context, 0, width),
-                        GetItemInDisplayUnits(context, 0, length), metric, unit, IsCommaDecimalLanguage(context));
+                        GetItemInDisplayUnits(context, 0, length), metric, unit,
+                        IsCommaDecimalLanguage(context));
 }
 
 // Without a resource module the string is left as it is.
@@ -120,7 +122,8 @@ void DecorateUnitName(PrinterContext* context, WCHAR* buffer, int capacity) {
 void FormatLimit(PrinterContext* context, LONG value, int metric, WCHAR* text) {
   FormatDecimal(text, metric ? 10 : 100, GetItemInDisplayUnits(context, 0, value), context);
   int length = lstrlenW(text);
-  if (metric && length >= 3 && text[length - 1] == u'0' && (text[length - 2] == u'.' || text[length - 2] == u','))
+  if (metric && length >= 3 && text[length - 1] == u'0' &&
+      (text[length - 2] == u'.' || text[length - 2] == u','))
     text[length - 2] = 0;
 }
 
@@ -204,21 +207,30 @@ void DecorateString(PrinterContext* context, UINT stringId, WCHAR* buffer, int c
   const StringDecorationRow* row = FindStringDecoration(static_cast<LONG>(stringId));
   if (!row) return;
   switch (row->kind) {
-    case kDecorateSettingText: DecorateSettingText(context, row->settingId, buffer, capacity); break;
-    case kDecoratePaperSize: DecoratePaperSize(context, row->stringId, buffer, capacity); break;
-    case kDecorateUnitName: DecorateUnitName(context, buffer, capacity); break;
+    case kDecorateSettingText:
+      DecorateSettingText(context, row->settingId, buffer, capacity);
+      break;
+    case kDecoratePaperSize:
+      DecoratePaperSize(context, row->stringId, buffer, capacity);
+      break;
+    case kDecorateUnitName:
+      DecorateUnitName(context, buffer, capacity);
+      break;
     case kDecorateByModule: {
       DecorateStringEventParams params = {stringId, buffer};
       BroadcastModuleEvent(context, kModuleEventDecorateString, &params);
       break;
     }
-    case kDecorateSizeRange: DecorateSizeRange(context, row->stringId, buffer, capacity); break;
-    default: break;  // custom media names need build feature 12, which this build leaves out
+    case kDecorateSizeRange:
+      DecorateSizeRange(context, row->stringId, buffer, capacity);
+      break;
+    default:
+      break;  // custom media names need build feature 12, which this build leaves out
   }
 }
 
-void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length, int metric, const WCHAR* unitName,
-                           int commaDecimal) {
+void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length, int metric,
+                           const WCHAR* unitName, int commaDecimal) {
   if (!buffer || capacity <= 0) return;
   LONG scale = metric ? 10 : 100;
   WCHAR widthText[32];
@@ -240,7 +252,8 @@ void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length,
   AppendCut(buffer, capacity, piece);
 }
 
-void FillTwoTextFormat(WCHAR* buffer, int capacity, const WCHAR* format, const WCHAR* first, const WCHAR* second) {
+void FillTwoTextFormat(WCHAR* buffer, int capacity, const WCHAR* format, const WCHAR* first,
+                       const WCHAR* second) {
   if (!buffer || capacity <= 0) return;
   buffer[0] = 0;
   if (!format) return;

@@ -14,12 +14,12 @@ struct StringDecorationRow {
 static_assert(sizeof(StringDecorationRow) == 12);
 
 enum : LONG {
-  kDecorateSettingText = 1,   // append ":" and the setting's text
-  kDecoratePaperSize = 2,     // custom paper dimensions with their unit
-  kDecorateUnitName = 3,      // the string becomes the display unit's name
-  kDecorateByModule = 4,      // feature-module event 16
-  kDecorateSizeRange = 5,     // the custom-size range filled into a format
-  kDecorateCustomMedia = 6,   // a custom media name; not in this build
+  kDecorateSettingText = 1,  // append ":" and the setting's text
+  kDecoratePaperSize = 2,    // custom paper dimensions with their unit
+  kDecorateUnitName = 3,     // the string becomes the display unit's name
+  kDecorateByModule = 4,     // feature-module event 16
+  kDecorateSizeRange = 5,    // the custom-size range filled into a format
+  kDecorateCustomMedia = 6,  // a custom media name; not in this build
 };
 constexpr int kStringDecorationRowCount = 79;
 
@@ -44,6 +44,7 @@ void DecorateString(PrinterContext* context, UINT stringId, WCHAR* buffer, int c
 // The pieces of the paper-dimension and size-range decorations, with the display facts given:
 // appends "(w x l<unit>)" in display units (0.1 mm or 0.01 inch) within capacity; and fills
 // the first two "%s" of format with the two texts (every other '%' stays as it stands).
-void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length, int metric, const WCHAR* unitName,
-                           int commaDecimal);
-void FillTwoTextFormat(WCHAR* buffer, int capacity, const WCHAR* format, const WCHAR* first, const WCHAR* second);
+void AppendPaperDimensions(WCHAR* buffer, int capacity, LONG width, LONG length, int metric,
+                           const WCHAR* unitName, int commaDecimal);
+void FillTwoTextFormat(WCHAR* buffer, int capacity, const WCHAR* format, const WCHAR* first,
+                       const WCHAR* second);

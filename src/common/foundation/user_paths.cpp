@@ -31,7 +31,8 @@ bool AskUserEnv(WCHAR* buffer, DWORD capacity) {
 }
 
 // The user's profile directory, else (unless told not to) the printer's data folder.
-int ProfileDirectory(WCHAR* buffer, DWORD capacity, HANDLE printer, int noFallback, const PRINTER_INFO_2W* info) {
+int ProfileDirectory(WCHAR* buffer, DWORD capacity, HANDLE printer, int noFallback,
+                     const PRINTER_INFO_2W* info) {
   if (!buffer || capacity == 0) return 0;
   if (AskUserEnv(buffer, capacity)) return 1;
   buffer[0] = 0;
@@ -57,7 +58,8 @@ DWORD UserDataDirByHandle(WCHAR* buffer, DWORD capacity, HANDLE printer, const P
   if (!ProfileDirectory(profile, MAX_PATH, printer, noFallback, info)) return Fail(buffer);
   UINT length = GetSystemDirectoryW(buffer, capacity);
   if (length == 0 || length >= capacity) return Fail(buffer);
-  if (!WideAppend(buffer, capacity, u"\\melvo\\_kolt\\") || !WideAppend(buffer, capacity, FileNamePart(profile)))
+  if (!WideAppend(buffer, capacity, u"\\melvo\\_kolt\\") ||
+      !WideAppend(buffer, capacity, FileNamePart(profile)))
     return Fail(buffer);
   return static_cast<DWORD>(WideLength(buffer));
 }
@@ -85,8 +87,8 @@ bool UsesPerUserDirectory(PrinterContext* context, const DRIVER_INFO_3W* driverI
   return terminal == 1;
 }
 
-WCHAR* BuildUserIniPath(PrinterContext* context, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo,
-                        bool ex) {
+WCHAR* BuildUserIniPath(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
+                        const DRIVER_INFO_3W* driverInfo, bool ex) {
   if (!context || !context->workArea) return nullptr;
   WCHAR* path = context->workArea->userIniPath;
   WCHAR nameBuffer[kUserIniPathChars];
@@ -100,7 +102,8 @@ WCHAR* BuildUserIniPath(PrinterContext* context, const PRINTER_INFO_2W* printerI
     return path;
   }
   DWORD found = 0;
-  if (UsesPerUserDirectory(context, driverInfo, ex)) found = UserDataDir(path, kUserIniPathChars, context, printerInfo);
+  if (UsesPerUserDirectory(context, driverInfo, ex))
+    found = UserDataDir(path, kUserIniPathChars, context, printerInfo);
   if (!found)
     found = ex ? GetDataFolderOrSystemDirEx(path, kUserIniPathChars, context, printerInfo)
                : GetDataFolderOrSystemDir(path, kUserIniPathChars, context);
@@ -149,7 +152,8 @@ DWORD UserDataDirWithoutFallback(WCHAR* buffer, DWORD capacity, HANDLE printer, 
 
 WCHAR* UserIniPath(PrinterContext* context) { return BuildUserIniPath(context, nullptr, nullptr, false); }
 
-WCHAR* UserIniPathEx(PrinterContext* context, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo) {
+WCHAR* UserIniPathEx(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
+                     const DRIVER_INFO_3W* driverInfo) {
   return BuildUserIniPath(context, printerInfo, driverInfo, true);
 }
 

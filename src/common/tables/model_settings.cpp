@@ -1,7 +1,6 @@
 #include "tables/model_settings.h"
 
 #include "foundation/pending.h"
-#include "foundation/pending.h"
 #include "tables/shared_tables.h"
 
 namespace {
@@ -23,13 +22,16 @@ DWORD BalanceMacroForResolution(LONG resolution) {
     case 200:
     case 300:
     case 400:
-    case 600: return 17;
-    default: return 18;
+    case 600:
+      return 17;
+    default:
+      return 18;
   }
 }
 
 void SetBalanceMacroForResolution(LONG resolution, PrinterContext* context) {
-  if (GetItemValue(context, kSettingResolutionLock) == 1 || GetItemValue(context, kSettingUseUserMacro) != 0) return;
+  if (GetItemValue(context, kSettingResolutionLock) == 1 || GetItemValue(context, kSettingUseUserMacro) != 0)
+    return;
   SetItemValue(context, kSettingBalanceMacro, BalanceMacroForResolution(resolution));
 }
 

@@ -48,10 +48,11 @@ static uint16_t BuildNameOrder(uint16_t* order, uint16_t rows, const char* (*nam
 }
 
 // The first row (in row order) with that name, or -1.
-static int SearchNameOrder(const uint16_t* order, uint16_t count, const char* (*nameAt)(uint16_t), const char* name) {
-  const uint16_t* found = std::lower_bound(order, order + count, name, [nameAt](uint16_t row, const char* key) {
-    return std::strcmp(nameAt(row), key) < 0;
-  });
+static int SearchNameOrder(const uint16_t* order, uint16_t count, const char* (*nameAt)(uint16_t),
+                           const char* name) {
+  const uint16_t* found =
+      std::lower_bound(order, order + count, name,
+                       [nameAt](uint16_t row, const char* key) { return std::strcmp(nameAt(row), key) < 0; });
   return found != order + count && std::strcmp(nameAt(*found), name) == 0 ? *found : -1;
 }
 

@@ -38,51 +38,47 @@ constinit const PjlValueRow kL1[] = {V("SORT", 1, 0, &kSortOn), V("ROTATEALL", 6
                                      V("OFF", 0, F, &kSortOff)};
 constinit const PjlValueRow kL2[] = {V("UPPER", 47), V("LOWER", 48, 0, nullptr, &kNoFolding),
                                      V("LOWER", 49, 0, nullptr, &kFolding), V("UPPER", 0, A)};
-constinit const PjlValueRow kL3[] = {
-    V("ALL", 7),
-    V("ROLL1", 287, 0, nullptr, &kRollTray),    V("ROLL2", 288, 0, nullptr, &kRollTray),
-    V("ROLL3", 289, 0, nullptr, &kRollTray),    V("ROLL4", 290, 0, nullptr, &kRollTray),
-    V("CUTTRAY1", 295, 0, nullptr, &kCutTray),  V("CUTTRAY2", 296, 0, nullptr, &kCutTray),
-    V("MANUAL", 4)};
-constinit const PjlValueRow kL4[] = {V("NONE", 0),    V("A0", 538),    V("A1", 533),
-                                     V("A2", 529),    V("A3", 527),    V("A4", 525),
-                                     V("JISB1", 536), V("JISB2", 532), V("JISB3", 528),
-                                     V("JISB4", 526), V("CUSTOM", 256)};
-constinit const PjlValueRow kL5[] = {V("NONE", 0),    V("A2", 66),      V("A3", 8),
-                                     V("A4", 9),      V("JISB3", 269),  V("JISB4", 12),
-                                     V("LETTER", 1),  V("LEGAL", 5),    V("LEDGER", 3),
-                                     V("A3WIDE", 512), V("ANSIC", 518), V("CUSTOM", 256)};
-constinit const PjlValueRow kL6[] = {V("NONE", 0),     V("A0", 267),     V("A1", 268),
-                                     V("A2", 66),      V("A3", 8),       V("A4", 9),
-                                     V("JISB1", 270),  V("JISB2", 271),  V("JISB3", 269),
-                                     V("JISB4", 12),   V("LETTER", 1),   V("LEGAL", 5),
-                                     V("LEDGER", 3),   V("A3WIDE", 512), V("ANSIC", 518),
-                                     V("CUSTOM", 256)};
+constinit const PjlValueRow kL3[] = {V("ALL", 7),
+                                     V("ROLL1", 287, 0, nullptr, &kRollTray),
+                                     V("ROLL2", 288, 0, nullptr, &kRollTray),
+                                     V("ROLL3", 289, 0, nullptr, &kRollTray),
+                                     V("ROLL4", 290, 0, nullptr, &kRollTray),
+                                     V("CUTTRAY1", 295, 0, nullptr, &kCutTray),
+                                     V("CUTTRAY2", 296, 0, nullptr, &kCutTray),
+                                     V("MANUAL", 4)};
+constinit const PjlValueRow kL4[] = {V("NONE", 0),    V("A0", 538),    V("A1", 533),    V("A2", 529),
+                                     V("A3", 527),    V("A4", 525),    V("JISB1", 536), V("JISB2", 532),
+                                     V("JISB3", 528), V("JISB4", 526), V("CUSTOM", 256)};
+constinit const PjlValueRow kL5[] = {V("NONE", 0),    V("A2", 66),      V("A3", 8),      V("A4", 9),
+                                     V("JISB3", 269), V("JISB4", 12),   V("LETTER", 1),  V("LEGAL", 5),
+                                     V("LEDGER", 3),  V("A3WIDE", 512), V("ANSIC", 518), V("CUSTOM", 256)};
+constinit const PjlValueRow kL6[] = {V("NONE", 0),    V("A0", 267),     V("A1", 268),    V("A2", 66),
+                                     V("A3", 8),      V("A4", 9),       V("JISB1", 270), V("JISB2", 271),
+                                     V("JISB3", 269), V("JISB4", 12),   V("LETTER", 1),  V("LEGAL", 5),
+                                     V("LEDGER", 3),  V("A3WIDE", 512), V("ANSIC", 518), V("CUSTOM", 256)};
 constinit const PjlValueRow kL7[] = {V("PORTRAIT", 0), V("LANDSCAPE", 1)};
 constinit const PjlValueRow kL8[] = {V("PLAINORRECYCLED", 300), V("AUTO", 301), V("PLAIN", 1),
-                                     V("RECYCLED", 260),        V("FILM", 294),
-                                     V("TRANSLUCENT", 263)};
-constinit const PjlValueRow kL9[] = {V("A0", 267),     V("A1", 268),    V("A2", 66),
-                                     V("A3", 8),       V("A4", 9),      V("JISB1", 270),
-                                     V("JISB2", 271),  V("JISB3", 269), V("JISB4", 12),
-                                     V("LETTER", 1),   V("LEGAL", 5),   V("LEDGER", 3),
+                                     V("RECYCLED", 260),        V("FILM", 294), V("TRANSLUCENT", 263)};
+constinit const PjlValueRow kL9[] = {V("A0", 267),     V("A1", 268),    V("A2", 66),     V("A3", 8),
+                                     V("A4", 9),       V("JISB1", 270), V("JISB2", 271), V("JISB3", 269),
+                                     V("JISB4", 12),   V("LETTER", 1),  V("LEGAL", 5),   V("LEDGER", 3),
                                      V("A3WIDE", 512), V("ANSIC", 518), V("CUSTOM", 256)};
 constinit const PjlValueRow kL10[] = {V("PORTRAIT", 1), V("LANDSCAPE", 2)};
 constinit const PjlValueRow kL11[] = {
-    V("SAME", 1024),  V("A0", 267),      V("A1", 268),      V("A2", 66),      V("A3", 8),
-    V("A4", 9),       V("JISB1", 270),   V("JISB2", 271),   V("JISB3", 269),  V("JISB4", 12),
-    V("LETTER", 1),   V("LEGAL", 5),     V("LEDGER", 3),    V("A3WIDE", 512), V("ANSIC", 518),
-    V("CUSTOM", 448), V("CUSTOM", 384, A), V("CUSTOM", 385, A), V("CUSTOM", 386, A),
-    V("CUSTOM", 387, A), V("CUSTOM", 388, A), V("CUSTOM", 389, A), V("CUSTOM", 390, A),
-    V("CUSTOM", 391, A), V("CUSTOM", 392, A), V("CUSTOM", 393, A)};
-constinit const PjlValueRow kL12[] = {V("PAPERDEFSCALE", 2, 0, &kScaleOn),
-                                      V("PAPERSCALE", 1, 0, &kScaleOn), V("OFF", 0, F, &kScaleOff)};
+    V("SAME", 1024),     V("A0", 267),        V("A1", 268),        V("A2", 66),         V("A3", 8),
+    V("A4", 9),          V("JISB1", 270),     V("JISB2", 271),     V("JISB3", 269),     V("JISB4", 12),
+    V("LETTER", 1),      V("LEGAL", 5),       V("LEDGER", 3),      V("A3WIDE", 512),    V("ANSIC", 518),
+    V("CUSTOM", 448),    V("CUSTOM", 384, A), V("CUSTOM", 385, A), V("CUSTOM", 386, A), V("CUSTOM", 387, A),
+    V("CUSTOM", 388, A), V("CUSTOM", 389, A), V("CUSTOM", 390, A), V("CUSTOM", 391, A), V("CUSTOM", 392, A),
+    V("CUSTOM", 393, A)};
+constinit const PjlValueRow kL12[] = {V("PAPERDEFSCALE", 2, 0, &kScaleOn), V("PAPERSCALE", 1, 0, &kScaleOn),
+                                      V("OFF", 0, F, &kScaleOff)};
 constinit const PjlValueRow kL13[] = {
-    V("2IN1P1", 1, 0, &kNup2),     V("2IN1P2", 2, 0, &kNup2),     V("2IN1P1", 3, A, &kNup2),
-    V("4IN1P1", 33, 0, &kNup4),    V("4IN1P2", 37, 0, &kNup4),    V("4IN1P3", 34, 0, &kNup4),
-    V("4IN1P4", 38, 0, &kNup4),    V("9IN1P1", 65, 0, &kNup9),    V("9IN1P2", 69, 0, &kNup9),
-    V("9IN1P3", 66, 0, &kNup9),    V("9IN1P4", 70, 0, &kNup9),    V("16IN1P1", 97, 0, &kNup16),
-    V("16IN1P2", 101, 0, &kNup16), V("16IN1P3", 98, 0, &kNup16),  V("16IN1P4", 102, 0, &kNup16),
+    V("2IN1P1", 1, 0, &kNup2),     V("2IN1P2", 2, 0, &kNup2),    V("2IN1P1", 3, A, &kNup2),
+    V("4IN1P1", 33, 0, &kNup4),    V("4IN1P2", 37, 0, &kNup4),   V("4IN1P3", 34, 0, &kNup4),
+    V("4IN1P4", 38, 0, &kNup4),    V("9IN1P1", 65, 0, &kNup9),   V("9IN1P2", 69, 0, &kNup9),
+    V("9IN1P3", 66, 0, &kNup9),    V("9IN1P4", 70, 0, &kNup9),   V("16IN1P1", 97, 0, &kNup16),
+    V("16IN1P2", 101, 0, &kNup16), V("16IN1P3", 98, 0, &kNup16), V("16IN1P4", 102, 0, &kNup16),
     V("OFF", 0, F, &kNupOff)};
 constinit const PjlValueRow kL14[] = {V("CHAINSTITCH", 1, 0, nullptr, &kNupOn),
                                       V("OFF", 0, 0, nullptr, &kNupOn)};
@@ -97,21 +93,18 @@ constexpr PjlValueList List(const PjlValueRow (&rows)[N]) {
 
 // The 17 value lists in the order their counts are known by.
 constinit const PjlValueList kLists[] = {
-    List(kL1),  List(kL2),  List(kL3),  List(kL4),  List(kL5),  List(kL6),
-    List(kL7),  List(kL9),  List(kL10), List(kL11), List(kL12), List(kL13),
-    List(kL14), List(kL8),  List(kL15), List(kL15b), List(kL16)};
-constexpr int kListL1 = 0, kListL2 = 1, kListL3 = 2, kListL4 = 3, kListL5 = 4, kListL6 = 5,
-              kListL7 = 6, kListL9 = 7, kListL10 = 8, kListL11 = 9, kListL12 = 10,
-              kListL13 = 11, kListL14 = 12, kListL8 = 13, kListL15 = 14, kListL15b = 15,
-              kListL16 = 16;
+    List(kL1),  List(kL2),  List(kL3),  List(kL4),  List(kL5), List(kL6),  List(kL7),   List(kL9), List(kL10),
+    List(kL11), List(kL12), List(kL13), List(kL14), List(kL8), List(kL15), List(kL15b), List(kL16)};
+constexpr int kListL1 = 0, kListL2 = 1, kListL3 = 2, kListL4 = 3, kListL5 = 4, kListL6 = 5, kListL7 = 6,
+              kListL9 = 7, kListL10 = 8, kListL11 = 9, kListL12 = 10, kListL13 = 11, kListL14 = 12,
+              kListL8 = 13, kListL15 = 14, kListL15b = 15, kListL16 = 16;
 
 constinit const PjlRangeHeader kScaleRange = {0, 0, 1, 1, &kScaleTypeOne};
 
 constexpr uint64_t Job = kPjlJobCommand, Opt = kPjlOptionList, Prn = kPjlPrinterValue;
 
 constexpr PjlCommandRow Own(const char* name, uint64_t setting, uint64_t cls, int list) {
-  return PjlCommandRow{setting, 0, kPjlOwnList, cls, kPjlPickOne, name, nullptr, &kLists[list],
-                       nullptr};
+  return PjlCommandRow{setting, 0, kPjlOwnList, cls, kPjlPickOne, name, nullptr, &kLists[list], nullptr};
 }
 constexpr PjlCommandRow Desc(const char* name, uint64_t setting, uint64_t cls, uint64_t type,
                              const void* values = nullptr) {
@@ -169,10 +162,9 @@ constinit const DWORD kRequired[RequiredCommandSettingCount] = {8, 7, 46, 13};
 constinit const CommandSubstituteRow kSubstitutes[CommandSubstituteCount] = {{61, 119}};
 
 constinit const WatermarkCommandRow kWatermarkRows[WatermarkCommandRowCount] = {
-    {0, 0, 16, 949}, {1, 0, 16, 950}, {16, 2, 4, 961},  {16, 0, 8, 962},  {16, 0, 8, 963},
-    {16, 0, 256, 0}, {16, 0, 1, 959}, {16, 0, 4, 955},  {0, 0, 8, 957},   {1, 0, 8, 972},
-    {0, 0, 1, 958},  {0, 0, 8, 964},  {0, 0, 16, 965},  {0, 0, 8, 966},   {0, 0, 1, 971},
-    {0, 0, 8, 968},  {0, 0, 8, 969},  {0, 0, 8, 970}};
+    {0, 0, 16, 949}, {1, 0, 16, 950}, {16, 2, 4, 961}, {16, 0, 8, 962}, {16, 0, 8, 963}, {16, 0, 256, 0},
+    {16, 0, 1, 959}, {16, 0, 4, 955}, {0, 0, 8, 957},  {1, 0, 8, 972},  {0, 0, 1, 958},  {0, 0, 8, 964},
+    {0, 0, 16, 965}, {0, 0, 8, 966},  {0, 0, 1, 971},  {0, 0, 8, 968},  {0, 0, 8, 969},  {0, 0, 8, 970}};
 
 }  // namespace
 

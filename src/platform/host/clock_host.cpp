@@ -5,7 +5,8 @@
 namespace winsub::host {
 bool UseManualClock(unsigned long long tickMs, long long unixMs) {
   return machine::SetSetting("clock.tick", std::to_string(tickMs)) &&
-         machine::SetSetting("clock.time", std::to_string(unixMs)) && machine::SetSetting("clock.mode", "manual");
+         machine::SetSetting("clock.time", std::to_string(unixMs)) &&
+         machine::SetSetting("clock.mode", "manual");
 }
 
 bool UseRealClock() { return machine::SetSetting("clock.mode", "real"); }

@@ -13,18 +13,9 @@ namespace {
 // desktop: terminal services, single user), code page 1252, an English-US locale, a
 // standard user, the real clock in UTC.
 const std::pair<const char*, const char*> kDefaults[] = {
-    {"codepage", "1252"},
-    {"clock.mode", "real"},
-    {"clock.utc_offset", "0"},
-    {"machine.name", "KOLT-PC"},
-    {"os.major", "10"},
-    {"os.minor", "0"},
-    {"os.build", "19045"},
-    {"os.product", "1"},
-    {"os.suite", "272"},
-    {"locale.lcid", "1033"},
-    {"user.name", "User"},
-    {"user.admin", "0"},
+    {"codepage", "1252"}, {"clock.mode", "real"},  {"clock.utc_offset", "0"}, {"machine.name", "KOLT-PC"},
+    {"os.major", "10"},   {"os.minor", "0"},       {"os.build", "19045"},     {"os.product", "1"},
+    {"os.suite", "272"},  {"locale.lcid", "1033"}, {"user.name", "User"},     {"user.admin", "0"},
 };
 }  // namespace
 
@@ -53,7 +44,9 @@ std::vector<std::pair<std::string, std::string>> ListSettings() {
   return out;
 }
 
-bool SetSetting(const std::string& name, const std::string& value) { return machine::SetSetting(name, value); }
+bool SetSetting(const std::string& name, const std::string& value) {
+  return machine::SetSetting(name, value);
+}
 
 bool InstallFile(const std::string& hostSource, const std::u16string& windowsPath) {
   std::string target;

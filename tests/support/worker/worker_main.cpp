@@ -60,7 +60,8 @@ int DieHoldingMutex(char** args) {
 
 // write-ini FILE SECTION KEY VALUE
 int WriteIni(char** args) {
-  BOOL ok = WritePrivateProfileStringW(W(args[1]).c_str(), W(args[2]).c_str(), W(args[3]).c_str(), W(args[0]).c_str());
+  BOOL ok = WritePrivateProfileStringW(W(args[1]).c_str(), W(args[2]).c_str(), W(args[3]).c_str(),
+                                       W(args[0]).c_str());
   Say(ok ? "ok" : "failed");
   return ok ? 0 : 1;
 }
@@ -68,7 +69,8 @@ int WriteIni(char** args) {
 // read-ini FILE SECTION KEY: prints the value (or <missing>).
 int ReadIni(char** args) {
   WCHAR value[1024];
-  GetPrivateProfileStringW(W(args[1]).c_str(), W(args[2]).c_str(), u"<missing>", value, 1024, W(args[0]).c_str());
+  GetPrivateProfileStringW(W(args[1]).c_str(), W(args[2]).c_str(), u"<missing>", value, 1024,
+                           W(args[0]).c_str());
   Say(winsub::Utf16ToUtf8(value).c_str());
   return 0;
 }
@@ -86,8 +88,12 @@ struct Verb {
   int (*run)(char** args);
 };
 const Verb kVerbs[] = {
-    {"hold-mutex", 2, HoldMutex},   {"try-mutex", 2, TryMutex}, {"die-holding-mutex", 1, DieHoldingMutex},
-    {"write-ini", 4, WriteIni},     {"read-ini", 3, ReadIni},   {"tick", 0, Tick},
+    {"hold-mutex", 2, HoldMutex},
+    {"try-mutex", 2, TryMutex},
+    {"die-holding-mutex", 1, DieHoldingMutex},
+    {"write-ini", 4, WriteIni},
+    {"read-ini", 3, ReadIni},
+    {"tick", 0, Tick},
     {"write-printer-data", 4, WritePrinterDataVerb},
     {"churn-printer-data", 3, ChurnPrinterDataVerb},
     {"read-printer-data", 2, ReadPrinterDataVerb},

@@ -1,10 +1,11 @@
+#include "winsub/clock.h"
+
 #include <gtest/gtest.h>
 
 #include "machine_fixture.h"
-#include "worker_client.h"
-#include "winsub/clock.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
+#include "worker_client.h"
 
 class ClockTest : public MachineTest {};
 

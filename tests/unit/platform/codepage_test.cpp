@@ -1,9 +1,10 @@
+#include "winsub/codepage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "machine_fixture.h"
-#include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 
@@ -20,10 +21,11 @@ TEST_F(CodePageTest, ActiveCodePageIsAMachineSetting) {
     UINT codePage;
     BYTE value;
     bool lead;
-  } cases[] = {{932, 0x81, true},  {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xE0, true},
-               {932, 0xFC, true},  {932, 0xFD, false}, {932, 0x41, false}, {936, 0xFE, true},
+  } cases[] = {{932, 0x81, true},   {932, 0x9F, true},   {932, 0xA0, false}, {932, 0xE0, true},
+               {932, 0xFC, true},   {932, 0xFD, false},  {932, 0x41, false}, {936, 0xFE, true},
                {1252, 0x81, false}, {CP_ACP, 0xE0, true}};
-  for (const Case& c : cases) EXPECT_EQ(IsDBCSLeadByteEx(c.codePage, c.value) != 0, c.lead) << c.codePage << " " << int(c.value);
+  for (const Case& c : cases)
+    EXPECT_EQ(IsDBCSLeadByteEx(c.codePage, c.value) != 0, c.lead) << c.codePage << " " << int(c.value);
 }
 
 TEST_F(CodePageTest, Cp1252BothWaysWithTwoPassSizes) {
@@ -52,7 +54,9 @@ TEST_F(CodePageTest, Cp1252BothWaysWithTwoPassSizes) {
 TEST_F(CodePageTest, Cp932RoundTripsAndNeverSplitsAPair) {
   ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
   // "日本語ｶﾅA\" : three double-byte characters, two single-byte katakana, ASCII.
-  const std::string sjis = "\x93\xfa\x96\x7b\x8c\xea\xb6\xc5" "A\\";
+  const std::string sjis =
+      "\x93\xfa\x96\x7b\x8c\xea\xb6\xc5"
+      "A\\";
   const std::u16string wide = u"\u65e5\u672c\u8a9e\uff76\uff85A\\";
   EXPECT_EQ(winsub::AnsiToUtf16(sjis), wide);
   EXPECT_EQ(winsub::Utf16ToAnsi(wide), sjis);
@@ -68,11 +72,13 @@ TEST_F(CodePageTest, Cp932RoundTripsAndNeverSplitsAPair) {
   EXPECT_EQ(written, 4u);
   EXPECT_EQ(std::string(out, 4), sjis.substr(0, 4));
   WCHAR back[16] = {};
-  EXPECT_EQ(RtlMultiByteToUnicodeN(back, sizeof(back), &written, sjis.data(), static_cast<ULONG>(sjis.size())),
-            STATUS_SUCCESS);
+  EXPECT_EQ(
+      RtlMultiByteToUnicodeN(back, sizeof(back), &written, sjis.data(), static_cast<ULONG>(sjis.size())),
+      STATUS_SUCCESS);
   EXPECT_EQ(written, wide.size() * 2);
   EXPECT_EQ(std::u16string(back, wide.size()), wide);
-  EXPECT_EQ(RtlMultiByteToUnicodeN(back, 4, &written, sjis.data(), static_cast<ULONG>(sjis.size())), STATUS_SUCCESS);
+  EXPECT_EQ(RtlMultiByteToUnicodeN(back, 4, &written, sjis.data(), static_cast<ULONG>(sjis.size())),
+            STATUS_SUCCESS);
   EXPECT_EQ(written, 4u);  // two characters from four bytes
 
   // A lead byte without its trail byte is invalid.
@@ -83,9 +89,12 @@ TEST_F(CodePageTest, Cp932RoundTripsAndNeverSplitsAPair) {
 
 TEST_F(CodePageTest, TranslateCharsetInfoFromCodePage) {
   CHARSETINFO info{};
-  ASSERT_TRUE(TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(932)), &info, TCI_SRCCODEPAGE));
+  ASSERT_TRUE(
+      TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(932)), &info, TCI_SRCCODEPAGE));
   EXPECT_EQ(info.ciCharset, static_cast<UINT>(SHIFTJIS_CHARSET));
-  ASSERT_TRUE(TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(1252)), &info, TCI_SRCCODEPAGE));
+  ASSERT_TRUE(
+      TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(1252)), &info, TCI_SRCCODEPAGE));
   EXPECT_EQ(info.ciCharset, static_cast<UINT>(ANSI_CHARSET));
-  EXPECT_FALSE(TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(12345)), &info, TCI_SRCCODEPAGE));
+  EXPECT_FALSE(
+      TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(12345)), &info, TCI_SRCCODEPAGE));
 }

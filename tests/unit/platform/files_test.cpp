@@ -1,3 +1,5 @@
+#include "winsub/files.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 #include "machine_fixture.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
-#include "winsub/files.h"
 #include "winsub/wtext.h"
 
 class FilesTest : public MachineTest {
@@ -80,7 +81,8 @@ TEST_F(FilesTest, DispositionsAndTheirErrors) {
 }
 
 TEST_F(FilesTest, ReadWriteSeekAndSize) {
-  HANDLE file = CreateFileW(u"C:\\data.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  HANDLE file =
+      CreateFileW(u"C:\\data.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD n = 0;
   ASSERT_TRUE(WriteFile(file, "0123456789", 10, &n, nullptr));
@@ -100,7 +102,8 @@ TEST_F(FilesTest, ReadWriteSeekAndSize) {
   EXPECT_FALSE(CloseHandle(file));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
-  HANDLE readOnly = CreateFileW(u"C:\\data.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE readOnly =
+      CreateFileW(u"C:\\data.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_FALSE(WriteFile(readOnly, "x", 1, &n, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   // Sharing inside the process: a writer cannot come in while the reader refuses to share writing.
@@ -182,7 +185,8 @@ TEST_F(FilesTest, FoldersAndSearches) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   EXPECT_FALSE(CreateDirectoryW(u"C:\\none\\sub", nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-  for (const char16_t* name : {u"C:\\Work\\b.INI", u"C:\\Work\\a.ini", u"C:\\Work\\c.txt", u"C:\\Work\\README"})
+  for (const char16_t* name :
+       {u"C:\\Work\\b.INI", u"C:\\Work\\a.ini", u"C:\\Work\\c.txt", u"C:\\Work\\README"})
     Make(name, "x");
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Work\\Sub", nullptr));
   EXPECT_EQ(GetFileAttributesW(u"C:\\work\\sub"), FILE_ATTRIBUTE_DIRECTORY);
@@ -228,14 +232,16 @@ TEST_F(FilesTest, FoldersAndSearches) {
 
 TEST_F(FilesTest, MappingIsReadOnlyAndOutlivesItsHandles) {
   Make(u"C:\\empty.dat", "");
-  HANDLE empty = CreateFileW(u"C:\\empty.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE empty =
+      CreateFileW(u"C:\\empty.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(empty, INVALID_HANDLE_VALUE);
   EXPECT_EQ(CreateFileMappingW(empty, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_INVALID));
   CloseHandle(empty);
 
   Make(u"C:\\image.dat", "mapped bytes");
-  HANDLE file = CreateFileW(u"C:\\image.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileW(u"C:\\image.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
   ASSERT_NE(mapping, nullptr);
   const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);

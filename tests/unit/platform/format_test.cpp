@@ -1,9 +1,10 @@
+#include "winsub/format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "machine_fixture.h"
-#include "winsub/format.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
@@ -41,7 +42,8 @@ TEST(Formatter, IntegersAsTheMicrosoftLibrary) {
       {W(u"%u", -1), u"4294967295"},
       {W(u"%.3d|%.0d|", 5, 0), u"005||"},
       {W(u"%*d|%-*d|", 4, 1, 3, 2), u"   1|2  |"},
-      {W(u"%I64d %lld %I64x", -9000000000LL, 9000000000LL, 0x123456789ULL), u"-9000000000 9000000000 123456789"},
+      {W(u"%I64d %lld %I64x", -9000000000LL, 9000000000LL, 0x123456789ULL),
+       u"-9000000000 9000000000 123456789"},
       {W(u"%hd %hu", 70000, 70000), u"4464 4464"},
       {W(u"%04d%02d%02d", 2024, 3, 9), u"20240309"},
       {W(u"%ld.%01d x %ld.%02u", 21L, 0, 29L, 7u), u"21.0 x 29.07"},

@@ -1,3 +1,5 @@
+#include "winsub/modules.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,7 +7,6 @@
 #include "machine_fixture.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
-#include "winsub/modules.h"
 
 class ModulesTest : public MachineTest {
  protected:

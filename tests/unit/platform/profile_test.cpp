@@ -1,3 +1,5 @@
+#include "winsub/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,12 +8,11 @@
 #include <vector>
 
 #include "machine_fixture.h"
-#include "worker_client.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
 #include "winsub/machine.h"
-#include "winsub/profile.h"
 #include "winsub/wtext.h"
+#include "worker_client.h"
 
 namespace {
 const char16_t kIni[] = u"C:\\Windows\\System32\\X.INI";
@@ -27,9 +28,7 @@ std::u16string ListText(const WCHAR* buffer, DWORD count) {
 
 class ProfileTest : public MachineTest {
  protected:
-  void WriteRaw(const std::string& bytes) {
-    std::ofstream(HostPath(kIni), std::ios::binary) << bytes;
-  }
+  void WriteRaw(const std::string& bytes) { std::ofstream(HostPath(kIni), std::ios::binary) << bytes; }
   std::string RawFile() {
     std::ifstream in(HostPath(kIni), std::ios::binary);
     std::stringstream s;
@@ -62,7 +61,7 @@ TEST_F(ProfileTest, ValuesWithWindowsRules) {
   } cases[] = {
       {u"Printer", u"Name", u"Office Printer"},  // blanks around names and values go
       {u"PRINTER", u"name", u"Office Printer"},  // names ignore case
-      {u"Printer", u"Quoted", u"  padded  "},     // surrounding quotes go, what they hold stays
+      {u"Printer", u"Quoted", u"  padded  "},    // surrounding quotes go, what they hold stays
       {u"Printer", u"Single", u"x"},
       {u"Printer", u"Unbalanced", u"\"open"},
       {u"Printer", u"Empty", u""},
@@ -134,7 +133,7 @@ TEST_F(ProfileTest, WritesDeletesAndIntegers) {
   EXPECT_EQ(GetPrivateProfileIntA("Main", "Count", 0, "C:\\Windows\\System32\\X.INI"), 43u);
 
   ASSERT_TRUE(WritePrivateProfileStringW(u"Main", u"Minus", nullptr, kIni));  // a null value deletes the key
-  ASSERT_TRUE(WritePrivateProfileStringW(u"gone", nullptr, nullptr, kIni));   // a null key deletes the section
+  ASSERT_TRUE(WritePrivateProfileStringW(u"gone", nullptr, nullptr, kIni));  // a null key deletes the section
   EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, kIni));  // the flush has nothing to do
   EXPECT_EQ(RawFile(), "[Main]\r\nCount=43\r\nHex=0x10\r\nText=abc\r\n");
 
@@ -182,7 +181,8 @@ TEST_F(ProfileTest, AnotherProcessSeesEachWriteAtOnce) {
   // Writers in several processes at once lose nothing: each write is a locked replace.
   std::vector<WorkerProcess> workers;
   for (int i = 0; i < 6; ++i)
-    workers.push_back(StartWorker("write-ini", root_, {file, "Many", "k" + std::to_string(i), std::to_string(i)}));
+    workers.push_back(
+        StartWorker("write-ini", root_, {file, "Many", "k" + std::to_string(i), std::to_string(i)}));
   for (WorkerProcess& w : workers) EXPECT_EQ(WaitWorker(w), 0);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(GetPrivateProfileIntW(u"Many", winsub::Utf8ToUtf16("k" + std::to_string(i)).c_str(), -1, kIni),

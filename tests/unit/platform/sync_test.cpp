@@ -1,3 +1,5 @@
+#include "winsub/sync.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -5,10 +7,9 @@
 #include <thread>
 
 #include "machine_fixture.h"
-#include "worker_client.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
-#include "winsub/sync.h"
+#include "worker_client.h"
 
 namespace {
 const char16_t kName[] = u"Global\\KoltMutexTse";

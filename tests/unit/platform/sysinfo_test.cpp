@@ -1,3 +1,5 @@
+#include "winsub/sysinfo.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 #include "winsub/nls.h"
-#include "winsub/sysinfo.h"
 #include "winsub/windows.h"
 
 class SystemFactsTest : public MachineTest {};
@@ -36,8 +37,9 @@ TEST_F(SystemFactsTest, VerifyVersionInfo) {
     DWORD major, minor;
     BYTE condition;
     bool expected;
-  } cases[] = {{6, 1, VER_GREATER_EQUAL, true}, {6, 2, VER_GREATER_EQUAL, false}, {5, 9, VER_GREATER, true},
-               {6, 1, VER_EQUAL, true},         {7, 0, VER_LESS, true},           {6, 0, VER_LESS_EQUAL, false}};
+  } cases[] = {{6, 1, VER_GREATER_EQUAL, true}, {6, 2, VER_GREATER_EQUAL, false},
+               {5, 9, VER_GREATER, true},       {6, 1, VER_EQUAL, true},
+               {7, 0, VER_LESS, true},          {6, 0, VER_LESS_EQUAL, false}};
   for (const Case& c : cases) {
     OSVERSIONINFOEXW wanted{};
     wanted.dwOSVersionInfoSize = sizeof(wanted);
@@ -77,9 +79,14 @@ TEST_F(SystemFactsTest, LocaleFields) {
     LCTYPE type;
     const char16_t* expected;
   } cases[] = {
-      {"1033", LOCALE_ICOUNTRY, u"1"},      {"4105", LOCALE_ICOUNTRY, u"2"},         {"2058", LOCALE_ICOUNTRY, u"52"},
-      {"2057", LOCALE_ICOUNTRY, u"44"},     {"1041", LOCALE_IDEFAULTANSICODEPAGE, u"932"},
-      {"1031", LOCALE_SDECIMAL, u","},      {"1031", LOCALE_SISO639LANGNAME, u"de"}, {"1033", LOCALE_ILANGUAGE, u"0409"},
+      {"1033", LOCALE_ICOUNTRY, u"1"},
+      {"4105", LOCALE_ICOUNTRY, u"2"},
+      {"2058", LOCALE_ICOUNTRY, u"52"},
+      {"2057", LOCALE_ICOUNTRY, u"44"},
+      {"1041", LOCALE_IDEFAULTANSICODEPAGE, u"932"},
+      {"1031", LOCALE_SDECIMAL, u","},
+      {"1031", LOCALE_SISO639LANGNAME, u"de"},
+      {"1033", LOCALE_ILANGUAGE, u"0409"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(winsub::machine::SetSetting("locale.lcid", c.lcid));
@@ -87,13 +94,15 @@ TEST_F(SystemFactsTest, LocaleFields) {
     EXPECT_EQ(std::u16string(buffer), c.expected) << c.lcid;
     EXPECT_EQ(n, static_cast<int>(std::u16string(c.expected).size()) + 1);
   }
-  EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SENGCOUNTRY, buffer, 0), 14);  // "United States" and NUL
+  EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SENGCOUNTRY, buffer, 0),
+            14);  // "United States" and NUL
   EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SENGCOUNTRY, buffer, 3), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(GetLocaleInfoW(9999, LOCALE_ICOUNTRY, buffer, 7), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   DWORD number = 0;
-  EXPECT_EQ(GetLocaleInfoW(1041, LOCALE_ICOUNTRY | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&number), 2), 2);
+  EXPECT_EQ(
+      GetLocaleInfoW(1041, LOCALE_ICOUNTRY | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&number), 2), 2);
   EXPECT_EQ(number, 81u);
 }
 
@@ -106,9 +115,13 @@ TEST_F(SystemFactsTest, WindowsStyleEnvironment) {
   struct Case {
     const char16_t* name;
     const char16_t* value;
-  } cases[] = {{u"SystemRoot", u"C:\\Windows"}, {u"SYSTEMROOT", u"C:\\Windows"}, {u"windir", u"C:\\Windows"},
-               {u"SystemDrive", u"C:"},          {u"USERPROFILE", u"C:\\Users\\Alice"},
-               {u"TEMP", u"C:\\Users\\Alice\\AppData\\Local\\Temp"}, {u"kolt_extra", u"extra"}};
+  } cases[] = {{u"SystemRoot", u"C:\\Windows"},
+               {u"SYSTEMROOT", u"C:\\Windows"},
+               {u"windir", u"C:\\Windows"},
+               {u"SystemDrive", u"C:"},
+               {u"USERPROFILE", u"C:\\Users\\Alice"},
+               {u"TEMP", u"C:\\Users\\Alice\\AppData\\Local\\Temp"},
+               {u"kolt_extra", u"extra"}};
   for (const Case& c : cases) {
     DWORD n = GetEnvironmentVariableW(c.name, buffer, 128);
     EXPECT_EQ(std::u16string(buffer, n), c.value);

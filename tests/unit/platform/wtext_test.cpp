@@ -1,9 +1,10 @@
+#include "winsub/wtext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "winsub/unaligned.h"
-#include "winsub/wtext.h"
 
 TEST(TextHelpers, LengthCopyAndConcatenate) {
   EXPECT_EQ(lstrlenW(nullptr), 0);
@@ -31,9 +32,13 @@ TEST(TextHelpers, CompareWithAndWithoutCase) {
     int exact;
     int ignoringCase;
   } cases[] = {
-      {u"abc", u"abc", 0, 0},        {u"abc", u"ABC", 1, 0},          {u"abc", u"abd", -1, -1},
-      {u"ab", u"abc", -1, -1},       {u"\u00e9t\u00e9", u"\u00c9T\u00c9", 1, 0},
-      {u"\u0436", u"\u0416", 1, 0},  {nullptr, u"a", -1, -1},
+      {u"abc", u"abc", 0, 0},
+      {u"abc", u"ABC", 1, 0},
+      {u"abc", u"abd", -1, -1},
+      {u"ab", u"abc", -1, -1},
+      {u"\u00e9t\u00e9", u"\u00c9T\u00c9", 1, 0},
+      {u"\u0436", u"\u0416", 1, 0},
+      {nullptr, u"a", -1, -1},
   };
   for (const Case& c : cases) {
     auto sign = [](int v) { return (v > 0) - (v < 0); };
@@ -48,8 +53,13 @@ TEST(TextHelpers, NumbersToAndFromText) {
   struct Case {
     const char16_t* text;
     int value;
-  } cases[] = {{u"42", 42},          {u"  -17x", -17},           {u"+5", 5},  {u"abc", 0},
-               {u"99999999999", 2147483647}, {u"-99999999999", -2147483647 - 1}, {u"", 0}};
+  } cases[] = {{u"42", 42},
+               {u"  -17x", -17},
+               {u"+5", 5},
+               {u"abc", 0},
+               {u"99999999999", 2147483647},
+               {u"-99999999999", -2147483647 - 1},
+               {u"", 0}};
   for (const Case& c : cases) EXPECT_EQ(_wtoi(c.text), c.value) << winsub::Utf16ToUtf8(c.text);
   WCHAR buffer[40];
   EXPECT_EQ(std::u16string(_itow(-1234, buffer, 10)), u"-1234");

@@ -35,10 +35,10 @@ WINSUB_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR input, in
 
 // Active code page, byte counts, no terminator added; the output is cut where it is full
 // (never inside a double-byte character) and the bytes written are reported.
-WINSUB_API NTSTATUS RtlMultiByteToUnicodeN(WCHAR* output, ULONG outputBytes, ULONG* writtenBytes, const CHAR* input,
-                                           ULONG inputBytes);
-WINSUB_API NTSTATUS RtlUnicodeToMultiByteN(CHAR* output, ULONG outputBytes, ULONG* writtenBytes, const WCHAR* input,
-                                           ULONG inputBytes);
+WINSUB_API NTSTATUS RtlMultiByteToUnicodeN(WCHAR* output, ULONG outputBytes, ULONG* writtenBytes,
+                                           const CHAR* input, ULONG inputBytes);
+WINSUB_API NTSTATUS RtlUnicodeToMultiByteN(CHAR* output, ULONG outputBytes, ULONG* writtenBytes,
+                                           const WCHAR* input, ULONG inputBytes);
 
 WINSUB_API BOOL IsDBCSLeadByte(BYTE value);
 WINSUB_API BOOL IsDBCSLeadByteEx(UINT codePage, BYTE value);

@@ -50,7 +50,8 @@ WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, L
                               DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);
 // Synchronous only: an OVERLAPPED is refused with error 87. At the end of the file ReadFile
 // succeeds with 0 bytes read.
-WINSUB_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped);
+WINSUB_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
+                         LPOVERLAPPED overlapped);
 WINSUB_API BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
                           LPOVERLAPPED overlapped);
 WINSUB_API DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
@@ -96,9 +97,10 @@ WINSUB_API BOOL FindClose(HANDLE find);
 #define PAGE_READONLY 0x02u
 #define FILE_MAP_READ 0x0004u
 #define FILE_MAP_WRITE 0x0002u
-WINSUB_API HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect, DWORD maxSizeHigh,
-                                     DWORD maxSizeLow, LPCWSTR name);
-WINSUB_API LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);
+WINSUB_API HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect,
+                                     DWORD maxSizeHigh, DWORD maxSizeLow, LPCWSTR name);
+WINSUB_API LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow,
+                                SIZE_T bytes);
 WINSUB_API BOOL UnmapViewOfFile(LPCVOID baseAddress);
 
 // The 16-bit file functions, still used on ANSI paths (active code page).

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string>
 
+#include "desc_test_support.h"
 #include "description/desc_dump.h"
 #include "description/desc_image.h"
 #include "description/desc_image_dump.h"
-#include "desc_test_support.h"
 #include "foundation/alloc.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
@@ -40,8 +40,8 @@ TEST_F(DescAllocationFailures, EachFailureFailsTheParseWhole) {
   unsigned long long n = 1;
   for (; n < 100000; ++n) {
     winsub::faults::FailAllocationAt(n);
-    DescCompilerState* state = ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()),
-                                                     static_cast<uint32_t>(text.size()));
+    DescCompilerState* state =
+        ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32_t>(text.size()));
     winsub::faults::FailAllocationAt(0);
     if (state) {
       EXPECT_EQ(DumpDescCompilerState(state), reference) << "failing allocation " << n;

@@ -1,8 +1,8 @@
 // Command strings and the five command blocks.
 #include <string>
 
-#include "description/desc_dump.h"
 #include "desc_test_support.h"
+#include "description/desc_dump.h"
 
 namespace {
 
@@ -18,11 +18,12 @@ class DescCommands : public DescTest {
 };
 
 TEST_F(DescCommands, CommandStrings) {
-  Compile("*CommandString 12: \"@PJL JOB<0D0A>\"\n"
-          "*CommandString String7: \"<00>tail\"\n"
-          "*CommandString 12: \"again\"\n"
-          "*CommandString 3: \"\"\n"
-          "*CommandString 0: \"zero\"\n");
+  Compile(
+      "*CommandString 12: \"@PJL JOB<0D0A>\"\n"
+      "*CommandString String7: \"<00>tail\"\n"
+      "*CommandString 12: \"again\"\n"
+      "*CommandString 3: \"\"\n"
+      "*CommandString 0: \"zero\"\n");
   const CommandStringRecord* r = state_->commandStrings;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->number, 12);
@@ -42,27 +43,28 @@ TEST_F(DescCommands, CommandStrings) {
 }
 
 TEST_F(DescCommands, AllFiveBlocksWithNestedElseIfAndElse) {
-  Compile("*CommandGroup: JobStart {\n"
-          "  Type : StringType 12\n"
-          "  Type : GroupType RPD_rdmSheafer -2\n"
-          "  Type : GroupType RPD_PrintQuality\n"
-          "  Type : GroupType NOT_A_NAME 5\n"
-          "  Command : Judge3 {\n"
-          "    Type : FontType\n"
-          "  } ElseIf : Judge4 {\n"
-          "    Type : StringType 5\n"
-          "  } Else {\n"
-          "    Type : GroupType RPD_rdmSheafer 1\n"
-          "  }\n"
-          "  Command : {\n"
-          "    Type : FontType\n"
-          "  }\n"
-          "  Type : Bogus\n"
-          "}\n"
-          "*CommandGroup: JobEnd { Type : StringType 1 }\n"
-          "*CommandGroup: PageStart { Type : FontType }\n"
-          "*CommandGroup: PageEnd { Type : StringType 2 }\n"
-          "*CommandGroup: DocReset { Type : StringType 3 }\n");
+  Compile(
+      "*CommandGroup: JobStart {\n"
+      "  Type : StringType 12\n"
+      "  Type : GroupType RPD_rdmSheafer -2\n"
+      "  Type : GroupType RPD_PrintQuality\n"
+      "  Type : GroupType NOT_A_NAME 5\n"
+      "  Command : Judge3 {\n"
+      "    Type : FontType\n"
+      "  } ElseIf : Judge4 {\n"
+      "    Type : StringType 5\n"
+      "  } Else {\n"
+      "    Type : GroupType RPD_rdmSheafer 1\n"
+      "  }\n"
+      "  Command : {\n"
+      "    Type : FontType\n"
+      "  }\n"
+      "  Type : Bogus\n"
+      "}\n"
+      "*CommandGroup: JobEnd { Type : StringType 1 }\n"
+      "*CommandGroup: PageStart { Type : FontType }\n"
+      "*CommandGroup: PageEnd { Type : StringType 2 }\n"
+      "*CommandGroup: DocReset { Type : StringType 3 }\n");
   EXPECT_EQ(BlockDump(),
             "CommandGroup JobStart\n"
             "  block judge=0\n"
@@ -101,10 +103,11 @@ TEST_F(DescCommands, AllFiveBlocksWithNestedElseIfAndElse) {
 }
 
 TEST_F(DescCommands, ABlockReplacesTheEarlierOneAndUnknownNamesChangeNothing) {
-  Compile("*CommandGroup: JobEnd { Type : StringType 1 }\n"
-          "*CommandGroup: JobEnd { Type : StringType 2 }\n"
-          "*CommandGroup: JobMiddle { Type : StringType 3 }\n"
-          "*CommandGroup: PageEnd Type : StringType 3\n");
+  Compile(
+      "*CommandGroup: JobEnd { Type : StringType 1 }\n"
+      "*CommandGroup: JobEnd { Type : StringType 2 }\n"
+      "*CommandGroup: JobMiddle { Type : StringType 3 }\n"
+      "*CommandGroup: PageEnd Type : StringType 3\n");
   ASSERT_NE(state_->header->jobEnd, nullptr);
   auto* element = reinterpret_cast<const CommandStringElement*>(state_->header->jobEnd->thenChain);
   EXPECT_EQ(element->length, 2u);

@@ -2,9 +2,9 @@
 #include <fstream>
 #include <string>
 
+#include "desc_test_support.h"
 #include "description/desc_platform.h"
 #include "foundation/alloc.h"
-#include "desc_test_support.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
@@ -34,7 +34,8 @@ class DescDriverPath : public DescTest {
     printer.driver = u"KOLT Driver";
     ASSERT_TRUE(winsub::host::AddPrinter(printer));
   }
-  static constexpr const char* kModel = "*FileVersion: 9.01\n*OpenUI *RPD_rdmSheafer: PickOne\n*CloseUI: *RPD_rdmSheafer\n";
+  static constexpr const char* kModel =
+      "*FileVersion: 9.01\n*OpenUI *RPD_rdmSheafer: PickOne\n*CloseUI: *RPD_rdmSheafer\n";
 };
 
 TEST_F(DescDriverPath, DataFileOfThePrintersDriver) {
@@ -55,9 +56,7 @@ TEST_F(DescDriverPath, DataFileOfThePrintersDriver) {
   ClosePrinter(printer);
 }
 
-TEST_F(DescDriverPath, NoPathForABadHandle) {
-  EXPECT_EQ(GetDescriptionFilePath(nullptr), nullptr);
-}
+TEST_F(DescDriverPath, NoPathForABadHandle) { EXPECT_EQ(GetDescriptionFilePath(nullptr), nullptr); }
 
 TEST_F(DescDriverPath, AllocationFailuresGiveNullAndLeakNothing) {
   std::u16string name = u"KOLT Printer";

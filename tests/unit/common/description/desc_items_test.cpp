@@ -32,46 +32,49 @@ TEST_F(DescItems, MainItemWithValuesAndDefault) {
 TEST_F(DescItems, DefaultWithoutDefaultLine) {
   // Without a default line the entry whose code is 0 is the default; RDMSHEAFER_OFF has code 0.
   ASSERT_EQ(Code("RDMSHEAFER_OFF"), 0);
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
-          "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
-          "*CloseUI: *RPD_rdmSheafer\n"
-          "*OpenUI *RPD_PrintQuality: PickOne\n"
-          "*RPD_PrintQuality DMRESO_600DPI: \"\"\n"
-          "*RPD_PrintQuality DMRES_HIGH: \"\"\n"
-          "*DefaultRPD_PrintQuality: DMRESO_150DPI\n"
-          "*CloseUI: *RPD_PrintQuality\n"
-          "*OpenUI *RPD_Tray1MediaType: PickOne\n"
-          "*RPD_Tray1MediaType IDS_MEDIATYPE_TRACINGPAPER: \"\"\n"
-          "*RPD_Tray1MediaType IDS_MEDIATYPE_NORMAL: \"\"\n"
-          "*DefaultRPD_Tray1MediaType: IDS_MEDIATYPE_NORMAL\n"
-          "*CloseUI: *RPD_Tray1MediaType\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
+      "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
+      "*CloseUI: *RPD_rdmSheafer\n"
+      "*OpenUI *RPD_PrintQuality: PickOne\n"
+      "*RPD_PrintQuality DMRESO_600DPI: \"\"\n"
+      "*RPD_PrintQuality DMRES_HIGH: \"\"\n"
+      "*DefaultRPD_PrintQuality: DMRESO_150DPI\n"
+      "*CloseUI: *RPD_PrintQuality\n"
+      "*OpenUI *RPD_Tray1MediaType: PickOne\n"
+      "*RPD_Tray1MediaType IDS_MEDIATYPE_TRACINGPAPER: \"\"\n"
+      "*RPD_Tray1MediaType IDS_MEDIATYPE_NORMAL: \"\"\n"
+      "*DefaultRPD_Tray1MediaType: IDS_MEDIATYPE_NORMAL\n"
+      "*CloseUI: *RPD_Tray1MediaType\n");
   EXPECT_EQ(ItemAt(0)->defaultValue, 1);  // code 0 is the second entry
   EXPECT_EQ(ItemAt(1)->defaultValue, 0);  // a default that names no entry
   EXPECT_EQ(ItemAt(2)->defaultValue, 1);
 }
 
 TEST_F(DescItems, OptionCodesAboveSignedRangeBecomeIndices) {
-  Compile("*OpenUI *RPD_PrintQuality: PickOne\n"
-          "*RPD_PrintQuality DMRESO_600DPI: \"\"\n"
-          "*RPD_PrintQuality DMRES_HIGH: \"\"\n"
-          "*DefaultRPD_PrintQuality: DMRES_HIGH\n"
-          "*CloseUI: *RPD_PrintQuality\n");
+  Compile(
+      "*OpenUI *RPD_PrintQuality: PickOne\n"
+      "*RPD_PrintQuality DMRESO_600DPI: \"\"\n"
+      "*RPD_PrintQuality DMRES_HIGH: \"\"\n"
+      "*DefaultRPD_PrintQuality: DMRES_HIGH\n"
+      "*CloseUI: *RPD_PrintQuality\n");
   EXPECT_EQ(FirstItem()->defaultValue, 1);
   EXPECT_EQ(DescItemDefaultValue(14, state_->header), 65532u);
 }
 
 TEST_F(DescItems, VariantSharesItsMainItemsData) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*OptionCommand: {\"<1B>A\" \"<1B>B\"}\n"
-          "*RPD_rdmSheafer RDMSHEAFER_OFF: \"off\"\n"
-          "*DefaultRPD_rdmSheafer: RDMSHEAFER_OFF\n"
-          "*CloseUI: *RPD_rdmSheafer\n"
-          "*OpenUI *RPD_rdmSheafer 2: PickMany\n"
-          "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"sheaf\"\n"
-          "*DefaultRPD_rdmSheafer: RDMSHEAFER_SHEAFER\n"
-          "*OptionCommand: {\"new\"}\n"
-          "*CloseUI: *RPD_rdmSheafer\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*OptionCommand: {\"<1B>A\" \"<1B>B\"}\n"
+      "*RPD_rdmSheafer RDMSHEAFER_OFF: \"off\"\n"
+      "*DefaultRPD_rdmSheafer: RDMSHEAFER_OFF\n"
+      "*CloseUI: *RPD_rdmSheafer\n"
+      "*OpenUI *RPD_rdmSheafer 2: PickMany\n"
+      "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"sheaf\"\n"
+      "*DefaultRPD_rdmSheafer: RDMSHEAFER_SHEAFER\n"
+      "*OptionCommand: {\"new\"}\n"
+      "*CloseUI: *RPD_rdmSheafer\n");
   DescItem* main = ItemAt(0);
   DescItem* variant = ItemAt(1);
   ASSERT_NE(variant, nullptr);
@@ -83,31 +86,37 @@ TEST_F(DescItems, VariantSharesItsMainItemsData) {
   EXPECT_EQ(variant->defaultValue, 1);
   EXPECT_EQ(main->defaultValue, 0);
   // OptionCommand works on the exact open item; the main item's pair is untouched.
-  EXPECT_EQ(Text(main->commandPair->prefix), "\x1B" "A");
-  EXPECT_EQ(Text(main->commandPair->suffix), "\x1B" "B");
+  EXPECT_EQ(Text(main->commandPair->prefix),
+            "\x1B"
+            "A");
+  EXPECT_EQ(Text(main->commandPair->suffix),
+            "\x1B"
+            "B");
   EXPECT_EQ(Text(variant->commandPair->prefix), "new");
   EXPECT_EQ(variant->commandPair->suffix, nullptr);
   EXPECT_EQ(state_->header->slots2[724 - 717], main);  // a variant takes no slot
 }
 
 TEST_F(DescItems, VariantOpenedBeforeTheMainItemHasValues) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*CloseUI: *RPD_rdmSheafer\n"
-          "*OpenUI *RPD_rdmSheafer 1: PickOne\n"
-          "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
-          "*CloseUI: *RPD_rdmSheafer\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*CloseUI: *RPD_rdmSheafer\n"
+      "*OpenUI *RPD_rdmSheafer 1: PickOne\n"
+      "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
+      "*CloseUI: *RPD_rdmSheafer\n");
   EXPECT_EQ(ChainLength(ItemAt(0)->values), 1);
   EXPECT_EQ(ItemAt(1)->values, nullptr);
 }
 
 TEST_F(DescItems, IdentityItemSharesTheSourcesValues) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
-          "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
-          "*DefaultRPD_rdmSheafer: RDMSHEAFER_SHEAFER\n"
-          "*CloseUI: *RPD_rdmSheafer\n"
-          "*OpenUI *RPD_Tray1MediaType: Identity *RPD_rdmSheafer\n"
-          "*CloseUI: *RPD_Tray1MediaType\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
+      "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
+      "*DefaultRPD_rdmSheafer: RDMSHEAFER_SHEAFER\n"
+      "*CloseUI: *RPD_rdmSheafer\n"
+      "*OpenUI *RPD_Tray1MediaType: Identity *RPD_rdmSheafer\n"
+      "*CloseUI: *RPD_Tray1MediaType\n");
   DescItem* source = ItemAt(0);
   DescItem* identity = ItemAt(1);
   ASSERT_NE(identity, nullptr);
@@ -121,11 +130,12 @@ TEST_F(DescItems, IdentityItemSharesTheSourcesValues) {
 }
 
 TEST_F(DescItems, HeaderSlotsInTheThreeRanges) {
-  Compile("*OpenUI *RPD_PrintQuality: PickOne\n*CloseUI: *RPD_PrintQuality\n"
-          "*OpenUI *RPD_Tray1PaperSize: PickPage\n*CloseUI: *RPD_Tray1PaperSize\n"
-          "*OpenUI *RPD_rdmSheafer: PickOne\n*CloseUI: *RPD_rdmSheafer\n"
-          "*OpenUI *RPD_ConditionOption: PickOne\n*CloseUI: *RPD_ConditionOption\n"
-          "*OpenUI *RPD_PrintQuality: Numeric\n*CloseUI: *RPD_PrintQuality\n");
+  Compile(
+      "*OpenUI *RPD_PrintQuality: PickOne\n*CloseUI: *RPD_PrintQuality\n"
+      "*OpenUI *RPD_Tray1PaperSize: PickPage\n*CloseUI: *RPD_Tray1PaperSize\n"
+      "*OpenUI *RPD_rdmSheafer: PickOne\n*CloseUI: *RPD_rdmSheafer\n"
+      "*OpenUI *RPD_ConditionOption: PickOne\n*CloseUI: *RPD_ConditionOption\n"
+      "*OpenUI *RPD_PrintQuality: Numeric\n*CloseUI: *RPD_PrintQuality\n");
   DescImageHeader* h = state_->header;
   EXPECT_EQ(h->slots1[14 - 1], ItemAt(4));  // a later item with the same id takes the slot over
   EXPECT_EQ(h->slotsDevice[10175 - 10001], ItemAt(1));
@@ -144,7 +154,7 @@ TEST_F(DescItems, OpenUIRefusals) {
     EXPECT_EQ(ReadDescStatement(s, &reader), kDescStatement);
     return DispatchStatement(state_, s);
   };
-  EXPECT_EQ(dispatch("RPD_rdmSheafer", "PickOne"), kDescSyntaxError);  // no asterisk
+  EXPECT_EQ(dispatch("RPD_rdmSheafer", "PickOne"), kDescSyntaxError);   // no asterisk
   EXPECT_EQ(dispatch("*rpd_rdmsheafer", "PickOne"), kDescSyntaxError);  // not an RPD name (case)
   EXPECT_EQ(dispatch("*RPD_rdmSheafer", "PickOne"), kDescStatement);
   EXPECT_EQ(dispatch("*RPD_PrintQuality", "PickOne"), kDescSyntaxError);  // a block is open
@@ -160,9 +170,14 @@ TEST_F(DescItems, UiTypeWords) {
     const char* value;
     uint16_t type;
   } cases[] = {
-      {"PickOne", 1},          {"PickOne | TypeUnknown", 0x2001}, {"PickOne|TypeUnknown", 0x2001},
-      {"Bogus", 1},            {"Numeric | Bogus", 9},            {"FontTbl", 0x401},
-      {"PickSlot ", 0x201},    {"Boolean | ", 4},
+      {"PickOne", 1},
+      {"PickOne | TypeUnknown", 0x2001},
+      {"PickOne|TypeUnknown", 0x2001},
+      {"Bogus", 1},
+      {"Numeric | Bogus", 9},
+      {"FontTbl", 0x401},
+      {"PickSlot ", 0x201},
+      {"Boolean | ", 4},
   };
   for (const auto& c : cases) {
     Compile(std::string("*OpenUI *RPD_rdmSheafer: ") + c.value + "\n");
@@ -172,15 +187,16 @@ TEST_F(DescItems, UiTypeWords) {
 }
 
 TEST_F(DescItems, IdListFormAndBooleanLines) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer: IDList {RDMSHEAFER_OFF {RDMSHEAFER_SHEAFER \"sh\"} RDMSHEAFER_PASSTHROUGH}\n"
-          "*CloseUI: *RPD_rdmSheafer\n"
-          "*OpenUI *RPD_rdmBiDirect: Boolean\n"
-          "*RPD_rdmBiDirect True: \"on\"\n"
-          "*RPD_rdmBiDirect False: \"off\"\n"
-          "*RPD_rdmBiDirect Other: \"other\"\n"
-          "*DefaultRPD_rdmBiDirect: True\n"
-          "*CloseUI: *RPD_rdmBiDirect\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer: IDList {RDMSHEAFER_OFF {RDMSHEAFER_SHEAFER \"sh\"} RDMSHEAFER_PASSTHROUGH}\n"
+      "*CloseUI: *RPD_rdmSheafer\n"
+      "*OpenUI *RPD_rdmBiDirect: Boolean\n"
+      "*RPD_rdmBiDirect True: \"on\"\n"
+      "*RPD_rdmBiDirect False: \"off\"\n"
+      "*RPD_rdmBiDirect Other: \"other\"\n"
+      "*DefaultRPD_rdmBiDirect: True\n"
+      "*CloseUI: *RPD_rdmBiDirect\n");
   DescItem* list = ItemAt(0);
   ASSERT_EQ(ChainLength(list->values), 3);
   EXPECT_EQ(EntryAt(list->values, 1)->optionCode, Code("RDMSHEAFER_SHEAFER"));
@@ -195,25 +211,27 @@ TEST_F(DescItems, IdListFormAndBooleanLines) {
 }
 
 TEST_F(DescItems, IdListEndsAtTheFirstUnknownName) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer: IDList{RDMSHEAFER_OFF NOT_A_SYMBOL RDMSHEAFER_SHEAFER}\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer: IDList{RDMSHEAFER_OFF NOT_A_SYMBOL RDMSHEAFER_SHEAFER}\n");
   EXPECT_EQ(ChainLength(FirstItem()->values), 1);
 }
 
 // Records of one type are never written into the value data of another.
 TEST_F(DescItems, OptionLinesOnRangesAndTextsAreIgnored) {
-  Compile("*OpenUI *RPD_WmStartPage: Numeric\n"
-          "*NumericValue: 0 \"1 2 3 4\"\n"
-          "*RPD_WmStartPage True: \"text\"\n"
-          "*RPD_WmStartPage: IDList {RDMSHEAFER_OFF}\n"
-          "*DefaultRPD_WmStartPage: True\n"
-          "*CloseUI: *RPD_WmStartPage\n"
-          "*OpenUI *RPD_DeviceName: String\n"
-          "*StringValue: 32 ASCII\n"
-          "*RPD_DeviceName True: \"text\"\n"
-          "*RPD_DeviceName: IDList {RDMSHEAFER_OFF}\n"
-          "*DefaultRPD_DeviceName: RDMSHEAFER_PASSTHROUGH\n"
-          "*CloseUI: *RPD_DeviceName\n");
+  Compile(
+      "*OpenUI *RPD_WmStartPage: Numeric\n"
+      "*NumericValue: 0 \"1 2 3 4\"\n"
+      "*RPD_WmStartPage True: \"text\"\n"
+      "*RPD_WmStartPage: IDList {RDMSHEAFER_OFF}\n"
+      "*DefaultRPD_WmStartPage: True\n"
+      "*CloseUI: *RPD_WmStartPage\n"
+      "*OpenUI *RPD_DeviceName: String\n"
+      "*StringValue: 32 ASCII\n"
+      "*RPD_DeviceName True: \"text\"\n"
+      "*RPD_DeviceName: IDList {RDMSHEAFER_OFF}\n"
+      "*DefaultRPD_DeviceName: RDMSHEAFER_PASSTHROUGH\n"
+      "*CloseUI: *RPD_DeviceName\n");
   auto* range = static_cast<NumericRange*>(ItemAt(0)->values);
   EXPECT_EQ(range->word[1], 1);
   EXPECT_EQ(range->defaultValue, 2);
@@ -224,13 +242,15 @@ TEST_F(DescItems, OptionLinesOnRangesAndTextsAreIgnored) {
   EXPECT_EQ(spec->charClass, kCharAscii);
   EXPECT_EQ(spec->defaultValue, Code("RDMSHEAFER_PASSTHROUGH"));
   EXPECT_EQ(DescItemDefaultValue(SettingOf("RPD_WmStartPage"), state_->header), 2u);
-  EXPECT_EQ(DescItemDefaultValue(SettingOf("RPD_DeviceName"), state_->header), Code("RDMSHEAFER_PASSTHROUGH"));
+  EXPECT_EQ(DescItemDefaultValue(SettingOf("RPD_DeviceName"), state_->header),
+            Code("RDMSHEAFER_PASSTHROUGH"));
 }
 
 TEST_F(DescItems, DefaultIndexPastTheEndOfTheChainAnswersZero) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
-          "*CloseUI: *RPD_rdmSheafer\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
+      "*CloseUI: *RPD_rdmSheafer\n");
   FirstItem()->defaultValue = 5;
   EXPECT_EQ(DescItemDefaultValue(724, state_->header), 0u);
   FirstItem()->defaultValue = -1;
@@ -238,11 +258,12 @@ TEST_F(DescItems, DefaultIndexPastTheEndOfTheChainAnswersZero) {
 }
 
 TEST_F(DescItems, BlockStillOpenAtTheEndKeepsItsCode) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
-          "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
-          "*DefaultRPD_rdmSheafer: RDMSHEAFER_SHEAFER\n"
-          "*DefaultRPD_PrintQuality: DMRES_HIGH\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
+      "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
+      "*DefaultRPD_rdmSheafer: RDMSHEAFER_SHEAFER\n"
+      "*DefaultRPD_PrintQuality: DMRES_HIGH\n");
   EXPECT_EQ(static_cast<uint16_t>(FirstItem()->defaultValue), Code("RDMSHEAFER_SHEAFER"));
   EXPECT_STREQ(state_->openBlockName, "RPD_rdmSheafer");
 }

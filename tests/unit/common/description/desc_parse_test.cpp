@@ -2,8 +2,8 @@
 #include <fstream>
 #include <string>
 
-#include "description/desc_dump.h"
 #include "desc_test_support.h"
+#include "description/desc_dump.h"
 #include "winsub/faults.h"
 
 namespace {
@@ -69,29 +69,32 @@ TEST_F(DescParse, StatementHintNeverChangesAResult) {
 }
 
 TEST_F(DescParse, UnknownKeywordsAndForeignDefaultLinesAreDropped) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
-          "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
-          "*DefaultRPD_PrintQuality: RDMSHEAFER_SHEAFER\n"
-          "*Unknown RDMSHEAFER_SHEAFER: 1\n"
-          "*Judge 1=A: RPD_rdmSheafer == 1\n"
-          "*CloseUI: *RPD_rdmSheafer\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer RDMSHEAFER_OFF: \"\"\n"
+      "*RPD_rdmSheafer RDMSHEAFER_SHEAFER: \"\"\n"
+      "*DefaultRPD_PrintQuality: RDMSHEAFER_SHEAFER\n"
+      "*Unknown RDMSHEAFER_SHEAFER: 1\n"
+      "*Judge 1=A: RPD_rdmSheafer == 1\n"
+      "*CloseUI: *RPD_rdmSheafer\n");
   EXPECT_EQ(FirstItem()->defaultValue, 0);
   EXPECT_EQ(state_->statementsDropped, 2u);  // the unknown keyword and the foreign default line
   EXPECT_NE(state_->judges, nullptr);
 }
 
 TEST_F(DescParse, DumpOfASmallModel) {
-  Compile("*FileVersion: 9.01\n"
-          "*OpenUI *RPD_Tray1PaperSize: PickPage\n"
-          "*OptionCommand: {\"@PJL SET PAPER=\" \"<0D0A>\"}\n"
-          "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"A4\"\n"
-          "*PageMMValue A IDS_PAPERSIZE_A4: \"2100 2970\"\n"
-          "*PageValue A IDS_PAPERSIZE_A4: DMRESO_150DPI DMRES_HIGH RPD_rdmSheafer RDMSHEAFER_OFF \"1 2 3 4 5 6\"\n"
-          "*DefaultRPD_Tray1PaperSize: IDS_PAPERSIZE_A4\n"
-          "*CloseUI: *RPD_Tray1PaperSize\n"
-          "*CommandString 1: \"@PJL\"\n"
-          "*DeviceFonts: IDList {{\"Courier\" 1}}\n");
+  Compile(
+      "*FileVersion: 9.01\n"
+      "*OpenUI *RPD_Tray1PaperSize: PickPage\n"
+      "*OptionCommand: {\"@PJL SET PAPER=\" \"<0D0A>\"}\n"
+      "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"A4\"\n"
+      "*PageMMValue A IDS_PAPERSIZE_A4: \"2100 2970\"\n"
+      "*PageValue A IDS_PAPERSIZE_A4: DMRESO_150DPI DMRES_HIGH RPD_rdmSheafer RDMSHEAFER_OFF \"1 2 3 4 5 "
+      "6\"\n"
+      "*DefaultRPD_Tray1PaperSize: IDS_PAPERSIZE_A4\n"
+      "*CloseUI: *RPD_Tray1PaperSize\n"
+      "*CommandString 1: \"@PJL\"\n"
+      "*DeviceFonts: IDList {{\"Courier\" 1}}\n");
   EXPECT_EQ(DumpDescCompilerState(state_),
             "FileVersion \"9.01\"\n"
             "UIResDLLName -\n"

@@ -73,8 +73,8 @@ TEST_F(ReaderTest, StatementTable) {
       {"percent before a line end inside quotes", "*A: \"x%\n\"\n*B: 1\n", "3 0[B|||1] 1 "},
       {"percent outside quotes is ordinary", "*A: 5%\n", "0[A|||5%] 1 "},
       {"quoted line ends continue the value", "*A: \"x\ny\"\n", "0[A|||\"x\ny\"] 1 "},
-      {"keyword class includes brackets, backslash, caret, underscore, backquote",
-       "*A[\\]^_`: v\n", "0[A[\\]^_`|||v] 1 "},
+      {"keyword class includes brackets, backslash, caret, underscore, backquote", "*A[\\]^_`: v\n",
+       "0[A[\\]^_`|||v] 1 "},
       {"hyphen ends the keyword", "*A-B: v\n", "0[A|-B||v] 1 "},
       {"asterisk in mid-line after an error starts a statement", "*A: )*B: 2\n", "3 0[B|||2] 1 "},
   };

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "description/desc_compiler.h"
-#include "tables/model_tables.h"
 #include "machine_fixture.h"
+#include "tables/model_tables.h"
 
 // Compiles description text held in memory; the result is freed with the fixture.
 class DescTest : public MachineTest {
@@ -18,7 +18,8 @@ class DescTest : public MachineTest {
   }
   DescCompilerState* Compile(const std::string& text) {
     FreeDescCompilerState(state_);
-    state_ = ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32_t>(text.size()));
+    state_ =
+        ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32_t>(text.size()));
     return state_;
   }
   DescItem* FirstItem() const { return state_->header->firstItem; }

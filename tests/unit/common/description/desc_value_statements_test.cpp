@@ -7,9 +7,10 @@ namespace {
 class DescValueStatements : public DescTest {};
 
 TEST_F(DescValueStatements, NumericValueExample) {
-  Compile("*OpenUI *RPD_WmStartPage: Numeric\n"
-          "*NumericValue: 1 \"10 20 0 100 5 6\"\n"
-          "*CloseUI: *RPD_WmStartPage\n");
+  Compile(
+      "*OpenUI *RPD_WmStartPage: Numeric\n"
+      "*NumericValue: 1 \"10 20 0 100 5 6\"\n"
+      "*CloseUI: *RPD_WmStartPage\n");
   auto* r = static_cast<NumericRange*>(FirstItem()->values);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->word[0], 1);
@@ -58,8 +59,9 @@ TEST_F(DescValueStatements, StringValueFlags) {
       {"32", 32, 0, 0},
   };
   for (const auto& c : cases) {
-    Compile(std::string("*OpenUI *RPD_DeviceName: String\n*StringValue: 1 Small | ShowCapital\n*StringValue: ") +
-            c.value + "\n");
+    Compile(
+        std::string("*OpenUI *RPD_DeviceName: String\n*StringValue: 1 Small | ShowCapital\n*StringValue: ") +
+        c.value + "\n");
     auto* s = static_cast<StringSpec*>(FirstItem()->values);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->lengthLimit, c.limit) << c.value;
@@ -69,20 +71,21 @@ TEST_F(DescValueStatements, StringValueFlags) {
 }
 
 TEST_F(DescValueStatements, PaperRecords) {
-  Compile("*OpenUI *RPD_Tray1PaperSize: PickPage\n"
-          "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"A4\"\n"
-          "*RPD_Tray1PaperSize IDS_PAPERSIZE_A3: \"A3\"\n"
-          "*PageMMValue A IDS_PAPERSIZE_A4: \"2100 2970\"\n"
-          "*PageMMValue A IDS_PAPERSIZE_A3: \"2970\"\n"
-          "*PageValue A IDS_PAPERSIZE_A4: DMRESO_600DPI DMORIENT_PORTRAIT \"100 120 4760 6772 4960 7016\"\n"
-          "*PageValue A IDS_PAPERSIZE_A4: 1200 DMORIENT_LANDSCAPE RPD_rdmBiDirect True \"1 2\"\n"
-          "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_LANDSCAPE RPD_rdmSheafer RDMSHEAFER_SHEAFER\n"
-          "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT\n"
-          "*PageValue A IDS_PAPERSIZE_A4: Bogus DMORIENT_PORTRAIT \"1\"\n"
-          "*PageValue A IDS_PAPERSIZE_A4: 600 NOT_AN_ORIENTATION \"1\"\n"
-          "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT NotAName True \"1\"\n"
-          "*PageValue A IDS_PAPERSIZE_A5: 600 DMORIENT_PORTRAIT \"1\"\n"
-          "*CloseUI: *RPD_Tray1PaperSize\n");
+  Compile(
+      "*OpenUI *RPD_Tray1PaperSize: PickPage\n"
+      "*RPD_Tray1PaperSize IDS_PAPERSIZE_A4: \"A4\"\n"
+      "*RPD_Tray1PaperSize IDS_PAPERSIZE_A3: \"A3\"\n"
+      "*PageMMValue A IDS_PAPERSIZE_A4: \"2100 2970\"\n"
+      "*PageMMValue A IDS_PAPERSIZE_A3: \"2970\"\n"
+      "*PageValue A IDS_PAPERSIZE_A4: DMRESO_600DPI DMORIENT_PORTRAIT \"100 120 4760 6772 4960 7016\"\n"
+      "*PageValue A IDS_PAPERSIZE_A4: 1200 DMORIENT_LANDSCAPE RPD_rdmBiDirect True \"1 2\"\n"
+      "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_LANDSCAPE RPD_rdmSheafer RDMSHEAFER_SHEAFER\n"
+      "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT\n"
+      "*PageValue A IDS_PAPERSIZE_A4: Bogus DMORIENT_PORTRAIT \"1\"\n"
+      "*PageValue A IDS_PAPERSIZE_A4: 600 NOT_AN_ORIENTATION \"1\"\n"
+      "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT NotAName True \"1\"\n"
+      "*PageValue A IDS_PAPERSIZE_A5: 600 DMORIENT_PORTRAIT \"1\"\n"
+      "*CloseUI: *RPD_Tray1PaperSize\n");
   auto* a4 = reinterpret_cast<const PageDescValue*>(EntryAt(FirstItem()->values, 0));
   auto* a3 = reinterpret_cast<const PageDescValue*>(EntryAt(FirstItem()->values, 1));
   EXPECT_EQ(a4->head.optionCode, 41u);
@@ -121,13 +124,14 @@ TEST_F(DescValueStatements, PaperRecords) {
 }
 
 TEST_F(DescValueStatements, SlotPapers) {
-  Compile("*OpenUI *RPD_CoverDefaultTray: PickSlot\n"
-          "*RPD_CoverDefaultTray IDS_SOURCE_TRAY1: \"T1\"\n"
-          "*RPD_CoverDefaultTray IDS_SOURCE_TRAY2: \"T2\"\n"
-          "*SlotPaper A IDS_SOURCE_TRAY1: {IDS_PAPERSIZE_A4 IDS_PAPERSIZE_A3 IDS_PAPERSIZE_A5}\n"
-          "*SlotPaper A IDS_SOURCE_TRAY2: {IDS_PAPERSIZE_A4 IDS_PAPERSIZE_A3 }\n"
-          "*SlotPaper A IDS_SOURCE_TRAY2: {IDS_PAPERSIZE_A4 NOT_A_PAPER}\n"
-          "*CloseUI: *RPD_CoverDefaultTray\n");
+  Compile(
+      "*OpenUI *RPD_CoverDefaultTray: PickSlot\n"
+      "*RPD_CoverDefaultTray IDS_SOURCE_TRAY1: \"T1\"\n"
+      "*RPD_CoverDefaultTray IDS_SOURCE_TRAY2: \"T2\"\n"
+      "*SlotPaper A IDS_SOURCE_TRAY1: {IDS_PAPERSIZE_A4 IDS_PAPERSIZE_A3 IDS_PAPERSIZE_A5}\n"
+      "*SlotPaper A IDS_SOURCE_TRAY2: {IDS_PAPERSIZE_A4 IDS_PAPERSIZE_A3 }\n"
+      "*SlotPaper A IDS_SOURCE_TRAY2: {IDS_PAPERSIZE_A4 NOT_A_PAPER}\n"
+      "*CloseUI: *RPD_CoverDefaultTray\n");
   auto* t1 = reinterpret_cast<const SlotDescValue*>(EntryAt(FirstItem()->values, 0));
   auto* t2 = reinterpret_cast<const SlotDescValue*>(EntryAt(FirstItem()->values, 1));
   ASSERT_EQ(t1->paperCount, 3);
@@ -138,12 +142,14 @@ TEST_F(DescValueStatements, SlotPapers) {
 }
 
 TEST_F(DescValueStatements, FontTableSubstitutions) {
-  Compile("*OpenUI *RPD_HFFontName: FontTbl\n"
-          "*RPD_HFFontName IDS_STAMP_FONTSTYLE_NORMAL: \"\"\n"
-          "*RPD_HFFontName IDS_STAMP_FONTSTYLE_BOLD: \"\"\n"
-          "*TTFS A IDS_STAMP_FONTSTYLE_NORMAL: IDList {{\"Arial\" \"Helvetica\"} {\"Times New Roman\" \"Times\"}}\n"
-          "*TTFS A IDS_STAMP_FONTSTYLE_BOLD: IDList {{\"Arial\" \"Helvetica\"} {\"Courier New\"} {\"A\" \"B\"}}\n"
-          "*CloseUI: *RPD_HFFontName\n");
+  Compile(
+      "*OpenUI *RPD_HFFontName: FontTbl\n"
+      "*RPD_HFFontName IDS_STAMP_FONTSTYLE_NORMAL: \"\"\n"
+      "*RPD_HFFontName IDS_STAMP_FONTSTYLE_BOLD: \"\"\n"
+      "*TTFS A IDS_STAMP_FONTSTYLE_NORMAL: IDList {{\"Arial\" \"Helvetica\"} {\"Times New Roman\" "
+      "\"Times\"}}\n"
+      "*TTFS A IDS_STAMP_FONTSTYLE_BOLD: IDList {{\"Arial\" \"Helvetica\"} {\"Courier New\"} {\"A\" \"B\"}}\n"
+      "*CloseUI: *RPD_HFFontName\n");
   auto* normal = reinterpret_cast<const FontTableDescValue*>(EntryAt(FirstItem()->values, 0));
   auto* bold = reinterpret_cast<const FontTableDescValue*>(EntryAt(FirstItem()->values, 1));
   ASSERT_EQ(normal->pairCount, 2);
@@ -154,16 +160,17 @@ TEST_F(DescValueStatements, FontTableSubstitutions) {
 }
 
 TEST_F(DescValueStatements, PaperSlotAndFontStatementsActOnlyOnTheirOwnType) {
-  Compile("*OpenUI *RPD_rdmSheafer: PickOne\n"
-          "*RPD_rdmSheafer RDMSHEAFER_OFF: \"off\"\n"
-          "*PageMMValue A RDMSHEAFER_OFF: \"2100 2970\"\n"
-          "*PageValue A RDMSHEAFER_OFF: 600 DMORIENT_PORTRAIT \"1 2 3 4 5 6\"\n"
-          "*SlotPaper A RDMSHEAFER_OFF: {IDS_PAPERSIZE_A4}\n"
-          "*TTFS A RDMSHEAFER_OFF: IDList {{\"Arial\" \"Helvetica\"}}\n"
-          "*NumericValue: 1 \"1 2 3 4\"\n"
-          "*StringValue: 64 ASCII\n"
-          "*DefaultRPD_rdmSheafer: RDMSHEAFER_OFF\n"
-          "*CloseUI: *RPD_rdmSheafer\n");
+  Compile(
+      "*OpenUI *RPD_rdmSheafer: PickOne\n"
+      "*RPD_rdmSheafer RDMSHEAFER_OFF: \"off\"\n"
+      "*PageMMValue A RDMSHEAFER_OFF: \"2100 2970\"\n"
+      "*PageValue A RDMSHEAFER_OFF: 600 DMORIENT_PORTRAIT \"1 2 3 4 5 6\"\n"
+      "*SlotPaper A RDMSHEAFER_OFF: {IDS_PAPERSIZE_A4}\n"
+      "*TTFS A RDMSHEAFER_OFF: IDList {{\"Arial\" \"Helvetica\"}}\n"
+      "*NumericValue: 1 \"1 2 3 4\"\n"
+      "*StringValue: 64 ASCII\n"
+      "*DefaultRPD_rdmSheafer: RDMSHEAFER_OFF\n"
+      "*CloseUI: *RPD_rdmSheafer\n");
   DescItem* item = FirstItem();
   ASSERT_EQ(ChainLength(item->values), 1);
   auto* entry = EntryAt(item->values, 0);
@@ -173,8 +180,9 @@ TEST_F(DescValueStatements, PaperSlotAndFontStatementsActOnlyOnTheirOwnType) {
 }
 
 TEST_F(DescValueStatements, DeviceAndCartridgeFontLists) {
-  Compile("*DeviceFonts: IDList {{\"Courier\" 1} {\"Times\" 22}\n {\"NoId\"}}\n"
-          "*FontCartridge: IDList{{\"Gothic\" -3}}\n");
+  Compile(
+      "*DeviceFonts: IDList {{\"Courier\" 1} {\"Times\" 22}\n {\"NoId\"}}\n"
+      "*FontCartridge: IDList{{\"Gothic\" -3}}\n");
   DescImageHeader* h = state_->header;
   ASSERT_EQ(h->deviceFontCount, 3);
   EXPECT_EQ(Text(h->deviceFonts[0]->name), "Courier");
@@ -183,8 +191,9 @@ TEST_F(DescValueStatements, DeviceAndCartridgeFontLists) {
   ASSERT_EQ(h->cartridgeFontCount, 1);
   EXPECT_EQ(h->cartridgeFonts[0]->fontId, -3);
 
-  Compile("*DeviceFonts: IDList {{\"Courier\" 1}}\n*DeviceFonts: {{\"Courier\" 1}}\n"
-          "*FontCartridge: IDList {{\"Gothic\" 3}}\n*FontCartridge: IDList {}\n");
+  Compile(
+      "*DeviceFonts: IDList {{\"Courier\" 1}}\n*DeviceFonts: {{\"Courier\" 1}}\n"
+      "*FontCartridge: IDList {{\"Gothic\" 3}}\n*FontCartridge: IDList {}\n");
   EXPECT_EQ(state_->header->deviceFontCount, 0);
   EXPECT_EQ(state_->header->deviceFonts, nullptr);
   EXPECT_EQ(state_->header->cartridgeFontCount, 0);
@@ -192,10 +201,11 @@ TEST_F(DescValueStatements, DeviceAndCartridgeFontLists) {
 }
 
 TEST_F(DescValueStatements, HeaderTexts) {
-  Compile("*FileVersion: \"9.01 build 1234 and more\"\n"
-          "*UIResDLLName: \"KOLTRES.DLL\"\n"
-          "*ExcDepDLLName: \"KOLTDEP.DLL\"\n"
-          "*ExcDepDLLName: \"\"\n");
+  Compile(
+      "*FileVersion: \"9.01 build 1234 and more\"\n"
+      "*UIResDLLName: \"KOLTRES.DLL\"\n"
+      "*ExcDepDLLName: \"KOLTDEP.DLL\"\n"
+      "*ExcDepDLLName: \"\"\n");
   DescImageHeader* h = state_->header;
   EXPECT_EQ(std::u16string(h->fileVersion), u"\"9.01 build 12");  // raw text, quotes kept, 14 characters
   ASSERT_NE(h->uiResDllName, nullptr);
@@ -209,7 +219,9 @@ namespace {
 
 TEST_F(DescValueStatements, HeaderTextsInADoubleByteCodePage) {
   ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
-  Compile("*FileVersion: \x82\xA0" "1234567890abcdef\n*UIResDLLName: \"\x82\xA0.DLL\"\n");
+  Compile(
+      "*FileVersion: \x82\xA0"
+      "1234567890abcdef\n*UIResDLLName: \"\x82\xA0.DLL\"\n");
   EXPECT_EQ(std::u16string(state_->header->fileVersion), u"\u30421234567890abc");
   ASSERT_NE(state_->header->uiResDllName, nullptr);
   EXPECT_EQ(std::u16string(state_->header->uiResDllName), u"\u3042.DLL");

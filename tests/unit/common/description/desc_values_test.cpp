@@ -34,15 +34,9 @@ TEST(DescValues, QuotedStrings) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"\"A%\"B\"", "A\"B"},
-      {"\"<41 42>C\"", "ABC"},
-      {"\"<4G1>\"", "<null>"},
-      {"x \"<4a>\"", "J"},
-      {"\"a\r\nb\"", "ab"},
-      {"no quote", "<null>"},
-      {"\"\"", "<null>"},
-      {"\"open", "open"},
-      {"\"<41\"", "A"},
+      {"\"A%\"B\"", "A\"B"}, {"\"<41 42>C\"", "ABC"}, {"\"<4G1>\"", "<null>"},
+      {"x \"<4a>\"", "J"},   {"\"a\r\nb\"", "ab"},    {"no quote", "<null>"},
+      {"\"\"", "<null>"},    {"\"open", "open"},      {"\"<41\"", "A"},
   };
   for (const auto& c : cases) EXPECT_EQ(Quoted(c.in), c.out) << c.in;
 }
@@ -98,13 +92,8 @@ TEST(DescValues, NextTokenInteger) {
     char next;
     const char* rest;
   } cases[] = {
-      {"  -12 x", -12, ' ', " x"},
-      {"7\"", 7, '"', "\""},
-      {"abc", 0, 'a', "abc"},
-      {"-x", 0, 'x', "x"},
-      {"+5", 0, '+', "+5"},
-      {"42", 42, 0, ""},
-      {"4294967297", 1, 0, ""},  // wraps in 32 bits
+      {"  -12 x", -12, ' ', " x"}, {"7\"", 7, '"', "\""}, {"abc", 0, 'a', "abc"},   {"-x", 0, 'x', "x"},
+      {"+5", 0, '+', "+5"},        {"42", 42, 0, ""},     {"4294967297", 1, 0, ""},  // wraps in 32 bits
   };
   for (const auto& c : cases) {
     TokenText t(c.in);

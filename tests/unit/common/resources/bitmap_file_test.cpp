@@ -1,9 +1,10 @@
+#include "foundation/bitmap_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../services/services_machine.h"
-#include "foundation/bitmap_file.h"
 
 using namespace services_test;
 
@@ -44,10 +45,8 @@ TEST_F(BitmapFileTest, RefusesOtherHeadersShortFilesAndMissingFiles) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"12-byte core header", Bitmap(12, 4)},
-      {"10-byte file", std::string("BM\0\0\0\0\0\0\0\0", 10)},
-      {"empty file", std::string()},
-      {"information header cut short", Bitmap(40, 0).substr(0, 30)},
+      {"12-byte core header", Bitmap(12, 4)}, {"10-byte file", std::string("BM\0\0\0\0\0\0\0\0", 10)},
+      {"empty file", std::string()},          {"information header cut short", Bitmap(40, 0).substr(0, 30)},
       {"108-byte header", Bitmap(108, 4)},
   };
   // The bits offset points past the end of the file.

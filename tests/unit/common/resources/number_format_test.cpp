@@ -1,9 +1,10 @@
+#include "foundation/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../services/test_context.h"
-#include "foundation/number_format.h"
 
 namespace {
 std::u16string Formatted(LONG scale, LONG value, int comma) {
@@ -24,8 +25,14 @@ TEST(FormatDecimal, DecimalsFollowTheTensOfTheScale) {
     LONG value;
     const char16_t* text;
   } cases[] = {
-      {10000, 123456, u"12.3456"}, {100, 5, u"0.05"},   {10, 5, u"0.5"},     {1000, 1234, u"1.234"},
-      {10, 0, u"0.0"},             {1, 42, u"42"},      {0, 42, u"42"},      {-100, 42, u"42"},
+      {10000, 123456, u"12.3456"},
+      {100, 5, u"0.05"},
+      {10, 5, u"0.5"},
+      {1000, 1234, u"1.234"},
+      {10, 0, u"0.0"},
+      {1, 42, u"42"},
+      {0, 42, u"42"},
+      {-100, 42, u"42"},
       {100, 2147483647, u"21474836.47"},
   };
   for (const Case& c : cases) EXPECT_EQ(Formatted(c.scale, c.value, 0), c.text) << c.scale << " " << c.value;

@@ -1,3 +1,5 @@
+#include "foundation/resource_strings.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +7,6 @@
 
 #include "../services/services_machine.h"
 #include "../services/test_context.h"
-#include "foundation/resource_strings.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 
@@ -20,7 +21,9 @@ class ResourceStringsTest : public MachineTest {
     ReleaseResourceModules(context_.get());
     MachineTest::TearDown();
   }
-  static void InstallModule() { ASSERT_TRUE(winsub::host::InstallFile(TEST_RESOURCE_MODULE_PATH, kModulePath)); }
+  static void InstallModule() {
+    ASSERT_TRUE(winsub::host::InstallFile(TEST_RESOURCE_MODULE_PATH, kModulePath));
+  }
   // The context holding the test resource module, as GetResourceModule keeps it.
   void UseModule() {
     InstallModule();
@@ -63,7 +66,7 @@ TEST(StringDecorationTable, LookupByStringId) {
     LONG settingId;
     LONG kind;
   } cases[] = {
-      {29, 1495, 1},  {37, 1503, 1}, {813, 1495, 1}, {50025, 1503, 1}, {109, 1, 2},     {118, 10, 2},
+      {29, 1495, 1},  {37, 1503, 1}, {813, 1495, 1}, {50025, 1503, 1}, {109, 1, 2},      {118, 10, 2},
       {13383, 12, 2}, {154, 0, 3},   {580, 0, 4},    {13276, 0, 5},    {13708, 1554, 6}, {13723, 1569, 6},
   };
   for (const Case& c : cases) {
@@ -174,7 +177,7 @@ TEST_F(ResourceStringsTest, DirectivesInAResourceFormatStayText) {
 
 TEST_F(ResourceStringsTest, KindsWhoseSourcesAreNotBuiltLeaveTheTextAsLoaded) {
   UseModule();
-  EXPECT_EQ(Load(29, 1), u"Post tray 1");       // no post-tray name is stored yet
+  EXPECT_EQ(Load(29, 1), u"Post tray 1");        // no post-tray name is stored yet
   EXPECT_EQ(Load(109, 1), u"Custom 1");          // no custom-size slot is cached yet
   EXPECT_EQ(Load(565, 1), u"Profile 1");         // no feature module answers yet
   EXPECT_EQ(Load(13708, 1), u"Custom media 1");  // custom media names are not in this build
@@ -211,7 +214,9 @@ TEST(PaperDimensions, MetricAndInchForms) {
       {u"A4 ", 2100, 2970, 1, u"mm", 0, u"A4 (210.0 x 297.0mm)"},
       {u"", 850, 1100, 0, u"inch", 0, u"(8.50 x 11.00inch)"},
       {u"1.5 ", 2105, 5, 1, u"mm", 1, u"1.5 (210,5 x 0,5mm)"},
-      {u"", 1, 2, 1, u"0123456789abcdefXYZ", 0, u"(0.1 x 0.2" u"0123456789abcdef)"},
+      {u"", 1, 2, 1, u"0123456789abcdefXYZ", 0,
+       u"(0.1 x 0.2"
+       u"0123456789abcdef)"},
       {u"", 1, 2, 1, nullptr, 0, u"(0.1 x 0.2)"},
   };
   for (const Case& c : cases) {
@@ -231,8 +236,8 @@ TEST(FillTwoTextFormat, OnlyTheFirstTwoTextsAreFilledIn) {
     const char16_t* format;
     const char16_t* text;
   } cases[] = {
-      {u"%s to %s", u"10 to 20"}, {u"%s", u"10"},          {u"none", u"none"},
-      {u"%s %s %s", u"10 20 %s"}, {u"100%% %s", u"100% 10"}, {u"%n%x%", u"%n%x%"},
+      {u"%s to %s", u"10 to 20"}, {u"%s", u"10"},       {u"none", u"none"}, {u"%s %s %s", u"10 20 %s"},
+      {u"100%% %s", u"100% 10"},  {u"%n%x%", u"%n%x%"},
   };
   for (const Case& c : cases) {
     WCHAR buffer[32] = {};

@@ -51,12 +51,15 @@ TEST_F(AllocationFailuresTest, OperationsFailCleanly) {
   EXPECT_EQ(ResolveDataFolder(printer, u"_KOLTDirectoryClient", buffer, MAX_PATH), -1);  // no memory
   winsub::faults::FailAllocationAt(0);
 
-  FailEachAllocationInTurn("resolve", [&] { return ResolveDataFolder(printer, u"_KOLTDirectoryClient", buffer, MAX_PATH) == 1; });
+  FailEachAllocationInTurn(
+      "resolve", [&] { return ResolveDataFolder(printer, u"_KOLTDirectoryClient", buffer, MAX_PATH) == 1; });
   FailEachAllocationInTurn("data folder", [&] { return GetDataFolder(buffer, MAX_PATH, test->get()) > 0; });
   FailEachAllocationInTurn("ini", [&] { return IniPutString(u"[S]", u"K", u"V", u"C:\\_kolt\\a.ini") != 0; });
 
   WriteFile(kDriverDir + u"KOLTTOOL.DAT", "tool");
-  FailEachAllocationInTurn("copy", [&] { return CopyDriverFileToSystemDir(u"KOLTTOOL.DAT", nullptr, 1, test->get()) == 1; });
+  FailEachAllocationInTurn(
+      "copy", [&] { return CopyDriverFileToSystemDir(u"KOLTTOOL.DAT", nullptr, 1, test->get()) == 1; });
   InstallPrintNotificationHelper();
-  FailEachAllocationInTurn("notification", [&] { return ProbePrintNotification(test->get(), 0).capabilityRead == 1; });
+  FailEachAllocationInTurn("notification",
+                           [&] { return ProbePrintNotification(test->get(), 0).capabilityRead == 1; });
 }

@@ -1,8 +1,9 @@
+#include "foundation/files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/files.h"
 #include "services_machine.h"
 #include "test_context.h"
 #include "test_text.h"
@@ -19,7 +20,8 @@ class FilesTest : public MachineTest {
   }
   static DWORD Attributes(const std::u16string& path) { return GetFileAttributesW(path.c_str()); }
   static void SetTime(const std::u16string& path, DWORD high) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     FILETIME time = {0, 0x01D60000u + high};  // in 2020, plus a few minutes per step
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
@@ -35,7 +37,8 @@ TEST_F(FilesTest, ExistenceByAttributes) {
   EXPECT_EQ(FileExists(u"C:\\data\\missing.txt"), 0);
   EXPECT_EQ(FileExists(nullptr), 0);
   // A file another holder keeps open without sharing still exists.
-  HANDLE held = CreateFileW(u"C:\\data\\a.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held = CreateFileW(u"C:\\data\\a.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_EQ(FileExists(u"C:\\data\\a.txt"), 1);
   CloseHandle(held);
@@ -75,11 +78,14 @@ TEST_F(FilesTest, CompareFileTimes) {
     int mode;
     int expected;
   } cases[] = {
-      {u"C:\\data\\a.txt", u"C:\\data\\b.txt", 0, 1},  {u"C:\\data\\a.txt", u"C:\\data\\b.txt", 1, 1},
-      {u"C:\\data\\a.txt", u"C:\\data\\a.txt", 2, 0},  {u"C:\\data\\a.txt", u"C:\\data\\none", 0, 0},
+      {u"C:\\data\\a.txt", u"C:\\data\\b.txt", 0, 1},
+      {u"C:\\data\\a.txt", u"C:\\data\\b.txt", 1, 1},
+      {u"C:\\data\\a.txt", u"C:\\data\\a.txt", 2, 0},
+      {u"C:\\data\\a.txt", u"C:\\data\\none", 0, 0},
       {nullptr, u"C:\\data\\b.txt", 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(CompareFileTimes(c.a, c.b, c.mode), c.expected) << Narrow(c.b) << c.mode;
+  for (const Case& c : cases)
+    EXPECT_EQ(CompareFileTimes(c.a, c.b, c.mode), c.expected) << Narrow(c.b) << c.mode;
   SetTime(u"C:\\data\\b.txt", 50);  // b is now older
   EXPECT_EQ(CompareFileTimes(u"C:\\data\\a.txt", u"C:\\data\\b.txt", 0), 0);
   EXPECT_EQ(CompareFileTimes(u"C:\\data\\a.txt", u"C:\\data\\b.txt", 1), 0);
@@ -146,7 +152,8 @@ TEST_F(FilesTest, FailedDriverCopyKeepsTheOldTarget) {
   SetTime(source, 200);
   SetTime(target, 100);
   // The source exists but cannot be read: the copy fails, and the target stays.
-  HANDLE held = CreateFileW(source.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held =
+      CreateFileW(source.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_EQ(CopyDriverFileToSystemDir(u"KOLTTOOL.DAT", nullptr, 2, test->get()), 0);
   CloseHandle(held);

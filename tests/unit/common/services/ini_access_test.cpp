@@ -1,8 +1,9 @@
+#include "foundation/ini_access.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/ini_access.h"
 #include "services_machine.h"
 #include "test_text.h"
 #include "winsub/faults.h"
@@ -43,9 +44,11 @@ TEST_F(IniAccessTest, BracketedSectionsReadAndWriteTheFilteredSection) {
 
 TEST_F(IniAccessTest, AnotherProcessSeesTheValueAtOnce) {
   ASSERT_TRUE(IniPutString(kBracketed, u"PresetList0", u"C:\\p\\first.rst", kFile));
-  EXPECT_EQ(RunWorker("read-ini", root_, {Narrow(kFile), Narrow(kFiltered), "PresetList0"}), "C:\\p\\first.rst");
+  EXPECT_EQ(RunWorker("read-ini", root_, {Narrow(kFile), Narrow(kFiltered), "PresetList0"}),
+            "C:\\p\\first.rst");
   ASSERT_TRUE(IniPutString(kBracketed, u"PresetList0", u"C:\\p\\second.rst", kFile));
-  EXPECT_EQ(RunWorker("read-ini", root_, {Narrow(kFile), Narrow(kFiltered), "PresetList0"}), "C:\\p\\second.rst");
+  EXPECT_EQ(RunWorker("read-ini", root_, {Narrow(kFile), Narrow(kFiltered), "PresetList0"}),
+            "C:\\p\\second.rst");
 }
 
 TEST_F(IniAccessTest, ScratchAllocationFailure) {

@@ -1,8 +1,9 @@
+#include "foundation/languages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/languages.h"
 #include "tables/shared_tables.h"
 #include "test_context.h"
 #include "test_text.h"

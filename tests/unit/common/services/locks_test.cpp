@@ -1,10 +1,11 @@
+#include "foundation/locks.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "foundation/locks.h"
 #include "services_machine.h"
 #include "test_context.h"
 #include "winsub/faults.h"

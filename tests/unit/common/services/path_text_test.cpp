@@ -1,8 +1,9 @@
+#include "foundation/path_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/path_text.h"
 #include "test_text.h"
 
 TEST(PathTextTest, IsAbsolutePath) {
@@ -10,8 +11,8 @@ TEST(PathTextTest, IsAbsolutePath) {
     const WCHAR* path;
     int expected;
   } cases[] = {
-      {u"C:\\a.ini", 1}, {u"?:\\x", 1},  {u"\\\\srv\\share", 1}, {u"a.ini", 0},
-      {u"C:a.ini", 0},   {u"\\a", 0},    {u"", 0},                {nullptr, 0},
+      {u"C:\\a.ini", 1}, {u"?:\\x", 1}, {u"\\\\srv\\share", 1}, {u"a.ini", 0}, {u"C:a.ini", 0},
+      {u"\\a", 0},       {u"", 0},      {nullptr, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(IsAbsolutePath(c.path), c.expected) << Narrow(c.path);
 }
@@ -49,9 +50,8 @@ TEST(PathTextTest, HasShortExtension) {
     const WCHAR* path;
     int expected;
   } cases[] = {
-      {u"a.b", 1},        {u"C:\\x\\name.ini", 1}, {u"name.rsq", 1}, {u".ini", 0},
-      {u"name.html", 0},  {u"name", 0},             {u"name.", 0},    {u"a.b.html", 0},
-      {u"a.html.b", 1},   {nullptr, 0},
+      {u"a.b", 1},  {u"C:\\x\\name.ini", 1}, {u"name.rsq", 1}, {u".ini", 0},     {u"name.html", 0},
+      {u"name", 0}, {u"name.", 0},           {u"a.b.html", 0}, {u"a.html.b", 1}, {nullptr, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HasShortExtension(c.path), c.expected) << Narrow(c.path);
@@ -69,8 +69,8 @@ TEST(PathTextTest, ReplaceExtension) {
       {u"C:\\d\\set.rst", 64, 1, u"C:\\d\\set.rsq"},
       {u"C:\\d\\set.v1.rst", 64, 1, u"C:\\d\\set.v1.rsq"},
       {u"C:\\d.x\\set", 64, 1, u"C:\\d.x\\set.rsq"},  // no dot in the name: appended
-      {u"a.b", 6, 1, u"a.rsq"},                        // exactly fits with its terminator
-      {u"a.b", 5, 0, u""},                             // one short: empty, never an overrun
+      {u"a.b", 6, 1, u"a.rsq"},                       // exactly fits with its terminator
+      {u"a.b", 5, 0, u""},                            // one short: empty, never an overrun
       {u"", 64, 0, u"?"},
   };
   for (const Case& c : cases) {

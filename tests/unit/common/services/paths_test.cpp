@@ -1,10 +1,11 @@
+#include "foundation/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "foundation/os_env.h"
-#include "foundation/paths.h"
 #include "services_machine.h"
 #include "test_context.h"
 #include "test_text.h"
@@ -279,7 +280,8 @@ TEST_F(PathsTest, SystemPrefixes) {
     std::function<std::u16string(PathsTest&)> expected;
   } cases[] = {
       {u"D:\\x\\y.ini", 1, [](PathsTest&) { return std::u16string(u"D:\\x\\y.ini"); }},
-      {u"%systemdrive%\\KOLT\\a.ini", 1, [](PathsTest& t) { return t.system_.substr(0, 3) + u"KOLT\\a.ini"; }},
+      {u"%systemdrive%\\KOLT\\a.ini", 1,
+       [](PathsTest& t) { return t.system_.substr(0, 3) + u"KOLT\\a.ini"; }},
       {u"%SYSTEMROOT%\\Temp\\a.ini", 1, [](PathsTest& t) { return t.windows_ + u"\\Temp\\a.ini"; }},
       {u"relative\\a.ini", 0, [](PathsTest&) { return std::u16string(u"relative\\a.ini"); }},
   };
@@ -299,11 +301,13 @@ TEST_F(PathsTest, DriverDirectoryAndNames) {
   EXPECT_EQ(Narrow(DriverName(test->get())), "KOLT Driver");
   EXPECT_EQ(Narrow(PrinterNameWithServer(test->get())), "Local");
   EXPECT_EQ(Narrow(PlainPrinterName(test->get())), "Local");
-  EXPECT_EQ(Narrow(ResourceDllPathFor(test->get(), u"QV48Lus.DLL", "jp")), Narrow((kDriverDir + u"QV48Ljp.DLL").c_str()));
+  EXPECT_EQ(Narrow(ResourceDllPathFor(test->get(), u"QV48Lus.DLL", "jp")),
+            Narrow((kDriverDir + u"QV48Ljp.DLL").c_str()));
 
   // Without a printer, the spooler's default driver path and the model's driver name.
   auto none = MakeTestContext(nullptr);
-  EXPECT_EQ(Narrow(DriverDirectory(none->get())), Narrow((system_ + u"\\spool\\drivers\\w32x86\\2\\").c_str()));
+  EXPECT_EQ(Narrow(DriverDirectory(none->get())),
+            Narrow((system_ + u"\\spool\\drivers\\w32x86\\2\\").c_str()));
   EXPECT_EQ(Narrow(DriverName(none->get())), "JP");
   EXPECT_EQ(Narrow(PrinterNameWithServer(none->get())), "");
 }

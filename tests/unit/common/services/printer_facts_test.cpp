@@ -1,7 +1,8 @@
+#include "foundation/printer_facts.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/alloc.h"
-#include "foundation/printer_facts.h"
 #include "services_machine.h"
 #include "test_context.h"
 #include "test_text.h"

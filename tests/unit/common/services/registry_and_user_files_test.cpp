@@ -39,7 +39,8 @@ TEST_F(RegistryAndUserFilesTest, CompanionTools) {
   EXPECT_EQ(IsCompanionToolInstalled(8, nullptr), 0);  // present but zero
   EXPECT_EQ(IsCompanionToolInstalled(3, nullptr), 0);
   DWORD value = 0;
-  EXPECT_EQ(ReadHklmValue(u"Software\\MELVO\\ToolBlend\\Sheafer", u"INSTALL_COUNT", &value, sizeof(value)), 1);
+  EXPECT_EQ(ReadHklmValue(u"Software\\MELVO\\ToolBlend\\Sheafer", u"INSTALL_COUNT", &value, sizeof(value)),
+            1);
   EXPECT_EQ(value, 2u);
   EXPECT_EQ(ReadHklmValue(u"Software\\MELVO\\Nothing", u"X", &value, sizeof(value)), 0);
 }

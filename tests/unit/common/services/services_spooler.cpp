@@ -75,18 +75,20 @@ void SetDsSpooler(const std::u16string& printer, const std::u16string& value, co
 void SetPrinterString(HANDLE printer, const std::u16string& value, const std::u16string& text) {
   std::u16string name = value;
   DWORD status = AsAdministrator([&] {
-    return SetPrinterDataW(printer, name.data(), REG_SZ, reinterpret_cast<LPBYTE>(const_cast<char16_t*>(text.c_str())),
+    return SetPrinterDataW(printer, name.data(), REG_SZ,
+                           reinterpret_cast<LPBYTE>(const_cast<char16_t*>(text.c_str())),
                            static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
   });
   EXPECT_EQ(status, static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 namespace {
-void SetHklmValue(const std::u16string& key, const std::u16string& value, DWORD type, const void* data, DWORD bytes) {
+void SetHklmValue(const std::u16string& key, const std::u16string& value, DWORD type, const void* data,
+                  DWORD bytes) {
   LONG status = AsAdministrator([&] {
     HKEY opened = nullptr;
-    LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                  nullptr, &opened, nullptr);
+    LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &opened, nullptr);
     if (result != ERROR_SUCCESS) return result;
     result = RegSetValueExW(opened, value.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
     RegCloseKey(opened);

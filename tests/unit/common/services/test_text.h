@@ -14,4 +14,6 @@ inline std::string Narrow(const WCHAR* text) {
 
 inline std::string Narrow(const char* text) { return text ? text : "<null>"; }
 
-inline std::u16string Wide(const WCHAR* text) { return text ? std::u16string(text) : std::u16string(u"<null>"); }
+inline std::u16string Wide(const WCHAR* text) {
+  return text ? std::u16string(text) : std::u16string(u"<null>");
+}

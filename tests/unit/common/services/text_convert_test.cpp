@@ -1,9 +1,10 @@
+#include "foundation/text_convert.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "foundation/text_convert.h"
 #include "services_machine.h"
 #include "test_text.h"
 

@@ -1,9 +1,10 @@
+#include "tables/model_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "../services/test_context.h"
-#include "tables/model_settings.h"
 #include "tables/model_tables.h"
 
 TEST(ModelSettings, BalanceMacroFollowsTheResolution) {

@@ -1,6 +1,8 @@
 // Self-checks of the model tables: counts, density of ids, the RPD key numbering, the rows the
 // design fixes, the settings-image layout, the agreement between the catalogue's value lists
 // and the vocabulary, and the layout fingerprint.
+#include "tables/model_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,8 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "tables/model_tables.h"
 
 namespace {
 
@@ -157,11 +157,25 @@ const StoredRow kStoredRows[] = {
     {10434, 1, nullptr, u"LockResolutionBoth", 2, 5, 2},
 };
 // {id, special code}
-const WORD kSpecialCodes[][2] = {{1, 3}, {96, 9}, {97, 10}, {98, 2}, {99, 2}, {111, 13}, {210, 1}, {717, 5}, {1012, 6}, {1013, 7}, {1293, 12}, {1494, 12}};
-const WORD kValueListIds[] = {7, 8, 13, 15, 36, 37, 38, 46, 53, 54, 87, 91, 92, 94, 95, 108, 109, 110, 111, 112, 113, 119, 122, 123, 124, 125, 128, 129, 137, 171, 173, 177, 179, 180, 181, 182, 200, 201, 209, 227, 342, 343, 346, 347, 403, 444, 512, 522, 523, 526, 602, 679, 680, 693, 694, 695, 696, 938, 939, 948, 958, 959, 967, 971, 974, 975, 987, 988, 989, 1139, 1193, 1194, 1196, 1198, 10012, 10175, 10176, 10177, 10178, 10189, 10190, 10191, 10192, 10193, 10194, 10202, 10207, 10208, 10209, 10210, 10221, 10222, 10223, 10224, 10225, 10226, 10234, 10276, 10277, 10434};
-const WORD kClass4[] = {13, 53, 54, 55, 56, 58, 60, 61, 64, 65, 67, 71, 79, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 108, 109, 110, 111, 112, 113, 114, 115, 116, 122, 123, 124, 125, 183, 184, 187, 192, 193, 201, 388, 389, 411, 512, 513, 514, 515, 516, 517, 518, 519, 520, 522, 523, 524, 525, 526, 527, 528, 529, 543, 544, 545, 546, 693, 694, 695, 696, 945, 946, 1008};
-const WORD kClass16[] = {38, 39, 68, 128, 129, 135, 137, 138, 139, 164, 165, 167, 174, 175, 179, 180, 181, 182, 444, 948, 987, 988, 989, 990, 991, 992, 993, 994, 995};
-const WORD kClass64[] = {117, 949, 950, 951, 952, 953, 955, 956, 957, 958, 959, 960, 961, 962, 963, 964, 965, 966, 967, 968, 969, 970, 971, 972, 1127};
+const WORD kSpecialCodes[][2] = {{1, 3},   {96, 9},  {97, 10},  {98, 2},   {99, 2},    {111, 13},
+                                 {210, 1}, {717, 5}, {1012, 6}, {1013, 7}, {1293, 12}, {1494, 12}};
+const WORD kValueListIds[] = {
+    7,     8,     13,    15,    36,    37,    38,    46,    53,    54,    87,    91,    92,    94,    95,
+    108,   109,   110,   111,   112,   113,   119,   122,   123,   124,   125,   128,   129,   137,   171,
+    173,   177,   179,   180,   181,   182,   200,   201,   209,   227,   342,   343,   346,   347,   403,
+    444,   512,   522,   523,   526,   602,   679,   680,   693,   694,   695,   696,   938,   939,   948,
+    958,   959,   967,   971,   974,   975,   987,   988,   989,   1139,  1193,  1194,  1196,  1198,  10012,
+    10175, 10176, 10177, 10178, 10189, 10190, 10191, 10192, 10193, 10194, 10202, 10207, 10208, 10209, 10210,
+    10221, 10222, 10223, 10224, 10225, 10226, 10234, 10276, 10277, 10434};
+const WORD kClass4[] = {13,  53,  54,  55,  56,  58,  60,  61,  64,  65,  67,  71,  79,  87,  88,  89,
+                        90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 108, 109,
+                        110, 111, 112, 113, 114, 115, 116, 122, 123, 124, 125, 183, 184, 187, 192, 193,
+                        201, 388, 389, 411, 512, 513, 514, 515, 516, 517, 518, 519, 520, 522, 523, 524,
+                        525, 526, 527, 528, 529, 543, 544, 545, 546, 693, 694, 695, 696, 945, 946, 1008};
+const WORD kClass16[] = {38,  39,  68,  128, 129, 135, 137, 138, 139, 164, 165, 167, 174, 175, 179,
+                         180, 181, 182, 444, 948, 987, 988, 989, 990, 991, 992, 993, 994, 995};
+const WORD kClass64[] = {117, 949, 950, 951, 952, 953, 955, 956, 957, 958, 959, 960, 961,
+                         962, 963, 964, 965, 966, 967, 968, 969, 970, 971, 972, 1127};
 const WORD kClass68[] = {118};
 
 bool SameWide(const WCHAR* a, const WCHAR* b) {
@@ -230,17 +244,28 @@ TEST(ModelTables, RpdTellingRowsAndKeyRule) {
     WORD key;
   };
   const Case cases[] = {
-      {"RPD_rdmSheafer", 724, 10},          {"RPD_Tray1PaperSize", 10175, 49},
-      {"RPD_IDD_BASIC", 0, 465},            {"RPD_IDC_BASIC_CHOICE_PRESETNAME", 37, 585},
-      {"RPD_ScaleIllegalMessage", 0, 410},  {"IDOKBUTTON", 0, 1},
-      {"RPD_ConvertDevmode", 0, 29},        {"RPD_ConditionOption", 0, 30},
-      {"RPD_Tray1MediaType", 10207, 53},    {"RPD_PrintQuality", 14, 62},
-      {"RPD_BuiltInFunc", 1047, 130},       {"RPD_IDC_PRESET_BUTTON_CHANGE", 0, 546},
-      {"RPD_RADIOLIST_1", 7, 563},          {"RPD_IDD_PRESET", 0, 464},
-      {"RPD_IDC_PRESET_ICONLIST", 37, 544}, {"RPD_IDC_BASIC_STATIC_PREVIEW", 0, 588},
-      {"RPD_IDD_CMMMODPROFILE", 0, 543},    {"RPD_FILEOPEN", 0, 535},
-      {"IDHELPBUTTON", 0, 9},               {"IDCLOSEBUTTON", 0, 8},
-      {"RPD_FinZambeziPortSet", 750, 203},  {"RPD_AutoResolutionDown", 883, 320},
+      {"RPD_rdmSheafer", 724, 10},
+      {"RPD_Tray1PaperSize", 10175, 49},
+      {"RPD_IDD_BASIC", 0, 465},
+      {"RPD_IDC_BASIC_CHOICE_PRESETNAME", 37, 585},
+      {"RPD_ScaleIllegalMessage", 0, 410},
+      {"IDOKBUTTON", 0, 1},
+      {"RPD_ConvertDevmode", 0, 29},
+      {"RPD_ConditionOption", 0, 30},
+      {"RPD_Tray1MediaType", 10207, 53},
+      {"RPD_PrintQuality", 14, 62},
+      {"RPD_BuiltInFunc", 1047, 130},
+      {"RPD_IDC_PRESET_BUTTON_CHANGE", 0, 546},
+      {"RPD_RADIOLIST_1", 7, 563},
+      {"RPD_IDD_PRESET", 0, 464},
+      {"RPD_IDC_PRESET_ICONLIST", 37, 544},
+      {"RPD_IDC_BASIC_STATIC_PREVIEW", 0, 588},
+      {"RPD_IDD_CMMMODPROFILE", 0, 543},
+      {"RPD_FILEOPEN", 0, 535},
+      {"IDHELPBUTTON", 0, 9},
+      {"IDCLOSEBUTTON", 0, 8},
+      {"RPD_FinZambeziPortSet", 750, 203},
+      {"RPD_AutoResolutionDown", 883, 320},
   };
   for (const Case& c : cases) {
     const RpdNameRow* r = FindRpdName(c.name);
@@ -325,15 +350,24 @@ TEST(ModelTables, BuiltInFunctionCodesFollowTheResetCommands) {
     WORD code;
   };
   const Case cases[] = {
-      {"BF_rdmMachineID", 10000},      {"BF_rdmCharSet", 10651},
-      {"BF_rdmIniFileName", 10652},    {"BF_wdmJudgeHook1_0", 10678},
-      {"BF_dmDeviceName", 11880},      {"BF_dmReserved1", 11912},
-      {"BF_wdmChapterUseTray8", 11922}, {"BF_rdmFoldingType", 11923},
-      {"BF_wdmMedia16NameCharSet", 11976}, {"BF_rdmBodyPrint", 11979},
-      {"BF_rdmPBindNotCut_2", 11993},  {"BUILT_IN_FUNC_RATE", 1},
-      {"BUILT_IN_FUNC_RESET", 100},    {"BUILT_IN_FUNC_CMM_GET_DATA", 124},
-      {"BUILT_IN_FUNC_FREE_REGIST", 205}, {"BUILT_IN_FUNC_INIT_LOCKINFO", 312},
-      {"BUILT_IN_FUNC_STAMPID_LOCK_0", 318}, {"BUILT_IN_FUNC_CORRECT_CUTPOSADJUST", 331},
+      {"BF_rdmMachineID", 10000},
+      {"BF_rdmCharSet", 10651},
+      {"BF_rdmIniFileName", 10652},
+      {"BF_wdmJudgeHook1_0", 10678},
+      {"BF_dmDeviceName", 11880},
+      {"BF_dmReserved1", 11912},
+      {"BF_wdmChapterUseTray8", 11922},
+      {"BF_rdmFoldingType", 11923},
+      {"BF_wdmMedia16NameCharSet", 11976},
+      {"BF_rdmBodyPrint", 11979},
+      {"BF_rdmPBindNotCut_2", 11993},
+      {"BUILT_IN_FUNC_RATE", 1},
+      {"BUILT_IN_FUNC_RESET", 100},
+      {"BUILT_IN_FUNC_CMM_GET_DATA", 124},
+      {"BUILT_IN_FUNC_FREE_REGIST", 205},
+      {"BUILT_IN_FUNC_INIT_LOCKINFO", 312},
+      {"BUILT_IN_FUNC_STAMPID_LOCK_0", 318},
+      {"BUILT_IN_FUNC_CORRECT_CUTPOSADJUST", 331},
       {"BUILT_IN_FUNC_COPYCOPIESTOSEPSHEETCYCLECOPIES", 901},
   };
   for (const Case& c : cases) {
@@ -477,18 +511,16 @@ TEST(ModelTables, FixedOffsetsHold) {
     DWORD size;
   };
   const Case cases[] = {
-      {1, 0, 64},     {2, 64, 2},     {3, 66, 2},     {4, 68, 2},     {5, 70, 2},
-      {6, 72, 4},     {7, 76, 2},     {8, 78, 2},     {9, 80, 2},     {10, 82, 2},
-      {11, 84, 2},    {12, 86, 2},    {13, 88, 2},    {14, 90, 2},    {15, 92, 2},
-      {16, 94, 2},    {17, 96, 2},    {18, 98, 2},    {19, 100, 2},   {20, 102, 64},
-      {21, 166, 2},   {22, 168, 4},   {23, 172, 4},   {24, 176, 4},   {25, 180, 4},
-      {26, 184, 4},   {27, 188, 4},   {28, 192, 4},   {29, 196, 4},   {30, 200, 4},
-      {31, 204, 4},   {32, 208, 4},   {33, 212, 4},   {34, 216, 4},   {724, 224, 4},
-      {717, 228, 16}, {718, 244, 16}, {719, 260, 16}, {720, 276, 8},  {721, 284, 1},
-      {722, 285, 32}, {723, 317, 32}, {35, 368, 1},   {91, 446, 1},   {114, 469, 33},
-      {115, 502, 32}, {153, 576, 2},  {166, 576, 2},  {168, 576, 2},  {234, 810, 1},
-      {241, 810, 1},  {242, 811, 1},  {348, 852, 4},  {447, 896, 4},  {454, 896, 4},
-      {478, 896, 4},  {525, 975, 32}, {562, 1020, 4}, {563, 1020, 4}, {593, 1020, 4},
+      {1, 0, 64},      {2, 64, 2},     {3, 66, 2},     {4, 68, 2},     {5, 70, 2},     {6, 72, 4},
+      {7, 76, 2},      {8, 78, 2},     {9, 80, 2},     {10, 82, 2},    {11, 84, 2},    {12, 86, 2},
+      {13, 88, 2},     {14, 90, 2},    {15, 92, 2},    {16, 94, 2},    {17, 96, 2},    {18, 98, 2},
+      {19, 100, 2},    {20, 102, 64},  {21, 166, 2},   {22, 168, 4},   {23, 172, 4},   {24, 176, 4},
+      {25, 180, 4},    {26, 184, 4},   {27, 188, 4},   {28, 192, 4},   {29, 196, 4},   {30, 200, 4},
+      {31, 204, 4},    {32, 208, 4},   {33, 212, 4},   {34, 216, 4},   {724, 224, 4},  {717, 228, 16},
+      {718, 244, 16},  {719, 260, 16}, {720, 276, 8},  {721, 284, 1},  {722, 285, 32}, {723, 317, 32},
+      {35, 368, 1},    {91, 446, 1},   {114, 469, 33}, {115, 502, 32}, {153, 576, 2},  {166, 576, 2},
+      {168, 576, 2},   {234, 810, 1},  {241, 810, 1},  {242, 811, 1},  {348, 852, 4},  {447, 896, 4},
+      {454, 896, 4},   {478, 896, 4},  {525, 975, 32}, {562, 1020, 4}, {563, 1020, 4}, {593, 1020, 4},
       {598, 1040, 21}, {689, 1178, 1},
   };
   for (const Case& c : cases) {
@@ -511,11 +543,10 @@ TEST(ModelTables, FixedOffsetsHold) {
   EXPECT_EQ(Type(*Item(10427)), 17u);
   EXPECT_EQ(Item(10427)->offset, Item(10426)->offset);
   // Sizes fixed by the users of text fields.
-  const std::pair<WORD, DWORD> sizes[] = {{202, 9},   {204, 17},   {205, 65},  {206, 17},
-                                          {207, 9},   {208, 9},    {231, 65},  {524, 65},
-                                          {945, 37},  {946, 513},  {947, 33},  {1141, 129},
-                                          {1142, 193}, {1143, 33}, {1145, 229}, {1146, 229},
-                                          {1292, 16}};
+  const std::pair<WORD, DWORD> sizes[] = {{202, 9},    {204, 17},   {205, 65},   {206, 17},  {207, 9},
+                                          {208, 9},    {231, 65},   {524, 65},   {945, 37},  {946, 513},
+                                          {947, 33},   {1141, 129}, {1142, 193}, {1143, 33}, {1145, 229},
+                                          {1146, 229}, {1292, 16}};
   for (const auto& [id, size] : sizes) EXPECT_EQ(Size(*Item(id)), size) << id;
   EXPECT_EQ(Block(*Item(945)), 3u);
   EXPECT_EQ(Block(*Item(946)), 3u);
@@ -566,8 +597,7 @@ TEST(ModelTables, TypeCodesAreThoseInUse) {
   const TableVector<OptionItemRow>* t = GetOptionItemTable();
   for (WORD i = 0; i < t->count; ++i) used.insert(Type(t->rows[i]));
   for (DWORD type : used) {
-    EXPECT_TRUE((type >= 1 && type <= 7) || type == 10 || type == 11 || (type >= 16 && type <= 47))
-        << type;
+    EXPECT_TRUE((type >= 1 && type <= 7) || type == 10 || type == 11 || (type >= 16 && type <= 47)) << type;
   }
   for (DWORD type : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 10u, 11u, 16u, 47u}) EXPECT_EQ(used.count(type), 1u) << type;
 }
@@ -679,7 +709,8 @@ TEST(ModelLookups, NamesAreExactAndFirstMatchWins) {
   const TableVector<ValueSymbol>* part2 = GetValueSymbolTable(2);
   const char* shared = "IDS_MEDIATYPE_TRACINGPAPER";
   bool in_part2 = false;
-  for (WORD i = 0; i < part2->count; ++i) in_part2 = in_part2 || std::strcmp(part2->rows[i].name, shared) == 0;
+  for (WORD i = 0; i < part2->count; ++i)
+    in_part2 = in_part2 || std::strcmp(part2->rows[i].name, shared) == 0;
   ASSERT_TRUE(in_part2);
   const ValueSymbol* s = FindOptionValueByName(shared);
   ASSERT_NE(s, nullptr);

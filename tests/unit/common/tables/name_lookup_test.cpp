@@ -24,7 +24,8 @@ const ValueSymbol* FirstSymbolByWalk(const char* name) {
 TEST(NameLookup, EveryNameFindsItsFirstRow) {
   const TableVector<RpdNameRow>* names = GetRpdNameTable();
   for (WORD i = 0; i < names->count; ++i) {
-    ASSERT_EQ(FindRpdName(names->rows[i].name), FirstByWalk(names, names->rows[i].name)) << names->rows[i].name;
+    ASSERT_EQ(FindRpdName(names->rows[i].name), FirstByWalk(names, names->rows[i].name))
+        << names->rows[i].name;
   }
   int repeated = 0;
   for (int part = 1; part <= 2; ++part) {
@@ -41,7 +42,8 @@ TEST(NameLookup, EveryNameFindsItsFirstRow) {
 }
 
 TEST(NameLookup, NamesNotInTheTablesFindNothing) {
-  for (const char* name : {"", "RPD_", "RPD_rdmSheafe", "RPD_rdmSheaferX", "rpd_rdmSheafer", "\xff", "IDS_"}) {
+  for (const char* name :
+       {"", "RPD_", "RPD_rdmSheafe", "RPD_rdmSheaferX", "rpd_rdmSheafer", "\xff", "IDS_"}) {
     EXPECT_EQ(FindRpdName(name), nullptr) << name;
     EXPECT_EQ(FindOptionValueByName(name), nullptr) << name;
   }

@@ -1,12 +1,13 @@
 // The page and control tables: the given page rows, counts per page and per kind, the telling
 // control rows, and the lookups by id, key and name.
+#include "tables/page_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
 #include "tables/model_tables.h"
-#include "tables/page_tables.h"
 #include "tables/shared_tables.h"
 
 namespace {
@@ -88,10 +89,9 @@ TEST(PageTables, ControlKindsAndMarkedRowsCount) {
       EXPECT_EQ(ItemId(&c), n->settingId) << n->name;
     }
   }
-  const std::map<WORD, int> expected = {{1, 377}, {2, 127}, {4, 42},   {21, 314}, {22, 147},
-                                        {23, 21}, {41, 94}, {42, 6},   {43, 6},   {47, 27},
-                                        {48, 106}, {49, 1}, {50, 2},   {61, 101}, {63, 46},
-                                        {81, 12}, {82, 4},  {84, 14},  {105, 2}};
+  const std::map<WORD, int> expected = {
+      {1, 377},  {2, 127}, {4, 42}, {21, 314}, {22, 147}, {23, 21}, {41, 94}, {42, 6},  {43, 6}, {47, 27},
+      {48, 106}, {49, 1},  {50, 2}, {61, 101}, {63, 46},  {81, 12}, {82, 4},  {84, 14}, {105, 2}};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(unit_pairs, 35);
   EXPECT_EQ(lock_texts, 18);
@@ -232,7 +232,8 @@ TEST(PageTables, SharedTablesNameExistingControls) {
     ASSERT_NE(c, nullptr) << links[i].controlId;
     EXPECT_EQ(ItemId(c), static_cast<uint64_t>(links[i].settingId)) << links[i].controlId;
   }
-  for (WORD id : {2258, 2256, 2260, 2574, 2820}) EXPECT_NE(FindControlById(FindPageRecord(1021), id), nullptr) << id;
+  for (WORD id : {2258, 2256, 2260, 2574, 2820})
+    EXPECT_NE(FindControlById(FindPageRecord(1021), id), nullptr) << id;
   for (WORD id : {2264, 2267, 2270, 2273, 2275, 2277, 2263, 2266, 2269, 2272, 2274, 2276}) {
     EXPECT_NE(FindControlById(FindPageRecord(1038), id), nullptr) << id;
   }

@@ -1,11 +1,12 @@
 // The built-in command-base tables read back as the command vocabulary gives them.
+#include "tables/pjl_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "tables/model_tables.h"
-#include "tables/pjl_tables.h"
 
 TEST(PjlTables, CommandRowsInOrder) {
   const TableVector<PjlCommandRow>* t = GetPjlCommandTable();

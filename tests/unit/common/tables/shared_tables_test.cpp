@@ -1,11 +1,12 @@
 // The shared read-only tables read back as the model gives them.
+#include "tables/shared_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
 #include "tables/model_tables.h"
-#include "tables/shared_tables.h"
 
 namespace {
 
@@ -94,11 +95,10 @@ TEST(SharedTables, IdGroups) {
     int32_t value;
     BOOL in;
   };
-  const Case cases[] = {{0, 17, 1},    {0, 18, 0},    {1, 22, 1},    {2, 10004, 1},
-                        {2, 10010, 0}, {3, 5, 1},     {4, 0, 0},     {5, 10355, 1},
-                        {5, 10012, 0}, {6, 10045, 1}, {7, 10109, 1}, {7, 10110, 0},
-                        {7, 10290, 1}, {7, 10353, 1}, {8, 10174, 1}, {9, 19, 1},
-                        {10, 21, 1},   {11, 17, 1},   {12, 20, 1},   {12, 17, 0},
+  const Case cases[] = {{0, 17, 1},    {0, 18, 0},    {1, 22, 1},    {2, 10004, 1}, {2, 10010, 0},
+                        {3, 5, 1},     {4, 0, 0},     {5, 10355, 1}, {5, 10012, 0}, {6, 10045, 1},
+                        {7, 10109, 1}, {7, 10110, 0}, {7, 10290, 1}, {7, 10353, 1}, {8, 10174, 1},
+                        {9, 19, 1},    {10, 21, 1},   {11, 17, 1},   {12, 20, 1},   {12, 17, 0},
                         {13, 0, 0},    {13, 20, 0},   {99, 1, 0}};
   for (const Case& c : cases) EXPECT_EQ(IsInIdGroup(c.group, c.value), c.in) << c.group << "/" << c.value;
   EXPECT_EQ(GetIdGroup(13), nullptr);
@@ -127,12 +127,11 @@ TEST(SharedTables, ResetCommandsRunAsGiven) {
     int16_t command;
     int16_t setting;
   };
-  const Case boundaries[] = {{10000, 35},    {10651, 686},   {10652, 717},   {10894, 959},
-                             {10895, 961},   {11068, 1144},  {11069, 1147},  {11413, 1535},
-                             {11414, 10001}, {11847, 10434}, {11848, 1260},  {11879, 1291},
-                             {11880, 1},     {11911, 32},    {11912, 31},    {11915, 34},
-                             {11916, 687},   {11921, 692},   {11923, 693},   {11926, 696},
-                             {11927, 1536},  {11976, 1585},  {11979, 697},   {11993, 711}};
+  const Case boundaries[] = {{10000, 35},   {10651, 686},  {10652, 717},  {10894, 959},   {10895, 961},
+                             {11068, 1144}, {11069, 1147}, {11413, 1535}, {11414, 10001}, {11847, 10434},
+                             {11848, 1260}, {11879, 1291}, {11880, 1},    {11911, 32},    {11912, 31},
+                             {11915, 34},   {11916, 687},  {11921, 692},  {11923, 693},   {11926, 696},
+                             {11927, 1536}, {11976, 1585}, {11979, 697},  {11993, 711}};
   for (const Case& c : boundaries) {
     const ResetCommandRow* found = nullptr;
     for (int i = 0; i < n && found == nullptr; ++i) {
@@ -163,9 +162,8 @@ TEST(SharedTables, DeviceCodeMaps) {
                      GetTrayMediaCodeTable, GetTrayLockCodeTable, GetTraySourceCodeTable}) {
     EXPECT_EQ(CountRows(table()), 15);
   }
-  for (auto table : {GetModelTrayFieldCodeTable, GetModelTrayOrientCodeTable,
-                     GetModelTrayPaperCodeTable, GetModelTrayMediaCodeTable,
-                     GetModelTrayLockCodeTable, GetModelTraySourceCodeTable}) {
+  for (auto table : {GetModelTrayFieldCodeTable, GetModelTrayOrientCodeTable, GetModelTrayPaperCodeTable,
+                     GetModelTrayMediaCodeTable, GetModelTrayLockCodeTable, GetModelTraySourceCodeTable}) {
     EXPECT_EQ(CountRows(table()), 7);
   }
   EXPECT_EQ(ByCode(GetPaperCodeTable(), 0)->value, 2048);
@@ -192,9 +190,8 @@ TEST(SharedTables, ModelValueLists) {
     DWORD setting;
     DWORD count;
   };
-  const Case cases[] = {{0, 8, 56},       {1, 13, 37},      {8, 46, 190},     {14, 92, 43},
-                        {41, 169, 21},    {101, 10175, 186}, {133, 10207, 76}, {218, 1047, 2062},
-                        {271, 1553, 75}};
+  const Case cases[] = {{0, 8, 56},        {1, 13, 37},      {8, 46, 190},      {14, 92, 43},   {41, 169, 21},
+                        {101, 10175, 186}, {133, 10207, 76}, {218, 1047, 2062}, {271, 1553, 75}};
   for (const Case& c : cases) {
     EXPECT_EQ(rows[c.row].settingId, c.setting) << c.row;
     EXPECT_EQ(rows[c.row].count, c.count) << c.row;
@@ -245,7 +242,7 @@ TEST(SharedTables, LargePaperReducesOnlyInA4AndLetterRegions) {
     int32_t paper;
     BOOL reducible;
   };
-  const Case cases[] = {{9, 12, 1}, {9, 8, 1}, {1, 3, 1},  {9, 9, 0},
+  const Case cases[] = {{9, 12, 1}, {9, 8, 1},  {1, 3, 1}, {9, 9, 0},
                         {1, 66, 0}, {5, 12, 0}, {5, 8, 0}, {9, 1027, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsReducibleLargePaperForFit(c.fit, c.paper), c.reducible) << c.fit << "/" << c.paper;
