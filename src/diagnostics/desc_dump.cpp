@@ -1,6 +1,6 @@
 // Text dump of the compiler state. One line per record, nested records indented, names
 // resolved through the vocabulary where they can be.
-#include "description/desc_dump.h"
+#include "diagnostics/desc_dump.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "description/desc_compiler.h"
-#include "description/desc_dump_text.h"
+#include "diagnostics/desc_dump_text.h"
 #include "tables/model_tables.h"
 
 static std::string TypeName(uint16_t type) {

@@ -1,12 +1,12 @@
 // Text and JSON dumps of a relocated description image, read through the accessor layer.
 // The text form holds no address, so it can be kept as a reviewed golden file.
-#include "description/desc_image_dump.h"
+#include "diagnostics/desc_image_dump.h"
 
 #include <cinttypes>
 #include <set>
 
-#include "description/desc_dump_text.h"
 #include "description/desc_image.h"
+#include "diagnostics/desc_dump_text.h"
 
 namespace {
 

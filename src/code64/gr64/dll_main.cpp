@@ -1,5 +1,5 @@
-#include "foundation/library_state.h"
-#include "foundation/library_variant.h"
+#include "context/library_state.h"
+#include "context/library_variant.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 

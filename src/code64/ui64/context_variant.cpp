@@ -1,7 +1,7 @@
 #include "context_variant.h"
 
-#include "foundation/library_variant.h"
-#include "foundation/work_area.h"
+#include "context/library_variant.h"
+#include "foundation/context_records.h"
 
 namespace {
 // Process-wide, set and cleared by the interface DLL's workers around their calls.

@@ -1,15 +1,15 @@
 // The process-wide cache of released contexts: two tables of two slots, table 1 for
 // capability contexts under critical section 1, table 2 for every other mode under
 // critical section 2. No section is held while a context is destroyed.
+#include "context/printer_context.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/image_fields.h"
 #include "foundation/locks.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
 
 namespace {
 constexpr DWORD kCacheLifetimeMs = 500;

@@ -2,17 +2,21 @@
 // items, pages and model record, a work area, the description image and the settings images.
 #include <cstring>
 
+#include "context/library_variant.h"
+#include "context/printer_context.h"
+#include "context/work_area.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/image_fields.h"
 #include "foundation/languages.h"
-#include "foundation/library_variant.h"
 #include "foundation/paths.h"
-#include "foundation/pending.h"
-#include "foundation/printer_context.h"
 #include "foundation/printer_facts.h"
 #include "foundation/text_convert.h"
-#include "foundation/work_area.h"
+#include "modules/feature_modules.h"
+#include "persistence/device_store.h"
+#include "settings/rule_stack.h"
+#include "settings/settings_image.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/shared_tables.h"
@@ -184,7 +188,7 @@ PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void*
         hooks->sharesStaticPages ? const_cast<TableVector<PageRecord>*>(GetPageTable()) : CopyPages();
     context->modelRecord =
         static_cast<const ModelSlot*>(AllocCopy(GetModelRecord(), kModelRecordSlots * sizeof(ModelSlot)));
-    context->workArea = static_cast<ContextWorkArea*>(AllocMem(sizeof(ContextWorkArea)));
+    context->workArea = AllocWorkArea();
   }
   // Every later step needs the work area: without one the context is given up.
   if (context && !context->workArea) {

@@ -1,10 +1,12 @@
 // Destruction of a printer context, after the cache has refused it or given it up.
+#include "context/library_variant.h"
+#include "context/printer_context.h"
 #include "foundation/alloc.h"
-#include "foundation/library_variant.h"
-#include "foundation/pending.h"
-#include "foundation/printer_context.h"
+#include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
-#include "foundation/work_area.h"
+#include "modules/feature_modules.h"
+#include "persistence/device_store.h"
+#include "settings/rule_stack.h"
 #include "tables/page_tables.h"
 
 namespace {

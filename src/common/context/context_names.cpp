@@ -1,8 +1,8 @@
 // Small context services: the printer's name, the tick count and the INI sections.
+#include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/printer_facts.h"
 #include "winsub/windows.h"
 

@@ -2,8 +2,8 @@
 // and what lookups without a context read.
 #include <atomic>
 
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "context/printer_context.h"
+#include "foundation/context_records.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/shared_tables.h"

@@ -1,9 +1,9 @@
-#include "foundation/library_state.h"
+#include "context/library_state.h"
 
+#include "context/library_variant.h"
+#include "context/printer_context.h"
 #include "description/image_cache.h"
-#include "foundation/library_variant.h"
 #include "foundation/locks.h"
-#include "foundation/printer_context.h"
 
 namespace {
 // Constant-initialised: deliverables have no global constructors.

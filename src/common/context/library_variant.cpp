@@ -1,4 +1,4 @@
-#include "foundation/library_variant.h"
+#include "context/library_variant.h"
 
 namespace {
 constexpr LibraryVariant kCommonVariant = {};

@@ -1,5 +1,5 @@
 // The model list of the model record: the family's driver names with their flag words.
-#include "foundation/printer_context.h"
+#include "context/printer_context.h"
 #include "foundation/wide_text.h"
 
 namespace {

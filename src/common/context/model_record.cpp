@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "foundation/printer_context.h"
+#include "context/printer_context.h"
 #include "foundation/text_convert.h"
 
 const char* ModelRecordText(const PrinterContext* context, int slot) {

@@ -2,10 +2,10 @@
 // heap font lists so that the current and the saved image never share a block.
 #include <cstring>
 
+#include "context/printer_context.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/image_fields.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
 #include "tables/shared_tables.h"
 
 namespace {

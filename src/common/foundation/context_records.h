@@ -1,9 +1,55 @@
-// The zero-filled per-context block of cached names, paths, snapshots, change state and
-// module data. Fields are in the order the area holds them; the owned heap blocks are the
-// three undo images, the saved and default images, the pending font table, the rule stack,
-// the module instances, the two information copies and the job-credential and API state.
+// The printer context and its work area as plain records. Every layer reads their fields,
+// so they sit at the bottom with the base services; what creates, caches and destroys a
+// context lives in context/. Headers that only pass a context need no more than
+// `struct PrinterContext;`.
+//
+// The work area is the zero-filled per-context block of cached names, paths, snapshots,
+// change state and module data. Fields are in the order the area holds them; the owned heap
+// blocks are the three undo images, the saved and default images, the pending font table,
+// the rule stack, the module instances, the two information copies and the job-credential
+// and API state.
 #pragma once
+#include "kolt/model_records.h"
+#include "kolt/option_item.h"
+#include "kolt/page_records.h"
 #include "winsub/windows.h"
+
+struct ContextWorkArea;
+
+struct PrinterContext {
+  HANDLE printerHandle;        // the spooler handle the context was created for
+  HANDLE secondPrinterHandle;  // a second handle of the same printer
+  UINT_PTR currentPageId;
+  TableVector<OptionItem>* optionItems;  // per-context copy
+  TableVector<PageRecord>* pages;        // per-context copy (the static table in koltgr)
+  const TableVector<RpdNameRow>* rpdNames;
+  const TableVector<ValueSymbol>* valueSymbols1;
+  const TableVector<ValueSymbol>* valueSymbols2;
+  const TableVector<MessageRow>* messages;
+  const ModelSlot* modelRecord;  // per-context copy of the 67 slots
+  BYTE* settingsImage;           // kinds 0 to 3 only
+  const void* descImage;         // shared with the image cache, never freed here
+  ContextWorkArea* workArea;
+  HMODULE resourceModule;
+  HMODULE secondResourceModule;
+};
+static_assert(sizeof(PrinterContext) == 15 * sizeof(void*));
+
+// Creation flags.
+constexpr WORD kContextKindMask = 0xFF;
+constexpr WORD kCreateNoMutex = 0x100;
+constexpr WORD kCreateNoAdminCheck = 0x200;
+constexpr WORD kCreateLoadDeviceSettings = 0x400;
+constexpr WORD kCreateReuseWithFlags = 0x800;
+constexpr WORD kCreateAnyHandle = 0x1000;
+
+// Destruction reasons.
+constexpr WORD kReleaseReason = 0;
+constexpr WORD kReleaseCapabilityReason = 4;
+constexpr WORD kDestroyNowReason = 5;
+
+// Kinds 0 to 3 carry the description image, the rule stack and the settings images.
+inline bool IsSettingsKind(WORD kind) { return kind <= 3; }
 
 enum : int {
   kLanguageCodeChars = 32,

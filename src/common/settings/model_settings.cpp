@@ -1,6 +1,7 @@
-#include "tables/model_settings.h"
+#include "settings/model_settings.h"
 
-#include "foundation/pending.h"
+#include "modules/feature_modules.h"
+#include "settings/item_store.h"
 #include "tables/shared_tables.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "foundation/library_variant.h"
+#include "context/library_variant.h"
 
 #include <gtest/gtest.h>
 
 #include "context_machine.h"
 #include "description/image_cache.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
 #include "tables/page_tables.h"
 #include "winsub/faults.h"
 

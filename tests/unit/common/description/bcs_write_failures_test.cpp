@@ -8,8 +8,8 @@
 
 #include "context_machine.h"
 #include "description/desc_image.h"
-#include "description/desc_image_dump.h"
 #include "description/image_cache.h"
+#include "diagnostics/desc_image_dump.h"
 #include "foundation/alloc.h"
 #include "winsub/faults.h"
 

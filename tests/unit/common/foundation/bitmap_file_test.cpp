@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../services/services_machine.h"
+#include "services_machine.h"
 
 using namespace services_test;
 

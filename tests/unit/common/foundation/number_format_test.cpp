@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../services/test_context.h"
+#include "test_context.h"
 
 namespace {
 std::u16string Formatted(LONG scale, LONG value, int comma) {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "../services/services_machine.h"
-#include "../services/test_context.h"
+#include "services_machine.h"
+#include "test_context.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "context/printer_context.h"
+#include "foundation/context_records.h"
 
 struct TestContext {
   PrinterContext context{};

@@ -1,11 +1,11 @@
-#include "tables/model_settings.h"
+#include "settings/model_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "../services/test_context.h"
 #include "tables/model_tables.h"
+#include "test_context.h"
 
 TEST(ModelSettings, BalanceMacroFollowsTheResolution) {
   struct Case {
