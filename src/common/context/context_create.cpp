@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "context/library_variant.h"
+#include "context/option_items.h"
 #include "context/printer_context.h"
 #include "context/work_area.h"
 #include "description/image_cache.h"
@@ -40,21 +41,8 @@ TableVector<OptionItem>* CopyOptionItems() {
   if (!rows) return vector;  // an empty copy; creation goes on
   vector->rows = rows;
   vector->count = table->count;
-  for (WORD i = 0; i < table->count; ++i) {
-    const OptionItemRow& from = table->rows[i];
-    OptionItem& to = rows[i];
-    to.id = from.id;
-    to.key = from.key;
-    to.descriptor = from.descriptor;
-    to.offset = from.offset;
-    to.storageKind = from.storageKind;
-    to.iniSection = from.iniSection;
-    to.valueName = from.valueName;
-    to.specialCode = from.specialCode;
-    to.flags = from.attributes & kOptionItemFlagBits;
-    to.side = static_cast<OptionItemSide*>(AllocMem(sizeof(OptionItemSide)));
-    if (to.side) *to.side = {from.valueList, from.settingName};
-  }
+  for (WORD i = 0; i < table->count; ++i)
+    FillOptionItem(table->rows[i], &rows[i], static_cast<OptionItemSide*>(AllocMem(sizeof(OptionItemSide))));
   return vector;
 }
 
@@ -181,6 +169,8 @@ PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void*
   context = static_cast<PrinterContext*>(AllocMem(sizeof(PrinterContext)));
   if (context) {
     *context = *GetTemplateContext();
+    // The template's image is static; a context's own comes with its settings, if at all.
+    context->settingsImage = nullptr;
     context->printerHandle = printer;
     context->secondPrinterHandle = secondPrinter;
     context->optionItems = CopyOptionItems();

@@ -1,6 +1,8 @@
-// What differs between the three deliverables in the common library's behaviour: a small
-// table of hooks that each deliverable registers in its DllMain attach. The common library
-// is compiled once; a deliverable that registers nothing gets the common behaviour.
+// What differs between the three deliverables in the common library's behaviour: one table
+// that each deliverable registers in its DllMain attach, the only registration point. The
+// common library is compiled once; a deliverable that registers nothing gets the common
+// behaviour. Deliverables initialise it with designated initialisers naming only what
+// differs, and a new difference is a new field (or sub-table), never a second setter.
 #pragma once
 #include "winsub/windows.h"
 
@@ -8,19 +10,26 @@ struct PrinterContext;
 
 struct LibraryVariant {
   // Mode bits added to every context created while they apply (the interface DLL's
-  // conversion and installation work); null adds none.
-  DWORD (*extraContextMode)();
-  // The help-file language of a new context; null uses GetHelpLanguage.
-  const char* (*helpLanguage)(PrinterContext* context);
+  // conversion and installation work). Null: no bits are added.
+  DWORD (*extraContextMode)() = nullptr;
+  // The help-file language of a new context. Null: GetHelpLanguage.
+  const char* (*helpLanguage)(PrinterContext* context) = nullptr;
   // Runs for a kind-0 context after its stored settings are loaded, before the snapshot.
-  void (*afterStoredSettings)(PrinterContext* context);
-  // Releases the interface DLL's GDI objects of a context being destroyed.
-  void (*releaseInterfaceObjects)(PrinterContext* context);
+  // Null: nothing runs.
+  void (*afterStoredSettings)(PrinterContext* context) = nullptr;
+  // Releases the interface DLL's GDI objects of a context being destroyed. Null: a context
+  // has none.
+  void (*releaseInterfaceObjects)(PrinterContext* context) = nullptr;
   // Side effects of an option change by its change class (the property-sheet framework).
-  void (*applyChangeClass)(PrinterContext* context, WORD changeClass);
-  BYTE sharesStaticPages;     // contexts use the static page table instead of a copy
-  BYTE keepsResourceModules;  // a context's resource modules stay loaded after it
-  BYTE keepsBidiResults;      // stored-settings loads leave the per-user bidi results alone
+  // Null: ApplyChangeClass does nothing.
+  void (*applyChangeClass)(PrinterContext* context, WORD changeClass) = nullptr;
+  // Contexts use the static page table instead of a copy. 0: each context copies the pages.
+  BYTE sharesStaticPages = 0;
+  // A context's resource modules stay loaded after it. 0: destruction frees them.
+  BYTE keepsResourceModules = 0;
+  // Stored-settings loads leave the per-user bidi results alone. 0: they write them back
+  // and clear them.
+  BYTE keepsBidiResults = 0;
 };
 
 // Registers the deliverable's variant; null restores the common behaviour. The table must
