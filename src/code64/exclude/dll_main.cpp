@@ -1,4 +1,4 @@
-#include "foundation/library_state.h"
+#include "context/library_state.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 

@@ -2,7 +2,7 @@
 // creation, parking and the saved snapshot need, through the context's own item copy.
 // No change marking and no value mapping: that belongs to the option-item store.
 #pragma once
-#include "foundation/printer_context.h"
+#include "foundation/context_records.h"
 
 // Setting ids the context cache reads.
 enum : WORD {

@@ -1,8 +1,6 @@
-// The per-context feature-module instances. The module table does not exist yet: a
-// context gets no instances, only the per-context module state cleared.
-#include "foundation/pending.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+// Stub until the feature-module table: a context gets no instances, only its module state cleared.
+#include "foundation/context_records.h"
+#include "modules/feature_modules.h"
 
 void CreateModuleInstances(PrinterContext* context) {
   if (!context || !context->workArea) return;

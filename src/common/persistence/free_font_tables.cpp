@@ -1,7 +1,7 @@
-// Frees the heap font lists of a context's current settings image; the counts are left.
+// Stub until the device settings store: the three font lists are freed through raw image access.
 #include "foundation/alloc.h"
 #include "foundation/image_fields.h"
-#include "foundation/pending.h"
+#include "persistence/device_store.h"
 
 int FreeFontTables(PrinterContext* context) {
   if (!context || !context->settingsImage) return 1;

@@ -1,9 +1,7 @@
-// The default settings image of a new context. Until the item defaults exist, the image is
-// the zero image with its private header stamped: the DEVMODE sizes, the signature and the
-// three block offsets.
+// Stub until the default settings image: the zero image with its DEVMODE sizes, signature and block offsets.
 #include "foundation/alloc.h"
 #include "foundation/image_fields.h"
-#include "foundation/pending.h"
+#include "settings/settings_image.h"
 #include "tables/shared_tables.h"
 #include "winsub/unaligned.h"
 

@@ -2,8 +2,8 @@
 
 #include "context_machine.h"
 #include "description/image_cache.h"
+#include "foundation/context_records.h"
 #include "foundation/image_fields.h"
-#include "foundation/work_area.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "context/library_state.h"
 #include "context_machine.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/image_fields.h"
-#include "foundation/library_state.h"
 #include "foundation/locks.h"
-#include "foundation/pending.h"
-#include "foundation/work_area.h"
+#include "persistence/device_store.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/shared_tables.h"

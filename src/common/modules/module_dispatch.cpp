@@ -1,0 +1,15 @@
+// Stub until the feature-module table: no module answers an event, so the fit paper is the small size.
+#include "foundation/context_records.h"
+#include "modules/feature_modules.h"
+
+void BroadcastModuleEvent(PrinterContext*, ModuleEvent, void*) {}
+
+// The region is the one the locale defaults chose; without a module that answers, the size
+// class stays at its starting value, the small size.
+int GetRegionFitPaper(PrinterContext* context) {
+  RegionSizeClassEventParams params = {1};
+  BroadcastModuleEvent(context, kModuleEventRegionSizeClass, &params);
+  bool letterRegion = context && context->workArea && context->workArea->defaultPaperSize == 1;
+  if (params.sizeClass == 1) return letterRegion ? 1 : 9;
+  return letterRegion ? 3 : 8;
+}
