@@ -166,6 +166,10 @@ constinit const WatermarkCommandRow kWatermarkRows[WatermarkCommandRowCount] = {
     {16, 0, 1, 959}, {16, 0, 4, 955}, {0, 0, 8, 957},  {1, 0, 8, 972},  {0, 0, 1, 958},  {0, 0, 8, 964},
     {0, 0, 16, 965}, {0, 0, 8, 966},  {0, 0, 1, 971},  {0, 0, 8, 968},  {0, 0, 8, 969},  {0, 0, 8, 970}};
 
+constinit const RequiredSettingList kRequiredList = {RequiredCommandSettingCount, kRequired};
+constinit const CommandSubstituteTable kSubstituteTable = {CommandSubstituteCount, kSubstitutes};
+constinit const WatermarkCommandTable kWatermarkTable = {WatermarkCommandRowCount, kWatermarkRows};
+
 }  // namespace
 
 const TableVector<PjlCommandRow>* GetPjlCommandTable() { return &kPjlCommandTable; }
@@ -177,9 +181,9 @@ DWORD CommandValueCount(const void* valueList) {
   return 0;
 }
 
-const DWORD* GetRequiredCommandSettings() { return kRequired; }
-const CommandSubstituteRow* GetCommandSubstituteTable() { return kSubstitutes; }
-const WatermarkCommandRow* GetWatermarkCommandRows() { return kWatermarkRows; }
+const RequiredSettingList* GetRequiredCommandSettings() { return &kRequiredList; }
+const CommandSubstituteTable* GetCommandSubstituteTable() { return &kSubstituteTable; }
+const WatermarkCommandTable* GetWatermarkCommandRows() { return &kWatermarkTable; }
 
 const char* WatermarkLiteralText(DWORD index) {
   if (index == 0) return "WMKORDER";
