@@ -222,6 +222,25 @@ def gen_pages(pages, controls, rpd, cat):
     return "".join(out)
 
 
+def check_named_controls(named, controls):
+    """Every control a design text names by page and id sits on that page under that id (and
+    that name, where one is given), and no designed id takes a named one."""
+    at = {}
+    for c in controls:
+        at.setdefault((c["page_id"], c["control_id"]), []).append(c["name"])
+    ids = {n["control_id"] for n in named}
+    for n in named:
+        names = at.get((n["page_id"], n["control_id"]))
+        if not names:
+            fail("named control %s is not on page %s" % (n["control_id"], n["page_id"]))
+        if n["name"] and n["name"] not in names:
+            fail("control %s of page %s is not %s" % (n["control_id"], n["page_id"], n["name"]))
+    for c in controls:
+        if c["reason"].endswith("id designed") and c["control_id"] in ids:
+            fail("designed control %s of page %s takes the named id %s"
+                 % (c["name"], c["page_id"], c["control_id"]))
+
+
 def generate(root):
     cat, rpd, syms, msgs, lists = load(root)
     keys = {r["name"]: r["key"] for r in rpd}
@@ -230,12 +249,13 @@ def generate(root):
             fail("value symbol %s: unknown owner %s" % (s["name"], s["owner"]))
         s["owner_key"] = keys[s["owner"]]
     vls = value_lists(cat, syms, lists)
+    controls = read_tsv(root, "controls.tsv")
+    check_named_controls(read_tsv(root, "named_controls.tsv"), controls)
     return {"option_item_rows.cpp": gen_option_items(cat, vls), "rpd_name_rows.cpp": gen_rpd(rpd),
             "value_symbol_rows.cpp": gen_symbols(syms), "message_rows.cpp": gen_messages(msgs),
             "reset_command_rows.cpp": gen_reset(read_tsv(root, "reset_runs.tsv")),
             "model_value_rows.cpp": gen_model_values(read_tsv(root, "model_values.tsv")),
-            "page_rows.cpp": gen_pages(read_tsv(root, "pages.tsv"), read_tsv(root, "controls.tsv"),
-                                       rpd, cat)}
+            "page_rows.cpp": gen_pages(read_tsv(root, "pages.tsv"), controls, rpd, cat)}
 
 
 def write(files, out_dir):

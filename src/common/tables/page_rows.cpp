@@ -257,12 +257,12 @@ static constinit const ControlRecord kControls1010[] = {
     {764, 2216, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_SHOWTYPE
     {765, 2218, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[172], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_PRINTAREA
     {766, 2219, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
-    {767, 2220, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
-    {768, 2221, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
+    {767, 2570, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
+    {768, 3301, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
     {769, 2222, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ROTATION
     {770, 2223, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_COMMAND
-    {771, 2224, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
-    {772, 2225, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
+    {771, 3302, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
+    {772, 3303, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
     {773, 2226, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION
     {774, 2228, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
     {775, 2229, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_A4FIT
@@ -283,9 +283,9 @@ static constinit const ControlRecord kControls1010[] = {
     {790, 2242, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM
     {791, 2243, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_TYPE
     {792, 2244, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_SUB
-    {793, 2245, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
-    {794, 2246, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
-    {795, 2247, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
+    {793, 2538, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
+    {794, 2539, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
+    {795, 2540, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
     {796, 2248, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
     {797, 2250, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_TAB
     {798, 3609, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
@@ -293,7 +293,7 @@ static constinit const ControlRecord kControls1010[] = {
     {799, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_HELP
     {800, 2251, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_VERSION
     {801, 2410, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY1
-    {802, 2252, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
+    {802, 2411, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
     {803, 2253, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY5
     {804, 2254, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_NTRAY5
     {805, 2255, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY2
@@ -456,11 +456,11 @@ static constinit const ControlRecord kControls1017[] = {
     {936, 3620, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
     {936, 3621, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
     {937, 2372, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTH
-    {938, 2373, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
-    {939, 2374, 81, 0, 0, 0, 0, 2373, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
+    {938, 2220, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
+    {939, 2221, 81, 0, 0, 0, 0, 2220, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
     {940, 2375, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTH
-    {941, 2376, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
-    {942, 2377, 81, 0, 0, 0, 0, 2376, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
+    {941, 2224, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
+    {942, 2225, 81, 0, 0, 0, 0, 2224, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
     {943, 2227, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_DEFAULT
     {944, 2378, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_ENTRY
     {945, 2364, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_ENTRY
@@ -470,27 +470,27 @@ static constinit const ControlRecord kControls1017[] = {
     {949, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_OK
     {950, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_CANCEL
     {951, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_HELP
-    {952, 2383, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
-    {953, 2386, 81, 0, 0, 0, 0, 2383, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
-    {954, 2387, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
-    {955, 2392, 81, 0, 0, 0, 0, 2387, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
-    {956, 2393, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
-    {957, 2394, 81, 0, 0, 0, 0, 2393, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
-    {958, 2395, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
-    {959, 2397, 81, 0, 0, 0, 0, 2395, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
-    {960, 2398, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
-    {961, 2399, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
+    {952, 2392, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
+    {953, 2393, 81, 0, 0, 0, 0, 2392, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
+    {954, 2400, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
+    {955, 2401, 81, 0, 0, 0, 0, 2400, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
+    {956, 2394, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
+    {957, 2395, 81, 0, 0, 0, 0, 2394, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
+    {958, 2398, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
+    {959, 2399, 81, 0, 0, 0, 0, 2398, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
+    {960, 3304, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
+    {961, 3305, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
 };
 static constinit const ControlRecord kControls1018[] = {
-    {962, 2400, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_GROUP_SCALE
-    {963, 2401, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_LENGTH
+    {962, 3306, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_GROUP_SCALE
+    {963, 3307, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_LENGTH
     {964, 2402, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_LENGTH
     {965, 2403, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_LENGTH
     {966, 2404, 23, 0, 0, 0, 0, 2403, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_LENGTH
     {967, 2405, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_WIDTH
     {968, 2409, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_WIDTH
-    {969, 2411, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
-    {970, 2412, 23, 0, 0, 0, 0, 2411, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
+    {969, 3308, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
+    {970, 2412, 23, 0, 0, 0, 0, 3308, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
     {971, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_OK
     {972, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_CANCEL
     {973, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_HELP
@@ -556,7 +556,7 @@ static constinit const ControlRecord kControls1021[] = {
     {1024, 2451, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
     {1025, 2454, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
     {1026, 2456, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
-    {1027, 2458, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
+    {1027, 3309, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
     {1028, 2459, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
     {1029, 2460, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[443], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_RESOLUTION
     {1030, 2461, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MEDIATYPE
@@ -600,11 +600,11 @@ static constinit const ControlRecord kControls4004[] = {
     {1060, 3623, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1060, 3624, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1061, 2289, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
-    {1062, 2479, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
+    {1062, 2385, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
     {1063, 2480, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
     {1064, 2482, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
     {1065, 2290, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
-    {1066, 2483, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
+    {1066, 2384, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
     {1067, 2484, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
     {1068, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_OK
     {1069, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_CANCEL
@@ -635,7 +635,7 @@ static constinit const ControlRecord kControls1022[] = {
     {1090, 2504, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_OPAQUE
     {1091, 2505, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_PAGE
     {1092, 2506, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
-    {1093, 2507, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
+    {1093, 2878, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
     {1094, 2508, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_NAME
     {1095, 2310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_NAME
     {1096, 2509, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_CHAR
@@ -649,8 +649,8 @@ static constinit const ControlRecord kControls1022[] = {
     {1104, 2515, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_COLOR
     {1105, 2516, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
     {1106, 2517, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
-    {1107, 2518, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
-    {1108, 2519, 84, 0, 0, 0, 0, 2518, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
+    {1107, 3310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
+    {1108, 2519, 84, 0, 0, 0, 0, 3310, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
     {1109, 2520, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
     {1110, 2521, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
     {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
@@ -670,7 +670,7 @@ static constinit const ControlRecord kControls1023[] = {
     {1123, 2529, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
     {1124, 2530, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
     {1125, 2531, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
-    {1126, 2532, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
+    {1126, 2879, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
     {1127, 2533, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
     {1128, 2339, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
     {1129, 2534, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
@@ -682,11 +682,11 @@ static constinit const ControlRecord kControls1023[] = {
     {1135, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_CANCEL
     {1136, 2347, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT
     {1137, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_HELP
-    {1138, 2538, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
+    {1138, 3311, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
 };
 static constinit const ControlRecord kControls1024[] = {
-    {1139, 2539, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
-    {1140, 2540, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
+    {1139, 3312, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
+    {1140, 3313, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW7
     {1142, 2541, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_FONT
     {1143, 2647, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
@@ -717,7 +717,7 @@ static constinit const ControlRecord kControls1024[] = {
     {1168, 2567, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
     {1169, 2568, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
     {1170, 2569, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN
-    {1171, 2570, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
+    {1171, 3314, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
     {1172, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_OK
     {1173, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_CANCEL
     {1174, 2571, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[94], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_POSITION
@@ -772,7 +772,7 @@ static constinit const ControlRecord kControls1030[] = {
     {1219, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_HELP
     {1220, 2613, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_COVER
     {1221, 2614, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_INPUT
-    {1222, 2615, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
+    {1222, 2458, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
     {1223, 2616, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL
     {1224, 2617, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL
     {1225, 2618, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_MEDIATYPE
@@ -783,7 +783,7 @@ static constinit const ControlRecord kControls1031[] = {
     {1228, 2621, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINTER
     {1229, 2622, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYM
     {1230, 2623, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[122], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_TRAY
-    {1231, 2624, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
+    {1231, 2518, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
     {1232, 2625, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY2_MARK
     {1233, 2626, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYN
     {1234, 2627, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_GROUP_PRINTTYPE
@@ -940,7 +940,7 @@ static constinit const ControlRecord kControls1043[] = {
     {1357, 2722, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_COVER
     {1358, 2723, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY
     {1359, 2752, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[126], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_TRAY
-    {1360, 2724, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
+    {1360, 2754, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
     {1361, 2725, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY2_BACKCOVER
     {1362, 2726, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_INPUT
     {1363, 2727, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAYN
@@ -971,14 +971,14 @@ static constinit const ControlRecord kControls1044[] = {
     {1384, 2744, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_CHAPTER
     {1385, 2745, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER3
     {1386, 2771, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_TRAY
-    {1387, 2746, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
+    {1387, 2772, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
     {1388, 2747, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY2_COVER
     {1389, 2748, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_MEDIATYPE
     {1390, 2749, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
     {1391, 2750, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_INPUT
     {1392, 2751, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAYN
     {1393, 2753, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL4
-    {1394, 2754, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
+    {1394, 3315, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
     {1395, 2755, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER4
     {1396, 2791, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
     {1397, 2792, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_ADD
@@ -1005,7 +1005,7 @@ static constinit const ControlRecord kControls4014[] = {
     {1416, 2768, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_REVERSECOVER
     {1417, 2769, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY
     {1418, 2770, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[407], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_TRAY
-    {1419, 2772, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
+    {1419, 3316, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
     {1420, 2773, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY2_REVERSECOVER
     {1421, 2774, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_INPUT
     {1422, 2775, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAYN
@@ -1141,17 +1141,17 @@ static constinit const ControlRecord kControls4019[] = {
     {1537, 2868, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
     {1538, 2869, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
     {1539, 2870, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
-    {1540, 2871, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
+    {1540, 2988, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
     {1541, 2872, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
     {1542, 2873, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
     {1543, 2874, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
     {1544, 2875, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
     {1545, 2876, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
     {1546, 2877, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
-    {1547, 2878, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
+    {1547, 3317, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4020[] = {
-    {1548, 2879, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
+    {1548, 3318, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
     {1549, 2880, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
     {1550, 2881, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT2
     {1551, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_OK
@@ -1306,7 +1306,7 @@ static constinit const ControlRecord kControls4030[] = {
     {1677, 2985, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
     {1678, 2986, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
     {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[531], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
-    {1680, 2988, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
+    {1680, 3319, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
     {1681, 2989, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_DEFAULT
     {1682, 2990, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_1
     {1683, 2991, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_2

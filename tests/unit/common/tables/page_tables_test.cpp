@@ -207,6 +207,55 @@ TEST(PageTables, ControlsKeepTheIdsTheyAreKnownBy) {
   }
 }
 
+TEST(PageTables, NamedControlsSitOnTheirPages) {
+  // Controls other subsystems find by page and id: the two-plane stamp controls, the user-code
+  // control, the network-key edit, the custom-size edits and spins, the font choices that take
+  // another control's key, and the tray statics that carry a name.
+  struct Case {
+    WORD page;
+    WORD id;
+    const char* name;  // null: any name
+  };
+  const Case cases[] = {{1022, 2878, nullptr},
+                        {1023, 2879, nullptr},
+                        {1010, 2570, nullptr},
+                        {4019, 2988, nullptr},
+                        {1017, 2220, nullptr},
+                        {1017, 2221, nullptr},
+                        {1017, 2224, nullptr},
+                        {1017, 2225, nullptr},
+                        {1017, 2392, nullptr},
+                        {1017, 2393, nullptr},
+                        {1017, 2394, nullptr},
+                        {1017, 2395, nullptr},
+                        {1017, 2398, nullptr},
+                        {1017, 2399, nullptr},
+                        {1017, 2400, nullptr},
+                        {1017, 2401, nullptr},
+                        {4004, 2384, nullptr},
+                        {4004, 2385, nullptr},
+                        {1010, 2410, "RPD_IDC_INIT_STATIC_TRAY1"},
+                        {1010, 2411, "RPD_IDC_INIT_STATIC_MULTITRAY"},
+                        {1010, 2538, "RPD_IDC_INIT_STATIC_TRAY4"},
+                        {1010, 2539, "RPD_IDC_INIT_STATIC_LCTTRAY"},
+                        {1010, 2540, "RPD_IDC_INIT_STATIC_MANUALTRAY"},
+                        {1030, 2458, "RPD_IDC_COVER_STATIC_TRAY1_COVER"},
+                        {1031, 2518, "RPD_IDC_MARK_STATIC_TRAY1_MARK"},
+                        {1044, 2772, "RPD_IDC_CHAPTER_STATIC_TRAY1_COVER"},
+                        {1043, 2754, "RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER"}};
+  for (const Case& c : cases) {
+    const ControlRecord* r = FindControlById(FindPageRecord(c.page), c.id);
+    ASSERT_NE(r, nullptr) << c.page << " " << c.id;
+    if (c.name != nullptr) EXPECT_EQ(r, FindControlByName(FindPageRecord(c.page), c.name)) << c.name;
+  }
+  // Each edit of the custom-size dialog drives the spin after it.
+  const PageRecord* freeSize = FindPageRecord(1017);
+  for (WORD edit : {2220, 2224, 2392, 2394, 2398, 2400}) {
+    EXPECT_EQ(FindControlById(freeSize, edit)->kind, 63) << edit;
+    EXPECT_EQ(FindControlById(freeSize, static_cast<WORD>(edit + 1))->linkedControl, edit) << edit;
+  }
+}
+
 TEST(PageTables, RadioButtonsCarryTheirOptionCodes) {
   const TableVector<PageRecord>* t = GetPageTable();
   for (WORD i = 0; i < t->count; ++i) {
