@@ -222,6 +222,18 @@ def gen_pages(pages, controls, rpd, cat):
     return "".join(out)
 
 
+def check_item_keys(cat, rpd):
+    """A catalogue item's key is the key of the first RPD name that carries its setting."""
+    first = {}
+    for r in rpd:
+        if r["setting_id"] != "0":
+            first.setdefault(r["setting_id"], r["key"])
+    for r in cat:
+        if r["key"] != first.get(r["id"], "0"):
+            fail("setting %s: key %s, the first RPD name of the setting has %s"
+                 % (r["id"], r["key"], first.get(r["id"], "0")))
+
+
 def check_named_controls(named, controls):
     """Every control a design text names by page and id sits on that page under that id (and
     that name, where one is given), and no designed id takes a named one."""
@@ -249,6 +261,7 @@ def generate(root):
             fail("value symbol %s: unknown owner %s" % (s["name"], s["owner"]))
         s["owner_key"] = keys[s["owner"]]
     vls = value_lists(cat, syms, lists)
+    check_item_keys(cat, rpd)
     controls = read_tsv(root, "controls.tsv")
     check_named_controls(read_tsv(root, "named_controls.tsv"), controls)
     return {"option_item_rows.cpp": gen_option_items(cat, vls), "rpd_name_rows.cpp": gen_rpd(rpd),

@@ -577,20 +577,20 @@ static constinit const ControlRecord kControls1038[] = {
     {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
     {1041, 2471, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
     {1042, 2263, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
-    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
+    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
     {1044, 2472, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_CONTRAST
     {1045, 2266, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
-    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
+    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
     {1047, 2473, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_SATURATION
     {1048, 2269, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_SATURATION
-    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
+    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
     {1050, 2474, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_COLORBALANCE
     {1051, 2272, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER
-    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
+    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
     {1053, 2274, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG
-    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
+    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
     {1055, 2276, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB
-    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
+    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
     {1057, 2502, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
     {1058, 2503, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
     {1059, 2475, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_BALANCE_BUTTON_DEFAULT
@@ -1181,9 +1181,9 @@ static constinit const ControlRecord kControls4022[] = {
 static constinit const ControlRecord kControls4023[] = {
     {1570, 2896, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_GROUP_NOTIFICATION
     {1571, 2897, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_REFRESH_INFO
-    {1572, 2898, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[529], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
-    {1573, 2899, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[530], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
-    {1574, 2900, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1189], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
+    {1572, 2898, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
+    {1573, 2899, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
+    {1574, 2900, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
     {1575, 2901, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY
     {1576, 2902, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[600], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
     {1577, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_OK
@@ -1198,13 +1198,13 @@ static constinit const ControlRecord kControls4024[] = {
     {1584, 2906, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_DEEPLY
     {1585, 2907, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
     {1586, 2908, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
-    {1587, 2909, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[603], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
+    {1587, 2909, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
     {1588, 3032, 84, 0, 0, 0, 0, 2909, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
     {1589, 2910, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LINE
-    {1590, 2911, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[604], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
+    {1590, 2911, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
     {1591, 3035, 84, 0, 0, 0, 0, 2911, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
     {1592, 2912, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_PHOTO
-    {1593, 2913, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[605], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
+    {1593, 2913, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
     {1594, 3038, 84, 0, 0, 0, 0, 2913, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
     {1595, 2914, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BUTTON_DEFAULT
     {1596, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_OK
@@ -1212,28 +1212,28 @@ static constinit const ControlRecord kControls4024[] = {
     {1598, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_HELP
 };
 static constinit const ControlRecord kControls4025[] = {
-    {1599, 2915, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
+    {1599, 2915, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
     {1600, 2916, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER
     {1601, 2917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP
     {1602, 2918, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP2
     {1603, 2919, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME
-    {1604, 2920, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
+    {1604, 2920, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
     {1605, 2925, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME_HELP
     {1606, 2926, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_GROUP_DIRECTION
     {1607, 2927, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME
     {1608, 2930, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME2
     {1609, 2932, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION
     {1610, 2933, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
-    {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
-    {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
     {1612, 2934, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
     {1613, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_OK
     {1614, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_CANCEL
     {1615, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_HELP
 };
 static constinit const ControlRecord kControls4026[] = {
-    {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
-    {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
     {1617, 2935, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_CHOICE_DIRECTION
     {1618, 2936, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PRINT_RESULT
     {1619, 2938, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PORTRAIT
@@ -1262,18 +1262,18 @@ static constinit const ControlRecord kControls4028[] = {
     {1637, 2953, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_LAYOUT
     {1638, 2954, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT1
     {1639, 2955, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT2
-    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[678], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
+    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
     {1641, 2957, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
     {1642, 2958, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
     {1643, 2959, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
-    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
+    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
     {1645, 2961, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BUTTON_DEFAULT
     {1646, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_OK
     {1647, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_CANCEL
     {1648, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_HELP
 };
 static constinit const ControlRecord kControls4029[] = {
-    {1649, 2962, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[680], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
+    {1649, 2962, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
     {1650, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_OK
     {1651, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_CANCEL
 };
@@ -1305,7 +1305,7 @@ static constinit const ControlRecord kControls4030[] = {
     {1676, 2984, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE_TYPE
     {1677, 2985, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
     {1678, 2986, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
-    {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[531], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
+    {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
     {1680, 3319, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
     {1681, 2989, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_DEFAULT
     {1682, 2990, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_1
@@ -1322,16 +1322,16 @@ static constinit const ControlRecord kControls4031[] = {
     {1691, 2999, 22, 0, 0, 0, 10203, 0, 0, 0, nullptr, &kOptionItemRows[2016], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
     {1692, 3000, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
     {1693, 3001, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
-    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2030], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
+    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
     {1695, 3003, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2017], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
     {1696, 3004, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_NUP
-    {1697, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2018], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
-    {1698, 3006, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2019], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
+    {1697, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
+    {1698, 3006, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
     {1699, 3007, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MARGIN
     {1700, 3008, 22, 0, 0, 0, 10210, 0, 0, 0, nullptr, &kOptionItemRows[2022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
     {1701, 3009, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_COLOR
     {1702, 3011, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_GROUP_DRIVER_DEFAULT_SETTING
-    {1703, 3012, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2014], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
+    {1703, 3012, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
     {1704, 3013, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_STATUS
     {1705, 3014, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_DEFAULT
     {1706, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_OK
@@ -1351,21 +1351,21 @@ static constinit const ControlRecord kControls4034[] = {
     {1714, 3018, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE
     {1715, 3019, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE_OUTPUT
     {1716, 3020, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_GROUP_FOLDING_SETUP
-    {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3658, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3659, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3660, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[693], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
-    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[694], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
-    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[695], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
-    {1721, 3024, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[543], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
-    {1722, 3025, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[545], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
-    {1723, 3026, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[544], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
+    {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3658, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3659, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3660, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
+    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
+    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
+    {1721, 3024, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
+    {1722, 3025, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
+    {1723, 3026, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
     {1724, 3027, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_BUTTON_DEFAULT
     {1725, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_OK
     {1726, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_CANCEL
@@ -1376,44 +1376,44 @@ static constinit const ControlRecord kControls4035[] = {
     {1729, 3029, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PAPERSIZE
     {1730, 3030, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_PAPERSIZE
     {1731, 3031, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE
-    {1732, 3033, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
+    {1732, 3033, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
     {1733, 3034, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY
     {1734, 3036, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_SOURCETRAY
     {1735, 3037, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION
-    {1736, 3040, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[697], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
+    {1736, 3040, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
     {1737, 3041, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUTOPTION
-    {1738, 3042, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[698], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
+    {1738, 3042, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
     {1739, 3043, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDTRAY
-    {1740, 3044, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[699], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
+    {1740, 3044, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
     {1741, 3045, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_MARGIN
     {1742, 3046, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_MARGIN
     {1743, 3047, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_TB
-    {1744, 3048, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[700], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
+    {1744, 3048, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
     {1745, 3049, 23, 0, 0, 0, 0, 3048, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB
     {1746, 3050, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_LR
-    {1747, 3051, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[701], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
+    {1747, 3051, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
     {1748, 3052, 23, 0, 0, 0, 0, 3051, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR
     {1749, 3053, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_CUTPOSITION
     {1750, 3054, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_CUTOPTION
     {1751, 3055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_HEAD
-    {1752, 3056, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[702], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
+    {1752, 3056, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
     {1753, 3057, 23, 0, 0, 0, 0, 3056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_HEAD
-    {1754, 3058, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[708], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
+    {1754, 3058, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
     {1755, 3059, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_TAIL
-    {1756, 3060, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[703], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
+    {1756, 3060, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
     {1757, 3061, 23, 0, 0, 0, 0, 3060, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_TAIL
-    {1758, 3062, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[709], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
+    {1758, 3062, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
     {1759, 3063, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FORE
-    {1760, 3064, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[704], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
+    {1760, 3064, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
     {1761, 3065, 23, 0, 0, 0, 0, 3064, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_FORE
-    {1762, 3066, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[710], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
+    {1762, 3066, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
     {1763, 3067, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_WIDTH
-    {1764, 3068, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[705], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
+    {1764, 3068, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
     {1765, 3071, 23, 0, 0, 0, 0, 3068, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_WIDTH
     {1766, 3072, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FINISHSIZE
-    {1767, 3073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
+    {1767, 3073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
     {1768, 3074, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUT_V
-    {1769, 3075, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[707], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
+    {1769, 3075, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
     {1770, 3076, 23, 0, 0, 0, 0, 3075, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_CUT_V
     {1771, 3077, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_UNIT
     {1772, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_OK
@@ -1449,7 +1449,7 @@ static constinit const ControlRecord kControls1025[] = {
     {1794, 3084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_NAME
     {1795, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION_OK
     {1796, 2361, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_VERSION
-    {1797, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1291], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
+    {1797, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
     {1798, 3087, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM
     {1799, 3088, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
     {1800, 3089, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
@@ -1457,8 +1457,8 @@ static constinit const ControlRecord kControls1025[] = {
     {1802, 3091, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
     {1803, 3092, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_SYSTEM
     {1804, 3093, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_KOLT
-    {1805, 3094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1867], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
-    {1806, 3095, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[232], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
+    {1805, 3094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
+    {1806, 3095, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
 };
 static constinit const ControlRecord kControls1026[] = {
     {1807, 3096, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHANGE_STATIC_CONFIRMATION
@@ -1468,7 +1468,7 @@ static constinit const ControlRecord kControls1026[] = {
 static constinit const ControlRecord kControls1027[] = {
     {1810, 3097, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
     {1811, 3098, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_USERCODE
-    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[202], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
+    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
     {1813, 3100, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_MAX
     {1814, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_OK
     {1815, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_CANCEL
@@ -1589,7 +1589,7 @@ static constinit const ControlRecord kControls4010[] = {
     {1907, 3118, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD
     {1908, 3119, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_DELL
     {1909, 3120, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
-    {1910, 3121, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[129], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
+    {1910, 3121, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
     {1911, 3122, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2
     {1912, 3123, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE2
     {1913, 3124, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE2
