@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/resource_strings.h"
+
 namespace {
 
 struct StoredRow {
@@ -413,6 +415,19 @@ TEST(ModelTables, BuiltInFunctionCodesFollowTheResetCommands) {
     EXPECT_TRUE(codes.insert(t->rows[i].optionCode).second) << t->rows[i].name;
   }
   EXPECT_EQ(count, 2062);
+}
+
+TEST(ModelTables, NoOptionCodeIsADecoratedTrayString) {
+  // A value's option code is the string id its text loads by; a code that is also a post-tray
+  // string would gain ":" and a tray name.
+  for (int part = 1; part <= 2; ++part) {
+    const TableVector<ValueSymbol>* t = GetValueSymbolTable(part);
+    for (WORD i = 0; i < t->count; ++i) {
+      const StringDecorationRow* d = FindStringDecoration(t->rows[i].optionCode);
+      EXPECT_TRUE(d == nullptr || d->kind != kDecorateSettingText)
+          << t->rows[i].name << " " << t->rows[i].optionCode;
+    }
+  }
 }
 
 TEST(ModelTables, MessageTableIsComplete) {
