@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the constant-initialised model tables from data/model/*.tsv.
+"""Generates the constant-initialised model tables and the header of design numbers
+(setting_ids.h) from data/model/*.tsv, after checking the rules the data keeps.
 
 usage: modelgen.py ROOT            write the tables under ROOT/src/common/tables/
        modelgen.py --check ROOT    generate in memory and fail (exit 1) when the committed
@@ -293,9 +294,9 @@ def gen_setting_ids(cat, counts, pages, controls, kinds, strings):
     for c in controls:
         per_kind[c["kind"]] = per_kind.get(c["kind"], 0) + 1
     for k in kinds:
-        if per_kind.pop(k["kind"], 0) != int(k["count"]):
-            fail("control kind %s: %d rows, %s expected" % (k["kind"], per_kind.get(k["kind"], 0),
-                                                          k["count"]))
+        rows = per_kind.pop(k["kind"], 0)
+        if rows != int(k["count"]):
+            fail("control kind %s: %d rows, %s expected" % (k["kind"], rows, k["count"]))
         out.append("  kControl%s = %s,\n" % (identifier(k["name"]), k["kind"]))
     if per_kind:
         fail("control kinds without a name: %s" % ", ".join(sorted(per_kind)))
@@ -335,7 +336,8 @@ def generate(root):
               ("kModelValueRowCount", len(model_values))]
     return {"setting_ids.h": gen_setting_ids(cat, counts, pages, controls,
                                              read_tsv(root, "control_kinds.tsv"),
-                                             read_tsv(root, "string_ids.tsv")),"option_item_rows.cpp": gen_option_items(cat, vls), "rpd_name_rows.cpp": gen_rpd(rpd),
+                                             read_tsv(root, "string_ids.tsv")),
+            "option_item_rows.cpp": gen_option_items(cat, vls), "rpd_name_rows.cpp": gen_rpd(rpd),
             "value_symbol_rows.cpp": gen_symbols(syms), "message_rows.cpp": gen_messages(msgs),
             "reset_command_rows.cpp": gen_reset(runs),
             "model_value_rows.cpp": gen_model_values(model_values),
