@@ -3,17 +3,18 @@
 // No change marking and no value mapping: that belongs to the option-item store.
 #pragma once
 #include "foundation/context_records.h"
+#include "tables/setting_ids.h"
 
-// Setting ids the context cache reads.
+// Setting ids the context cache reads, under the names its callers use.
 enum : WORD {
-  kSettingSheafer = 724,
-  kSettingFontTableNum = 10004,
-  kSettingFontTable = 10005,
-  kSettingDeviceFontNum = 10006,
-  kSettingDeviceFont = 10007,
-  kSettingOptionFontNum = 10008,
-  kSettingOptionFont = 10009,
-  kSettingInstOptionFont = 10011,
+  kSettingSheafer = kSetting_rdmSheafer,
+  kSettingFontTableNum = kSetting_rdmFontTableNum,
+  kSettingFontTable = kSetting_rdmFontTable,
+  kSettingDeviceFontNum = kSetting_rdmDeviceFontNum,
+  kSettingDeviceFont = kSetting_rdmDeviceFont,
+  kSettingOptionFontNum = kSetting_rdmOptionFontNum,
+  kSettingOptionFont = kSetting_rdmOptionFont,
+  kSettingInstOptionFont = kSetting_rdmInstOptionFont,
 };
 
 // Image layout: the DEVMODE's dmSize and dmDriverExtra words, and the words that hold the
@@ -28,6 +29,6 @@ const OptionItem* ContextItem(const PrinterContext* context, WORD settingId);
 DWORD ReadImageNumber(const PrinterContext* context, const BYTE* image, WORD settingId);
 // Stores the low bits of value into the setting's integer field; 0 when there is none.
 int WriteImageNumber(const PrinterContext* context, BYTE* image, WORD settingId, DWORD value);
-// The heap-pointer slot of a list item (10005, 10007, 10009, 10011) in an image.
+// The heap-pointer slot of a list item (the font tables and font lists) in an image.
 void* ReadListPointer(const BYTE* image, WORD settingId);
 void WriteListPointer(BYTE* image, WORD settingId, void* list);

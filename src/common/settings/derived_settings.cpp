@@ -3,8 +3,9 @@
 
 #include "foundation/languages.h"
 #include "settings/item_store.h"
+#include "tables/setting_ids.h"
 
 int IsCommaDecimalLanguage(PrinterContext* context) {
-  DWORD language = GetItemValue(context, kSettingLanguageId);
+  DWORD language = GetItemValue(context, kSetting_rdmLanguageID);
   return (language >= 2 && language <= 15) ? 1 : 0;
 }

@@ -2,22 +2,20 @@
 #include "settings/item_store.h"
 
 #include "foundation/languages.h"
+#include "tables/setting_ids.h"
 
 namespace {
 // The defaults that differ from 0 and that the callers of this stub depend on: the language
 // settings start at the driver's default language, so a fresh context resolves the "us"
 // sections and resource DLL rather than those of language 0.
-constexpr WORD kSettingDisplayLanguageId = 170;  // rdmDspLanguageID
-constexpr WORD kSettingDisplayUnit = 171;        // rdmDspUnit
-
 struct SettingDefault {
   WORD settingId;
   DWORD value;
 };
 
 const SettingDefault kSettingDefaults[] = {
-    {kSettingLanguageId, kDefaultLanguageNumber},
-    {kSettingDisplayLanguageId, kDefaultLanguageNumber},
+    {kSetting_rdmLanguageID, kDefaultLanguageNumber},
+    {kSetting_rdmDspLanguageID, kDefaultLanguageNumber},
 };
 }  // namespace
 
@@ -35,5 +33,5 @@ WCHAR* GetItemTextById(PrinterContext*, WORD, WCHAR*, int) { return nullptr; }
 
 // Reads the setting through the store, so it answers truly once the store holds values.
 int IsMetricDisplay(PrinterContext* context) {
-  return GetItemValue(context, kSettingDisplayUnit) == 0 ? 1 : 0;
+  return GetItemValue(context, kSetting_rdmDspUnit) == 0 ? 1 : 0;
 }

@@ -47,7 +47,7 @@ TEST(TemplateContext, AContextlessLookupFindsEveryCatalogueRow) {
     EXPECT_EQ(item->side->valueList, row.valueList) << row.id;
     EXPECT_EQ(item->side->settingName, row.settingName) << row.id;
   }
-  const OptionItem* language = ContextItem(context, kSettingLanguageId);
+  const OptionItem* language = ContextItem(context, kSetting_rdmLanguageID);
   ASSERT_NE(language, nullptr);
   EXPECT_EQ(std::u16string(language->side->settingName), u"rdmLanguageID");
 }
