@@ -42,6 +42,7 @@ TEST_F(EnvironmentTest, VersionTests) {
     EXPECT_EQ(IsVistaOrLater(), c.vista);
     EXPECT_EQ(IsNt52ServerOrLater(), c.nt52Server);
     EXPECT_EQ(IsWin9x(), 0);
+    EXPECT_EQ(IsWin98OrMe(), 0);
   }
   OSVERSIONINFOW info;
   EXPECT_TRUE(GetOsVersion(&info));
@@ -59,6 +60,22 @@ TEST_F(EnvironmentTest, TerminalServicesFollowTheHelperDll) {
   EXPECT_EQ(IsTerminalServices(printer), 0);
 }
 
+TEST_F(EnvironmentTest, TerminalServicesExFindsTheHelperThroughTheDriverInformation) {
+  SetWindowsVersion(6, 1);
+  InstallTerminalServicesHelper(kDriverDir);
+  winsub::machine::SetSetting("fake.tse.answer", "1");
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
+  std::u16string helperPath = kDriverDir + u"KOLTGR.DLL";
+  DRIVER_INFO_3W withHelper = {};
+  withHelper.pDriverPath = helperPath.data();
+  EXPECT_EQ(IsTerminalServicesEx(printer, &withHelper), 1);
+  WCHAR otherPath[] = u"C:\\Drivers\\Other\\KOLTGR.DLL";
+  DRIVER_INFO_3W other = {};
+  other.pDriverPath = otherPath;
+  EXPECT_EQ(IsTerminalServicesEx(printer, &other), 0);
+  EXPECT_EQ(IsTerminalServicesEx(printer, nullptr), 1);  // the printer's own driver directory
+}
+
 TEST_F(EnvironmentTest, TerminalServicesAreCachedPerDriverDirectory) {
   SetWindowsVersion(6, 1);
   InstallTerminalServicesHelper(kDriverDir);
@@ -74,6 +91,25 @@ TEST_F(EnvironmentTest, TerminalServicesAreCachedPerDriverDirectory) {
   other.pDriverPath = otherPath;
   EXPECT_EQ(IsTerminalServicesCachedEx(printer, &other), 0);
   EXPECT_EQ(IsTerminalServicesCached(printer), 1);
+  EXPECT_EQ(HelperCalls(), 1);
+}
+
+TEST_F(EnvironmentTest, ARepeatedTerminalServicesQuestionAsksNoSpooler) {
+  SetWindowsVersion(6, 1);
+  InstallTerminalServicesHelper(kDriverDir);
+  winsub::machine::SetSetting("fake.tse.answer", "1");
+  HANDLE first = AddLocalPrinter(u"First", u"KOLT Driver");
+  HANDLE second = AddLocalPrinter(u"Second", u"KOLT Driver");
+  EXPECT_EQ(IsTerminalServicesCached(first), 1);
+  long long calls = SpoolerCalls();
+  EXPECT_EQ(IsTerminalServicesCached(first), 1);
+  EXPECT_EQ(IsTerminalServicesCachedEx(first, nullptr), 1);
+  EXPECT_EQ(SpoolerCalls(), calls);
+  // Another printer's directory is asked for once, then remembered in its turn.
+  EXPECT_EQ(IsTerminalServicesCached(second), 1);
+  calls = SpoolerCalls();
+  EXPECT_EQ(IsTerminalServicesCached(second), 1);
+  EXPECT_EQ(SpoolerCalls(), calls);
   EXPECT_EQ(HelperCalls(), 1);
 }
 
