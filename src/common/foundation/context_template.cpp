@@ -1,5 +1,7 @@
 // The static template context of the model: the shared tables every context starts from,
 // and what lookups without a context read.
+#include <sched.h>
+
 #include <atomic>
 
 #include "foundation/printer_context.h"
@@ -14,7 +16,11 @@ namespace {
 // catalogue rows have another layout than run-time items (GetOptionItemTable reaches them),
 // and the template's work area is all zero, which AllocMem gives every context anyway.
 constinit PrinterContext gTemplate = {};
-constinit std::atomic<bool> gTemplateFilled{false};
+// Empty, being filled by one thread, filled.
+constexpr int kTemplateEmpty = 0;
+constexpr int kTemplateFilling = 1;
+constexpr int kTemplateFilled = 2;
+constinit std::atomic<int> gTemplateState{kTemplateEmpty};
 
 void FillTemplate() {
   gTemplate.pages = const_cast<TableVector<PageRecord>*>(GetPageTable());
@@ -27,11 +33,18 @@ void FillTemplate() {
 }  // namespace
 
 PrinterContext* GetTemplateContext() {
-  // The fields are addresses of constant tables, so concurrent first calls write the same
-  // values; the flag publishes them to the threads that find it set.
-  if (!gTemplateFilled.load(std::memory_order_acquire)) {
-    FillTemplate();
-    gTemplateFilled.store(true, std::memory_order_release);
+  // One thread fills the template; a thread that finds it being filled waits for the
+  // publication, so nobody reads a half-filled template.
+  int state = gTemplateState.load(std::memory_order_acquire);
+  while (state != kTemplateFilled) {
+    if (state == kTemplateEmpty &&
+        gTemplateState.compare_exchange_strong(state, kTemplateFilling, std::memory_order_acquire)) {
+      FillTemplate();
+      gTemplateState.store(kTemplateFilled, std::memory_order_release);
+      break;
+    }
+    sched_yield();
+    state = gTemplateState.load(std::memory_order_acquire);
   }
   return &gTemplate;
 }
