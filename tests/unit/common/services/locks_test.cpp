@@ -217,3 +217,20 @@ TEST_F(LocksTest, ASectionThatFailedAtAttachIsCreatedOnFirstUse) {
   LeaveLock(1);
   winsub::faults::FailCriticalSectionInitAt(0);
 }
+
+TEST_F(LocksTest, AGuardWhoseSectionCannotBeMadeRunsUnlockedAndLeavesNothing) {
+  TermLibraryLocks();
+  winsub::faults::FailCriticalSectionInitAt(3);  // the image list's section fails at attach
+  InitLibraryLocks();
+  {
+    winsub::faults::FailCriticalSectionInitAt(1);  // and again on first use
+    LockGuard unlocked(kLockImageList);
+    // The section is made on another thread's first use, and this guard's end must not
+    // leave it for that thread.
+    OtherThread other([] { LockGuard guard(kLockImageList); });
+    EXPECT_TRUE(other.FinishesWithin(5000));
+  }
+  OtherThread later([] { LockGuard guard(kLockImageList); });
+  EXPECT_TRUE(later.FinishesWithin(5000));
+  winsub::faults::FailCriticalSectionInitAt(0);
+}
