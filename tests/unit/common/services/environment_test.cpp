@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "foundation/os_env.h"
 #include "foundation/print_notification.h"
 #include "services_machine.h"
@@ -111,6 +115,24 @@ TEST_F(EnvironmentTest, ARepeatedTerminalServicesQuestionAsksNoSpooler) {
   EXPECT_EQ(IsTerminalServicesCached(second), 1);
   EXPECT_EQ(SpoolerCalls(), calls);
   EXPECT_EQ(HelperCalls(), 1);
+}
+
+// The once-per-process answers may be asked first by several threads at once; every one
+// gets the same answer (the thread sanitizer build checks how).
+TEST_F(EnvironmentTest, ConcurrentFirstQuestionsGetOneAnswer) {
+  SetWindowsVersion(6, 1);
+  SetTerminalSuite(true);
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      if (IsNt5OrLater() != 1 || IsTerminalServicesCached(nullptr) != 1 ||
+          IsTerminalServicesCached(printer) != 0)
+        ++wrong;
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(EnvironmentTest, WithoutAPrinterTheVersionSuiteAnswers) {
