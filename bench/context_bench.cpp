@@ -12,8 +12,6 @@
 #include "foundation/locks.h"
 #include "foundation/printer_context.h"
 #include "test_machine.h"
-#include "winsub/host.h"
-#include "winsub/machine.h"
 #include "winsub/spooler.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // The description file is found through the printer's driver and compiled from there.
-#include <fstream>
 #include <string>
 
 #include "desc_test_support.h"
@@ -8,7 +7,6 @@
 #include "foundation/alloc.h"
 #include "test_machine.h"
 #include "winsub/errors.h"
-#include "winsub/host.h"
 #include "winsub/memory.h"
 #include "winsub/spooler.h"
 
