@@ -2,7 +2,10 @@
 // creation, parking and the saved snapshot need, through the context's own item copy.
 // No change marking and no value mapping: that belongs to the option-item store.
 #pragma once
-#include "foundation/context_records.h"
+#include "kolt/option_item.h"
+#include "winsub/windows.h"
+
+struct PrinterContext;
 
 // Setting ids the context cache reads.
 enum : WORD {
