@@ -1,5 +1,6 @@
 #include "foundation/image_fields.h"
 
+#include "foundation/context_records.h"
 #include "tables/shared_tables.h"
 #include "winsub/unaligned.h"
 

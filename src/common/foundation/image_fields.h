@@ -2,8 +2,11 @@
 // creation, parking and the saved snapshot need, through the context's own item copy.
 // No change marking and no value mapping: that belongs to the option-item store.
 #pragma once
-#include "foundation/context_records.h"
+#include "kolt/option_item.h"
 #include "tables/setting_ids.h"
+#include "winsub/windows.h"
+
+struct PrinterContext;
 
 // Setting ids the context cache reads, under the names its callers use.
 enum : WORD {

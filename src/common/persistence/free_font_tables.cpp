@@ -1,5 +1,6 @@
 // Stub until the device settings store: the three font lists are freed through raw image access.
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/image_fields.h"
 #include "persistence/device_store.h"
 
