@@ -41,6 +41,9 @@ DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* s
 // image, or null (nothing relocated or half relocated is ever answered) when any link,
 // tag, count or text fails its check; the caller then frees the block.
 DescImage* RelocateDescImage(void* block);
+// The checks of RelocateDescImage alone, changing nothing: true when the unrelocated
+// block would be accepted.
+bool ValidateDescImage(const void* block);
 // Writes the first DescImageSize bytes of an unrelocated image to a file (CREATE_ALWAYS,
 // write access, no sharing). Answers 1, or 0 when the file cannot be written; a file
 // that was not written whole is deleted.

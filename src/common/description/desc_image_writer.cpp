@@ -25,6 +25,7 @@ enum IndexTable {
 
 struct ShareEntry {
   int16_t key;
+  uint16_t baseType;  // of the main item whose value data the offset holds
   uint32_t offset;
 };
 
@@ -313,7 +314,7 @@ bool BuildShareTable(ImageWriter* w) {
     int16_t key = ShareKey(item);
     bool known = false;
     for (uint32_t i = 0; i < w->shareCount && !known; ++i) known = w->shares[i].key == key;
-    if (!known) w->shares[w->shareCount++] = ShareEntry{key, 0};
+    if (!known) w->shares[w->shareCount++] = ShareEntry{key, 0, 0};
   }
   return true;
 }
@@ -428,10 +429,15 @@ uint32_t WriteItem(ImageWriter* w, const DescItem* item, uint32_t next) {
   uint32_t values = 0;
   if (item->subKey == 0 && item->values) {
     values = WriteValueData(w, item);
-    if (ShareEntry* share = FindShare(w, item->rpdKey)) share->offset = values;
+    if (ShareEntry* share = FindShare(w, item->rpdKey)) {
+      share->offset = values;
+      share->baseType = DescBaseType(item->type);
+    }
   } else if (item->subKey != 0 && item->values) {
+    // An Identity variant's sub-key may name any setting; value data of another base type
+    // would be read as records it is not, so such a variant gets none.
     ShareEntry* share = FindShare(w, ShareKey(item));
-    values = share ? share->offset : 0;
+    values = share && share->baseType == DescBaseType(item->type) ? share->offset : 0;
   }
   uint32_t pair = 0;
   if (item->commandPair) {
@@ -450,7 +456,7 @@ uint32_t WriteItem(ImageWriter* w, const DescItem* item, uint32_t next) {
 }
 
 void WriteItemsPart(ImageWriter* w, DescImageHeader* header) {
-  for (uint32_t i = 0; i < w->shareCount; ++i) w->shares[i].offset = 0;
+  for (uint32_t i = 0; i < w->shareCount; ++i) w->shares[i] = ShareEntry{w->shares[i].key, 0, 0};
   uint32_t first =
       WriteBackwardChain(w, static_cast<const DescItem*>(w->state->header->firstItem),
                          [w](const DescItem* item, uint32_t next) { return WriteItem(w, item, next); });
