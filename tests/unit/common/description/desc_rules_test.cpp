@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "desc_image_support.h"
+#include "tables/page_tables.h"
 #include "winsub/faults.h"
 
 namespace {
@@ -188,6 +189,31 @@ TEST_F(DescRules, ChainStatementFields) {
   EXPECT_EQ(answer->pageId, 1004);
   EXPECT_EQ(answer->controlId, 2162);
   EXPECT_EQ(Chain<OptionRule>(state_->items)->optionCode, Code("IDS_PAPERSIZE_A4"));
+}
+
+// A page target has no default: Default gives 0 there even when a setting shares the
+// page's id and has a default of its own.
+TEST_F(DescRules, ActionDefaultOnAPageTargetIsZero) {
+  const RpdNameRow* setting = nullptr;
+  const PageRecord* page = nullptr;
+  const TableVector<RpdNameRow>* names = GetRpdNameTable();
+  for (WORD i = 0; i < names->count && !page; ++i) {
+    page = names->rows[i].settingId ? FindPageRecord(names->rows[i].settingId) : nullptr;
+    setting = &names->rows[i];
+  }
+  ASSERT_NE(page, nullptr) << "no setting shares a page's id";
+  std::string name = setting->name;
+  Compile("*OpenUI *" + name + ": PickOne\n*" + name + " RDMSHEAFER_SHEAFER: \"\"\n*Default" + name +
+          ": RDMSHEAFER_SHEAFER\n*CloseUI: *" + name + "\n*Action 1: { " + page->name + " Default " + name +
+          " Default }\n");
+  const TransactAction* a = Chain<TransactAction>(state_->actions);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->kind, kActionPage);
+  EXPECT_EQ(a->targetId, page->pageId);
+  EXPECT_EQ(a->value, 0);
+  ASSERT_NE(a->next, nullptr);
+  EXPECT_EQ(a->next->targetId, page->pageId);
+  EXPECT_EQ(a->next->value, Code("RDMSHEAFER_SHEAFER")) << "the setting of that id has a default";
 }
 
 TEST_F(DescRules, RuleValuesMustCloseTheirBraces) {
