@@ -216,6 +216,27 @@ TEST_F(DescRules, ActionDefaultOnAPageTargetIsZero) {
   EXPECT_EQ(a->next->value, Code("RDMSHEAFER_SHEAFER")) << "the setting of that id has a default";
 }
 
+// The byte counts of the rule part's records, and name lists emptied without being freed.
+TEST_F(DescRules, ChainSizesAndClearedNameLists) {
+  Compile(
+      "*Judge 1: RPD_rdmSheafer == 1\n"
+      "*Item 1: { IDS_PAPERSIZE_A4 NULL NULL NULL IDS_PAPERSIZE_A3 NULL NULL NULL }\n"
+      "*Action 1: { RPD_Tray1PaperSize 1 RPD_Tray1PaperSize 2 RPD_Tray1PaperSize 3 }\n"
+      "*Alert 1: { NULL NULL MB_ICONSTOP MB_OK AlertDialog NULL }\n");
+  ASSERT_NE(state_->judges, nullptr);
+  EXPECT_EQ(RuleCellBytes(static_cast<const RuleCell*>(state_->judges->data)), 16u);
+  EXPECT_EQ(ChainBytes40(Chain<OptionRule>(state_->items)), 80u);
+  EXPECT_EQ(ChainBytes24(Chain<TransactAction>(state_->actions)), 72u);
+  EXPECT_EQ(ChainBytes32(Chain<AlertRule>(state_->alerts)), 32u);
+  EXPECT_EQ(ChainBytes40(nullptr), 0u);
+
+  ASSERT_TRUE(RegisterRuleName(state_, "Name", 7, kRuleJudge));
+  RuleName* kept = state_->ruleNames[kRuleJudge];
+  ClearRuleNameLists(state_);
+  EXPECT_EQ(LookupRuleName(state_, "Name", kRuleJudge), 0);
+  state_->ruleNames[kRuleJudge] = kept;  // the fixture frees it with the state
+}
+
 TEST_F(DescRules, RuleValuesMustCloseTheirBraces) {
   const char* refused[] = {"*Item 1: { IDS_PAPERSIZE_A4 NULL NULL NULL\n",
                            "*Item 1: IDS_PAPERSIZE_A4 NULL NULL NULL\n",
