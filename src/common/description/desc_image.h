@@ -30,8 +30,9 @@ constexpr uint32_t kDescImageMaxSize = 1u << 28;
 DescImage* WriteDescImage(DescCompilerState* state);
 // Parses the description file and writes its image; when writeFile is set and the context
 // is null or its model expects this image's FileVersion, the unrelocated image goes to the
-// BCS file (WriteBcsFile). Answers the relocated image or null. The caller frees it with
-// FreeMem.
+// BCS file (WriteBcsFile), unless it is the header alone, which the loader refuses. An
+// image that relocation would refuse is neither written nor answered. Answers the
+// relocated image or null. The caller frees it with FreeMem.
 DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile);
 // The same over description bytes in memory, without a BCS file; the unrelocated image.
 DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* statementsRead,

@@ -93,8 +93,8 @@ static bool ReadPageValueHead(DescToken* value, PageValueRecord* record) {
   if (!symbol) return false;
   record->orientation = symbol->optionCode;
   SkipBlanksAndLineEnds(value);
-  // Only a double quote says "no condition": a record cut after its orientation would
-  // otherwise be found first with an empty printable area.
+  // Only a double quote means there is no condition: a record cut after its orientation
+  // would otherwise be found first, with an empty printable area.
   if (CurrentChar(value) == '"') return true;
   word = NextTokenWord(value, &terminator);
   const RpdNameRow* condition = word ? FindRpdName(word) : nullptr;
