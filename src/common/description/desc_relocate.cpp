@@ -646,7 +646,11 @@ void RelocateOthers(Relocator* r) {
                    offsetof(DescImageHeader, cartridgeFontCount));
 }
 
-bool ValidateImage(const BYTE* image) {
+}  // namespace
+
+bool ValidateDescImage(const void* block) {
+  if (!block) return false;
+  const auto* image = static_cast<const BYTE*>(block);
   int32_t size = ImgLoad<int32_t>(image, offsetof(DescImageHeader, totalSize));
   if (size < static_cast<int32_t>(kDescHeaderSize) || static_cast<uint32_t>(size) >= kDescImageMaxSize)
     return false;
@@ -667,12 +671,10 @@ bool ValidateImage(const BYTE* image) {
   return ok;
 }
 
-}  // namespace
-
 DescImage* RelocateDescImage(void* block) {
   auto* image = static_cast<BYTE*>(block);
   // Pointers into the image must keep bit 0 clear for the shared-chain test.
-  if (!image || (reinterpret_cast<uintptr_t>(image) & 7) != 0 || !ValidateImage(image)) return nullptr;
+  if (!image || (reinterpret_cast<uintptr_t>(image) & 7) != 0 || !ValidateDescImage(image)) return nullptr;
   Relocator r = {image};
   RelocateItems(&r);
   RelocateRows(&r);
