@@ -13,6 +13,7 @@
 
 #include "files_internal.h"
 #include "handle_table.h"
+#include "machine_db.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
@@ -432,7 +433,10 @@ WINSUB_API BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
   std::string host;
   if (!ResolvePath(pathName, host)) return FALSE;
   while (host.size() > 1 && host.back() == '/') host.pop_back();
-  if (::mkdir(host.c_str(), 0777) == 0) return TRUE;
+  if (::mkdir(host.c_str(), 0777) == 0) {
+    ForgetResolvedFolders();
+    return TRUE;
+  }
   SetLastError(errno == EEXIST   ? ERROR_ALREADY_EXISTS
                : errno == ENOENT ? ERROR_PATH_NOT_FOUND
                                  : ERROR_ACCESS_DENIED);
@@ -459,6 +463,7 @@ WINSUB_API BOOL RemoveDirectoryW(LPCWSTR pathName) {
     SetLastError(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  ForgetResolvedFolders();
   ForgetAttributes(host);
   return TRUE;
 }
