@@ -44,6 +44,18 @@ enum Kind : uint8_t {
 
 constexpr int kMaxBlockDepth = 64;
 
+// The header slots by range, walked in place of every id up to the last device id.
+struct SlotRange {
+  unsigned first;
+  unsigned last;
+  uint32_t offset;
+};
+static const SlotRange kSlotRanges[] = {
+    {kSlotRange1First, kSlotRange1Last, offsetof(DescImageHeader, slots1)},
+    {kSlotDeviceFirst, kSlotDeviceLast, offsetof(DescImageHeader, slotsDevice)},
+    {kSlotRange2First, kSlotRange2Last, offsetof(DescImageHeader, slots2)},
+};
+
 struct Validator {
   const BYTE* image;
   uint32_t size;
@@ -67,14 +79,26 @@ bool Fail(Validator* v) {
   return false;
 }
 
+// Whether every map byte of a run is free, eight at a time.
+bool IsFreeRun(const BYTE* map, uint64_t bytes) {
+  uint64_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, map + i, 8);
+    if (word != 0) return false;
+  }
+  for (; i < bytes; ++i) {
+    if (map[i] != kFree) return false;
+  }
+  return true;
+}
+
 // Claims [offset, offset + bytes) for a record of kind in part. Answers false when the
 // bytes are outside the image or taken by another record.
 bool Claim(Validator* v, uint32_t offset, uint64_t bytes, Kind kind, Part part) {
   if (bytes == 0) bytes = 1;
   if (!Fits(v, offset, bytes)) return Fail(v);
-  for (uint64_t i = 0; i < bytes; ++i) {
-    if (v->map[offset + i] != kFree) return Fail(v);
-  }
+  if (!IsFreeRun(v->map + offset, bytes)) return Fail(v);
   std::memset(v->map + offset, kBody, bytes);
   v->map[offset] = static_cast<BYTE>(kind | kStart);
   if (offset < v->lo[part]) v->lo[part] = offset;
@@ -382,15 +406,15 @@ bool CheckItems(Validator* v) {
     at = static_cast<uint32_t>(Load<uint64_t>(v, at + offsetof(DescItem, next)));
   }
   // Every header slot names an item of the list with its own setting id.
-  for (unsigned id = 1; id <= kSlotDeviceLast; ++id) {
-    DescItem** slot = DescHeaderSlot(reinterpret_cast<DescImageHeader*>(const_cast<BYTE*>(v->image)), id);
-    if (!slot) continue;
-    uint32_t field = static_cast<uint32_t>(reinterpret_cast<BYTE*>(slot) - v->image);
-    uint32_t item = 0;
-    if (!PlainTarget(v, field, &item)) return false;
-    if (item == 0) continue;
-    if (!IsStartOf(v, item, kItemKind) || Load<uint16_t>(v, item + offsetof(DescItem, settingId)) != id)
-      return Fail(v);
+  for (const SlotRange& range : kSlotRanges) {
+    for (unsigned id = range.first; id <= range.last; ++id) {
+      uint32_t field = range.offset + 8 * (id - range.first);
+      uint32_t item = 0;
+      if (!PlainTarget(v, field, &item)) return false;
+      if (item == 0) continue;
+      if (!IsStartOf(v, item, kItemKind) || Load<uint16_t>(v, item + offsetof(DescItem, settingId)) != id)
+        return Fail(v);
+    }
   }
   return true;
 }
@@ -603,9 +627,8 @@ void RelocateItems(Relocator* r) {
       RelocateValueData(r, values, ImgLoad<uint16_t>(r->image, at + offsetof(DescItem, type)));
     }
   }
-  for (unsigned id = 1; id <= kSlotDeviceLast; ++id) {
-    DescItem** slot = DescHeaderSlot(reinterpret_cast<DescImageHeader*>(r->image), id);
-    if (slot) Plain(r, static_cast<size_t>(reinterpret_cast<BYTE*>(slot) - r->image));
+  for (const SlotRange& range : kSlotRanges) {
+    for (unsigned id = range.first; id <= range.last; ++id) Plain(r, range.offset + 8 * (id - range.first));
   }
 }
 
