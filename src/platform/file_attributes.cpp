@@ -58,8 +58,10 @@ bool RunWithPath(const char* sql, const std::string& host, long long value, bool
 }  // namespace
 
 namespace winsub::internal {
-bool ResolvePath(LPCWSTR path, std::string& host) {
-  if (path == nullptr || *path == 0 || !machine::ToHostPath(path, host)) {
+bool ResolvePath(LPCWSTR path, std::string& host) { return ResolvePath(path, host, nullptr, nullptr); }
+
+bool ResolvePath(LPCWSTR path, std::string& host, struct stat* st, bool* exists) {
+  if (path == nullptr || *path == 0 || !ResolveHostPath(path, host, st, exists)) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }

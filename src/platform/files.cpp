@@ -126,14 +126,14 @@ using namespace winsub::internal;
 WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                               DWORD disposition, DWORD flagsAndAttributes, HANDLE) {
   std::string host;
-  if (!ResolvePath(fileName, host)) return INVALID_HANDLE_VALUE;
+  struct stat st {};
+  bool exists = false;
+  if (!ResolvePath(fileName, host, &st, &exists)) return INVALID_HANDLE_VALUE;
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING ||
       (disposition == TRUNCATE_EXISTING && !WantsWrite(access))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  struct stat st {};
-  bool exists = ::stat(host.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);  // folders are not opened as files
     return INVALID_HANDLE_VALUE;

@@ -299,12 +299,19 @@ static bool EqualNoCase(const std::string& a, const std::string& b) {
 }
 
 // The entry of dir whose name equals component without regard to case; the component as
-// it is when nothing matches. *listed tells whether dir could be read at all.
-static std::string MatchComponent(const std::string& dir, const std::string& component, bool* listed) {
+// it is when nothing matches. *listed tells whether dir could be read at all. With st,
+// *exists tells whether the answer names something, and st holds its stat.
+static std::string MatchComponent(const std::string& dir, const std::string& component, bool* listed,
+                                  struct stat* st = nullptr, bool* exists = nullptr) {
   *listed = true;
+  struct stat own {};
+  struct stat* target = st ? st : &own;
   std::string exact = dir + "/" + component;
-  struct stat st {};
-  if (::lstat(exact.c_str(), &st) == 0) return component;
+  if (::stat(exact.c_str(), target) == 0) {
+    if (exists) *exists = true;
+    return component;
+  }
+  if (exists) *exists = false;
   DIR* stream = ::opendir(dir.c_str());
   if (stream == nullptr) {
     *listed = false;
@@ -318,6 +325,7 @@ static std::string MatchComponent(const std::string& dir, const std::string& com
     }
   }
   ::closedir(stream);
+  if (exists && found != component) *exists = ::stat((dir + "/" + found).c_str(), target) == 0;
   return found;
 }
 
@@ -376,7 +384,14 @@ std::string ResolveFolder(const std::string& root, const std::vector<std::string
 }  // namespace
 
 WINSUB_API bool ToHostPath(const std::u16string& windowsPath, std::string& hostPath) {
-  std::string root = Root();
+  return internal::ResolveHostPath(windowsPath, hostPath, nullptr, nullptr);
+}
+}  // namespace winsub::machine
+
+namespace winsub::internal {
+bool ResolveHostPath(const std::u16string& windowsPath, std::string& hostPath, struct stat* st,
+                     bool* exists) {
+  std::string root = machine::Root();
   if (root.empty()) return false;
   std::string path = Utf16ToUtf8(windowsPath);
   for (char& c : path)
@@ -402,19 +417,20 @@ WINSUB_API bool ToHostPath(const std::u16string& windowsPath, std::string& hostP
   }
   if (parts.empty()) {
     hostPath = root + "/drives/c";
+    if (exists) *exists = st && ::stat(hostPath.c_str(), st) == 0;
     return true;
   }
   for (int attempt = 0;; ++attempt) {
-    std::string folder = ResolveFolder(root, parts, parts.size() - 1);
+    std::string folder = machine::ResolveFolder(root, parts, parts.size() - 1);
     bool listed = true;
-    std::string last = MatchComponent(folder, parts.back(), &listed);
+    std::string last = machine::MatchComponent(folder, parts.back(), &listed, st, exists);
     // A cached folder that another process removed: forget the cache and resolve afresh.
     if (!listed && attempt == 0 && parts.size() > 1) {
-      internal::ForgetResolvedFolders();
+      ForgetResolvedFolders();
       continue;
     }
     hostPath = folder + "/" + last;
     return true;
   }
 }
-}  // namespace winsub::machine
+}  // namespace winsub::internal

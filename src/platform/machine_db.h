@@ -1,6 +1,7 @@
 // winsub-internal access to the machine root's database.
 #pragma once
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <mutex>
 #include <string>
@@ -38,6 +39,9 @@ unsigned long long StoreGeneration();
 void NoteStoreWrite();
 // Drops the resolved folders of ToHostPath: a folder was made, removed or renamed.
 void ForgetResolvedFolders();
+// ToHostPath that also tells whether the host path exists and fills st when it does (the
+// stat its last component's lookup made anyway).
+bool ResolveHostPath(const std::u16string& windowsPath, std::string& hostPath, struct stat* st, bool* exists);
 // Path of the attached root's ipc/ folder (lock files), empty with no root.
 std::string IpcDir();
 }  // namespace winsub::internal

@@ -93,13 +93,22 @@ bool IsFreeRun(const BYTE* map, uint64_t bytes) {
   return true;
 }
 
+// Marks a run as record body, eight bytes at a time (records are small: a call of memset
+// per record costs more than the stores).
+void FillBodyRun(BYTE* map, uint64_t bytes) {
+  const uint64_t body = 0x0101010101010101ull * kBody;
+  uint64_t i = 0;
+  for (; i + 8 <= bytes; i += 8) std::memcpy(map + i, &body, 8);
+  for (; i < bytes; ++i) map[i] = kBody;
+}
+
 // Claims [offset, offset + bytes) for a record of kind in part. Answers false when the
 // bytes are outside the image or taken by another record.
 bool Claim(Validator* v, uint32_t offset, uint64_t bytes, Kind kind, Part part) {
   if (bytes == 0) bytes = 1;
   if (!Fits(v, offset, bytes)) return Fail(v);
   if (!IsFreeRun(v->map + offset, bytes)) return Fail(v);
-  std::memset(v->map + offset, kBody, bytes);
+  FillBodyRun(v->map + offset, bytes);
   v->map[offset] = static_cast<BYTE>(kind | kStart);
   if (offset < v->lo[part]) v->lo[part] = offset;
   if (offset + bytes > v->hi[part]) v->hi[part] = static_cast<uint32_t>(offset + bytes);
