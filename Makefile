@@ -30,3 +30,4 @@ bench: deps
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCH=ON >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@scripts/bench build-release
+	@bench/compare-ppd build-release
