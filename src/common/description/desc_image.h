@@ -37,10 +37,10 @@ DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int wri
 // The same over description bytes in memory, without a BCS file; the unrelocated image.
 DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* statementsRead,
                                    uint32_t* statementsDropped);
-// Validates every link of an unrelocated image and then turns the links into pointers, in
-// place. The block must hold the number of bytes its header gives at byte 32. Answers the
-// image, or null (nothing relocated or half relocated is ever answered) when any link,
-// tag, count or text fails its check; the caller then frees the block.
+// Validates every link of an unrelocated image, turning each into a pointer as it is
+// checked, in place. The block must hold the number of bytes its header gives at byte 32.
+// Answers the image, or null (nothing relocated or half relocated is ever answered) when any
+// link, tag, count or text fails its check; the caller then frees the block.
 DescImage* RelocateDescImage(void* block);
 // The checks of RelocateDescImage alone, changing nothing: true when the unrelocated
 // block would be accepted.
