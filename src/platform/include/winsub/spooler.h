@@ -2,6 +2,7 @@
 // Its state is a private registry tree in machine.db, so every process of a machine sees
 // one spooler and each printer-data write is atomic by itself.
 #pragma once
+#include "winsub/geometry.h"
 #include "winsub/security.h"
 #include "winsub/types.h"
 
@@ -99,18 +100,6 @@ typedef struct _DRIVER_INFO_3W {
   LPWSTR pDefaultDataType;
 } DRIVER_INFO_3W, *PDRIVER_INFO_3W;
 static_assert(sizeof(DRIVER_INFO_3W) == 80);
-
-typedef struct _SIZEL {
-  LONG cx;
-  LONG cy;
-} SIZEL;
-
-typedef struct _RECTL {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-} RECTL;
 
 // Sizes in thousandths of a millimetre.
 typedef struct _FORM_INFO_1W {
