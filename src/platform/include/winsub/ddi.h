@@ -863,5 +863,33 @@ WINSUB_CXX_API PATHOBJ* CreatePolygonPath(const POINTL* points, ULONG count, boo
 // else STROBJ_bEnum hands out batches of batchSize.
 WINSUB_CXX_API STROBJ* CreateString(const HGLYPH* glyphs, const POINTL* positions, ULONG count,
                                     bool givePositions, ULONG batchSize, const RECTL& background);
+// The characters the glyphs came from, and the string's SO_ flags.
+WINSUB_CXX_API void SetStringText(STROBJ* pstro, const WCHAR* text, ULONG count, FLONG flAccel);
 WINSUB_CXX_API void DeleteString(STROBJ* pstro);
+
+// ---- Fonts of the machine ------------------------------------------------------------------
+// The machine setting "gdi.fonts" lists faces, one "face=file" a line; a file is a Windows
+// path of the virtual drive, a host path, or a bare name looked for in C:\Windows\Fonts and
+// then in the directories of the setting "gdi.font_dirs" (':'-separated). Without the
+// setting, the faces the driver names map to the DejaVu files.
+struct FontFace {
+  std::u16string face;
+  std::string file;      // as listed
+  std::string hostPath;  // where it was found, empty when nowhere
+  bool opens = false;    // FreeType reads it as a scalable face
+  std::string family;    // the family name inside the file
+};
+WINSUB_CXX_API std::vector<FontFace> MachineFonts();
+
+// A font realised from a LOGFONTW for a device of dpi dots per inch: null with the last error
+// ERROR_FILE_NOT_FOUND when the face has no readable file, ERROR_INVALID_DATA when FreeType
+// cannot read it. Each realisation has its own iUniq.
+WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi);
+WINSUB_CXX_API void DeleteFont(FONTOBJ* pfo);
+// The glyph of a character (0 for none), and its advance in 28.4 device units.
+WINSUB_CXX_API HGLYPH GlyphOfChar(FONTOBJ* pfo, WCHAR character);
+WINSUB_CXX_API FIX GlyphAdvance(FONTOBJ* pfo, HGLYPH glyph);
+// The em height in device pixels and the ascent above the baseline.
+WINSUB_CXX_API LONG FontEmPixels(FONTOBJ* pfo);
+WINSUB_CXX_API LONG FontAscentPixels(FONTOBJ* pfo);
 }  // namespace winsub::ddi
