@@ -61,9 +61,13 @@ class PrinterDcTest : public GdiMachineTest {
 // A DIB section of w x h at 24 bits in a memory DC.
 struct MemoryBitmap {
   MemoryBitmap(LONG w, LONG h, WORD bits = 24) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, bits, BI_RGB, 0, 0, 0, bits == 1 ? 2u : 0u, 0};
-    if (bits == 1) bmi.bmiColors[0] = RGBQUAD{0, 0, 0, 0};
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[2];
+    } info = {};
+    info.header = {sizeof(BITMAPINFOHEADER), w, -h, 1, bits, BI_RGB, 0, 0, 0, bits == 1 ? 2u : 0u, 0};
+    info.colors[1] = RGBQUAD{255, 255, 255, 0};
+    const BITMAPINFO& bmi = *reinterpret_cast<const BITMAPINFO*>(&info);
     dc = CreateCompatibleDC(nullptr);
     bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits_, nullptr, 0);
     SelectObject(dc, bitmap);
