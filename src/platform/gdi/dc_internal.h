@@ -14,7 +14,8 @@ enum GdiKind { kGdiPen = 1, kGdiBrush, kGdiFont, kGdiRegion, kGdiBitmap };
 struct GdiObj {
   GdiKind kind;
   bool stock = false;
-  int selected = 0;  // DCs it is selected into: it cannot be deleted meanwhile
+  int selected = 0;               // DCs it is selected into: it cannot be deleted meanwhile
+  unsigned long long serial = 0;  // never reused, unlike the address
   // pens
   DWORD penStyle = PS_SOLID;
   DWORD penWidth = 0;
@@ -59,7 +60,7 @@ struct Dc {
   DWORD jobId = 0;
   std::vector<DrawCall> journal;
   std::vector<EscapeRecord> escapes;
-  std::map<GdiObj*, FONTOBJ*> fonts;
+  std::map<unsigned long long, FONTOBJ*> fonts;  // by font serial
   // attributes
   GdiObj* pen = nullptr;
   GdiObj* brush = nullptr;

@@ -450,21 +450,42 @@ WINSUB_API INT StretchDIBits(HDC hdc, INT xDest, INT yDest, INT DestWidth, INT D
   return ok ? SrcHeight : 0;
 }
 
-WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h, INT xSrc, INT ySrc, UINT,
-                                 UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) {
+WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h, INT xSrc, INT ySrc,
+                                 UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
+                                 UINT ColorUse) {
   Dc* dc = DcOf(hdc);
-  if (!Ready(dc) || !lpvBits) {
+  LONG fullHeight = lpbmi ? std::abs(lpbmi->bmiHeader.biHeight) : 0;
+  if (!Ready(dc) || !lpvBits || !lpbmi || cLines == 0 || StartScan >= static_cast<UINT>(fullHeight)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  HSURF source = SurfaceFromDib(lpbmi, lpvBits, ColorUse);
+  // The buffer holds only the scan lines StartScan to StartScan + cLines (counted from the
+  // bottom of a bottom-up DIB): never read more of it than that.
+  LONG lines = std::min<LONG>(static_cast<LONG>(cLines), fullHeight - static_cast<LONG>(StartScan));
+  std::vector<BYTE> header(lpbmi->bmiHeader.biSize + 256 * sizeof(RGBQUAD));
+  ULONG colors =
+      lpbmi->bmiHeader.biBitCount <= 8
+          ? (lpbmi->bmiHeader.biClrUsed ? lpbmi->bmiHeader.biClrUsed : 1u << lpbmi->bmiHeader.biBitCount)
+          : 0;
+  if (colors > 256) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::copy(reinterpret_cast<const BYTE*>(lpbmi),
+            reinterpret_cast<const BYTE*>(lpbmi) + lpbmi->bmiHeader.biSize + colors * sizeof(RGBQUAD),
+            header.begin());
+  auto* part = reinterpret_cast<BITMAPINFO*>(header.data());
+  bool bottomUp = lpbmi->bmiHeader.biHeight > 0;
+  part->bmiHeader.biHeight = bottomUp ? lines : -lines;
+  HSURF source = SurfaceFromDib(part, lpvBits, ColorUse);
   if (!source) return 0;
-  LONG height = EngLockSurface(source)->sizlBitmap.cy;
-  LONG top = lpbmi->bmiHeader.biHeight > 0 ? height - ySrc - static_cast<LONG>(h) : ySrc;
+  // Source rows in the part: a bottom-up DIB counts ySrc from its bottom line.
+  LONG top = bottomUp ? lines - (ySrc - static_cast<LONG>(StartScan)) - static_cast<LONG>(h)
+                      : ySrc - static_cast<LONG>(StartScan);
   BOOL ok = SubmitBlit(dc,
                        Blit{RECTL{xDest, yDest, xDest + static_cast<LONG>(w), yDest + static_cast<LONG>(h)},
                             RECTL{xSrc, top, xSrc + static_cast<LONG>(w), top + static_cast<LONG>(h)},
                             POINTL{}, 0xCCCC, false, true},
                        source, nullptr, true);
-  return ok ? static_cast<INT>(cLines) : 0;
+  return ok ? static_cast<INT>(lines) : 0;
 }

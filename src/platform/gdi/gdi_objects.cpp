@@ -16,8 +16,11 @@ std::set<const void*>& Objects() {
   return *set;
 }
 
+unsigned long long gNextSerial = 1;
+
 HGDIOBJ NewObject(GdiObj* obj) {
   std::lock_guard<std::mutex> guard(gObjLock);
+  obj->serial = gNextSerial++;
   Objects().insert(obj);
   return reinterpret_cast<HGDIOBJ>(obj);
 }
@@ -176,11 +179,11 @@ CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned) {
 }
 
 FONTOBJ* FontFor(Dc* dc) {
-  auto found = dc->fonts.find(dc->font);
+  auto found = dc->fonts.find(dc->font->serial);
   if (found != dc->fonts.end()) return found->second;
   ULONG dpi = dc->printer ? dc->gdiinfo.ulLogPixelsY : 96;
   FONTOBJ* font = winsub::ddi::CreateFont(dc->font->logfont, dpi ? dpi : 96);
-  if (font) dc->fonts[dc->font] = font;
+  if (font) dc->fonts[dc->font->serial] = font;
   return font;
 }
 

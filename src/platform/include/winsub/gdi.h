@@ -69,7 +69,6 @@ typedef INT(WINAPI* PFN_DrvDocumentEvent)(HANDLE hPrinter, HDC hdc, INT iEsc, UL
 #define PHYSICALHEIGHT 111
 #define PHYSICALOFFSETX 112
 #define PHYSICALOFFSETY 113
-#define DT_RASPRINTER_CAPS 2
 
 // ---- Raster operations, modes ---------------------------------------------------------------
 #define SRCCOPY 0x00CC0020u
