@@ -132,6 +132,7 @@ TEST_F(PrinterDcTest, EachDrawingCallReachesItsHookWithItsObjects) {
   BITMAPINFO dib = {};
   dib.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   BYTE dibBits[16] = {};
+  std::vector<BYTE> oneLine(8);
   const POINT kLine[] = {{1, 1}, {5, 1}}, kBezier[] = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
   struct Case {
     const char* name;
@@ -166,6 +167,12 @@ TEST_F(PrinterDcTest, EachDrawingCallReachesItsHookWithItsObjects) {
       {"SetDIBitsToDevice",
        [&] { return SetDIBitsToDevice(hdc, 3, 3, 2, 2, 0, 0, 0, 2, dibBits, &dib, DIB_RGB_COLORS) == 2; },
        "DrvCopyBits src=1 clip=trivial rect=3,3,5,5"},
+      // One scan line of the two: only its eight bytes are read.
+      {"SetDIBitsToDevice one line",
+       [&] {
+         return SetDIBitsToDevice(hdc, 3, 3, 2, 1, 0, 0, 0, 1, oneLine.data(), &dib, DIB_RGB_COLORS) == 1;
+       },
+       "DrvCopyBits src=1 clip=trivial rect=3,3,5,4"},
   };
   for (const Case& c : kCases) {
     size_t mark = Calls().size();
