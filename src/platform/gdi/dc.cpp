@@ -461,6 +461,16 @@ WINSUB_CXX_API HDEV DeviceOfDc(HDC hdc) {
   return dc ? dc->hdev : nullptr;
 }
 
+WINSUB_CXX_API bool GetDcFacts(HDC hdc, DcFacts* facts) {
+  Dc* dc = DcOf(hdc);
+  Surface* surface = dc && dc->printer ? SurfaceOf(dc->hsurf) : nullptr;
+  if (!surface || !facts) return false;
+  *facts = DcFacts{
+      dc->gdiinfo,    dc->devinfo,     surface->so.iType, surface->so.iBitmapFormat, surface->so.sizlBitmap,
+      surface->hooks, surface->banding};
+  return true;
+}
+
 WINSUB_CXX_API DHPDEV DriverInstance(HDC hdc) {
   Dc* dc = DcOf(hdc);
   return dc ? dc->dhpdev : nullptr;

@@ -232,6 +232,18 @@ WINSUB_CXX_API std::vector<EscapeRecord> EscapeLog(HDC hdc);
 // The engine device of a DC (its call log holds the drawing that reached the engine on a
 // device surface).
 WINSUB_CXX_API HDEV DeviceOfDc(HDC hdc);
+// What a printer DC's driver reported at enable and the surface it made (kolthost's
+// device-capability listing).
+struct DcFacts {
+  GDIINFO gdiinfo;
+  DEVINFO devinfo;
+  USHORT surfaceType;  // STYPE_DEVICE or STYPE_BITMAP
+  ULONG format;        // BMF_*
+  SIZEL size;          // for a banding surface, one band
+  FLONG hooks;
+  bool banding;
+};
+WINSUB_CXX_API bool GetDcFacts(HDC hdc, DcFacts* facts);
 // The driver instance of a printer DC.
 WINSUB_CXX_API DHPDEV DriverInstance(HDC hdc);
 // Hands the profile's bytes to the driver's DrvIcmCreateColorTransform as the destination

@@ -93,6 +93,13 @@ TEST_F(PrinterDcTest, EnableSequenceAndCapabilities) {
   const Case kCaps[] = {{HORZRES, 100},  {VERTRES, 90}, {LOGPIXELSX, 600},     {BITSPIXEL, 24},
                         {TECHNOLOGY, 2}, {HORZSIZE, 4}, {DRIVERVERSION, 0x500}};
   for (const Case& c : kCaps) EXPECT_EQ(GetDeviceCaps(hdc, c.index), c.value) << c.index;
+  winsub::gdi::DcFacts facts;
+  ASSERT_TRUE(winsub::gdi::GetDcFacts(hdc, &facts));
+  EXPECT_EQ(facts.surfaceType, STYPE_DEVICE);
+  EXPECT_EQ(facts.format, BMF_24BPP);
+  EXPECT_EQ(facts.hooks, 0x24EBu);
+  EXPECT_FALSE(facts.banding);
+  EXPECT_NE(facts.devinfo.hpalDefault, nullptr);
   EXPECT_TRUE(DeleteDC(hdc));
   EXPECT_EQ(CallsFrom(5), (Lines{"DrvDisableSurface 1", "DrvDisablePDEV 1", "DrvDisableDriver"}));
   EXPECT_EQ(winsub::gdi::LiveDcs(), 0);
