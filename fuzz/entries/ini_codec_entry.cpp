@@ -14,7 +14,7 @@ namespace {
 
 const char16_t kIniPath[] = u"C:\\Windows\\CODEC.RST";
 constexpr size_t kMaxNames = 16;
-constexpr DWORD kFullChars = 1 << 16;
+constexpr DWORD kFullChars = 4096;
 
 std::u16string FromAnsi(const std::string& text) {
   if (text.empty()) return std::u16string();
