@@ -16,6 +16,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"bcs", PrepareBcs, RunBcsLoad},
     {"profile", PrepareAnsi1252, RunProfile},
     {"codepage", PrepareAnsi932, RunCodePages},
+    {"ini_codec", PrepareAnsi932, RunIniCodec},
     {nullptr, nullptr, nullptr},
 };
 

@@ -35,3 +35,4 @@ void RunDescCompile(const uint8_t* data, size_t size);
 void RunBcsLoad(const uint8_t* data, size_t size);
 void RunProfile(const uint8_t* data, size_t size);
 void RunCodePages(const uint8_t* data, size_t size);
+void RunIniCodec(const uint8_t* data, size_t size);
