@@ -6,7 +6,8 @@
 #include "settings/option_items.h"
 #include "tables/setting_ids.h"
 
-static_assert(kCachedItemCount == kItemCacheSlots, "the work area holds one slot per cached item");
+static_assert(static_cast<int>(kCachedItemCount) == static_cast<int>(kItemCacheSlots),
+              "the work area holds one slot per cached item");
 
 namespace {
 // Setting of each slot, in the order of CachedItem.

@@ -63,7 +63,8 @@ INT_PTR RemapOut(PrinterContext* context, const OptionItem* item, WORD code) {
   bool trayLock = UsesTrayLockCondition(context, static_cast<WORD>(item->id));
   for (const ValueRemapRow* row = RemapTable(); !IsEndRow(*row); ++row) {
     if (row->listedCode != code || row->conditionSetting == 0) continue;
-    WORD condition = trayLock ? kSetting_rdmLockInfoLockSmallPaperTray : row->conditionSetting;
+    WORD condition =
+        trayLock ? static_cast<WORD>(kSetting_rdmLockInfoLockSmallPaperTray) : row->conditionSetting;
     if (GetItemValue(context, condition) != 0) return row->replacementCode;
   }
   return code;
