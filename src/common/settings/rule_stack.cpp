@@ -1,8 +1,8 @@
-// The rule evaluator's per-context stack: a 1024-byte block and its top.
+// Stub until the rule evaluator: the 1024-byte stack and its top, with nothing evaluated on it.
+#include "settings/rule_stack.h"
+
 #include "foundation/alloc.h"
-#include "foundation/pending.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
 
 namespace {
 constexpr DWORD kRuleStackBytes = 1024;
