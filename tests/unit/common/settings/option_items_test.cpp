@@ -6,7 +6,6 @@
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "winsub/faults.h"
 #include "winsub/unaligned.h"
 
 namespace {
