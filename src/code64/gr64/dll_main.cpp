@@ -15,6 +15,7 @@ constexpr LibraryVariant kGraphicsVariant = {
     .sharesStaticPages = 1,
     .keepsResourceModules = 1,
     .keepsBidiResults = 1,
+    .settingsForm = kSettingsFormGr,
 };
 }  // namespace
 

@@ -18,6 +18,7 @@ constexpr LibraryVariant kInterfaceVariant = {
     .sharesStaticPages = 0,
     .keepsResourceModules = 0,
     .keepsBidiResults = 0,
+    .settingsForm = kSettingsFormUi,
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 // No change marking and no value mapping: that belongs to the option-item store.
 #pragma once
 #include "foundation/printer_context.h"
+#include "settings/option_items.h"
 
 // Setting ids the context cache reads.
 enum : WORD {
@@ -15,12 +16,6 @@ enum : WORD {
   kSettingOptionFont = 10009,
   kSettingInstOptionFont = 10011,
 };
-
-// Image layout: the DEVMODE's dmSize and dmDriverExtra words, and the words that hold the
-// offsets of settings blocks 1, 2 and 3.
-constexpr DWORD kDevmodeSizeAt = 68;
-constexpr DWORD kDevmodeExtraAt = 70;
-constexpr DWORD kImageBlockOffsetAt[3] = {361, 363, 365};
 
 // The context's item of a setting id, or null.
 const OptionItem* ContextItem(const PrinterContext* context, WORD settingId);

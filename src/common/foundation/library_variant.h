@@ -6,6 +6,9 @@
 
 struct PrinterContext;
 
+// The deliverable whose form of a settings operation applies (the common form is koltexc's).
+enum : BYTE { kSettingsFormExc = 0, kSettingsFormUi = 1, kSettingsFormGr = 2 };
+
 struct LibraryVariant {
   // Mode bits added to every context created while they apply (the interface DLL's
   // conversion and installation work); null adds none.
@@ -21,12 +24,16 @@ struct LibraryVariant {
   BYTE sharesStaticPages;     // contexts use the static page table instead of a copy
   BYTE keepsResourceModules;  // a context's resource modules stay loaded after it
   BYTE keepsBidiResults;      // stored-settings loads leave the per-user bidi results alone
+  BYTE settingsForm;          // kSettingsForm…: which form of the settings operations runs
 };
 
 // Registers the deliverable's variant; null restores the common behaviour. The table must
 // outlive the registration (deliverables pass a static constant).
 void RegisterLibraryVariant(const LibraryVariant* variant);
 const LibraryVariant* GetLibraryVariant();
+
+// The settings form of the registered variant.
+BYTE GetSettingsForm();
 
 // The change-class side effects of the registered variant; nothing without one.
 void ApplyChangeClass(PrinterContext* context, WORD changeClass);

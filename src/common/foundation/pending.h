@@ -4,14 +4,13 @@
 // pending_stubs.cpp or in a file named after the operation; the owner of the real operation
 // removes its entry.
 #pragma once
+#include "modules/module_table.h"
+#include "settings/option_items.h"
+#include "settings/setting_services.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
 
-// Option-item store: the raw value of a setting, and a write with change marking.
-// Without a settings image there is no value to read and nothing to mark.
-DWORD GetItemValue(PrinterContext* context, WORD settingId);
-DWORD SetItemValue(PrinterContext* context, WORD settingId, DWORD value);
 // Device settings store: printer data "HelpFileName" into buffer; 0 on failure.
 int GetHelpFileName(WCHAR* buffer, DWORD bytes, PrinterContext* context);
 
@@ -25,9 +24,6 @@ void FreeRuleStack(PrinterContext* context);
 // font lists (1, also without a settings image).
 int LoadPrinterSettings(PrinterContext* context);
 int FreeFontTables(PrinterContext* context);
-// Feature modules: the per-context instances (event 1 once they exist, event 2 before they go).
-void CreateModuleInstances(PrinterContext* context);
-void DestroyModuleInstances(PrinterContext* context);
 // Paper-size module: the custom-size limits of the model variant into the context's model
 // record copy; 1 when a row matched.
 int ApplyModelFreeSizeLimits(PrinterContext* context);
@@ -40,10 +36,6 @@ struct DecorateStringEventParams {
 constexpr DWORD kModuleEventDecorateString = 16;
 constexpr DWORD kModuleEventRegionSizeClass = 54;
 
-// 1 when lengths are shown in 0.1 mm (rdmDspUnit is 0).
-int IsMetricDisplay(PrinterContext* context);
-// 1 when rdmLanguageID names a language that writes decimals with a comma.
-int IsCommaDecimalLanguage(PrinterContext* context);
 // A length in 1/1200 inch (setting id 0) in display units, rounded up, sign kept.
 LONG GetItemInDisplayUnits(PrinterContext* context, WORD settingId, LONG value);
 // The custom-size limits in 1/1200 inch of a tray and orientation; lengths with flag 1,
@@ -54,12 +46,6 @@ int GetFreeSizeLimits(PrinterContext* context, LONG tray, LONG orientation, LONG
 // in 1/1200 inch, tray and orientation. 0 when the cache holds no such slot.
 int ReadFreeSizeSlot(PrinterContext* context, int slot, char* name64, LONG* width, LONG* length, LONG* tray,
                      LONG* orientation);
-// The text of a text setting into buffer (capacity characters); null when there is none.
-WCHAR* GetItemTextById(PrinterContext* context, WORD settingId, WCHAR* buffer, int capacity);
-// Stores size bytes as the value of a text or binary setting; 0 when nothing was stored.
-DWORD SetItemBytes(PrinterContext* context, WORD settingId, const void* bytes, DWORD size);
 // The paper a fit output size stands for in the user's region: Letter (1) or Tabloid (3) in
 // a Letter region, A4 (9) or A3 (8) elsewhere; small or large as the feature modules say.
 int GetRegionFitPaper(PrinterContext* context);
-// Raises a module event with its parameter record; callers read the record afterwards.
-void BroadcastModuleEvent(PrinterContext* context, DWORD event, void* params);

@@ -43,6 +43,6 @@ void FillDriverIdCode(DWORD driverType, char field[kDriverIdCodeBytes]) {
 
 void StoreDriverIdCode(PrinterContext* context) {
   char field[kDriverIdCodeBytes];
-  FillDriverIdCode(GetItemValue(context, kSettingDriverType), field);
-  SetItemBytes(context, kSettingOther, field, kDriverIdCodeBytes);
+  FillDriverIdCode(static_cast<DWORD>(GetItemValue(context, kSettingDriverType)), field);
+  SetItemValue(context, kSettingOther, reinterpret_cast<INT_PTR>(field));
 }

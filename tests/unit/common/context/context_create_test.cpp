@@ -25,7 +25,8 @@ TEST_F(ContextTest, AKindZeroContextHasEverySlotAndItsOwnCopies) {
   const OptionItemRow& row = GetOptionItemTable()->rows[10];
   const OptionItem& item = context->optionItems->rows[10];
   EXPECT_EQ(item.id, row.id);
-  EXPECT_EQ(item.flags, row.attributes & 0x3FF);
+  // Bits 0-1 are the change state, which the defaults written at creation set.
+  EXPECT_EQ(item.flags & 0x3FC, row.attributes & 0x3FC);
   ASSERT_NE(item.side, nullptr);
   EXPECT_EQ(item.side->valueList, row.valueList);
   EXPECT_EQ(item.side->settingName, row.settingName);
