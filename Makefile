@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: demo test deps configure build asan bench
+.PHONY: demo test deps configure build asan bench tidy coverage
 
 deps:
 	@scripts/install-deps
@@ -30,3 +30,16 @@ bench: deps
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCH=ON >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@scripts/bench build-release
+
+# clang-tidy with the checks of .clang-tidy over src/ and tools/; fails on any finding.
+tidy: deps
+	@cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@cmake --build build-tidy -j $(JOBS) --target winsub-rc -- --no-print-directory >/dev/null
+	@scripts/tidy build-tidy
+
+# Optional: line coverage of the tests, per folder of src/ (gcov; lcov is not needed).
+coverage: deps
+	@cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=--coverage >/dev/null
+	@cmake --build build-coverage -j $(JOBS) -- --no-print-directory
+	@cd build-coverage && ctest -j $(JOBS) >/dev/null || true
+	@scripts/coverage build-coverage
