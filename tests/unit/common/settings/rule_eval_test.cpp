@@ -184,6 +184,33 @@ TEST_F(RuleEvalTest, ARuleOnTheSameFalseJudgeIsNotAskedAgain) {
   }
 }
 
+TEST_F(RuleEvalTest, ASettingNamedByTheCellBeforeIsReadOnce) {
+  struct Case {
+    const char* owner;
+    const char* expression;
+    int reads;
+  };
+  const Case cases[] = {
+      {"RPD_IDC_PRESET_CHOICE_OUTPUT", "RPD_FinZambeziPortSet RPD_FinZambeziPortSet ==", 1},
+      {"RPD_IDC_PRESET_CHOICE_COLOR", "(RPD_FinZambeziPortSet == 0) && (RPD_FinZambeziPortSet == 0)", 1},
+      {"RPD_IDC_FINISH_CHOICE_STAPLE",
+       "(RPD_FinZambeziPortSet == 0) && (RPD_IDC_PRESET_EDIT_COPIES == 1) && (RPD_FinZambeziPortSet == 0)",
+       2},
+  };
+  std::string rules;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    rules += "*Judge " + std::to_string(i + 1) + ": " + cases[i].expression + "\n*Exclusive: { " +
+             cases[i].owner + " Judge" + std::to_string(i + 1) + " NULL NULL NULL NULL NULL NULL }\n";
+  ASSERT_TRUE(Compile(rules));
+  OverrideRuleConditions(CountingCondition);
+  gConditionAnswer = 0;
+  for (const Case& c : cases) {
+    gConditionReads = 0;
+    EXPECT_EQ(Disabled(c.owner), 1) << c.expression;
+    EXPECT_EQ(gConditionReads, c.reads) << c.expression;
+  }
+}
+
 TEST_F(RuleEvalTest, AStopActionReturnsItsPageAndSetsNothing) {
   ASSERT_TRUE(
       Compile("*Action 1=Stop: { RPD_IDD_FINISH 0 RPD_IDC_PRESET_EDIT_COPIES 7 }\n"
