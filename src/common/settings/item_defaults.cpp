@@ -37,7 +37,12 @@ bool KeptByLock(PrinterContext* context, WORD settingId) {
 
 DWORD ResetItemToDefault(PrinterContext* context, OptionItem* item) {
   if (!item) return 0;
-  return SetItemMappedValue(context, item, DescItemDefault(static_cast<WORD>(item->id), context));
+  auto id = static_cast<WORD>(item->id);
+  DWORD type = DescriptorType(item->descriptor);
+  // A text setting takes its default as a string id: a number is never used as an address.
+  if (type >= kItemTypeAnsiText && type <= kItemTypeWideTextAlt)
+    return SetItemValueOrText(context, id, DescItemDefault(id, context));
+  return SetItemMappedValue(context, item, DescItemDefault(id, context));
 }
 
 void ApplyItemDescriptionDefaults(PrinterContext* context) {

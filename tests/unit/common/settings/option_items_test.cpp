@@ -55,8 +55,9 @@ TEST_F(SettingsTest, EveryNumberAndBitTypeInEveryBlockIsByteExact) {
     DWORD start = winsub::LoadU16(image + kImageBlockOffsetAt[block - 1]);
     const BYTE* at = image + start + item->offset;
     // The item must not have written over the header it is addressed by.
-    if (start + item->offset >= 367)
+    if (start + item->offset >= 367) {
       ASSERT_EQ(std::memcmp(image, header.data(), header.size()), 0) << item->id;
+    }
     ExpectEncoded(at, type, value);
     INT_PTR expected = 1;
     switch (type) {
