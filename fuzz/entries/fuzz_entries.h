@@ -28,6 +28,8 @@ bool WriteMachineFile(const char16_t* path, const uint8_t* data, size_t size);
 void PrepareAnsi1252();
 void PrepareAnsi932();
 void PrepareBcs();
+void PrepareCompile1252();
+void PrepareCompile932();
 void RunDescReader(const uint8_t* data, size_t size);
 void RunDescCompile(const uint8_t* data, size_t size);
 void RunBcsLoad(const uint8_t* data, size_t size);

@@ -28,3 +28,4 @@ int PrinterData(const std::vector<std::string>& args);
 int DescCompile(const std::vector<std::string>& args);
 int DescDump(const std::vector<std::string>& args);
 int ContextCommand(const std::vector<std::string>& args);
+int FontsCommand(const std::vector<std::string>& args);

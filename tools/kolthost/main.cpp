@@ -32,6 +32,8 @@ const Command kCommands[] = {
      "                              acquire a printer context of kind 0 (compiling the description or\n"
      "                              loading its BCS file) and summarise the model",
      ContextCommand},
+    {"fonts", "fonts --root DIR [--json]     list the machine's faces, their files and whether each opens",
+     FontsCommand},
 };
 
 void PrintHelp() {
