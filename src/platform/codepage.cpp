@@ -277,6 +277,7 @@ WINSUB_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR input, int
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted, as Windows writes it.
   std::memcpy(output, text.data(), text.size() * sizeof(WCHAR));
   return static_cast<int>(text.size());
 }
@@ -300,6 +301,7 @@ WINSUB_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR input, in
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted, as Windows writes it.
   std::memcpy(output, bytes.data(), bytes.size());
   return static_cast<int>(bytes.size());
 }

@@ -225,7 +225,7 @@ Answer SectionAnswer(LPCWSTR section, LPCWSTR fileName) {
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
     if (!KeyLine(ini.lines[i], k, v)) continue;
     Text t = Trim(ini.lines[i]);
-    answer.items.push_back(t.find(u'=') == Text::npos ? t : k + u"=" + v);
+    answer.items.push_back(t.find(u'=') == Text::npos ? t : (k + u'=').append(v));
   }
   return answer;
 }

@@ -20,7 +20,7 @@ BYTE* FieldAddress(const BYTE* image, const OptionItem* item) {
   return const_cast<BYTE*>(image) + start + item->offset;
 }
 
-int ListSlotIndex(WORD settingId) {
+size_t ListSlotIndex(WORD settingId) {
   switch (settingId) {
     case kSettingDeviceFont:
       return 1;
