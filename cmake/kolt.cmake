@@ -16,3 +16,17 @@ function(kolt_add_deliverable name)
   endif()
   target_link_libraries(${name} PRIVATE kolt_common winsub)
 endfunction()
+
+# kolt_strict_warnings(target ...)
+# The system's own code builds with the stricter warnings; GCC turns them into errors.
+# clang (the fuzz build) only reports them, as its set differs slightly from GCC's.
+function(kolt_strict_warnings)
+  set(flags -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wcast-qual
+            -Wmissing-declarations -Wpedantic)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND flags -Werror)
+  endif()
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${flags}>")
+  endforeach()
+endfunction()

@@ -94,9 +94,9 @@ std::unique_ptr<CodePageTable> BuildTable(UINT codePage) {
   if (table->doubleByte) {
     table->invalidChar = codePage == 932 ? u'\x30FB' : u'?';
     table->pairs.assign(65536, 0);
-    for (int l = 0; l < 256; ++l) {
+    for (unsigned l = 0; l < 256; ++l) {
       if (!table->lead[l]) continue;
-      for (int t = 0x30; t < 0xFF; ++t) {
+      for (unsigned t = 0x30; t < 0xFF; ++t) {
         char pair[2] = {static_cast<char>(l), static_cast<char>(t)};
         char16_t c = DecodeOne(cd, pair, 2);
         if (c == 0) continue;
@@ -147,7 +147,7 @@ size_t DecodeAt(const CodePageTable& t, const unsigned char* input, size_t lengt
     return 1;
   }
   if (i + 1 < length) {
-    char16_t c = t.pairs[(b << 8) | input[i + 1]];
+    char16_t c = t.pairs[(size_t{b} << 8) | size_t{input[i + 1]}];
     if (c != 0) {
       out = c;
       return 2;
@@ -273,10 +273,11 @@ WINSUB_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR input, int
   if (!Decode(codePage, flags, input, length, &text)) return 0;
   if (outputSize == 0) return static_cast<int>(text.size());
   if (text.size() > static_cast<size_t>(outputSize)) {
-    std::memcpy(output, text.data(), outputSize * sizeof(WCHAR));
+    std::memcpy(output, text.data(), static_cast<size_t>(outputSize) * sizeof(WCHAR));
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted, as Windows writes it.
   std::memcpy(output, text.data(), text.size() * sizeof(WCHAR));
   return static_cast<int>(text.size());
 }
@@ -300,6 +301,7 @@ WINSUB_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR input, in
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted, as Windows writes it.
   std::memcpy(output, bytes.data(), bytes.size());
   return static_cast<int>(bytes.size());
 }

@@ -123,8 +123,8 @@ DWORD AttributesOf(const std::string& host, const struct stat& st) {
 
 FILETIME ToFileTime(const struct timespec& time) {
   // 100-nanosecond intervals since 1601-01-01.
-  unsigned long long ticks =
-      (static_cast<unsigned long long>(time.tv_sec) + 11644473600ULL) * 10000000ULL + time.tv_nsec / 100;
+  unsigned long long ticks = (static_cast<unsigned long long>(time.tv_sec) + 11644473600ULL) * 10000000ULL +
+                             static_cast<unsigned long long>(time.tv_nsec / 100);
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 

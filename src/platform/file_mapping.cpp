@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "files_internal.h"
 #include "handle_table.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
@@ -31,11 +32,6 @@ std::map<const void*, size_t>& Views() {
 
 constexpr unsigned long long kGranularity = 65536;  // Windows' allocation granularity
 }  // namespace
-
-// The file handle's descriptor, for the mapping to keep its own copy (files.cpp owns files).
-namespace winsub::internal {
-int DuplicateFileDescriptor(HANDLE file, bool& readable);
-}
 
 WINSUB_API HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maxSizeHigh,
                                      DWORD maxSizeLow, LPCWSTR) {

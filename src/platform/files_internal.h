@@ -35,4 +35,8 @@ FILETIME BirthTime(int fd, const struct stat& st);
 // A temporary file name in the root's ipc/ folder, on the same file system as the drive,
 // for writes that replace a file in one rename.
 std::string TemporaryPath(const char* purpose);
+
+// A descriptor of its own for a file handle, for a mapping to keep; -1 when the handle is
+// not a file or the descriptor cannot be duplicated.
+int DuplicateFileDescriptor(HANDLE file, bool& readable);
 }  // namespace winsub::internal

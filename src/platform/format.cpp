@@ -50,7 +50,8 @@ void FormatInteger(std::basic_string<C>& out, const Spec& spec, char conv, unsig
   std::string digits;
   for (unsigned long long v = magnitude; v != 0; v /= base) digits.insert(digits.begin(), digitsOf[v % base]);
   int precision = spec.precision < 0 ? 1 : spec.precision;
-  if (static_cast<int>(digits.size()) < precision) digits.insert(0, precision - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < precision)
+    digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
   std::string prefix;
   if (negative)
     prefix = "-";

@@ -288,7 +288,7 @@ WINSUB_CXX_API bool SetSetting(const std::string& name, const std::string& value
 static bool EqualNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
     if (x < 0x80 && y < 0x80) {
       if (std::tolower(x) != std::tolower(y)) return false;
     } else if (x != y) {

@@ -231,7 +231,7 @@ Answer SectionAnswer(LPCWSTR section, LPCWSTR fileName) {
   size_t end = SectionEnd(ini, static_cast<size_t>(header));
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
     if (!EntryLine(ini.lines[i])) continue;
-    answer.items.push_back(KeyLine(ini.lines[i], k, v) ? k + u"=" + v : Trim(ini.lines[i]));
+    answer.items.push_back(KeyLine(ini.lines[i], k, v) ? (k + u'=').append(v) : Trim(ini.lines[i]));
   }
   return answer;
 }
@@ -241,7 +241,7 @@ struct WriterLock {
   int fd = -1;
   explicit WriterLock(const std::string& host) {
     unsigned long long hash = 1469598103934665603ULL;
-    for (unsigned char c : host) hash = (hash ^ c) * 1099511628211ULL;
+    for (char c : host) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     char name[64];
     std::snprintf(name, sizeof(name), "/ini-%016llx.lock", hash);
     fd = ::open((winsub::internal::IpcDir() + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

@@ -153,6 +153,7 @@ LONG CopyData(const std::string& bytes, LPBYTE data, LPDWORD size) {
     *size = needed;
     return ERROR_MORE_DATA;
   }
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): value data, not text.
   if (needed) std::memcpy(data, bytes.data(), needed);
   *size = needed;
   return ERROR_SUCCESS;

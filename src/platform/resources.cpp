@@ -56,7 +56,7 @@ struct Container {
     uint16_t length = LoadU16(data + offset);
     if (length != text.size() || (size - offset - 2) / 2 < length) return false;
     for (uint16_t i = 0; i < length; ++i)
-      if (LoadU16(data + offset + 2 + 2 * i) != text[i]) return false;
+      if (LoadU16(data + offset + 2 + 2 * size_t{i}) != text[i]) return false;
     return true;
   }
 };

@@ -305,6 +305,7 @@ WINSUB_API BOOL GetTokenInformation(HANDLE handle, TOKEN_INFORMATION_CLASS infoC
     entries = groups->Groups;
   }
   for (size_t i = 0; i < sids.size(); ++i) {
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a binary SID, not text.
     std::memcpy(sidAt, sids[i].data(), sids[i].size());
     entries[i].Sid = sidAt;
     entries[i].Attributes =
@@ -327,7 +328,7 @@ WINSUB_API BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY authority, BY
   block[1] = count;
   std::memcpy(block + 2, authority->Value, 6);
   const DWORD subs[8] = {s0, s1, s2, s3, s4, s5, s6, s7};
-  std::memcpy(block + 8, subs, 4u * count);
+  std::memcpy(block + 8, subs, sizeof(DWORD) * count);
   *sid = block;
   return TRUE;
 }

@@ -132,6 +132,7 @@ bool FitOrFail(const Packer& p, LPBYTE buffer, DWORD size, LPDWORD needed) {
     return false;
   }
   std::memset(buffer, 0, p.fixed);
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): packed records, not text.
   std::memcpy(buffer + p.fixed, p.tail.data(), p.tail.size());
   return true;
 }
@@ -167,6 +168,7 @@ DWORD ReadData(HANDLE printer, const std::u16string& key, LPCWSTR valueName, LPD
   if (type) *type = row.type;
   *needed = static_cast<DWORD>(row.data.size());
   if (data == nullptr || size < row.data.size()) return ERROR_MORE_DATA;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): value data, not text.
   if (!row.data.empty()) std::memcpy(data, row.data.data(), row.data.size());
   return ERROR_SUCCESS;
 }
@@ -483,6 +485,7 @@ WINSUB_API DWORD EnumPrinterDataW(HANDLE printer, DWORD index, LPWSTR valueName,
     return ERROR_MORE_DATA;
   std::memcpy(valueName, r.name.c_str(), *nameNeeded);
   if (type) *type = r.type;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): value data, not text.
   if (!r.data.empty()) std::memcpy(data, r.data.data(), r.data.size());
   return ERROR_SUCCESS;
 }

@@ -134,7 +134,8 @@ std::map<std::string, MutexObject*>& Mutexes() {
 std::string LockBase(const std::u16string& name) {
   std::string utf8 = winsub::Utf16ToUtf8(name);
   std::string out = winsub::internal::IpcDir() + "/mutex-";
-  for (unsigned char c : utf8) {
+  for (char ch : utf8) {
+    auto c = static_cast<unsigned char>(ch);
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
       out += static_cast<char>(c);
     } else {

@@ -32,21 +32,22 @@ WINSUB_CXX_API std::string Utf16ToUtf8(const std::u16string& text) {
 
 WINSUB_CXX_API std::u16string Utf8ToUtf16(const std::string& text) {
   std::u16string out;
+  // The six payload bits of the continuation byte at k.
+  auto tail = [&text](size_t k) { return uint32_t{static_cast<unsigned char>(text[k])} & 0x3Fu; };
   for (size_t i = 0; i < text.size();) {
-    unsigned char b = text[i];
+    const uint32_t b = static_cast<unsigned char>(text[i]);
     uint32_t c = 0xFFFD;
     size_t len = 1;
     if (b < 0x80) {
       c = b;
     } else if ((b >> 5) == 6 && i + 1 < text.size()) {
-      c = ((b & 0x1F) << 6) | (text[i + 1] & 0x3F);
+      c = ((b & 0x1F) << 6) | tail(i + 1);
       len = 2;
     } else if ((b >> 4) == 14 && i + 2 < text.size()) {
-      c = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+      c = ((b & 0x0F) << 12) | (tail(i + 1) << 6) | tail(i + 2);
       len = 3;
     } else if ((b >> 3) == 30 && i + 3 < text.size()) {
-      c = ((b & 0x07) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) |
-          (text[i + 3] & 0x3F);
+      c = ((b & 0x07) << 18) | (tail(i + 1) << 12) | (tail(i + 2) << 6) | tail(i + 3);
       len = 4;
     }
     i += len;
@@ -163,12 +164,13 @@ static LPWSTR FormatUnsigned(unsigned long long value, bool negative, LPWSTR tar
     target[0] = 0;
     return target;
   }
+  const auto base = static_cast<unsigned long long>(radix);
   char16_t digits[72];
   int n = 0;
   do {
-    int d = static_cast<int>(value % radix);
+    int d = static_cast<int>(value % base);
     digits[n++] = static_cast<char16_t>(d < 10 ? u'0' + d : u'a' + d - 10);
-    value /= radix;
+    value /= base;
   } while (value != 0);
   int out = 0;
   if (negative) target[out++] = u'-';

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") return Usage(0);
     if (a == "-o" && i + 1 < argc)
       output = argv[++i];
-    else if (script.empty() && a.rfind("-", 0) != 0)
+    else if (script.empty() && a.rfind('-', 0) != 0)
       script = a;
     else
       return Usage(2);

@@ -55,7 +55,7 @@ TableVector<PageRecord>* CopyPages() {
   vector->count = table->count;
   for (WORD i = 0; i < table->count; ++i) {
     PageRecord& page = rows[i];
-    int count = page.controlCount > 0 && page.controls ? page.controlCount : 0;
+    WORD count = page.controlCount > 0 && page.controls ? static_cast<WORD>(page.controlCount) : 0;
     // A control list that cannot be copied leaves the page without controls, never
     // pointing at the static rows, which destruction would then free.
     page.controls =

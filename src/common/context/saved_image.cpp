@@ -25,8 +25,11 @@ void CopyList(PrinterContext* context, const FontList& list) {
   BYTE* saved = context->workArea->savedImage;
   auto count = static_cast<DWORD>(GetItemValue(context, list.countId));
   const void* source = *GetFontTableSlot(context->settingsImage, list.listId);
-  void* copy = (count && source) ? AllocMem(count * list.recordBytes) : nullptr;
-  if (copy) std::memcpy(copy, source, count * list.recordBytes);
+  // The count comes from the image: a list too large for one block is not copied, never
+  // copied short under its full count.
+  size_t bytes = size_t{count} * list.recordBytes;
+  void* copy = (bytes && bytes <= 0xFFFFFFFFu && source) ? AllocMem(static_cast<DWORD>(bytes)) : nullptr;
+  if (copy) std::memcpy(copy, source, bytes);
   SetSavedValue(context, list.countId, copy ? count : 0);
   *GetFontTableSlot(saved, list.listId) = copy;
 }

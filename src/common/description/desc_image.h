@@ -57,6 +57,7 @@ uint32_t DescImageSize(const DescImage* image);
 template <typename T>
 inline T ImgLoad(const void* at, size_t offset = 0) {
   T value;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): T is often a pointer, as the image stores links.
   std::memcpy(&value, static_cast<const BYTE*>(at) + offset, sizeof(T));
   return value;
 }

@@ -515,9 +515,9 @@ bool CheckOthers(Validator* v) {
   if (!CheckWideText(v, offsetof(DescImageHeader, uiResDllName)) ||
       !CheckWideText(v, offsetof(DescImageHeader, excDepDllName)))
     return false;
-  for (int i = 0; i < kBlockCount; ++i) {
+  for (uint32_t i = 0; i < kBlockCount; ++i) {
     uint32_t block = 0;
-    if (!PlainTarget(v, static_cast<uint32_t>(offsetof(DescImageHeader, jobStart) + 8 * i), &block))
+    if (!PlainTarget(v, static_cast<uint32_t>(offsetof(DescImageHeader, jobStart)) + 8 * i, &block))
       return false;
     if (!CheckBlock(v, block, 0)) return false;
   }

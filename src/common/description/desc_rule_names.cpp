@@ -37,7 +37,7 @@ bool RegisterRuleName(DescCompilerState* state, const char* name, uint16_t numbe
     if (copy) GlobalFree(copy);
     return false;
   }
-  std::memcpy(copy, name, length);
+  std::memcpy(copy, name, length + 1);
   entry->name = copy;
   entry->number = number;
   RuleName** tail = &state->ruleNames[list];

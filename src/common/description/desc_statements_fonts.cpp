@@ -31,6 +31,7 @@ FontRef** ParseFontIdList(DescCompilerState* state, DescToken* value, int32_t* c
   if (!EnterIdList(value)) return nullptr;
   int32_t entries = CountBracedEntries(value);
   if (entries == 0) return nullptr;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the list holds pointers.
   auto** list = static_cast<FontRef**>(DescAlloc(state, sizeof(FontRef*) * static_cast<size_t>(entries)));
   if (!list) return nullptr;
   int32_t filled = 0;

@@ -135,7 +135,7 @@ uint16_t ParseUiType(DescToken* value, DescItem* item) {
 static char* CopyText(const char* text) {
   size_t length = std::strlen(text);
   auto* copy = static_cast<char*>(DescRawAlloc(length + 1));
-  if (copy) std::memcpy(copy, text, length);
+  if (copy) std::memcpy(copy, text, length + 1);
   return copy;
 }
 

@@ -34,7 +34,7 @@ DescImage* ImageFromBcs(PrinterContext* context, LPCWSTR path, int* writeFile) {
   ScanFileVersion(path, version);
   if (!IsModelVersion(context, version)) *writeFile = 0;
   WCHAR stored[kVersionChars] = {};
-  for (int i = 0; i < kVersionChars - 1; ++i)
+  for (size_t i = 0; i < kVersionChars - 1; ++i)
     stored[i] = static_cast<WCHAR>(buffer[2 * i] | (buffer[2 * i + 1] << 8));
   DescImage* image = nullptr;
   if (*writeFile && WideEqualNoCase(stored, version)) image = RelocateDescImage(buffer);

@@ -14,7 +14,7 @@ void FreeMem(void* block) {
 
 WCHAR* AllocWideCopy(const WCHAR* text) {
   if (!text) return nullptr;
-  DWORD bytes = static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(WCHAR));
+  DWORD bytes = static_cast<DWORD>(static_cast<size_t>(lstrlenW(text) + 1) * sizeof(WCHAR));
   void* copy = AllocMem(bytes);
   if (copy) std::memcpy(copy, text, bytes);
   return static_cast<WCHAR*>(copy);

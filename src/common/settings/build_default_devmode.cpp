@@ -17,7 +17,7 @@ constexpr char kSignature[4] = {'K', 'O', 'L', 'T'};
 void StampHeader(BYTE* image) {
   winsub::StoreU16(image + kDevmodeSizeAt, static_cast<uint16_t>(PublicDevmodeSize()));
   winsub::StoreU16(image + kDevmodeExtraAt, static_cast<uint16_t>(PrivateDevmodeSize()));
-  for (int i = 0; i < 4; ++i) image[PublicDevmodeSize() + i] = static_cast<BYTE>(kSignature[i]);
+  for (DWORD i = 0; i < 4; ++i) image[PublicDevmodeSize() + i] = static_cast<BYTE>(kSignature[i]);
   const DWORD blockStart[3] = {0, DevmodeSize(), DevmodeSize() + SettingsBlock2Size()};
   for (int i = 0; i < 3; ++i)
     winsub::StoreU16(image + kImageBlockOffsetAt[i], static_cast<uint16_t>(blockStart[i]));

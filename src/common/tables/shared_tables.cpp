@@ -101,27 +101,11 @@ const char* DriverIdCode(DWORD driverType) {
   return driverType == 0 ? "4b4f4c5401140000" : "4b4f4c5401140001";
 }
 
-static constinit const ResolutionRow kResolutions[] = {{6, 200, 200},
-                                                       {1, 300, 300},
-                                                       {2, 400, 400},
-                                                       {3, 600, 600},
-                                                       {4, 1200, 1200},
-                                                       {5, 2400, 2400},
-                                                       {17, 600, 600},
-                                                       {18, 600, 600},
-                                                       {19, 600, 600},
-                                                       {33, 150, 150},
-                                                       {34, 300, 300},
-                                                       {35, 300, 300},
-                                                       {36, 600, 600},
-                                                       {37, 1200, 1200},
-                                                       {20, 600, 600},
-                                                       {21, 600, 600},
-                                                       {22, 600, 600},
-                                                       {23, 600, 600},
-                                                       0,
-                                                       0,
-                                                       0};
+static constinit const ResolutionRow kResolutions[] = {
+    {6, 200, 200},   {1, 300, 300},  {2, 400, 400},  {3, 600, 600},    {4, 1200, 1200},
+    {5, 2400, 2400}, {17, 600, 600}, {18, 600, 600}, {19, 600, 600},   {33, 150, 150},
+    {34, 300, 300},  {35, 300, 300}, {36, 600, 600}, {37, 1200, 1200}, {20, 600, 600},
+    {21, 600, 600},  {22, 600, 600}, {23, 600, 600}, {0, 0, 0}};
 const ResolutionRow* GetResolutionTable() { return kResolutions; }
 
 static constinit const LanguageRow kLanguages[] = {
@@ -190,7 +174,7 @@ static constexpr int kGroup8Count = 64;
 // The option-type and tray-setting groups are runs of ids.
 template <int N>
 struct IdRun {
-  int32_t v[N];
+  int32_t v[static_cast<size_t>(N)];
 };
 template <int N>
 static constexpr IdRun<N> MakeRun(int32_t first, int32_t splitAt = N, int32_t secondFirst = 0) {

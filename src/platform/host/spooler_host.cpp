@@ -108,7 +108,7 @@ std::vector<PrinterDataEntry> ListPrinterData(const std::u16string& printer) {
   internal::RegStoreSubkeys(base, &keys);
   for (const std::u16string& key : keys) {
     std::vector<internal::RegValueRow> rows;
-    internal::RegStoreValues(base + u"\\" + key, &rows);
+    internal::RegStoreValues((base + u'\\').append(key), &rows);
     for (const internal::RegValueRow& row : rows)
       out.push_back(PrinterDataEntry{key, row.name, row.type, row.data});
   }

@@ -105,7 +105,7 @@ WINSUB_API BOOL UnmapViewOfFile(LPCVOID baseAddress);
 
 // The 16-bit file functions, still used on ANSI paths (active code page).
 typedef int HFILE;
-#define HFILE_ERROR ((HFILE)-1)
+#define HFILE_ERROR (static_cast<HFILE>(-1))
 #define OF_READ 0x0000
 #define OF_WRITE 0x0001
 #define OF_READWRITE 0x0002

@@ -14,6 +14,9 @@
 
 typedef INT_PTR(WINAPI* FARPROC)();
 typedef BOOL(WINAPI* DllMainProc)(HINSTANCE module, DWORD reason, LPVOID reserved);
+// The entry point a module may define; the loader finds it by name, so it is exported.
+extern "C" __attribute__((visibility("default"))) BOOL WINAPI DllMain(HINSTANCE module, DWORD reason,
+                                                                      LPVOID reserved);
 
 WINSUB_API HMODULE LoadLibraryW(LPCWSTR fileName);
 WINSUB_API HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE reserved, DWORD flags);

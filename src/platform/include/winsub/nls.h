@@ -4,11 +4,14 @@
 #pragma once
 #include "winsub/types.h"
 
-#define MAKELANGID(primary, sub) ((WORD)((((WORD)(sub)) << 10) | (WORD)(primary)))
-#define PRIMARYLANGID(lang) ((WORD)(lang)&0x3ff)
-#define SUBLANGID(lang) ((WORD)(lang) >> 10)
-#define MAKELCID(lang, sort) ((DWORD)((((DWORD)((WORD)(sort))) << 16) | ((DWORD)((WORD)(lang)))))
-#define LANGIDFROMLCID(lcid) ((WORD)(lcid))
+#define MAKELANGID(primary, sub) \
+  (static_cast<WORD>((static_cast<WORD>(sub) << 10) | static_cast<WORD>(primary)))
+#define PRIMARYLANGID(lang) (static_cast<WORD>(lang) & 0x3ff)
+#define SUBLANGID(lang) (static_cast<WORD>(lang) >> 10)
+#define MAKELCID(lang, sort)                                                \
+  (static_cast<DWORD>((static_cast<DWORD>(static_cast<WORD>(sort)) << 16) | \
+                      static_cast<DWORD>(static_cast<WORD>(lang))))
+#define LANGIDFROMLCID(lcid) (static_cast<WORD>(lcid))
 #define SORT_DEFAULT 0x0
 
 #define LOCALE_NEUTRAL 0x0000u

@@ -73,7 +73,7 @@ typedef HANDLE HGLOBAL;
 #endif
 
 #define MAX_PATH 260
-#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
 
 typedef struct _FILETIME {
   DWORD dwLowDateTime;
