@@ -41,6 +41,7 @@ bench: deps
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCH=ON >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@scripts/bench build-release
+	@bench/compare-ppd build-release
 
 # clang-tidy with the checks of .clang-tidy over src/ and tools/; fails on any finding.
 tidy: deps

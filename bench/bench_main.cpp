@@ -1,13 +1,102 @@
-// The benchmark program: one fresh machine root for the run, then Google Benchmark.
+// The benchmark program: one fresh machine root for the run, then Google Benchmark, then
+// the goals of the description path as ratios and times of this one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "winsub/host.h"
 #include "winsub/machine.h"
+
+namespace {
+
+// The console table as usual, and each run's CPU time kept by name. CPU time, because
+// the machine is shared: wall time counts the waits for other processes.
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  GoalReporter() : ConsoleReporter(OO_Tabular) {}
+  std::map<std::string, double> cpuSeconds;
+  std::map<std::string, double> bytesPerSecond;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      // With repetitions the median stands for the benchmark.
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      std::string name = run.run_name.str();
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
+      cpuSeconds[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      auto bytes = run.counters.find("bytes_per_second");
+      if (bytes != run.counters.end()) bytesPerSecond[name] = bytes->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  std::set<std::string> medians_;
+
+  double Cpu(const std::string& name) const {
+    auto found = cpuSeconds.find(name);
+    return found == cpuSeconds.end() ? 0 : found->second;
+  }
+};
+
+void PrintGoals(const GoalReporter& r) {
+  std::printf("\nGoals of the description path (CPU time of this run; ratios from this run):\n");
+  std::printf("%-44s %-34s %s\n", "path", "this run", "goal");
+  static const struct {
+    const char* label;
+    int settings;
+    double goal;
+  } kLoads[] = {{"BCS load + relocation, sample model", 0, 10},
+                {"BCS load + relocation, 100 settings", 100, 0},
+                {"BCS load + relocation, 1,000 settings", 1000, 50},
+                {"BCS load + relocation, 5,000 settings", 5000, 50}};
+  for (const auto& row : kLoads) {
+    std::string n = std::to_string(row.settings);
+    double load = r.Cpu("BM_LoadBcsAndRelocate/" + n), compile = r.Cpu("BM_CompileFile/" + n);
+    if (load <= 0 || compile <= 0) continue;
+    char now[64], goal[48] = "-";
+    std::snprintf(now, sizeof(now), "%.1f us, %.1fx faster than compile", load * 1e6, compile / load);
+    if (row.goal > 0)
+      std::snprintf(goal, sizeof(goal), ">= %.0fx (%s)", row.goal,
+                    compile / load >= row.goal ? "met" : "missed");
+    std::printf("%-44s %-34s %s\n", row.label, now, goal);
+  }
+  static const struct {
+    const char* label;
+    const char* name;
+    double goalMicroseconds;
+  } kContexts[] = {{"cached context (AcquirePrinterContext hit)", "BM_CachedContext", 10},
+                   {"fresh context, image cached", "BM_FreshContextImageCached", 100}};
+  for (const auto& row : kContexts) {
+    double us = r.Cpu(row.name) * 1e6;
+    if (us <= 0) continue;
+    char now[64], goal[48];
+    std::snprintf(now, sizeof(now), "%.1f us", us);
+    std::snprintf(goal, sizeof(goal), "<= %.0f us (%s)", row.goalMicroseconds,
+                  us <= row.goalMicroseconds ? "met" : "missed");
+    std::printf("%-44s %-34s %s\n", row.label, now, goal);
+  }
+  for (int settings : {0, 100, 1000, 5000}) {
+    std::string name = "BM_CompileFile/" + std::to_string(settings);
+    auto found = r.bytesPerSecond.find(name);
+    if (found == r.bytesPerSecond.end()) continue;
+    char label[64], now[64];
+    std::snprintf(label, sizeof(label), "whole compile, %s",
+                  settings ? (std::to_string(settings) + " settings").c_str() : "sample model");
+    std::snprintf(now, sizeof(now), "%.0f MB/s", found->second / 1e6);
+    std::printf("%-44s %-34s %s\n", label, now,
+                settings ? ">= 250 MB/s; >= 2x libcups (bench/compare-ppd)" : "-");
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   char pattern[] = "/tmp/kolt-bench-XXXXXX";
@@ -17,7 +106,9 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  GoalReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintGoals(reporter);
   benchmark::Shutdown();
   winsub::machine::Detach();
   std::error_code ec;

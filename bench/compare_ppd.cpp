@@ -2,8 +2,8 @@
 // ppdConflicts) against our compile of the synthetic description made from the same seed,
 // for 100, 1,000 and 5,000 settings. Run by bench/compare-ppd; not part of CI.
 #include <cups/ppd.h>
+#include <time.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,17 +25,25 @@ bool WriteText(const std::string& path, const std::string& text) {
   return std::fclose(file) == 0 && ok;
 }
 
-// Runs the operation until half a second has passed (at least three times); the mean in ms.
+// Process CPU time in ms: the machine is shared, and wall time would count the waits for
+// other processes.
+double CpuMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Runs the operation until half a second of CPU time has passed (at least three times); the
+// mean in ms.
 template <class Operation>
 double MeanMs(Operation operation) {
-  using Clock = std::chrono::steady_clock;
   int runs = 0;
-  Clock::time_point start = Clock::now();
+  double start = CpuMs();
   double elapsed = 0;
   do {
     if (!operation()) return -1;
     ++runs;
-    elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    elapsed = CpuMs() - start;
   } while (runs < 3 || elapsed < 500);
   return elapsed / runs;
 }
@@ -54,6 +62,7 @@ int main() {
   std::filesystem::create_directories(drivers);
   std::printf("%-9s %10s %10s %12s %12s %8s\n", "settings", "desc_KB", "ppd_KB", "ours_ms", "libcups_ms",
               "ratio");
+  std::string goals;
   for (int settings : {100, 1000, 5000}) {
     SyntheticModel model = MakeSyntheticModel(settings, kSeed);
     std::string description = WriteDescription(model);
@@ -84,7 +93,15 @@ int main() {
     }
     std::printf("%-9d %10.1f %10.1f %12.3f %12.3f %7.2fx   (%d conflicts at the defaults)\n", settings,
                 description.size() / 1024.0, ppd.size() / 1024.0, ours, cups, cups / ours, conflicts);
+    double ratio = cups / ours, megabytesPerSecond = description.size() / 1e6 / (ours / 1000);
+    char line[160];
+    std::snprintf(
+        line, sizeof(line),
+        "whole compile vs libcups, %d settings: %.2fx, %.0f MB/s (goal >= 2x and >= 250 MB/s: %s)\n",
+        settings, ratio, megabytesPerSecond, ratio >= 2 && megabytesPerSecond >= 250 ? "met" : "missed");
+    goals += line;
   }
+  std::printf("\n%s", goals.c_str());
   winsub::machine::Detach();
   std::filesystem::remove_all(root);
   return 0;

@@ -12,6 +12,7 @@
 #include "description/image_cache.h"
 #include "foundation/locks.h"
 #include "test_machine.h"
+#include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/spooler.h"
@@ -64,12 +65,16 @@ void BM_FreshContextImageCached(benchmark::State& run) {
     return;
   }
   DestroyPrinterContext(first, kDestroyNowReason);
+  unsigned long long allocations = winsub::faults::AllocationCalls();
   for (auto _ : run) {
     PrinterContext* context = Create(printer);
     benchmark::DoNotOptimize(context);
     DestroyPrinterContext(context, kDestroyNowReason);
   }
   run.counters["cached_images"] = CachedImageCount();
+  run.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(winsub::faults::AllocationCalls() - allocations),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FreshContextImageCached)->Unit(benchmark::kMicrosecond);
 

@@ -1,14 +1,18 @@
 // Fuzz entries of the description compiler: the statement reader with the value readers,
-// and the whole parse of a description held in memory.
+// and the whole compile of a description through its file and BCS cache file.
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "description/desc_compiler.h"
 #include "description/desc_image.h"
+#include "description/image_cache.h"
 #include "diagnostics/desc_image_dump.h"
 #include "foundation/alloc.h"
 #include "fuzz_entries.h"
 #include "winsub/codepage.h"
 #include "winsub/faults.h"
+#include "winsub/machine.h"
 #include "winsub/memory.h"
 
 namespace {
@@ -84,16 +88,66 @@ void RunDescReader(const uint8_t* data, size_t size) {
   FUZZ_CHECK(winsub::faults::LiveAllocations() == live);
 }
 
-// Arbitrary bytes always compile (bad statements are dropped one by one), and the image
-// the writer lays out always passes the relocation's checks, which a BCS file from another
-// process must pass too; the relocated image can be walked whole.
-void RunDescCompile(const uint8_t* data, size_t size) {
-  const long long live = winsub::faults::LiveAllocations();
+namespace {
+const char16_t kCompilePath[] = u"C:\\drivers\\FUZZCOMP.RPD";
+
+void PrepareCompileFolder() {
+  std::string host;
+  FUZZ_CHECK(winsub::machine::ToHostPath(u"C:\\drivers", host));
+  std::filesystem::create_directories(host);
+}
+
+// The image of bytes in memory (what an empty file, which cannot be mapped, still gives):
+// it passes the relocation's checks and can be walked whole.
+void CheckCompiledBytes(const uint8_t* data, size_t size) {
   DescImage* image = CompileDescriptionBytes(data, static_cast<uint32_t>(size), nullptr, nullptr);
   FUZZ_CHECK(image != nullptr);
   FUZZ_CHECK(DescImageSize(image) >= kDescHeaderSize);
   FUZZ_CHECK(RelocateDescImage(image) == image);
   FUZZ_CHECK(!DumpDescImage(image).empty());
   FreeMem(image);
+}
+
+// The compile of a data file as a context asks for it: it hands back a relocated image, and
+// the BCS file it wrote loads through the cache's own checks into the same image. A refused
+// image is no crash, so each of these is checked here.
+void CheckCompiledFile(const uint8_t* data, size_t size) {
+  DeleteBcsFile(kCompilePath);
+  FUZZ_CHECK(WriteMachineFile(kCompilePath, data, size));
+  DescImage* compiled = CompileDescriptionFile(nullptr, kCompilePath, 1);
+  FUZZ_CHECK(compiled != nullptr);
+  BYTE* block = LoadBcsFile(kCompilePath);
+  // The header alone is no file the loader would take, so none is written.
+  if (DescImageSize(compiled) == kDescHeaderSize) {
+    FUZZ_CHECK(block == nullptr);
+    FreeMem(compiled);
+    return;
+  }
+  FUZZ_CHECK(block != nullptr);
+  FUZZ_CHECK(RelocateDescImage(block) == reinterpret_cast<DescImage*>(block));
+  FUZZ_CHECK(DumpDescImage(reinterpret_cast<DescImage*>(block)) == DumpDescImage(compiled));
+  FreeMem(block);
+  FreeMem(compiled);
+}
+}  // namespace
+
+void PrepareCompile1252() {
+  PrepareAnsi1252();
+  PrepareCompileFolder();
+}
+
+void PrepareCompile932() {
+  PrepareAnsi932();
+  PrepareCompileFolder();
+}
+
+// Arbitrary bytes always compile (bad statements are dropped one by one).
+void RunDescCompile(const uint8_t* data, size_t size) {
+  const long long live = winsub::faults::LiveAllocations();
+  if (size == 0) {
+    CheckCompiledBytes(data, size);
+  } else {
+    CheckCompiledFile(data, size);
+  }
   FUZZ_CHECK(winsub::faults::LiveAllocations() == live);
 }

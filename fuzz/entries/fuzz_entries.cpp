@@ -10,12 +10,13 @@
 
 const FuzzEntry kFuzzEntries[] = {
     {"desc_reader", PrepareAnsi1252, RunDescReader},
-    {"desc_compile", PrepareAnsi1252, RunDescCompile},
+    {"desc_compile", PrepareCompile1252, RunDescCompile},
     // The same compile on a double-byte machine: lead bytes change how values are read.
-    {"desc_compile_932", PrepareAnsi932, RunDescCompile},
+    {"desc_compile_932", PrepareCompile932, RunDescCompile},
     {"bcs", PrepareBcs, RunBcsLoad},
     {"profile", PrepareAnsi1252, RunProfile},
     {"codepage", PrepareAnsi932, RunCodePages},
+    {"ini_codec", PrepareAnsi932, RunIniCodec},
     {nullptr, nullptr, nullptr},
 };
 

@@ -13,6 +13,14 @@ namespace {
 // The word of the OpenUI statement: Identity for an item that shares another's values.
 std::string TypeWord(uint16_t type) { return (type & kUiIdentity) ? "Identity" : BaseTypeName(type); }
 
+// The base type with each flag the word carries: "PickOne|Identity" for 0x1001.
+std::string TypeWithFlags(uint16_t type) {
+  std::string text = BaseTypeName(type);
+  if (type & kUiIdentity) text += "|Identity";
+  if (type & kUiTypeUnknown) text += "|TypeUnknown";
+  return text;
+}
+
 // The value symbol of a code: the setting's own, else the first symbol with that code.
 const char* SymbolName(uint16_t settingId, uint64_t code) {
   if (const ValueSymbol* symbol = FindOptionValue(settingId, static_cast<uint16_t>(code)))
@@ -350,7 +358,7 @@ std::string DumpDescImageJson(const DescImage* image) {
     out += "{\"name\": " + Json(name ? name->name : nullptr) + ", \"key\": " + std::to_string(item.rpdKey) +
            ", \"settingId\": " + std::to_string(item.settingId) +
            ", \"subKey\": " + std::to_string(item.subKey) +
-           ", \"type\": " + Json(TypeWord(item.type).c_str()) +
+           ", \"type\": " + Json(TypeWithFlags(item.type).c_str()) +
            ", \"typeWord\": " + std::to_string(item.type) +
            ", \"default\": " + std::to_string(item.defaultValue);
     const DescValue* def = DefaultEntry(item);
@@ -377,9 +385,17 @@ std::string DumpDescImageJson(const DescImage* image) {
     } else {
       out += ", \"numeric\": null";
     }
+    if (DescBaseType(item.type) == kUiBoolean && item.values) {
+      BooleanValues b = ImgRead(static_cast<const BooleanValues*>(item.values));
+      out += ", \"boolean\": {\"default\": " + std::to_string(b.defaultValue) +
+             ", \"trueCommand\": " + Json(b.trueText) + ", \"falseCommand\": " + Json(b.falseText) + "}";
+    } else {
+      out += ", \"boolean\": null";
+    }
     if (DescBaseType(item.type) == kUiString && item.values) {
       StringSpec s = ImgRead(static_cast<const StringSpec*>(item.values));
-      out += ", \"string\": {\"limit\": " + std::to_string(s.lengthLimit) +
+      out += ", \"string\": {\"default\": " + std::to_string(s.defaultValue) +
+             ", \"limit\": " + std::to_string(s.lengthLimit) +
              ", \"charClass\": " + std::to_string(s.charClass) +
              ", \"display\": " + std::to_string(s.displayFlags) + "}";
     } else {

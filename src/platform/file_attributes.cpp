@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <unordered_map>
 
 #include "files_internal.h"
 #include "machine_db.h"
@@ -43,24 +45,23 @@ sqlite3* AttributesDb() {
 
 bool RunWithPath(const char* sql, const std::string& host, long long value, bool bindValue) {
   std::lock_guard<std::recursive_mutex> guard(winsub::internal::DbLock());
-  sqlite3* db = AttributesDb();
-  if (db == nullptr) return false;
-  sqlite3_stmt* st = nullptr;
-  bool ok = false;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-    std::string key = KeyOf(host);
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (bindValue) sqlite3_bind_int64(st, 2, value);
-    ok = sqlite3_step(st) == SQLITE_DONE;
-  }
-  sqlite3_finalize(st);
+  if (AttributesDb() == nullptr) return false;
+  winsub::internal::StatementScope write(sql);
+  if (write.st == nullptr) return false;
+  std::string key = KeyOf(host);
+  sqlite3_bind_text(write.st, 1, key.c_str(), -1, SQLITE_STATIC);
+  if (bindValue) sqlite3_bind_int64(write.st, 2, value);
+  bool ok = sqlite3_step(write.st) == SQLITE_DONE;
+  winsub::internal::NoteStoreWrite();
   return ok;
 }
 }  // namespace
 
 namespace winsub::internal {
-bool ResolvePath(LPCWSTR path, std::string& host) {
-  if (path == nullptr || *path == 0 || !machine::ToHostPath(path, host)) {
+bool ResolvePath(LPCWSTR path, std::string& host) { return ResolvePath(path, host, nullptr, nullptr); }
+
+bool ResolvePath(LPCWSTR path, std::string& host, struct stat* st, bool* exists) {
+  if (path == nullptr || *path == 0 || !ResolveHostPath(path, host, st, exists)) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
@@ -76,17 +77,25 @@ DWORD MissingPathError(const std::string& host) {
 
 DWORD StoredAttributes(const std::string& host) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = AttributesDb();
   DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;  // what Windows gives a new file
-  if (db == nullptr) return attributes;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT attributes FROM file_attributes WHERE path=?", -1, &st, nullptr) ==
-      SQLITE_OK) {
-    std::string key = KeyOf(host);
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) attributes = static_cast<DWORD>(sqlite3_column_int64(st, 0));
+  if (AttributesDb() == nullptr) return attributes;
+  // Every open asks: answers are kept while the store is unchanged.
+  static std::unordered_map<std::string, DWORD> known;
+  static unsigned long long knownGeneration = 0;
+  unsigned long long generation = StoreGeneration();
+  if (generation != knownGeneration || known.size() > 4096) {
+    known.clear();
+    knownGeneration = generation;
   }
-  sqlite3_finalize(st);
+  std::string key = KeyOf(host);
+  auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  StatementScope query("SELECT attributes FROM file_attributes WHERE path=?");
+  if (query.st == nullptr) return attributes;
+  sqlite3_bind_text(query.st, 1, key.c_str(), -1, SQLITE_STATIC);
+  if (sqlite3_step(query.st) == SQLITE_ROW)
+    attributes = static_cast<DWORD>(sqlite3_column_int64(query.st, 0));
+  known[key] = attributes;
   return attributes;
 }
 

@@ -13,6 +13,7 @@
 
 #include "files_internal.h"
 #include "handle_table.h"
+#include "machine_db.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
@@ -125,14 +126,14 @@ using namespace winsub::internal;
 WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                               DWORD disposition, DWORD flagsAndAttributes, HANDLE) {
   std::string host;
-  if (!ResolvePath(fileName, host)) return INVALID_HANDLE_VALUE;
+  struct stat st {};
+  bool exists = false;
+  if (!ResolvePath(fileName, host, &st, &exists)) return INVALID_HANDLE_VALUE;
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING ||
       (disposition == TRUNCATE_EXISTING && !WantsWrite(access))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  struct stat st {};
-  bool exists = ::stat(host.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);  // folders are not opened as files
     return INVALID_HANDLE_VALUE;
@@ -432,7 +433,10 @@ WINSUB_API BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
   std::string host;
   if (!ResolvePath(pathName, host)) return FALSE;
   while (host.size() > 1 && host.back() == '/') host.pop_back();
-  if (::mkdir(host.c_str(), 0777) == 0) return TRUE;
+  if (::mkdir(host.c_str(), 0777) == 0) {
+    ForgetResolvedFolders();
+    return TRUE;
+  }
   SetLastError(errno == EEXIST   ? ERROR_ALREADY_EXISTS
                : errno == ENOENT ? ERROR_PATH_NOT_FOUND
                                  : ERROR_ACCESS_DENIED);
@@ -459,6 +463,7 @@ WINSUB_API BOOL RemoveDirectoryW(LPCWSTR pathName) {
     SetLastError(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  ForgetResolvedFolders();
   ForgetAttributes(host);
   return TRUE;
 }

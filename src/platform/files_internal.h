@@ -9,6 +9,8 @@
 namespace winsub::internal {
 // Windows path -> host path; false (error 3) when it lies outside the machine's drive.
 bool ResolvePath(LPCWSTR path, std::string& host);
+// The same, telling whether the host path exists (following links) and its stat when it does.
+bool ResolvePath(LPCWSTR path, std::string& host, struct stat* st, bool* exists);
 // The error Windows gives for a missing host path: 3 when its folder is missing too, else 2.
 DWORD MissingPathError(const std::string& host);
 

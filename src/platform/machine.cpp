@@ -1,11 +1,19 @@
 #include "winsub/machine.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "machine_db.h"
 #include "winsub/wtext.h"
@@ -18,9 +26,96 @@ std::string gRoot;
 sqlite3* gDb = nullptr;
 std::atomic<unsigned long long> gGeneration{1};
 
+// Resolved folders of the drive by their folded Windows path ("windows\\system32"), so
+// that a path costs one lookup of its last component instead of one per component. Only
+// folders that were found are kept; winsub's own folder creation, removal and renames
+// drop them all, and a kept folder that has gone is found out and resolved again.
+struct FolderCache {
+  std::string root;
+  std::unordered_map<std::string, std::string> hosts;
+};
+std::mutex gFoldersLock;
+FolderCache gFolders;
+constexpr size_t kMaxCachedFolders = 4096;
+
+// Prepared statements of the open connection, by the address of their SQL text.
+struct CachedSql {
+  const char* sql;
+  sqlite3_stmt* st;
+};
+std::vector<CachedSql>& Statements() {
+  static std::vector<CachedSql> statements;
+  return statements;
+}
+
+// The store generation: raised on each local write, on each change of data_version and on
+// each attach or detach.
+unsigned long long gStoreGeneration = 1;
+long long gDataVersion = -1;
+
+// SQLite's WAL-index header in machine.db-shm: two copies of a 48-byte record that every
+// commit of every process rewrites (its change counter, last frame and salts). While it is
+// the same as when the generation was last confirmed, no other process has committed, so
+// the generation holds without a read transaction and its file locks. Any doubt (no shared
+// memory file, a header being written, a change) falls back to SQLite's data_version.
+constexpr size_t kWalHeaderBytes = 48;
+constexpr size_t kWalIndexPrefix = 136;  // both header copies and the checkpoint record
+const volatile unsigned char* gWalIndex = nullptr;
+unsigned char gWalHeaderSeen[kWalHeaderBytes];
+bool gWalHeaderKnown = false;
+bool gWalIndexTried = false;
+
+void UnmapWalIndex() {
+  if (gWalIndex != nullptr) ::munmap(const_cast<unsigned char*>(gWalIndex), kWalIndexPrefix);
+  gWalIndex = nullptr;
+  gWalHeaderKnown = false;
+  gWalIndexTried = false;
+}
+
+// Maps the first bytes of the shared-memory file once the connection has opened it.
+void MapWalIndex() {
+  if (gWalIndexTried || gRoot.empty()) return;
+  gWalIndexTried = true;
+  int fd = ::open((gRoot + "/machine.db-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= kWalIndexPrefix) {
+    void* view = ::mmap(nullptr, kWalIndexPrefix, PROT_READ, MAP_SHARED, fd, 0);
+    if (view != MAP_FAILED) gWalIndex = static_cast<const volatile unsigned char*>(view);
+  }
+  ::close(fd);
+}
+
+// The current header when both copies agree and it is initialised, as SQLite's own readers
+// take it (first copy, barrier, second copy).
+bool ReadWalHeader(unsigned char (&header)[kWalHeaderBytes]) {
+  if (gWalIndex == nullptr) return false;
+  unsigned char second[kWalHeaderBytes];
+  for (size_t i = 0; i < kWalHeaderBytes; ++i) header[i] = gWalIndex[i];
+  std::atomic_thread_fence(std::memory_order_acquire);
+  for (size_t i = 0; i < kWalHeaderBytes; ++i) second[i] = gWalIndex[kWalHeaderBytes + i];
+  return header[12] != 0 && std::memcmp(header, second, kWalHeaderBytes) == 0;
+}
+
+void FinalizeStatements() {
+  for (const CachedSql& cached : Statements()) sqlite3_finalize(cached.st);
+  Statements().clear();
+  UnmapWalIndex();
+  gDataVersion = -1;
+  ++gStoreGeneration;
+}
+
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS machine_settings("
     " name TEXT PRIMARY KEY COLLATE NOCASE, value TEXT NOT NULL);";
+
+// Setting names compare as SQLite's NOCASE does: ASCII letters without regard to case.
+std::string LowerAscii(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
 
 bool OpenDb(const std::string& root) {
   sqlite3* db = nullptr;
@@ -54,6 +149,59 @@ sqlite3* MachineDb() {
   return gDb;
 }
 std::recursive_mutex& DbLock() { return gLock; }
+
+sqlite3_stmt* CachedStatement(const char* sql) {
+  std::lock_guard<std::recursive_mutex> guard(gLock);
+  sqlite3* db = MachineDb();
+  if (db == nullptr) return nullptr;
+  for (const CachedSql& cached : Statements())
+    if (cached.sql == sql) return cached.st;
+  // The same text at another address (a literal the compiler did not merge).
+  for (const CachedSql& cached : Statements())
+    if (std::strcmp(cached.sql, sql) == 0) return cached.st;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  Statements().push_back({sql, st});
+  return st;
+}
+
+unsigned long long StoreGeneration() {
+  std::lock_guard<std::recursive_mutex> guard(gLock);
+  unsigned char header[kWalHeaderBytes];
+  bool stable = ReadWalHeader(header);
+  if (stable && gWalHeaderKnown && std::memcmp(header, gWalHeaderSeen, kWalHeaderBytes) == 0)
+    return gStoreGeneration;
+  // The header is taken before data_version, so that a commit landing in between is seen
+  // by the next call.
+  gWalHeaderKnown = false;
+  StatementScope version("PRAGMA data_version");
+  if (version.st == nullptr || sqlite3_step(version.st) != SQLITE_ROW) return ++gStoreGeneration;
+  long long now = sqlite3_column_int64(version.st, 0);
+  if (now != gDataVersion) {
+    gDataVersion = now;
+    ++gStoreGeneration;
+  }
+  if (stable) {
+    std::memcpy(gWalHeaderSeen, header, kWalHeaderBytes);
+    gWalHeaderKnown = true;
+  } else {
+    MapWalIndex();
+  }
+  return gStoreGeneration;
+}
+
+void ForgetResolvedFolders() {
+  std::lock_guard<std::mutex> guard(gFoldersLock);
+  gFolders.hosts.clear();
+}
+
+void NoteStoreWrite() {
+  std::lock_guard<std::recursive_mutex> guard(gLock);
+  ++gStoreGeneration;
+}
 unsigned long long SettingsGeneration() { return gGeneration.load(); }
 std::string IpcDir() {
   std::string root = machine::Root();
@@ -86,6 +234,7 @@ WINSUB_CXX_API std::string Root() {
 
 WINSUB_CXX_API void Detach() {
   std::lock_guard<std::recursive_mutex> guard(gLock);
+  FinalizeStatements();
   if (gDb != nullptr) sqlite3_close(gDb);
   gDb = nullptr;
   gRoot.clear();
@@ -94,17 +243,24 @@ WINSUB_CXX_API void Detach() {
 
 WINSUB_CXX_API std::string GetSetting(const std::string& name, const std::string& fallback) {
   std::lock_guard<std::recursive_mutex> guard(gLock);
-  sqlite3* db = internal::MachineDb();
-  if (db == nullptr) return fallback;
-  sqlite3_stmt* st = nullptr;
-  std::string result = fallback;
-  if (sqlite3_prepare_v2(db, "SELECT value FROM machine_settings WHERE name=?", -1, &st, nullptr) ==
-      SQLITE_OK) {
-    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  if (internal::MachineDb() == nullptr) return fallback;
+  // Settings are read on every clock and identity call: one snapshot serves them until the
+  // store changes.
+  static unsigned long long snapshotGeneration = 0;
+  static std::map<std::string, std::string> snapshot;
+  unsigned long long generation = internal::StoreGeneration();
+  if (generation != snapshotGeneration) {
+    snapshot.clear();
+    internal::StatementScope all("SELECT name, value FROM machine_settings");
+    if (all.st == nullptr) return fallback;
+    while (sqlite3_step(all.st) == SQLITE_ROW) {
+      snapshot[LowerAscii(reinterpret_cast<const char*>(sqlite3_column_text(all.st, 0)))] =
+          reinterpret_cast<const char*>(sqlite3_column_text(all.st, 1));
+    }
+    snapshotGeneration = generation;
   }
-  sqlite3_finalize(st);
-  return result;
+  auto found = snapshot.find(LowerAscii(name));
+  return found == snapshot.end() ? fallback : found->second;
 }
 
 WINSUB_CXX_API long long GetSettingInt(const std::string& name, long long fallback) {
@@ -117,19 +273,14 @@ WINSUB_CXX_API long long GetSettingInt(const std::string& name, long long fallba
 
 WINSUB_CXX_API bool SetSetting(const std::string& name, const std::string& value) {
   std::lock_guard<std::recursive_mutex> guard(gLock);
-  sqlite3* db = internal::MachineDb();
-  if (db == nullptr) return false;
-  sqlite3_stmt* st = nullptr;
-  bool ok = false;
-  if (sqlite3_prepare_v2(db,
-                         "INSERT INTO machine_settings(name,value) VALUES(?,?) "
-                         "ON CONFLICT(name) DO UPDATE SET value=excluded.value",
-                         -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-    ok = sqlite3_step(st) == SQLITE_DONE;
-  }
-  sqlite3_finalize(st);
+  internal::StatementScope write(
+      "INSERT INTO machine_settings(name,value) VALUES(?,?) "
+      "ON CONFLICT(name) DO UPDATE SET value=excluded.value");
+  if (write.st == nullptr) return false;
+  sqlite3_bind_text(write.st, 1, name.c_str(), -1, SQLITE_STATIC);
+  sqlite3_bind_text(write.st, 2, value.c_str(), -1, SQLITE_STATIC);
+  bool ok = sqlite3_step(write.st) == SQLITE_DONE;
+  internal::NoteStoreWrite();
   ++gGeneration;
   return ok;
 }
@@ -147,19 +298,100 @@ static bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Find the entry of dir whose name equals component without regard to case.
-static std::string MatchComponent(const fs::path& dir, const std::string& component) {
-  std::error_code ec;
-  if (fs::exists(dir / component, ec)) return component;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (EqualNoCase(name, component)) return name;
+// The entry of dir whose name equals component without regard to case; the component as
+// it is when nothing matches. *listed tells whether dir could be read at all. With st,
+// *exists tells whether the answer names something, and st holds its stat.
+static std::string MatchComponent(const std::string& dir, const std::string& component, bool* listed,
+                                  struct stat* st = nullptr, bool* exists = nullptr) {
+  *listed = true;
+  struct stat own {};
+  struct stat* target = st ? st : &own;
+  std::string exact = dir + "/" + component;
+  if (::stat(exact.c_str(), target) == 0) {
+    if (exists) *exists = true;
+    return component;
   }
-  return component;
+  if (exists) *exists = false;
+  DIR* stream = ::opendir(dir.c_str());
+  if (stream == nullptr) {
+    *listed = false;
+    return component;
+  }
+  std::string found = component;
+  while (struct dirent* entry = ::readdir(stream)) {
+    if (EqualNoCase(entry->d_name, component)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(stream);
+  if (exists && found != component) *exists = ::stat((dir + "/" + found).c_str(), target) == 0;
+  return found;
 }
 
+static bool IsDirectory(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+std::string FoldAscii(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The host folder of the first count components, resolved one by one from the longest
+// cached prefix; components that do not exist keep their spelling and are not cached.
+std::string ResolveFolder(const std::string& root, const std::vector<std::string>& parts, size_t count) {
+  std::string drive = root + "/drives/c";
+  std::string key;
+  std::vector<std::string> keys;
+  keys.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (i) key += '\\';
+    key += FoldAscii(parts[i]);
+    keys.push_back(key);
+  }
+  std::lock_guard<std::mutex> guard(gFoldersLock);
+  if (gFolders.root != root || gFolders.hosts.size() > kMaxCachedFolders) {
+    gFolders.hosts.clear();
+    gFolders.root = root;
+  }
+  size_t known = count;
+  std::string current = drive;
+  while (known > 0) {
+    auto found = gFolders.hosts.find(keys[known - 1]);
+    if (found != gFolders.hosts.end()) {
+      current = found->second;
+      break;
+    }
+    --known;
+  }
+  bool cache = true;
+  for (size_t i = known; i < count; ++i) {
+    bool listed = true;
+    std::string name = MatchComponent(current, parts[i], &listed);
+    current += '/';
+    current += name;
+    cache = cache && listed && IsDirectory(current);
+    if (cache) gFolders.hosts[keys[i]] = current;
+  }
+  return current;
+}
+}  // namespace
+
 WINSUB_CXX_API bool ToHostPath(const std::u16string& windowsPath, std::string& hostPath) {
-  std::string root = Root();
+  return internal::ResolveHostPath(windowsPath, hostPath, nullptr, nullptr);
+}
+}  // namespace winsub::machine
+
+namespace winsub::internal {
+bool ResolveHostPath(const std::u16string& windowsPath, std::string& hostPath, struct stat* st,
+                     bool* exists) {
+  std::string root = machine::Root();
   if (root.empty()) return false;
   std::string path = Utf16ToUtf8(windowsPath);
   for (char& c : path)
@@ -170,21 +402,35 @@ WINSUB_CXX_API bool ToHostPath(const std::u16string& windowsPath, std::string& h
   } else if (path.rfind("\\\\", 0) == 0) {
     return false;  // UNC paths name another machine
   }
-  fs::path current = fs::path(root) / "drives" / "c";
-  size_t pos = 0;
-  while (pos <= path.size()) {
+  std::vector<std::string> parts;
+  for (size_t pos = 0; pos <= path.size();) {
     size_t next = path.find('\\', pos);
     if (next == std::string::npos) next = path.size();
     std::string component = path.substr(pos, next - pos);
     pos = next + 1;
     if (component.empty() || component == ".") continue;
     if (component == "..") {
-      if (current != fs::path(root) / "drives" / "c") current = current.parent_path();
+      if (!parts.empty()) parts.pop_back();
       continue;
     }
-    current /= MatchComponent(current, component);
+    parts.push_back(std::move(component));
   }
-  hostPath = current.string();
-  return true;
+  if (parts.empty()) {
+    hostPath = root + "/drives/c";
+    if (exists) *exists = st && ::stat(hostPath.c_str(), st) == 0;
+    return true;
+  }
+  for (int attempt = 0;; ++attempt) {
+    std::string folder = machine::ResolveFolder(root, parts, parts.size() - 1);
+    bool listed = true;
+    std::string last = machine::MatchComponent(folder, parts.back(), &listed, st, exists);
+    // A cached folder that another process removed: forget the cache and resolve afresh.
+    if (!listed && attempt == 0 && parts.size() > 1) {
+      ForgetResolvedFolders();
+      continue;
+    }
+    hostPath = folder + "/" + last;
+    return true;
+  }
 }
-}  // namespace winsub::machine
+}  // namespace winsub::internal

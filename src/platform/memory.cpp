@@ -25,13 +25,15 @@ WINSUB_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + (bytes ? bytes : 1)));
+  // calloc knows when fresh pages are zero already and then skips the clearing.
+  size_t total = sizeof(BlockHeader) + (bytes ? bytes : 1);
+  auto* header =
+      static_cast<BlockHeader*>((flags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total));
   if (header == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   header->size = bytes;
-  if (flags & GMEM_ZEROINIT) std::memset(header + 1, 0, bytes);
   ++gLive;
   return header + 1;
 }

@@ -44,14 +44,21 @@ bool SectionHeader(const Text& line, Text& name) {
   return true;
 }
 
-// A key line: "key=value", or a bare word (a key with an empty value). Comments and blank
-// lines are not keys.
-bool KeyLine(const Text& line, Text& key, Text& value) {
+// A line of a section's body: anything but a blank line or a comment.
+bool EntryLine(const Text& line) {
   Text t = Trim(line);
-  if (t.empty() || t[0] == u';') return false;
+  return !t.empty() && t[0] != u';';
+}
+
+// A key line: "key=value". A line without '=' is no key: Windows neither lists nor reads
+// it, and keeps it only in whole-section reads.
+bool KeyLine(const Text& line, Text& key, Text& value) {
+  if (!EntryLine(line)) return false;
+  Text t = Trim(line);
   size_t eq = t.find(u'=');
+  if (eq == Text::npos) return false;
   key = Trim(t.substr(0, eq));
-  value = eq == Text::npos ? Text() : Trim(t.substr(eq + 1));
+  value = Trim(t.substr(eq + 1));
   return true;
 }
 
@@ -223,9 +230,8 @@ Answer SectionAnswer(LPCWSTR section, LPCWSTR fileName) {
   Text k, v;
   size_t end = SectionEnd(ini, static_cast<size_t>(header));
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-    if (!KeyLine(ini.lines[i], k, v)) continue;
-    Text t = Trim(ini.lines[i]);
-    answer.items.push_back(t.find(u'=') == Text::npos ? t : k + u"=" + v);
+    if (!EntryLine(ini.lines[i])) continue;
+    answer.items.push_back(KeyLine(ini.lines[i], k, v) ? k + u"=" + v : Trim(ini.lines[i]));
   }
   return answer;
 }

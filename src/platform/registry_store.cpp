@@ -1,7 +1,9 @@
 #include "registry_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "machine_db.h"
 #include "winsub/machine.h"
@@ -44,11 +46,11 @@ sqlite3* Db() {
   return db;
 }
 
-// One statement with text bindings; step until done.
+// One cached statement with text bindings, reset when the scope ends; step until done.
 struct Stmt {
-  sqlite3_stmt* st = nullptr;
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-  ~Stmt() { sqlite3_finalize(st); }
+  StatementScope scope;
+  sqlite3_stmt* st;
+  explicit Stmt(const char* sql) : scope(sql), st(scope.st) {}
   bool ok() const { return st != nullptr; }
   void Text(int i, const std::string& s) { sqlite3_bind_text(st, i, s.c_str(), -1, SQLITE_TRANSIENT); }
   int Step() { return sqlite3_step(st); }
@@ -58,41 +60,46 @@ struct Stmt {
   }
 };
 
+bool Run(const char* sql) {
+  Stmt st(sql);
+  return st.ok() && st.Step() == SQLITE_DONE;
+}
+
 // A write transaction: BEGIN IMMEDIATE takes the database's write lock at once, so two
-// processes never interleave a check and a write.
+// processes never interleave a check and a write. A commit tells the read cache.
 struct Transaction {
-  sqlite3* db;
   bool open;
-  explicit Transaction(sqlite3* d) : db(d) {
-    open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
+  Transaction() { open = Run("BEGIN IMMEDIATE"); }
   bool Commit() {
     if (!open) return false;
     open = false;
-    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = Run("COMMIT");
+    NoteStoreWrite();
+    return ok;
   }
   ~Transaction() {
-    if (open) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (open) Run("ROLLBACK");
   }
 };
 
-bool KeyRowExists(sqlite3* db, const std::string& folded) {
+bool KeyRowExists(const std::string& folded) {
   if (IsRoot(folded)) return true;
-  Stmt st(db, "SELECT 1 FROM reg_keys WHERE path=?");
+  Stmt st("SELECT 1 FROM reg_keys WHERE path=?");
   if (!st.ok()) return false;
   st.Text(1, folded);
   return st.Step() == SQLITE_ROW;
 }
+
 // Add the key and each missing ancestor, from the root down, inside the caller's transaction.
-bool CreateLevels(sqlite3* db, const std::u16string& path, bool* created) {
+bool CreateLevels(const std::u16string& path, bool* created) {
   std::string display = Utf16ToUtf8(path);
   std::string folded = FoldKey(path);
   for (size_t pos = folded.find('\\');; pos = folded.find('\\', pos + 1)) {
     size_t end = pos == std::string::npos ? folded.size() : pos;
     std::string level = folded.substr(0, end);
-    if (!IsRoot(level) && !KeyRowExists(db, level)) {
+    if (!IsRoot(level) && !KeyRowExists(level)) {
       size_t nameStart = display.rfind('\\', end - 1);
-      Stmt st(db, "INSERT INTO reg_keys(path,parent,name) VALUES(?,?,?)");
+      Stmt st("INSERT INTO reg_keys(path,parent,name) VALUES(?,?,?)");
       if (!st.ok()) return false;
       st.Text(1, level);
       st.Text(2, ParentOf(level));
@@ -103,30 +110,86 @@ bool CreateLevels(sqlite3* db, const std::u16string& path, bool* created) {
     if (pos == std::string::npos) return true;
   }
 }
+
+// ---- Read cache ----
+// What this process last read of a key, valid while the store generation stays the same:
+// the spooler asks for the same printer and driver keys on every call.
+struct KeySnapshot {
+  bool exists = false;
+  bool valuesRead = false;
+  std::vector<RegValueRow> values;  // in enumeration order
+  std::vector<std::string> folds;   // the folded name of each value
+};
+
+constexpr size_t kMaxCachedKeys = 1024;
+std::unordered_map<std::string, KeySnapshot> gCache;
+unsigned long long gCacheGeneration = 0;
+
+// Drops the cache when the store may have changed since it was filled.
+void SyncCache() {
+  unsigned long long generation = StoreGeneration();
+  if (generation == gCacheGeneration && gCache.size() < kMaxCachedKeys) return;
+  gCache.clear();
+  gCacheGeneration = generation;
+}
+
+bool ReadValues(const std::string& key, KeySnapshot* snapshot) {
+  Stmt st("SELECT name, type, data, fold FROM reg_values WHERE key=? ORDER BY fold");
+  if (!st.ok()) return false;
+  st.Text(1, key);
+  while (st.Step() == SQLITE_ROW) {
+    RegValueRow row;
+    row.name = Utf8ToUtf16(st.Column(0));
+    row.type = static_cast<DWORD>(sqlite3_column_int64(st.st, 1));
+    const void* blob = sqlite3_column_blob(st.st, 2);
+    row.data.assign(static_cast<const char*>(blob ? blob : ""),
+                    static_cast<size_t>(sqlite3_column_bytes(st.st, 2)));
+    snapshot->values.push_back(std::move(row));
+    snapshot->folds.push_back(st.Column(3));
+  }
+  snapshot->valuesRead = true;
+  return true;
+}
+
+// The snapshot of a folded key path with its values read; null on a store failure. The
+// key row and its values are read in one transaction, and the cache takes the generation
+// of that transaction, so a change that lands in between is never taken for the old state.
+const KeySnapshot* Snapshot(const std::string& key) {
+  SyncCache();
+  auto found = gCache.find(key);
+  if (found != gCache.end() && found->second.valuesRead) return &found->second;
+  if (!Run("BEGIN")) return nullptr;
+  SyncCache();
+  KeySnapshot fresh;
+  fresh.exists = KeyRowExists(key);
+  bool ok = ReadValues(key, &fresh);
+  Run("COMMIT");
+  if (!ok) return nullptr;
+  return &(gCache[key] = std::move(fresh));
+}
 }  // namespace
 
 bool RegStoreKeyExists(const std::u16string& path) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
-  return db != nullptr && KeyRowExists(db, FoldKey(path));
+  if (Db() == nullptr) return false;
+  const KeySnapshot* snapshot = Snapshot(FoldKey(path));
+  return snapshot != nullptr && snapshot->exists;
 }
 
 bool RegStoreCreateKey(const std::u16string& path, bool* created) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
   if (created) *created = false;
-  if (db == nullptr) return false;
-  Transaction tx(db);
-  return tx.open && CreateLevels(db, path, created) && tx.Commit();
+  if (Db() == nullptr) return false;
+  Transaction tx;
+  return tx.open && CreateLevels(path, created) && tx.Commit();
 }
 
 std::u16string RegStoreKeyName(const std::u16string& path) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
   size_t slash = path.rfind(u'\\');
   std::u16string fallback = slash == std::u16string::npos ? path : path.substr(slash + 1);
-  if (db == nullptr) return fallback;
-  Stmt st(db, "SELECT name FROM reg_keys WHERE path=?");
+  if (Db() == nullptr) return fallback;
+  Stmt st("SELECT name FROM reg_keys WHERE path=?");
   if (!st.ok()) return fallback;
   st.Text(1, FoldKey(path));
   return st.Step() == SQLITE_ROW ? Utf8ToUtf16(st.Column(0)) : fallback;
@@ -134,48 +197,29 @@ std::u16string RegStoreKeyName(const std::u16string& path) {
 
 LONG RegStoreGetValue(const std::u16string& path, const std::u16string& name, RegValueRow* out) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
-  if (db == nullptr) return 1010;
-  // A read of key and value in one snapshot.
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return 1010;
-  LONG result = 2;
-  std::string key = FoldKey(path);
-  if (!KeyRowExists(db, key)) {
-    result = 1018;
-  } else {
-    Stmt st(db, "SELECT name, type, data FROM reg_values WHERE key=? AND fold=?");
-    if (!st.ok()) {
-      result = 1010;
-    } else {
-      st.Text(1, key);
-      st.Text(2, FoldKey(name));
-      if (st.Step() == SQLITE_ROW) {
-        out->name = Utf8ToUtf16(st.Column(0));
-        out->type = static_cast<DWORD>(sqlite3_column_int64(st.st, 1));
-        const void* blob = sqlite3_column_blob(st.st, 2);
-        int size = sqlite3_column_bytes(st.st, 2);
-        out->data.assign(static_cast<const char*>(blob ? blob : ""), static_cast<size_t>(size));
-        result = 0;
-      }
-    }
-  }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  return result;
+  if (Db() == nullptr) return 1010;
+  const KeySnapshot* snapshot = Snapshot(FoldKey(path));
+  if (snapshot == nullptr) return 1010;
+  if (!snapshot->exists) return 1018;
+  std::string fold = FoldKey(name);
+  auto at = std::lower_bound(snapshot->folds.begin(), snapshot->folds.end(), fold);
+  if (at == snapshot->folds.end() || *at != fold) return 2;
+  *out = snapshot->values[static_cast<size_t>(at - snapshot->folds.begin())];
+  return 0;
 }
 
 LONG RegStoreSetValue(const std::u16string& path, const std::u16string& name, DWORD type, const void* data,
                       size_t size, bool createKey) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
-  if (db == nullptr) return 1010;
-  Transaction tx(db);
+  if (Db() == nullptr) return 1010;
+  Transaction tx;
   if (!tx.open) return 1010;
   std::string key = FoldKey(path);
-  if (createKey && !CreateLevels(db, path, nullptr)) return 1010;
-  if (!KeyRowExists(db, key)) return 1018;
-  Stmt st(db,
-          "INSERT INTO reg_values(key,fold,name,type,data) VALUES(?,?,?,?,?) "
-          "ON CONFLICT(key,fold) DO UPDATE SET type=excluded.type, data=excluded.data");
+  if (createKey && !CreateLevels(path, nullptr)) return 1010;
+  if (!KeyRowExists(key)) return 1018;
+  Stmt st(
+      "INSERT INTO reg_values(key,fold,name,type,data) VALUES(?,?,?,?,?) "
+      "ON CONFLICT(key,fold) DO UPDATE SET type=excluded.type, data=excluded.data");
   if (!st.ok()) return 1010;
   st.Text(1, key);
   st.Text(2, FoldKey(name));
@@ -188,27 +232,25 @@ LONG RegStoreSetValue(const std::u16string& path, const std::u16string& name, DW
 
 LONG RegStoreDeleteValue(const std::u16string& path, const std::u16string& name) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
-  if (db == nullptr) return 1010;
-  Transaction tx(db);
+  if (Db() == nullptr) return 1010;
+  Transaction tx;
   if (!tx.open) return 1010;
   std::string key = FoldKey(path);
-  if (!KeyRowExists(db, key)) return 1018;
-  Stmt st(db, "DELETE FROM reg_values WHERE key=? AND fold=?");
+  if (!KeyRowExists(key)) return 1018;
+  Stmt st("DELETE FROM reg_values WHERE key=? AND fold=?");
   if (!st.ok()) return 1010;
   st.Text(1, key);
   st.Text(2, FoldKey(name));
   if (st.Step() != SQLITE_DONE) return 1010;
-  if (sqlite3_changes(db) == 0) return 2;
+  if (sqlite3_changes(MachineDb()) == 0) return 2;
   return tx.Commit() ? 0 : 1010;
 }
 
 bool RegStoreSubkeys(const std::u16string& path, std::vector<std::u16string>* names) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
   names->clear();
-  if (db == nullptr) return false;
-  Stmt st(db, "SELECT name FROM reg_keys WHERE parent=? ORDER BY path");
+  if (Db() == nullptr) return false;
+  Stmt st("SELECT name FROM reg_keys WHERE parent=? ORDER BY path");
   if (!st.ok()) return false;
   st.Text(1, FoldKey(path));
   while (st.Step() == SQLITE_ROW) names->push_back(Utf8ToUtf16(st.Column(0)));
@@ -217,38 +259,27 @@ bool RegStoreSubkeys(const std::u16string& path, std::vector<std::u16string>* na
 
 bool RegStoreValues(const std::u16string& path, std::vector<RegValueRow>* values) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
   values->clear();
-  if (db == nullptr) return false;
-  Stmt st(db, "SELECT name, type, data FROM reg_values WHERE key=? ORDER BY fold");
-  if (!st.ok()) return false;
-  st.Text(1, FoldKey(path));
-  while (st.Step() == SQLITE_ROW) {
-    RegValueRow row;
-    row.name = Utf8ToUtf16(st.Column(0));
-    row.type = static_cast<DWORD>(sqlite3_column_int64(st.st, 1));
-    const void* blob = sqlite3_column_blob(st.st, 2);
-    row.data.assign(static_cast<const char*>(blob ? blob : ""),
-                    static_cast<size_t>(sqlite3_column_bytes(st.st, 2)));
-    values->push_back(std::move(row));
-  }
+  if (Db() == nullptr) return false;
+  const KeySnapshot* snapshot = Snapshot(FoldKey(path));
+  if (snapshot == nullptr) return false;
+  *values = snapshot->values;
   return true;
 }
 
 bool RegStoreDeleteTree(const std::u16string& path) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
-  sqlite3* db = Db();
-  if (db == nullptr) return false;
-  Transaction tx(db);
+  if (Db() == nullptr) return false;
+  Transaction tx;
   if (!tx.open) return false;
   std::string key = FoldKey(path);
   std::string below = key + "\\";
-  const char* const sqls[] = {
+  static const char* const kDeletes[] = {
       "DELETE FROM reg_values WHERE key=? OR substr(key,1,length(?2))=?2",
       "DELETE FROM reg_keys WHERE path=? OR substr(path,1,length(?2))=?2",
   };
-  for (const char* sql : sqls) {
-    Stmt st(db, sql);
+  for (const char* sql : kDeletes) {
+    Stmt st(sql);
     if (!st.ok()) return false;
     st.Text(1, key);
     st.Text(2, below);

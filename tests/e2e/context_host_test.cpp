@@ -29,10 +29,11 @@ struct HostContext : ::testing::Test {
     bcs = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.BCS";
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  std::string Source() {
+  std::string Source(const std::string& printer = "Demo") {
     int status = -1;
     std::string json = RunCommand(
-        std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo --json", &status);
+        std::string(KOLTHOST_PATH) + " context --root " + root + " --printer " + printer + " --json",
+        &status);
     EXPECT_EQ(status, 0) << json;
     size_t at = json.find("\"imageSource\": \"");
     return at == std::string::npos ? json : json.substr(at + 16, json.find('"', at + 16) - at - 16);
@@ -64,4 +65,32 @@ TEST_F(HostContext, AStaleBcsFileIsCompiledAndRewritten) {
   Touch(bcs, 1000000000);
   EXPECT_EQ(Source(), "compiler");
   EXPECT_EQ(Source(), "BCS file");
+}
+
+// An Identity item's variant whose sub-key names a Numeric setting: the context opens, the
+// next process loads the BCS file, and the file's dump shows the variant with no values.
+TEST_F(HostContext, AnIdentityVariantNamingAnotherTypeOpensAContext) {
+  std::string model = dir + "/IDVARIANT.RPD";
+  {
+    std::ifstream in(SourcePath("tests/corpus/desc_compile/identity-variant-of-another-type"),
+                     std::ios::binary);
+    std::ofstream(model, std::ios::binary) << in.rdbuf();
+  }
+  int status = -1;
+  std::string out = RunCommand(std::string(KOLTHOST_PATH) + " install --root " + root +
+                                   " --printer Variant --driver Variant --model " + model + " 2>&1",
+                               &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(Source("Variant"), "compiler");
+  EXPECT_EQ(Source("Variant"), "BCS file");
+  std::string json = RunCommand(std::string(KOLTHOST_PATH) + " desc dump --json " + root +
+                                    "/drives/c/Windows/System32/spool/drivers/x64/3/IDVARIANT.BCS",
+                                &status);
+  ASSERT_EQ(status, 0) << json;
+  size_t variant = json.find("\"subKey\": 100,");
+  ASSERT_NE(variant, std::string::npos) << json;
+  size_t options = json.find("\"options\": ", variant);
+  ASSERT_NE(options, std::string::npos);
+  EXPECT_EQ(json.substr(options, 13), "\"options\": []");
+  EXPECT_NE(json.find("\"numeric\": null", variant), std::string::npos);
 }

@@ -88,6 +88,33 @@ TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
             std::string::npos);
 }
 
+// Every item record the text dump shows is in the JSON: a Boolean's commands and default,
+// a String's default, and the type with its flags beside the raw word.
+TEST(DescToolTest, DumpJsonHasEveryItemRecord) {
+  int status = -1;
+  std::string json = Kolthost("desc dump --json " + SourcePath("samples/KOLTFEND.RPD"), &status);
+  ASSERT_EQ(status, 0) << json;
+  auto item = [&](const std::string& name) {
+    size_t at = json.find("{\"name\": \"" + name + "\"");
+    if (at == std::string::npos) return std::string();
+    return json.substr(at, json.find("{\"name\": \"RPD_", at + 1) - at);
+  };
+  struct Case {
+    const char* item;
+    const char* fragment;
+  } cases[] = {
+      {"RPD_IDC_BASIC_CHOICE_COLOR", "\"type\": \"PickOne|Identity\", \"typeWord\": 4097"},
+      {"RPD_IDC_EDIT_CHOICE_DUPLEX", "\"type\": \"Boolean\", \"typeWord\": 4"},
+      {"RPD_IDC_EDIT_CHOICE_DUPLEX",
+       "\"boolean\": {\"default\": 0, \"trueCommand\": \"@PJL SET DUPLEX=ON\\u000d\\u000a\", "
+       "\"falseCommand\": \"@PJL SET DUPLEX=OFF\\u000d\\u000a\"}"},
+      {"RPD_IDC_FINISH_CHOICE_PUNCH", "\"falseCommand\": null}"},
+      {"RPD_IDC_PRINTTYPE_EDIT_USERID", "\"boolean\": null, \"string\": {\"default\": 0, \"limit\": 8, "},
+      {"RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE", "\"boolean\": null, \"string\": null"},
+  };
+  for (const Case& c : cases) EXPECT_NE(item(c.item).find(c.fragment), std::string::npos) << c.item;
+}
+
 TEST(DescToolTest, CompileWritesAnImageThatDumpsLikeTheFile) {
   char pattern[] = "/tmp/kolt-desc-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -35,3 +35,4 @@ int DescDump(const std::vector<std::string>& args);
 int ContextCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int RulesCommand(const std::vector<std::string>& args);
+int FontsCommand(const std::vector<std::string>& args);

@@ -42,6 +42,8 @@ const Command kCommands[] = {
      "rules --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
      "                              [--json]  every constraint row's judges after the changes",
      RulesCommand},
+    {"fonts", "fonts --root DIR [--json]     list the machine's faces, their files and whether each opens",
+     FontsCommand},
 };
 
 void PrintHelp() {

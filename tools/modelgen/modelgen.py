@@ -235,6 +235,15 @@ def check_item_keys(cat, rpd):
                  % (r["id"], r["key"], first.get(r["id"], "0")))
 
 
+def check_value_owners(syms, rpd):
+    """A value row belongs to the setting its owner's RPD name carries."""
+    setting_of = {r["name"]: r["setting_id"] for r in rpd}
+    for s in syms:
+        if s["value_flag"] == "1" and s["setting_id"] != setting_of[s["owner"]]:
+            fail("value %s of %s: setting %s, its owner carries %s"
+                 % (s["name"], s["owner"], s["setting_id"], setting_of[s["owner"]]))
+
+
 def check_named_controls(named, controls):
     """Every control a design text names by page and id sits on that page under that id (and
     that name, where one is given), and no designed id takes a named one."""
@@ -321,6 +330,7 @@ def generate(root):
         s["owner_key"] = keys[s["owner"]]
     vls = value_lists(cat, syms, lists)
     check_item_keys(cat, rpd)
+    check_value_owners(syms, rpd)
     controls = read_tsv(root, "controls.tsv")
     check_named_controls(read_tsv(root, "named_controls.tsv"), controls)
     pages = read_tsv(root, "pages.tsv")

@@ -1,10 +1,11 @@
 // The BCS file beside a data file: the unrelocated image, byte for byte.
 #include <cstring>
 
-#include "description/desc_platform.h"
+#include "description/desc_image.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "foundation/wide_text.h"
+#include "winsub/memory.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -60,21 +61,24 @@ BYTE* LoadBcsFile(LPCWSTR path) {
     return nullptr;
   }
   bool stale = IsStale(data, bcs);
-  CloseHandle(bcs);
   CloseHandle(data);
-  if (stale) return nullptr;
-
-  const BYTE* view = nullptr;
-  const BYTE* cursor = nullptr;
-  DWORD size = 0;
-  if (!MapFileReadOnly(bcsPath, &view, &cursor, &size)) return nullptr;
-  BYTE* buffer = static_cast<BYTE*>(AllocMem(size));
-  if (buffer && (size <= kImageHeaderBytes || winsub::LoadU32(view + kImageSizeAt) != size)) {
-    FreeMem(buffer);
-    buffer = nullptr;
+  DWORD sizeHigh = 0;
+  DWORD size = stale ? 0 : GetFileSize(bcs, &sizeHigh);
+  if (stale || size == INVALID_FILE_SIZE || sizeHigh != 0 || size <= kImageHeaderBytes ||
+      size >= kDescImageMaxSize) {
+    CloseHandle(bcs);
+    return nullptr;
   }
-  if (buffer) std::memcpy(buffer, view, size);
-  UnmapDescFileView(view);
+  // The file is read once, straight into the block the image lives in. Every byte of the
+  // block is the file's: a short read gives the block back.
+  auto* buffer = static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, size));
+  DWORD read = 0;
+  bool whole = buffer && ReadFile(bcs, buffer, size, &read, nullptr) && read == size;
+  CloseHandle(bcs);
+  if (!whole || winsub::LoadU32(buffer + kImageSizeAt) != size) {
+    FreeMem(buffer);
+    return nullptr;
+  }
   return buffer;
 }
 

@@ -30,17 +30,21 @@ constexpr uint32_t kDescImageMaxSize = 1u << 28;
 DescImage* WriteDescImage(DescCompilerState* state);
 // Parses the description file and writes its image; when writeFile is set and the context
 // is null or its model expects this image's FileVersion, the unrelocated image goes to the
-// BCS file (WriteBcsFile). Answers the relocated image or null. The caller frees it with
-// FreeMem.
+// BCS file (WriteBcsFile), unless it is the header alone, which the loader refuses. An
+// image that relocation would refuse is neither written nor answered. Answers the
+// relocated image or null. The caller frees it with FreeMem.
 DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile);
 // The same over description bytes in memory, without a BCS file; the unrelocated image.
 DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* statementsRead,
                                    uint32_t* statementsDropped);
-// Validates every link of an unrelocated image and then turns the links into pointers, in
-// place. The block must hold the number of bytes its header gives at byte 32. Answers the
-// image, or null (nothing relocated or half relocated is ever answered) when any link,
-// tag, count or text fails its check; the caller then frees the block.
+// Validates every link of an unrelocated image, turning each into a pointer as it is
+// checked, in place. The block must hold the number of bytes its header gives at byte 32.
+// Answers the image, or null (nothing relocated or half relocated is ever answered) when any
+// link, tag, count or text fails its check; the caller then frees the block.
 DescImage* RelocateDescImage(void* block);
+// The checks of RelocateDescImage alone, changing nothing: true when the unrelocated
+// block would be accepted.
+bool ValidateDescImage(const void* block);
 // Writes the first DescImageSize bytes of an unrelocated image to a file (CREATE_ALWAYS,
 // write access, no sharing). Answers 1, or 0 when the file cannot be written; a file
 // that was not written whole is deleted.

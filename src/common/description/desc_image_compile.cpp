@@ -25,7 +25,15 @@ static bool ModelExpectsVersion(PrinterContext* context, const DescImage* image)
 DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int writeFile) {
   DescImage* image = WriteDescImage(ParseDescriptionFile(path));
   if (!image) return nullptr;
-  if (writeFile && ModelExpectsVersion(context, image)) WriteBcsFile(image, path);
+  // Only a block that its own loader accepts may reach the BCS file: a refused file would
+  // be deleted, compiled and written again by every later context. The loader also refuses
+  // a file of the header alone, so a description without records leaves none.
+  if (!ValidateDescImage(image)) {
+    FreeMem(image);
+    return nullptr;
+  }
+  bool loadable = DescImageSize(image) > kDescHeaderSize;
+  if (writeFile && loadable && ModelExpectsVersion(context, image)) WriteBcsFile(image, path);
   if (!RelocateDescImage(image)) {
     FreeMem(image);
     return nullptr;

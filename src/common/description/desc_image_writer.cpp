@@ -25,6 +25,7 @@ enum IndexTable {
 
 struct ShareEntry {
   int16_t key;
+  uint16_t baseType;  // of the main item whose value data the offset holds
   uint32_t offset;
 };
 
@@ -133,11 +134,16 @@ uint32_t SizeIndex(ImageWriter* w) {
   return total;
 }
 
+// Bytes of a text slot: the text, its terminator and zero bytes up to the next multiple
+// of 8; none for no text.
+uint32_t TextSlotBytes(const char* text) {
+  return text ? static_cast<uint32_t>((std::strlen(text) + 8) / 8 * 8) : 0;
+}
+
 uint32_t WriteText(ImageWriter* w, const char* text) {
   if (!text) return 0;
-  size_t n = std::strlen(text);
-  uint32_t at = Reserve(w, (n + 8) / 8 * 8);
-  Put(w, at, text, n + 1);
+  uint32_t at = Reserve(w, TextSlotBytes(text));
+  Put(w, at, text, std::strlen(text) + 1);
   return at;
 }
 
@@ -313,7 +319,7 @@ bool BuildShareTable(ImageWriter* w) {
     int16_t key = ShareKey(item);
     bool known = false;
     for (uint32_t i = 0; i < w->shareCount && !known; ++i) known = w->shares[i].key == key;
-    if (!known) w->shares[w->shareCount++] = ShareEntry{key, 0};
+    if (!known) w->shares[w->shareCount++] = ShareEntry{key, 0, 0};
   }
   return true;
 }
@@ -346,58 +352,87 @@ uint32_t WritePageRecords(ImageWriter* w, const PageValueRecord* first) {
   });
 }
 
+// The writers of one value entry of each list kind; each answers the entry's offset.
+using ValueEntryWriter = uint32_t (*)(ImageWriter* w, const DescValue* value, uint32_t next);
+
+uint32_t WritePlainValue(ImageWriter* w, const DescValue* value, uint32_t next) {
+  DescValue copy = *value;
+  return AppendValueEntry(w, copy, copy, value->commandText, next);
+}
+
+uint32_t WritePageValue(ImageWriter* w, const DescValue* value, uint32_t next) {
+  PageDescValue copy = *reinterpret_cast<const PageDescValue*>(value);
+  copy.pageValues = Plain<PageValueRecord>(WritePageRecords(w, copy.pageValues));
+  return AppendValueEntry(w, copy, copy.head, value->commandText, next);
+}
+
+// The paper codes take two bytes each, with no padding after them.
+uint32_t WriteSlotValue(ImageWriter* w, const DescValue* value, uint32_t next) {
+  SlotDescValue copy = *reinterpret_cast<const SlotDescValue*>(value);
+  uint32_t codes = 0;
+  if (copy.paperCount > 0 && copy.paperCodes) {
+    codes = Reserve(w, 2 * static_cast<uint64_t>(copy.paperCount));
+    Put(w, codes, copy.paperCodes, 2 * static_cast<size_t>(copy.paperCount));
+  } else {
+    copy.paperCount = 0;
+  }
+  copy.paperCodes = Plain<uint16_t>(codes);
+  return AppendValueEntry(w, copy, copy.head, value->commandText, next);
+}
+
+// The face and device texts in pairs, then the two arrays of their links.
+uint32_t WriteFontValue(ImageWriter* w, const DescValue* value, uint32_t next) {
+  FontTableDescValue copy = *reinterpret_cast<const FontTableDescValue*>(value);
+  int32_t count = copy.faceNames && copy.deviceFontNames && copy.pairCount > 0 ? copy.pairCount : 0;
+  uint32_t textStart = static_cast<uint32_t>(w->offset);
+  for (int32_t i = 0; i < count; ++i) {
+    WriteText(w, copy.faceNames[i]);
+    WriteText(w, copy.deviceFontNames[i]);
+  }
+  uint32_t arrays[2] = {0, 0};
+  if (count) {
+    arrays[0] = Reserve(w, 8 * static_cast<uint64_t>(count));
+    arrays[1] = Reserve(w, 8 * static_cast<uint64_t>(count));
+    // The texts lie back to back from textStart, each in its slot.
+    uint32_t cursor = textStart;
+    for (int32_t i = 0; i < count; ++i) {
+      const char* pair[2] = {copy.faceNames[i], copy.deviceFontNames[i]};
+      for (int k = 0; k < 2; ++k) {
+        uint64_t link = pair[k] ? cursor : 0;
+        cursor += TextSlotBytes(pair[k]);
+        Put(w, arrays[k] + 8 * static_cast<uint32_t>(i), &link, 8);
+      }
+    }
+  }
+  copy.pairCount = count;
+  copy.faceNames = Plain<char*>(arrays[0]);
+  copy.deviceFontNames = Plain<char*>(arrays[1]);
+  return AppendValueEntry(w, copy, copy.head, value->commandText, next);
+}
+
+struct ValueEntryWriterRow {
+  uint16_t baseType;
+  ValueEntryWriter write;
+};
+const ValueEntryWriterRow kValueEntryWriters[] = {
+    {kUiPickPage, WritePageValue},
+    {kUiPickSlot, WriteSlotValue},
+    {kUiFontTbl, WriteFontValue},
+};
+
+// PickOne and PickMany entries are the plain 24-byte ones.
+ValueEntryWriter ValueEntryWriterOf(uint16_t baseType) {
+  for (const ValueEntryWriterRow& row : kValueEntryWriters) {
+    if (row.baseType == baseType) return row.write;
+  }
+  return WritePlainValue;
+}
+
 uint32_t WriteListValues(ImageWriter* w, const DescItem* item) {
-  uint16_t base = DescBaseType(item->type);
+  ValueEntryWriter write = ValueEntryWriterOf(DescBaseType(item->type));
   return WriteBackwardChain(
-      w, static_cast<const DescValue*>(item->values), [w, base](const DescValue* v, uint32_t next) {
-        if (base == kUiPickPage) {
-          PageDescValue copy = *reinterpret_cast<const PageDescValue*>(v);
-          copy.pageValues = Plain<PageValueRecord>(WritePageRecords(w, copy.pageValues));
-          return AppendValueEntry(w, copy, copy.head, v->commandText, next);
-        }
-        if (base == kUiPickSlot) {
-          SlotDescValue copy = *reinterpret_cast<const SlotDescValue*>(v);
-          uint32_t codes = 0;
-          if (copy.paperCount > 0 && copy.paperCodes) {
-            codes = Reserve(w, 2 * static_cast<uint64_t>(copy.paperCount));
-            Put(w, codes, copy.paperCodes, 2 * static_cast<size_t>(copy.paperCount));
-          } else {
-            copy.paperCount = 0;
-          }
-          copy.paperCodes = Plain<uint16_t>(codes);
-          return AppendValueEntry(w, copy, copy.head, v->commandText, next);
-        }
-        if (base == kUiFontTbl) {
-          FontTableDescValue copy = *reinterpret_cast<const FontTableDescValue*>(v);
-          int32_t count = copy.faceNames && copy.deviceFontNames && copy.pairCount > 0 ? copy.pairCount : 0;
-          uint32_t faces[2] = {0, 0};
-          // Texts in pairs first, then the two link arrays.
-          uint32_t textStart = static_cast<uint32_t>(w->offset);
-          for (int32_t i = 0; i < count; ++i) {
-            WriteText(w, copy.faceNames[i]);
-            WriteText(w, copy.deviceFontNames[i]);
-          }
-          if (count) {
-            faces[0] = Reserve(w, 8 * static_cast<uint64_t>(count));
-            faces[1] = Reserve(w, 8 * static_cast<uint64_t>(count));
-            uint32_t cursor = textStart;
-            for (int32_t i = 0; i < count; ++i) {
-              const char* pair[2] = {copy.faceNames[i], copy.deviceFontNames[i]};
-              for (int k = 0; k < 2; ++k) {
-                uint64_t link = pair[k] ? cursor : 0;
-                if (pair[k]) cursor += static_cast<uint32_t>((std::strlen(pair[k]) + 8) / 8 * 8);
-                Put(w, faces[k] + 8 * static_cast<uint32_t>(i), &link, 8);
-              }
-            }
-          }
-          copy.pairCount = count;
-          copy.faceNames = Plain<char*>(faces[0]);
-          copy.deviceFontNames = Plain<char*>(faces[1]);
-          return AppendValueEntry(w, copy, copy.head, v->commandText, next);
-        }
-        DescValue copy = *v;
-        return AppendValueEntry(w, copy, copy, v->commandText, next);
-      });
+      w, static_cast<const DescValue*>(item->values),
+      [w, write](const DescValue* value, uint32_t next) { return write(w, value, next); });
 }
 
 // A main item's value data by its base type; 0 for a type that has none.
@@ -428,10 +463,15 @@ uint32_t WriteItem(ImageWriter* w, const DescItem* item, uint32_t next) {
   uint32_t values = 0;
   if (item->subKey == 0 && item->values) {
     values = WriteValueData(w, item);
-    if (ShareEntry* share = FindShare(w, item->rpdKey)) share->offset = values;
+    if (ShareEntry* share = FindShare(w, item->rpdKey)) {
+      share->offset = values;
+      share->baseType = DescBaseType(item->type);
+    }
   } else if (item->subKey != 0 && item->values) {
+    // An Identity variant's sub-key may name any setting; value data of another base type
+    // would be read as records it is not, so such a variant gets none.
     ShareEntry* share = FindShare(w, ShareKey(item));
-    values = share ? share->offset : 0;
+    values = share && share->baseType == DescBaseType(item->type) ? share->offset : 0;
   }
   uint32_t pair = 0;
   if (item->commandPair) {
@@ -450,7 +490,7 @@ uint32_t WriteItem(ImageWriter* w, const DescItem* item, uint32_t next) {
 }
 
 void WriteItemsPart(ImageWriter* w, DescImageHeader* header) {
-  for (uint32_t i = 0; i < w->shareCount; ++i) w->shares[i].offset = 0;
+  for (uint32_t i = 0; i < w->shareCount; ++i) w->shares[i] = ShareEntry{w->shares[i].key, 0, 0};
   uint32_t first =
       WriteBackwardChain(w, static_cast<const DescItem*>(w->state->header->firstItem),
                          [w](const DescItem* item, uint32_t next) { return WriteItem(w, item, next); });

@@ -13,30 +13,52 @@
 #include "winsub/memory.h"
 #include "winsub/spooler.h"
 
+namespace {
+// Up to this size a file is read into a block; larger ones are mapped, so that a scan for
+// one statement near the start of a large description touches only the pages it reads.
+constexpr DWORD kReadWholeBytes = 1u << 20;
+
+int MapWholeFile(HANDLE file, const BYTE** view) {
+  HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!mapping) return 0;
+  void* base = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  CloseHandle(mapping);
+  *view = static_cast<const BYTE*>(base);
+  return base != nullptr;
+}
+
+// A small file in one read: mapping and unmapping cost more than the copy (page-table work
+// per page). Every byte of the block is the file's, so it needs no clearing first.
+int ReadWholeFile(HANDLE file, DWORD bytes, const BYTE** view) {
+  auto* block = static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, bytes));
+  DWORD read = 0;
+  if (block && ReadFile(file, block, bytes, &read, nullptr) && read == bytes) {
+    *view = block;
+    return 1;
+  }
+  if (block) GlobalFree(block);
+  return 0;
+}
+}  // namespace
+
 int MapFileReadOnly(LPCWSTR path, const BYTE** view, const BYTE** cursor, DWORD* size) {
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
-  if (size) {
-    *size = GetFileSize(file, nullptr);
-    if (*size == INVALID_FILE_SIZE) {
-      CloseHandle(file);
-      return 0;
-    }
-  }
-  HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  DWORD sizeHigh = 0;
+  DWORD bytes = GetFileSize(file, &sizeHigh);
+  int ok = bytes != INVALID_FILE_SIZE && bytes != 0 && sizeHigh == 0 &&
+           (bytes <= kReadWholeBytes ? ReadWholeFile(file, bytes, view) : MapWholeFile(file, view));
   CloseHandle(file);
-  if (!mapping) return 0;
-  void* base = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-  CloseHandle(mapping);
-  if (!base) return 0;
-  *view = static_cast<const BYTE*>(base);
+  if (!ok) return 0;
+  if (size) *size = bytes;
   *cursor = *view;
   return 1;
 }
 
 void UnmapDescFileView(const BYTE* view) {
-  if (view) UnmapViewOfFile(view);
+  // A view that is no mapping is a block that was read.
+  if (view && !UnmapViewOfFile(view)) GlobalFree(const_cast<BYTE*>(view));
 }
 
 LPWSTR GetDescriptionFilePath(HANDLE printer) {

@@ -4,8 +4,8 @@
 #pragma once
 #include "winsub/types.h"
 
-// Maps a file read-only. The view stays valid until UnmapDescFileView. Answers 1 or 0;
-// an empty file cannot be mapped.
+// A read-only view of a whole file: read into a block when small, mapped when large. The
+// view stays valid until UnmapDescFileView. Answers 1 or 0; an empty file gives no view.
 int MapFileReadOnly(LPCWSTR path, const BYTE** view, const BYTE** cursor, DWORD* size);
 void UnmapDescFileView(const BYTE* view);
 // The driver's data file of a printer (GetPrinterDriverW level 2), or null. The caller

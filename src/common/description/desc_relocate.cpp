@@ -1,8 +1,8 @@
 // Relocation of a stored description image. A stored image may come from a file on disk,
-// so every link is checked before anything is followed or rewritten: a first pass walks
-// the whole image in its stored form and claims the bytes of every record it reaches (no
-// two records may overlap, so no field is ever rewritten twice); only when everything
-// holds does the second pass turn the links into pointers.
+// so every link is checked before anything is followed: one walk over the image in its
+// stored form claims the bytes of every record it reaches (no two records may overlap, so
+// no field is ever read or rewritten twice) and turns each link into a pointer as soon as
+// it has been checked. A refused image is left half relocated; its owner frees it.
 #include <cstring>
 
 #include "description/desc_image.h"
@@ -44,8 +44,21 @@ enum Kind : uint8_t {
 
 constexpr int kMaxBlockDepth = 64;
 
+// The header slots by range, walked in place of every id up to the last device id.
+struct SlotRange {
+  unsigned first;
+  unsigned last;
+  uint32_t offset;
+};
+static const SlotRange kSlotRanges[] = {
+    {kSlotRange1First, kSlotRange1Last, offsetof(DescImageHeader, slots1)},
+    {kSlotDeviceFirst, kSlotDeviceLast, offsetof(DescImageHeader, slotsDevice)},
+    {kSlotRange2First, kSlotRange2Last, offsetof(DescImageHeader, slots2)},
+};
+
 struct Validator {
   const BYTE* image;
+  BYTE* relocate;  // the same block when links are to become pointers, else null
   uint32_t size;
   BYTE* map;  // one byte per image byte
   uint32_t lo[kPartCount];
@@ -67,15 +80,36 @@ bool Fail(Validator* v) {
   return false;
 }
 
+// Whether every map byte of a run is free, eight at a time.
+bool IsFreeRun(const BYTE* map, uint64_t bytes) {
+  uint64_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, map + i, 8);
+    if (word != 0) return false;
+  }
+  for (; i < bytes; ++i) {
+    if (map[i] != kFree) return false;
+  }
+  return true;
+}
+
+// Marks a run as record body, eight bytes at a time (records are small: a call of memset
+// per record costs more than the stores).
+void FillBodyRun(BYTE* map, uint64_t bytes) {
+  const uint64_t body = 0x0101010101010101ull * kBody;
+  uint64_t i = 0;
+  for (; i + 8 <= bytes; i += 8) std::memcpy(map + i, &body, 8);
+  for (; i < bytes; ++i) map[i] = kBody;
+}
+
 // Claims [offset, offset + bytes) for a record of kind in part. Answers false when the
 // bytes are outside the image or taken by another record.
 bool Claim(Validator* v, uint32_t offset, uint64_t bytes, Kind kind, Part part) {
   if (bytes == 0) bytes = 1;
   if (!Fits(v, offset, bytes)) return Fail(v);
-  for (uint64_t i = 0; i < bytes; ++i) {
-    if (v->map[offset + i] != kFree) return Fail(v);
-  }
-  std::memset(v->map + offset, kBody, bytes);
+  if (!IsFreeRun(v->map + offset, bytes)) return Fail(v);
+  FillBodyRun(v->map + offset, bytes);
   v->map[offset] = static_cast<BYTE>(kind | kStart);
   if (offset < v->lo[part]) v->lo[part] = offset;
   if (offset + bytes > v->hi[part]) v->hi[part] = static_cast<uint32_t>(offset + bytes);
@@ -86,6 +120,13 @@ bool IsStartOf(const Validator* v, uint32_t offset, Kind kind) {
   return offset < v->size && v->map[offset] == static_cast<BYTE>(kind | kStart);
 }
 
+// A checked link field becomes the address of its target.
+void Convert(Validator* v, uint32_t field, uint32_t target) {
+  if (!v->relocate) return;
+  BYTE* pointer = v->relocate + target;
+  std::memcpy(v->relocate + field, &pointer, sizeof(pointer));
+}
+
 // A plain link field: 0, or an offset inside the image (the header excluded).
 bool PlainTarget(Validator* v, uint32_t field, uint32_t* target) {
   uint64_t link = Load<uint64_t>(v, field);
@@ -93,10 +134,13 @@ bool PlainTarget(Validator* v, uint32_t field, uint32_t* target) {
   if (link == 0) return true;
   if (link < kDescHeaderSize || link >= v->size) return Fail(v);
   *target = static_cast<uint32_t>(link);
+  Convert(v, field, *target);
   return true;
 }
 
-// A tagged link field: 0, or (offset << 4) | 1 with an even offset.
+// A tagged link field: 0, or (offset << 4) | 1 with an even offset. The field belongs to
+// its record, so it is converted even when the chain behind it is shared and was checked
+// (and converted) through another record.
 bool TaggedTarget(Validator* v, uint32_t field, uint32_t* target) {
   uint64_t link = Load<uint64_t>(v, field);
   *target = 0;
@@ -105,7 +149,15 @@ bool TaggedTarget(Validator* v, uint32_t field, uint32_t* target) {
   uint32_t offset = static_cast<uint32_t>(link) >> 4;
   if ((offset & 1) || offset < kDescHeaderSize || offset >= v->size) return Fail(v);
   *target = offset;
+  Convert(v, field, offset);
   return true;
+}
+
+// The offset a plain link field holds that PlainTarget has checked already, converted or not.
+uint32_t CheckedOffset(const Validator* v, uint32_t field) {
+  uint64_t link = Load<uint64_t>(v, field);
+  if (link == 0 || !v->relocate) return static_cast<uint32_t>(link);
+  return static_cast<uint32_t>(link - reinterpret_cast<uintptr_t>(v->image));
 }
 
 // The bytes of the text at an offset inside the image, its terminator included; 0 when
@@ -363,8 +415,7 @@ bool CheckItemRecord(Validator* v, uint32_t at) {
 // same kind that a main item owns.
 bool CheckVariantValues(Validator* v, uint32_t at) {
   if (Load<int16_t>(v, at + offsetof(DescItem, subKey)) == 0) return true;
-  uint32_t values = 0;
-  if (!PlainTarget(v, at + offsetof(DescItem, values), &values)) return false;
+  uint32_t values = CheckedOffset(v, at + offsetof(DescItem, values));
   if (values == 0) return true;
   Kind kind = ValueKind(Load<uint16_t>(v, at + offsetof(DescItem, type)));
   return (kind != kFree && IsStartOf(v, values, kind)) || Fail(v);
@@ -377,20 +428,19 @@ bool CheckItems(Validator* v) {
   while (at != 0) {
     if (!CheckItemRecord(v, at) || !PlainTarget(v, at + offsetof(DescItem, next), &at)) return false;
   }
-  for (at = first; at != 0;) {
+  for (at = first; at != 0; at = CheckedOffset(v, at + offsetof(DescItem, next))) {
     if (!CheckVariantValues(v, at)) return false;
-    at = static_cast<uint32_t>(Load<uint64_t>(v, at + offsetof(DescItem, next)));
   }
   // Every header slot names an item of the list with its own setting id.
-  for (unsigned id = 1; id <= kSlotDeviceLast; ++id) {
-    DescItem** slot = DescHeaderSlot(reinterpret_cast<DescImageHeader*>(const_cast<BYTE*>(v->image)), id);
-    if (!slot) continue;
-    uint32_t field = static_cast<uint32_t>(reinterpret_cast<BYTE*>(slot) - v->image);
-    uint32_t item = 0;
-    if (!PlainTarget(v, field, &item)) return false;
-    if (item == 0) continue;
-    if (!IsStartOf(v, item, kItemKind) || Load<uint16_t>(v, item + offsetof(DescItem, settingId)) != id)
-      return Fail(v);
+  for (const SlotRange& range : kSlotRanges) {
+    for (unsigned id = range.first; id <= range.last; ++id) {
+      uint32_t field = range.offset + 8 * (id - range.first);
+      uint32_t item = 0;
+      if (!PlainTarget(v, field, &item)) return false;
+      if (item == 0) continue;
+      if (!IsStartOf(v, item, kItemKind) || Load<uint16_t>(v, item + offsetof(DescItem, settingId)) != id)
+        return Fail(v);
+    }
   }
   return true;
 }
@@ -488,165 +538,8 @@ bool CheckPartOrder(const Validator* v) {
   return floor <= v->size;
 }
 
-// ---- Relocation -----------------------------------------------------------------------
-
-struct Relocator {
-  BYTE* image;
-};
-
-// Turns a plain link field into a pointer; answers its offset (0 for none).
-uint32_t Plain(Relocator* r, size_t field) {
-  uint64_t offset = ImgLoad<uint64_t>(r->image, field);
-  if (offset == 0) return 0;
-  BYTE* pointer = r->image + offset;
-  std::memcpy(r->image + field, &pointer, sizeof(pointer));
-  return static_cast<uint32_t>(offset);
-}
-
-// Turns a tagged link into a pointer when it still carries its tag; answers the target's
-// offset when it did (0 when it was 0 or was relocated through a shared chain already).
-uint32_t Tagged(Relocator* r, size_t field) {
-  uint64_t link = ImgLoad<uint64_t>(r->image, field);
-  if ((link & 1) == 0) return 0;
-  uint32_t offset = static_cast<uint32_t>(link) >> 4;
-  BYTE* pointer = r->image + offset;
-  std::memcpy(r->image + field, &pointer, sizeof(pointer));
-  return offset;
-}
-
-void RelocateActions(Relocator* r, uint32_t at) {
-  for (; at; at = Tagged(r, at + offsetof(TransactAction, next))) {
-  }
-}
-
-void RelocateTransacts(Relocator* r, uint32_t at) {
-  for (; at; at = Tagged(r, at + offsetof(TransactRule, next))) {
-    Tagged(r, at + offsetof(TransactRule, judge));
-    RelocateActions(r, Tagged(r, at + offsetof(TransactRule, action)));
-  }
-}
-
-void RelocateAlertActions(Relocator* r, uint32_t at) {
-  for (; at; at = Tagged(r, at + offsetof(AlertActionRow, next))) {
-    RelocateTransacts(r, Tagged(r, at + offsetof(AlertActionRow, transact)));
-  }
-}
-
-void RelocateAlerts(Relocator* r, uint32_t at) {
-  for (; at; at = Tagged(r, at + offsetof(AlertRule, next))) {
-    Tagged(r, at + offsetof(AlertRule, judge));
-    RelocateAlertActions(r, Tagged(r, at + offsetof(AlertRule, alertAction)));
-  }
-}
-
-void RelocateOptionRules(Relocator* r, uint32_t at) {
-  for (; at; at = Tagged(r, at + offsetof(OptionRule, next))) {
-    Tagged(r, at + offsetof(OptionRule, disableJudge));
-    Tagged(r, at + offsetof(OptionRule, hideJudge));
-    Tagged(r, at + offsetof(OptionRule, lockJudge));
-  }
-}
-
-// The row owns its seven references: each is converted, and the shared chain behind it is
-// walked only while its fields still carry the tag.
-void RelocateRows(Relocator* r) {
-  uint32_t at = static_cast<uint32_t>(ImgLoad<uint64_t>(r->image, offsetof(DescImageHeader, firstRow)));
-  while (at != 0) {
-    Tagged(r, at + offsetof(ConstraintRow, disableJudge));
-    Tagged(r, at + offsetof(ConstraintRow, hideJudge));
-    RelocateOptionRules(r, Tagged(r, at + offsetof(ConstraintRow, optionRules)));
-    RelocateAlerts(r, Tagged(r, at + offsetof(ConstraintRow, alerts)));
-    RelocateTransacts(r, Tagged(r, at + offsetof(ConstraintRow, transact)));
-    RelocateTransacts(r, Tagged(r, at + offsetof(ConstraintRow, transact2)));
-    Tagged(r, at + offsetof(ConstraintRow, lockJudge));
-    at = Plain(r, at + offsetof(ConstraintRow, next));
-  }
-  Plain(r, offsetof(DescImageHeader, firstRow));
-}
-
-void RelocateValueData(Relocator* r, uint32_t at, uint16_t type) {
-  uint16_t base = DescBaseType(type);
-  if (ImgIsListType(type)) {
-    for (; at; at = Plain(r, at + offsetof(DescValue, next))) {
-      Plain(r, at + offsetof(DescValue, commandText));
-      if (base == kUiPickPage) {
-        for (uint32_t rec = Plain(r, at + offsetof(PageDescValue, pageValues)); rec;
-             rec = Plain(r, rec + offsetof(PageValueRecord, next))) {
-        }
-      } else if (base == kUiPickSlot) {
-        Plain(r, at + offsetof(SlotDescValue, paperCodes));
-      } else if (base == kUiFontTbl) {
-        int32_t count = ImgLoad<int32_t>(r->image, at + offsetof(FontTableDescValue, pairCount));
-        uint32_t arrays[2] = {Plain(r, at + offsetof(FontTableDescValue, faceNames)),
-                              Plain(r, at + offsetof(FontTableDescValue, deviceFontNames))};
-        for (uint32_t array : arrays) {
-          for (int32_t i = 0; array && i < count; ++i) Plain(r, array + 8 * static_cast<uint32_t>(i));
-        }
-      }
-    }
-  } else if (base == kUiBoolean) {
-    Plain(r, at + offsetof(BooleanValues, trueText));
-    Plain(r, at + offsetof(BooleanValues, falseText));
-  }
-}
-
-void RelocateItems(Relocator* r) {
-  for (uint32_t at = Plain(r, offsetof(DescImageHeader, firstItem)); at;
-       at = Plain(r, at + offsetof(DescItem, next))) {
-    if (uint32_t pair = Plain(r, at + offsetof(DescItem, commandPair))) {
-      Plain(r, pair + offsetof(CommandPair, prefix));
-      Plain(r, pair + offsetof(CommandPair, suffix));
-    }
-    Plain(r, at + offsetof(DescItem, row));
-    uint32_t values = Plain(r, at + offsetof(DescItem, values));
-    if (values && ImgLoad<int16_t>(r->image, at + offsetof(DescItem, subKey)) == 0) {
-      RelocateValueData(r, values, ImgLoad<uint16_t>(r->image, at + offsetof(DescItem, type)));
-    }
-  }
-  for (unsigned id = 1; id <= kSlotDeviceLast; ++id) {
-    DescItem** slot = DescHeaderSlot(reinterpret_cast<DescImageHeader*>(r->image), id);
-    if (slot) Plain(r, static_cast<size_t>(reinterpret_cast<BYTE*>(slot) - r->image));
-  }
-}
-
-void RelocateBlock(Relocator* r, uint32_t at);
-
-void RelocateElements(Relocator* r, uint32_t at) {
-  for (; at; at = Plain(r, at + offsetof(CommandElement, next))) {
-    uint64_t kind = ImgLoad<uint64_t>(r->image, at + offsetof(CommandElement, kind));
-    if (kind == kElementStringType) Plain(r, at + offsetof(CommandStringElement, text));
-    if (kind == kElementBlock) RelocateBlock(r, Plain(r, at + offsetof(CommandBlockElement, block)));
-  }
-}
-
-void RelocateBlock(Relocator* r, uint32_t at) {
-  if (!at) return;
-  Tagged(r, at + offsetof(CommandBlock, judge));
-  RelocateElements(r, Plain(r, at + offsetof(CommandBlock, thenChain)));
-  RelocateElements(r, Plain(r, at + offsetof(CommandBlock, elseChain)));
-}
-
-void RelocateFontList(Relocator* r, size_t arrayField, size_t countField) {
-  int32_t count = ImgLoad<int32_t>(r->image, countField);
-  uint32_t array = Plain(r, arrayField);
-  for (int32_t i = 0; array && i < count; ++i) {
-    if (uint32_t ref = Plain(r, array + 8 * static_cast<uint32_t>(i)))
-      Plain(r, ref + offsetof(FontRef, name));
-  }
-}
-
-void RelocateOthers(Relocator* r) {
-  Plain(r, offsetof(DescImageHeader, uiResDllName));
-  Plain(r, offsetof(DescImageHeader, excDepDllName));
-  for (int i = 0; i < kBlockCount; ++i) {
-    RelocateBlock(r, Plain(r, offsetof(DescImageHeader, jobStart) + 8 * static_cast<size_t>(i)));
-  }
-  RelocateFontList(r, offsetof(DescImageHeader, deviceFonts), offsetof(DescImageHeader, deviceFontCount));
-  RelocateFontList(r, offsetof(DescImageHeader, cartridgeFonts),
-                   offsetof(DescImageHeader, cartridgeFontCount));
-}
-
-bool ValidateImage(const BYTE* image) {
+// Checks the whole image; with relocate (the image's own block) converts its links too.
+bool ValidateImage(const BYTE* image, BYTE* relocate) {
   int32_t size = ImgLoad<int32_t>(image, offsetof(DescImageHeader, totalSize));
   if (size < static_cast<int32_t>(kDescHeaderSize) || static_cast<uint32_t>(size) >= kDescImageMaxSize)
     return false;
@@ -654,6 +547,7 @@ bool ValidateImage(const BYTE* image) {
   if (ImgLoad<uint16_t>(image, 30) != 0) return false;
   Validator v = {};
   v.image = image;
+  v.relocate = relocate;
   v.size = static_cast<uint32_t>(size);
   v.map = static_cast<BYTE*>(GlobalAlloc(GPTR, v.size));
   if (!v.map) return false;
@@ -666,16 +560,15 @@ bool ValidateImage(const BYTE* image) {
   GlobalFree(v.map);
   return ok;
 }
-
 }  // namespace
+
+bool ValidateDescImage(const void* block) {
+  return block && ValidateImage(static_cast<const BYTE*>(block), nullptr);
+}
 
 DescImage* RelocateDescImage(void* block) {
   auto* image = static_cast<BYTE*>(block);
   // Pointers into the image must keep bit 0 clear for the shared-chain test.
-  if (!image || (reinterpret_cast<uintptr_t>(image) & 7) != 0 || !ValidateImage(image)) return nullptr;
-  Relocator r = {image};
-  RelocateItems(&r);
-  RelocateRows(&r);
-  RelocateOthers(&r);
+  if (!image || (reinterpret_cast<uintptr_t>(image) & 7) != 0 || !ValidateImage(image, image)) return nullptr;
   return reinterpret_cast<DescImage*>(image);
 }

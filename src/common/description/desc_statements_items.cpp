@@ -127,9 +127,9 @@ uint16_t ParseUiType(DescToken* value, DescItem* item) {
     return type;
   }
   if (terminator != '|' && !SkipPastChar(value, '|')) return type;
+  // An empty second word is one that no row names: it gives 1 like any other.
   char* flag = NextTokenWord(value, &terminator);
-  if (flag) type = static_cast<uint16_t>(type | LookupEnumName(kEnumUiTypes, flag));
-  return type;
+  return static_cast<uint16_t>(type | LookupEnumName(kEnumUiTypes, flag));
 }
 
 static char* CopyText(const char* text) {

@@ -93,8 +93,9 @@ static bool ReadPageValueHead(DescToken* value, PageValueRecord* record) {
   if (!symbol) return false;
   record->orientation = symbol->optionCode;
   SkipBlanksAndLineEnds(value);
-  // A value that ends here has neither a condition nor numbers.
-  if (CurrentChar(value) == '"' || CurrentChar(value) == 0) return true;
+  // Only a double quote means there is no condition: a record cut after its orientation
+  // would otherwise be found first, with an empty printable area.
+  if (CurrentChar(value) == '"') return true;
   word = NextTokenWord(value, &terminator);
   const RpdNameRow* condition = word ? FindRpdName(word) : nullptr;
   if (!condition) return false;

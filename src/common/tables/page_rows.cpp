@@ -69,7 +69,7 @@ static constinit const ControlRecord kControls1002[] = {
     {598, 2054, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ARROW_SCALE
     {599, 2055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE
     {600, 2056, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE
-    {601, 2057, 23, 0, 0, 0, 0, 2056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_SCALE
+    {601, 2057, 23, 0, 0, 0, 0, 2056, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_SCALE
     {602, 2058, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRINTSIZE
     {603, 2053, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
     {604, 2059, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTSIZE
@@ -168,7 +168,7 @@ static constinit const ControlRecord kControls1004[] = {
     {692, 2158, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
     {693, 2159, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATIONSHEETCYCLE
     {694, 2160, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
-    {695, 2161, 23, 0, 0, 0, 0, 2160, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
+    {695, 2161, 23, 0, 0, 0, 0, 2160, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
     {696, 2162, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
     {697, 2163, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
     {698, 2100, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
@@ -457,10 +457,10 @@ static constinit const ControlRecord kControls1017[] = {
     {936, 3621, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
     {937, 2372, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTH
     {938, 2220, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
-    {939, 2221, 81, 0, 0, 0, 0, 2220, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
+    {939, 2221, 81, 0, 0, 0, 0, 2220, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
     {940, 2375, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTH
     {941, 2224, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
-    {942, 2225, 81, 0, 0, 0, 0, 2224, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
+    {942, 2225, 81, 0, 0, 0, 0, 2224, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
     {943, 2227, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_DEFAULT
     {944, 2378, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_ENTRY
     {945, 2364, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_ENTRY
@@ -471,13 +471,13 @@ static constinit const ControlRecord kControls1017[] = {
     {950, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_CANCEL
     {951, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_HELP
     {952, 2392, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
-    {953, 2393, 81, 0, 0, 0, 0, 2392, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
+    {953, 2393, 81, 0, 0, 0, 0, 2392, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
     {954, 2400, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
-    {955, 2401, 81, 0, 0, 0, 0, 2400, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
+    {955, 2401, 81, 0, 0, 0, 0, 2400, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
     {956, 2394, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
-    {957, 2395, 81, 0, 0, 0, 0, 2394, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
+    {957, 2395, 81, 0, 0, 0, 0, 2394, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
     {958, 2398, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
-    {959, 2399, 81, 0, 0, 0, 0, 2398, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
+    {959, 2399, 81, 0, 0, 0, 0, 2398, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
     {960, 3304, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
     {961, 3305, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
 };
@@ -486,11 +486,11 @@ static constinit const ControlRecord kControls1018[] = {
     {963, 3307, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_LENGTH
     {964, 2402, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_LENGTH
     {965, 2403, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_LENGTH
-    {966, 2404, 23, 0, 0, 0, 0, 2403, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_LENGTH
+    {966, 2404, 23, 0, 0, 0, 0, 2403, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_LENGTH
     {967, 2405, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_WIDTH
     {968, 2409, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_WIDTH
     {969, 3308, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
-    {970, 2412, 23, 0, 0, 0, 0, 3308, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
+    {970, 2412, 23, 0, 0, 0, 0, 3308, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
     {971, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_OK
     {972, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_CANCEL
     {973, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_HELP
@@ -518,7 +518,7 @@ static constinit const ControlRecord kControls1019[] = {
     {993, 2429, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP
     {994, 2430, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_BORDER
     {995, 2431, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[606], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA
-    {996, 2432, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[205], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
+    {996, 2432, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
     {997, 2433, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[607], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
     {998, 2434, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
     {999, 2435, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[682], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
@@ -611,7 +611,7 @@ static constinit const ControlRecord kControls4004[] = {
     {1070, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_HELP
 };
 static constinit const ControlRecord kControls1029[] = {
-    {1071, 2485, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
+    {1071, 2485, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
     {1072, 2486, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[174], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_APPLICATION
     {1073, 2487, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_DEFAULT
     {1074, 2488, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_GROUP_CMYK
@@ -619,10 +619,10 @@ static constinit const ControlRecord kControls1029[] = {
     {1076, 2490, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[145], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_Y
     {1077, 2491, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[144], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_M
     {1078, 2492, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[146], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_K
-    {1079, 2493, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
+    {1079, 2493, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
     {1080, 2303, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
     {1081, 2494, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
-    {1082, 2495, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
+    {1082, 2495, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
     {1083, 2496, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
     {1084, 2497, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
     {1085, 2498, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
@@ -650,13 +650,13 @@ static constinit const ControlRecord kControls1022[] = {
     {1105, 2516, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
     {1106, 2517, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
     {1107, 3310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
-    {1108, 2519, 84, 0, 0, 0, 0, 3310, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
+    {1108, 2519, 84, 0, 0, 0, 0, 3310, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
     {1109, 2520, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
     {1110, 2521, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
-    {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
+    {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
     {1112, 2523, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_ANGLE
     {1113, 2524, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_ANGLE
-    {1114, 2525, 84, 0, 0, 0, 0, 2524, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
+    {1114, 2525, 84, 0, 0, 0, 0, 2524, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
     {1115, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_OK
     {1116, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_CANCEL
     {1117, 2330, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_BUTTON_DEFAULT
@@ -666,9 +666,9 @@ static constinit const ControlRecord kControls1023[] = {
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
     {1120, 2526, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
     {1121, 2527, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
-    {1122, 2528, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
-    {1123, 2529, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
-    {1124, 2530, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
+    {1122, 2528, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
+    {1123, 2529, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
+    {1124, 2530, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
     {1125, 2531, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
     {1126, 2879, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
     {1127, 2533, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
@@ -677,7 +677,7 @@ static constinit const ControlRecord kControls1023[] = {
     {1130, 2341, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
     {1131, 2535, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_SIZE
     {1132, 2536, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_SIZE
-    {1133, 2537, 84, 0, 0, 0, 0, 2536, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
+    {1133, 2537, 84, 0, 0, 0, 0, 2536, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
     {1134, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_OK
     {1135, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_CANCEL
     {1136, 2347, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT
@@ -692,7 +692,7 @@ static constinit const ControlRecord kControls1024[] = {
     {1143, 2647, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
     {1144, 2542, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_SIZE
     {1145, 2543, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_EDIT_SIZE
-    {1146, 2544, 84, 0, 0, 0, 0, 2543, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
+    {1146, 2544, 84, 0, 0, 0, 0, 2543, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
     {1147, 2545, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
     {1148, 2546, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[99], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE
     {1149, 2547, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_DATE_POS
@@ -712,7 +712,7 @@ static constinit const ControlRecord kControls1024[] = {
     {1163, 2561, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_EDGECORNER
     {1164, 2562, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGE_CORNER
     {1165, 2563, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_EDGECORNER
-    {1166, 2564, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGECORNER
+    {1166, 2564, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGECORNER
     {1167, 2566, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[689], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER
     {1168, 2567, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
     {1169, 2568, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
@@ -723,32 +723,32 @@ static constinit const ControlRecord kControls1024[] = {
     {1174, 2571, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[94], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_POSITION
     {1175, 2573, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN
     {1176, 2396, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN
-    {1177, 2575, 23, 0, 0, 0, 0, 2396, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN
+    {1177, 2575, 23, 0, 0, 0, 0, 2396, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN
     {1178, 2576, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE
     {1179, 2577, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_TB
     {1180, 2605, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN_TB
-    {1181, 2578, 23, 0, 0, 0, 0, 2605, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN_TB
+    {1181, 2578, 23, 0, 0, 0, 0, 2605, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN_TB
     {1182, 2579, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE_TB
     {1183, 2580, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_DUPLEX_MARGIN
     {1184, 2582, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_DUPLEX
     {1185, 2583, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_UNIT
     {1186, 2585, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_FACE
     {1187, 2352, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_FACE_MM
-    {1188, 2587, 23, 0, 0, 0, 0, 2352, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_FACE_MM
+    {1188, 2587, 23, 0, 0, 0, 0, 2352, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_FACE_MM
     {1189, 2588, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_FACERANGE
     {1190, 2589, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_BACK
     {1191, 2355, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_BACK_MM
-    {1192, 2590, 23, 0, 0, 0, 0, 2355, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_BACK_MM
+    {1192, 2590, 23, 0, 0, 0, 0, 2355, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_BACK_MM
     {1193, 2591, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_BACKRANGE
     {1194, 2592, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_CREEP
     {1195, 2593, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_CREEP
     {1196, 2594, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_INSIDE_PAGE
     {1197, 2595, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE
-    {1198, 2596, 23, 0, 0, 0, 0, 2595, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE
+    {1198, 2596, 23, 0, 0, 0, 0, 2595, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE
     {1199, 2597, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_INSIDE_PAGE
     {1200, 2598, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_OUTSIDE_PAGE
     {1201, 2599, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE
-    {1202, 2600, 23, 0, 0, 0, 0, 2599, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE
+    {1202, 2600, 23, 0, 0, 0, 0, 2599, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE
     {1203, 2601, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_OUTSIDE_PAGE
     {1204, 2357, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_DEFAULT
     {1205, 2602, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POINT
@@ -817,18 +817,18 @@ static constinit const ControlRecord kControls1034[] = {
 static constinit const ControlRecord kControls1041[] = {
     {1257, 2648, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTH
     {1258, 2682, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH1
-    {1259, 2685, 81, 0, 0, 0, 0, 2682, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH1
+    {1259, 2685, 81, 0, 0, 0, 0, 2682, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH1
     {1260, 2683, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH2
-    {1261, 2686, 81, 0, 0, 0, 0, 2683, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH2
+    {1261, 2686, 81, 0, 0, 0, 0, 2683, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH2
     {1262, 2684, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH3
-    {1263, 2687, 81, 0, 0, 0, 0, 2684, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH3
+    {1263, 2687, 81, 0, 0, 0, 0, 2684, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH3
     {1264, 2649, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTH
     {1265, 2689, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH1
-    {1266, 2692, 81, 0, 0, 0, 0, 2689, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH1
+    {1266, 2692, 81, 0, 0, 0, 0, 2689, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH1
     {1267, 2690, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH2
-    {1268, 2693, 81, 0, 0, 0, 0, 2690, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH2
+    {1268, 2693, 81, 0, 0, 0, 0, 2690, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH2
     {1269, 2691, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH3
-    {1270, 2694, 81, 0, 0, 0, 0, 2691, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH3
+    {1270, 2694, 81, 0, 0, 0, 0, 2691, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH3
     {1271, 2650, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTHRANGE
     {1272, 2651, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTHRANGE
     {1273, 2652, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_UNIT
@@ -859,9 +859,9 @@ static constinit const ControlRecord kControls1035[] = {
     {1293, 2664, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_NAME
     {1294, 2665, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_EDIT_NAME
     {1295, 2666, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_TELNO
-    {1296, 2668, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[230], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_EDIT_TELNO
+    {1296, 2668, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_EDIT_TELNO
     {1297, 2669, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_STATIC_TELLINE
-    {1298, 2670, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[231], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_CHOICE_TELLINE
+    {1298, 2670, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_CHOICE_TELLINE
     {1299, 2671, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_ADD
     {1300, 2672, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_WRITE
     {1301, 2673, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADDRESS_BUTTON_DELETE
@@ -1051,7 +1051,7 @@ static constinit const ControlRecord kControls4016[] = {
     {1457, 2796, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SKIPFEED
     {1458, 2797, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SKIPFEED
     {1459, 2798, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_SKIPFEED
-    {1460, 2799, 23, 0, 0, 0, 0, 2798, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SPIN_SKIPFEED
+    {1460, 2799, 23, 0, 0, 0, 0, 2798, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SPIN_SKIPFEED
     {1461, 2801, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE
     {1462, 2804, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE_TYPE
     {1463, 2805, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SPEED
@@ -1078,7 +1078,7 @@ static constinit const ControlRecord kControls4017[] = {
     {1482, 2937, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
     {1483, 2828, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_DENSITY
     {1484, 2829, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
-    {1485, 2830, 82, 0, 0, 0, 0, 2829, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
+    {1485, 2830, 82, 0, 0, 0, 0, 2829, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
     {1486, 2831, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[515], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN
     {1487, 2832, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PATTERN_TYPE
     {1488, 2941, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
@@ -1094,18 +1094,18 @@ static constinit const ControlRecord kControls4017[] = {
     {1498, 2841, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
     {1499, 2842, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SIZE
     {1500, 2843, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
-    {1501, 2844, 82, 0, 0, 0, 0, 2843, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
+    {1501, 2844, 82, 0, 0, 0, 0, 2843, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
     {1502, 2845, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_ANGLE
     {1503, 2846, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
-    {1504, 2847, 82, 0, 0, 0, 0, 2846, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
+    {1504, 2847, 82, 0, 0, 0, 0, 2846, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
     {1505, 2848, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
     {1506, 2849, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
-    {1507, 2850, 82, 0, 0, 0, 0, 2849, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
+    {1507, 2850, 82, 0, 0, 0, 0, 2849, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
     {1508, 2851, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_BORDER
-    {1509, 2852, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[518], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
-    {1510, 2853, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[519], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_RETURN
-    {1511, 2854, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[516], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_OUTLINE
-    {1512, 2855, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[517], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_BG_WHITE
+    {1509, 2852, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
+    {1510, 2853, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_RETURN
+    {1511, 2854, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_OUTLINE
+    {1512, 2855, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_BG_WHITE
     {1513, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_OK
     {1514, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_CANCEL
     {1515, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_HELP
@@ -1113,7 +1113,7 @@ static constinit const ControlRecord kControls4017[] = {
 };
 static constinit const ControlRecord kControls4013[] = {
     {1517, 2856, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_GROUP_ORIENTATION
-    {1518, 2857, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[385], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION
+    {1518, 2857, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION
     {1519, 2858, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION_MULTI
     {1520, 2859, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_PORTLAIT
     {1521, 2860, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_LANDSCAPE
@@ -1138,40 +1138,40 @@ static constinit const ControlRecord kControls4018[] = {
 };
 static constinit const ControlRecord kControls4019[] = {
     {1536, 2867, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_GROUP_AUTHENTICATION
-    {1537, 2868, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
-    {1538, 2869, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
+    {1537, 2868, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
+    {1538, 2869, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
     {1539, 2870, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
     {1540, 2988, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
     {1541, 2872, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
     {1542, 2873, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
     {1543, 2874, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
     {1544, 2875, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
-    {1545, 2876, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
+    {1545, 2876, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
     {1546, 2877, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
     {1547, 3317, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4020[] = {
     {1548, 3318, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
-    {1549, 2880, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
+    {1549, 2880, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
     {1550, 2881, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT2
     {1551, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_OK
     {1552, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls4021[] = {
     {1553, 2882, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT
-    {1554, 2884, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY
+    {1554, 2884, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY
     {1555, 2885, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT2
     {1556, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_NETWORK_KEY_INPUT_OK
     {1557, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_NETWORK_KEY_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls4022[] = {
-    {1558, 2886, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[83], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_CHOICE_AUTHENTICATION
+    {1558, 2886, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_CHOICE_AUTHENTICATION
     {1559, 2887, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_BORDER
     {1560, 2888, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER
-    {1561, 2889, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_USER
+    {1561, 2889, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_USER
     {1562, 2890, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER_HELP
     {1563, 2891, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD
-    {1564, 2892, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_PASSWORD
+    {1564, 2892, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_PASSWORD
     {1565, 2893, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD_HELP
     {1566, 2894, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_BUTTON_DEFAULT
     {1567, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_AUTHENTICATION_OK
@@ -1185,7 +1185,7 @@ static constinit const ControlRecord kControls4023[] = {
     {1573, 2899, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
     {1574, 2900, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
     {1575, 2901, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY
-    {1576, 2902, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[600], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
+    {1576, 2902, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
     {1577, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_OK
     {1578, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_CANCEL
     {1579, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_HELP
@@ -1194,7 +1194,7 @@ static constinit const ControlRecord kControls4023[] = {
 static constinit const ControlRecord kControls4024[] = {
     {1581, 3039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BMP_SAMPLE
     {1582, 2904, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TYPE_DENSITY
-    {1583, 2905, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_CHOICE_TYPE_DENSITY
+    {1583, 2905, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_CHOICE_TYPE_DENSITY
     {1584, 2906, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_DEEPLY
     {1585, 2907, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
     {1586, 2908, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
@@ -1224,16 +1224,16 @@ static constinit const ControlRecord kControls4025[] = {
     {1608, 2930, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME2
     {1609, 2932, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION
     {1610, 2933, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
-    {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
-    {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
     {1612, 2934, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
     {1613, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_OK
     {1614, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_CANCEL
     {1615, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_HELP
 };
 static constinit const ControlRecord kControls4026[] = {
-    {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
-    {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
     {1617, 2935, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_CHOICE_DIRECTION
     {1618, 2936, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PRINT_RESULT
     {1619, 2938, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PORTRAIT
@@ -1262,11 +1262,11 @@ static constinit const ControlRecord kControls4028[] = {
     {1637, 2953, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_LAYOUT
     {1638, 2954, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT1
     {1639, 2955, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT2
-    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
+    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[678], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
     {1641, 2957, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
     {1642, 2958, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
     {1643, 2959, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
-    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
+    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
     {1645, 2961, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BUTTON_DEFAULT
     {1646, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_OK
     {1647, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_CANCEL
@@ -1285,26 +1285,26 @@ static constinit const ControlRecord kControls4030[] = {
     {1656, 3115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW11
     {1658, 2964, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC
-    {1659, 2965, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[195], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRNSIDE
+    {1659, 2965, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRNSIDE
     {1660, 2966, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_CYCLE_SETTING
     {1661, 2967, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_CYCLE_SETTING
-    {1662, 2968, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[72], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_AUTO_PRINT
+    {1662, 2968, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_AUTO_PRINT
     {1663, 2969, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER1
     {1664, 2970, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_JOBSEPARATOR
-    {1665, 2971, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[73], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SORT
+    {1665, 2971, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SORT
     {1666, 2972, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_JOBSEPARATOR_SHOW
     {1667, 2975, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SORT_SHOW
     {1668, 2976, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_JOBSEPARATOR
     {1669, 2977, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_SORT
     {1670, 2978, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER2
-    {1671, 2979, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SKIPFEED
+    {1671, 2979, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SKIPFEED
     {1672, 2980, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SKIPFEED
-    {1673, 2981, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_SKIPFEED
-    {1674, 2982, 23, 0, 0, 0, 0, 2981, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SPIN_SKIPFEED
-    {1675, 2983, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE
+    {1673, 2981, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_SKIPFEED
+    {1674, 2982, 23, 0, 0, 0, 0, 2981, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SPIN_SKIPFEED
+    {1675, 2983, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE
     {1676, 2984, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE_TYPE
     {1677, 2985, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
-    {1678, 2986, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
+    {1678, 2986, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
     {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
     {1680, 3319, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
     {1681, 2989, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_DEFAULT
@@ -1315,20 +1315,20 @@ static constinit const ControlRecord kControls4030[] = {
     {1686, 2994, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_5
 };
 static constinit const ControlRecord kControls4031[] = {
-    {1687, 2995, 22, 0, 0, 0, 10201, 0, 0, 0, nullptr, &kOptionItemRows[2015], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
+    {1687, 2995, 22, 0, 0, 0, 10201, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
     {1688, 2996, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_SOURCETRAY
-    {1689, 2997, 22, 0, 0, 0, 10202, 0, 0, 0, nullptr, &kOptionItemRows[2020], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
+    {1689, 2997, 22, 0, 0, 0, 10202, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
     {1690, 2998, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_PRINT_TYPE
-    {1691, 2999, 22, 0, 0, 0, 10203, 0, 0, 0, nullptr, &kOptionItemRows[2016], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
+    {1691, 2999, 22, 0, 0, 0, 10203, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
     {1692, 3000, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
-    {1693, 3001, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
-    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
-    {1695, 3003, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2017], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
+    {1693, 3001, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
+    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2030], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
+    {1695, 3003, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
     {1696, 3004, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_NUP
     {1697, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
     {1698, 3006, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
     {1699, 3007, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MARGIN
-    {1700, 3008, 22, 0, 0, 0, 10210, 0, 0, 0, nullptr, &kOptionItemRows[2022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
+    {1700, 3008, 22, 0, 0, 0, 10210, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
     {1701, 3009, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_COLOR
     {1702, 3011, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_GROUP_DRIVER_DEFAULT_SETTING
     {1703, 3012, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
@@ -1351,18 +1351,18 @@ static constinit const ControlRecord kControls4034[] = {
     {1714, 3018, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE
     {1715, 3019, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE_OUTPUT
     {1716, 3020, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_GROUP_FOLDING_SETUP
-    {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3658, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3659, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3660, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
-    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
-    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
+    {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3658, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3659, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3660, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[693], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
+    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[694], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
+    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[695], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
     {1721, 3024, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
     {1722, 3025, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
     {1723, 3026, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
@@ -1454,7 +1454,7 @@ static constinit const ControlRecord kControls1025[] = {
     {1799, 3088, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
     {1800, 3089, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
     {1801, 3090, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_USERCODE
-    {1802, 3091, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
+    {1802, 3091, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
     {1803, 3092, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_SYSTEM
     {1804, 3093, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_KOLT
     {1805, 3094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
@@ -1468,7 +1468,7 @@ static constinit const ControlRecord kControls1026[] = {
 static constinit const ControlRecord kControls1027[] = {
     {1810, 3097, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
     {1811, 3098, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_USERCODE
-    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
+    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[202], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
     {1813, 3100, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_MAX
     {1814, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_OK
     {1815, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_CANCEL
@@ -1483,7 +1483,7 @@ static constinit const ControlRecord kControls1028[] = {
 static constinit const ControlRecord kControls4005[] = {
     {1821, 3104, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT
     {1822, 3105, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT2
-    {1823, 3106, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[206], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
+    {1823, 3106, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
     {1824, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PASSWORD_INPUT_OK
     {1825, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PASSWORD_INPUT_CANCEL
 };
@@ -1585,16 +1585,16 @@ static constinit const ControlRecord kControls4010[] = {
     {1904, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
     {1904, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
     {1905, 3116, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE2
-    {1906, 3117, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE2
+    {1906, 3117, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE2
     {1907, 3118, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD
     {1908, 3119, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_DELL
     {1909, 3120, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
     {1910, 3121, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
     {1911, 3122, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2
     {1912, 3123, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE2
-    {1913, 3124, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE2
+    {1913, 3124, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE2
     {1914, 3125, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT2
-    {1915, 3126, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[131], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT2
+    {1915, 3126, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT2
     {1916, 3127, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_ICMMODE_DEFAULT
 };
 static constinit const ControlRecord kControls4011[] = {

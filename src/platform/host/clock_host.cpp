@@ -26,6 +26,7 @@ bool AdvanceClock(unsigned long long ms) {
     ok = sqlite3_step(st) == SQLITE_DONE;
   }
   sqlite3_finalize(st);
+  internal::NoteStoreWrite();
   return ok;
 }
 }  // namespace winsub::host

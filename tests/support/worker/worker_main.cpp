@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "image_verbs.h"
 #include "printer_data_verbs.h"
 #include "winsub/host.h"
 #include "winsub/windows.h"
@@ -97,6 +98,7 @@ const Verb kVerbs[] = {
     {"write-printer-data", 4, WritePrinterDataVerb},
     {"churn-printer-data", 3, ChurnPrinterDataVerb},
     {"read-printer-data", 2, ReadPrinterDataVerb},
+    {"load-bcs", 1, LoadBcsVerb},
 };
 }  // namespace
 

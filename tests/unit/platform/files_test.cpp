@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -48,6 +49,29 @@ TEST_F(FilesTest, PathsReachOneFileWhateverTheirCase) {
   EXPECT_EQ(HostPath(u"c:\\windows\\system32\\x.ini"), HostPath(u"C:\\Windows\\System32\\X.INI"));
   Make(u"c:\\windows\\system32\\x.ini", "replaced");
   EXPECT_EQ(Read(u"C:\\Windows\\System32\\X.INI"), "replaced");
+}
+
+// Resolved folders are remembered; a folder that changes outside winsub (another process
+// renames it to another case, or removes it and another takes its place) is still found
+// without regard to case, and winsub's own folder changes are seen at once.
+TEST_F(FilesTest, RememberedFoldersFollowChangesMadeElsewhere) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Data", nullptr));
+  Make(u"C:\\Data\\Model.rpd", "first");
+  EXPECT_EQ(Read(u"c:\\DATA\\model.RPD"), "first");
+  std::filesystem::rename(root_ + "/drives/c/Data", root_ + "/drives/c/dATA");
+  EXPECT_EQ(Read(u"C:\\data\\MODEL.rpd"), "first");
+  std::filesystem::remove_all(root_ + "/drives/c/dATA");
+  std::filesystem::create_directories(root_ + "/drives/c/DaTa");
+  std::ofstream(root_ + "/drives/c/DaTa/model.rpd") << "second";
+  EXPECT_EQ(Read(u"C:\\Data\\Model.rpd"), "second");
+  ASSERT_TRUE(RemoveDirectoryW(u"C:\\Data") == FALSE);  // not empty
+  ASSERT_TRUE(DeleteFileW(u"C:\\Data\\Model.rpd"));
+  ASSERT_TRUE(RemoveDirectoryW(u"C:\\data"));
+  EXPECT_EQ(Read(u"C:\\Data\\Model.rpd"), "<none>");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\DATA", nullptr));
+  Make(u"C:\\data\\model.rpd", "third");
+  EXPECT_EQ(HostPath(u"C:\\Data\\Model.rpd"), root_ + "/drives/c/DATA/model.rpd");
 }
 
 TEST_F(FilesTest, DispositionsAndTheirErrors) {

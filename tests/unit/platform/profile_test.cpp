@@ -65,7 +65,7 @@ TEST_F(ProfileTest, ValuesWithWindowsRules) {
       {u"Printer", u"Single", u"x"},
       {u"Printer", u"Unbalanced", u"\"open"},
       {u"Printer", u"Empty", u""},
-      {u"Printer", u"Bare", u""},
+      {u"Printer", u"Bare", u"<none>"},  // a line without '=' is no key
       {u"Other", u"Name", u"second"},
       {u"Printer", u"Missing", u"<none>"},
       {u"Nowhere", u"Name", u"<none>"},
@@ -89,6 +89,22 @@ TEST_F(ProfileTest, NullKeyAndNullSectionGiveLists) {
   EXPECT_EQ(buffer[1], 0);
   n = GetPrivateProfileSectionW(u"C", buffer, 64, kIni);
   EXPECT_EQ(ListText(buffer, n + 1), u"x=y||");
+}
+
+// A line without '=' is neither listed nor read as a key, and stays in the whole section.
+TEST_F(ProfileTest, LineWithoutEqualsIsNoKey) {
+  WriteRaw("[S]\r\nfirst=1\r\nBare\r\n  spaced word  \r\nlast=2\r\n");
+  WCHAR buffer[64];
+  DWORD n = GetPrivateProfileStringW(u"S", nullptr, u"", buffer, 64, kIni);
+  EXPECT_EQ(ListText(buffer, n + 1), u"first|last||");
+  EXPECT_EQ(GetPrivateProfileIntW(u"S", u"Bare", 7, kIni), 7u);
+  n = GetPrivateProfileSectionW(u"S", buffer, 64, kIni);
+  EXPECT_EQ(ListText(buffer, n + 1), u"first=1|Bare|spaced word|last=2||");
+  // A write of that name adds a key and leaves the bare line alone.
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"bare", u"x", kIni));
+  EXPECT_EQ(Get(u"S", u"BARE"), u"x");
+  n = GetPrivateProfileSectionW(u"S", buffer, 64, kIni);
+  EXPECT_EQ(ListText(buffer, n + 1), u"first=1|Bare|spaced word|last=2|bare=x||");
 }
 
 TEST_F(ProfileTest, TooSmallBuffers) {

@@ -2,6 +2,7 @@
 // Its state is a private registry tree in machine.db, so every process of a machine sees
 // one spooler and each printer-data write is atomic by itself.
 #pragma once
+#include "winsub/geometry.h"
 #include "winsub/security.h"
 #include "winsub/types.h"
 
@@ -100,18 +101,6 @@ typedef struct _DRIVER_INFO_3W {
 } DRIVER_INFO_3W, *PDRIVER_INFO_3W;
 static_assert(sizeof(DRIVER_INFO_3W) == 80);
 
-typedef struct _SIZEL {
-  LONG cx;
-  LONG cy;
-} SIZEL;
-
-typedef struct _RECTL {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-} RECTL;
-
 // Sizes in thousandths of a millimetre.
 typedef struct _FORM_INFO_1W {
   DWORD Flags;
@@ -153,6 +142,66 @@ WINSUB_API DWORD EnumPrinterDataW(HANDLE printer, DWORD index, LPWSTR valueName,
 // Level 1, the standard forms; two passes.
 WINSUB_API BOOL EnumFormsW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
                            LPDWORD returned);
+
+// Jobs: StartDocPrinterW records {id, printer, document, user} in machine.db and answers
+// the job id (0 with the last error on failure); EndDocPrinter marks the job printed.
+#define JOB_STATUS_SPOOLING 0x00000008u
+#define JOB_STATUS_PRINTED 0x00000080u
+
+typedef struct _DOC_INFO_1W {
+  LPWSTR pDocName;
+  LPWSTR pOutputFile;
+  LPWSTR pDatatype;
+} DOC_INFO_1W;
+
+typedef struct _JOB_INFO_1W {
+  DWORD JobId;
+  LPWSTR pPrinterName;
+  LPWSTR pMachineName;
+  LPWSTR pUserName;
+  LPWSTR pDocument;
+  LPWSTR pDatatype;
+  LPWSTR pStatus;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD TotalPages;
+  DWORD PagesPrinted;
+  SYSTEMTIME Submitted;
+} JOB_INFO_1W;
+static_assert(sizeof(JOB_INFO_1W) == 96);
+
+typedef struct _JOB_INFO_2W {
+  DWORD JobId;
+  LPWSTR pPrinterName;
+  LPWSTR pMachineName;
+  LPWSTR pUserName;
+  LPWSTR pDocument;
+  LPWSTR pNotifyName;
+  LPWSTR pDatatype;
+  LPWSTR pPrintProcessor;
+  LPWSTR pParameters;
+  LPWSTR pDriverName;
+  LPDEVMODEW pDevMode;
+  LPWSTR pStatus;
+  PSECURITY_DESCRIPTOR pSecurityDescriptor;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD TotalPages;
+  DWORD Size;
+  SYSTEMTIME Submitted;
+  DWORD Time;
+  DWORD PagesPrinted;
+} JOB_INFO_2W;
+static_assert(sizeof(JOB_INFO_2W) == 160);
+
+WINSUB_API DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo);
+WINSUB_API BOOL EndDocPrinter(HANDLE printer);
+// Levels 1 and 2, two passes (122 and the size needed); an unknown job gives 87.
+WINSUB_API BOOL GetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
 
 // The spooler thread drops the client's identity and takes it back.
 WINSUB_API HANDLE RevertToPrinterSelf(void);

@@ -3,9 +3,11 @@
 #include "context_machine.h"
 #include "description/image_cache.h"
 #include "foundation/context_records.h"
+#include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
+#include "worker_client.h"
 
 namespace {
 constexpr UINT_PTR kMark = 0x5A5A;
@@ -168,4 +170,26 @@ TEST_F(ContextTest, AContextIsReusedOnlyForItsOwnKind) {
   EXPECT_EQ(Acquire(printer, 4 | kCreateReuseWithFlags), paths);
   DestroyPrinterContext(paths, kDestroyNowReason);
   DestroyPrinterContext(settings, kDestroyNowReason);
+}
+
+// winsub's read cache never hides another process's write: a context taken again from the
+// context cache reads the printer data that a second process wrote in between.
+TEST_F(ContextTest, CachedContextReadsPrinterDataAnotherProcessWrote) {
+  HANDLE printer = AddPrinter(u"P1");
+  ASSERT_TRUE(winsub::host::SetSetting("user.admin", "1"));
+  auto helpFile = [](PrinterContext* context) {
+    WCHAR buffer[16] = {};
+    return GetHelpFileName(buffer, sizeof(buffer), context) ? std::u16string(buffer) : u"<none>";
+  };
+  ASSERT_EQ(RunWorker("write-printer-data", root_, {"P1", "HelpFileName", "4", "A"}), "ok");
+  PrinterContext* context = Marked(Acquire(printer));
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(helpFile(context), u"\x4141\x4141");
+  ReleasePrinterContext(context);
+
+  ASSERT_EQ(RunWorker("write-printer-data", root_, {"P1", "HelpFileName", "6", "B"}), "ok");
+  PrinterContext* again = Acquire(printer);
+  ASSERT_TRUE(IsMarked(again)) << "taken from the context cache";
+  EXPECT_EQ(helpFile(again), u"\x4242\x4242\x4242");
+  DestroyPrinterContext(again, kDestroyNowReason);
 }

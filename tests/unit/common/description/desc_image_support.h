@@ -18,6 +18,9 @@ inline std::string ReadSourceFile(const std::string& relative) {
 }
 
 inline const char* kSampleModel = "samples/KOLTFEND.RPD";
+// Variants of an Identity item whose sub-keys name settings of its own and of another base
+// type; also a seed of the whole-compile fuzz target.
+inline const char* kIdentityVariantModel = "tests/corpus/desc_compile/identity-variant-of-another-type";
 
 // The unrelocated image of description text.
 inline DescImage* StoredImage(const std::string& text, uint32_t* dropped = nullptr) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "desc_image_support.h"
+#include "description/image_cache.h"
 #include "faults.h"
 #include "winsub/faults.h"
 
@@ -176,6 +177,51 @@ TEST_F(DescImageTest, VariantsShareTheirMainItemsValues) {
   EXPECT_TRUE(identity.type & kUiIdentity);
   // The slot keeps the main item.
   EXPECT_EQ(ImgRead(ImgSlotItem(image.image, SettingOf("RPD_Tray1PaperSize"))).subKey, 0);
+}
+
+// An Identity item's variant matches by its sub-key, which may name any setting: value
+// data is shared only with a setting of the same base type.
+TEST_F(DescImageTest, IdentityVariantSharesOnlyValuesOfItsOwnBaseType) {
+  ASSERT_EQ(Key("RPD_ResolutionOverCheck"), 100);
+  ASSERT_EQ(Key("RPD_ConditionOption"), 30);
+  std::string text = ReadSourceFile(kIdentityVariantModel);
+  ImageHolder image(RelocatedImage(text));
+  ASSERT_NE(image.image, nullptr);
+  auto values = [&](const char* name, int16_t sub) -> const void* {
+    for (const DescItem* at = ImgFirstItem(image.image); at; at = ImgRead(at).next) {
+      DescItem item = ImgRead(at);
+      if (item.rpdKey == static_cast<int16_t>(Key(name)) && item.subKey == sub) return item.values;
+    }
+    ADD_FAILURE() << name << " " << sub;
+    return nullptr;
+  };
+  const void* sheafer = values("RPD_rdmSheafer", 0);
+  ASSERT_NE(sheafer, nullptr);
+  ASSERT_NE(values("RPD_ConditionOption", 0), nullptr);
+  EXPECT_EQ(values("RPD_Tray1PaperSize", 10), sheafer) << "the Identity item itself";
+  EXPECT_EQ(values("RPD_Tray1PaperSize", 30), values("RPD_ConditionOption", 0));
+  EXPECT_EQ(values("RPD_Tray1PaperSize", 100), nullptr) << "a Numeric setting's range is no value list";
+
+  // Through the file: the compile answers the image, and the BCS file it wrote loads.
+  std::string host = HostPath(u"C:\\Model\\IDVARIANT.RPD");
+  std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+  std::ofstream(host, std::ios::binary) << text;
+  ImageHolder compiled(CompileDescriptionFile(nullptr, u"C:\\Model\\IDVARIANT.RPD", 1));
+  ASSERT_NE(compiled.image, nullptr);
+  ImageHolder loaded(reinterpret_cast<DescImage*>(LoadBcsFile(u"C:\\Model\\IDVARIANT.RPD")));
+  ASSERT_NE(loaded.image, nullptr);
+  EXPECT_EQ(RelocateDescImage(loaded.image), loaded.image);
+}
+
+// The loader takes no BCS file of the header alone, so the compile writes none.
+TEST_F(DescImageTest, ADescriptionWithoutRecordsWritesNoBcsFile) {
+  std::string host = HostPath(u"C:\\Model\\EMPTY.RPD");
+  std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+  std::ofstream(host, std::ios::binary) << "*FileVersion: 9.01\n";
+  ImageHolder image(CompileDescriptionFile(nullptr, u"C:\\Model\\EMPTY.RPD", 1));
+  ASSERT_NE(image.image, nullptr);
+  EXPECT_EQ(DescImageSize(image.image), kDescHeaderSize);
+  EXPECT_FALSE(std::filesystem::exists(HostPath(u"C:\\Model\\EMPTY.BCS")));
 }
 
 // ---- Stored images that relocation refuses -------------------------------------------

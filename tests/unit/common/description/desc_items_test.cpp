@@ -177,7 +177,8 @@ TEST_F(DescItems, UiTypeWords) {
       {"Numeric | Bogus", 9},
       {"FontTbl", 0x401},
       {"PickSlot ", 0x201},
-      {"Boolean | ", 4},
+      {"Boolean | ", 5},
+      {"PickMany|", 3},  // the empty second word is one no row names
   };
   for (const auto& c : cases) {
     Compile(std::string("*OpenUI *RPD_rdmSheafer: ") + c.value + "\n");

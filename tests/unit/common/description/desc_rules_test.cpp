@@ -3,6 +3,8 @@
 
 #include "desc_image_support.h"
 #include "faults.h"
+#include "tables/page_tables.h"
+#include "winsub/faults.h"
 
 namespace {
 
@@ -188,6 +190,52 @@ TEST_F(DescRules, ChainStatementFields) {
   EXPECT_EQ(answer->pageId, 1004);
   EXPECT_EQ(answer->controlId, 2162);
   EXPECT_EQ(Chain<OptionRule>(state_->items)->optionCode, Code("IDS_PAPERSIZE_A4"));
+}
+
+// A page target has no default: Default gives 0 there even when a setting shares the
+// page's id and has a default of its own.
+TEST_F(DescRules, ActionDefaultOnAPageTargetIsZero) {
+  const RpdNameRow* setting = nullptr;
+  const PageRecord* page = nullptr;
+  const TableVector<RpdNameRow>* names = GetRpdNameTable();
+  for (WORD i = 0; i < names->count && !page; ++i) {
+    page = names->rows[i].settingId ? FindPageRecord(names->rows[i].settingId) : nullptr;
+    setting = &names->rows[i];
+  }
+  ASSERT_NE(page, nullptr) << "no setting shares a page's id";
+  std::string name = setting->name;
+  Compile("*OpenUI *" + name + ": PickOne\n*" + name + " RDMSHEAFER_SHEAFER: \"\"\n*Default" + name +
+          ": RDMSHEAFER_SHEAFER\n*CloseUI: *" + name + "\n*Action 1: { " + page->name + " Default " + name +
+          " Default }\n");
+  const TransactAction* a = Chain<TransactAction>(state_->actions);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->kind, kActionPage);
+  EXPECT_EQ(a->targetId, page->pageId);
+  EXPECT_EQ(a->value, 0);
+  ASSERT_NE(a->next, nullptr);
+  EXPECT_EQ(a->next->targetId, page->pageId);
+  EXPECT_EQ(a->next->value, Code("RDMSHEAFER_SHEAFER")) << "the setting of that id has a default";
+}
+
+// The byte counts of the rule part's records, and name lists emptied without being freed.
+TEST_F(DescRules, ChainSizesAndClearedNameLists) {
+  Compile(
+      "*Judge 1: RPD_rdmSheafer == 1\n"
+      "*Item 1: { IDS_PAPERSIZE_A4 NULL NULL NULL IDS_PAPERSIZE_A3 NULL NULL NULL }\n"
+      "*Action 1: { RPD_Tray1PaperSize 1 RPD_Tray1PaperSize 2 RPD_Tray1PaperSize 3 }\n"
+      "*Alert 1: { NULL NULL MB_ICONSTOP MB_OK AlertDialog NULL }\n");
+  ASSERT_NE(state_->judges, nullptr);
+  EXPECT_EQ(RuleCellBytes(static_cast<const RuleCell*>(state_->judges->data)), 16u);
+  EXPECT_EQ(ChainBytes40(Chain<OptionRule>(state_->items)), 80u);
+  EXPECT_EQ(ChainBytes24(Chain<TransactAction>(state_->actions)), 72u);
+  EXPECT_EQ(ChainBytes32(Chain<AlertRule>(state_->alerts)), 32u);
+  EXPECT_EQ(ChainBytes40(nullptr), 0u);
+
+  ASSERT_TRUE(RegisterRuleName(state_, "Name", 7, kRuleJudge));
+  RuleName* kept = state_->ruleNames[kRuleJudge];
+  ClearRuleNameLists(state_);
+  EXPECT_EQ(LookupRuleName(state_, "Name", kRuleJudge), 0);
+  state_->ruleNames[kRuleJudge] = kept;  // the fixture frees it with the state
 }
 
 TEST_F(DescRules, RuleValuesMustCloseTheirBraces) {

@@ -80,7 +80,9 @@ TEST_F(DescValueStatements, PaperRecords) {
       "*PageValue A IDS_PAPERSIZE_A4: DMRESO_600DPI DMORIENT_PORTRAIT \"100 120 4760 6772 4960 7016\"\n"
       "*PageValue A IDS_PAPERSIZE_A4: 1200 DMORIENT_LANDSCAPE RPD_rdmBiDirect True \"1 2\"\n"
       "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_LANDSCAPE RPD_rdmSheafer RDMSHEAFER_SHEAFER\n"
+      "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT \"\"\n"
       "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT\n"
+      "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT  \n"
       "*PageValue A IDS_PAPERSIZE_A4: Bogus DMORIENT_PORTRAIT \"1\"\n"
       "*PageValue A IDS_PAPERSIZE_A4: 600 NOT_AN_ORIENTATION \"1\"\n"
       "*PageValue A IDS_PAPERSIZE_A4: 600 DMORIENT_PORTRAIT NotAName True \"1\"\n"
@@ -118,9 +120,11 @@ TEST_F(DescValueStatements, PaperRecords) {
   EXPECT_EQ(r->conditionKey, 10);
   EXPECT_EQ(r->conditionValue, Code("RDMSHEAFER_SHEAFER"));
   r = r->next;
-  ASSERT_NE(r, nullptr);  // neither condition nor numbers
+  ASSERT_NE(r, nullptr);  // a double quote: no condition, and no numbers in it
+  EXPECT_EQ(r->conditionKey, 0);
   EXPECT_EQ(r->x, 0);
-  EXPECT_EQ(r->next, nullptr);  // the last four lines add nothing
+  // Nothing after the orientation is a missing condition, as are the last four lines.
+  EXPECT_EQ(r->next, nullptr);
 }
 
 TEST_F(DescValueStatements, SlotPapers) {

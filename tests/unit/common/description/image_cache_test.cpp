@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "context_machine.h"
 #include "description/desc_image.h"
@@ -13,6 +15,8 @@
 #include "tables/shared_tables.h"
 #include "winsub/faults.h"
 #include "winsub/unaligned.h"
+#include "winsub/wtext.h"
+#include "worker_client.h"
 
 namespace {
 const std::u16string kBcsFile = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTMODEL.BCS";
@@ -125,6 +129,25 @@ TEST_F(Images, TheFirstContextWritesTheBcsFileAndANewProcessLoadsIt) {
   PrinterContext* context = Acquire(printer);
   EXPECT_EQ(std::u16string(GetImageUiResDllName(context)), u"QV48L8RS.DLL");
   DestroyPrinterContext(context, kDestroyNowReason);
+}
+
+// An Identity item's variant whose sub-key names a setting of another base type: every
+// kind of context that needs an image opens, and another process loads the BCS file.
+TEST_F(Images, AnIdentityVariantNamingAnotherTypeBreaksNoContext) {
+  std::ifstream in(SourcePath("tests/corpus/desc_compile/identity-variant-of-another-type"),
+                   std::ios::binary);
+  std::string description((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(description.empty());
+  WriteFileBytes(kDataFile, description, kDataTime);
+  for (WORD kind = 0; kind <= 3; ++kind) {
+    PrinterContext* context = Acquire(printer, kind);
+    ASSERT_NE(context, nullptr) << "kind " << kind;
+    EXPECT_NE(context->descImage, nullptr) << "kind " << kind;
+    DestroyPrinterContext(context, kDestroyNowReason);
+  }
+  ASSERT_TRUE(FileExists(kBcsFile));
+  EXPECT_EQ(RunWorker("load-bcs", root_, {winsub::Utf16ToUtf8(kDataFile)}), "loaded");
+  EXPECT_EQ(LoadInNewProcess(), kImageSourceBcsFile);
 }
 
 TEST_F(Images, AStaleBcsFileIsIgnoredAndRewritten) {

@@ -210,6 +210,7 @@ TEST(PaperDimensions, MetricAndInchForms) {
       {u"A4 ", 2100, 2970, 1, u"mm", 0, u"A4 (210.0 x 297.0mm)"},
       {u"", 850, 1100, 0, u"inch", 0, u"(8.50 x 11.00inch)"},
       {u"1.5 ", 2105, 5, 1, u"mm", 1, u"1.5 (210,5 x 0,5mm)"},
+      {u"", 850, 1100, 0, u"in.", 1, u"(8,50 x 11,00in.)"},  // the unit keeps its full stop
       {u"", 1, 2, 1, u"0123456789abcdefXYZ", 0,
        u"(0.1 x 0.2"
        u"0123456789abcdef)"},

@@ -1,0 +1,158 @@
+// winsub-internal: the graphics engine's own records behind the public DDI objects.
+// Every object a driver sees is the first member of an engine record, so that the engine
+// finds its record from the pointer it handed out and refuses pointers it never made.
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "winsub/ddi.h"
+
+namespace winsub::gdi {
+enum ObjectKind : ULONG {
+  kKindSurface = 1,
+  kKindPalette,
+  kKindPath,
+  kKindClip,
+  kKindXlate,
+  kKindBrush,
+  kKindXform,
+  kKindString,
+  kKindFont,
+  kKindDevice,
+};
+
+// Remembers engine objects by address so that foreign pointers are refused.
+void RegisterObject(const void* object, ObjectKind kind);
+void UnregisterObject(const void* object);
+bool IsObject(const void* object, ObjectKind kind);
+long long LiveObjectsOf(ObjectKind kind);
+
+struct Device {
+  std::vector<DRVFN> functions;
+  DHPDEV dhpdev = nullptr;
+  std::mutex logLock;
+  std::vector<std::string> log;
+};
+
+struct Palette {
+  ULONG mode = 0;
+  std::vector<ULONG> colors;  // PAL_INDEXED entries as COLORREF (red in the low byte)
+  FLONG red = 0, green = 0, blue = 0;
+};
+
+struct Surface {
+  SURFOBJ so;  // first: the driver's SURFOBJ* is the record's address
+  BYTE* ownedBits = nullptr;
+  FLONG hooks = 0;
+  bool banding = false;
+  Device* device = nullptr;
+  HPALETTE palette = nullptr;
+};
+
+struct Xlate {
+  XLATEOBJ xo;
+  Palette source;
+  Palette destination;
+  bool hasSource = false;
+  bool hasDestination = false;
+  std::vector<ULONG> table;
+};
+
+// A path as the driver enumerates it: runs of lines or Béziers, each with PATHDATA flags.
+struct PathRun {
+  FLONG flags;
+  std::vector<POINTFIX> points;
+};
+struct Path {
+  PATHOBJ po;
+  std::vector<PathRun> runs;
+  size_t enumNext = 0;
+  POINTFIX current = {0, 0};
+  bool figureOpen = false;
+};
+
+struct Clip {
+  CLIPOBJ co;
+  std::vector<RECTL> rects;  // top-down, left-right, not overlapping
+  size_t enumNext = 0;
+  ULONG enumLimit = 0;
+};
+
+struct Brush {
+  BRUSHOBJ bo;
+  Device* device = nullptr;
+  SURFOBJ* target = nullptr;
+  HSURF pattern = nullptr;
+  XLATEOBJ* xlate = nullptr;
+  ULONG hatch = 0;
+  ULONG foreground = 0;  // hatch colours in the target's format
+  ULONG background = 0xFFFFFF;
+  ULONG realizeCount = 0;
+  bool ownsPattern = false;
+  std::vector<BYTE> rbrush;
+};
+
+struct Xform {
+  XFORMOBJ xo;
+  XFORML m;
+};
+
+struct String {
+  STROBJ so;
+  std::vector<GLYPHPOS> glyphs;
+  std::vector<WCHAR> text;
+  bool givePositions = false;
+  ULONG batchSize = 0;
+  size_t enumNext = 0;
+};
+
+// ---- Helpers shared by the engine's files ------------------------------------------------
+Surface* SurfaceOf(HSURF hsurf);
+Surface* SurfaceOf(const SURFOBJ* pso);
+Palette* PaletteOf(HPALETTE hpal);
+Device* DeviceOf(HDEV hdev);
+Path* PathOf(PATHOBJ* ppo);
+Clip* ClipOf(CLIPOBJ* pco);
+Brush* BrushOf(BRUSHOBJ* pbo);
+Xlate* XlateOf(XLATEOBJ* pxlo);
+
+ULONG BitsPerPixel(ULONG format);
+ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y);
+void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value);
+ULONG PixelMask(ULONG format);
+// A palette index of any mode to a COLORREF and back (nearest entry for indexed palettes).
+ULONG PaletteToColorRef(const Palette& palette, ULONG index);
+ULONG ColorRefToPalette(const Palette& palette, ULONG colorref);
+ULONG Translate(XLATEOBJ* pxlo, ULONG value);
+
+// True when the surface is a device surface without bits: drawing there is logged.
+bool LogIfDevice(SURFOBJ* pso, const std::string& call);
+// Calls plot for every pixel of rect that lies inside the surface and the clip.
+template <class F>
+void ForEachClipped(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& rect, F plot);
+// The clip's rectangles intersected with the surface and bounds, in device pixels.
+std::vector<RECTL> ClipRects(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& bounds);
+bool PointInClip(CLIPOBJ* pco, LONG x, LONG y);
+
+// The value of brush pbo at pixel (x, y) of its target, in the target's format.
+ULONG BrushPixel(BRUSHOBJ* pbo, const POINTL* origin, LONG x, LONG y);
+// A binary raster operation of a mix over pen P and destination D.
+ULONG ApplyRop2(ULONG rop2, ULONG p, ULONG d);
+ULONG ApplyRop3(ULONG rop3, ULONG p, ULONG s, ULONG d);
+
+// Fills the polygons (28.4 points, each closed implicitly) with the scanline rasteriser.
+void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
+                  bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix);
+// The figures of a path flattened to polylines; closed tells whether each is closed.
+void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed);
+// 28.4 values beyond this magnitude are refused by the DC (27 bits of integer part).
+constexpr LONG kMaxFix = 0x07FFFFFF;
+
+template <class F>
+void ForEachClipped(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& rect, F plot) {
+  for (const RECTL& r : ClipRects(pso, pco, rect))
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) plot(x, y);
+}
+}  // namespace winsub::gdi

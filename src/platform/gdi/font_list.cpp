@@ -1,0 +1,74 @@
+// The machine's font list: which file each face name is drawn with.
+#include <filesystem>
+#include <sstream>
+
+#include "font_engine.h"
+#include "winsub/machine.h"
+#include "winsub/wtext.h"
+
+namespace winsub::gdi {
+namespace {
+// The faces the driver and its samples name, drawn with the DejaVu faces; the "@" forms
+// are the same files set vertically.
+const char kDefaultFonts[] =
+    "Arial=DejaVuSans.ttf\n"
+    "@Arial=DejaVuSans.ttf\n"
+    "Courier New=DejaVuSansMono.ttf\n"
+    "@Courier New=DejaVuSansMono.ttf\n"
+    "Times New Roman=DejaVuSerif.ttf\n"
+    "@Times New Roman=DejaVuSerif.ttf\n"
+    "\xE6\x98\x8E\xE6\x9C\x9D=DejaVuSerif.ttf\n"
+    "@\xE6\x98\x8E\xE6\x9C\x9D=DejaVuSerif.ttf\n"
+    "\xEF\xBD\xBA\xEF\xBE\x9E\xEF\xBD\xBC\xEF\xBD\xAF\xEF\xBD\xB8=DejaVuSans.ttf\n"
+    "@\xEF\xBD\xBA\xEF\xBE\x9E\xEF\xBD\xBC\xEF\xBD\xAF\xEF\xBD\xB8=DejaVuSans.ttf\n"
+    "DejaVu Sans=DejaVuSans.ttf\n"
+    "DejaVu Sans Mono=DejaVuSansMono.ttf\n"
+    "DejaVu Serif=DejaVuSerif.ttf\n";
+// Where Debian's fonts-dejavu-core puts them.
+const char kDefaultFontDirs[] = "/usr/share/fonts/truetype/dejavu";
+
+std::string FindFile(const std::string& file) {
+  std::error_code ec;
+  if (file.empty()) return std::string();
+  if (file[0] == '/') return std::filesystem::exists(file, ec) ? file : std::string();
+  std::string host;
+  if (file.size() > 2 && file[1] == ':') {
+    if (winsub::machine::ToHostPath(Utf8ToUtf16(file), host) && std::filesystem::exists(host, ec))
+      return host;
+    return std::string();
+  }
+  if (winsub::machine::ToHostPath(u"C:\\Windows\\Fonts\\" + Utf8ToUtf16(file), host) &&
+      std::filesystem::exists(host, ec))
+    return host;
+  std::stringstream dirs(winsub::machine::GetSetting("gdi.font_dirs", kDefaultFontDirs));
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::string candidate = dir + "/" + file;
+    if (!dir.empty() && std::filesystem::exists(candidate, ec)) return candidate;
+  }
+  return std::string();
+}
+}  // namespace
+
+std::vector<FontEntry> ReadFontList() {
+  std::vector<FontEntry> out;
+  std::stringstream lines(winsub::machine::GetSetting("gdi.fonts", kDefaultFonts));
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0) continue;
+    out.push_back(
+        FontEntry{Utf8ToUtf16(line.substr(0, eq)), line.substr(eq + 1), FindFile(line.substr(eq + 1))});
+  }
+  return out;
+}
+
+bool FindFontFile(const std::u16string& face, FontEntry* entry) {
+  for (const FontEntry& e : ReadFontList())
+    if (winsub::EqualNoCase(e.face, face)) {
+      *entry = e;
+      return true;
+    }
+  return false;
+}
+}  // namespace winsub::gdi

@@ -1,0 +1,349 @@
+// Fonts through FreeType: one library per process, started on first use under a lock and
+// released when winsub unloads; one face per realised font with its own glyph cache of
+// monochrome bitmaps and cubic outlines in 28.4 device units.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "font_engine.h"
+#include "winsub/errors.h"
+#include "winsub/wtext.h"
+
+namespace winsub::gdi {
+namespace {
+std::mutex gLibraryLock;
+FT_Library gLibrary = nullptr;
+ULONG gNextFontUniq = 1;
+
+// Runs with gLibraryLock held: face creation and release share the library's state.
+FT_Library Library() {
+  if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) gLibrary = nullptr;
+  return gLibrary;
+}
+
+__attribute__((destructor)) void ReleaseLibrary() {
+  std::lock_guard<std::mutex> guard(gLibraryLock);
+  if (gLibrary) FT_Done_FreeType(gLibrary);
+  gLibrary = nullptr;
+}
+
+struct Glyph {
+  GLYPHDATA data;
+  std::vector<BYTE> bits;  // GLYPHBITS with its rows
+  PATHOBJ* path = nullptr;
+};
+
+struct Font {
+  FONTOBJ fo;
+  FT_Face face = nullptr;
+  std::vector<BYTE> ifi;
+  XFORMOBJ* xform = nullptr;
+  LONG em = 0;
+  std::map<HGLYPH, std::unique_ptr<Glyph>> bitmaps;
+  std::map<HGLYPH, std::unique_ptr<Glyph>> outlines;
+};
+
+Font* FontOf(FONTOBJ* pfo) { return IsObject(pfo, kKindFont) ? reinterpret_cast<Font*>(pfo) : nullptr; }
+
+FIX FromF26(FT_Pos v) { return static_cast<FIX>(v / 4); }
+
+void FillMetrics(Glyph* glyph, FT_GlyphSlot slot, HGLYPH hg) {
+  glyph->data = GLYPHDATA{};
+  glyph->data.hg = hg;
+  glyph->data.fxD = FromF26(slot->advance.x);
+  glyph->data.fxA = FromF26(slot->metrics.horiBearingX);
+  glyph->data.fxAB = FromF26(slot->metrics.horiBearingX + slot->metrics.width);
+  glyph->data.fxInkTop = FromF26(slot->metrics.horiBearingY);
+  glyph->data.fxInkBottom = FromF26(slot->metrics.horiBearingY - slot->metrics.height);
+  glyph->data.ptqD.x.QuadPart = static_cast<LONGLONG>(slot->advance.x) << 26;
+}
+
+// A glyph FreeType cannot render keeps an empty bitmap: text goes on without it.
+Glyph* BitmapGlyph(Font* font, HGLYPH hg) {
+  auto found = font->bitmaps.find(hg);
+  if (found != font->bitmaps.end()) return found->second.get();
+  auto glyph = std::make_unique<Glyph>();
+  glyph->bits.assign(sizeof(GLYPHBITS), 0);
+  if (FT_Load_Glyph(font->face, hg, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0 &&
+      font->face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+    FT_GlyphSlot slot = font->face->glyph;
+    FillMetrics(glyph.get(), slot, hg);
+    LONG cx = static_cast<LONG>(slot->bitmap.width), cy = static_cast<LONG>(slot->bitmap.rows);
+    size_t rowBytes = (cx + 7) / 8;
+    glyph->bits.assign(offsetof(GLYPHBITS, aj) + std::max<size_t>(rowBytes * cy, 1), 0);
+    auto* gb = reinterpret_cast<GLYPHBITS*>(glyph->bits.data());
+    gb->ptlOrigin = POINTL{slot->bitmap_left, -slot->bitmap_top};
+    gb->sizlBitmap = SIZEL{cx, cy};
+    for (LONG y = 0; y < cy; ++y)
+      std::memcpy(gb->aj + y * rowBytes, slot->bitmap.buffer + y * slot->bitmap.pitch, rowBytes);
+    glyph->data.rclInk = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + cx, gb->ptlOrigin.y + cy};
+  }
+  glyph->data.hg = hg;
+  glyph->data.gdf.pgb = reinterpret_cast<GLYPHBITS*>(glyph->bits.data());
+  Glyph* raw = glyph.get();
+  font->bitmaps[hg] = std::move(glyph);
+  return raw;
+}
+
+struct OutlineBuilder {
+  PATHOBJ* path;
+  FT_Vector last;
+  bool open = false;
+};
+
+POINTFIX ToDevice(const FT_Vector* v) { return POINTFIX{FromF26(v->x), -FromF26(v->y)}; }
+
+int MoveTo(const FT_Vector* to, void* user) {
+  auto* b = static_cast<OutlineBuilder*>(user);
+  if (b->open) PATHOBJ_bCloseFigure(b->path);
+  PATHOBJ_bMoveTo(b->path, ToDevice(to));
+  b->last = *to;
+  b->open = true;
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+  auto* b = static_cast<OutlineBuilder*>(user);
+  POINTFIX p = ToDevice(to);
+  PATHOBJ_bPolyLineTo(b->path, &p, 1);
+  b->last = *to;
+  return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* b = static_cast<OutlineBuilder*>(user);
+  POINTFIX points[3] = {ToDevice(c1), ToDevice(c2), ToDevice(to)};
+  PATHOBJ_bPolyBezierTo(b->path, points, 3);
+  b->last = *to;
+  return 0;
+}
+
+// A quadratic arc is the cubic with control points two thirds of the way to its control.
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* b = static_cast<OutlineBuilder*>(user);
+  FT_Vector c1 = {b->last.x + 2 * (control->x - b->last.x) / 3, b->last.y + 2 * (control->y - b->last.y) / 3};
+  FT_Vector c2 = {to->x + 2 * (control->x - to->x) / 3, to->y + 2 * (control->y - to->y) / 3};
+  return CubicTo(&c1, &c2, to, user);
+}
+
+Glyph* OutlineGlyph(Font* font, HGLYPH hg) {
+  auto found = font->outlines.find(hg);
+  if (found != font->outlines.end()) return found->second.get();
+  auto glyph = std::make_unique<Glyph>();
+  glyph->data = GLYPHDATA{};
+  glyph->path = EngCreatePath();
+  if (FT_Load_Glyph(font->face, hg, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+      font->face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FillMetrics(glyph.get(), font->face->glyph, hg);
+    static const FT_Outline_Funcs kFuncs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+    OutlineBuilder builder{glyph->path, {0, 0}};
+    FT_Outline_Decompose(&font->face->glyph->outline, &kFuncs, &builder);
+    if (builder.open) PATHOBJ_bCloseFigure(glyph->path);
+  }
+  glyph->data.hg = hg;
+  glyph->data.gdf.ppo = glyph->path;
+  Glyph* raw = glyph.get();
+  font->outlines[hg] = std::move(glyph);
+  return raw;
+}
+
+void FillIfiMetrics(Font* font, const LOGFONTW& lf) {
+  FT_Face face = font->face;
+  std::u16string family = Utf8ToUtf16(face->family_name ? face->family_name : "");
+  std::u16string style = Utf8ToUtf16(face->style_name ? face->style_name : "");
+  size_t namesAt = sizeof(IFIMETRICS);
+  size_t styleAt = namesAt + (family.size() + 1) * 2;
+  size_t total = styleAt + (style.size() + 1) * 2;
+  font->ifi.assign(total, 0);
+  std::memcpy(font->ifi.data() + namesAt, family.data(), family.size() * 2);
+  std::memcpy(font->ifi.data() + styleAt, style.data(), style.size() * 2);
+  auto* ifi = reinterpret_cast<IFIMETRICS*>(font->ifi.data());
+  ifi->cjThis = static_cast<ULONG>(total);
+  ifi->dpwszFamilyName = static_cast<PTRDIFF>(namesAt);
+  ifi->dpwszFaceName = static_cast<PTRDIFF>(namesAt);
+  ifi->dpwszUniqueName = static_cast<PTRDIFF>(namesAt);
+  ifi->dpwszStyleName = static_cast<PTRDIFF>(styleAt);
+  ifi->jWinCharSet = lf.lfCharSet;
+  ifi->jWinPitchAndFamily = lf.lfPitchAndFamily;
+  ifi->usWinWeight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+  ifi->flInfo = FM_INFO_TECH_TRUETYPE;
+  ifi->fwdUnitsPerEm = static_cast<FWORD>(face->units_per_EM);
+  ifi->fwdWinAscender = static_cast<FWORD>(face->ascender);
+  ifi->fwdWinDescender = static_cast<FWORD>(-face->descender);
+  ifi->fwdMacAscender = static_cast<FWORD>(face->ascender);
+  ifi->fwdMacDescender = static_cast<FWORD>(face->descender);
+  ifi->fwdTypoAscender = static_cast<FWORD>(face->ascender);
+  ifi->fwdTypoDescender = static_cast<FWORD>(face->descender);
+  ifi->fwdMacLineGap = ifi->fwdTypoLineGap =
+      static_cast<FWORD>(face->height - face->ascender + face->descender);
+  ifi->fwdMaxCharInc = static_cast<FWORD>(face->max_advance_width);
+  ifi->fwdAveCharWidth = static_cast<FWORD>(face->max_advance_width / 2);
+  ifi->fwdUnderscoreSize = static_cast<FWORD>(face->underline_thickness);
+  ifi->fwdUnderscorePosition = static_cast<FWORD>(face->underline_position);
+  ifi->fwdStrikeoutSize = static_cast<FWORD>(face->underline_thickness);
+  ifi->fwdStrikeoutPosition = static_cast<FWORD>(face->ascender / 3);
+  ifi->wcFirstChar = 0x20;
+  ifi->wcLastChar = 0xFFFF;
+  ifi->wcDefaultChar = 0x20;
+  ifi->wcBreakChar = 0x20;
+  ifi->chFirstChar = 0x20;
+  ifi->chLastChar = 0xFF;
+  ifi->chDefaultChar = 0x20;
+  ifi->chBreakChar = 0x20;
+  ifi->ptlBaseline = POINTL{1, 0};
+  ifi->ptlAspect = POINTL{1, 1};
+  ifi->ptlCaret = POINTL{0, 1};
+  ifi->rclFontBox = RECTL{static_cast<LONG>(face->bbox.xMin), static_cast<LONG>(face->bbox.yMax),
+                          static_cast<LONG>(face->bbox.xMax), static_cast<LONG>(face->bbox.yMin)};
+}
+}  // namespace
+
+bool ProbeFontFile(const std::string& hostPath, std::string* family) {
+  std::lock_guard<std::mutex> guard(gLibraryLock);
+  FT_Library library = Library();
+  FT_Face face = nullptr;
+  if (!library || hostPath.empty() || FT_New_Face(library, hostPath.c_str(), 0, &face) != 0) return false;
+  bool scalable = FT_IS_SCALABLE(face);
+  if (family) *family = face->family_name ? face->family_name : "";
+  FT_Done_Face(face);
+  return scalable;
+}
+}  // namespace winsub::gdi
+
+using namespace winsub::gdi;
+
+// One glyph per call, as the engine hands them out: FO_GLYPHBITS gives monochrome rows,
+// FO_PATHOBJ the outline; both stay valid until the font is deleted.
+WINSUB_API ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, PVOID* ppvGlyph) {
+  Font* font = FontOf(pfo);
+  if (!font || !phg || !ppvGlyph || cGlyph != 1 || (iMode != FO_GLYPHBITS && iMode != FO_PATHOBJ)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  Glyph* glyph = iMode == FO_GLYPHBITS ? BitmapGlyph(font, *phg) : OutlineGlyph(font, *phg);
+  *ppvGlyph = &glyph->data;
+  return 1;
+}
+
+WINSUB_API IFIMETRICS* FONTOBJ_pifi(FONTOBJ* pfo) {
+  Font* font = FontOf(pfo);
+  if (!font) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return reinterpret_cast<IFIMETRICS*>(font->ifi.data());
+}
+
+// Notional (font design units) to device pixels.
+WINSUB_API XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
+  Font* font = FontOf(pfo);
+  if (!font) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return font->xform;
+}
+
+namespace winsub::ddi {
+WINSUB_CXX_API std::vector<FontFace> MachineFonts() {
+  std::vector<FontFace> out;
+  for (const FontEntry& e : ReadFontList()) {
+    FontFace face{e.face, e.file, e.hostPath, false, std::string()};
+    face.opens = ProbeFontFile(e.hostPath, &face.family);
+    out.push_back(face);
+  }
+  return out;
+}
+
+WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi) {
+  std::u16string faceName(logfont.lfFaceName, std::char_traits<char16_t>::length(logfont.lfFaceName));
+  FontEntry entry;
+  if (!FindFontFile(faceName, &entry) || entry.hostPath.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(gLibraryLock);
+    FT_Library library = Library();
+    if (!library || FT_New_Face(library, entry.hostPath.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
+      if (face) FT_Done_Face(face);
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+  }
+  LONG em = 12;
+  if (logfont.lfHeight < 0) em = -logfont.lfHeight;
+  if (logfont.lfHeight > 0) {
+    LONG cell = face->ascender - face->descender;
+    em = cell > 0 ? static_cast<LONG>(
+                        (static_cast<long long>(logfont.lfHeight) * face->units_per_EM + cell / 2) / cell)
+                  : logfont.lfHeight;
+  }
+  if (em < 1) em = 1;
+  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(logfont.lfWidth > 0 ? logfont.lfWidth * 2 : 0),
+                         static_cast<FT_UInt>(em)) != 0) {
+    std::lock_guard<std::mutex> guard(gLibraryLock);
+    FT_Done_Face(face);
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  auto* font = new Font();
+  font->face = face;
+  font->em = em;
+  FONTOBJ& fo = font->fo;
+  fo = FONTOBJ{};
+  fo.iUniq = __atomic_fetch_add(&gNextFontUniq, 1, __ATOMIC_RELAXED);
+  fo.iFace = 1;
+  fo.cxMax = static_cast<ULONG>((face->size->metrics.max_advance + 63) / 64);
+  fo.flFontType = FO_TYPE_TRUETYPE | (faceName.size() && faceName[0] == u'@' ? FO_VERT_FACE : 0);
+  fo.iTTUniq = fo.iUniq;
+  fo.iFile = std::hash<std::string>()(entry.hostPath);
+  fo.sizLogResPpi = SIZE{static_cast<LONG>(dpi), static_cast<LONG>(dpi)};
+  fo.ulStyleSize = static_cast<ULONG>(em);
+  FillIfiMetrics(font, logfont);
+  float scale = static_cast<float>(em) / static_cast<float>(face->units_per_EM);
+  font->xform = CreateXform(XFORML{scale, 0, 0, scale, 0, 0});
+  RegisterObject(font, kKindFont);
+  return &font->fo;
+}
+
+WINSUB_CXX_API void DeleteFont(FONTOBJ* pfo) {
+  Font* font = FontOf(pfo);
+  if (!font) return;
+  UnregisterObject(font);
+  for (auto& entry : font->outlines) EngDeletePath(entry.second->path);
+  DeleteXform(font->xform);
+  {
+    std::lock_guard<std::mutex> guard(gLibraryLock);
+    if (gLibrary) FT_Done_Face(font->face);
+  }
+  delete font;
+}
+
+WINSUB_CXX_API HGLYPH GlyphOfChar(FONTOBJ* pfo, WCHAR character) {
+  Font* font = FontOf(pfo);
+  return font ? static_cast<HGLYPH>(FT_Get_Char_Index(font->face, character)) : 0;
+}
+
+WINSUB_CXX_API FIX GlyphAdvance(FONTOBJ* pfo, HGLYPH glyph) {
+  Font* font = FontOf(pfo);
+  if (!font) return 0;
+  return BitmapGlyph(font, glyph)->data.fxD;
+}
+
+WINSUB_CXX_API LONG FontEmPixels(FONTOBJ* pfo) {
+  Font* font = FontOf(pfo);
+  return font ? font->em : 0;
+}
+
+WINSUB_CXX_API LONG FontAscentPixels(FONTOBJ* pfo) {
+  Font* font = FontOf(pfo);
+  return font ? static_cast<LONG>((font->face->size->metrics.ascender + 63) / 64) : 0;
+}
+}  // namespace winsub::ddi

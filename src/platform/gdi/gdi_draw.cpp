@@ -1,0 +1,491 @@
+// GDI drawing on a DC: each call goes to the driver's hook when its surface hooks it, and
+// to the engine otherwise or when the hook answers FALSE (the engine logs it on a device
+// surface). On a banding surface the calls are kept and replayed per band.
+#include <algorithm>
+#include <memory>
+
+#include "dc_internal.h"
+#include "winsub/errors.h"
+
+namespace winsub::gdi {
+namespace {
+struct Figure {
+  std::vector<POINTL> points;
+  bool closed;
+  bool bezier;
+};
+
+template <class F>
+F Hook(Dc* dc, ULONG index, FLONG hook) {
+  return winsub::ddi::PfnAs<F>(HookOf(dc, index, hook));
+}
+
+// Engine objects of one call, deleted when it ends.
+struct CallObjects {
+  explicit CallObjects(Dc* d) : dc(d) {}
+  Dc* dc;
+  CLIPOBJ* clip = nullptr;
+  bool ownsClip = false;
+  std::vector<BRUSHOBJ*> brushes;
+  ~CallObjects() {
+    if (ownsClip) winsub::ddi::DeleteClip(clip);
+    for (BRUSHOBJ* b : brushes) winsub::ddi::DeleteBrush(b);
+  }
+  BRUSHOBJ* Brush(GdiObj* brush) {
+    bool owned = false;
+    BRUSHOBJ* b = BrushFor(dc, brush, &owned);
+    if (owned) brushes.push_back(b);
+    return b;
+  }
+  BRUSHOBJ* Solid(COLORREF color) {
+    brushes.push_back(winsub::ddi::CreateSolidBrush(DeviceColor(dc, color)));
+    return brushes.back();
+  }
+};
+
+bool PointsFit(const POINT* points, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!FitsFix(points[i].x) || !FitsFix(points[i].y)) return false;
+  return true;
+}
+
+bool Ready(Dc* dc) {
+  if (dc && TargetOf(dc) && (!dc->printer || dc->inPage || !dc->inDoc)) return true;
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+
+PATHOBJ* BuildPath(const std::vector<Figure>& figures, POINTL offset) {
+  PATHOBJ* path = EngCreatePath();
+  for (const Figure& f : figures) {
+    if (f.points.empty()) continue;
+    std::vector<POINTFIX> fix;
+    for (const POINTL& p : f.points) fix.push_back(POINTFIX{(p.x - offset.x) * 16, (p.y - offset.y) * 16});
+    PATHOBJ_bMoveTo(path, fix[0]);
+    if (f.bezier)
+      PATHOBJ_bPolyBezierTo(path, fix.data() + 1, static_cast<ULONG>((fix.size() - 1) / 3 * 3));
+    else
+      PATHOBJ_bPolyLineTo(path, fix.data() + 1, static_cast<ULONG>(fix.size() - 1));
+    if (f.closed) PATHOBJ_bCloseFigure(path);
+  }
+  return path;
+}
+
+// The pen as line attributes: cosmetic one-pixel lines with their styles, or geometric
+// wide lines.
+void LineAttrsOf(const GdiObj* pen, LINEATTRS* la, std::vector<FLOAT_LONG>* styles) {
+  static const LONG kDash[] = {6, 2}, kDot[] = {1, 1}, kDashDot[] = {6, 2, 1, 2},
+                    kDashDotDot[] = {6, 2, 1, 2, 1, 2};
+  *la = LINEATTRS{};
+  DWORD style = pen->penStyle & PS_STYLE_MASK;
+  const LONG* table = nullptr;
+  size_t n = 0;
+  if (style == PS_DASH) table = kDash, n = 2;
+  if (style == PS_DOT) table = kDot, n = 2;
+  if (style == PS_DASHDOT) table = kDashDot, n = 4;
+  if (style == PS_DASHDOTDOT) table = kDashDotDot, n = 6;
+  for (size_t i = 0; i < n; ++i) {
+    FLOAT_LONG v;
+    v.l = table[i];
+    styles->push_back(v);
+  }
+  if (style == PS_USERSTYLE) *styles = pen->userStyle;
+  if (!styles->empty()) {
+    la->fl |= LA_STYLED;
+    la->cstyle = static_cast<ULONG>(styles->size());
+    la->pstyle = styles->data();
+  }
+  if (style == PS_ALTERNATE) la->fl |= LA_ALTERNATE;
+  if ((pen->penStyle & PS_GEOMETRIC) || pen->penWidth > 1) {
+    la->fl |= LA_GEOMETRIC;
+    la->elWidth.e = static_cast<FLOATL>(pen->penWidth);
+    la->iJoin = (pen->penStyle & PS_JOIN_MITER)   ? JOIN_MITER
+                : (pen->penStyle & PS_JOIN_BEVEL) ? JOIN_BEVEL
+                                                  : JOIN_ROUND;
+    la->iEndCap = (pen->penStyle & PS_ENDCAP_FLAT)     ? ENDCAP_BUTT
+                  : (pen->penStyle & PS_ENDCAP_SQUARE) ? ENDCAP_SQUARE
+                                                       : ENDCAP_ROUND;
+    la->eMiterLimit = 10;
+  } else {
+    la->elWidth.l = 1;
+  }
+}
+
+BOOL DrawFigures(Dc* dc, POINTL offset, const std::vector<Figure>& figures, bool fill, bool stroke) {
+  fill = fill && dc->brush && dc->brush->brushStyle != BS_NULL;
+  stroke = stroke && dc->pen && (dc->pen->penStyle & PS_STYLE_MASK) != PS_NULL;
+  if (!fill && !stroke) return TRUE;
+  SURFOBJ* so = TargetOf(dc);
+  CallObjects objects{dc};
+  objects.clip = ClipFor(dc, offset, &objects.ownsClip);
+  std::unique_ptr<PATHOBJ, void (*)(PATHOBJ*)> path(BuildPath(figures, offset), EngDeletePath);
+  BRUSHOBJ* fillBrush = fill ? objects.Brush(dc->brush) : nullptr;
+  BRUSHOBJ* penBrush = stroke ? objects.Solid(dc->pen->color) : nullptr;
+  LINEATTRS la;
+  std::vector<FLOAT_LONG> styles;
+  if (stroke) LineAttrsOf(dc->pen, &la, &styles);
+  XFORMOBJ* identity = winsub::ddi::CreateXform(XFORML{1, 0, 0, 1, 0, 0});
+  POINTL brushOrigin = {dc->brushOrigin.x - offset.x, dc->brushOrigin.y - offset.y};
+  MIX mix = static_cast<MIX>(dc->rop2 | (dc->rop2 << 8));
+  FLONG mode = dc->fillMode == WINDING ? FP_WINDINGMODE : FP_ALTERNATEMODE;
+  BOOL ok = FALSE;
+  if (fill && stroke) {
+    auto hook = Hook<PFN_DrvStrokeAndFillPath>(dc, INDEX_DrvStrokeAndFillPath, HOOK_STROKEANDFILLPATH);
+    ok = hook &&
+         hook(so, path.get(), objects.clip, identity, penBrush, &la, fillBrush, &brushOrigin, mix, mode);
+    if (!ok)
+      ok = EngStrokeAndFillPath(so, path.get(), objects.clip, identity, penBrush, &la, fillBrush,
+                                &brushOrigin, mix, mode);
+  } else if (fill) {
+    auto hook = Hook<PFN_DrvFillPath>(dc, INDEX_DrvFillPath, HOOK_FILLPATH);
+    ok = hook && hook(so, path.get(), objects.clip, fillBrush, &brushOrigin, mix, mode);
+    if (!ok) ok = EngFillPath(so, path.get(), objects.clip, fillBrush, &brushOrigin, mix, mode);
+  } else {
+    auto hook = Hook<PFN_DrvStrokePath>(dc, INDEX_DrvStrokePath, HOOK_STROKEPATH);
+    ok = hook && hook(so, path.get(), objects.clip, identity, penBrush, &brushOrigin, &la, mix);
+    if (!ok) ok = EngStrokePath(so, path.get(), objects.clip, identity, penBrush, &brushOrigin, &la, mix);
+  }
+  winsub::ddi::DeleteXform(identity);
+  return ok;
+}
+
+BOOL SubmitFigures(HDC hdc, std::vector<Figure> figures, bool fill, bool stroke) {
+  Dc* dc = DcOf(hdc);
+  if (!Ready(dc)) return FALSE;
+  for (const Figure& f : figures)
+    if (!PointsFit(f.points.data(), f.points.size())) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+  return Submit(dc, [figures, fill, stroke](Dc* d, POINTL offset) {
+    return DrawFigures(d, offset, figures, fill, stroke);
+  });
+}
+
+ROP4 Rop4Of(DWORD rop) {
+  ULONG rop3 = (rop >> 16) & 0xFF;
+  return rop3 | (rop3 << 8);
+}
+
+bool UsesPattern(ROP4 rop4) {
+  for (ULONG rop3 : {rop4 & 0xFF, (rop4 >> 8) & 0xFF})
+    for (ULONG k = 0; k < 8; ++k)
+      if (((rop3 >> k) & 1) != ((rop3 >> (k ^ 4)) & 1)) return true;
+  return false;
+}
+
+// A blit from a source surface (or none) with an optional mask, through the hooks.
+struct Blit {
+  RECTL dest;
+  RECTL source;
+  POINTL mask;
+  ROP4 rop4;
+  bool stretch;
+  bool copyBits;
+};
+
+BOOL DrawBlit(Dc* dc, POINTL offset, const Blit& b, HSURF sourceSurface, HSURF maskSurface) {
+  SURFOBJ* so = TargetOf(dc);
+  SURFOBJ* src = sourceSurface ? EngLockSurface(sourceSurface) : nullptr;
+  SURFOBJ* mask = maskSurface ? EngLockSurface(maskSurface) : nullptr;
+  CallObjects objects{dc};
+  objects.clip = ClipFor(dc, offset, &objects.ownsClip);
+  BRUSHOBJ* brush = UsesPattern(b.rop4) ? objects.Brush(dc->brush) : nullptr;
+  XLATEOBJ* xlate =
+      src ? winsub::ddi::CreateXlate(winsub::ddi::SurfacePalette(sourceSurface), TargetPalette(dc)) : nullptr;
+  RECTL dest = {b.dest.left - offset.x, b.dest.top - offset.y, b.dest.right - offset.x,
+                b.dest.bottom - offset.y};
+  POINTL srcPoint = {b.source.left, b.source.top};
+  RECTL source = b.source;
+  POINTL mp = b.mask;
+  POINTL brushOrigin = {dc->brushOrigin.x - offset.x, dc->brushOrigin.y - offset.y};
+  POINTL htOrigin = {0, 0};
+  BOOL ok = FALSE;
+  if (b.copyBits) {
+    auto hook = Hook<PFN_DrvCopyBits>(dc, INDEX_DrvCopyBits, HOOK_COPYBITS);
+    ok = hook && hook(so, src, objects.clip, xlate, &dest, &srcPoint);
+    if (!ok) ok = EngCopyBits(so, src, objects.clip, xlate, &dest, &srcPoint);
+  } else if (b.stretch && (b.rop4 & 0xFFFF) == 0xCCCC && !mask) {
+    auto hook = Hook<PFN_DrvStretchBlt>(dc, INDEX_DrvStretchBlt, HOOK_STRETCHBLT);
+    ok = hook && hook(so, src, nullptr, objects.clip, xlate, nullptr, &htOrigin, &dest, &source, nullptr,
+                      COLORONCOLOR);
+    if (!ok)
+      ok = EngStretchBlt(so, src, nullptr, objects.clip, xlate, nullptr, &htOrigin, &dest, &source, nullptr,
+                         COLORONCOLOR);
+  } else if (b.stretch) {
+    auto hook = Hook<PFN_DrvStretchBltROP>(dc, INDEX_DrvStretchBltROP, HOOK_STRETCHBLTROP);
+    ok = hook && hook(so, src, mask, objects.clip, xlate, nullptr, &htOrigin, &dest, &source, &mp,
+                      COLORONCOLOR, brush, b.rop4);
+    if (!ok)
+      ok = EngStretchBltROP(so, src, mask, objects.clip, xlate, nullptr, &htOrigin, &dest, &source, &mp,
+                            COLORONCOLOR, brush, b.rop4);
+  } else {
+    auto hook = Hook<PFN_DrvBitBlt>(dc, INDEX_DrvBitBlt, HOOK_BITBLT);
+    ok = hook && hook(so, src, mask, objects.clip, xlate, &dest, src ? &srcPoint : nullptr,
+                      mask ? &mp : nullptr, brush, &brushOrigin, b.rop4);
+    if (!ok)
+      ok = EngBitBlt(so, src, mask, objects.clip, xlate, &dest, src ? &srcPoint : nullptr,
+                     mask ? &mp : nullptr, brush, &brushOrigin, b.rop4);
+  }
+  if (xlate) winsub::ddi::DeleteXlate(xlate);
+  return ok;
+}
+
+// Blits keep their own copy of a source that is not theirs, so that a banded replay sees
+// the bits as they were at the call.
+HSURF CopySurface(HSURF hsurf) {
+  SURFOBJ* so = EngLockSurface(hsurf);
+  if (!so || !so->pvBits) return nullptr;
+  HSURF copy = reinterpret_cast<HSURF>(EngCreateBitmap(so->sizlBitmap, so->lDelta, so->iBitmapFormat,
+                                                       so->lDelta > 0 ? BMF_TOPDOWN : 0, nullptr));
+  if (!copy) return nullptr;
+  SURFOBJ* out = EngLockSurface(copy);
+  std::copy(static_cast<BYTE*>(so->pvBits), static_cast<BYTE*>(so->pvBits) + so->cjBits,
+            static_cast<BYTE*>(out->pvBits));
+  Palette* palette = PaletteOf(winsub::ddi::SurfacePalette(hsurf));
+  if (palette) {
+    HPALETTE clone = EngCreatePalette(palette->mode, static_cast<ULONG>(palette->colors.size()),
+                                      palette->colors.empty() ? nullptr : palette->colors.data(),
+                                      palette->red, palette->green, palette->blue);
+    winsub::ddi::SetSurfacePalette(copy, clone);
+  }
+  return copy;
+}
+
+BOOL SubmitBlit(Dc* dc, const Blit& blit, HSURF source, HSURF mask, bool ownsSource) {
+  if (!FitsFix(blit.dest.left) || !FitsFix(blit.dest.top) || !FitsFix(blit.dest.right) ||
+      !FitsFix(blit.dest.bottom)) {
+    if (ownsSource && source) EngDeleteSurface(source);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  HSURF src = source && !ownsSource ? CopySurface(source) : source;
+  HSURF msk = mask ? CopySurface(mask) : nullptr;
+  auto release = [](std::pair<HSURF, HSURF>* p) {
+    if (p->first) EngDeleteSurface(p->first);
+    if (p->second) EngDeleteSurface(p->second);
+    delete p;
+  };
+  std::shared_ptr<std::pair<HSURF, HSURF>> owned(new std::pair<HSURF, HSURF>(src, msk), release);
+  return Submit(dc, [blit, owned](Dc* d, POINTL offset) {
+    return DrawBlit(d, offset, blit, owned->first, owned->second);
+  });
+}
+
+HSURF SelectedSurface(HDC hdc) {
+  Dc* src = DcOf(hdc);
+  return src && src->bitmap ? src->bitmap->surface : nullptr;
+}
+}  // namespace
+}  // namespace winsub::gdi
+
+using namespace winsub::gdi;
+
+WINSUB_API BOOL PatBlt(HDC hdc, INT x, INT y, INT w, INT h, DWORD rop) {
+  Dc* dc = DcOf(hdc);
+  if (!Ready(dc)) return FALSE;
+  RECTL dest = {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+  return SubmitBlit(dc, Blit{dest, RECTL{}, POINTL{}, Rop4Of(rop), false, false}, nullptr, nullptr, false);
+}
+
+WINSUB_API BOOL Rectangle(HDC hdc, INT left, INT top, INT right, INT bottom) {
+  INT l = std::min(left, right), r = std::max(left, right), t = std::min(top, bottom),
+      b = std::max(top, bottom);
+  if (r - l < 2 || b - t < 2) return TRUE;
+  return SubmitFigures(hdc, {Figure{{{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true, false}}, true,
+                       true);
+}
+
+WINSUB_API BOOL Polygon(HDC hdc, const POINT* apt, INT cpt) {
+  if (!apt || cpt < 2) return FALSE;
+  return SubmitFigures(hdc, {Figure{std::vector<POINTL>(apt, apt + cpt), true, false}}, true, true);
+}
+
+WINSUB_API BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, INT csz) {
+  if (!apt || !asz || csz <= 0) return FALSE;
+  std::vector<Figure> figures;
+  const POINT* p = apt;
+  for (INT i = 0; i < csz; ++i) {
+    if (asz[i] < 2) return FALSE;
+    figures.push_back(Figure{std::vector<POINTL>(p, p + asz[i]), true, false});
+    p += asz[i];
+  }
+  return SubmitFigures(hdc, figures, true, true);
+}
+
+WINSUB_API BOOL Polyline(HDC hdc, const POINT* apt, INT cpt) {
+  if (!apt || cpt < 2) return FALSE;
+  return SubmitFigures(hdc, {Figure{std::vector<POINTL>(apt, apt + cpt), false, false}}, false, true);
+}
+
+WINSUB_API BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt) {
+  if (!apt || cpt < 4 || (cpt - 1) % 3 != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return SubmitFigures(hdc, {Figure{std::vector<POINTL>(apt, apt + cpt), false, true}}, false, true);
+}
+
+WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+                            const INT* lpDx) {
+  Dc* dc = DcOf(hdc);
+  if (!Ready(dc) || (c && !lpString) || ((options & ETO_OPAQUE) && !lprect) || !FitsFix(x) || !FitsFix(y)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  FONTOBJ* font = FontFor(dc);
+  if (!font) return FALSE;  // the font's own error: its file is missing or unreadable
+  std::vector<HGLYPH> glyphs(c);
+  std::vector<POINTL> positions(c);
+  LONG baseline = y + winsub::ddi::FontAscentPixels(font);
+  LONG pen = x;
+  for (UINT i = 0; i < c; ++i) {
+    glyphs[i] = (options & ETO_GLYPH_INDEX) ? lpString[i] : winsub::ddi::GlyphOfChar(font, lpString[i]);
+    positions[i] = POINTL{pen, baseline};
+    LONG advance = lpDx ? lpDx[i] : (winsub::ddi::GlyphAdvance(font, glyphs[i]) + 8) >> 4;
+    pen += advance;
+    if (!FitsFix(pen)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+  }
+  RECTL background = {x, y, pen, y + winsub::ddi::FontEmPixels(font)};
+  bool opaque = (options & ETO_OPAQUE) != 0;
+  RECTL opaqueRect = opaque ? RECTL{lprect->left, lprect->top, lprect->right, lprect->bottom} : background;
+  if (!opaque && dc->bkMode == OPAQUE && c) opaque = true;
+  std::vector<WCHAR> text(lpString, lpString + c);
+  FLONG accel = SO_HORIZONTAL | (lpDx ? 0 : SO_FLAG_DEFAULT_PLACEMENT) |
+                ((options & ETO_GLYPH_INDEX) ? SO_GLYPHINDEX_TEXTOUT : 0);
+  return Submit(dc, [=](Dc* d, POINTL offset) {
+    std::vector<POINTL> moved = positions;
+    for (POINTL& p : moved) p = POINTL{p.x - offset.x, p.y - offset.y};
+    RECTL bg = {background.left - offset.x, background.top - offset.y, background.right - offset.x,
+                background.bottom - offset.y};
+    RECTL op = {opaqueRect.left - offset.x, opaqueRect.top - offset.y, opaqueRect.right - offset.x,
+                opaqueRect.bottom - offset.y};
+    STROBJ* str = winsub::ddi::CreateString(glyphs.data(), moved.data(), c, true, 0, bg);
+    winsub::ddi::SetStringText(str, text.data(), c, accel);
+    CallObjects objects{d};
+    objects.clip = ClipFor(d, offset, &objects.ownsClip);
+    BRUSHOBJ* fore = objects.Solid(d->textColor);
+    BRUSHOBJ* back = opaque ? objects.Solid(d->bkColor) : nullptr;
+    POINTL origin = {0, 0};
+    FONTOBJ* f = FontFor(d);
+    SURFOBJ* so = TargetOf(d);
+    auto hook = Hook<PFN_DrvTextOut>(d, INDEX_DrvTextOut, HOOK_TEXTOUT);
+    BOOL ok = hook && hook(so, str, f, objects.clip, nullptr, opaque ? &op : nullptr, fore, back, &origin,
+                           R2_COPYPEN);
+    if (!ok)
+      ok = EngTextOut(so, str, f, objects.clip, nullptr, opaque ? &op : nullptr, fore, back, &origin,
+                      R2_COPYPEN);
+    winsub::ddi::DeleteString(str);
+    return ok;
+  });
+}
+
+WINSUB_API BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1, INT y1, DWORD rop) {
+  Dc* dc = DcOf(hdc);
+  if (!Ready(dc)) return FALSE;
+  ROP4 rop4 = Rop4Of(rop);
+  HSURF source = hdcSrc ? SelectedSurface(hdcSrc) : nullptr;
+  if (hdcSrc && !source) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return SubmitBlit(
+      dc, Blit{RECTL{x, y, x + cx, y + cy}, RECTL{x1, y1, x1 + cx, y1 + cy}, POINTL{}, rop4, false, false},
+      source, nullptr, false);
+}
+
+WINSUB_API BOOL MaskBlt(HDC hdcDest, INT xDest, INT yDest, INT width, INT height, HDC hdcSrc, INT xSrc,
+                        INT ySrc, HBITMAP hbmMask, INT xMask, INT yMask, DWORD rop) {
+  Dc* dc = DcOf(hdcDest);
+  GdiObj* mask = ObjOf(hbmMask);
+  if (!mask) return BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, rop & 0x00FFFFFFu);
+  if (!Ready(dc) || mask->kind != kGdiBitmap || EngLockSurface(mask->surface)->iBitmapFormat != BMF_1BPP) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  ROP4 rop4 = ((rop >> 16) & 0xFF) | (((rop >> 24) & 0xFF) << 8);
+  HSURF source = hdcSrc ? SelectedSurface(hdcSrc) : nullptr;
+  return SubmitBlit(
+      dc,
+      Blit{RECTL{xDest, yDest, xDest + width, yDest + height}, RECTL{xSrc, ySrc, xSrc + width, ySrc + height},
+           POINTL{xMask, yMask}, rop4, false, false},
+      source, mask->surface, false);
+}
+
+WINSUB_API BOOL StretchBlt(HDC hdcDest, INT xDest, INT yDest, INT wDest, INT hDest, HDC hdcSrc, INT xSrc,
+                           INT ySrc, INT wSrc, INT hSrc, DWORD rop) {
+  Dc* dc = DcOf(hdcDest);
+  HSURF source = SelectedSurface(hdcSrc);
+  if (!Ready(dc) || !source) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return SubmitBlit(dc,
+                    Blit{RECTL{xDest, yDest, xDest + wDest, yDest + hDest},
+                         RECTL{xSrc, ySrc, xSrc + wSrc, ySrc + hSrc}, POINTL{}, Rop4Of(rop), true, false},
+                    source, nullptr, false);
+}
+
+WINSUB_API INT StretchDIBits(HDC hdc, INT xDest, INT yDest, INT DestWidth, INT DestHeight, INT xSrc, INT ySrc,
+                             INT SrcWidth, INT SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
+                             UINT iUsage, DWORD rop) {
+  Dc* dc = DcOf(hdc);
+  if (!Ready(dc) || !lpBits) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  HSURF source = SurfaceFromDib(lpbmi, lpBits, iUsage);
+  if (!source) return 0;
+  // DIB source rectangles count rows from the bottom of a bottom-up DIB.
+  LONG height = EngLockSurface(source)->sizlBitmap.cy;
+  LONG top = lpbmi->bmiHeader.biHeight > 0 ? height - ySrc - SrcHeight : ySrc;
+  BOOL ok =
+      SubmitBlit(dc,
+                 Blit{RECTL{xDest, yDest, xDest + DestWidth, yDest + DestHeight},
+                      RECTL{xSrc, top, xSrc + SrcWidth, top + SrcHeight}, POINTL{}, Rop4Of(rop), true, false},
+                 source, nullptr, true);
+  return ok ? SrcHeight : 0;
+}
+
+WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h, INT xSrc, INT ySrc,
+                                 UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
+                                 UINT ColorUse) {
+  Dc* dc = DcOf(hdc);
+  LONG fullHeight = lpbmi ? std::abs(lpbmi->bmiHeader.biHeight) : 0;
+  if (!Ready(dc) || !lpvBits || !lpbmi || cLines == 0 || StartScan >= static_cast<UINT>(fullHeight)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The buffer holds only the scan lines StartScan to StartScan + cLines (counted from the
+  // bottom of a bottom-up DIB): never read more of it than that.
+  LONG lines = std::min<LONG>(static_cast<LONG>(cLines), fullHeight - static_cast<LONG>(StartScan));
+  std::vector<BYTE> header(lpbmi->bmiHeader.biSize + 256 * sizeof(RGBQUAD));
+  ULONG colors =
+      lpbmi->bmiHeader.biBitCount <= 8
+          ? (lpbmi->bmiHeader.biClrUsed ? lpbmi->bmiHeader.biClrUsed : 1u << lpbmi->bmiHeader.biBitCount)
+          : 0;
+  if (colors > 256) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::copy(reinterpret_cast<const BYTE*>(lpbmi),
+            reinterpret_cast<const BYTE*>(lpbmi) + lpbmi->bmiHeader.biSize + colors * sizeof(RGBQUAD),
+            header.begin());
+  auto* part = reinterpret_cast<BITMAPINFO*>(header.data());
+  bool bottomUp = lpbmi->bmiHeader.biHeight > 0;
+  part->bmiHeader.biHeight = bottomUp ? lines : -lines;
+  HSURF source = SurfaceFromDib(part, lpvBits, ColorUse);
+  if (!source) return 0;
+  // Source rows in the part: a bottom-up DIB counts ySrc from its bottom line.
+  LONG top = bottomUp ? lines - (ySrc - static_cast<LONG>(StartScan)) - static_cast<LONG>(h)
+                      : ySrc - static_cast<LONG>(StartScan);
+  BOOL ok = SubmitBlit(dc,
+                       Blit{RECTL{xDest, yDest, xDest + static_cast<LONG>(w), yDest + static_cast<LONG>(h)},
+                            RECTL{xSrc, top, xSrc + static_cast<LONG>(w), top + static_cast<LONG>(h)},
+                            POINTL{}, 0xCCCC, false, true},
+                       source, nullptr, true);
+  return ok ? static_cast<INT>(lines) : 0;
+}

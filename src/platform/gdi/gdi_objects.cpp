@@ -1,0 +1,487 @@
+// GDI objects and DC attributes: pens, brushes (solid, hatched, DIB pattern), fonts, regions
+// and DIB sections; memory DCs; the clip of a DC; the engine objects made from them.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "dc_internal.h"
+#include "winsub/errors.h"
+
+namespace winsub::gdi {
+namespace {
+std::mutex gObjLock;
+std::set<const void*>& Objects() {
+  static auto* set = new std::set<const void*>();
+  return *set;
+}
+
+unsigned long long gNextSerial = 1;
+
+HGDIOBJ NewObject(GdiObj* obj) {
+  std::lock_guard<std::mutex> guard(gObjLock);
+  obj->serial = gNextSerial++;
+  Objects().insert(obj);
+  return reinterpret_cast<HGDIOBJ>(obj);
+}
+
+GdiObj* MakeStock(Dc* dc, GdiKind kind) {
+  auto* obj = new GdiObj();
+  obj->kind = kind;
+  obj->stock = true;
+  obj->selected = 1;
+  dc->stockObjects.push_back(obj);
+  NewObject(obj);
+  return obj;
+}
+
+RECTL Intersect(const RECTL& a, const RECTL& b) {
+  return RECTL{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+}
+bool Empty(const RECTL& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+std::vector<RECTL> IntersectAll(const std::vector<RECTL>& a, const std::vector<RECTL>& b) {
+  std::vector<RECTL> out;
+  for (const RECTL& x : a)
+    for (const RECTL& y : b) {
+      RECTL r = Intersect(x, y);
+      if (!Empty(r)) out.push_back(r);
+    }
+  return out;
+}
+
+INT RegionType(const std::vector<RECTL>& rects) {
+  return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+void ClipChanged(Dc* dc) {
+  if (dc->clipObj) winsub::ddi::DeleteClip(dc->clipObj);
+  dc->clipObj = nullptr;
+}
+
+ULONG FormatOfBits(WORD bits) {
+  switch (bits) {
+    case 1:
+      return BMF_1BPP;
+    case 4:
+      return BMF_4BPP;
+    case 8:
+      return BMF_8BPP;
+    case 16:
+      return BMF_16BPP;
+    case 24:
+      return BMF_24BPP;
+    case 32:
+      return BMF_32BPP;
+  }
+  return 0;
+}
+}  // namespace
+
+GdiObj* ObjOf(HGDIOBJ h) {
+  std::lock_guard<std::mutex> guard(gObjLock);
+  return Objects().count(h) ? reinterpret_cast<GdiObj*>(h) : nullptr;
+}
+
+bool FitsFix(LONG v) { return v <= (kMaxFix >> 4) && v >= -(kMaxFix >> 4); }
+
+void InitDcAttributes(Dc* dc) {
+  dc->pen = MakeStock(dc, kGdiPen);
+  dc->brush = MakeStock(dc, kGdiBrush);
+  dc->brush->color = 0xFFFFFF;
+  dc->font = MakeStock(dc, kGdiFont);
+  dc->font->logfont.lfHeight = -12;
+  std::char_traits<char16_t>::copy(dc->font->logfont.lfFaceName, u"Arial", 6);
+}
+
+// Stock objects belong to their DC; selected objects go back to the caller.
+void ReleaseDcObjects(Dc* dc) {
+  for (GdiObj* obj : {dc->pen, dc->brush, dc->font, dc->bitmap})
+    if (obj && !obj->stock) --obj->selected;
+  for (GdiObj* obj : dc->stockObjects) {
+    {
+      std::lock_guard<std::mutex> guard(gObjLock);
+      Objects().erase(obj);
+    }
+    ReleaseBrushObjects(obj);
+    delete obj;
+  }
+  dc->stockObjects.clear();
+  dc->pen = dc->brush = dc->font = dc->bitmap = nullptr;
+}
+
+void ReleaseBrushObjects(GdiObj* brush) {
+  if (brush->realized) winsub::ddi::DeleteBrush(brush->realized);
+  if (brush->realizedXlate) winsub::ddi::DeleteXlate(brush->realizedXlate);
+  brush->realized = nullptr;
+  brush->realizedXlate = nullptr;
+  brush->realizedFor = nullptr;
+}
+
+// Solid brushes are made for each call; hatched and pattern brushes are kept per device
+// so that the driver realises each of them once.
+BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned) {
+  *owned = false;
+  if (!brush || brush->brushStyle == BS_NULL) return nullptr;
+  if (brush->brushStyle == BS_SOLID) {
+    *owned = true;
+    return winsub::ddi::CreateSolidBrush(DeviceColor(dc, brush->color));
+  }
+  if (brush->realized && brush->realizedFor == dc->hdev && dc->hdev) return brush->realized;
+  ReleaseBrushObjects(brush);
+  SURFOBJ* target = TargetOf(dc);
+  if (brush->brushStyle == BS_HATCHED) {
+    brush->realized = winsub::ddi::CreatePatternBrush(dc->hdev, target, nullptr, nullptr, brush->hatch);
+    winsub::ddi::SetHatchColors(
+        brush->realized, DeviceColor(dc, brush->color),
+        dc->bkMode == OPAQUE ? DeviceColor(dc, dc->bkColor) : DeviceColor(dc, 0xFFFFFF));
+  } else {
+    brush->realizedXlate =
+        winsub::ddi::CreateXlate(winsub::ddi::SurfacePalette(brush->pattern), TargetPalette(dc));
+    brush->realized =
+        winsub::ddi::CreatePatternBrush(dc->hdev, target, brush->pattern, brush->realizedXlate, HS_DDI_MAX);
+  }
+  brush->realizedFor = dc->hdev;
+  if (!dc->hdev) *owned = false;
+  return brush->realized;
+}
+
+CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned) {
+  *owned = false;
+  SURFOBJ* so = TargetOf(dc);
+  bool band = offset.x != 0 || offset.y != 0 ||
+              (dc->printer && SurfaceOf(dc->hsurf) && SurfaceOf(dc->hsurf)->banding);
+  if (!band) {
+    if (!dc->clipObj)
+      dc->clipObj = dc->hasClip
+                        ? winsub::ddi::CreateClip(dc->clip.data(), static_cast<ULONG>(dc->clip.size()))
+                        : winsub::ddi::CreateClip(nullptr, 0);
+    if (dc->hasClip && dc->clip.empty()) dc->clipObj->iDComplexity = DC_COMPLEX;
+    return dc->clipObj;
+  }
+  // A band: the clip moves with the band and is cut to it.
+  RECTL bandRect = {0, 0, so ? so->sizlBitmap.cx : 0, so ? so->sizlBitmap.cy : 0};
+  std::vector<RECTL> rects;
+  if (dc->hasClip) {
+    for (RECTL r : dc->clip) {
+      r = Intersect(RECTL{r.left - offset.x, r.top - offset.y, r.right - offset.x, r.bottom - offset.y},
+                    bandRect);
+      if (!Empty(r)) rects.push_back(r);
+    }
+  } else {
+    rects.push_back(bandRect);
+  }
+  *owned = true;
+  CLIPOBJ* clip = winsub::ddi::CreateClip(rects.data(), static_cast<ULONG>(rects.size()));
+  if (rects.empty()) clip->iDComplexity = DC_COMPLEX;
+  return clip;
+}
+
+FONTOBJ* FontFor(Dc* dc) {
+  auto found = dc->fonts.find(dc->font->serial);
+  if (found != dc->fonts.end()) return found->second;
+  ULONG dpi = dc->printer ? dc->gdiinfo.ulLogPixelsY : 96;
+  FONTOBJ* font = winsub::ddi::CreateFont(dc->font->logfont, dpi ? dpi : 96);
+  if (font) dc->fonts[dc->font->serial] = font;
+  return font;
+}
+
+HSURF SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage) {
+  if (!bmi || bmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || bmi->bmiHeader.biCompression != BI_RGB ||
+      usage != DIB_RGB_COLORS) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const BITMAPINFOHEADER& h = bmi->bmiHeader;
+  ULONG format = FormatOfBits(h.biBitCount);
+  LONG height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (!format || h.biWidth <= 0 || height <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HSURF hsurf = reinterpret_cast<HSURF>(
+      EngCreateBitmap(SIZEL{h.biWidth, height}, 0, format, h.biHeight < 0 ? BMF_TOPDOWN : 0, nullptr));
+  if (!hsurf) return nullptr;
+  SURFOBJ* so = EngLockSurface(hsurf);
+  if (bits) std::memcpy(so->pvBits, bits, so->cjBits);
+  HPALETTE palette;
+  if (h.biBitCount <= 8) {
+    ULONG n = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
+    std::vector<ULONG> colors(n);
+    for (ULONG i = 0; i < n; ++i) {
+      const RGBQUAD& q = bmi->bmiColors[i];
+      colors[i] = q.rgbRed | (q.rgbGreen << 8) | (q.rgbBlue << 16);
+    }
+    palette = EngCreatePalette(PAL_INDEXED, n, colors.data(), 0, 0, 0);
+  } else if (h.biBitCount == 16) {
+    palette = EngCreatePalette(PAL_BITFIELDS, 0, nullptr, 0x7C00, 0x03E0, 0x001F);
+  } else {
+    palette = EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
+  }
+  winsub::ddi::SetSurfacePalette(hsurf, palette);
+  return hsurf;
+}
+}  // namespace winsub::gdi
+
+using namespace winsub::gdi;
+
+WINSUB_API HDC CreateCompatibleDC(HDC hdc) {
+  if (hdc && !DcOf(hdc)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  auto* dc = new Dc();
+  InitDcAttributes(dc);
+  RegisterMemoryDc(dc);
+  return reinterpret_cast<HDC>(dc);
+}
+
+WINSUB_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+  Dc* dc = DcOf(hdc);
+  GdiObj* obj = ObjOf(h);
+  if (!dc || !obj) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  GdiObj** slot = nullptr;
+  switch (obj->kind) {
+    case kGdiPen:
+      slot = &dc->pen;
+      break;
+    case kGdiBrush:
+      slot = &dc->brush;
+      break;
+    case kGdiFont:
+      slot = &dc->font;
+      break;
+    case kGdiBitmap:
+      if (dc->printer) return nullptr;
+      slot = &dc->bitmap;
+      break;
+    case kGdiRegion:
+      return reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(SelectClipRgn(hdc, h)));
+  }
+  GdiObj* old = *slot;
+  *slot = obj;
+  if (!obj->stock) ++obj->selected;
+  if (old && !old->stock) --old->selected;
+  return reinterpret_cast<HGDIOBJ>(old);
+}
+
+WINSUB_API BOOL DeleteObject(HGDIOBJ ho) {
+  GdiObj* obj = ObjOf(ho);
+  if (!obj) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  // Stock objects go with their DC; an object selected into a DC stays until deselected.
+  if (obj->stock) return TRUE;
+  if (obj->selected > 0) return FALSE;
+  {
+    std::lock_guard<std::mutex> guard(gObjLock);
+    Objects().erase(obj);
+  }
+  ReleaseBrushObjects(obj);
+  if (obj->pattern) EngDeleteSurface(obj->pattern);
+  if (obj->surface) EngDeleteSurface(obj->surface);
+  delete obj;
+  return TRUE;
+}
+
+WINSUB_API HPEN CreatePen(INT iStyle, INT cWidth, COLORREF color) {
+  auto* obj = new GdiObj();
+  obj->kind = kGdiPen;
+  obj->penStyle = static_cast<DWORD>(iStyle) & PS_STYLE_MASK;
+  obj->penWidth = cWidth > 1 ? static_cast<DWORD>(cWidth) : 0;
+  if (obj->penWidth > 1) obj->penStyle |= PS_GEOMETRIC;
+  obj->color = color;
+  return NewObject(obj);
+}
+
+WINSUB_API HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
+                             const DWORD* pstyle) {
+  bool user = (iPenStyle & PS_STYLE_MASK) == PS_USERSTYLE;
+  if (!plbrush || (user && (!cStyle || cStyle > 16 || !pstyle)) ||
+      (!(iPenStyle & PS_GEOMETRIC) && cWidth > 1)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto* obj = new GdiObj();
+  obj->kind = kGdiPen;
+  obj->penStyle = iPenStyle;
+  obj->penWidth = cWidth;
+  obj->color = plbrush->lbColor;
+  for (DWORD i = 0; user && i < cStyle; ++i) {
+    FLOAT_LONG v;
+    v.l = static_cast<LONG>(pstyle[i]);
+    obj->userStyle.push_back(v);
+  }
+  return NewObject(obj);
+}
+
+WINSUB_API HBRUSH CreateSolidBrush(COLORREF color) {
+  auto* obj = new GdiObj();
+  obj->kind = kGdiBrush;
+  obj->color = color;
+  return NewObject(obj);
+}
+
+WINSUB_API HBRUSH CreateHatchBrush(INT iHatch, COLORREF color) {
+  if (iHatch < 0 || iHatch >= static_cast<INT>(HS_DDI_MAX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto* obj = new GdiObj();
+  obj->kind = kGdiBrush;
+  obj->brushStyle = BS_HATCHED;
+  obj->hatch = static_cast<ULONG>(iHatch);
+  obj->color = color;
+  return NewObject(obj);
+}
+
+// A packed DIB: the BITMAPINFO with its colours, then the bits.
+WINSUB_API HBRUSH CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage) {
+  auto* bmi = static_cast<const BITMAPINFO*>(lpPackedDIB);
+  if (!bmi) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  ULONG colors = bmi->bmiHeader.biBitCount <= 8
+                     ? (bmi->bmiHeader.biClrUsed ? bmi->bmiHeader.biClrUsed : 1u << bmi->bmiHeader.biBitCount)
+                     : 0;
+  const BYTE* bits = reinterpret_cast<const BYTE*>(bmi) + bmi->bmiHeader.biSize + colors * sizeof(RGBQUAD);
+  HSURF pattern = SurfaceFromDib(bmi, bits, iUsage);
+  if (!pattern) return nullptr;
+  auto* obj = new GdiObj();
+  obj->kind = kGdiBrush;
+  obj->brushStyle = BS_DIBPATTERNPT;
+  obj->pattern = pattern;
+  return NewObject(obj);
+}
+
+WINSUB_API HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
+  if (!lplf) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto* obj = new GdiObj();
+  obj->kind = kGdiFont;
+  obj->logfont = *lplf;
+  return NewObject(obj);
+}
+
+WINSUB_API HRGN CreateRectRgn(INT x1, INT y1, INT x2, INT y2) {
+  auto* obj = new GdiObj();
+  obj->kind = kGdiRegion;
+  RECTL r = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (!Empty(r)) obj->rects.push_back(r);
+  return NewObject(obj);
+}
+
+// RGN_OR takes the two rectangle lists as they are: callers give regions that do not overlap.
+WINSUB_API INT CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, INT iMode) {
+  GdiObj* dst = ObjOf(hrgnDst);
+  GdiObj* a = ObjOf(hrgnSrc1);
+  GdiObj* b = ObjOf(hrgnSrc2);
+  if (!dst || !a || (iMode != RGN_COPY && !b)) return ERROR_REGION;
+  std::vector<RECTL> rects;
+  if (iMode == RGN_COPY) {
+    rects = a->rects;
+  } else if (iMode == RGN_AND) {
+    rects = IntersectAll(a->rects, b->rects);
+  } else if (iMode == RGN_OR) {
+    rects = a->rects;
+    rects.insert(rects.end(), b->rects.begin(), b->rects.end());
+  } else {
+    return ERROR_REGION;
+  }
+  dst->rects = rects;
+  return RegionType(rects);
+}
+
+WINSUB_API HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {
+  HSURF surface = SurfaceFromDib(pbmi, nullptr, usage);
+  if (!surface) return nullptr;
+  auto* obj = new GdiObj();
+  obj->kind = kGdiBitmap;
+  obj->surface = surface;
+  if (ppvBits) *ppvBits = EngLockSurface(surface)->pvBits;
+  return NewObject(obj);
+}
+
+WINSUB_API COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  Dc* dc = DcOf(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF old = dc->textColor;
+  dc->textColor = color;
+  return old;
+}
+
+WINSUB_API COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  Dc* dc = DcOf(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF old = dc->bkColor;
+  dc->bkColor = color;
+  return old;
+}
+
+WINSUB_API INT SetBkMode(HDC hdc, INT mode) {
+  Dc* dc = DcOf(hdc);
+  if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+  INT old = dc->bkMode;
+  dc->bkMode = mode;
+  return old;
+}
+
+WINSUB_API INT SetROP2(HDC hdc, INT rop2) {
+  Dc* dc = DcOf(hdc);
+  if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+  INT old = dc->rop2;
+  dc->rop2 = rop2;
+  return old;
+}
+
+WINSUB_API INT SetPolyFillMode(HDC hdc, INT mode) {
+  Dc* dc = DcOf(hdc);
+  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
+  INT old = dc->fillMode;
+  dc->fillMode = mode;
+  return old;
+}
+
+WINSUB_API BOOL SetBrushOrgEx(HDC hdc, INT x, INT y, POINT* lppt) {
+  Dc* dc = DcOf(hdc);
+  if (!dc) return FALSE;
+  if (lppt) *lppt = dc->brushOrigin;
+  dc->brushOrigin = POINTL{x, y};
+  return TRUE;
+}
+
+WINSUB_API INT IntersectClipRect(HDC hdc, INT left, INT top, INT right, INT bottom) {
+  Dc* dc = DcOf(hdc);
+  if (!dc) return ERROR_REGION;
+  RECTL r = {left, top, right, bottom};
+  std::vector<RECTL> with = {r};
+  dc->clip = dc->hasClip ? IntersectAll(dc->clip, with) : (Empty(r) ? std::vector<RECTL>() : with);
+  dc->hasClip = true;
+  ClipChanged(dc);
+  return RegionType(dc->clip);
+}
+
+WINSUB_API INT SelectClipRgn(HDC hdc, HRGN hrgn) {
+  Dc* dc = DcOf(hdc);
+  GdiObj* region = ObjOf(hrgn);
+  if (!dc || (hrgn && (!region || region->kind != kGdiRegion))) return ERROR_REGION;
+  dc->hasClip = region != nullptr;
+  dc->clip = region ? region->rects : std::vector<RECTL>();
+  ClipChanged(dc);
+  return region ? RegionType(dc->clip) : SIMPLEREGION;
+}
+
+namespace winsub::gdi {
+WINSUB_CXX_API long long LiveGdiObjects() {
+  std::lock_guard<std::mutex> guard(gObjLock);
+  return static_cast<long long>(Objects().size());
+}
+}  // namespace winsub::gdi

@@ -1,0 +1,238 @@
+// The scanline rasteriser: path fills (alternate and winding) sampled at the integer
+// points, which are the pixels' centres in device space (top and left edges inclusive),
+// one-pixel cosmetic strokes with styles, and wide geometric strokes filled as polygons.
+#include <algorithm>
+#include <cmath>
+
+#include "engine.h"
+#include "winsub/errors.h"
+
+namespace winsub::gdi {
+namespace {
+struct Edge {
+  double x0, y0, x1, y1;
+  int direction;
+};
+
+void PlotPixel(SURFOBJ* pso, CLIPOBJ* pco, LONG x, LONG y, BRUSHOBJ* pbo, POINTL* origin, MIX mix) {
+  if (x < 0 || y < 0 || x >= pso->sizlBitmap.cx || y >= pso->sizlBitmap.cy || !PointInClip(pco, x, y)) return;
+  ULONG d = ReadPixel(pso, x, y);
+  WritePixel(pso, x, y,
+             ApplyRop2(mix & 0xFF, BrushPixel(pbo, origin, x, y), d) & PixelMask(pso->iBitmapFormat));
+}
+
+double Area(const std::vector<POINTFIX>& polygon) {
+  double a = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const POINTFIX& p = polygon[i];
+    const POINTFIX& q = polygon[(i + 1) % polygon.size()];
+    a += double(p.x) * q.y - double(q.x) * p.y;
+  }
+  return a;
+}
+
+// Winding fills of overlapping pieces add up only when all turn the same way.
+void AddOriented(std::vector<std::vector<POINTFIX>>& out, std::vector<POINTFIX> polygon) {
+  if (Area(polygon) < 0) std::reverse(polygon.begin(), polygon.end());
+  out.push_back(std::move(polygon));
+}
+
+FIX ToFix(double v) { return static_cast<FIX>(std::lround(v)); }
+
+void AddDisc(std::vector<std::vector<POINTFIX>>& out, const POINTFIX& c, double radius) {
+  std::vector<POINTFIX> disc;
+  for (int i = 0; i < 16; ++i) {
+    double a = i * M_PI / 8;
+    disc.push_back(POINTFIX{ToFix(c.x + radius * std::cos(a)), ToFix(c.y + radius * std::sin(a))});
+  }
+  AddOriented(out, disc);
+}
+
+// A wide line as polygons: one quad per segment, discs at round joins and caps, square
+// caps as longer quads.
+void WideLinePolygons(const std::vector<POINTFIX>& figure, bool closed, double width, const LINEATTRS* la,
+                      std::vector<std::vector<POINTFIX>>& out) {
+  double half = width / 2;
+  size_t n = figure.size();
+  size_t segments = closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    POINTFIX a = figure[i], b = figure[(i + 1) % n];
+    double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len == 0) continue;
+    double ux = dx / len, uy = dy / len;
+    double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    if (!closed && la->iEndCap == ENDCAP_SQUARE) {
+      if (i == 0) ax -= ux * half, ay -= uy * half;
+      if (i + 1 == segments) bx += ux * half, by += uy * half;
+    }
+    double nx = -uy * half, ny = ux * half;
+    AddOriented(out, {{ToFix(ax + nx), ToFix(ay + ny)},
+                      {ToFix(bx + nx), ToFix(by + ny)},
+                      {ToFix(bx - nx), ToFix(by - ny)},
+                      {ToFix(ax - nx), ToFix(ay - ny)}});
+  }
+  for (size_t i = 0; i < n; ++i) {
+    bool end = !closed && (i == 0 || i + 1 == n);
+    if (end ? la->iEndCap == ENDCAP_ROUND : true) AddDisc(out, figure[i], half);
+  }
+}
+
+// One-pixel line from a to b (pixels), the end pixel excluded, through the style.
+struct StyleState {
+  const LINEATTRS* la;
+  ULONG index = 0;
+  LONG left = 0;
+  bool on = true;
+};
+
+bool StyleStep(StyleState& s) {
+  if (!s.la) return true;
+  if (s.la->fl & LA_ALTERNATE) {
+    bool on = s.on;
+    s.on = !s.on;
+    return on;
+  }
+  if (!(s.la->fl & LA_STYLED) || !s.la->cstyle || !s.la->pstyle) return true;
+  while (s.left <= 0) {
+    s.index = (s.index + 1) % s.la->cstyle;
+    s.left = s.la->pstyle[s.index].l;
+    s.on = (s.index % 2 == 0) != ((s.la->fl & LA_STARTGAP) != 0);
+  }
+  --s.left;
+  return s.on;
+}
+
+void ResetStyle(StyleState& s) {
+  s.index = 0;
+  s.on = !(s.la && (s.la->fl & LA_STARTGAP));
+  s.left = (s.la && s.la->cstyle && s.la->pstyle) ? s.la->pstyle[0].l : 0;
+}
+
+void CosmeticLine(SURFOBJ* pso, CLIPOBJ* pco, POINTL a, POINTL b, StyleState& style, BRUSHOBJ* pbo,
+                  POINTL* org, MIX mix) {
+  LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+  LONG sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  LONG err = dx + dy;
+  LONG x = a.x, y = a.y;
+  while (x != b.x || y != b.y) {
+    if (StyleStep(style)) PlotPixel(pso, pco, x, y, pbo, org, mix);
+    LONG e2 = 2 * err;
+    if (e2 >= dy) err += dy, x += sx;
+    if (e2 <= dx) err += dx, y += sy;
+  }
+}
+
+POINTL Round(const POINTFIX& p) { return POINTL{(p.x + 8) >> 4, (p.y + 8) >> 4}; }
+
+double DeviceWidth(XFORMOBJ* pxo, const LINEATTRS* la) {
+  double width = la->elWidth.e;
+  XFORML m;
+  if (pxo && XFORMOBJ_iGetXform(pxo, &m) != DDI_ERROR)
+    width *= std::sqrt(std::fabs(double(m.eM11) * m.eM22 - double(m.eM12) * m.eM21));
+  return width;
+}
+
+bool ValidDrawing(SURFOBJ* pso, PATHOBJ* ppo) {
+  if (SurfaceOf(pso) && PathOf(ppo)) return true;
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+}  // namespace
+
+void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
+                  bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
+  std::vector<Edge> edges;
+  double top = 1e300, bottom = -1e300;
+  for (const auto& polygon : polygons) {
+    for (size_t i = 0; i < polygon.size() && polygon.size() > 1; ++i) {
+      const POINTFIX& p = polygon[i];
+      const POINTFIX& q = polygon[(i + 1) % polygon.size()];
+      if (p.y == q.y) continue;
+      if (p.y < q.y)
+        edges.push_back(Edge{double(p.x), double(p.y), double(q.x), double(q.y), 1});
+      else
+        edges.push_back(Edge{double(q.x), double(q.y), double(p.x), double(p.y), -1});
+      top = std::min(top, std::min(double(p.y), double(q.y)));
+      bottom = std::max(bottom, std::max(double(p.y), double(q.y)));
+    }
+  }
+  if (edges.empty()) return;
+  LONG firstRow = std::max<LONG>(0, static_cast<LONG>(std::ceil(top / 16)));
+  LONG lastRow = std::min<LONG>(pso->sizlBitmap.cy - 1, static_cast<LONG>(std::ceil(bottom / 16)) - 1);
+  std::vector<std::pair<double, int>> crossings;
+  for (LONG row = firstRow; row <= lastRow; ++row) {
+    double yc = row * 16.0;
+    crossings.clear();
+    for (const Edge& e : edges)
+      if (yc >= e.y0 && yc < e.y1)
+        crossings.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction});
+    std::sort(crossings.begin(), crossings.end());
+    int count = 0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+      count += winding ? crossings[i].second : 1;
+      bool inside = winding ? count != 0 : (count & 1);
+      if (!inside) continue;
+      LONG x0 = static_cast<LONG>(std::ceil(crossings[i].first / 16));
+      LONG x1 = static_cast<LONG>(std::ceil(crossings[i + 1].first / 16));
+      for (const RECTL& r : ClipRects(pso, pco, RECTL{x0, row, x1, row + 1}))
+        for (LONG x = r.left; x < r.right; ++x) {
+          ULONG d = ReadPixel(pso, x, row);
+          WritePixel(
+              pso, x, row,
+              ApplyRop2(mix & 0xFF, BrushPixel(pbo, brushOrigin, x, row), d) & PixelMask(pso->iBitmapFormat));
+        }
+    }
+  }
+}
+}  // namespace winsub::gdi
+
+using namespace winsub::gdi;
+
+WINSUB_API BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                            MIX mix, FLONG flOptions) {
+  if (!ValidDrawing(pso, ppo)) return FALSE;
+  if (LogIfDevice(pso, "EngFillPath")) return TRUE;
+  std::vector<std::vector<POINTFIX>> figures;
+  std::vector<bool> closed;
+  FlattenPath(PathOf(ppo), figures, closed);
+  FillPolygons(pso, pco, figures, (flOptions & FP_WINDINGMODE) != 0, pbo, pptlBrushOrg, mix);
+  return TRUE;
+}
+
+WINSUB_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
+                              POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
+  if (!ValidDrawing(pso, ppo)) return FALSE;
+  if (LogIfDevice(pso, "EngStrokePath")) return TRUE;
+  std::vector<std::vector<POINTFIX>> figures;
+  std::vector<bool> closed;
+  FlattenPath(PathOf(ppo), figures, closed);
+  if (plineattrs && (plineattrs->fl & LA_GEOMETRIC)) {
+    double width = DeviceWidth(pxo, plineattrs) * 16;
+    if (width > 16) {
+      std::vector<std::vector<POINTFIX>> polygons;
+      for (size_t i = 0; i < figures.size(); ++i)
+        if (!figures[i].empty()) WideLinePolygons(figures[i], closed[i], width, plineattrs, polygons);
+      FillPolygons(pso, pco, polygons, true, pbo, pptlBrushOrg, mix);
+      return TRUE;
+    }
+  }
+  StyleState style{plineattrs};
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const auto& figure = figures[i];
+    ResetStyle(style);
+    for (size_t k = 0; k + 1 < figure.size(); ++k)
+      CosmeticLine(pso, pco, Round(figure[k]), Round(figure[k + 1]), style, pbo, pptlBrushOrg, mix);
+    if (closed[i] && figure.size() > 1)
+      CosmeticLine(pso, pco, Round(figure.back()), Round(figure.front()), style, pbo, pptlBrushOrg, mix);
+  }
+  return TRUE;
+}
+
+WINSUB_API BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                                     BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
+                                     POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
+  if (!ValidDrawing(pso, ppo)) return FALSE;
+  if (LogIfDevice(pso, "EngStrokeAndFillPath")) return TRUE;
+  if (!EngFillPath(pso, ppo, pco, pboFill, pptlBrushOrg, mixFill, flOptions)) return FALSE;
+  return EngStrokePath(pso, ppo, pco, pxo, pboStroke, pptlBrushOrg, plineattrs, mixFill);
+}

@@ -1,0 +1,256 @@
+// GDI under Windows names: printer device contexts that load a printer's graphics DLL and
+// send drawing to its hooks (or to the engine), memory DCs with DIB sections, and the pens,
+// brushes, fonts and regions those calls need. Coordinates are device units (MM_TEXT).
+#pragma once
+#include "winsub/ddi.h"
+#include "winsub/geometry.h"
+#include "winsub/icm.h"
+#include "winsub/types.h"
+
+WINSUB_DECLARE_HANDLE(HDC);
+WINSUB_DECLARE_HANDLE(HGDIOBJ);
+typedef HGDIOBJ HPEN;
+typedef HGDIOBJ HBRUSH;
+typedef HGDIOBJ HFONT;
+typedef HGDIOBJ HRGN;
+typedef HGDIOBJ HBITMAP;
+typedef DWORD COLORREF;
+
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define CLR_INVALID 0xFFFFFFFFu
+#define GDI_ERROR 0xFFFFFFFFu
+#define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
+
+// ---- Documents ---------------------------------------------------------------------------
+typedef struct _DOCINFOW {
+  INT cbSize;
+  LPCWSTR lpszDocName;
+  LPCWSTR lpszOutput;
+  LPCWSTR lpszDatatype;
+  DWORD fwType;
+} DOCINFOW;
+static_assert(sizeof(DOCINFOW) == 40);
+
+// Events of the configuration DLL's DrvDocumentEvent.
+#define DOCUMENTEVENT_CREATEDCPRE 1
+#define DOCUMENTEVENT_CREATEDCPOST 2
+#define DOCUMENTEVENT_RESETDCPRE 3
+#define DOCUMENTEVENT_RESETDCPOST 4
+#define DOCUMENTEVENT_STARTDOC 5
+#define DOCUMENTEVENT_STARTPAGE 6
+#define DOCUMENTEVENT_ENDPAGE 7
+#define DOCUMENTEVENT_ENDDOC 8
+#define DOCUMENTEVENT_ABORTDOC 9
+#define DOCUMENTEVENT_DELETEDC 10
+#define DOCUMENTEVENT_ESCAPE 11
+#define DOCUMENTEVENT_ENDDOCPOST 12
+#define DOCUMENTEVENT_STARTDOCPOST 13
+#define DOCUMENTEVENT_SUCCESS 1
+#define DOCUMENTEVENT_UNSUPPORTED 0
+#define DOCUMENTEVENT_FAILURE (-1)
+typedef INT(WINAPI* PFN_DrvDocumentEvent)(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn,
+                                          ULONG cbOut, PVOID pvOut);
+
+// ---- Device capabilities -------------------------------------------------------------------
+#define DRIVERVERSION 0
+#define TECHNOLOGY 2
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define TEXTCAPS 34
+#define RASTERCAPS 38
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+
+// ---- Raster operations, modes ---------------------------------------------------------------
+#define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define PATCOPY 0x00F00021u
+#define PATINVERT 0x005A0049u
+#define DSTINVERT 0x00550009u
+#define BLACKNESS 0x00000042u
+#define WHITENESS 0x00FF0062u
+#define MAKEROP4(fore, back) ((DWORD)((((back) << 8) & 0xFF000000u) | (fore)))
+
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define ALTERNATE 1
+#define WINDING 2
+
+// ---- Pens, brushes, fonts ------------------------------------------------------------------
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_USERSTYLE 7
+#define PS_ALTERNATE 8
+#define PS_STYLE_MASK 0x0000000Fu
+#define PS_ENDCAP_ROUND 0x00000000u
+#define PS_ENDCAP_SQUARE 0x00000100u
+#define PS_ENDCAP_FLAT 0x00000200u
+#define PS_JOIN_ROUND 0x00000000u
+#define PS_JOIN_BEVEL 0x00001000u
+#define PS_JOIN_MITER 0x00002000u
+#define PS_COSMETIC 0x00000000u
+#define PS_GEOMETRIC 0x00010000u
+
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HATCHED 2
+#define BS_DIBPATTERNPT 6
+#define DIB_RGB_COLORS 0u
+#define DIB_PAL_COLORS 1u
+
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+} LOGBRUSH;
+
+#define ETO_OPAQUE 0x0002u
+#define ETO_CLIPPED 0x0004u
+#define ETO_GLYPH_INDEX 0x0010u
+
+// ---- Bitmaps ---------------------------------------------------------------------------------
+#define BI_RGB 0u
+typedef struct tagBITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // negative for top-down rows
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+} BITMAPINFOHEADER;
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+} RGBQUAD;
+typedef struct tagBITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+// ---- Regions -------------------------------------------------------------------------------
+#define ERROR_REGION 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_COPY 5
+
+// ---- Device contexts -------------------------------------------------------------------------
+// A printer DC: OpenPrinterW, the graphics DLL loaded from the driver directory, its
+// DrvEnableDriver (engine version from the machine setting "gdi.engine_version"),
+// DrvEnablePDEV, DrvCompletePDEV and DrvEnableSurface; the configuration DLL hears
+// DOCUMENTEVENT_CREATEDCPRE and _CREATEDCPOST. The driver name is ignored.
+WINSUB_API HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEVMODEW* pdm);
+// A new driver instance with DrvResetPDEV(old, new); the old one is then disabled.
+WINSUB_API HDC ResetDCW(HDC hdc, const DEVMODEW* lpdm);
+WINSUB_API BOOL DeleteDC(HDC hdc);
+WINSUB_API HDC CreateCompatibleDC(HDC hdc);
+WINSUB_API INT GetDeviceCaps(HDC hdc, INT index);
+WINSUB_API INT StartDocW(HDC hdc, const DOCINFOW* lpdi);
+WINSUB_API INT StartPage(HDC hdc);
+WINSUB_API INT EndPage(HDC hdc);
+WINSUB_API INT EndDoc(HDC hdc);
+WINSUB_API INT AbortDoc(HDC hdc);
+// To DrvEscape; every escape is kept in the DC's escape log.
+WINSUB_API INT ExtEscape(HDC hdc, INT iEscape, INT cjInput, LPCSTR lpInData, INT cjOutput, LPSTR lpOutData);
+
+WINSUB_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
+WINSUB_API BOOL DeleteObject(HGDIOBJ ho);
+WINSUB_API HPEN CreatePen(INT iStyle, INT cWidth, COLORREF color);
+WINSUB_API HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
+                             const DWORD* pstyle);
+WINSUB_API HBRUSH CreateSolidBrush(COLORREF color);
+WINSUB_API HBRUSH CreateHatchBrush(INT iHatch, COLORREF color);
+WINSUB_API HBRUSH CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage);
+WINSUB_API HFONT CreateFontIndirectW(const LOGFONTW* lplf);
+WINSUB_API HRGN CreateRectRgn(INT x1, INT y1, INT x2, INT y2);
+WINSUB_API INT CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, INT iMode);
+WINSUB_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
+                                    HANDLE hSection, DWORD offset);
+
+WINSUB_API COLORREF SetTextColor(HDC hdc, COLORREF color);
+WINSUB_API COLORREF SetBkColor(HDC hdc, COLORREF color);
+WINSUB_API INT SetBkMode(HDC hdc, INT mode);
+WINSUB_API INT SetROP2(HDC hdc, INT rop2);
+WINSUB_API INT SetPolyFillMode(HDC hdc, INT mode);
+WINSUB_API BOOL SetBrushOrgEx(HDC hdc, INT x, INT y, POINT* lppt);
+WINSUB_API INT IntersectClipRect(HDC hdc, INT left, INT top, INT right, INT bottom);
+WINSUB_API INT SelectClipRgn(HDC hdc, HRGN hrgn);
+
+WINSUB_API BOOL PatBlt(HDC hdc, INT x, INT y, INT w, INT h, DWORD rop);
+WINSUB_API BOOL Rectangle(HDC hdc, INT left, INT top, INT right, INT bottom);
+WINSUB_API BOOL Polygon(HDC hdc, const POINT* apt, INT cpt);
+WINSUB_API BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, INT csz);
+WINSUB_API BOOL Polyline(HDC hdc, const POINT* apt, INT cpt);
+WINSUB_API BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt);
+WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+                            const INT* lpDx);
+WINSUB_API BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1, INT y1, DWORD rop);
+WINSUB_API BOOL MaskBlt(HDC hdcDest, INT xDest, INT yDest, INT width, INT height, HDC hdcSrc, INT xSrc,
+                        INT ySrc, HBITMAP hbmMask, INT xMask, INT yMask, DWORD rop);
+WINSUB_API BOOL StretchBlt(HDC hdcDest, INT xDest, INT yDest, INT wDest, INT hDest, HDC hdcSrc, INT xSrc,
+                           INT ySrc, INT wSrc, INT hSrc, DWORD rop);
+WINSUB_API INT StretchDIBits(HDC hdc, INT xDest, INT yDest, INT DestWidth, INT DestHeight, INT xSrc, INT ySrc,
+                             INT SrcWidth, INT SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
+                             UINT iUsage, DWORD rop);
+WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h, INT xSrc, INT ySrc,
+                                 UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
+                                 UINT ColorUse);
+
+#include <string>
+#include <vector>
+
+namespace winsub::gdi {
+struct EscapeRecord {
+  ULONG escape;
+  std::vector<BYTE> input;
+  ULONG answer;
+};
+// What ExtEscape sent to the driver of this DC, in order.
+WINSUB_CXX_API std::vector<EscapeRecord> EscapeLog(HDC hdc);
+// The engine device of a DC (its call log holds the drawing that reached the engine on a
+// device surface).
+WINSUB_CXX_API HDEV DeviceOfDc(HDC hdc);
+// What a printer DC's driver reported at enable and the surface it made (kolthost's
+// device-capability listing).
+struct DcFacts {
+  GDIINFO gdiinfo;
+  DEVINFO devinfo;
+  USHORT surfaceType;  // STYPE_DEVICE or STYPE_BITMAP
+  ULONG format;        // BMF_*
+  SIZEL size;          // for a banding surface, one band
+  FLONG hooks;
+  bool banding;
+};
+WINSUB_CXX_API bool GetDcFacts(HDC hdc, DcFacts* facts);
+// The driver instance of a printer DC.
+WINSUB_CXX_API DHPDEV DriverInstance(HDC hdc);
+// Hands the profile's bytes to the driver's DrvIcmCreateColorTransform as the destination
+// profile (sRGB source); null when the driver has no such hook or refuses.
+WINSUB_CXX_API HANDLE IcmCreateColorTransform(HDC hdc, HPROFILE destination);
+WINSUB_CXX_API BOOL IcmDeleteColorTransform(HDC hdc, HANDLE transform);
+// Live DCs and GDI objects of this process (leak checks).
+WINSUB_CXX_API long long LiveDcs();
+WINSUB_CXX_API long long LiveGdiObjects();
+}  // namespace winsub::gdi

@@ -1,0 +1,329 @@
+// Printer DCs over a recording graphics DLL and configuration DLL: what each GDI call
+// hands the driver, and the engine when the driver declines.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gdi_machine.h"
+#include "winsub/errors.h"
+#include "winsub/gdi.h"
+#include "winsub/machine.h"
+#include "winsub/modules.h"
+
+namespace {
+const char16_t kDriverFile[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\TESTGR.DLL";
+const char16_t kConfigFile[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\TESTUI.DLL";
+using Lines = std::vector<std::string>;
+
+class PrinterDcTest : public GdiMachineTest {
+ protected:
+  void SetUp() override {
+    GdiMachineTest::SetUp();
+    InstallPrinter(RECORDING_DRIVER_PATH, RECORDING_CONFIG_PATH);
+    // Held for the test, so that the recordings outlive the DC's own loads.
+    driver_ = LoadLibraryW(kDriverFile);
+    config_ = LoadLibraryW(kConfigFile);
+    ASSERT_NE(driver_, nullptr);
+    ASSERT_NE(config_, nullptr);
+    winsub::ProcAs<void (*)()>(GetProcAddress(driver_, "ResetRecordedCalls"))();
+    winsub::ProcAs<void (*)()>(GetProcAddress(config_, "ResetRecordedEvents"))();
+  }
+  void TearDown() override {
+    FreeLibrary(config_);
+    FreeLibrary(driver_);
+    GdiMachineTest::TearDown();
+  }
+  Lines Calls() { return *winsub::ProcAs<const Lines* (*)()>(GetProcAddress(driver_, "RecordedCalls"))(); }
+  // The calls recorded from position `from` on.
+  Lines CallsFrom(size_t from) {
+    Lines all = Calls();
+    return Lines(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+  }
+  std::vector<int> Events() {
+    return *winsub::ProcAs<const std::vector<int>* (*)()>(GetProcAddress(config_, "RecordedEvents"))();
+  }
+  HDC Create() { return CreateDCW(nullptr, u"Test Printer", nullptr, nullptr); }
+  HDC StartedPage() {
+    HDC hdc = Create();
+    DOCINFOW doc = {sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocW(hdc, &doc), 0);
+    EXPECT_EQ(StartPage(hdc), 1);
+    return hdc;
+  }
+  HMODULE driver_ = nullptr;
+  HMODULE config_ = nullptr;
+};
+
+// A DIB section of w x h at 24 bits in a memory DC.
+struct MemoryBitmap {
+  MemoryBitmap(LONG w, LONG h, WORD bits = 24) {
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[2];
+    } info = {};
+    info.header = {sizeof(BITMAPINFOHEADER), w, -h, 1, bits, BI_RGB, 0, 0, 0, bits == 1 ? 2u : 0u, 0};
+    info.colors[1] = RGBQUAD{255, 255, 255, 0};
+    const BITMAPINFO& bmi = *reinterpret_cast<const BITMAPINFO*>(&info);
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    SelectObject(dc, bitmap);
+  }
+  ~MemoryBitmap() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  HDC dc;
+  HBITMAP bitmap;
+  void* bits_ = nullptr;
+};
+
+TEST_F(PrinterDcTest, EnableSequenceAndCapabilities) {
+  ASSERT_TRUE(winsub::machine::SetSetting("gdi.engine_version", "196608"));
+  HDC hdc = Create();
+  ASSERT_NE(hdc, nullptr);
+  EXPECT_EQ(Calls(), (Lines{"DrvQueryDriverInfo 1", "DrvEnableDriver 30000", "DrvEnablePDEV 1 printer",
+                            "DrvCompletePDEV 1", "DrvEnableSurface 1"}));
+  struct Case {
+    INT index, value;
+  };
+  const Case kCaps[] = {{HORZRES, 100},  {VERTRES, 90}, {LOGPIXELSX, 600},     {BITSPIXEL, 24},
+                        {TECHNOLOGY, 2}, {HORZSIZE, 4}, {DRIVERVERSION, 0x500}};
+  for (const Case& c : kCaps) EXPECT_EQ(GetDeviceCaps(hdc, c.index), c.value) << c.index;
+  winsub::gdi::DcFacts facts;
+  ASSERT_TRUE(winsub::gdi::GetDcFacts(hdc, &facts));
+  EXPECT_EQ(facts.surfaceType, STYPE_DEVICE);
+  EXPECT_EQ(facts.format, BMF_24BPP);
+  EXPECT_EQ(facts.hooks, 0x24EBu);
+  EXPECT_FALSE(facts.banding);
+  EXPECT_NE(facts.devinfo.hpalDefault, nullptr);
+  EXPECT_TRUE(DeleteDC(hdc));
+  EXPECT_EQ(CallsFrom(5), (Lines{"DrvDisableSurface 1", "DrvDisablePDEV 1", "DrvDisableDriver"}));
+  EXPECT_EQ(winsub::gdi::LiveDcs(), 0);
+  EXPECT_EQ(winsub::ddi::LiveSurfaces(), 0);
+}
+
+TEST_F(PrinterDcTest, DocumentEventsEscapesAndPages) {
+  HDC hdc = Create();
+  size_t mark = Calls().size();
+  DOCINFOW doc = {sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
+  INT job = StartDocW(hdc, &doc);
+  ASSERT_GT(job, 0);
+  EXPECT_EQ(StartPage(hdc), 1);
+  EXPECT_EQ(EndPage(hdc), 1);
+  EXPECT_EQ(ExtEscape(hdc, 4100, 0, nullptr, 0, nullptr), 7);
+  EXPECT_EQ(EndDoc(hdc), 1);
+  EXPECT_EQ(CallsFrom(mark), (Lines{"DrvEscape 4100 3", "DrvStartDoc Report " + std::to_string(job),
+                                    "DrvStartPage", "DrvSendPage", "DrvEscape 4100 0", "DrvEndDoc 0"}));
+  std::vector<winsub::gdi::EscapeRecord> log = winsub::gdi::EscapeLog(hdc);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].escape, 4100u);
+  EXPECT_EQ(std::string(log[0].input.begin(), log[0].input.end()), "abc");
+  EXPECT_EQ(log[0].answer, 7u);
+  EXPECT_TRUE(DeleteDC(hdc));
+  EXPECT_EQ(Events(),
+            (std::vector<int>{DOCUMENTEVENT_CREATEDCPRE, DOCUMENTEVENT_CREATEDCPOST, DOCUMENTEVENT_STARTDOC,
+                              DOCUMENTEVENT_ESCAPE, DOCUMENTEVENT_STARTDOCPOST, DOCUMENTEVENT_STARTPAGE,
+                              DOCUMENTEVENT_ENDPAGE, DOCUMENTEVENT_ESCAPE, DOCUMENTEVENT_ENDDOC,
+                              DOCUMENTEVENT_ENDDOCPOST, DOCUMENTEVENT_DELETEDC}));
+}
+
+TEST_F(PrinterDcTest, EachDrawingCallReachesItsHookWithItsObjects) {
+  HDC hdc = StartedPage();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ oldBrush = SelectObject(hdc, red);
+  MemoryBitmap source(4, 4), mask(4, 4, 1);
+  BITMAPINFO dib = {};
+  dib.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  BYTE dibBits[16] = {};
+  std::vector<BYTE> oneLine(8);
+  const POINT kLine[] = {{1, 1}, {5, 1}}, kBezier[] = {{0, 0}, {1, 2}, {3, 2}, {4, 0}};
+  struct Case {
+    const char* name;
+    std::function<BOOL()> draw;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {"PatBlt", [&] { return PatBlt(hdc, 1, 2, 10, 20, PATCOPY); },
+       "DrvBitBlt F0F0 src=0 mask=0 clip=trivial rect=1,2,11,22 brush=FF0000"},
+      {"Rectangle", [&] { return Rectangle(hdc, 1, 2, 10, 8); },
+       "DrvStrokeAndFillPath [16,32 144,32 144,112 16,112 z]clip=trivial pen=0 brush=FF0000 mode=1"},
+      {"Polyline", [&] { return Polyline(hdc, kLine, 2); },
+       "DrvStrokePath [16,16 80,16 ]clip=trivial pen=0 la=0 mix=D0D"},
+      {"PolyBezier", [&] { return PolyBezier(hdc, kBezier, 4); },
+       "DrvStrokePath [0,0 b16,32 48,32 64,0 ]clip=trivial pen=0 la=0 mix=D0D"},
+      {"BitBlt", [&] { return BitBlt(hdc, 5, 5, 4, 4, source.dc, 0, 0, SRCCOPY); },
+       "DrvBitBlt CCCC src=1 mask=0 clip=trivial rect=5,5,9,9 brush=none"},
+      {"MaskBlt",
+       [&] {
+         return MaskBlt(hdc, 5, 5, 4, 4, source.dc, 0, 0, mask.bitmap, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029u));
+       },
+       "DrvBitBlt AACC src=1 mask=1 clip=trivial rect=5,5,9,9 brush=none"},
+      {"StretchBlt", [&] { return StretchBlt(hdc, 0, 0, 8, 8, source.dc, 0, 0, 4, 4, SRCCOPY); },
+       "DrvStretchBlt 0,0,8,8 from 0,0,4,4 mode=3 clip=trivial"},
+      {"StretchBlt ROP", [&] { return StretchBlt(hdc, 0, 0, 8, 8, source.dc, 0, 0, 4, 4, SRCAND); },
+       "DrvStretchBltROP 0,0,8,8 rop4=8888"},
+      {"StretchDIBits",
+       [&] {
+         return StretchDIBits(hdc, 0, 0, 4, 4, 0, 0, 2, 2, dibBits, &dib, DIB_RGB_COLORS, SRCCOPY) == 2;
+       },
+       "DrvStretchBlt 0,0,4,4 from 0,0,2,2 mode=3 clip=trivial"},
+      {"SetDIBitsToDevice",
+       [&] { return SetDIBitsToDevice(hdc, 3, 3, 2, 2, 0, 0, 0, 2, dibBits, &dib, DIB_RGB_COLORS) == 2; },
+       "DrvCopyBits src=1 clip=trivial rect=3,3,5,5"},
+      // One scan line of the two: only its eight bytes are read.
+      {"SetDIBitsToDevice one line",
+       [&] {
+         return SetDIBitsToDevice(hdc, 3, 3, 2, 1, 0, 0, 0, 1, oneLine.data(), &dib, DIB_RGB_COLORS) == 1;
+       },
+       "DrvCopyBits src=1 clip=trivial rect=3,3,5,4"},
+  };
+  for (const Case& c : kCases) {
+    size_t mark = Calls().size();
+    EXPECT_TRUE(c.draw()) << c.name;
+    EXPECT_EQ(CallsFrom(mark), Lines{c.expected}) << c.name;
+  }
+  SelectObject(hdc, oldBrush);
+  DeleteObject(red);
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+}
+
+TEST_F(PrinterDcTest, ClipKindsPatternRealisedOnceAndOneFontUniqueness) {
+  HDC hdc = StartedPage();
+  BYTE packed[sizeof(BITMAPINFOHEADER) + 8 * 8 * 3] = {};
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(packed);
+  *header = {sizeof(BITMAPINFOHEADER), 8, 8, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  HBRUSH pattern = CreateDIBPatternBrushPt(packed, DIB_RGB_COLORS);
+  SelectObject(hdc, pattern);
+  HPEN none = CreatePen(PS_NULL, 0, 0);
+  SelectObject(hdc, none);
+  const POINT kTriangle[] = {{0, 0}, {10, 0}, {0, 10}};
+  size_t mark = Calls().size();
+  EXPECT_TRUE(PatBlt(hdc, 0, 0, 4, 4, PATCOPY));
+  EXPECT_EQ(IntersectClipRect(hdc, 0, 0, 50, 40), SIMPLEREGION);
+  EXPECT_TRUE(Polygon(hdc, kTriangle, 3));
+  HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(20, 20, 30, 30);
+  EXPECT_EQ(CombineRgn(a, a, b, RGN_OR), COMPLEXREGION);
+  EXPECT_EQ(SelectClipRgn(hdc, a), COMPLEXREGION);
+  EXPECT_TRUE(PatBlt(hdc, 0, 0, 4, 4, PATCOPY));
+  EXPECT_EQ(
+      CallsFrom(mark),
+      (Lines{"DrvRealizeBrush 6", "DrvBitBlt F0F0 src=0 mask=0 clip=trivial rect=0,0,4,4 brush=pattern8",
+             "DrvFillPath [0,0 160,0 0,160 z]clip=rect(0,0,50,40) brush=pattern8 mix=D0D mode=1",
+             "DrvBitBlt F0F0 src=0 mask=0 clip=complex(0,0,30,30) rect=0,0,4,4 brush=pattern8"}));
+
+  LOGFONTW lf = {};
+  lf.lfHeight = -40;
+  std::char_traits<char16_t>::copy(lf.lfFaceName, u"Arial", 6);
+  HFONT font = CreateFontIndirectW(&lf);
+  SelectObject(hdc, font);
+  SelectClipRgn(hdc, nullptr);
+  const INT dx[] = {30, 30};
+  RECT box = {0, 0, 70, 50};
+  mark = Calls().size();
+  EXPECT_TRUE(ExtTextOutW(hdc, 10, 0, ETO_OPAQUE, &box, u"AB", 2, dx));
+  EXPECT_TRUE(ExtTextOutW(hdc, 10, 0, ETO_OPAQUE, &box, u"AB", 2, dx));
+  Lines text = CallsFrom(mark);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0], text[1]);  // the same realisation, the same iUniq
+  EXPECT_NE(text[0].find(" at 10,38 40,38 opaque=0,0,70,50 fore=0 clip=trivial"), std::string::npos)
+      << text[0];
+
+  LOGFONTW missing = lf;
+  std::char_traits<char16_t>::copy(missing.lfFaceName, u"NoSuchFace", 11);
+  HFONT bad = CreateFontIndirectW(&missing);
+  SelectObject(hdc, bad);
+  SetLastError(0);
+  EXPECT_FALSE(ExtTextOutW(hdc, 0, 0, 0, nullptr, u"A", 1, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+  EXPECT_FALSE(Rectangle(hdc, 0, 0, 0x8000000, 10));  // beyond 28.4
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+  for (HGDIOBJ h : {pattern, none, a, b, font, bad}) EXPECT_TRUE(DeleteObject(h));
+  EXPECT_EQ(winsub::gdi::LiveGdiObjects(), 0);
+  EXPECT_EQ(winsub::ddi::LiveObjects(), 0);
+}
+
+TEST_F(PrinterDcTest, RefusedHookDrawsThroughTheEngineOrTheCallLog) {
+  ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "bitmap"));
+  HDC hdc = StartedPage();
+  EXPECT_TRUE(PatBlt(hdc, 2, 2, 3, 3, WHITENESS));
+  SURFOBJ* so = EngLockSurface(winsub::ProcAs<HSURF (*)()>(GetProcAddress(driver_, "RecordedSurface"))());
+  EXPECT_EQ(winsub::ddi::GetPixel(so, 3, 3), 0xFFFFFFu);
+  EXPECT_EQ(winsub::ddi::GetPixel(so, 1, 1), 0u);
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+
+  ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "device-refuse"));
+  hdc = StartedPage();
+  EXPECT_TRUE(PatBlt(hdc, 2, 2, 3, 3, WHITENESS));
+  EXPECT_EQ(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(hdc)), Lines{"EngBitBlt rop4=0xFFFF"});
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+}
+
+TEST_F(PrinterDcTest, ThreeBandPageReplaysEachCallPerBand) {
+  ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "bands"));
+  HDC hdc = StartedPage();
+  size_t mark = Calls().size();
+  EXPECT_TRUE(PatBlt(hdc, 0, 0, 10, 80, BLACKNESS));
+  EXPECT_EQ(Calls().size(), mark);  // kept until the page ends
+  EXPECT_EQ(EndPage(hdc), 1);
+  EXPECT_EQ(
+      CallsFrom(mark),
+      (Lines{"DrvStartBanding", "DrvBitBlt 0 src=0 mask=0 clip=rect(0,0,100,30) rect=0,0,10,80 brush=none",
+             "DrvNextBand 30", "DrvBitBlt 0 src=0 mask=0 clip=rect(0,0,100,30) rect=0,-30,10,50 brush=none",
+             "DrvNextBand 60", "DrvBitBlt 0 src=0 mask=0 clip=rect(0,0,100,30) rect=0,-60,10,20 brush=none",
+             "DrvNextBand -1"}));
+  EndDoc(hdc);
+  DeleteDC(hdc);
+}
+
+TEST_F(PrinterDcTest, ResetMakesANewInstanceAndDisablesTheOld) {
+  HDC hdc = StartedPage();
+  EndPage(hdc);
+  size_t mark = Calls().size();
+  EXPECT_EQ(ResetDCW(hdc, nullptr), hdc);
+  EXPECT_EQ(CallsFrom(mark), (Lines{"DrvEnablePDEV 2 printer", "DrvCompletePDEV 2", "DrvResetPDEV 1 2",
+                                    "DrvDisableSurface 1", "DrvDisablePDEV 1", "DrvEnableSurface 2"}));
+  EXPECT_EQ(StartPage(hdc), 1);
+  EndPage(hdc);
+  EndDoc(hdc);
+  mark = Calls().size();
+  DeleteDC(hdc);
+  EXPECT_EQ(CallsFrom(mark), (Lines{"DrvDisableSurface 2", "DrvDisablePDEV 2", "DrvDisableDriver"}));
+  std::vector<int> events = Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), DOCUMENTEVENT_RESETDCPRE), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), DOCUMENTEVENT_RESETDCPOST), events.end());
+}
+
+TEST_F(PrinterDcTest, HostCallHandsTheDriverAProfileBlob) {
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(srgb, nullptr, &size);
+  std::vector<BYTE> bytes(size);
+  cmsSaveProfileToMem(srgb, bytes.data(), &size);
+  cmsCloseProfile(srgb);
+  PROFILE profile = {PROFILE_MEMBUFFER, bytes.data(), size};
+  HPROFILE h = OpenColorProfileW(&profile, PROFILE_READ, 1, 3);
+  HDC hdc = Create();
+  size_t mark = Calls().size();
+  HANDLE transform = winsub::gdi::IcmCreateColorTransform(hdc, h);
+  EXPECT_NE(transform, nullptr);
+  EXPECT_TRUE(winsub::gdi::IcmDeleteColorTransform(hdc, transform));
+  EXPECT_EQ(CallsFrom(mark), (Lines{"DrvIcmCreateColorTransform " + std::to_string(size) + " bytes",
+                                    "DrvIcmDeleteColorTransform 1234"}));
+  DeleteDC(hdc);
+  CloseColorProfile(h);
+}
+}  // namespace
