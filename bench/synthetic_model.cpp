@@ -51,13 +51,54 @@ std::string CommandText(Random& random, int setting, int choice) {
   return text;
 }
 
+bool HasItemRule(int setting) { return setting % 2 == 0; }
+bool HasTransact(int setting) { return setting % 5 == 0; }
+bool HasAlert(int setting) { return setting % 10 == 0; }
+
+// The judge of another setting, a fixed distance away, so that a rule of setting s depends
+// on a setting that a round robin of changes reaches too.
+std::string JudgeOf(const SyntheticModel& model, int setting, int distance) {
+  int count = static_cast<int>(model.settings.size());
+  return "Judge" + std::to_string((setting + distance) % count + 1);
+}
+
+// Item: choice 0 disabled and choice 1 hidden by other settings' judges. Transact: one or
+// (every second one) two assignments to the next settings. Alert: one message with a judge.
+// Each statement's number is its setting's index + 1.
+std::string RuleStatements(const SyntheticModel& model) {
+  std::string out;
+  int count = static_cast<int>(model.settings.size());
+  for (int s = 0; s < count; ++s) {
+    const SyntheticSetting& setting = model.settings[static_cast<size_t>(s)];
+    std::string number = std::to_string(s + 1);
+    if (HasItemRule(s)) {
+      out += "*Item " + number + ": { { " + setting.choices[0].symbol + " " + JudgeOf(model, s, 3) +
+             " NULL NULL } { " + setting.choices[1].symbol + " NULL " + JudgeOf(model, s, 4) + " NULL } }\n";
+    }
+    if (HasTransact(s)) {
+      out += "*Action " + number + ": {";
+      for (int a = 1; a <= 1 + (s / 5) % 2; ++a) {
+        const SyntheticSetting& target = model.settings[static_cast<size_t>((s + a) % count)];
+        out += " " + target.rpdName + " " + target.choices[static_cast<size_t>(a)].symbol;
+      }
+      out += " }\n*Transact " + number + ": { { " + JudgeOf(model, s, 7) + " Action" + number + " } }\n";
+    }
+    if (HasAlert(s)) {
+      out += "*Alert " + number + ": { { " + JudgeOf(model, s, 9) +
+             " RPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OKCANCEL AlertAtOnce NULL } }\n";
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-SyntheticModel MakeSyntheticModel(int count, uint32_t seed) {
+SyntheticModel MakeSyntheticModel(int count, uint32_t seed, bool rules) {
   static const std::vector<std::string> names = SettingNames();
   static const std::vector<std::string> symbols = ChoiceSymbols();
   Random random{seed};
   SyntheticModel model;
+  model.rules = rules;
   for (int i = 0; i < count; ++i) {
     SyntheticSetting setting;
     setting.rpdName = names[static_cast<size_t>(i) % names.size()];
@@ -100,15 +141,26 @@ std::string WriteDescription(const SyntheticModel& model) {
                   judged.choices[static_cast<size_t>(c.choice)].symbol.c_str());
     out += line;
   }
+  if (model.rules) out += RuleStatements(model);
   // Rows of eight fields: owner, disable judge, hide judge, item, alert, two transacts, lock.
+  // A setting's node links the first row of its name, so that row carries its rules.
+  std::set<std::string> owned;
   for (size_t i = 0; i < model.constraints.size(); i += 2) {
     out += "*Exclusive: {\n";
     for (size_t r = i; r < i + 2; ++r) {
       const SyntheticConstraint& c = model.constraints[r];
+      const std::string& owner = model.settings[static_cast<size_t>(c.owner)].rpdName;
       std::string judge = "Judge" + std::to_string(c.judged + 1);
-      std::snprintf(line, sizeof(line), "  { %s %s %s NULL NULL NULL NULL NULL }\n",
-                    model.settings[static_cast<size_t>(c.owner)].rpdName.c_str(),
-                    c.hide ? "NULL" : judge.c_str(), c.hide ? judge.c_str() : "NULL");
+      std::string item = "NULL", alert = "NULL", transact = "NULL";
+      if (model.rules && owned.insert(owner).second) {
+        std::string number = std::to_string(c.owner + 1);
+        if (HasItemRule(c.owner)) item = "Item" + number;
+        if (HasAlert(c.owner)) alert = "Alert" + number;
+        if (HasTransact(c.owner)) transact = "Transact" + number;
+      }
+      std::snprintf(line, sizeof(line), "  { %s %s %s %s %s %s NULL NULL }\n", owner.c_str(),
+                    c.hide ? "NULL" : judge.c_str(), c.hide ? judge.c_str() : "NULL", item.c_str(),
+                    alert.c_str(), transact.c_str());
       out += line;
     }
     out += "}\n";

@@ -1,6 +1,8 @@
 // A deterministic synthetic model: N settings of three choices each, a judge per setting
 // and two exclusive rows per setting, written as a description file or as an equivalent
 // PPD file (the same options, choices, command text and constraints) from the same seed.
+// With rules on, the description also carries option rules, forcing rules and alerts for
+// the rule benchmarks; the PPD and the compile figures use the model without them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,8 +31,11 @@ struct SyntheticConstraint {
 struct SyntheticModel {
   std::vector<SyntheticSetting> settings;
   std::vector<SyntheticConstraint> constraints;
+  // An Item rule for every second setting, a Transact of one or two actions for every
+  // fifth and an Alert for every tenth, hung on the setting's own Exclusive row.
+  bool rules = false;
 };
 
-SyntheticModel MakeSyntheticModel(int settings, uint32_t seed);
+SyntheticModel MakeSyntheticModel(int settings, uint32_t seed, bool rules = false);
 std::string WriteDescription(const SyntheticModel& model);
 std::string WritePpd(const SyntheticModel& model);

@@ -6,8 +6,10 @@
 namespace {
 // Graphics contexts read the static page table, keep the resource DLLs they loaded, and
 // leave the per-user bidi results where they are.
-constexpr LibraryVariant kGraphicsVariant = {
-    .sharesStaticPages = 1, .keepsResourceModules = 1, .keepsBidiResults = 1};
+constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
+                                             .keepsResourceModules = 1,
+                                             .keepsBidiResults = 1,
+                                             .settingsForm = kSettingsFormGr};
 }  // namespace
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {

@@ -12,7 +12,8 @@ constinit std::atomic<LONG> gUserPathsInDataFolder{0};
 
 DWORD ExtraContextMode() { return gUserPathsInDataFolder.load() ? kModeUserPathsInDataFolder : 0; }
 
-constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode};
+constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
+                                              .settingsForm = kSettingsFormUi};
 }  // namespace
 
 void SetUserPathsInDataFolder(BOOL on) { gUserPathsInDataFolder.store(on ? 1 : 0); }

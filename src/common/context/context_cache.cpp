@@ -4,14 +4,16 @@
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "foundation/image_fields.h"
 #include "foundation/locks.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
+#include "settings/item_store.h"
 
 namespace {
+// rdmSheafer: bit 0 keeps a released context out of the cache.
+constexpr WORD kSettingSheafer = 724;
 constexpr DWORD kCacheLifetimeMs = 500;
 constexpr int kSlotsPerTable = 2;
 
@@ -120,7 +122,7 @@ PrinterContext* FindCachedContext(HANDLE printer, HANDLE secondPrinter, void*, W
 PrinterContext* CacheReleasedContext(PrinterContext* context, WORD reason) {
   if (!context || !context->workArea) return context;
   if (reason != kReleaseReason && reason != kReleaseCapabilityReason) return context;
-  if (ReadImageNumber(context, context->settingsImage, kSettingSheafer) & 1) return context;
+  if (GetItemValue(context, kSettingSheafer) & 1) return context;
   int table = reason == kReleaseCapabilityReason ? 0 : 1;
   PrinterContext* replaced = nullptr;
   LockGuard guard(kTableLocks[table]);

@@ -9,7 +9,6 @@
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "foundation/image_fields.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"

@@ -10,6 +10,8 @@ void RegisterLibraryVariant(const LibraryVariant* variant) { gVariant = variant 
 
 const LibraryVariant* GetLibraryVariant() { return gVariant; }
 
+BYTE GetSettingsForm() { return gVariant->settingsForm; }
+
 void ApplyChangeClass(PrinterContext* context, WORD changeClass) {
   if (context && gVariant->applyChangeClass) gVariant->applyChangeClass(context, changeClass);
 }

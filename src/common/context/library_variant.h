@@ -8,6 +8,9 @@
 
 struct PrinterContext;
 
+// Which deliverable's form of a settings operation runs; the common form is koltexc's.
+enum : BYTE { kSettingsFormExc = 0, kSettingsFormUi = 1, kSettingsFormGr = 2 };
+
 struct LibraryVariant {
   // Mode bits added to every context created while they apply (the interface DLL's
   // conversion and installation work). Null: no bits are added.
@@ -30,12 +33,18 @@ struct LibraryVariant {
   // Stored-settings loads leave the per-user bidi results alone. 0: they write them back
   // and clear them.
   BYTE keepsBidiResults = 0;
+  // The form of the settings operations that differ per deliverable. kSettingsFormExc: the
+  // common form.
+  BYTE settingsForm = kSettingsFormExc;
 };
 
 // Registers the deliverable's variant; null restores the common behaviour. The table must
 // outlive the registration (deliverables pass a static constant).
 void RegisterLibraryVariant(const LibraryVariant* variant);
 const LibraryVariant* GetLibraryVariant();
+
+// The settings form of the registered variant.
+BYTE GetSettingsForm();
 
 // The change-class side effects of the registered variant; nothing without one.
 void ApplyChangeClass(PrinterContext* context, WORD changeClass);

@@ -5,7 +5,8 @@
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "foundation/image_fields.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 
 namespace {
@@ -15,19 +16,19 @@ struct FontList {
   DWORD recordBytes;
 };
 constexpr FontList kFontLists[] = {
-    {kSettingDeviceFontNum, kSettingDeviceFont, 68},
-    {kSettingOptionFontNum, kSettingOptionFont, 68},
-    {kSettingFontTableNum, kSettingFontTable, 128},
+    {kSetting_rdmDeviceFontNum, kSetting_rdmDeviceFont, 68},
+    {kSetting_rdmOptionFontNum, kSetting_rdmOptionFont, 68},
+    {kSetting_rdmFontTableNum, kSetting_rdmFontTable, 128},
 };
 
 void CopyList(PrinterContext* context, const FontList& list) {
   BYTE* saved = context->workArea->savedImage;
-  DWORD count = ReadImageNumber(context, context->settingsImage, list.countId);
-  const void* source = ReadListPointer(context->settingsImage, list.listId);
+  auto count = static_cast<DWORD>(GetItemValue(context, list.countId));
+  const void* source = *GetFontTableSlot(context->settingsImage, list.listId);
   void* copy = (count && source) ? AllocMem(count * list.recordBytes) : nullptr;
   if (copy) std::memcpy(copy, source, count * list.recordBytes);
-  WriteImageNumber(context, saved, list.countId, copy ? count : 0);
-  WriteListPointer(saved, list.listId, copy);
+  SetSavedValue(context, list.countId, copy ? count : 0);
+  *GetFontTableSlot(saved, list.listId) = copy;
 }
 }  // namespace
 
@@ -42,8 +43,8 @@ int FreeSavedImageLists(PrinterContext* context) {
   if (!context || !context->workArea || !context->workArea->savedImage) return 0;
   BYTE* saved = context->workArea->savedImage;
   for (const FontList& list : kFontLists) {
-    FreeMem(ReadListPointer(saved, list.listId));
-    WriteListPointer(saved, list.listId, nullptr);
+    FreeMem(*GetFontTableSlot(saved, list.listId));
+    *GetFontTableSlot(saved, list.listId) = nullptr;
   }
   return 1;
 }

@@ -1,7 +1,7 @@
 #include "foundation/context_image.h"
 
 #include "foundation/context_records.h"
-#include "foundation/image_fields.h"
+#include "settings/settings_image.h"
 #include "tables/shared_tables.h"
 #include "winsub/unaligned.h"
 

@@ -61,7 +61,7 @@ enum : int {
   kDriverIniPathChars = 261,
   kDriverDirectoryChars = 785,
   kSectionBufferChars = 261,
-  kItemCacheSlots = 16,
+  kItemCacheSlots = 112,  // one per CachedItem of the item-reference cache
   kColourMatchingSelections = 4,
 };
 

@@ -12,6 +12,13 @@ void DestroyModuleInstances(PrinterContext* context);
 // Raises a module event with its parameter record (the record type beside the event's id in
 // module_events.h, or null); callers read the record's answer fields afterwards.
 void BroadcastModuleEvent(PrinterContext* context, ModuleEvent event, void* params);
+// Offers a module command to the rows in table order until one handles it; callers read any
+// answer from the settings.
+void SendModuleCommand(PrinterContext* context, WORD command);
+// The value of a module condition item (1302 to 1461).
+int EvalModuleCondition(PrinterContext* context, WORD conditionId);
+// 1 for feature ids 0 to 5 (every feature the callers guard is built in).
+int IsBuildFeatureOn(PrinterContext* context, WORD featureId, int unused);
 
 // The custom-size limits of the model variant into the context's model record copy; 1 when
 // a row matched.

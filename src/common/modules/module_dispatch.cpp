@@ -1,15 +1,102 @@
-// Stub until the feature-module table: no module answers an event, so the fit paper is the small size.
+// The feature-module table, the per-context instances and the dispatch of commands and
+// events. The module hooks themselves are not built yet: every row has empty hooks.
+#include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_table.h"
 
-void BroadcastModuleEvent(PrinterContext*, ModuleEvent, void*) {}
+namespace {
+constexpr WORD kLastBuiltFeature = 5;
+// Module 4 (chapters) asks for 8 bytes it does not use; the size is kept as the table has it.
+constexpr int64_t kChapterPrivateSize = 8;
 
-// The region is the one the locale defaults chose; without a module that answers, the size
-// class stays at its starting value, the small size.
-int GetRegionFitPaper(PrinterContext* context) {
-  RegionSizeClassEventParams params = {1};
-  BroadcastModuleEvent(context, kModuleEventRegionSizeClass, &params);
-  bool letterRegion = context && context->workArea && context->workArea->defaultPaperSize == 1;
-  if (params.sizeClass == 1) return letterRegion ? 1 : 9;
-  return letterRegion ? 3 : 8;
+constexpr FeatureModuleEntry EmptyRow(int64_t privateSize) {
+  return {privateSize, nullptr, EmptyCommandHook, EmptyControlHook, EmptyEventHook};
 }
+
+// Presets, stamps, quality sets and profiles, paper sizes, chapters, printer options, font
+// substitution, settings summary, setting locks, print type: the order is the dispatch order.
+constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
+    EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(kChapterPrivateSize),
+    EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0),
+};
+
+ModuleInstances* InstancesOf(PrinterContext* context) {
+  return context && context->workArea ? static_cast<ModuleInstances*>(context->workArea->moduleInstances)
+                                      : nullptr;
+}
+}  // namespace
+
+int EmptyCommandHook(PrinterContext*, WORD, void*) { return 0; }
+int EmptyControlHook(PrinterContext*, const PageRecord*, ControlRecord*, DWORD, uint64_t, uint64_t, void*) {
+  return 0;
+}
+int EmptyEventHook(PrinterContext*, DWORD, void*, void*) { return 0; }
+
+const FeatureModuleEntry* GetFeatureModules(int32_t* count) {
+  if (count) *count = kFeatureModuleCount;
+  return kFeatureModuleTable;
+}
+
+FeatureModuleEntry* GetModuleInstanceRows(PrinterContext* context, int32_t* count) {
+  ModuleInstances* instances = InstancesOf(context);
+  if (count) *count = instances ? instances->count : 0;
+  return instances ? instances->rows : nullptr;
+}
+
+void CreateModuleInstances(PrinterContext* context) {
+  if (!context || !context->workArea) return;
+  ContextWorkArea* area = context->workArea;
+  area->chapterEntries = nullptr;
+  area->contextStateFlags = 0;
+  area->moduleInstances = nullptr;
+  auto* instances = static_cast<ModuleInstances*>(AllocMem(sizeof(ModuleInstances)));
+  if (!instances) return;
+  area->moduleInstances = instances;
+  int32_t count = 0;
+  const FeatureModuleEntry* table = GetFeatureModules(&count);
+  if (!table || count <= 0) return;
+  auto* rows =
+      static_cast<FeatureModuleEntry*>(AllocMem(static_cast<DWORD>(count) * sizeof(FeatureModuleEntry)));
+  if (!rows) return;
+  for (int32_t i = 0; i < count; ++i) {
+    rows[i] = table[i];
+    if (rows[i].privateSize > 0) rows[i].privateData = AllocMem(static_cast<DWORD>(rows[i].privateSize));
+  }
+  instances->rows = rows;
+  instances->count = count;
+  BroadcastModuleEvent(context, kModuleEventInstancesCreated, nullptr);
+}
+
+void DestroyModuleInstances(PrinterContext* context) {
+  if (!context || !context->workArea) return;
+  ContextWorkArea* area = context->workArea;
+  FreeMem(area->chapterEntries);
+  area->chapterEntries = nullptr;
+  ModuleInstances* instances = InstancesOf(context);
+  if (!instances) return;
+  BroadcastModuleEvent(context, kModuleEventInstancesDestroyed, nullptr);
+  for (int32_t i = 0; instances->rows && i < instances->count; ++i) FreeMem(instances->rows[i].privateData);
+  FreeMem(instances->rows);
+  FreeMem(instances);
+  area->moduleInstances = nullptr;
+}
+
+void SendModuleCommand(PrinterContext* context, WORD command) {
+  ModuleInstances* instances = InstancesOf(context);
+  if (!instances || !instances->rows) return;
+  for (int32_t i = 0; i < instances->count; ++i) {
+    FeatureModuleEntry& row = instances->rows[i];
+    if (row.commandHook && row.commandHook(context, command, row.privateData)) return;
+  }
+}
+
+void BroadcastModuleEvent(PrinterContext* context, ModuleEvent event, void* params) {
+  ModuleInstances* instances = InstancesOf(context);
+  if (!instances || !instances->rows) return;
+  for (int32_t i = 0; i < instances->count; ++i) {
+    FeatureModuleEntry& row = instances->rows[i];
+    if (row.eventHook && row.eventHook(context, event, params, row.privateData)) return;
+  }
+}
+
+int IsBuildFeatureOn(PrinterContext*, WORD featureId, int) { return featureId <= kLastBuiltFeature ? 1 : 0; }

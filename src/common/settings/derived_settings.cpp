@@ -1,11 +1,15 @@
-// Stub until the derived settings: the decimal-comma test reads the language through the item store.
 #include "settings/derived_settings.h"
 
-#include "foundation/languages.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
+namespace {
+// The language numbers whose decimal separator is a comma.
+constexpr INT_PTR kCommaLanguageFirst = 2;
+constexpr INT_PTR kCommaLanguageLast = 15;
+}  // namespace
+
 int IsCommaDecimalLanguage(PrinterContext* context) {
-  DWORD language = GetItemValue(context, kSetting_rdmLanguageID);
-  return (language >= 2 && language <= 15) ? 1 : 0;
+  INT_PTR language = GetItemValue(context, kSetting_rdmLanguageID);
+  return language >= kCommaLanguageFirst && language <= kCommaLanguageLast ? 1 : 0;
 }

@@ -36,6 +36,6 @@ void FillDriverIdCode(DWORD driverType, char field[kDriverIdCodeBytes]) {
 
 void StoreDriverIdCode(PrinterContext* context) {
   char field[kDriverIdCodeBytes];
-  FillDriverIdCode(GetItemValue(context, kSetting_rdmDriverType), field);
-  SetItemBytes(context, kSetting_rdmOther, field, kDriverIdCodeBytes);
+  FillDriverIdCode(static_cast<DWORD>(GetItemValue(context, kSetting_rdmDriverType)), field);
+  SetItemValue(context, kSetting_rdmOther, reinterpret_cast<INT_PTR>(field));
 }

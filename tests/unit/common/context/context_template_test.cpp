@@ -6,9 +6,9 @@
 #include "context/work_area.h"
 #include "context_machine.h"
 #include "foundation/context_image.h"
-#include "foundation/image_fields.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
+#include "settings/item_store.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/shared_tables.h"
@@ -38,7 +38,7 @@ TEST(TemplateContext, AContextlessLookupFindsEveryCatalogueRow) {
   const TableVector<OptionItemRow>* table = GetOptionItemTable();
   for (WORD i = 0; i < table->count; ++i) {
     const OptionItemRow& row = table->rows[i];
-    const OptionItem* item = ContextItem(context, static_cast<WORD>(row.id));
+    const OptionItem* item = FindItemById(context, static_cast<WORD>(row.id));
     ASSERT_NE(item, nullptr) << row.id;
     EXPECT_EQ(item->offset, row.offset) << row.id;
     EXPECT_EQ(item->flags, row.attributes & kOptionItemFlagBits) << row.id;
@@ -46,7 +46,7 @@ TEST(TemplateContext, AContextlessLookupFindsEveryCatalogueRow) {
     EXPECT_EQ(item->side->valueList, row.valueList) << row.id;
     EXPECT_EQ(item->side->settingName, row.settingName) << row.id;
   }
-  const OptionItem* language = ContextItem(context, kSetting_rdmLanguageID);
+  const OptionItem* language = FindItemById(context, kSetting_rdmLanguageID);
   ASSERT_NE(language, nullptr);
   EXPECT_EQ(std::u16string(language->side->settingName), u"rdmLanguageID");
 }

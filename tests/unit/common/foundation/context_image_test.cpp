@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "foundation/image_fields.h"
 #include "foundation/no_op_hooks.h"
+#include "settings/settings_image.h"
 #include "tables/shared_tables.h"
 #include "test_context.h"
 #include "winsub/unaligned.h"

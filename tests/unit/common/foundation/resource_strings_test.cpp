@@ -178,7 +178,7 @@ TEST_F(ResourceStringsTest, DirectivesInAResourceFormatStayText) {
 
 TEST_F(ResourceStringsTest, KindsWhoseSourcesAreNotBuiltLeaveTheTextAsLoaded) {
   UseModule();
-  EXPECT_EQ(Load(29, 1), u"Post tray 1");        // no post-tray name is stored yet
+  EXPECT_EQ(Load(29, 1), u"Post tray 1");        // a context without items has no post-tray name
   EXPECT_EQ(Load(109, 1), u"Custom 1");          // no custom-size slot is cached yet
   EXPECT_EQ(Load(565, 1), u"Profile 1");         // no feature module answers yet
   EXPECT_EQ(Load(13708, 1), u"Custom media 1");  // custom media names are not in this build

@@ -1,0 +1,18 @@
+// Administrator lock tests: each answers 1 when its lock bit setting is not 0.
+#pragma once
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+int IsDefaultLocked(PrinterContext* context);
+int IsTrayLocked(PrinterContext* context);
+int IsMediaLocked(PrinterContext* context);
+int IsNupKindLocked(PrinterContext* context);
+int IsNupKindAllLocked(PrinterContext* context);
+int IsDuplexLocked(PrinterContext* context);
+int IsPrintTypeLocked(PrinterContext* context);
+int IsResolutionLocked(PrinterContext* context);
+int IsColorLocked(PrinterContext* context);
+int IsHeaderFooterLocked(PrinterContext* context);
+// 1 when any of the sixteen lock bits is set.
+int IsAnySettingLocked(PrinterContext* context);
