@@ -8,6 +8,12 @@ struct PrinterContext;
 // Model-record slots read by the common library.
 enum : int {
   kModelSlotUserIniName = 2,
+  kModelSlotPrivateSignature = 33,
+  kModelSlotPrivateVersion = 35,
+  kModelSlotMachineId = 36,
+  kModelSlotDriverType = 37,
+  kModelSlotCdcVersion = 47,
+  kModelSlotZpjlVersion = 48,
   kModelSlotFallbackDriverName = 49,
   kModelSlotDriverIniName = 51,
   kModelSlotDescriptionVersion = 57,
@@ -16,5 +22,7 @@ enum : int {
 
 // A text slot of the context's model record; null when the context or record is missing.
 const char* ModelRecordText(const PrinterContext* context, int slot);
+// A number slot of the context's model record; 0 when the context or record is missing.
+uint64_t ModelRecordNumber(const PrinterContext* context, int slot);
 // The same slot as wide text in buffer; null when it is missing or does not fit.
 const WCHAR* ModelRecordWide(const PrinterContext* context, int slot, WCHAR* buffer, int chars);

@@ -12,22 +12,17 @@
 #include "winsub/unaligned.h"
 
 namespace {
-constexpr char kSignature[4] = {'K', 'O', 'L', 'T'};
-
-void StampHeader(BYTE* image) {
+void StampHeader(BYTE* image, PrinterContext* context) {
   winsub::StoreU16(image + kDevmodeSizeAt, static_cast<uint16_t>(PublicDevmodeSize()));
   winsub::StoreU16(image + kDevmodeExtraAt, static_cast<uint16_t>(PrivateDevmodeSize()));
-  for (DWORD i = 0; i < 4; ++i) image[PublicDevmodeSize() + i] = static_cast<BYTE>(kSignature[i]);
-  const DWORD blockStart[3] = {0, DevmodeSize(), DevmodeSize() + SettingsBlock2Size()};
-  for (int i = 0; i < 3; ++i)
-    winsub::StoreU16(image + kImageBlockOffsetAt[i], static_cast<uint16_t>(blockStart[i]));
+  StampPrivateDevmode(image, context);
 }
 }  // namespace
 
 BYTE* BuildDefaultDevmode(PrinterContext* context, WORD) {
   auto* image = static_cast<BYTE*>(AllocMem(SettingsImageSize()));
   if (!image) return nullptr;
-  StampHeader(image);
+  StampHeader(image, context);
   if (!context) return image;
   // The defaults are written through the store, so the new image is current meanwhile.
   BYTE* previous = context->settingsImage;

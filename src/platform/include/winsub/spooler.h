@@ -2,12 +2,100 @@
 // Its state is a private registry tree in machine.db, so every process of a machine sees
 // one spooler and each printer-data write is atomic by itself.
 #pragma once
+#include <cstddef>
+
 #include "winsub/geometry.h"
 #include "winsub/security.h"
 #include "winsub/types.h"
 
-// DEVMODEW is stored and returned as the bytes its dmSize and dmDriverExtra cover.
-typedef struct _devicemodeW DEVMODEW, *LPDEVMODEW, *PDEVMODEW;
+// DEVMODEW is stored and returned as the bytes its dmSize and dmDriverExtra cover; the driver's
+// own bytes follow the 220 public ones. The printer half of the first union and dmNup (which
+// shares dmDisplayFlags) are the only readings the printer side uses, so they stand as plain
+// fields.
+typedef struct _devicemodeW {
+  WCHAR dmDeviceName[32];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  SHORT dmOrientation;
+  SHORT dmPaperSize;
+  SHORT dmPaperLength;
+  SHORT dmPaperWidth;
+  SHORT dmScale;
+  SHORT dmCopies;
+  SHORT dmDefaultSource;
+  SHORT dmPrintQuality;
+  SHORT dmColor;
+  SHORT dmDuplex;
+  SHORT dmYResolution;
+  SHORT dmTTOption;
+  SHORT dmCollate;
+  WCHAR dmFormName[32];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  DWORD dmDisplayFlags;
+  DWORD dmDisplayFrequency;
+  DWORD dmICMMethod;
+  DWORD dmICMIntent;
+  DWORD dmMediaType;
+  DWORD dmDitherType;
+  DWORD dmReserved1;
+  DWORD dmReserved2;
+  DWORD dmPanningWidth;
+  DWORD dmPanningHeight;
+} DEVMODEW, *LPDEVMODEW, *PDEVMODEW;
+static_assert(sizeof(DEVMODEW) == 220);
+static_assert(offsetof(DEVMODEW, dmSpecVersion) == 64);
+static_assert(offsetof(DEVMODEW, dmSize) == 68);
+static_assert(offsetof(DEVMODEW, dmFields) == 72);
+static_assert(offsetof(DEVMODEW, dmOrientation) == 76);
+static_assert(offsetof(DEVMODEW, dmPrintQuality) == 90);
+static_assert(offsetof(DEVMODEW, dmColor) == 92);
+static_assert(offsetof(DEVMODEW, dmCollate) == 100);
+static_assert(offsetof(DEVMODEW, dmFormName) == 102);
+static_assert(offsetof(DEVMODEW, dmLogPixels) == 166);
+static_assert(offsetof(DEVMODEW, dmBitsPerPel) == 168);
+static_assert(offsetof(DEVMODEW, dmDisplayFlags) == 180);
+static_assert(offsetof(DEVMODEW, dmICMMethod) == 188);
+static_assert(offsetof(DEVMODEW, dmReserved1) == 204);
+static_assert(offsetof(DEVMODEW, dmPanningWidth) == 212);
+static_assert(offsetof(DEVMODEW, dmPanningHeight) == 216);
+
+// dmFields bits.
+#define DM_ORIENTATION 0x00000001u
+#define DM_PAPERSIZE 0x00000002u
+#define DM_PAPERLENGTH 0x00000004u
+#define DM_PAPERWIDTH 0x00000008u
+#define DM_SCALE 0x00000010u
+#define DM_POSITION 0x00000020u
+#define DM_NUP 0x00000040u
+#define DM_DISPLAYORIENTATION 0x00000080u
+#define DM_COPIES 0x00000100u
+#define DM_DEFAULTSOURCE 0x00000200u
+#define DM_PRINTQUALITY 0x00000400u
+#define DM_COLOR 0x00000800u
+#define DM_DUPLEX 0x00001000u
+#define DM_YRESOLUTION 0x00002000u
+#define DM_TTOPTION 0x00004000u
+#define DM_COLLATE 0x00008000u
+#define DM_FORMNAME 0x00010000u
+#define DM_LOGPIXELS 0x00020000u
+#define DM_BITSPERPEL 0x00040000u
+#define DM_PELSWIDTH 0x00080000u
+#define DM_PELSHEIGHT 0x00100000u
+#define DM_DISPLAYFLAGS 0x00200000u
+#define DM_DISPLAYFREQUENCY 0x00400000u
+#define DM_ICMMETHOD 0x00800000u
+#define DM_ICMINTENT 0x01000000u
+#define DM_MEDIATYPE 0x02000000u
+#define DM_DITHERTYPE 0x04000000u
+#define DM_PANNINGWIDTH 0x08000000u
+#define DM_PANNINGHEIGHT 0x10000000u
+#define DM_DISPLAYFIXEDOUTPUT 0x20000000u
 
 #define PRINTER_ACCESS_ADMINISTER 0x00000004u
 #define PRINTER_ACCESS_USE 0x00000008u
