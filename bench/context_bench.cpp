@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "context/printer_context.h"
 #include "description/image_cache.h"
 #include "foundation/locks.h"
-#include "foundation/printer_context.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/spooler.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "description/desc_image.h"
-#include "description/desc_image_dump.h"
 #include "description/image_cache.h"
+#include "diagnostics/desc_image_dump.h"
 #include "foundation/alloc.h"
 #include "fuzz_entries.h"
 #include "winsub/faults.h"

@@ -4,7 +4,7 @@
 
 #include "description/desc_compiler.h"
 #include "description/desc_image.h"
-#include "description/desc_image_dump.h"
+#include "diagnostics/desc_image_dump.h"
 #include "foundation/alloc.h"
 #include "fuzz_entries.h"
 #include "winsub/codepage.h"

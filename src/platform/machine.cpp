@@ -62,7 +62,7 @@ std::string IpcDir() {
 }  // namespace winsub::internal
 
 namespace winsub::machine {
-WINSUB_API bool Attach(const std::string& dir) {
+WINSUB_CXX_API bool Attach(const std::string& dir) {
   std::lock_guard<std::recursive_mutex> guard(gLock);
   std::error_code ec;
   fs::path root = fs::absolute(dir, ec);
@@ -78,13 +78,13 @@ WINSUB_API bool Attach(const std::string& dir) {
   return true;
 }
 
-WINSUB_API std::string Root() {
+WINSUB_CXX_API std::string Root() {
   std::lock_guard<std::recursive_mutex> guard(gLock);
   EnsureAttached();
   return gRoot;
 }
 
-WINSUB_API void Detach() {
+WINSUB_CXX_API void Detach() {
   std::lock_guard<std::recursive_mutex> guard(gLock);
   if (gDb != nullptr) sqlite3_close(gDb);
   gDb = nullptr;
@@ -92,7 +92,7 @@ WINSUB_API void Detach() {
   ++gGeneration;
 }
 
-WINSUB_API std::string GetSetting(const std::string& name, const std::string& fallback) {
+WINSUB_CXX_API std::string GetSetting(const std::string& name, const std::string& fallback) {
   std::lock_guard<std::recursive_mutex> guard(gLock);
   sqlite3* db = internal::MachineDb();
   if (db == nullptr) return fallback;
@@ -107,7 +107,7 @@ WINSUB_API std::string GetSetting(const std::string& name, const std::string& fa
   return result;
 }
 
-WINSUB_API long long GetSettingInt(const std::string& name, long long fallback) {
+WINSUB_CXX_API long long GetSettingInt(const std::string& name, long long fallback) {
   std::string text = GetSetting(name, "");
   if (text.empty()) return fallback;
   char* end = nullptr;
@@ -115,7 +115,7 @@ WINSUB_API long long GetSettingInt(const std::string& name, long long fallback) 
   return (end != nullptr && *end == '\0') ? value : fallback;
 }
 
-WINSUB_API bool SetSetting(const std::string& name, const std::string& value) {
+WINSUB_CXX_API bool SetSetting(const std::string& name, const std::string& value) {
   std::lock_guard<std::recursive_mutex> guard(gLock);
   sqlite3* db = internal::MachineDb();
   if (db == nullptr) return false;
@@ -158,7 +158,7 @@ static std::string MatchComponent(const fs::path& dir, const std::string& compon
   return component;
 }
 
-WINSUB_API bool ToHostPath(const std::u16string& windowsPath, std::string& hostPath) {
+WINSUB_CXX_API bool ToHostPath(const std::u16string& windowsPath, std::string& hostPath) {
   std::string root = Root();
   if (root.empty()) return false;
   std::string path = Utf16ToUtf8(windowsPath);

@@ -1,8 +1,8 @@
 // Links the common library the way a deliverable does and shows its process-wide state:
 // the module handle kept at attach and the description-image list.
+#include "context/library_state.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
-#include "foundation/library_state.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "cli.h"
+#include "context/library_state.h"
+#include "context/printer_context.h"
 #include "description/desc_image.h"
 #include "description/image_cache.h"
-#include "foundation/library_state.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
 

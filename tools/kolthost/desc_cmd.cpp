@@ -9,7 +9,7 @@
 
 #include "cli.h"
 #include "description/desc_image.h"
-#include "description/desc_image_dump.h"
+#include "diagnostics/desc_image_dump.h"
 #include "foundation/alloc.h"
 
 namespace {

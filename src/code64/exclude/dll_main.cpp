@@ -1,21 +1,11 @@
-#include "foundation/library_state.h"
-#include "foundation/library_variant.h"
+#include "context/library_state.h"
+#include "context/library_variant.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 
 namespace {
 // The settings API uses the common behaviour of every context operation.
-constexpr LibraryVariant kSettingsApiVariant = {
-    .extraContextMode = nullptr,
-    .helpLanguage = nullptr,
-    .afterStoredSettings = nullptr,
-    .releaseInterfaceObjects = nullptr,
-    .applyChangeClass = nullptr,
-    .sharesStaticPages = 0,
-    .keepsResourceModules = 0,
-    .keepsBidiResults = 0,
-    .settingsForm = kSettingsFormExc,
-};
+constexpr LibraryVariant kSettingsApiVariant = {.settingsForm = kSettingsFormExc};
 }  // namespace
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {

@@ -1,22 +1,15 @@
-#include "foundation/library_state.h"
-#include "foundation/library_variant.h"
+#include "context/library_state.h"
+#include "context/library_variant.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 
 namespace {
 // Graphics contexts read the static page table, keep the resource DLLs they loaded, and
 // leave the per-user bidi results where they are.
-constexpr LibraryVariant kGraphicsVariant = {
-    .extraContextMode = nullptr,
-    .helpLanguage = nullptr,
-    .afterStoredSettings = nullptr,
-    .releaseInterfaceObjects = nullptr,
-    .applyChangeClass = nullptr,
-    .sharesStaticPages = 1,
-    .keepsResourceModules = 1,
-    .keepsBidiResults = 1,
-    .settingsForm = kSettingsFormGr,
-};
+constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
+                                             .keepsResourceModules = 1,
+                                             .keepsBidiResults = 1,
+                                             .settingsForm = kSettingsFormGr};
 }  // namespace
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {

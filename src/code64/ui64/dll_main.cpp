@@ -1,5 +1,5 @@
+#include "context/library_state.h"
 #include "context_variant.h"
-#include "foundation/library_state.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 

@@ -3,7 +3,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
-#include "foundation/printer_context.h"
+#include "foundation/context_records.h"
 #include "foundation/text_convert.h"
 
 static const DescImage* ImageOf(const PrinterContext* context) {

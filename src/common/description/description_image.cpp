@@ -1,12 +1,13 @@
 // Handing a context its description image: from the process list, the BCS file or the
 // compiler, in that order.
+#include "context/model_record.h"
 #include "description/desc_compiler.h"
 #include "description/desc_image.h"
 #include "description/desc_platform.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/locks.h"
-#include "foundation/printer_context.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 

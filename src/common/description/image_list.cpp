@@ -1,8 +1,8 @@
 // The process-wide list of relocated description images.
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/locks.h"
-#include "foundation/printer_context.h"
 #include "foundation/wide_text.h"
 #include "winsub/unaligned.h"
 

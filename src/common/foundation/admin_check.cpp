@@ -1,6 +1,5 @@
+#include "foundation/context_records.h"
 #include "foundation/os_env.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
 
 namespace {
 bool OpenCallerToken(HANDLE* token) {

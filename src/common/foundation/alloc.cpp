@@ -5,11 +5,8 @@
 #include "winsub/memory.h"
 #include "winsub/wtext.h"
 
-void* AllocMem(DWORD bytes) {
-  void* block = GlobalAlloc(GMEM_ZEROINIT, bytes);
-  if (block) std::memset(block, 0, bytes);
-  return block;
-}
+// GMEM_ZEROINIT hands the block back zero-filled; a second pass would only cost time.
+void* AllocMem(DWORD bytes) { return GlobalAlloc(GMEM_ZEROINIT, bytes); }
 
 void FreeMem(void* block) {
   if (block) GlobalFree(block);

@@ -1,12 +1,11 @@
-#include "description/image_cache.h"
+#include "context/model_record.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/languages.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
 
 namespace {
 const WCHAR kDefaultDriverSubdir[] = u"\\spool\\drivers\\w32x86\\2\\";
@@ -83,8 +82,8 @@ WCHAR* DriverIniPath(PrinterContext* context) {
   return area->driverIniPath;
 }
 
-WCHAR* ResourceDllPath(PrinterContext* context) {
-  return ResourceDllPathFor(context, GetImageUiResDllName(context), LanguageCode(context));
+WCHAR* ResourceDllPath(PrinterContext* context, const WCHAR* dllName) {
+  return ResourceDllPathFor(context, dllName, LanguageCode(context));
 }
 
 WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const char* languageCode) {
@@ -108,8 +107,8 @@ WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const c
   return buffer;
 }
 
-int IsJapaneseResourceDll(PrinterContext* context) {
-  const WCHAR* path = ResourceDllPath(context);
+int IsJapaneseResourceDll(PrinterContext* context, const WCHAR* dllName) {
+  const WCHAR* path = ResourceDllPath(context, dllName);
   size_t length = WideLength(path);
   if (length < 6) return 0;
   WCHAR first = WideFoldAscii(path[length - 6]);

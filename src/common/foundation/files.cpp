@@ -1,11 +1,10 @@
 #include "foundation/files.h"
 
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
 #include "winsub/windows.h"
 
 namespace {

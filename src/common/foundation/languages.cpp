@@ -1,13 +1,13 @@
 #include "foundation/languages.h"
 
+#include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
-#include "foundation/pending.h"
-#include "foundation/printer_context.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
+#include "persistence/device_store.h"
+#include "settings/item_store.h"
 
 namespace {
 const char kDefaultCode[] = "us";

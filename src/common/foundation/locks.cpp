@@ -1,7 +1,7 @@
 #include "foundation/locks.h"
 
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "context/context_cache.h"
+#include "foundation/context_records.h"
 
 namespace {
 constexpr DWORD kSpinCount = 4000;

@@ -1,6 +1,6 @@
 #include "foundation/number_format.h"
 
-#include "foundation/pending.h"
+#include "settings/derived_settings.h"
 
 void CommaDecimal(WCHAR* text) {
   if (!text) return;

@@ -2,10 +2,9 @@
 
 #include <mutex>
 
+#include "foundation/context_records.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
 
 namespace {
 // 0 not yet asked, 1 yes, 2 no. Written without a lock: concurrent first calls compute

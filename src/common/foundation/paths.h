@@ -26,10 +26,14 @@ WCHAR* DriverDirectoryByHandle(HANDLE printer, WCHAR* buffer, DWORD capacity);
 WCHAR* DriverDirectoryByHandleEx(HANDLE printer, WCHAR* buffer, DWORD capacity, const DRIVER_INFO_3W* info);
 WCHAR* DriverDirFile(PrinterContext* context, const WCHAR* fileName);
 WCHAR* DriverIniPath(PrinterContext* context);
-WCHAR* ResourceDllPath(PrinterContext* context);
-// ResourceDllPath over a given DLL name and language code.
+// The per-language resource DLL of dllName (the description image's UI resource DLL name):
+// the driver directory and the name with the two letters before its extension replaced by
+// the context's language code.
+WCHAR* ResourceDllPath(PrinterContext* context, const WCHAR* dllName);
+// ResourceDllPath over a given language code.
 WCHAR* ResourceDllPathFor(PrinterContext* context, const WCHAR* dllName, const char* languageCode);
-int IsJapaneseResourceDll(PrinterContext* context);
+// 1 when ResourceDllPath of dllName carries the letters "jp".
+int IsJapaneseResourceDll(PrinterContext* context, const WCHAR* dllName);
 WCHAR* PathInDriverDirByHandle(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, HANDLE printer);
 WCHAR* PathInDriverDirEx(WCHAR* buffer, DWORD capacity, const WCHAR* fileName, HANDLE printer,
                          const DRIVER_INFO_3W* info);

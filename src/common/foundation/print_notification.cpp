@@ -2,9 +2,9 @@
 
 #include "foundation/alloc.h"
 #include "foundation/paths.h"
-#include "foundation/pending.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
+#include "settings/item_store.h"
 #include "winsub/windows.h"
 
 namespace {

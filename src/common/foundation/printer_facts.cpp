@@ -1,10 +1,9 @@
 #include "foundation/printer_facts.h"
 
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
 
 namespace {
 enum class InfoSource { kPrinter, kDriver };

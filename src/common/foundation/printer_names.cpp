@@ -1,10 +1,10 @@
+#include "context/model_record.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
 
 namespace {
 constexpr DWORD kDsValueBytes = 260;

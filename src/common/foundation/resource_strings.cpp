@@ -1,11 +1,15 @@
 #include "foundation/resource_strings.h"
 
+#include "description/image_cache.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/number_format.h"
 #include "foundation/paths.h"
-#include "foundation/pending.h"
-#include "foundation/printer_context.h"
 #include "foundation/text_convert.h"
+#include "modules/feature_modules.h"
+#include "settings/derived_settings.h"
+#include "settings/item_store.h"
+#include "settings/length_units.h"
 
 namespace {
 constexpr LONG kFirstSlotString = 109;  // custom-size slots 0-9 name strings 109-118
@@ -181,7 +185,7 @@ HMODULE GetResourceModuleAt(PrinterContext* context, const WCHAR* path) {
 HMODULE GetResourceModule(PrinterContext* context) {
   if (!context) return nullptr;
   if (context->resourceModule) return context->resourceModule;
-  return GetResourceModuleAt(context, ResourceDllPath(context));
+  return GetResourceModuleAt(context, ResourceDllPath(context, GetImageUiResDllName(context)));
 }
 
 PrinterContext* ReleaseResourceModules(PrinterContext* context) {

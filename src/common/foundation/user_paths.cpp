@@ -1,10 +1,11 @@
+#include "context/model_record.h"
+#include "context/template_context.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
-#include "foundation/printer_context.h"
 #include "foundation/wide_text.h"
-#include "foundation/work_area.h"
 
 namespace {
 typedef BOOL (*ProfileDirectoryProc)(HANDLE token, LPWSTR directory, LPDWORD size);

@@ -1,5 +1,4 @@
-// The custom-size limits of the model variant. The model's paper-limit table does not
-// exist yet, so no row matches and the model record copy keeps the static limits.
-#include "foundation/pending.h"
+// Stub until the paper-size module: no model limit row matches, so the record keeps the static limits.
+#include "modules/feature_modules.h"
 
 int ApplyModelFreeSizeLimits(PrinterContext*) { return 0; }

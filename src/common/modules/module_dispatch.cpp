@@ -1,13 +1,10 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
 // events. The module hooks themselves are not built yet: every row has empty hooks.
 #include "foundation/alloc.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
 #include "modules/module_table.h"
 
 namespace {
-constexpr DWORD kEventInstancesCreated = 1;
-constexpr DWORD kEventInstancesDestroyed = 2;
 constexpr WORD kLastBuiltFeature = 5;
 // Module 4 (chapters) asks for 8 bytes it does not use; the size is kept as the table has it.
 constexpr int64_t kChapterPrivateSize = 8;
@@ -67,7 +64,7 @@ void CreateModuleInstances(PrinterContext* context) {
   }
   instances->rows = rows;
   instances->count = count;
-  BroadcastModuleEvent(context, kEventInstancesCreated, nullptr);
+  BroadcastModuleEvent(context, kModuleEventInstancesCreated, nullptr);
 }
 
 void DestroyModuleInstances(PrinterContext* context) {
@@ -77,7 +74,7 @@ void DestroyModuleInstances(PrinterContext* context) {
   area->chapterEntries = nullptr;
   ModuleInstances* instances = InstancesOf(context);
   if (!instances) return;
-  BroadcastModuleEvent(context, kEventInstancesDestroyed, nullptr);
+  BroadcastModuleEvent(context, kModuleEventInstancesDestroyed, nullptr);
   for (int32_t i = 0; instances->rows && i < instances->count; ++i) FreeMem(instances->rows[i].privateData);
   FreeMem(instances->rows);
   FreeMem(instances);
@@ -93,7 +90,7 @@ void SendModuleCommand(PrinterContext* context, WORD command) {
   }
 }
 
-void BroadcastModuleEvent(PrinterContext* context, DWORD event, void* params) {
+void BroadcastModuleEvent(PrinterContext* context, ModuleEvent event, void* params) {
   ModuleInstances* instances = InstancesOf(context);
   if (!instances || !instances->rows) return;
   for (int32_t i = 0; i < instances->count; ++i) {

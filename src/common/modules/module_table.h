@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "kolt/page_records.h"
+#include "modules/feature_modules.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -37,16 +38,6 @@ inline constexpr int kFeatureModuleCount = 10;
 const FeatureModuleEntry* GetFeatureModules(int32_t* count);
 // The context's instance rows (count written), or null when it has none.
 FeatureModuleEntry* GetModuleInstanceRows(PrinterContext* context, int32_t* count);
-
-void CreateModuleInstances(PrinterContext* context);
-void DestroyModuleInstances(PrinterContext* context);
-void SendModuleCommand(PrinterContext* context, WORD command);
-// Raises a module event with its parameter record; callers read the record afterwards.
-void BroadcastModuleEvent(PrinterContext* context, DWORD event, void* params);
-// The value of a module condition item (1302 to 1461).
-int EvalModuleCondition(PrinterContext* context, WORD conditionId);
-// 1 for feature ids 0 to 5 (every feature the callers guard is built in).
-int IsBuildFeatureOn(PrinterContext* context, WORD featureId, int unused);
 
 int EmptyCommandHook(PrinterContext* context, WORD command, void* privateData);
 int EmptyControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,

@@ -1,13 +1,15 @@
-// Frees the heap font lists of a context's current settings image; the counts are left.
+// Stub until the device settings store: the three font lists are freed through their image slots.
 #include "foundation/alloc.h"
-#include "foundation/image_fields.h"
-#include "foundation/pending.h"
+#include "foundation/context_records.h"
+#include "persistence/device_store.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
 
 int FreeFontTables(PrinterContext* context) {
   if (!context || !context->settingsImage) return 1;
-  for (WORD id : {kSettingDeviceFont, kSettingOptionFont, kSettingFontTable}) {
-    FreeMem(ReadListPointer(context->settingsImage, id));
-    WriteListPointer(context->settingsImage, id, nullptr);
+  for (WORD id : {kSetting_rdmDeviceFont, kSetting_rdmOptionFont, kSetting_rdmFontTable}) {
+    FreeMem(*GetFontTableSlot(context->settingsImage, id));
+    *GetFontTableSlot(context->settingsImage, id) = nullptr;
   }
   return 1;
 }

@@ -1,5 +1,4 @@
-// The load of stored settings at context creation. The device settings store does not
-// exist yet: nothing is loaded and the context keeps its default image.
-#include "foundation/pending.h"
+// Stub until the device settings store: nothing is loaded and the context keeps its default image.
+#include "persistence/device_store.h"
 
 int LoadPrinterSettings(PrinterContext*) { return 1; }

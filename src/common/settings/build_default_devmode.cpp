@@ -1,10 +1,13 @@
-// Stub until the default settings image: the header is stamped and every item takes its description default;
-// the public fields, derived items and printer DEVMODE are not applied.
+// Stub until the default settings image: the header is stamped, every item takes its
+// description default and the languages that of the help file; no public-field defaults,
+// derived items or printer DEVMODE.
 #include "foundation/alloc.h"
-#include "foundation/pending.h"
-#include "foundation/printer_context.h"
+#include "foundation/context_records.h"
+#include "foundation/languages.h"
 #include "settings/item_defaults.h"
-#include "settings/option_items.h"
+#include "settings/item_store.h"
+#include "settings/settings_image.h"
+#include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "winsub/unaligned.h"
 
@@ -30,6 +33,9 @@ BYTE* BuildDefaultDevmode(PrinterContext* context, WORD) {
   BYTE* previous = context->settingsImage;
   context->settingsImage = image;
   ApplyItemDescriptionDefaults(context);
+  int language = LanguageFromHelpFile(context);
+  SetItemValue(context, kSetting_rdmLanguageID, language);
+  SetItemValue(context, kSetting_rdmDspLanguageID, language);
   context->settingsImage = previous;
   return image;
 }

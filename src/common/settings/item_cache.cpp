@@ -1,9 +1,8 @@
 // The item-reference cache and the sheet orientation that the store's value lists need.
 #include "settings/item_cache.h"
 
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
-#include "settings/option_items.h"
+#include "foundation/context_records.h"
+#include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
 static_assert(static_cast<int>(kCachedItemCount) == static_cast<int>(kItemCacheSlots),

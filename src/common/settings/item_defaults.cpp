@@ -1,8 +1,8 @@
 #include "settings/item_defaults.h"
 
 #include "description/desc_queries.h"
-#include "foundation/printer_context.h"
-#include "settings/option_items.h"
+#include "foundation/context_records.h"
+#include "settings/item_store.h"
 #include "settings/setting_locks.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "settings/item_cache.h"
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "settings/setting_locks.h"
 #include "settings/setting_services.h"
 #include "tables/setting_ids.h"

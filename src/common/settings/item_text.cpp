@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
-#include "foundation/printer_context.h"
+#include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
-#include "foundation/work_area.h"
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "winsub/unaligned.h"
 
 namespace {

@@ -1,12 +1,10 @@
 // Item lookup, field addressing, typed reads and writes with change marking, and the
 // small answers of the store.
-#include "settings/option_items.h"
-
 #include <atomic>
 #include <cstring>
 
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
+#include "settings/item_store.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"

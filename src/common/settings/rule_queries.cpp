@@ -2,8 +2,8 @@
 
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
-#include "foundation/printer_context.h"
-#include "settings/option_items.h"
+#include "foundation/context_records.h"
+#include "settings/item_store.h"
 #include "settings/rule_eval.h"
 #include "tables/setting_ids.h"
 

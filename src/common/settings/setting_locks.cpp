@@ -1,6 +1,6 @@
 #include "settings/setting_locks.h"
 
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
 namespace {

@@ -1,12 +1,10 @@
 #include "settings/setting_services.h"
 
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
 namespace {
 constexpr WORD kFreeSizeTrayStride = 4;  // wdmFreeSize1Tray to wdmFreeSize10Tray, every fourth id
-constexpr DWORD kCommaLanguageFirst = 2;
-constexpr DWORD kCommaLanguageLast = 15;
 constexpr DWORD kRemapFeatureBit = 15;
 
 const WORD kRemappedSettings[] = {
@@ -28,11 +26,6 @@ int IsRemappedItem(WORD settingId) {
       (settingId - kSetting_wdmFreeSize1Tray) % kFreeSizeTrayStride == 0)
     return 1;
   return 0;
-}
-
-int IsCommaDecimalLanguage(PrinterContext* context) {
-  INT_PTR language = GetItemValue(context, kSetting_rdmLanguageID);
-  return language >= kCommaLanguageFirst && language <= kCommaLanguageLast ? 1 : 0;
 }
 
 DWORD StoreTrayValue(LONG, WORD settingId, INT_PTR value, PrinterContext* context) {

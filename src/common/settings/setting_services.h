@@ -1,6 +1,6 @@
 // Small answers about settings that other parts of the library ask for: which settings are
-// trays (and so pass through the model's remap table), the decimal comma of the language,
-// and the setting users of the environment services.
+// trays (and so pass through the model's remap table), and the setting users of the
+// environment services.
 #pragma once
 #include "winsub/windows.h"
 
@@ -8,8 +8,6 @@ struct PrinterContext;
 
 // 1 for the tray settings whose option codes pass through the model's remap table.
 int IsRemappedItem(WORD settingId);
-// 1 when rdmLanguageID names a language that writes decimals with a comma.
-int IsCommaDecimalLanguage(PrinterContext* context);
 // Stores a tray value read from the device; the device code does not change what is stored.
 DWORD StoreTrayValue(LONG deviceCode, WORD settingId, INT_PTR value, PrinterContext* context);
 // The value of wdmCustomFunc0 to wdmCustomFunc31; 0 for any other id.

@@ -3,16 +3,13 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
-#include "modules/module_table.h"
-#include "settings/option_items.h"
+#include "foundation/context_records.h"
+#include "modules/feature_modules.h"
+#include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 
 namespace {
-constexpr DWORD kEventSnapshotPushed = 26;
-constexpr DWORD kEventSnapshotRestored = 27;
 constexpr uint64_t kItemChangeState = 0x3;
 
 void CopyImage(BYTE* to, const BYTE* from) {
@@ -41,7 +38,7 @@ void PushDevmodeSnapshot(PrinterContext* context) {
   area->changeState[2] = area->changeState[1];
   CopyImage(area->undoImages[0], context->settingsImage);
   area->changeState[1] = area->changeState[0];
-  BroadcastModuleEvent(context, kEventSnapshotPushed, nullptr);
+  BroadcastModuleEvent(context, kModuleEventSnapshotPushed, nullptr);
 }
 
 void PopDevmodeSnapshot(PrinterContext* context, int restore) {
@@ -63,7 +60,7 @@ void PopDevmodeSnapshot(PrinterContext* context, int restore) {
       auto* rows = const_cast<OptionItem*>(context->optionItems->rows);
       for (int i = 0; i < context->optionItems->count; ++i) rows[i].flags &= ~kItemChangeState;
     }
-    BroadcastModuleEvent(context, kEventSnapshotRestored, nullptr);
+    BroadcastModuleEvent(context, kModuleEventSnapshotRestored, nullptr);
   } else {
     FreeMem(area->pendingFontTable);
     area->pendingFontTable = nullptr;

@@ -1,8 +1,8 @@
 // Setting ids by catalogue name (generated from data/model/catalogue.tsv).
 #pragma once
-#include "winsub/types.h"
+#include <cstdint>
 
-enum : WORD {
+enum : uint16_t {
   kSetting_dmDeviceName = 1,
   kSetting_dmSpecVersion = 2,
   kSetting_dmDriverVersion = 3,

@@ -11,21 +11,21 @@
 namespace winsub::machine {
 // Attach this process to the machine at dir, creating the standard tree when missing.
 // Answers false when the directory cannot be made or the database cannot be opened.
-WINSUB_API bool Attach(const std::string& dir);
+WINSUB_CXX_API bool Attach(const std::string& dir);
 // The attached root, attaching through WINSUB_ROOT on first use; empty when none.
-WINSUB_API std::string Root();
+WINSUB_CXX_API std::string Root();
 // Drop this process's database connection and root (tests that switch machines).
-WINSUB_API void Detach();
+WINSUB_CXX_API void Detach();
 
 // Machine settings: code page, clock, OS version, locale, identity ... kept in machine.db
 // so that every process of the root sees the same values.
-WINSUB_API std::string GetSetting(const std::string& name, const std::string& fallback);
-WINSUB_API long long GetSettingInt(const std::string& name, long long fallback);
-WINSUB_API bool SetSetting(const std::string& name, const std::string& value);
+WINSUB_CXX_API std::string GetSetting(const std::string& name, const std::string& fallback);
+WINSUB_CXX_API long long GetSettingInt(const std::string& name, long long fallback);
+WINSUB_CXX_API bool SetSetting(const std::string& name, const std::string& value);
 
 // Translate a Windows path (C:\..., relative paths are taken from C:\) into a host path
 // inside the root, matching each existing component without regard to case. Components
 // that do not exist yet keep their spelling. Answers false for a path outside drive C:
 // or when no root is attached.
-WINSUB_API bool ToHostPath(const std::u16string& windowsPath, std::string& hostPath);
+WINSUB_CXX_API bool ToHostPath(const std::u16string& windowsPath, std::string& hostPath);
 }  // namespace winsub::machine

@@ -2,8 +2,8 @@
 
 #include "context_machine.h"
 #include "description/image_cache.h"
-#include "foundation/image_fields.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
+#include "settings/item_store.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 
@@ -122,11 +122,13 @@ TEST_F(ContextTest, DocumentPropertiesVariantTwoNeedsModeWordTwo) {
 TEST_F(ContextTest, SheaferBitZeroDestroysInsteadOfParking) {
   HANDLE printer = AddPrinter(u"P1");
   PrinterContext* context = Acquire(printer);
-  ASSERT_EQ(WriteImageNumber(context, context->settingsImage, kSettingSheafer, 3), 1);
+  constexpr WORD kSettingSheafer = 724;  // rdmSheafer
+  OptionItem* sheafer = FindItemById(context, kSettingSheafer);
+  WriteItemValue(context, sheafer, 3);
   ReleasePrinterContext(context);
   EXPECT_EQ(CachedContextCount(2), 0);
   context = Acquire(printer);
-  ASSERT_EQ(WriteImageNumber(context, context->settingsImage, kSettingSheafer, 2), 1);
+  WriteItemValue(context, FindItemById(context, kSettingSheafer), 2);
   ReleasePrinterContext(context);
   EXPECT_EQ(CachedContextCount(2), 1);
 }

@@ -2,16 +2,17 @@
 
 #include <cstring>
 
+#include "context/library_state.h"
 #include "context_machine.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
-#include "foundation/image_fields.h"
-#include "foundation/library_state.h"
+#include "foundation/context_records.h"
 #include "foundation/locks.h"
-#include "foundation/pending.h"
-#include "foundation/work_area.h"
+#include "persistence/device_store.h"
+#include "settings/item_store.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
+#include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "winsub/faults.h"
 
@@ -137,27 +138,27 @@ TEST_F(ContextTest, SavedImageFontListsAreSeparateBlocks) {
   struct List {
     WORD countId, listId;
     DWORD recordBytes, count;
-  } lists[] = {{kSettingDeviceFontNum, kSettingDeviceFont, 68, 2},
-               {kSettingOptionFontNum, kSettingOptionFont, 68, 1},
-               {kSettingFontTableNum, kSettingFontTable, 128, 3}};
+  } lists[] = {{kSetting_rdmDeviceFontNum, kSetting_rdmDeviceFont, 68, 2},
+               {kSetting_rdmOptionFontNum, kSetting_rdmOptionFont, 68, 1},
+               {kSetting_rdmFontTableNum, kSetting_rdmFontTable, 128, 3}};
   for (const List& list : lists) {
     auto* block = static_cast<BYTE*>(AllocMem(list.count * list.recordBytes));
     std::memset(block, 0x40 + list.count, list.count * list.recordBytes);
-    WriteImageNumber(context, context->settingsImage, list.countId, list.count);
-    WriteListPointer(context->settingsImage, list.listId, block);
+    SetItemValue(context, list.countId, list.count);
+    *GetFontTableSlot(context->settingsImage, list.listId) = block;
   }
   FreeSavedImageLists(context);
   ASSERT_EQ(TakeSavedImage(context), 1);
   BYTE* saved = context->workArea->savedImage;
   for (const List& list : lists) {
-    EXPECT_EQ(ReadImageNumber(context, saved, list.countId), list.count);
-    auto* copy = static_cast<BYTE*>(ReadListPointer(saved, list.listId));
+    EXPECT_EQ(GetSavedValue(context, list.countId), static_cast<INT_PTR>(list.count));
+    auto* copy = static_cast<BYTE*>(*GetFontTableSlot(saved, list.listId));
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, ReadListPointer(context->settingsImage, list.listId));
+    EXPECT_NE(copy, *GetFontTableSlot(context->settingsImage, list.listId));
   }
   FreeFontTables(context);
   for (const List& list : lists) {
-    auto* copy = static_cast<BYTE*>(ReadListPointer(saved, list.listId));
+    auto* copy = static_cast<BYTE*>(*GetFontTableSlot(saved, list.listId));
     EXPECT_EQ(copy[list.count * list.recordBytes - 1], 0x40 + list.count)
         << "the saved list outlives the current one";
   }
@@ -168,9 +169,9 @@ TEST_F(ContextTest, AnEmptyListIsSavedAsNone) {
   HANDLE printer = AddPrinter(u"P1");
   PrinterContext* context = Acquire(printer);
   void* block = AllocMem(68);
-  WriteListPointer(context->settingsImage, kSettingDeviceFont, block);  // a list without a count
+  *GetFontTableSlot(context->settingsImage, kSetting_rdmDeviceFont) = block;  // a list without a count
   ASSERT_EQ(TakeSavedImage(context), 1);
-  EXPECT_EQ(ReadListPointer(context->workArea->savedImage, kSettingDeviceFont), nullptr);
+  EXPECT_EQ(*GetFontTableSlot(context->workArea->savedImage, kSetting_rdmDeviceFont), nullptr);
   DestroyPrinterContext(context, kDestroyNowReason);
 }
 

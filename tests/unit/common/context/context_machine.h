@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/printer_context.h"
+#include "context/printer_context.h"
 #include "machine_fixture.h"
 #include "winsub/windows.h"
 

@@ -1,10 +1,10 @@
-#include "foundation/library_variant.h"
+#include "context/library_variant.h"
 
 #include <gtest/gtest.h>
 
 #include "context_machine.h"
 #include "description/image_cache.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
 #include "tables/page_tables.h"
 #include "winsub/faults.h"
 
@@ -25,7 +25,8 @@ struct Variants : ContextTest {
 }  // namespace
 
 TEST_F(Variants, GraphicsContextsReadTheStaticPages) {
-  static constexpr LibraryVariant kGraphics = {nullptr, nullptr, nullptr, nullptr, nullptr, 1, 1, 1};
+  static constexpr LibraryVariant kGraphics = {
+      .sharesStaticPages = 1, .keepsResourceModules = 1, .keepsBidiResults = 1};
   RegisterLibraryVariant(&kGraphics);
   HANDLE printer = AddPrinter(u"P1");
   long long live = winsub::faults::LiveAllocations();
@@ -38,8 +39,10 @@ TEST_F(Variants, GraphicsContextsReadTheStaticPages) {
 }
 
 TEST_F(Variants, InterfaceHooksShapeTheContext) {
-  static constexpr LibraryVariant kInterface = {
-      AddUserPathsMode, JapaneseHelp, nullptr, CountRelease, KeepClass, 0, 0, 0};
+  static constexpr LibraryVariant kInterface = {.extraContextMode = AddUserPathsMode,
+                                                .helpLanguage = JapaneseHelp,
+                                                .releaseInterfaceObjects = CountRelease,
+                                                .applyChangeClass = KeepClass};
   RegisterLibraryVariant(&kInterface);
   HANDLE printer = AddPrinter(u"P1");
   gReleased = 0;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "desc_test_support.h"
-#include "description/desc_dump.h"
 #include "description/desc_image.h"
-#include "description/desc_image_dump.h"
+#include "diagnostics/desc_dump.h"
+#include "diagnostics/desc_image_dump.h"
 #include "foundation/alloc.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"

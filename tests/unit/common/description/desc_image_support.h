@@ -9,7 +9,7 @@
 
 #include "desc_test_support.h"
 #include "description/desc_image.h"
-#include "description/desc_image_dump.h"
+#include "diagnostics/desc_image_dump.h"
 #include "foundation/alloc.h"
 
 inline std::string ReadSourceFile(const std::string& relative) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "context/printer_context.h"
 #include "desc_image_support.h"
-#include "foundation/printer_context.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "desc_test_support.h"
-#include "description/desc_dump.h"
+#include "diagnostics/desc_dump.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "settings/option_items.h"
-
 #include <cstring>
 #include <vector>
 
 #include "settings/item_cache.h"
+#include "settings/item_store.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

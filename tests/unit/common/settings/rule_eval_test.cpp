@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
-#include "foundation/library_variant.h"
-#include "foundation/work_area.h"
-#include "settings/option_items.h"
+#include "foundation/context_records.h"
+#include "settings/item_store.h"
 #include "settings/rule_queries.h"
 #include "settings_fixture.h"
 #include "tables/model_tables.h"

@@ -4,9 +4,10 @@
 
 #include <climits>
 
+#include "settings/derived_settings.h"
 #include "settings/free_size_codes.h"
 #include "settings/item_cache.h"
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "settings/setting_locks.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "../context/context_machine.h"
-#include "foundation/printer_context.h"
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
 
 class SettingsTest : public ContextTest {
  protected:

@@ -7,7 +7,7 @@
 #include "foundation/alloc.h"
 #include "foundation/resource_strings.h"
 #include "modules/module_table.h"
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, DispatchVisitsRowsInOrderUntilTheFirstAnswer) {
     SendModuleCommand(context_, 312);
     EXPECT_EQ(recorder.rows, c.visited);
     recorder.rows.clear();
-    BroadcastModuleEvent(context_, 11, nullptr);
+    BroadcastModuleEvent(context_, kModuleEventSettingsReplaced, nullptr);
     EXPECT_EQ(recorder.rows, c.visited);
   }
   const FeatureModuleEntry* table = GetFeatureModules(nullptr);

@@ -1,0 +1,50 @@
+// What differs between the three deliverables in the common library's behaviour: one table
+// that each deliverable registers in its DllMain attach, the only registration point. The
+// common library is compiled once; a deliverable that registers nothing gets the common
+// behaviour. Deliverables initialise it with designated initialisers naming only what
+// differs, and a new difference is a new field (or sub-table), never a second setter.
+#pragma once
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// Which deliverable's form of a settings operation runs; the common form is koltexc's.
+enum : BYTE { kSettingsFormExc = 0, kSettingsFormUi = 1, kSettingsFormGr = 2 };
+
+struct LibraryVariant {
+  // Mode bits added to every context created while they apply (the interface DLL's
+  // conversion and installation work). Null: no bits are added.
+  DWORD (*extraContextMode)() = nullptr;
+  // The help-file language of a new context. Null: GetHelpLanguage.
+  const char* (*helpLanguage)(PrinterContext* context) = nullptr;
+  // Runs for a kind-0 context after its stored settings are loaded, before the snapshot.
+  // Null: nothing runs.
+  void (*afterStoredSettings)(PrinterContext* context) = nullptr;
+  // Releases the interface DLL's GDI objects of a context being destroyed. Null: a context
+  // has none.
+  void (*releaseInterfaceObjects)(PrinterContext* context) = nullptr;
+  // Side effects of an option change by its change class (the property-sheet framework).
+  // Null: ApplyChangeClass does nothing.
+  void (*applyChangeClass)(PrinterContext* context, WORD changeClass) = nullptr;
+  // Contexts use the static page table instead of a copy. 0: each context copies the pages.
+  BYTE sharesStaticPages = 0;
+  // A context's resource modules stay loaded after it. 0: destruction frees them.
+  BYTE keepsResourceModules = 0;
+  // Stored-settings loads leave the per-user bidi results alone. 0: they write them back
+  // and clear them.
+  BYTE keepsBidiResults = 0;
+  // The form of the settings operations that differ per deliverable. kSettingsFormExc: the
+  // common form.
+  BYTE settingsForm = kSettingsFormExc;
+};
+
+// Registers the deliverable's variant; null restores the common behaviour. The table must
+// outlive the registration (deliverables pass a static constant).
+void RegisterLibraryVariant(const LibraryVariant* variant);
+const LibraryVariant* GetLibraryVariant();
+
+// The settings form of the registered variant.
+BYTE GetSettingsForm();
+
+// The change-class side effects of the registered variant; nothing without one.
+void ApplyChangeClass(PrinterContext* context, WORD changeClass);

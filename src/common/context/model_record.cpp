@@ -1,0 +1,15 @@
+#include <cstring>
+
+#include "context/printer_context.h"
+#include "foundation/text_convert.h"
+
+const char* ModelRecordText(const PrinterContext* context, int slot) {
+  if (!context || !context->modelRecord || slot < 0 || slot >= 67) return nullptr;
+  return context->modelRecord[slot].text;
+}
+
+const WCHAR* ModelRecordWide(const PrinterContext* context, int slot, WCHAR* buffer, int chars) {
+  const char* text = ModelRecordText(context, slot);
+  if (!text || !buffer || chars <= 0 || std::strlen(text) >= static_cast<size_t>(chars)) return nullptr;
+  return AnsiToWide(buffer, text, chars);
+}

@@ -1,0 +1,5 @@
+#include "foundation/no_op_hooks.h"
+
+void NoOpHook(DWORD, PrinterContext*) {}
+
+void NoOpHook4(WORD, DWORD, DWORD, PrinterContext*) {}

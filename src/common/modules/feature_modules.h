@@ -1,0 +1,36 @@
+// The feature modules as the rest of the common library calls them: the per-context
+// instances, event dispatch, and the custom-size queries of the paper-size module.
+#pragma once
+#include "modules/module_events.h"
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// The per-context instances (event 1 once they exist, event 2 before they go).
+void CreateModuleInstances(PrinterContext* context);
+void DestroyModuleInstances(PrinterContext* context);
+// Raises a module event with its parameter record (the record type beside the event's id in
+// module_events.h, or null); callers read the record's answer fields afterwards.
+void BroadcastModuleEvent(PrinterContext* context, ModuleEvent event, void* params);
+// Offers a module command to the rows in table order until one handles it; callers read any
+// answer from the settings.
+void SendModuleCommand(PrinterContext* context, WORD command);
+// The value of a module condition item (1302 to 1461).
+int EvalModuleCondition(PrinterContext* context, WORD conditionId);
+// 1 for feature ids 0 to 5 (every feature the callers guard is built in).
+int IsBuildFeatureOn(PrinterContext* context, WORD featureId, int unused);
+
+// The custom-size limits of the model variant into the context's model record copy; 1 when
+// a row matched.
+int ApplyModelFreeSizeLimits(PrinterContext* context);
+// The custom-size limits in 1/1200 inch of a tray and orientation; lengths with flag 1,
+// widths with flag 0. 1 when a row matched, else 0 with both outs 0.
+int GetFreeSizeLimits(PrinterContext* context, LONG tray, LONG orientation, LONG* maximum, LONG* minimum,
+                      int lengthFlag);
+// Custom-size slot n (0-9) of the work area's cache: its 64-byte ANSI name, width and length
+// in 1/1200 inch, tray and orientation. 0 when the cache holds no such slot.
+int ReadFreeSizeSlot(PrinterContext* context, int slot, char* name64, LONG* width, LONG* length, LONG* tray,
+                     LONG* orientation);
+// The paper a fit output size stands for in the user's region: Letter (1) or Tabloid (3) in
+// a Letter region, A4 (9) or A3 (8) elsewhere; small or large as the feature modules say.
+int GetRegionFitPaper(PrinterContext* context);

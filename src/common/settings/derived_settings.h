@@ -1,0 +1,7 @@
+// Settings derived from other settings, as the layers below the settings core ask for them.
+#pragma once
+
+struct PrinterContext;
+
+// 1 when rdmLanguageID names a language that writes decimals with a comma.
+int IsCommaDecimalLanguage(PrinterContext* context);
