@@ -3,7 +3,7 @@
 #include "settings/builtin_conditions.h"
 #include "settings/conditions.h"
 #include "settings/item_cache.h"
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "settings/output_paper.h"
 #include "tables/setting_ids.h"
 

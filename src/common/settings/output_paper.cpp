@@ -1,8 +1,8 @@
 // Stub until the setting services: the region fit never applies (NeedsRegionPaperFit reads 0).
 #include "settings/output_paper.h"
 
-#include "foundation/pending.h"
-#include "settings/option_items.h"
+#include "modules/feature_modules.h"
+#include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
 int NeedsRegionPaperFit(PrinterContext*) { return 0; }

@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "foundation/work_area.h"
+#include "foundation/context_records.h"
 #include "settings/builtin_conditions.h"
 #include "settings/item_cache.h"
-#include "settings/option_items.h"
+#include "settings/item_store.h"
 #include "settings/rule_eval.h"
 #include "settings_fixture.h"
 #include "tables/model_tables.h"
