@@ -11,6 +11,7 @@
 #include "context/printer_context.h"
 #include "description/image_cache.h"
 #include "foundation/locks.h"
+#include "test_machine.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/spooler.h"
@@ -23,27 +24,12 @@ HANDLE SamplePrinter() {
   static HANDLE printer = [] {
     const char* base = std::getenv("KOLT_SOURCE_DIR");
     std::string source = std::string(base ? base : ".") + "/samples/KOLTFEND.RPD";
-    std::string driverFile = winsub::machine::Root() + "/driver-file.bin";
-    FILE* file = std::fopen(driverFile.c_str(), "wb");
-    if (!file) return HANDLE{nullptr};
-    std::fputs("driver", file);
-    std::fclose(file);
-    winsub::host::DriverSpec spec;
-    spec.name = u"KOLT Bench Driver";
-    spec.driver = {driverFile, u"KOLTGR.DLL"};
-    spec.data = {source, u"KOLTFEND.RPD"};
-    spec.config = {driverFile, u"KOLTUI.DLL"};
-    winsub::machine::SetSetting("user.admin", "1");
-    winsub::host::PrinterSpec printerSpec;
-    printerSpec.name = u"Bench";
-    printerSpec.driver = spec.name;
-    HANDLE opened = nullptr;
-    std::u16string name = printerSpec.name;
-    if (!winsub::host::AddDriver(spec) || !winsub::host::AddPrinter(printerSpec) ||
-        !OpenPrinterW(name.data(), &opened, nullptr)) {
+    test_machine::SetAdministrator(true);  // the contexts are measured as an administrator's
+    if (!test_machine::InstallDriverFromHostFile(u"KOLT Bench Driver", source, u"KOLTFEND.RPD") ||
+        !test_machine::AddPrinter(u"Bench", u"KOLT Bench Driver"))
       return HANDLE{nullptr};
-    }
-    InitLibraryLocks();
+    HANDLE opened = test_machine::OpenPrinterHandle(u"Bench");
+    if (opened) InitLibraryLocks();
     return opened;
   }();
   return printer;

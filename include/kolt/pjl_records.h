@@ -1,5 +1,6 @@
 // Record layouts of the command-base tables: PJL command rows, their value rows, condition
-// chains and value-list headers, and the watermark command rows.
+// chains and value-list headers, the watermark command rows, and the {count, rows} headers of
+// the small tables the settings API walks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -87,3 +88,25 @@ struct CommandSubstituteRow {
   int32_t carrierSettingId;
 };
 static_assert(sizeof(CommandSubstituteRow) == 8);
+
+// {count, rows} headers, read by the settings API like the value-list headers.
+struct RequiredSettingList {
+  DWORD count;
+  const DWORD* settingIds;
+};
+static_assert(sizeof(RequiredSettingList) == 16);
+static_assert(offsetof(RequiredSettingList, settingIds) == 8);
+
+struct CommandSubstituteTable {
+  DWORD count;
+  const CommandSubstituteRow* rows;
+};
+static_assert(sizeof(CommandSubstituteTable) == 16);
+static_assert(offsetof(CommandSubstituteTable, rows) == 8);
+
+struct WatermarkCommandTable {
+  DWORD count;
+  const WatermarkCommandRow* rows;
+};
+static_assert(sizeof(WatermarkCommandTable) == 16);
+static_assert(offsetof(WatermarkCommandTable, rows) == 8);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the constant-initialised model tables from data/model/*.tsv.
+"""Generates the constant-initialised model tables and the header of design numbers
+(setting_ids.h) from data/model/*.tsv, after checking the rules the data keeps.
 
 usage: modelgen.py ROOT            write the tables under ROOT/src/common/tables/
        modelgen.py --check ROOT    generate in memory and fail (exit 1) when the committed
@@ -222,6 +223,95 @@ def gen_pages(pages, controls, rpd, cat):
     return "".join(out)
 
 
+def check_item_keys(cat, rpd):
+    """A catalogue item's key is the key of the first RPD name that carries its setting."""
+    first = {}
+    for r in rpd:
+        if r["setting_id"] != "0":
+            first.setdefault(r["setting_id"], r["key"])
+    for r in cat:
+        if r["key"] != first.get(r["id"], "0"):
+            fail("setting %s: key %s, the first RPD name of the setting has %s"
+                 % (r["id"], r["key"], first.get(r["id"], "0")))
+
+
+def check_named_controls(named, controls):
+    """Every control a design text names by page and id sits on that page under that id (and
+    that name, where one is given), and no designed id takes a named one."""
+    at = {}
+    for c in controls:
+        at.setdefault((c["page_id"], c["control_id"]), []).append(c["name"])
+    ids = {n["control_id"] for n in named}
+    for n in named:
+        names = at.get((n["page_id"], n["control_id"]))
+        if not names:
+            fail("named control %s is not on page %s" % (n["control_id"], n["page_id"]))
+        if n["name"] and n["name"] not in names:
+            fail("control %s of page %s is not %s" % (n["control_id"], n["page_id"], n["name"]))
+    for c in controls:
+        if c["reason"].endswith("id designed") and c["control_id"] in ids:
+            fail("designed control %s of page %s takes the named id %s"
+                 % (c["name"], c["page_id"], c["control_id"]))
+
+
+def identifier(name):
+    if not name or not (name[0].isalpha() or name[0] == "_") or \
+            not all(ch.isalnum() or ch == "_" for ch in name):
+        fail("%r is not an identifier" % name)
+    return name
+
+
+def gen_setting_ids(cat, counts, pages, controls, kinds, strings):
+    """The design numbers the code names: setting ids by design name (or code name where the
+    design gives none, or shares one name between rows), table counts, page ids, control kinds
+    and the string ids the code loads or decorates."""
+    shared = {}
+    for r in cat:
+        if r["name"]:
+            shared[r["name"]] = shared.get(r["name"], 0) + 1
+    out = [HEADER, "// The model's design numbers by name: table counts, setting ids, page ids, control kinds\n"
+           "// and string ids.\n#pragma once\n#include \"kolt/model_records.h\"\n\n// Table counts.\n"]
+    for name, value in counts:
+        out.append("inline constexpr WORD %s = %d;\n" % (name, value))
+    out.append("\n// Setting ids by the catalogue's setting name; a row without a name of its own takes its\n"
+               "// code name.\nenum SettingId : WORD {\n")
+    seen = set()
+    for r in cat:
+        name = r["code_name"] or (r["name"] if shared.get(r["name"]) == 1 else "")
+        if r["code_name"] and shared.get(r["name"]) == 1:
+            fail("setting %s has a name of its own and a code name" % r["id"])
+        if not name:
+            continue
+        if name in seen:
+            fail("setting name %s twice" % name)
+        seen.add(name)
+        out.append("  kSetting_%s = %s,\n" % (identifier(name), r["id"]))
+    out.append("};\n\n// Page and dialog ids by page name.\nenum PageId : WORD {\n")
+    for p in pages:
+        out.append("  kPage_%s = %s,\n" % (identifier(p["name"]), p["page_id"]))
+    out.append("};\n\n// Control kinds of the static control rows.\nenum ControlKind : WORD {\n")
+    per_kind = {}
+    for c in controls:
+        per_kind[c["kind"]] = per_kind.get(c["kind"], 0) + 1
+    for k in kinds:
+        rows = per_kind.pop(k["kind"], 0)
+        if rows != int(k["count"]):
+            fail("control kind %s: %d rows, %s expected" % (k["kind"], rows, k["count"]))
+        out.append("  kControl%s = %s,\n" % (identifier(k["name"]), k["kind"]))
+    if per_kind:
+        fail("control kinds without a name: %s" % ", ".join(sorted(per_kind)))
+    out.append("};\n\n// String ids of the interface resource DLL that the code names.\n"
+               "enum StringId : UINT {\n")
+    ids = set()
+    for r in strings:
+        if r["string_id"] in ids:
+            fail("string id %s twice" % r["string_id"])
+        ids.add(r["string_id"])
+        out.append("  kString_%s = %s,\n" % (identifier(r["name"]), r["string_id"]))
+    out.append("};\n")
+    return "".join(out)
+
+
 def generate(root):
     cat, rpd, syms, msgs, lists = load(root)
     keys = {r["name"]: r["key"] for r in rpd}
@@ -230,12 +320,28 @@ def generate(root):
             fail("value symbol %s: unknown owner %s" % (s["name"], s["owner"]))
         s["owner_key"] = keys[s["owner"]]
     vls = value_lists(cat, syms, lists)
-    return {"option_item_rows.cpp": gen_option_items(cat, vls), "rpd_name_rows.cpp": gen_rpd(rpd),
+    check_item_keys(cat, rpd)
+    controls = read_tsv(root, "controls.tsv")
+    check_named_controls(read_tsv(root, "named_controls.tsv"), controls)
+    pages = read_tsv(root, "pages.tsv")
+    runs = read_tsv(root, "reset_runs.tsv")
+    model_values = read_tsv(root, "model_values.tsv")
+    counts = [("kOptionItemCount", len(cat)), ("kRpdNameCount", len(rpd)),
+              ("kValueSymbolCount1", sum(s["part"] == "1" for s in syms)),
+              ("kValueSymbolCount2", sum(s["part"] == "2" for s in syms)),
+              ("kMessageCount", len(msgs)), ("kPageCount", len(pages)),
+              ("kControlCount", len(controls)),
+              ("kResetCommandCount", sum(int(r["last_command"]) - int(r["first_command"]) + 1
+                                         for r in runs)),
+              ("kModelValueRowCount", len(model_values))]
+    return {"setting_ids.h": gen_setting_ids(cat, counts, pages, controls,
+                                             read_tsv(root, "control_kinds.tsv"),
+                                             read_tsv(root, "string_ids.tsv")),
+            "option_item_rows.cpp": gen_option_items(cat, vls), "rpd_name_rows.cpp": gen_rpd(rpd),
             "value_symbol_rows.cpp": gen_symbols(syms), "message_rows.cpp": gen_messages(msgs),
-            "reset_command_rows.cpp": gen_reset(read_tsv(root, "reset_runs.tsv")),
-            "model_value_rows.cpp": gen_model_values(read_tsv(root, "model_values.tsv")),
-            "page_rows.cpp": gen_pages(read_tsv(root, "pages.tsv"), read_tsv(root, "controls.tsv"),
-                                       rpd, cat)}
+            "reset_command_rows.cpp": gen_reset(runs),
+            "model_value_rows.cpp": gen_model_values(model_values),
+            "page_rows.cpp": gen_pages(pages, controls, rpd, cat)}
 
 
 def write(files, out_dir):

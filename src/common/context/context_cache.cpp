@@ -25,6 +25,9 @@ struct CacheSlot {
 // Constant-initialised: the deliverables have no global constructors.
 constinit CacheSlot gTables[2][kSlotsPerTable] = {};
 
+// Table 0 holds the capability contexts, table 1 every other mode; each has its own lock.
+constexpr LibraryLock kTableLocks[2] = {kLockCapabilityContexts, kLockOtherContexts};
+
 int TableForMode(DWORD mode) { return mode == kModeCapabilities ? 0 : 1; }
 
 // The name a cached context must carry: the printer name with a connection name rewritten,
@@ -66,7 +69,7 @@ bool Matches(const PrinterContext* context, HANDLE printer, WORD flags, DWORD mo
 // Takes the expired contexts of one table (all of them when all is set) into taken.
 int TakeExpired(int table, int all, DWORD now, PrinterContext** taken) {
   int count = 0;
-  EnterLock(table + 1);
+  LockGuard guard(kTableLocks[table]);
   for (CacheSlot& slot : gTables[table]) {
     // Elapsed time in unsigned arithmetic, so that a context parked just before the tick
     // counter wraps still expires after it.
@@ -74,8 +77,25 @@ int TakeExpired(int table, int all, DWORD now, PrinterContext** taken) {
     taken[count++] = slot.context;
     slot = {};
   }
-  LeaveLock(table + 1);
   return count;
+}
+
+// Takes the first slot of the table whose context matches, handing it the caller's handles
+// when any handle may match.
+PrinterContext* TakeMatch(int table, HANDLE printer, HANDLE secondPrinter, WORD flags, DWORD mode,
+                          int variant, const WCHAR* name) {
+  LockGuard guard(kTableLocks[table]);
+  for (CacheSlot& slot : gTables[table]) {
+    if (!slot.context || !Matches(slot.context, printer, flags, mode, variant, name)) continue;
+    PrinterContext* found = slot.context;
+    slot = {};
+    if (flags & kCreateAnyHandle) {
+      found->printerHandle = printer;
+      found->secondPrinterHandle = secondPrinter;
+    }
+    return found;
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -94,19 +114,7 @@ PrinterContext* FindCachedContext(HANDLE printer, HANDLE secondPrinter, void*, W
   WCHAR* name = LookupName(printer, printerInfo);
   if (!name) return nullptr;
   int table = TableForMode(mode);
-  PrinterContext* found = nullptr;
-  EnterLock(table + 1);
-  for (CacheSlot& slot : gTables[table]) {
-    if (!slot.context || !Matches(slot.context, printer, flags, mode, variant, name)) continue;
-    found = slot.context;
-    slot = {};
-    if (flags & kCreateAnyHandle) {
-      found->printerHandle = printer;
-      found->secondPrinterHandle = secondPrinter;
-    }
-    break;
-  }
-  LeaveLock(table + 1);
+  PrinterContext* found = TakeMatch(table, printer, secondPrinter, flags, mode, variant, name);
   FreeMem(name);
   return found;
 }
@@ -117,7 +125,7 @@ PrinterContext* CacheReleasedContext(PrinterContext* context, WORD reason) {
   if (GetItemValue(context, kSettingSheafer) & 1) return context;
   int table = reason == kReleaseCapabilityReason ? 0 : 1;
   PrinterContext* replaced = nullptr;
-  EnterLock(table + 1);
+  LockGuard guard(kTableLocks[table]);
   DWORD now = CurrentTickCount();
   CacheSlot* target = nullptr;
   for (CacheSlot& slot : gTables[table])
@@ -130,7 +138,6 @@ PrinterContext* CacheReleasedContext(PrinterContext* context, WORD reason) {
     replaced = target->context;
   }
   *target = {context, now};
-  LeaveLock(table + 1);
   return replaced;
 }
 
@@ -142,9 +149,8 @@ void ResetContextCache() {
 int CachedContextCount(int table) {
   if (table != 1 && table != 2) return 0;
   int count = 0;
-  EnterLock(table);
+  LockGuard guard(kTableLocks[table - 1]);
   for (const CacheSlot& slot : gTables[table - 1])
     if (slot.context) ++count;
-  LeaveLock(table);
   return count;
 }

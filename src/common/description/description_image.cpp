@@ -45,44 +45,47 @@ DescImage* ImageFromBcs(PrinterContext* context, LPCWSTR path, int* writeFile) {
   }
   return image;
 }
+
+// Runs under the image lock: the list and the compiler's name lists are process-wide.
+DescImage* FindOrMakeImage(PrinterContext* context) {
+  LockGuard guard(kLockImageList);
+  LPWSTR path = GetDescriptionFilePath(context->secondPrinterHandle);
+  if (!path) {
+    gLastSource = kImageSourceNone;
+    return nullptr;
+  }
+  DescImage* image = FindCachedImage(path);
+  gLastSource = kImageSourceProcessCache;
+  if (!image) {
+    int writeFile = 1;
+    image = ImageFromBcs(context, path, &writeFile);
+    gLastSource = kImageSourceBcsFile;
+    if (!image) {
+      image = CompileDescriptionFile(context, path, writeFile);
+      gLastSource = kImageSourceCompiler;
+    }
+    // An image the list cannot keep would be lost: it is given back and nothing is handed out.
+    if (image && !AddCachedImage(image, path)) {
+      FreeMem(image);
+      image = nullptr;
+    }
+  }
+  FreeMem(path);
+  if (!image) gLastSource = kImageSourceNone;
+  return image;
+}
 }  // namespace
 
 const DescImage* GetDescriptionImage(PrinterContext* context) {
   if (!context) return nullptr;
+  // The image lock is taken also without the global mutex, and always inside it.
   WaitGlobalMutex(context);
-  // Also taken without the global mutex: the list and the compiler's name lists are
-  // process-wide.
-  EnterLock(kImageListLock);
-  DescImage* image = nullptr;
-  LPWSTR path = GetDescriptionFilePath(context->secondPrinterHandle);
-  if (path) {
-    image = FindCachedImage(path);
-    gLastSource = kImageSourceProcessCache;
-    if (!image) {
-      int writeFile = 1;
-      image = ImageFromBcs(context, path, &writeFile);
-      gLastSource = kImageSourceBcsFile;
-      if (!image) {
-        image = CompileDescriptionFile(context, path, writeFile);
-        gLastSource = kImageSourceCompiler;
-      }
-      // An image the list cannot keep would be lost: it is given back and nothing is handed out.
-      if (image && !AddCachedImage(image, path)) {
-        FreeMem(image);
-        image = nullptr;
-      }
-    }
-    FreeMem(path);
-  }
-  if (!image) gLastSource = kImageSourceNone;
-  LeaveLock(kImageListLock);
+  DescImage* image = FindOrMakeImage(context);
   ReleaseGlobalMutex(context);
   return image;
 }
 
 DescImageSource LastDescImageSource() {
-  EnterLock(kImageListLock);
-  DescImageSource source = gLastSource;
-  LeaveLock(kImageListLock);
-  return source;
+  LockGuard guard(kLockImageList);
+  return gLastSource;
 }

@@ -27,12 +27,10 @@ constinit ImageList gImages = {};
 
 DescImage* FindCachedImage(LPCWSTR path) {
   if (!path) return nullptr;
-  DescImage* image = nullptr;
-  EnterLock(kImageListLock);
-  for (ImageCacheEntry* entry = gImages.first; entry && !image; entry = entry->next)
-    if (WideEqualNoCase(entry->key, path)) image = entry->image;
-  LeaveLock(kImageListLock);
-  return image;
+  LockGuard guard(kLockImageList);
+  for (ImageCacheEntry* entry = gImages.first; entry; entry = entry->next)
+    if (WideEqualNoCase(entry->key, path)) return entry->image;
+  return nullptr;
 }
 
 int AddCachedImage(DescImage* image, LPCWSTR path) {
@@ -47,29 +45,33 @@ int AddCachedImage(DescImage* image, LPCWSTR path) {
   }
   WideCopy(key, chars, path);
   *entry = {nullptr, image, key};
-  EnterLock(kImageListLock);
+  LockGuard guard(kLockImageList);
   if (gImages.last)
     gImages.last->next = entry;
   else
     gImages.first = entry;
   gImages.last = entry;
   ++gImages.count;
-  LeaveLock(kImageListLock);
   return 1;
 }
 
 int CachedImageCount() {
-  EnterLock(kImageListLock);
-  int count = static_cast<int>(gImages.count);
-  LeaveLock(kImageListLock);
-  return count;
+  LockGuard guard(kLockImageList);
+  return static_cast<int>(gImages.count);
 }
 
-void FreeImageCache() {
-  EnterLock(kImageListLock);
+namespace {
+// Takes the whole list out, so that the images are freed outside the lock.
+ImageCacheEntry* TakeAllEntries() {
+  LockGuard guard(kLockImageList);
   ImageCacheEntry* entry = gImages.first;
   gImages = {};
-  LeaveLock(kImageListLock);
+  return entry;
+}
+}  // namespace
+
+void FreeImageCache() {
+  ImageCacheEntry* entry = TakeAllEntries();
   while (entry) {
     ImageCacheEntry* next = entry->next;
     FreeMem(entry->image);

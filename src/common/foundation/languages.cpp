@@ -106,7 +106,7 @@ const char* GetHelpLanguage(PrinterContext* context) {
 }
 
 const char* LanguageCode(PrinterContext* context) {
-  return LanguageCodeFromId(static_cast<int>(GetItemValue(context, kSettingLanguageId)));
+  return LanguageCodeFromId(static_cast<int>(GetItemValue(context, kSetting_rdmLanguageID)));
 }
 
 WCHAR* CopyLanguageCode(PrinterContext* context) {
@@ -140,7 +140,7 @@ DWORD ApplyLocaleDefaults(PrinterContext* context) {
     area->defaultUnitInch = inch ? 1 : 0;
     area->defaultPaperSize = inch ? 1 : 9;
   }
-  return SetItemValue(context, kSettingLocaleId, static_cast<DWORD>(inch ? digit : 0));
+  return SetItemValue(context, kSetting_rdmLocaleID, static_cast<DWORD>(inch ? digit : 0));
 }
 
 WCHAR* GetModelsEntry(PrinterContext* context) {

@@ -10,8 +10,6 @@ struct PrinterContext;
 // Number of the language table's end row.
 constexpr WORD kLanguageTableEnd = 0xFFFF;
 constexpr WORD kDefaultLanguageNumber = 1;
-constexpr WORD kSettingLanguageId = 169;  // rdmLanguageID
-constexpr WORD kSettingLocaleId = 172;    // rdmLocaleID
 
 int LanguageIdFromCode(const WCHAR* code);
 const char* LanguageCodeFromId(int number);

@@ -1,5 +1,6 @@
 #include "foundation/os_env.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "foundation/context_records.h"
@@ -7,10 +8,9 @@
 #include "foundation/wide_text.h"
 
 namespace {
-// 0 not yet asked, 1 yes, 2 no. Written without a lock: concurrent first calls compute
-// the same value.
-LONG gNt5State = 0;
-LONG gVersionTerminalState = 0;
+// 0 not yet asked, 1 yes, 2 no. The first answer stored is the one every caller gets.
+constinit std::atomic<LONG> gNt5State{0};
+constinit std::atomic<LONG> gVersionTerminalState{0};
 
 struct TerminalEntry {
   WCHAR driverDirectory[MAX_PATH + 1];
@@ -21,8 +21,24 @@ constexpr int kTerminalEntries = 8;
 std::mutex gTerminalLock;
 TerminalEntry gTerminalEntries[kTerminalEntries] = {};
 int gTerminalNext = 0;
+// The last printer asked about without driver information, and its driver directory: the
+// question comes with every path lookup, so a repeat is answered without the spooler.
+HANDLE gLastPrinter = nullptr;
+WCHAR gLastDirectory[MAX_PATH + 1] = {};
 
 const WCHAR kTerminalHelper[] = u"QV71N886.dll";
+
+// The stored answer (1 yes, 2 no), asking once when there is none; concurrent first
+// callers all get the answer that was stored first.
+template <class Ask>
+int KeepFirstAnswer(std::atomic<LONG>& state, Ask ask) {
+  LONG stored = state.load();
+  if (stored == 0) {
+    LONG answer = ask() ? 1 : 2;
+    if (state.compare_exchange_strong(stored, answer)) stored = answer;
+  }
+  return stored == 1 ? 1 : 0;
+}
 
 bool GetOsVersionEx(OSVERSIONINFOEXW* info) {
   *info = OSVERSIONINFOEXW{};
@@ -50,23 +66,32 @@ int HelperSaysTerminalServices(const WCHAR* driverDirectory) {
   return answer;
 }
 
-bool UsesHelper(HANDLE printer) { return printer && IsNt52ServerOrLater() == 1; }
+// The kept answer for a driver directory, or -1; called under the lock.
+int StoredAnswer(const WCHAR* directory) {
+  for (const TerminalEntry& entry : gTerminalEntries)
+    if (entry.state != 0 && WideEqualNoCase(entry.driverDirectory, directory))
+      return entry.state == 1 ? 1 : 0;
+  return -1;
+}
 
-int TerminalServices(HANDLE printer, const DRIVER_INFO_3W* driverInfo, bool cached) {
-  if (!UsesHelper(printer)) {
-    if (!cached) return VersionSaysTerminalServices();
-    if (gVersionTerminalState == 0) gVersionTerminalState = VersionSaysTerminalServices() ? 1 : 2;
-    return gVersionTerminalState == 1 ? 1 : 0;
+int CachedHelperAnswer(HANDLE printer, const DRIVER_INFO_3W* driverInfo) {
+  {
+    std::lock_guard<std::mutex> hold(gTerminalLock);
+    int known = (!driverInfo && printer == gLastPrinter) ? StoredAnswer(gLastDirectory) : -1;
+    if (known >= 0) return known;
   }
   WCHAR directory[MAX_PATH];
   DriverDirectoryByHandleEx(printer, directory, MAX_PATH, driverInfo);
-  if (!cached) return HelperSaysTerminalServices(directory);
   {
     std::lock_guard<std::mutex> hold(gTerminalLock);
-    for (const TerminalEntry& entry : gTerminalEntries)
-      if (entry.state != 0 && WideEqualNoCase(entry.driverDirectory, directory))
-        return entry.state == 1 ? 1 : 0;
+    if (!driverInfo) {
+      gLastPrinter = printer;
+      WideCopyCut(gLastDirectory, MAX_PATH + 1, directory);
+    }
+    int known = StoredAnswer(directory);
+    if (known >= 0) return known;
   }
+  // The helper DLL is loaded outside the lock.
   int answer = HelperSaysTerminalServices(directory);
   std::lock_guard<std::mutex> hold(gTerminalLock);
   TerminalEntry& slot = gTerminalEntries[gTerminalNext];
@@ -74,6 +99,21 @@ int TerminalServices(HANDLE printer, const DRIVER_INFO_3W* driverInfo, bool cach
   WideCopyCut(slot.driverDirectory, MAX_PATH + 1, directory);
   slot.state = answer ? 1 : 2;
   return answer;
+}
+
+bool UsesHelper(HANDLE printer) { return printer && IsNt52ServerOrLater() == 1; }
+
+int TerminalServices(HANDLE printer, const DRIVER_INFO_3W* driverInfo, bool cached) {
+  if (!UsesHelper(printer)) {
+    if (!cached) return VersionSaysTerminalServices();
+    return KeepFirstAnswer(gVersionTerminalState, [] { return VersionSaysTerminalServices() != 0; });
+  }
+  if (!cached) {
+    WCHAR directory[MAX_PATH];
+    DriverDirectoryByHandleEx(printer, directory, MAX_PATH, driverInfo);
+    return HelperSaysTerminalServices(directory);
+  }
+  return CachedHelperAnswer(printer, driverInfo);
 }
 }  // namespace
 
@@ -85,11 +125,10 @@ BOOL GetOsVersion(OSVERSIONINFOW* info) {
 }
 
 int IsNt5OrLater() {
-  if (gNt5State == 0) {
+  return KeepFirstAnswer(gNt5State, [] {
     OSVERSIONINFOW info;
-    gNt5State = (GetOsVersion(&info) && info.dwMajorVersion >= 5) ? 1 : 2;
-  }
-  return gNt5State == 1 ? 1 : 0;
+    return GetOsVersion(&info) && info.dwMajorVersion >= 5;
+  });
 }
 
 int IsVistaOrLater() {
@@ -128,9 +167,11 @@ int IsTerminalServicesCachedEx(HANDLE printer, const DRIVER_INFO_3W* driverInfo)
 }
 
 void ResetEnvironmentCaches() {
-  gNt5State = 0;
-  gVersionTerminalState = 0;
+  gNt5State.store(0);
+  gVersionTerminalState.store(0);
   std::lock_guard<std::mutex> hold(gTerminalLock);
   for (TerminalEntry& entry : gTerminalEntries) entry = TerminalEntry{};
   gTerminalNext = 0;
+  gLastPrinter = nullptr;
+  gLastDirectory[0] = 0;
 }

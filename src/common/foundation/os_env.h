@@ -14,7 +14,8 @@ int IsWin98OrMe();
 int IsTerminalServices(HANDLE printer);
 int IsTerminalServicesEx(HANDLE printer, const DRIVER_INFO_3W* driverInfo);
 // Cached answers: the helper DLL's answer is kept per driver directory, so that a
-// printer of another driver is asked again; the version-based answer once per process.
+// printer of another driver is asked again, and the last printer's directory is
+// remembered, so that a repeat asks no spooler; the version-based answer once per process.
 int IsTerminalServicesCached(HANDLE printer);
 int IsTerminalServicesCachedEx(HANDLE printer, const DRIVER_INFO_3W* driverInfo);
 int IsCallerAdministrator();

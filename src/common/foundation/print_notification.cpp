@@ -5,6 +5,7 @@
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 #include "settings/item_store.h"
+#include "tables/setting_ids.h"
 #include "winsub/windows.h"
 
 namespace {
@@ -48,9 +49,9 @@ PrintNotificationAnswer ProbePrintNotification(PrinterContext* context, DWORD fl
 void QueryPrintNotification(PrinterContext* context, DWORD flags) {
   PrintNotificationAnswer answer = ProbePrintNotification(context, flags);
   DWORD capability = answer.capabilityRead ? answer.capability : 0;
-  SetItemValue(context, kSettingSupportJobComplete, capability & 1);
-  SetItemValue(context, kSettingSupportJobError, (capability >> 1) & 1);
+  SetItemValue(context, kSetting_rdmSupportFunc2SelectJobComplete, capability & 1);
+  SetItemValue(context, kSetting_rdmSupportFunc2SelectJobErr, (capability >> 1) & 1);
   if (!answer.valueRead) return;
-  SetItemValue(context, kSettingJobComplete, answer.value & 1);
-  SetItemValue(context, kSettingJobError, (answer.value >> 1) & 1);
+  SetItemValue(context, kSetting_rdmFunc2SelectJobComplete, answer.value & 1);
+  SetItemValue(context, kSetting_rdmFunc2SelectJobErr, (answer.value >> 1) & 1);
 }

@@ -5,11 +5,6 @@
 
 struct PrinterContext;
 
-constexpr WORD kSettingSupportJobComplete = 562;  // rdmSupportFunc2SelectJobComplete
-constexpr WORD kSettingSupportJobError = 563;     // rdmSupportFunc2SelectJobErr
-constexpr WORD kSettingJobComplete = 530;         // rdmFunc2SelectJobComplete
-constexpr WORD kSettingJobError = 531;            // rdmFunc2SelectJobErr
-
 struct PrintNotificationAnswer {
   int capabilityRead;  // the capability export answered 0
   DWORD capability;    // bits 0 and 1
@@ -19,6 +14,7 @@ struct PrintNotificationAnswer {
 
 // Asks the helper; flags bit 0 skips the value query. Without the helper, nothing is read.
 PrintNotificationAnswer ProbePrintNotification(PrinterContext* context, DWORD flags);
-// Stores the probe's answer in settings 562 and 563 (0 when the probe failed) and, when
-// the value was read, in 530 and 531.
+// Stores the probe's answer in the support bits rdmSupportFunc2SelectJobComplete and
+// rdmSupportFunc2SelectJobErr (0 when the probe failed) and, when the value was read, in
+// rdmFunc2SelectJobComplete and rdmFunc2SelectJobErr.
 void QueryPrintNotification(PrinterContext* context, DWORD flags);

@@ -10,51 +10,95 @@
 #include "settings/derived_settings.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
+#include "tables/setting_ids.h"
 
 namespace {
-constexpr LONG kFirstSlotString = 109;  // custom-size slots 0-9 name strings 109-118
-constexpr LONG kLastSlotString = 118;
-constexpr UINT kMetricUnitString = 153;
-constexpr UINT kInchUnitString = 154;
 constexpr int kUnitNameChars = 16;
 constexpr int kScratchChars = 1025;
-
-constexpr UINT_PTR kFreeSizeListPage = 1017;
-constexpr UINT_PTR kFreeSizeInputPage = 1041;
-
-enum : WORD {
-  kPaperFreeSizeWidth = 340,
-  kPaperFreeSizeLength = 341,
-  kPaperFreeSizeTray = 342,
-  kPaperFreeSizeOrient = 343,
-  kPrintFreeSizeWidth = 344,
-  kPrintFreeSizeLength = 345,
-  kPrintFreeSizeTray = 346,
-  kPrintFreeSizeOrient = 347,
-  kFreeSizeTray = 938,
-  kFreeSizeOrient = 939,
-  kInputFreeSizeType = 1048,
-};
 
 // Rows in kind order; within a kind the string ids ascend. The setting column of kind 2 only
 // numbers its rows (slots 1-10, then the paper size and the print size).
 const StringDecorationRow kStringDecorationRows[kStringDecorationRowCount + 1] = {
-    {29, 1495, 1},    {30, 1496, 1},    {31, 1497, 1},    {32, 1498, 1},    {33, 1499, 1},
-    {34, 1500, 1},    {35, 1501, 1},    {36, 1502, 1},    {37, 1503, 1},    {813, 1495, 1},
-    {814, 1496, 1},   {815, 1497, 1},   {816, 1498, 1},   {817, 1499, 1},   {818, 1500, 1},
-    {819, 1501, 1},   {820, 1502, 1},   {821, 1503, 1},   {50017, 1495, 1}, {50018, 1496, 1},
-    {50019, 1497, 1}, {50020, 1498, 1}, {50021, 1499, 1}, {50022, 1500, 1}, {50023, 1501, 1},
-    {50024, 1502, 1}, {50025, 1503, 1}, {109, 1, 2},      {110, 2, 2},      {111, 3, 2},
-    {112, 4, 2},      {113, 5, 2},      {114, 6, 2},      {115, 7, 2},      {116, 8, 2},
-    {117, 9, 2},      {118, 10, 2},     {752, 11, 2},     {13379, 11, 2},   {753, 12, 2},
-    {13383, 12, 2},   {153, 0, 3},      {154, 0, 3},      {565, 0, 4},      {566, 0, 4},
-    {567, 0, 4},      {568, 0, 4},      {569, 0, 4},      {570, 0, 4},      {571, 0, 4},
-    {572, 0, 4},      {573, 0, 4},      {574, 0, 4},      {575, 0, 4},      {576, 0, 4},
-    {577, 0, 4},      {578, 0, 4},      {579, 0, 4},      {580, 0, 4},      {13273, 0, 5},
-    {13274, 0, 5},    {13275, 0, 5},    {13276, 0, 5},    {13708, 1554, 6}, {13709, 1555, 6},
-    {13710, 1556, 6}, {13711, 1557, 6}, {13712, 1558, 6}, {13713, 1559, 6}, {13714, 1560, 6},
-    {13715, 1561, 6}, {13716, 1562, 6}, {13717, 1563, 6}, {13718, 1564, 6}, {13719, 1565, 6},
-    {13720, 1566, 6}, {13721, 1567, 6}, {13722, 1568, 6}, {13723, 1569, 6}, {0, 0, 0},
+    {kString_PostTray1Name, kSetting_wdmPrintPostTray1Name, kDecorateSettingText},
+    {kString_PostTray2Name, kSetting_wdmPrintPostTray2Name, kDecorateSettingText},
+    {kString_PostTray3Name, kSetting_wdmPrintPostTray3Name, kDecorateSettingText},
+    {kString_PostTray4Name, kSetting_wdmPrintPostTray4Name, kDecorateSettingText},
+    {kString_PostTray5Name, kSetting_wdmPrintPostTray5Name, kDecorateSettingText},
+    {kString_PostTray6Name, kSetting_wdmPrintPostTray6Name, kDecorateSettingText},
+    {kString_PostTray7Name, kSetting_wdmPrintPostTray7Name, kDecorateSettingText},
+    {kString_PostTray8Name, kSetting_wdmPrintPostTray8Name, kDecorateSettingText},
+    {kString_PostTray9Name, kSetting_wdmPrintPostTray9Name, kDecorateSettingText},
+    {kString_OutputTray1Name, kSetting_wdmPrintPostTray1Name, kDecorateSettingText},
+    {kString_OutputTray2Name, kSetting_wdmPrintPostTray2Name, kDecorateSettingText},
+    {kString_OutputTray3Name, kSetting_wdmPrintPostTray3Name, kDecorateSettingText},
+    {kString_OutputTray4Name, kSetting_wdmPrintPostTray4Name, kDecorateSettingText},
+    {kString_OutputTray5Name, kSetting_wdmPrintPostTray5Name, kDecorateSettingText},
+    {kString_OutputTray6Name, kSetting_wdmPrintPostTray6Name, kDecorateSettingText},
+    {kString_OutputTray7Name, kSetting_wdmPrintPostTray7Name, kDecorateSettingText},
+    {kString_OutputTray8Name, kSetting_wdmPrintPostTray8Name, kDecorateSettingText},
+    {kString_OutputTray9Name, kSetting_wdmPrintPostTray9Name, kDecorateSettingText},
+    {kString_FinisherTray1Name, kSetting_wdmPrintPostTray1Name, kDecorateSettingText},
+    {kString_FinisherTray2Name, kSetting_wdmPrintPostTray2Name, kDecorateSettingText},
+    {kString_FinisherTray3Name, kSetting_wdmPrintPostTray3Name, kDecorateSettingText},
+    {kString_FinisherTray4Name, kSetting_wdmPrintPostTray4Name, kDecorateSettingText},
+    {kString_FinisherTray5Name, kSetting_wdmPrintPostTray5Name, kDecorateSettingText},
+    {kString_FinisherTray6Name, kSetting_wdmPrintPostTray6Name, kDecorateSettingText},
+    {kString_FinisherTray7Name, kSetting_wdmPrintPostTray7Name, kDecorateSettingText},
+    {kString_FinisherTray8Name, kSetting_wdmPrintPostTray8Name, kDecorateSettingText},
+    {kString_FinisherTray9Name, kSetting_wdmPrintPostTray9Name, kDecorateSettingText},
+    {kString_FreeSizeSlot0Name, 1, kDecoratePaperSize},
+    {kString_FreeSizeSlot1Name, 2, kDecoratePaperSize},
+    {kString_FreeSizeSlot2Name, 3, kDecoratePaperSize},
+    {kString_FreeSizeSlot3Name, 4, kDecoratePaperSize},
+    {kString_FreeSizeSlot4Name, 5, kDecoratePaperSize},
+    {kString_FreeSizeSlot5Name, 6, kDecoratePaperSize},
+    {kString_FreeSizeSlot6Name, 7, kDecoratePaperSize},
+    {kString_FreeSizeSlot7Name, 8, kDecoratePaperSize},
+    {kString_FreeSizeSlot8Name, 9, kDecoratePaperSize},
+    {kString_FreeSizeSlot9Name, 10, kDecoratePaperSize},
+    {kString_CustomPaperSize, 11, kDecoratePaperSize},
+    {kString_CustomPaperSize2, 11, kDecoratePaperSize},
+    {kString_CustomPrintSize, 12, kDecoratePaperSize},
+    {kString_CustomPrintSize2, 12, kDecoratePaperSize},
+    {kString_UnitMillimetre, 0, kDecorateUnitName},
+    {kString_UnitInch, 0, kDecorateUnitName},
+    {kString_ModuleText1, 0, kDecorateByModule},
+    {kString_ModuleText2, 0, kDecorateByModule},
+    {kString_ModuleText3, 0, kDecorateByModule},
+    {kString_ModuleText4, 0, kDecorateByModule},
+    {kString_ModuleText5, 0, kDecorateByModule},
+    {kString_ModuleText6, 0, kDecorateByModule},
+    {kString_ModuleText7, 0, kDecorateByModule},
+    {kString_ModuleText8, 0, kDecorateByModule},
+    {kString_ModuleText9, 0, kDecorateByModule},
+    {kString_ModuleText10, 0, kDecorateByModule},
+    {kString_ModuleText11, 0, kDecorateByModule},
+    {kString_ModuleText12, 0, kDecorateByModule},
+    {kString_ModuleText13, 0, kDecorateByModule},
+    {kString_ModuleText14, 0, kDecorateByModule},
+    {kString_ModuleText15, 0, kDecorateByModule},
+    {kString_ModuleText16, 0, kDecorateByModule},
+    {kString_LengthRange, 0, kDecorateSizeRange},
+    {kString_LengthRange2, 0, kDecorateSizeRange},
+    {kString_WidthRange, 0, kDecorateSizeRange},
+    {kString_WidthRange2, 0, kDecorateSizeRange},
+    {kString_CustomMedia1Name, kSetting_wdmCustomMedia1Name, kDecorateCustomMedia},
+    {kString_CustomMedia2Name, kSetting_wdmCustomMedia2Name, kDecorateCustomMedia},
+    {kString_CustomMedia3Name, kSetting_wdmCustomMedia3Name, kDecorateCustomMedia},
+    {kString_CustomMedia4Name, kSetting_wdmCustomMedia4Name, kDecorateCustomMedia},
+    {kString_CustomMedia5Name, kSetting_wdmCustomMedia5Name, kDecorateCustomMedia},
+    {kString_CustomMedia6Name, kSetting_wdmCustomMedia6Name, kDecorateCustomMedia},
+    {kString_CustomMedia7Name, kSetting_wdmCustomMedia7Name, kDecorateCustomMedia},
+    {kString_CustomMedia8Name, kSetting_wdmCustomMedia8Name, kDecorateCustomMedia},
+    {kString_CustomMedia9Name, kSetting_wdmCustomMedia9Name, kDecorateCustomMedia},
+    {kString_CustomMedia10Name, kSetting_wdmCustomMedia10Name, kDecorateCustomMedia},
+    {kString_CustomMedia11Name, kSetting_wdmCustomMedia11Name, kDecorateCustomMedia},
+    {kString_CustomMedia12Name, kSetting_wdmCustomMedia12Name, kDecorateCustomMedia},
+    {kString_CustomMedia13Name, kSetting_wdmCustomMedia13Name, kDecorateCustomMedia},
+    {kString_CustomMedia14Name, kSetting_wdmCustomMedia14Name, kDecorateCustomMedia},
+    {kString_CustomMedia15Name, kSetting_wdmCustomMedia15Name, kDecorateCustomMedia},
+    {kString_CustomMedia16Name, kSetting_wdmCustomMedia16Name, kDecorateCustomMedia},
+    {0, 0, 0},
 };
 
 // Appends as much of text as fits, always terminated.
@@ -83,17 +127,18 @@ void DecorateSettingText(PrinterContext* context, LONG settingId, WCHAR* buffer,
 void LoadUnitName(PrinterContext* context, int metric, WCHAR* unit, int chars) {
   unit[0] = 0;
   HMODULE module = GetResourceModule(context);
-  if (module) LoadStringW(module, metric ? kMetricUnitString : kInchUnitString, unit, chars);
+  if (module) LoadStringW(module, metric ? kString_UnitMillimetre : kString_UnitInch, unit, chars);
 }
 
-void DecoratePaperSize(PrinterContext* context, LONG stringId, WCHAR* buffer, int capacity) {
+void DecoratePaperSize(PrinterContext* context, UINT stringId, WCHAR* buffer, int capacity) {
   LONG width = 0;
   LONG length = 0;
-  if (stringId >= kFirstSlotString && stringId <= kLastSlotString) {
+  if (stringId >= kString_FreeSizeSlot0Name && stringId <= kString_FreeSizeSlot9Name) {
     char name[64] = {};
     LONG tray = 0;
     LONG orientation = 0;
-    if (!ReadFreeSizeSlot(context, stringId - kFirstSlotString, name, &width, &length, &tray, &orientation))
+    if (!ReadFreeSizeSlot(context, static_cast<int>(stringId - kString_FreeSizeSlot0Name), name, &width,
+                          &length, &tray, &orientation))
       return;
     name[63] = 0;
     AnsiToWide(buffer, name, capacity);
@@ -105,9 +150,11 @@ void DecoratePaperSize(PrinterContext* context, LONG stringId, WCHAR* buffer, in
     if (GetFreeSizeLimits(context, tray, orientation, &maximum, &minimum, 1))
       length = Clamp(length, minimum, maximum);
   } else {
-    bool paper = stringId == 752 || stringId == 13379;
-    width = static_cast<LONG>(GetItemValue(context, paper ? kPaperFreeSizeWidth : kPrintFreeSizeWidth));
-    length = static_cast<LONG>(GetItemValue(context, paper ? kPaperFreeSizeLength : kPrintFreeSizeLength));
+    bool paper = stringId == kString_CustomPaperSize || stringId == kString_CustomPaperSize2;
+    width = static_cast<LONG>(
+        GetItemValue(context, paper ? kSetting_rdmPaperFreeSizeWidth : kSetting_rdmPrintFreeSizeWidth));
+    length = static_cast<LONG>(
+        GetItemValue(context, paper ? kSetting_rdmPaperFreeSizeLength : kSetting_rdmPrintFreeSizeLength));
   }
   int metric = IsMetricDisplay(context);
   WCHAR unit[kUnitNameChars + 1];
@@ -131,30 +178,30 @@ void FormatLimit(PrinterContext* context, LONG value, int metric, WCHAR* text) {
     text[length - 2] = 0;
 }
 
-void DecorateSizeRange(PrinterContext* context, LONG stringId, WCHAR* buffer, int capacity) {
+void DecorateSizeRange(PrinterContext* context, UINT stringId, WCHAR* buffer, int capacity) {
   WCHAR* format = static_cast<WCHAR*>(AllocMem(static_cast<DWORD>(capacity) * sizeof(WCHAR)));
   if (!format) return;
   lstrcpynW(format, buffer, capacity);
   int metric = IsMetricDisplay(context);
   UINT_PTR page = context ? context->currentPageId : 0;
-  if (page != kFreeSizeListPage && page != kFreeSizeInputPage) {
+  if (page != kPage_RPD_IDD_DIALOG_FREESIZE && page != kPage_RPD_IDD_DIALOG_FREESIZE_INPUT) {
     const WCHAR* zero = metric ? u"0" : u"0.00";
     FillTwoTextFormat(buffer, capacity, format, zero, zero);
     FreeMem(format);
     return;
   }
-  WORD traySetting = kFreeSizeTray;
-  WORD orientSetting = kFreeSizeOrient;
-  if (page == kFreeSizeInputPage) {
-    bool paper = GetItemValue(context, kInputFreeSizeType) == 1;
-    traySetting = paper ? kPaperFreeSizeTray : kPrintFreeSizeTray;
-    orientSetting = paper ? kPaperFreeSizeOrient : kPrintFreeSizeOrient;
+  WORD traySetting = kSetting_wdmFreeSizeTray;
+  WORD orientSetting = kSetting_wdmFreeSizeOrient;
+  if (page == kPage_RPD_IDD_DIALOG_FREESIZE_INPUT) {
+    bool paper = GetItemValue(context, kSetting_wdmInputFreeSizeType) == 1;
+    traySetting = paper ? kSetting_rdmPaperFreeSizeTray : kSetting_rdmPrintFreeSizeTray;
+    orientSetting = paper ? kSetting_rdmPaperFreeSizeOrient : kSetting_rdmPrintFreeSizeOrient;
   }
   LONG maximum = 0;
   LONG minimum = 0;
   GetFreeSizeLimits(context, static_cast<LONG>(GetItemValue(context, traySetting)),
                     static_cast<LONG>(GetItemValue(context, orientSetting)), &maximum, &minimum,
-                    (stringId == 13273 || stringId == 13274) ? 1 : 0);
+                    (stringId == kString_LengthRange || stringId == kString_LengthRange2) ? 1 : 0);
   WCHAR minimumText[32];
   WCHAR maximumText[32];
   FormatLimit(context, minimum, metric, minimumText);
@@ -215,7 +262,7 @@ void DecorateString(PrinterContext* context, UINT stringId, WCHAR* buffer, int c
       DecorateSettingText(context, row->settingId, buffer, capacity);
       break;
     case kDecoratePaperSize:
-      DecoratePaperSize(context, row->stringId, buffer, capacity);
+      DecoratePaperSize(context, stringId, buffer, capacity);
       break;
     case kDecorateUnitName:
       DecorateUnitName(context, buffer, capacity);
@@ -226,7 +273,7 @@ void DecorateString(PrinterContext* context, UINT stringId, WCHAR* buffer, int c
       break;
     }
     case kDecorateSizeRange:
-      DecorateSizeRange(context, row->stringId, buffer, capacity);
+      DecorateSizeRange(context, stringId, buffer, capacity);
       break;
     default:
       break;  // custom media names need build feature 12, which this build leaves out

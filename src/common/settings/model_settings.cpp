@@ -2,17 +2,8 @@
 
 #include "modules/feature_modules.h"
 #include "settings/item_store.h"
+#include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-
-namespace {
-enum : WORD {
-  kSettingUseUserMacro = 176,
-  kSettingBalanceMacro = 178,
-  kSettingDriverType = 242,
-  kSettingOther = 10274,
-  kSettingResolutionLock = 10425,
-};
-}  // namespace
 
 BOOL IsReducibleLargePaper(PrinterContext* context, int32_t paper) {
   return IsReducibleLargePaperForFit(GetRegionFitPaper(context), paper);
@@ -31,9 +22,10 @@ DWORD BalanceMacroForResolution(LONG resolution) {
 }
 
 void SetBalanceMacroForResolution(LONG resolution, PrinterContext* context) {
-  if (GetItemValue(context, kSettingResolutionLock) == 1 || GetItemValue(context, kSettingUseUserMacro) != 0)
+  if (GetItemValue(context, kSetting_rdmLock000InfoBitResolution) == 1 ||
+      GetItemValue(context, kSetting_rdmUseUserMacro) != 0)
     return;
-  SetItemValue(context, kSettingBalanceMacro, BalanceMacroForResolution(resolution));
+  SetItemValue(context, kSetting_rdmBalanceMacro, BalanceMacroForResolution(resolution));
 }
 
 void FillDriverIdCode(DWORD driverType, char field[kDriverIdCodeBytes]) {
@@ -44,6 +36,6 @@ void FillDriverIdCode(DWORD driverType, char field[kDriverIdCodeBytes]) {
 
 void StoreDriverIdCode(PrinterContext* context) {
   char field[kDriverIdCodeBytes];
-  FillDriverIdCode(static_cast<DWORD>(GetItemValue(context, kSettingDriverType)), field);
-  SetItemValue(context, kSettingOther, reinterpret_cast<INT_PTR>(field));
+  FillDriverIdCode(static_cast<DWORD>(GetItemValue(context, kSetting_rdmDriverType)), field);
+  SetItemValue(context, kSetting_rdmOther, reinterpret_cast<INT_PTR>(field));
 }

@@ -343,7 +343,7 @@ void ClearChangeBits(PrinterContext* context, DWORD bits) {
   DWORD* words = context->workArea->changeState;
   words[0] &= ~bits;
   if (bits & 0xF0000000u)
-    for (int i = 1; i < 4; ++i) words[i] &= ~(bits & 0xF0000000u);
+    for (int i = 1; i < 4; ++i) words[i] &= ~bits;
 }
 
 // ---- Build switches and small answers ------------------------------------------------------

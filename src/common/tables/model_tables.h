@@ -3,12 +3,7 @@
 // caller reaches them through the accessors and lookups below.
 #pragma once
 #include "kolt/model_records.h"
-
-inline constexpr WORD kOptionItemCount = 2031;
-inline constexpr WORD kRpdNameCount = 1932;
-inline constexpr WORD kValueSymbolCount1 = 2992;
-inline constexpr WORD kValueSymbolCount2 = 1692;
-inline constexpr WORD kMessageCount = 54;
+#include "tables/setting_ids.h"
 
 extern const OptionItemRow kOptionItemRows[kOptionItemCount];
 extern const RpdNameRow kRpdNameRows[kRpdNameCount];

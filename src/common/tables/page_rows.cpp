@@ -257,12 +257,12 @@ static constinit const ControlRecord kControls1010[] = {
     {764, 2216, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_SHOWTYPE
     {765, 2218, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[172], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_PRINTAREA
     {766, 2219, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
-    {767, 2220, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
-    {768, 2221, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
+    {767, 2570, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
+    {768, 3301, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
     {769, 2222, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ROTATION
     {770, 2223, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_COMMAND
-    {771, 2224, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
-    {772, 2225, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
+    {771, 3302, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
+    {772, 3303, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
     {773, 2226, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION
     {774, 2228, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
     {775, 2229, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_A4FIT
@@ -283,9 +283,9 @@ static constinit const ControlRecord kControls1010[] = {
     {790, 2242, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM
     {791, 2243, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_TYPE
     {792, 2244, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_SUB
-    {793, 2245, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
-    {794, 2246, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
-    {795, 2247, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
+    {793, 2538, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
+    {794, 2539, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
+    {795, 2540, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
     {796, 2248, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
     {797, 2250, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_TAB
     {798, 3609, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
@@ -293,7 +293,7 @@ static constinit const ControlRecord kControls1010[] = {
     {799, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_HELP
     {800, 2251, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_VERSION
     {801, 2410, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY1
-    {802, 2252, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
+    {802, 2411, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
     {803, 2253, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY5
     {804, 2254, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_NTRAY5
     {805, 2255, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY2
@@ -456,11 +456,11 @@ static constinit const ControlRecord kControls1017[] = {
     {936, 3620, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
     {936, 3621, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
     {937, 2372, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTH
-    {938, 2373, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
-    {939, 2374, 81, 0, 0, 0, 0, 2373, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
+    {938, 2220, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
+    {939, 2221, 81, 0, 0, 0, 0, 2220, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
     {940, 2375, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTH
-    {941, 2376, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
-    {942, 2377, 81, 0, 0, 0, 0, 2376, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
+    {941, 2224, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
+    {942, 2225, 81, 0, 0, 0, 0, 2224, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
     {943, 2227, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_DEFAULT
     {944, 2378, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_ENTRY
     {945, 2364, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_ENTRY
@@ -470,27 +470,27 @@ static constinit const ControlRecord kControls1017[] = {
     {949, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_OK
     {950, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_CANCEL
     {951, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_HELP
-    {952, 2383, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
-    {953, 2386, 81, 0, 0, 0, 0, 2383, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
-    {954, 2387, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
-    {955, 2392, 81, 0, 0, 0, 0, 2387, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
-    {956, 2393, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
-    {957, 2394, 81, 0, 0, 0, 0, 2393, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
-    {958, 2395, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
-    {959, 2397, 81, 0, 0, 0, 0, 2395, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
-    {960, 2398, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
-    {961, 2399, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
+    {952, 2392, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
+    {953, 2393, 81, 0, 0, 0, 0, 2392, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
+    {954, 2400, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
+    {955, 2401, 81, 0, 0, 0, 0, 2400, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
+    {956, 2394, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
+    {957, 2395, 81, 0, 0, 0, 0, 2394, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
+    {958, 2398, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
+    {959, 2399, 81, 0, 0, 0, 0, 2398, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
+    {960, 3304, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
+    {961, 3305, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
 };
 static constinit const ControlRecord kControls1018[] = {
-    {962, 2400, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_GROUP_SCALE
-    {963, 2401, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_LENGTH
+    {962, 3306, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_GROUP_SCALE
+    {963, 3307, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_LENGTH
     {964, 2402, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_LENGTH
     {965, 2403, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_LENGTH
     {966, 2404, 23, 0, 0, 0, 0, 2403, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_LENGTH
     {967, 2405, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_WIDTH
     {968, 2409, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_WIDTH
-    {969, 2411, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
-    {970, 2412, 23, 0, 0, 0, 0, 2411, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
+    {969, 3308, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
+    {970, 2412, 23, 0, 0, 0, 0, 3308, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
     {971, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_OK
     {972, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_CANCEL
     {973, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_HELP
@@ -556,7 +556,7 @@ static constinit const ControlRecord kControls1021[] = {
     {1024, 2451, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
     {1025, 2454, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
     {1026, 2456, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
-    {1027, 2458, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
+    {1027, 3309, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
     {1028, 2459, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
     {1029, 2460, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[443], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_RESOLUTION
     {1030, 2461, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MEDIATYPE
@@ -577,20 +577,20 @@ static constinit const ControlRecord kControls1038[] = {
     {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
     {1041, 2471, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
     {1042, 2263, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
-    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
+    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
     {1044, 2472, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_CONTRAST
     {1045, 2266, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
-    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
+    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
     {1047, 2473, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_SATURATION
     {1048, 2269, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_SATURATION
-    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
+    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
     {1050, 2474, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_COLORBALANCE
     {1051, 2272, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER
-    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
+    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
     {1053, 2274, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG
-    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
+    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
     {1055, 2276, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB
-    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
+    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
     {1057, 2502, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
     {1058, 2503, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
     {1059, 2475, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_BALANCE_BUTTON_DEFAULT
@@ -600,11 +600,11 @@ static constinit const ControlRecord kControls4004[] = {
     {1060, 3623, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1060, 3624, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1061, 2289, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
-    {1062, 2479, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
+    {1062, 2385, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
     {1063, 2480, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
     {1064, 2482, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
     {1065, 2290, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
-    {1066, 2483, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
+    {1066, 2384, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
     {1067, 2484, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
     {1068, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_OK
     {1069, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_CANCEL
@@ -635,7 +635,7 @@ static constinit const ControlRecord kControls1022[] = {
     {1090, 2504, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_OPAQUE
     {1091, 2505, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_PAGE
     {1092, 2506, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
-    {1093, 2507, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
+    {1093, 2878, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
     {1094, 2508, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_NAME
     {1095, 2310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_NAME
     {1096, 2509, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_CHAR
@@ -649,8 +649,8 @@ static constinit const ControlRecord kControls1022[] = {
     {1104, 2515, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_COLOR
     {1105, 2516, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
     {1106, 2517, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
-    {1107, 2518, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
-    {1108, 2519, 84, 0, 0, 0, 0, 2518, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
+    {1107, 3310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
+    {1108, 2519, 84, 0, 0, 0, 0, 3310, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
     {1109, 2520, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
     {1110, 2521, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
     {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
@@ -670,7 +670,7 @@ static constinit const ControlRecord kControls1023[] = {
     {1123, 2529, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
     {1124, 2530, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
     {1125, 2531, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
-    {1126, 2532, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
+    {1126, 2879, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
     {1127, 2533, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
     {1128, 2339, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
     {1129, 2534, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
@@ -682,11 +682,11 @@ static constinit const ControlRecord kControls1023[] = {
     {1135, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_CANCEL
     {1136, 2347, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT
     {1137, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_HELP
-    {1138, 2538, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
+    {1138, 3311, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
 };
 static constinit const ControlRecord kControls1024[] = {
-    {1139, 2539, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
-    {1140, 2540, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
+    {1139, 3312, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
+    {1140, 3313, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW7
     {1142, 2541, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_FONT
     {1143, 2647, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
@@ -717,7 +717,7 @@ static constinit const ControlRecord kControls1024[] = {
     {1168, 2567, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
     {1169, 2568, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
     {1170, 2569, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN
-    {1171, 2570, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
+    {1171, 3314, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
     {1172, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_OK
     {1173, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_CANCEL
     {1174, 2571, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[94], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_POSITION
@@ -772,7 +772,7 @@ static constinit const ControlRecord kControls1030[] = {
     {1219, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_HELP
     {1220, 2613, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_COVER
     {1221, 2614, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_INPUT
-    {1222, 2615, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
+    {1222, 2458, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
     {1223, 2616, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL
     {1224, 2617, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL
     {1225, 2618, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_MEDIATYPE
@@ -783,7 +783,7 @@ static constinit const ControlRecord kControls1031[] = {
     {1228, 2621, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINTER
     {1229, 2622, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYM
     {1230, 2623, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[122], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_TRAY
-    {1231, 2624, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
+    {1231, 2518, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
     {1232, 2625, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY2_MARK
     {1233, 2626, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYN
     {1234, 2627, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_GROUP_PRINTTYPE
@@ -940,7 +940,7 @@ static constinit const ControlRecord kControls1043[] = {
     {1357, 2722, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_COVER
     {1358, 2723, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY
     {1359, 2752, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[126], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_TRAY
-    {1360, 2724, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
+    {1360, 2754, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
     {1361, 2725, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY2_BACKCOVER
     {1362, 2726, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_INPUT
     {1363, 2727, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAYN
@@ -971,14 +971,14 @@ static constinit const ControlRecord kControls1044[] = {
     {1384, 2744, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_CHAPTER
     {1385, 2745, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER3
     {1386, 2771, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_TRAY
-    {1387, 2746, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
+    {1387, 2772, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
     {1388, 2747, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY2_COVER
     {1389, 2748, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_MEDIATYPE
     {1390, 2749, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
     {1391, 2750, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_INPUT
     {1392, 2751, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAYN
     {1393, 2753, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL4
-    {1394, 2754, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
+    {1394, 3315, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
     {1395, 2755, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER4
     {1396, 2791, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
     {1397, 2792, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_ADD
@@ -1005,7 +1005,7 @@ static constinit const ControlRecord kControls4014[] = {
     {1416, 2768, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_REVERSECOVER
     {1417, 2769, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY
     {1418, 2770, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[407], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_TRAY
-    {1419, 2772, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
+    {1419, 3316, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
     {1420, 2773, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY2_REVERSECOVER
     {1421, 2774, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_INPUT
     {1422, 2775, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAYN
@@ -1141,17 +1141,17 @@ static constinit const ControlRecord kControls4019[] = {
     {1537, 2868, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
     {1538, 2869, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
     {1539, 2870, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
-    {1540, 2871, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
+    {1540, 2988, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
     {1541, 2872, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
     {1542, 2873, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
     {1543, 2874, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
     {1544, 2875, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
     {1545, 2876, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
     {1546, 2877, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
-    {1547, 2878, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
+    {1547, 3317, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4020[] = {
-    {1548, 2879, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
+    {1548, 3318, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
     {1549, 2880, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
     {1550, 2881, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT2
     {1551, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_OK
@@ -1181,9 +1181,9 @@ static constinit const ControlRecord kControls4022[] = {
 static constinit const ControlRecord kControls4023[] = {
     {1570, 2896, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_GROUP_NOTIFICATION
     {1571, 2897, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_REFRESH_INFO
-    {1572, 2898, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[529], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
-    {1573, 2899, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[530], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
-    {1574, 2900, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1189], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
+    {1572, 2898, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
+    {1573, 2899, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
+    {1574, 2900, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
     {1575, 2901, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY
     {1576, 2902, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[600], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
     {1577, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_OK
@@ -1198,13 +1198,13 @@ static constinit const ControlRecord kControls4024[] = {
     {1584, 2906, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_DEEPLY
     {1585, 2907, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
     {1586, 2908, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
-    {1587, 2909, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[603], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
+    {1587, 2909, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
     {1588, 3032, 84, 0, 0, 0, 0, 2909, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
     {1589, 2910, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LINE
-    {1590, 2911, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[604], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
+    {1590, 2911, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
     {1591, 3035, 84, 0, 0, 0, 0, 2911, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
     {1592, 2912, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_PHOTO
-    {1593, 2913, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[605], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
+    {1593, 2913, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
     {1594, 3038, 84, 0, 0, 0, 0, 2913, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
     {1595, 2914, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BUTTON_DEFAULT
     {1596, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_OK
@@ -1212,28 +1212,28 @@ static constinit const ControlRecord kControls4024[] = {
     {1598, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_HELP
 };
 static constinit const ControlRecord kControls4025[] = {
-    {1599, 2915, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
+    {1599, 2915, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
     {1600, 2916, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER
     {1601, 2917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP
     {1602, 2918, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP2
     {1603, 2919, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME
-    {1604, 2920, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
+    {1604, 2920, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
     {1605, 2925, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME_HELP
     {1606, 2926, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_GROUP_DIRECTION
     {1607, 2927, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME
     {1608, 2930, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME2
     {1609, 2932, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION
     {1610, 2933, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
-    {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
-    {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
     {1612, 2934, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
     {1613, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_OK
     {1614, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_CANCEL
     {1615, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_HELP
 };
 static constinit const ControlRecord kControls4026[] = {
-    {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
-    {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
     {1617, 2935, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_CHOICE_DIRECTION
     {1618, 2936, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PRINT_RESULT
     {1619, 2938, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PORTRAIT
@@ -1262,18 +1262,18 @@ static constinit const ControlRecord kControls4028[] = {
     {1637, 2953, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_LAYOUT
     {1638, 2954, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT1
     {1639, 2955, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT2
-    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[678], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
+    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
     {1641, 2957, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
     {1642, 2958, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
     {1643, 2959, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
-    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
+    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
     {1645, 2961, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BUTTON_DEFAULT
     {1646, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_OK
     {1647, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_CANCEL
     {1648, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_HELP
 };
 static constinit const ControlRecord kControls4029[] = {
-    {1649, 2962, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[680], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
+    {1649, 2962, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
     {1650, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_OK
     {1651, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_CANCEL
 };
@@ -1305,8 +1305,8 @@ static constinit const ControlRecord kControls4030[] = {
     {1676, 2984, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE_TYPE
     {1677, 2985, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
     {1678, 2986, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
-    {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[531], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
-    {1680, 2988, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
+    {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
+    {1680, 3319, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
     {1681, 2989, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_DEFAULT
     {1682, 2990, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_1
     {1683, 2991, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_2
@@ -1322,16 +1322,16 @@ static constinit const ControlRecord kControls4031[] = {
     {1691, 2999, 22, 0, 0, 0, 10203, 0, 0, 0, nullptr, &kOptionItemRows[2016], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
     {1692, 3000, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
     {1693, 3001, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
-    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2030], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
+    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
     {1695, 3003, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2017], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
     {1696, 3004, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_NUP
-    {1697, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2018], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
-    {1698, 3006, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2019], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
+    {1697, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
+    {1698, 3006, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
     {1699, 3007, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MARGIN
     {1700, 3008, 22, 0, 0, 0, 10210, 0, 0, 0, nullptr, &kOptionItemRows[2022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
     {1701, 3009, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_COLOR
     {1702, 3011, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_GROUP_DRIVER_DEFAULT_SETTING
-    {1703, 3012, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2014], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
+    {1703, 3012, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
     {1704, 3013, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_STATUS
     {1705, 3014, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_DEFAULT
     {1706, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_OK
@@ -1351,21 +1351,21 @@ static constinit const ControlRecord kControls4034[] = {
     {1714, 3018, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE
     {1715, 3019, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE_OUTPUT
     {1716, 3020, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_GROUP_FOLDING_SETUP
-    {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3658, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3659, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3660, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[693], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
-    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[694], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
-    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[695], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
-    {1721, 3024, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[543], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
-    {1722, 3025, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[545], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
-    {1723, 3026, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[544], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
+    {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3658, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3659, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3660, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
+    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
+    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
+    {1721, 3024, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
+    {1722, 3025, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
+    {1723, 3026, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
     {1724, 3027, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_BUTTON_DEFAULT
     {1725, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_OK
     {1726, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_CANCEL
@@ -1376,44 +1376,44 @@ static constinit const ControlRecord kControls4035[] = {
     {1729, 3029, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PAPERSIZE
     {1730, 3030, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_PAPERSIZE
     {1731, 3031, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE
-    {1732, 3033, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
+    {1732, 3033, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
     {1733, 3034, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY
     {1734, 3036, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_SOURCETRAY
     {1735, 3037, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION
-    {1736, 3040, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[697], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
+    {1736, 3040, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
     {1737, 3041, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUTOPTION
-    {1738, 3042, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[698], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
+    {1738, 3042, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
     {1739, 3043, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDTRAY
-    {1740, 3044, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[699], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
+    {1740, 3044, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
     {1741, 3045, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_MARGIN
     {1742, 3046, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_MARGIN
     {1743, 3047, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_TB
-    {1744, 3048, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[700], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
+    {1744, 3048, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
     {1745, 3049, 23, 0, 0, 0, 0, 3048, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB
     {1746, 3050, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_LR
-    {1747, 3051, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[701], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
+    {1747, 3051, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
     {1748, 3052, 23, 0, 0, 0, 0, 3051, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR
     {1749, 3053, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_CUTPOSITION
     {1750, 3054, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_CUTOPTION
     {1751, 3055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_HEAD
-    {1752, 3056, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[702], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
+    {1752, 3056, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
     {1753, 3057, 23, 0, 0, 0, 0, 3056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_HEAD
-    {1754, 3058, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[708], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
+    {1754, 3058, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
     {1755, 3059, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_TAIL
-    {1756, 3060, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[703], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
+    {1756, 3060, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
     {1757, 3061, 23, 0, 0, 0, 0, 3060, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_TAIL
-    {1758, 3062, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[709], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
+    {1758, 3062, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
     {1759, 3063, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FORE
-    {1760, 3064, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[704], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
+    {1760, 3064, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
     {1761, 3065, 23, 0, 0, 0, 0, 3064, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_FORE
-    {1762, 3066, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[710], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
+    {1762, 3066, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
     {1763, 3067, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_WIDTH
-    {1764, 3068, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[705], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
+    {1764, 3068, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
     {1765, 3071, 23, 0, 0, 0, 0, 3068, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_WIDTH
     {1766, 3072, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FINISHSIZE
-    {1767, 3073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[706], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
+    {1767, 3073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
     {1768, 3074, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUT_V
-    {1769, 3075, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[707], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
+    {1769, 3075, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
     {1770, 3076, 23, 0, 0, 0, 0, 3075, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_CUT_V
     {1771, 3077, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_UNIT
     {1772, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_OK
@@ -1449,7 +1449,7 @@ static constinit const ControlRecord kControls1025[] = {
     {1794, 3084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_NAME
     {1795, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION_OK
     {1796, 2361, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_VERSION
-    {1797, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1291], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
+    {1797, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
     {1798, 3087, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM
     {1799, 3088, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
     {1800, 3089, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
@@ -1457,8 +1457,8 @@ static constinit const ControlRecord kControls1025[] = {
     {1802, 3091, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
     {1803, 3092, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_SYSTEM
     {1804, 3093, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_KOLT
-    {1805, 3094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1867], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
-    {1806, 3095, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[232], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
+    {1805, 3094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
+    {1806, 3095, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
 };
 static constinit const ControlRecord kControls1026[] = {
     {1807, 3096, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHANGE_STATIC_CONFIRMATION
@@ -1468,7 +1468,7 @@ static constinit const ControlRecord kControls1026[] = {
 static constinit const ControlRecord kControls1027[] = {
     {1810, 3097, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
     {1811, 3098, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_USERCODE
-    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[202], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
+    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
     {1813, 3100, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_MAX
     {1814, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_OK
     {1815, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_CANCEL
@@ -1589,7 +1589,7 @@ static constinit const ControlRecord kControls4010[] = {
     {1907, 3118, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD
     {1908, 3119, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_DELL
     {1909, 3120, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
-    {1910, 3121, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[129], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
+    {1910, 3121, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
     {1911, 3122, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2
     {1912, 3123, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE2
     {1913, 3124, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE2

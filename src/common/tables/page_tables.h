@@ -4,9 +4,8 @@
 #pragma once
 #include "kolt/model_records.h"
 #include "kolt/page_records.h"
+#include "tables/setting_ids.h"
 
-inline constexpr WORD kPageCount = 80;
-inline constexpr WORD kControlCount = 1449;
 extern const PageRecord kPageRows[kPageCount];
 
 const TableVector<PageRecord>* GetPageTable();

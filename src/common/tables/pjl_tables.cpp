@@ -1,32 +1,35 @@
 // The built-in command-base tables.
 #include "tables/pjl_tables.h"
 
+#include "tables/setting_ids.h"
+
 namespace {
 
 constexpr uint64_t F = kPjlValueFallback;
 constexpr uint64_t A = kPjlValueAlias;
 
 // Implied settings and availability chains.
-constinit const PjlConditionChain kSortOn = {nullptr, 0, 61, 1};
-constinit const PjlConditionChain kSortOff = {nullptr, 0, 61, 0};
-constinit const PjlConditionChain kFoldFanOff = {nullptr, 0, 10296, 0};
-constinit const PjlConditionChain kNoFolding = {&kFoldFanOff, 1, 10297, 0};
-constinit const PjlConditionChain kFoldFanOn = {nullptr, 0, 10296, 1};
-constinit const PjlConditionChain kFolding = {&kFoldFanOn, 0, 10297, 1};
-constinit const PjlConditionChain kRollTray = {nullptr, 0, 10034, 1};
-constinit const PjlConditionChain kCutTray = {nullptr, 0, 10035, 1};
-constinit const PjlConditionChain kScaleOn = {nullptr, 0, 55, 1};
-constinit const PjlConditionChain kScaleOff = {nullptr, 0, 55, 0};
-constinit const PjlConditionChain kNupOn = {nullptr, 0, 56, 1};
-constinit const PjlConditionChain kNupOff = {nullptr, 0, 56, 0};
-constinit const PjlConditionChain kNup2 = {&kNupOn, 0, 91, 1};
-constinit const PjlConditionChain kNup4 = {&kNupOn, 0, 91, 2};
-constinit const PjlConditionChain kNup9 = {&kNupOn, 0, 91, 3};
-constinit const PjlConditionChain kNup16 = {&kNupOn, 0, 91, 4};
-constinit const PjlConditionChain kNoUserMacro = {nullptr, 0, 176, 0};
-constinit const PjlConditionChain kBalance18 = {&kNoUserMacro, 0, 178, 18};
-constinit const PjlConditionChain kBalance17 = {&kNoUserMacro, 0, 178, 17};
-constinit const PjlConditionChain kScaleTypeOne = {nullptr, 0, 87, 1};
+constinit const PjlConditionChain kSortOn = {nullptr, 0, kSetting_rdmFuncSelectSort, 1};
+constinit const PjlConditionChain kSortOff = {nullptr, 0, kSetting_rdmFuncSelectSort, 0};
+constinit const PjlConditionChain kFoldFanOff = {nullptr, 0, kSetting_rdmOutputOption3TypeFoldingFan, 0};
+constinit const PjlConditionChain kNoFolding = {&kFoldFanOff, 1, kSetting_rdmOutputOption3TypeFoldingFolder,
+                                                0};
+constinit const PjlConditionChain kFoldFanOn = {nullptr, 0, kSetting_rdmOutputOption3TypeFoldingFan, 1};
+constinit const PjlConditionChain kFolding = {&kFoldFanOn, 0, kSetting_rdmOutputOption3TypeFoldingFolder, 1};
+constinit const PjlConditionChain kRollTray = {nullptr, 0, kSetting_rdmSourceOptionTypeRoll, 1};
+constinit const PjlConditionChain kCutTray = {nullptr, 0, kSetting_rdmSourceOptionTypeCut, 1};
+constinit const PjlConditionChain kScaleOn = {nullptr, 0, kSetting_rdmFuncSelectScale, 1};
+constinit const PjlConditionChain kScaleOff = {nullptr, 0, kSetting_rdmFuncSelectScale, 0};
+constinit const PjlConditionChain kNupOn = {nullptr, 0, kSetting_rdmFuncSelectNup, 1};
+constinit const PjlConditionChain kNupOff = {nullptr, 0, kSetting_rdmFuncSelectNup, 0};
+constinit const PjlConditionChain kNup2 = {&kNupOn, 0, kSetting_rdmNUPPOSTKind, 1};
+constinit const PjlConditionChain kNup4 = {&kNupOn, 0, kSetting_rdmNUPPOSTKind, 2};
+constinit const PjlConditionChain kNup9 = {&kNupOn, 0, kSetting_rdmNUPPOSTKind, 3};
+constinit const PjlConditionChain kNup16 = {&kNupOn, 0, kSetting_rdmNUPPOSTKind, 4};
+constinit const PjlConditionChain kNoUserMacro = {nullptr, 0, kSetting_rdmUseUserMacro, 0};
+constinit const PjlConditionChain kBalance18 = {&kNoUserMacro, 0, kSetting_rdmBalanceMacro, 18};
+constinit const PjlConditionChain kBalance17 = {&kNoUserMacro, 0, kSetting_rdmBalanceMacro, 17};
+constinit const PjlConditionChain kScaleTypeOne = {nullptr, 0, kSetting_rdmScaleType, 1};
 
 constexpr PjlValueRow V(const char* word, int64_t value, uint64_t flags = 0,
                         const PjlConditionChain* implied = nullptr,
@@ -112,59 +115,72 @@ constexpr PjlCommandRow Desc(const char* name, uint64_t setting, uint64_t cls, u
 }
 
 constinit const PjlCommandRow kPjlCommands[PjlCommandCount] = {
-    Own("COLLATE", 119, Job | Opt, kListL1),
-    Own("OUTBIN", 53, Job | Opt, kListL2),
-    Own("TRAY", 13, Job | Opt, kListL3),
-    Desc("MEMORYSIZE", 10012, Prn, kPjlPickOne),
-    Desc("USERCODE", 203, Prn, kPjlString),
-    Own("ROLLPAPER1", 10191, Prn, kListL4),
-    Own("ROLLPAPER2", 10192, Prn, kListL4),
-    Own("ROLLPAPER3", 10193, Prn, kListL4),
-    Own("ROLLPAPER4", 10194, Prn, kListL4),
-    Own("TRAYPAPER2", 10189, Prn, kListL5),
-    Own("TRAYPAPER3", 10190, Prn, kListL5),
-    Own("MANUALPAPER", 10202, Prn, kListL6),
-    Own("ROLLPAPERORIENT1", 10159, Prn, kListL7),
-    Own("ROLLPAPERORIENT2", 10160, Prn, kListL7),
-    Own("ROLLPAPERORIENT3", 10161, Prn, kListL7),
-    Own("ROLLPAPERORIENT4", 10162, Prn, kListL7),
-    Own("TRAYPAPERORIENT1", 10157, Prn, kListL7),
-    Own("TRAYPAPERORIENT2", 10158, Prn, kListL7),
-    Own("MANUALPAPERORIENT", 10170, Prn, kListL7),
-    Own("ROLLPAPERMEDIA1", 10223, Prn, kListL8),
-    Own("ROLLPAPERMEDIA2", 10224, Prn, kListL8),
-    Own("ROLLPAPERMEDIA3", 10225, Prn, kListL8),
-    Own("ROLLPAPERMEDIA4", 10226, Prn, kListL8),
-    Own("TRAYPAPERMEDIA1", 10221, Prn, kListL8),
-    Own("TRAYPAPERMEDIA2", 10222, Prn, kListL8),
-    Own("MANUALPAPERMEDIA", 10234, Prn, kListL8),
-    Own("APLPAGESIZE", 8, Job, kListL9),
-    Own("APLPAGELAYOUT", 7, Job, kListL10),
-    Own("PAPER", 46, Job | Opt, kListL11),
-    Desc("COPIES", 12, Job, kPjlNumeric),
-    Own("SCALETYPE", 87, Job, kListL12),
-    Desc("PAPERSCALEH", 90, Job, kPjlNumeric, &kScaleRange),
-    Desc("PAPERSCALEW", 89, Job, kPjlNumeric, &kScaleRange),
-    Desc("MARGINODD", 98, Job, kPjlNumeric),
-    Desc("MARGINEVEN", 99, Job, kPjlNumeric),
-    Own("NUP", 92, Job, kListL13),
-    Own("NUPENCLOSURE", 93, Job, kListL14),
-    Own("MEDIATYPE", 54, Job, kListL8),
-    Own("DSTRESOLUTIONH", 39, Job, kListL15),
-    Own("DSTRESOLUTIONW", 38, Job, kListL15b),
-    Own("SRCRESOLUTIONH", 17, Job, kListL15),
-    Own("SRCRESOLUTIONW", 14, Job, kListL15),
-    Own("COLORSELECT", 15, Job, kListL16),
+    Own("COLLATE", kSetting_rdmSortType, Job | Opt, kListL1),
+    Own("OUTBIN", kSetting_rdmOutputTrayID, Job | Opt, kListL2),
+    Own("TRAY", kSetting_dmDefaultSource, Job | Opt, kListL3),
+    Desc("MEMORYSIZE", kSetting_rdmPrinterMemory, Prn, kPjlPickOne),
+    Desc("USERCODE", kSetting_rdmUserCode, Prn, kPjlString),
+    Own("ROLLPAPER1", kSetting_rdmTray17Paper, Prn, kListL4),
+    Own("ROLLPAPER2", kSetting_rdmTray18Paper, Prn, kListL4),
+    Own("ROLLPAPER3", kSetting_rdmTray19Paper, Prn, kListL4),
+    Own("ROLLPAPER4", kSetting_rdmTray20Paper, Prn, kListL4),
+    Own("TRAYPAPER2", kSetting_rdmTray15Paper, Prn, kListL5),
+    Own("TRAYPAPER3", kSetting_rdmTray16Paper, Prn, kListL5),
+    Own("MANUALPAPER", kSetting_rdmTray28PaperManual, Prn, kListL6),
+    Own("ROLLPAPERORIENT1", kSetting_rdmTrayOrient16, Prn, kListL7),
+    Own("ROLLPAPERORIENT2", kSetting_rdmTrayOrient17, Prn, kListL7),
+    Own("ROLLPAPERORIENT3", kSetting_rdmTrayOrient18, Prn, kListL7),
+    Own("ROLLPAPERORIENT4", kSetting_rdmTrayOrient19, Prn, kListL7),
+    Own("TRAYPAPERORIENT1", kSetting_rdmTrayOrient14, Prn, kListL7),
+    Own("TRAYPAPERORIENT2", kSetting_rdmTrayOrient15, Prn, kListL7),
+    Own("MANUALPAPERORIENT", kSetting_rdmTrayOrient27, Prn, kListL7),
+    Own("ROLLPAPERMEDIA1", kSetting_rdmTray17Media, Prn, kListL8),
+    Own("ROLLPAPERMEDIA2", kSetting_rdmTray18Media, Prn, kListL8),
+    Own("ROLLPAPERMEDIA3", kSetting_rdmTray19Media, Prn, kListL8),
+    Own("ROLLPAPERMEDIA4", kSetting_rdmTray20Media, Prn, kListL8),
+    Own("TRAYPAPERMEDIA1", kSetting_rdmTray15Media, Prn, kListL8),
+    Own("TRAYPAPERMEDIA2", kSetting_rdmTray16Media, Prn, kListL8),
+    Own("MANUALPAPERMEDIA", kSetting_rdmTray28MediaManual, Prn, kListL8),
+    Own("APLPAGESIZE", kSetting_dmPaperSize, Job, kListL9),
+    Own("APLPAGELAYOUT", kSetting_dmOrientation, Job, kListL10),
+    Own("PAPER", kSetting_rdmOutPaperSize, Job | Opt, kListL11),
+    Desc("COPIES", kSetting_dmCopies, Job, kPjlNumeric),
+    Own("SCALETYPE", kSetting_rdmScaleType, Job, kListL12),
+    Desc("PAPERSCALEH", kSetting_rdmScaleV, Job, kPjlNumeric, &kScaleRange),
+    Desc("PAPERSCALEW", kSetting_rdmScaleH, Job, kPjlNumeric, &kScaleRange),
+    Desc("MARGINODD", kSetting_rdmMarginOdd, Job, kPjlNumeric),
+    Desc("MARGINEVEN", kSetting_rdmMarginEven, Job, kPjlNumeric),
+    Own("NUP", kSetting_rdmNUPType, Job, kListL13),
+    Own("NUPENCLOSURE", kSetting_rdmNUPLine, Job, kListL14),
+    Own("MEDIATYPE", kSetting_rdmMediaType, Job, kListL8),
+    Own("DSTRESOLUTIONH", kSetting_rdmDstResolutionH, Job, kListL15),
+    Own("DSTRESOLUTIONW", kSetting_rdmDstResolutionW, Job, kListL15b),
+    Own("SRCRESOLUTIONH", kSetting_dmYResolution, Job, kListL15),
+    Own("SRCRESOLUTIONW", kSetting_dmPrintQuality, Job, kListL15),
+    Own("COLORSELECT", kSetting_dmColor, Job, kListL16),
 };
 constinit const TableVector<PjlCommandRow> kPjlCommandTable = {PjlCommandCount, kPjlCommands};
 
-constinit const DWORD kRequired[RequiredCommandSettingCount] = {8, 7, 46, 13};
-constinit const CommandSubstituteRow kSubstitutes[CommandSubstituteCount] = {{61, 119}};
+constinit const DWORD kRequired[RequiredCommandSettingCount] = {
+    kSetting_dmPaperSize, kSetting_dmOrientation, kSetting_rdmOutPaperSize, kSetting_dmDefaultSource};
+constinit const CommandSubstituteRow kSubstitutes[CommandSubstituteCount] = {
+    {kSetting_rdmFuncSelectSort, kSetting_rdmSortType}};
 
 constinit const WatermarkCommandRow kWatermarkRows[WatermarkCommandRowCount] = {
-    {0, 0, 16, 949}, {1, 0, 16, 950}, {16, 2, 4, 961}, {16, 0, 8, 962}, {16, 0, 8, 963}, {16, 0, 256, 0},
-    {16, 0, 1, 959}, {16, 0, 4, 955}, {0, 0, 8, 957},  {1, 0, 8, 972},  {0, 0, 1, 958},  {0, 0, 8, 964},
-    {0, 0, 16, 965}, {0, 0, 8, 966},  {0, 0, 1, 971},  {0, 0, 8, 968},  {0, 0, 8, 969},  {0, 0, 8, 970}};
+    {0, 0, 16, kSetting_wdmWmChar},     {1, 0, 16, kSetting_wdmWmImage},
+    {16, 2, 4, kSetting_wdmWmPage},     {16, 0, 8, kSetting_wdmWmStartPage},
+    {16, 0, 8, kSetting_wdmWmEndPage},  {16, 0, 256, 0},
+    {16, 0, 1, kSetting_wdmWmPosi},     {16, 0, 4, kSetting_wdmWmOpaque},
+    {0, 0, 8, kSetting_wdmWmDensity},   {1, 0, 8, kSetting_wdmWmFontScale},
+    {0, 0, 1, kSetting_wdmWmEffect},    {0, 0, 8, kSetting_wdmWmAngle},
+    {0, 0, 16, kSetting_wdmWmFontName}, {0, 0, 8, kSetting_wdmWmFontPoint},
+    {0, 0, 1, kSetting_wdmWmFontStyle}, {0, 0, 8, kSetting_wdmWmColorR},
+    {0, 0, 8, kSetting_wdmWmColorG},    {0, 0, 8, kSetting_wdmWmColorB},
+};
+
+constinit const RequiredSettingList kRequiredList = {RequiredCommandSettingCount, kRequired};
+constinit const CommandSubstituteTable kSubstituteTable = {CommandSubstituteCount, kSubstitutes};
+constinit const WatermarkCommandTable kWatermarkTable = {WatermarkCommandRowCount, kWatermarkRows};
 
 }  // namespace
 
@@ -177,9 +193,9 @@ DWORD CommandValueCount(const void* valueList) {
   return 0;
 }
 
-const DWORD* GetRequiredCommandSettings() { return kRequired; }
-const CommandSubstituteRow* GetCommandSubstituteTable() { return kSubstitutes; }
-const WatermarkCommandRow* GetWatermarkCommandRows() { return kWatermarkRows; }
+const RequiredSettingList* GetRequiredCommandSettings() { return &kRequiredList; }
+const CommandSubstituteTable* GetCommandSubstituteTable() { return &kSubstituteTable; }
+const WatermarkCommandTable* GetWatermarkCommandRows() { return &kWatermarkTable; }
 
 const char* WatermarkLiteralText(DWORD index) {
   if (index == 0) return "WMKORDER";

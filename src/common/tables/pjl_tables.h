@@ -10,10 +10,11 @@ const TableVector<PjlCommandRow>* GetPjlCommandTable();
 DWORD CommandValueCount(const void* valueList);
 
 inline constexpr DWORD RequiredCommandSettingCount = 4;
-const DWORD* GetRequiredCommandSettings();
+// {4, the settings a command base must set}.
+const RequiredSettingList* GetRequiredCommandSettings();
 inline constexpr DWORD CommandSubstituteCount = 1;
-const CommandSubstituteRow* GetCommandSubstituteTable();
+const CommandSubstituteTable* GetCommandSubstituteTable();
 inline constexpr DWORD WatermarkCommandRowCount = 18;
-const WatermarkCommandRow* GetWatermarkCommandRows();
+const WatermarkCommandTable* GetWatermarkCommandRows();
 // "WMKORDER" for 0, "PAPER" for 1, null otherwise.
 const char* WatermarkLiteralText(DWORD index);

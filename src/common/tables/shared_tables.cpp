@@ -133,7 +133,9 @@ static constinit const LanguageRow kLanguages[] = {
     {21, 0x03, 0, 0, "ca"}, {0xFFFF, 0, 0, 0, nullptr}};
 const LanguageRow* GetLanguageTable() { return kLanguages; }
 
-BOOL IsEmptyTextAllowed(WORD settingId) { return settingId == 524 || settingId == 1141; }
+BOOL IsEmptyTextAllowed(WORD settingId) {
+  return settingId == kSetting_rdmCopyProtectChar || settingId == kSetting_wdmAuthenticationUserName;
+}
 
 // Whether the first count values hold value.
 static BOOL ListsValue(const int32_t* values, DWORD count, int32_t value) {
@@ -149,18 +151,39 @@ BOOL IsFinisherOptionCode(int32_t code) {
 }
 
 static constinit const SettingControlLink kSettingControlLinks[SettingControlLinkCount] = {
-    {13, 1002, 2007},  {54, 1002, 2064},  {53, 1002, 2066}, {8, 1002, 2017},
-    {46, 1002, 2053},  {209, 1002, 2041}, {65, 1042, 2071}, {64, 1042, 2073},
-    {128, 1038, 2633}, {129, 1038, 2635}, {37, 1001, 2001},
+    {kSetting_dmDefaultSource, kPage_RPD_IDD_BASIC, 2007},
+    {kSetting_rdmMediaType, kPage_RPD_IDD_BASIC, 2064},
+    {kSetting_rdmOutputTrayID, kPage_RPD_IDD_BASIC, 2066},
+    {kSetting_dmPaperSize, kPage_RPD_IDD_BASIC, 2017},
+    {kSetting_rdmOutPaperSize, kPage_RPD_IDD_BASIC, 2053},
+    {kSetting_rdmPrnMethod, kPage_RPD_IDD_BASIC, 2041},
+    {kSetting_rdmFuncSelectCover, kPage_RPD_IDD_CVRMARK, 2071},
+    {kSetting_rdmFuncSelectMark, kPage_RPD_IDD_CVRMARK, 2073},
+    {kSetting_rdmAdjustMode, kPage_RPD_IDD_DIALOG_USER_BALANCE, 2633},
+    {kSetting_rdmAdjustObject, kPage_RPD_IDD_DIALOG_USER_BALANCE, 2635},
+    {kSetting_rdmPresetNo, kPage_RPD_IDD_PRESET, 2001},
 };
 const SettingControlLink* GetSettingControlLinks() { return kSettingControlLinks; }
 
 static constinit const int32_t kGroup0[] = {1, 17, 20};
 static constinit const int32_t kGroup1[] = {2, 3, 18, 19, 21, 22};
-static constinit const int32_t kGroup2[] = {10004, 10005, 10006, 10007, 10008, 10009};
+static constinit const int32_t kGroup2[] = {kSetting_rdmFontTableNum,  kSetting_rdmFontTable,
+                                            kSetting_rdmDeviceFontNum, kSetting_rdmDeviceFont,
+                                            kSetting_rdmOptionFontNum, kSetting_rdmOptionFont};
 static constinit const int32_t kGroup3[] = {1, 2, 3, 4, 5};
-static constinit const int32_t kGroup5[] = {10001, 10002, 10003, 10004, 10005, 10006, 10007,
-                                            10008, 10009, 10010, 10011, 10354, 10355};
+static constinit const int32_t kGroup5[] = {kSetting_rdmServerLogCode,
+                                            kSetting_rdmLogCodeUse,
+                                            kSetting_rdmLogCode,
+                                            kSetting_rdmFontTableNum,
+                                            kSetting_rdmFontTable,
+                                            kSetting_rdmDeviceFontNum,
+                                            kSetting_rdmDeviceFont,
+                                            kSetting_rdmOptionFontNum,
+                                            kSetting_rdmOptionFont,
+                                            kSetting_rdmInstOptionFontNum,
+                                            kSetting_rdmInstOptionFont,
+                                            kSetting_rdmPrnFuncAuthenticationMode,
+                                            kSetting_rdmPrnFuncAuthenticationSecureMode};
 static constexpr int kGroup6Count = 32;
 static constexpr int kGroup7Count = 128;
 static constexpr int kGroup8Count = 64;
@@ -175,9 +198,11 @@ static constexpr IdRun<N> MakeRun(int32_t first, int32_t splitAt = N, int32_t se
   for (int i = 0; i < N; ++i) r.v[i] = i < splitAt ? first + i : secondFirst + (i - splitAt);
   return r;
 }
-static constinit const IdRun<kGroup6Count> kGroup6 = MakeRun<kGroup6Count>(10014);
-static constinit const IdRun<kGroup7Count> kGroup7 = MakeRun<kGroup7Count>(10046, 64, 10290);
-static constinit const IdRun<kGroup8Count> kGroup8 = MakeRun<kGroup8Count>(10111);
+static constinit const IdRun<kGroup6Count> kGroup6 =
+    MakeRun<kGroup6Count>(kSetting_rdmSourceOptionTypeDuplex);
+static constinit const IdRun<kGroup7Count> kGroup7 =
+    MakeRun<kGroup7Count>(kSetting_rdmOutputOptionTypeSimple, 64, kSetting_rdmOutputOption3TypeFoldingUnit);
+static constinit const IdRun<kGroup8Count> kGroup8 = MakeRun<kGroup8Count>(kSetting_rdmTrayField0);
 static constinit const int32_t kGroup9[] = {18, 19};
 static constinit const int32_t kGroup10[] = {21, 22};
 static constinit const int32_t kGroup11[] = {17};
@@ -233,8 +258,10 @@ BOOL IsReducibleLargePaperForFit(int32_t fitPaper, int32_t paper) {
 }
 
 static constexpr CustomMediaRow Media(WORD n) {
-  return CustomMediaRow{n, static_cast<WORD>(13707 + n), static_cast<WORD>(1537 + n),
-                        static_cast<WORD>(1553 + n), static_cast<WORD>(1569 + n)};
+  return CustomMediaRow{n, static_cast<WORD>(kString_CustomMedia1Name + n - 1),
+                        static_cast<WORD>(kSetting_wdmCustomMedia1Quot + n - 1),
+                        static_cast<WORD>(kSetting_wdmCustomMedia1Name + n - 1),
+                        static_cast<WORD>(kSetting_wdmMedia1NameCharSet + n - 1)};
 }
 static constinit const CustomMediaRow kCustomMedia[] = {
     Media(1),  Media(2),  Media(3),  Media(4),  Media(5),  Media(6),  Media(7),  Media(8),        Media(9),
@@ -263,53 +290,88 @@ BOOL IsModelValue(WORD settingId, int32_t value) {
 
 // Device code maps: {setting id or value, 0, device code}.
 static constinit const DeviceCodeRow kTrayFieldCodes[] = {
-    {10111, 0, 3},  {10112, 0, 4},   {10112, 0, 12},  {10113, 0, 5}, {10114, 0, 6}, {10116, 0, 8},
-    {10117, 0, 9},  {10136, 0, 7},   {10136, 0, 11},  {10138, 0, 1}, {10139, 0, 2}, {10140, 0, 101},
-    {10124, 0, 70}, {10141, 0, 103}, {10142, 0, 102}, {0, 0, 0},
+    {kSetting_rdmTrayField0, 0, 3},    {kSetting_rdmTrayField1, 0, 4},
+    {kSetting_rdmTrayField1, 0, 12},   {kSetting_rdmTrayField2, 0, 5},
+    {kSetting_rdmTrayField3, 0, 6},    {kSetting_rdmTrayField5, 0, 8},
+    {kSetting_rdmTrayField6, 0, 9},    {kSetting_rdmTrayField25, 0, 7},
+    {kSetting_rdmTrayField25, 0, 11},  {kSetting_rdmTrayField27, 0, 1},
+    {kSetting_rdmTrayField28, 0, 2},   {kSetting_rdmTrayField29, 0, 101},
+    {kSetting_rdmTrayField13, 0, 70},  {kSetting_rdmTrayField30, 0, 103},
+    {kSetting_rdmTrayField31, 0, 102}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kTrayOrientCodes[] = {
-    {10143, 0, 3},  {10144, 0, 4},   {10144, 0, 12},  {10145, 0, 5}, {10146, 0, 6}, {10148, 0, 8},
-    {10149, 0, 9},  {10168, 0, 7},   {10168, 0, 11},  {10170, 0, 1}, {10171, 0, 2}, {10172, 0, 101},
-    {10156, 0, 70}, {10173, 0, 103}, {10174, 0, 102}, {0, 0, 0},
+    {kSetting_rdmTrayOrient0, 0, 3},    {kSetting_rdmTrayOrient1, 0, 4},
+    {kSetting_rdmTrayOrient1, 0, 12},   {kSetting_rdmTrayOrient2, 0, 5},
+    {kSetting_rdmTrayOrient3, 0, 6},    {kSetting_rdmTrayOrient5, 0, 8},
+    {kSetting_rdmTrayOrient6, 0, 9},    {kSetting_rdmTrayOrient25, 0, 7},
+    {kSetting_rdmTrayOrient25, 0, 11},  {kSetting_rdmTrayOrient27, 0, 1},
+    {kSetting_rdmTrayOrient28, 0, 2},   {kSetting_rdmTrayOrient29, 0, 101},
+    {kSetting_rdmTrayOrient13, 0, 70},  {kSetting_rdmTrayOrient30, 0, 103},
+    {kSetting_rdmTrayOrient31, 0, 102}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kTrayPaperCodes[] = {
-    {10175, 0, 3},  {10176, 0, 4},   {10176, 0, 12},  {10177, 0, 5}, {10178, 0, 6}, {10180, 0, 8},
-    {10181, 0, 9},  {10200, 0, 7},   {10200, 0, 11},  {10202, 0, 1}, {10203, 0, 2}, {10204, 0, 101},
-    {10188, 0, 70}, {10205, 0, 103}, {10206, 0, 102}, {0, 0, 0},
+    {kSetting_rdmTray1Paper, 0, 3},        {kSetting_rdmTray2Paper, 0, 4},
+    {kSetting_rdmTray2Paper, 0, 12},       {kSetting_rdmTray3Paper, 0, 5},
+    {kSetting_rdmTray4Paper, 0, 6},        {kSetting_rdmTray6Paper, 0, 8},
+    {kSetting_rdmTray7Paper, 0, 9},        {kSetting_rdmTray26PaperLCT1, 0, 7},
+    {kSetting_rdmTray26PaperLCT1, 0, 11},  {kSetting_rdmTray28PaperManual, 0, 1},
+    {kSetting_rdmTray29PaperMulti, 0, 2},  {kSetting_rdmTray30PaperExt1, 0, 101},
+    {kSetting_rdmTray14Paper, 0, 70},      {kSetting_rdmTray31PaperExt2, 0, 103},
+    {kSetting_rdmTray32PaperExt3, 0, 102}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kTrayMediaCodes[] = {
-    {10207, 0, 3},  {10208, 0, 4},   {10208, 0, 12},  {10209, 0, 5}, {10210, 0, 6}, {10212, 0, 8},
-    {10213, 0, 9},  {10232, 0, 7},   {10232, 0, 11},  {10234, 0, 1}, {10235, 0, 2}, {10236, 0, 101},
-    {10220, 0, 70}, {10237, 0, 103}, {10238, 0, 102}, {0, 0, 0},
+    {kSetting_rdmTray1Media, 0, 3},        {kSetting_rdmTray2Media, 0, 4},
+    {kSetting_rdmTray2Media, 0, 12},       {kSetting_rdmTray3Media, 0, 5},
+    {kSetting_rdmTray4Media, 0, 6},        {kSetting_rdmTray6Media, 0, 8},
+    {kSetting_rdmTray7Media, 0, 9},        {kSetting_rdmTray26MediaLCT1, 0, 7},
+    {kSetting_rdmTray26MediaLCT1, 0, 11},  {kSetting_rdmTray28MediaManual, 0, 1},
+    {kSetting_rdmTray29MediaMulti, 0, 2},  {kSetting_rdmTray30MediaExt1, 0, 101},
+    {kSetting_rdmTray14Media, 0, 70},      {kSetting_rdmTray31MediaExt2, 0, 103},
+    {kSetting_rdmTray32MediaExt3, 0, 102}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kTrayLockCodes[] = {
-    {10239, 0, 3},  {10240, 0, 4},   {10240, 0, 12},  {10241, 0, 5}, {10242, 0, 6}, {10244, 0, 8},
-    {10245, 0, 9},  {10264, 0, 7},   {10264, 0, 11},  {10266, 0, 1}, {10267, 0, 2}, {10268, 0, 101},
-    {10252, 0, 70}, {10269, 0, 103}, {10270, 0, 102}, {0, 0, 0},
+    {kSetting_rdmTrayLock0, 0, 3},    {kSetting_rdmTrayLock1, 0, 4},
+    {kSetting_rdmTrayLock1, 0, 12},   {kSetting_rdmTrayLock2, 0, 5},
+    {kSetting_rdmTrayLock3, 0, 6},    {kSetting_rdmTrayLock5, 0, 8},
+    {kSetting_rdmTrayLock6, 0, 9},    {kSetting_rdmTrayLock25, 0, 7},
+    {kSetting_rdmTrayLock25, 0, 11},  {kSetting_rdmTrayLock27, 0, 1},
+    {kSetting_rdmTrayLock28, 0, 2},   {kSetting_rdmTrayLock29, 0, 101},
+    {kSetting_rdmTrayLock13, 0, 70},  {kSetting_rdmTrayLock30, 0, 103},
+    {kSetting_rdmTrayLock31, 0, 102}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kTraySourceCodes[] = {
     {1, 0, 3},   {3, 0, 4}, {5, 0, 12}, {2, 0, 5},     {256, 0, 6},  {262, 0, 8},   {263, 0, 9},   {11, 0, 7},
     {11, 0, 11}, {4, 0, 1}, {4, 0, 2},  {286, 0, 101}, {298, 0, 70}, {300, 0, 103}, {299, 0, 102}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kModelTrayFieldCodes[] = {
-    {10127, 0, 51}, {10128, 0, 52}, {10129, 0, 53}, {10130, 0, 54},
-    {10125, 0, 60}, {10138, 0, 1},  {10126, 0, 61}, {0, 0, 0},
+    {kSetting_rdmTrayField16, 0, 51}, {kSetting_rdmTrayField17, 0, 52},
+    {kSetting_rdmTrayField18, 0, 53}, {kSetting_rdmTrayField19, 0, 54},
+    {kSetting_rdmTrayField14, 0, 60}, {kSetting_rdmTrayField27, 0, 1},
+    {kSetting_rdmTrayField15, 0, 61}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kModelTrayOrientCodes[] = {
-    {10159, 0, 51}, {10160, 0, 52}, {10161, 0, 53}, {10162, 0, 54},
-    {10157, 0, 60}, {10170, 0, 1},  {10158, 0, 61}, {0, 0, 0},
+    {kSetting_rdmTrayOrient16, 0, 51}, {kSetting_rdmTrayOrient17, 0, 52},
+    {kSetting_rdmTrayOrient18, 0, 53}, {kSetting_rdmTrayOrient19, 0, 54},
+    {kSetting_rdmTrayOrient14, 0, 60}, {kSetting_rdmTrayOrient27, 0, 1},
+    {kSetting_rdmTrayOrient15, 0, 61}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kModelTrayPaperCodes[] = {
-    {10191, 0, 51}, {10192, 0, 52}, {10193, 0, 53}, {10194, 0, 54},
-    {10189, 0, 60}, {10202, 0, 1},  {10190, 0, 61}, {0, 0, 0},
+    {kSetting_rdmTray17Paper, 0, 51}, {kSetting_rdmTray18Paper, 0, 52},
+    {kSetting_rdmTray19Paper, 0, 53}, {kSetting_rdmTray20Paper, 0, 54},
+    {kSetting_rdmTray15Paper, 0, 60}, {kSetting_rdmTray28PaperManual, 0, 1},
+    {kSetting_rdmTray16Paper, 0, 61}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kModelTrayMediaCodes[] = {
-    {10223, 0, 51}, {10224, 0, 52}, {10225, 0, 53}, {10226, 0, 54},
-    {10221, 0, 60}, {10234, 0, 1},  {10222, 0, 61}, {0, 0, 0},
+    {kSetting_rdmTray17Media, 0, 51}, {kSetting_rdmTray18Media, 0, 52},
+    {kSetting_rdmTray19Media, 0, 53}, {kSetting_rdmTray20Media, 0, 54},
+    {kSetting_rdmTray15Media, 0, 60}, {kSetting_rdmTray28MediaManual, 0, 1},
+    {kSetting_rdmTray16Media, 0, 61}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kModelTrayLockCodes[] = {
-    {10255, 0, 51}, {10256, 0, 52}, {10257, 0, 53}, {10258, 0, 54},
-    {10253, 0, 60}, {10266, 0, 1},  {10254, 0, 61}, {0, 0, 0},
+    {kSetting_rdmTrayLock16, 0, 51}, {kSetting_rdmTrayLock17, 0, 52},
+    {kSetting_rdmTrayLock18, 0, 53}, {kSetting_rdmTrayLock19, 0, 54},
+    {kSetting_rdmTrayLock14, 0, 60}, {kSetting_rdmTrayLock27, 0, 1},
+    {kSetting_rdmTrayLock15, 0, 61}, {0, 0, 0},
 };
 static constinit const DeviceCodeRow kModelTraySourceCodes[] = {
     {287, 0, 51}, {288, 0, 52}, {289, 0, 53}, {290, 0, 54}, {295, 0, 60}, {4, 0, 1}, {296, 0, 61}, {0, 0, 0},
@@ -364,8 +426,18 @@ const DeviceCodeRow* GetPaperCodeTable2() { return kPaper2Codes; }
 const DeviceCodeRow* GetMediaCodeTable() { return kMediaCodes; }
 
 static constinit const OptionCodeRow kOptionCodes[kOptionCodeCount] = {
-    {10022, 0, 16},  {10070, 0, 3},  {10035, 0, 117}, {10034, 0, 42}, {10295, 0, 12}, {10296, 0, 126},
-    {10297, 0, 127}, {10298, 0, 36}, {10036, 0, 46},  {0, 0, 36},     {0, 0, 126},    {0, 0, 127},
+    {kSetting_rdmSourceOptionTypeMulti, 0, 16},
+    {kSetting_rdmOutputOptionTypeHDD, 0, 3},
+    {kSetting_rdmSourceOptionTypeCut, 0, 117},
+    {kSetting_rdmSourceOptionTypeRoll, 0, 42},
+    {kSetting_rdmOutputOption3TypeFoldingPunch, 0, 12},
+    {kSetting_rdmOutputOption3TypeFoldingFan, 0, 126},
+    {kSetting_rdmOutputOption3TypeFoldingFolder, 0, 127},
+    {kSetting_rdmOutputOption3TypeSeparator, 0, 36},
+    {kSetting_rdmSourceOptionTypeSingle, 0, 46},
+    {0, 0, 36},
+    {0, 0, 126},
+    {0, 0, 127},
 };
 const OptionCodeRow* GetOptionCodeTable() { return kOptionCodes; }
 

@@ -2,6 +2,7 @@
 // groups, device code maps and the reset commands. Every table is reached through its accessor.
 #pragma once
 #include "kolt/model_records.h"
+#include "tables/setting_ids.h"
 
 DWORD PublicDevmodeSize();
 DWORD PrivateDevmodeSize();
@@ -47,12 +48,10 @@ BOOL IsReducibleLargePaperForFit(int32_t fitPaper, int32_t paper);
 // 16 rows and a zero row.
 const CustomMediaRow* GetCustomMediaTable();
 
-inline constexpr WORD kResetCommandCount = 1991;
 extern const ResetCommandRow kResetCommandRows[kResetCommandCount + 1];
 // 1991 rows and a zero row.
 const ResetCommandRow* GetResetCommandTable();
 
-inline constexpr WORD kModelValueRowCount = 272;
 extern const ModelValueRow kModelValueRows[kModelValueRowCount + 1];
 // 272 rows and a zero row, searched in order.
 const ModelValueRow* GetModelValueListTable();

@@ -4,11 +4,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "machine_fixture.h"
+#include "test_machine.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/registry.h"
@@ -22,15 +22,8 @@ class PrinterDataProcessTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    std::ofstream(root_ + "/file") << "x";
-    winsub::host::DriverSpec driver;
-    driver.name = u"KOLT Driver";
-    driver.driver = driver.data = driver.config = {root_ + "/file", {}};
-    ASSERT_TRUE(winsub::host::AddDriver(driver));
-    winsub::host::PrinterSpec printer;
-    printer.name = u"KOLT Printer";
-    printer.driver = u"KOLT Driver";
-    ASSERT_TRUE(winsub::host::AddPrinter(printer));
+    ASSERT_TRUE(test_machine::InstallDriver(u"KOLT Driver", "x"));
+    ASSERT_TRUE(test_machine::AddPrinter(u"KOLT Printer", u"KOLT Driver"));
     winsub::host::SetSetting("user.admin", "1");
     PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
     WCHAR name[] = u"KOLT Printer";

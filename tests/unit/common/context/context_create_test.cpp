@@ -5,9 +5,11 @@
 #include "context/library_state.h"
 #include "context_machine.h"
 #include "description/image_cache.h"
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/locks.h"
+#include "foundation/printer_facts.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "tables/model_tables.h"
@@ -193,27 +195,25 @@ TEST_F(ContextTest, EveryFailedAllocationOfCreationGivesNullOrAContextAndLeaksNo
   // Warm the spooler's own caches so that the count below is creation's.
   DestroyPrinterContext(Acquire(printer), kDestroyNowReason);
   FreeImageCache();
-  long long live = winsub::faults::LiveAllocations();
   winsub::faults::ResetAllocationCounters();
   DestroyPrinterContext(Acquire(printer), kDestroyNowReason);
   FreeImageCache();
   unsigned long long calls = winsub::faults::AllocationCalls();
   ASSERT_GT(calls, 2000u);
-  int nulls = 0;
-  for (unsigned long long n = 1; n <= calls; ++n) {
-    winsub::faults::FailAllocationAt(n);
-    PrinterContext* context = Acquire(printer);
-    winsub::faults::FailAllocationAt(0);
-    if (!context) ++nulls;
-    if (context) {
-      EXPECT_TRUE(context->workArea && context->descImage && context->settingsImage)
-          << "failing allocation " << n;
-      DestroyPrinterContext(context, kDestroyNowReason);
-    }
-    FreeImageCache();
-    ASSERT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
-  }
-  EXPECT_GT(nulls, 0);
+  FaultLoopResult loop = FailEachAllocation(
+      [&] {
+        PrinterContext* context = Acquire(printer);
+        if (context) {
+          EXPECT_TRUE(context->workArea && context->descImage && context->settingsImage);
+          DestroyPrinterContext(context, kDestroyNowReason);
+        }
+        FreeImageCache();
+        return context != nullptr;
+      },
+      {}, {.throughEveryAllocation = true});
+  EXPECT_TRUE(loop.succeeded);
+  EXPECT_GE(loop.runs, calls);
+  EXPECT_GT(loop.failures, 0u);
 }
 
 TEST_F(ContextTest, DetachFreesImagesThenCachedContextsThenLocks) {
@@ -226,4 +226,17 @@ TEST_F(ContextTest, DetachFreesImagesThenCachedContextsThenLocks) {
   EXPECT_EQ(CachedImageCount(), 0);
   EXPECT_EQ(CachedContextCount(1) + CachedContextCount(2), 0);
   EXPECT_EQ(winsub::faults::LiveAllocations(), live);
+}
+
+TEST_F(ContextTest, AcquireExKeepsThePrinterInformationAndNoDriverInformation) {
+  HANDLE printer = AddPrinter(u"P1");
+  auto* info = static_cast<PRINTER_INFO_2W*>(QueryPrinterAlloc(printer, 2));
+  ASSERT_NE(info, nullptr);
+  PrinterContext* context = AcquirePrinterContextEx(printer, printer, nullptr, 0, 0x80000000, 0, info);
+  FreeMem(info);
+  ASSERT_NE(context, nullptr);
+  ASSERT_NE(context->workArea->printerInfo, nullptr);
+  EXPECT_EQ(std::u16string(context->workArea->printerInfo->pPrinterName), u"P1");
+  EXPECT_EQ(context->workArea->driverInfo, nullptr);
+  DestroyPrinterContext(context, kDestroyNowReason);
 }

@@ -1,16 +1,9 @@
 #include "context_machine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <utime.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "description/image_cache.h"
 #include "foundation/locks.h"
+#include "test_machine.h"
 #include "winsub/host.h"
-#include "winsub/machine.h"
 
 const char16_t ContextTest::kDataFile[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTMODEL.RPD";
 
@@ -35,35 +28,23 @@ void ContextTest::TearDown() {
   MachineTest::TearDown();
 }
 
+namespace {
+const char16_t kDriverName[] = u"MELVO fendal LT K3300 KOLT";
+}  // namespace
+
 void ContextTest::InstallDriver(const std::string& description) {
-  std::string file = root_ + "/driver-file.bin";
-  std::string data = root_ + "/model.rpd";
-  std::ofstream(file, std::ios::binary) << "driver";
-  std::ofstream(data, std::ios::binary) << description;
-  winsub::host::DriverSpec spec;
-  spec.name = u"MELVO fendal LT K3300 KOLT";
-  spec.driver = {file, u"KOLTGR.DLL"};
-  spec.data = {data, u"KOLTMODEL.RPD"};
-  spec.config = {file, u"KOLTUI.DLL"};
-  std::string admin = winsub::machine::GetSetting("user.admin", "0");
-  winsub::machine::SetSetting("user.admin", "1");
-  ASSERT_TRUE(winsub::host::AddDriver(spec));
-  winsub::machine::SetSetting("user.admin", admin);
+  ASSERT_TRUE(test_machine::InstallDriver(kDriverName, description, u"KOLTMODEL.RPD"));
 }
 
 HANDLE ContextTest::OpenAnother(const std::u16string& name) {
-  std::u16string copy = name;
-  HANDLE printer = nullptr;
-  EXPECT_TRUE(OpenPrinterW(copy.data(), &printer, nullptr));
+  HANDLE printer = test_machine::OpenPrinterHandle(name);
+  EXPECT_NE(printer, nullptr);
   if (printer) opened_.push_back(printer);
   return printer;
 }
 
 HANDLE ContextTest::AddPrinter(const std::u16string& name) {
-  winsub::host::PrinterSpec spec;
-  spec.name = name;
-  spec.driver = u"MELVO fendal LT K3300 KOLT";
-  EXPECT_TRUE(winsub::host::AddPrinter(spec));
+  EXPECT_TRUE(test_machine::AddPrinter(name, kDriverName));
   return OpenAnother(name);
 }
 
@@ -74,23 +55,11 @@ PrinterContext* ContextTest::Acquire(HANDLE printer, WORD flags, DWORD mode, int
 }
 
 void ContextTest::WriteFileBytes(const std::u16string& path, const std::string& bytes, long long unixMs) {
-  std::string host = HostPath(path);
-  std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
-  if (unixMs) {
-    struct timespec times[2] = {{unixMs / 1000, (unixMs % 1000) * 1000000},
-                                {unixMs / 1000, (unixMs % 1000) * 1000000}};
-    utimensat(AT_FDCWD, host.c_str(), times, 0);
-  }
+  EXPECT_TRUE(test_machine::WriteDriveFile(path, bytes, unixMs));
 }
 
 std::string ContextTest::ReadFileBytes(const std::u16string& path) {
-  std::ifstream in(HostPath(path), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test_machine::ReadDriveFile(path);
 }
 
-bool ContextTest::FileExists(const std::u16string& path) {
-  struct stat st {};
-  return stat(HostPath(path).c_str(), &st) == 0;
-}
+bool ContextTest::FileExists(const std::u16string& path) { return test_machine::DriveFileExists(path); }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 
 #include "context/printer_context.h"
 #include "context/work_area.h"
@@ -22,9 +22,8 @@ TEST(TemplateContext, PointsAtTheStaticTablesAndZeroTemplates) {
   EXPECT_EQ(context->messages, GetMessageTable());
   EXPECT_EQ(context->modelRecord, GetModelRecord());
   ASSERT_NE(context->settingsImage, nullptr);
-  const BYTE zero[16] = {};
-  for (DWORD at = 0; at < SettingsImageSize(); at += sizeof zero)
-    ASSERT_EQ(std::memcmp(context->settingsImage + at, zero, sizeof zero), 0) << at;
+  const BYTE* image = context->settingsImage;
+  EXPECT_TRUE(std::all_of(image, image + SettingsImageSize(), [](BYTE b) { return b == 0; }));
   EXPECT_EQ(context->workArea, GetWorkAreaTemplate());
   EXPECT_EQ(context->workArea->modeWord, 0u);
   for (void* unset : {static_cast<void*>(context->printerHandle), context->secondPrinterHandle,
@@ -47,7 +46,7 @@ TEST(TemplateContext, AContextlessLookupFindsEveryCatalogueRow) {
     EXPECT_EQ(item->side->valueList, row.valueList) << row.id;
     EXPECT_EQ(item->side->settingName, row.settingName) << row.id;
   }
-  const OptionItem* language = FindItemById(context, kSettingLanguageId);
+  const OptionItem* language = FindItemById(context, kSetting_rdmLanguageID);
   ASSERT_NE(language, nullptr);
   EXPECT_EQ(std::u16string(language->side->settingName), u"rdmLanguageID");
 }

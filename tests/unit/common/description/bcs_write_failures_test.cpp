@@ -10,6 +10,7 @@
 #include "description/desc_image.h"
 #include "description/image_cache.h"
 #include "diagnostics/desc_image_dump.h"
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "winsub/faults.h"
 
@@ -55,23 +56,24 @@ TEST_F(BcsWriteFailures, EachFailedWriteLeavesNothingOrAWholeFile) {
   const std::string reference = DumpDescImage(compiled);
   FreeMem(compiled);
 
-  bool sawFailure = false;
-  for (unsigned long long n = 1; n < 50; ++n) {
-    if (FileExists(kBcsFile)) DeleteBcsFile(kDataFile);
-    winsub::faults::FailWriteAt(n);
-    EXPECT_EQ(LoadInNewProcess(printer), kImageSourceCompiler) << "write " << n;
-    winsub::faults::FailWriteAt(0);
-    if (!FileExists(kBcsFile)) {
-      sawFailure = true;
-      // The next process compiles again, and writes the file this time.
-      EXPECT_EQ(LoadInNewProcess(printer), kImageSourceCompiler) << "write " << n;
-      ASSERT_TRUE(FileExists(kBcsFile));
-    }
-    EXPECT_EQ(DumpOfBcsFile(), reference) << "write " << n;
-    EXPECT_EQ(LoadInNewProcess(printer), kImageSourceBcsFile) << "write " << n;
-    if (!sawFailure || n > 1) break;
-  }
-  EXPECT_TRUE(sawFailure);
+  FaultLoopResult loop = FailEachWrite(
+      [&] {
+        if (FileExists(kBcsFile)) DeleteBcsFile(kDataFile);
+        EXPECT_EQ(LoadInNewProcess(printer), kImageSourceCompiler);
+        FreeImageCache();
+        return FileExists(kBcsFile);
+      },
+      [&] {
+        if (!FileExists(kBcsFile)) {
+          // The next process compiles again, and writes the file this time.
+          EXPECT_EQ(LoadInNewProcess(printer), kImageSourceCompiler);
+          ASSERT_TRUE(FileExists(kBcsFile));
+        }
+        EXPECT_EQ(DumpOfBcsFile(), reference);
+        EXPECT_EQ(LoadInNewProcess(printer), kImageSourceBcsFile);
+      });
+  EXPECT_TRUE(loop.succeeded);
+  EXPECT_GT(loop.failures, 0u);
 }
 
 // A file cut short, as a process killed in its write leaves it, is never trusted.

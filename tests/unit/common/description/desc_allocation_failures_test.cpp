@@ -9,6 +9,7 @@
 #include "description/desc_image.h"
 #include "diagnostics/desc_dump.h"
 #include "diagnostics/desc_image_dump.h"
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
@@ -36,23 +37,17 @@ TEST_F(DescAllocationFailures, EachFailureFailsTheParseWhole) {
   FreeDescCompilerState(state_);
   state_ = nullptr;
 
-  const long long live = winsub::faults::LiveAllocations();
-  unsigned long long n = 1;
-  for (; n < 100000; ++n) {
-    winsub::faults::FailAllocationAt(n);
+  FaultLoopResult loop = FailEachAllocation([&] {
     DescCompilerState* state =
         ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32_t>(text.size()));
-    winsub::faults::FailAllocationAt(0);
-    if (state) {
-      EXPECT_EQ(DumpDescCompilerState(state), reference) << "failing allocation " << n;
-      FreeDescCompilerState(state);
-      EXPECT_EQ(winsub::faults::LiveAllocations(), live);
-      break;
-    }
-    ASSERT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
-  }
+    if (!state) return false;
+    EXPECT_EQ(DumpDescCompilerState(state), reference);
+    FreeDescCompilerState(state);
+    return true;
+  });
+  EXPECT_TRUE(loop.succeeded);
   // The model makes many allocations; every one of them was failed once.
-  EXPECT_GT(n, 50u);
+  EXPECT_GT(loop.runs, 50u);
 }
 
 // The whole compile of the sample model from its file: parse, image writer, relocation.
@@ -64,22 +59,15 @@ TEST_F(DescAllocationFailures, EachFailureFailsTheCompileOfTheSampleModel) {
   const std::string reference = DumpDescImage(image);
   FreeMem(image);
 
-  const long long live = winsub::faults::LiveAllocations();
-  unsigned long long n = 1;
-  for (; n < 100000; ++n) {
-    winsub::faults::FailAllocationAt(n);
-    image = CompileDescriptionFile(nullptr, path, 0);
-    winsub::faults::FailAllocationAt(0);
-    if (image) {
-      EXPECT_EQ(DumpDescImage(image), reference) << "failing allocation " << n;
-      FreeMem(image);
-      EXPECT_EQ(winsub::faults::LiveAllocations(), live);
-      break;
-    }
-    ASSERT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
-  }
-  EXPECT_GT(n, 100u);
-  EXPECT_LT(n, 100000u);
+  FaultLoopResult loop = FailEachAllocation([&] {
+    DescImage* compiled = CompileDescriptionFile(nullptr, path, 0);
+    if (!compiled) return false;
+    EXPECT_EQ(DumpDescImage(compiled), reference);
+    FreeMem(compiled);
+    return true;
+  });
+  EXPECT_TRUE(loop.succeeded);
+  EXPECT_GT(loop.runs, 100u);
 }
 
 }  // namespace

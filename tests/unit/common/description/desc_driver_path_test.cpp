@@ -1,13 +1,12 @@
 // The description file is found through the printer's driver and compiled from there.
-#include <fstream>
 #include <string>
 
 #include "desc_test_support.h"
 #include "description/desc_platform.h"
+#include "faults.h"
 #include "foundation/alloc.h"
+#include "test_machine.h"
 #include "winsub/errors.h"
-#include "winsub/faults.h"
-#include "winsub/host.h"
 #include "winsub/memory.h"
 #include "winsub/spooler.h"
 
@@ -17,22 +16,8 @@ class DescDriverPath : public DescTest {
  protected:
   void SetUp() override {
     DescTest::SetUp();
-    winsub::host::DriverSpec driver;
-    driver.name = u"KOLT Driver";
-    int n = 0;
-    for (auto* file : {&driver.driver, &driver.data, &driver.config}) {
-      std::string name = "file" + std::to_string(n++);
-      std::ofstream(root_ + "/" + name) << (file == &driver.data ? kModel : name);
-      file->hostPath = root_ + "/" + name;
-    }
-    driver.driver.fileName = u"KOLTGR.DLL";
-    driver.data.fileName = u"KOLT0001.RPD";
-    driver.config.fileName = u"KOLTUI.DLL";
-    ASSERT_TRUE(winsub::host::AddDriver(driver));
-    winsub::host::PrinterSpec printer;
-    printer.name = u"KOLT Printer";
-    printer.driver = u"KOLT Driver";
-    ASSERT_TRUE(winsub::host::AddPrinter(printer));
+    ASSERT_TRUE(test_machine::InstallDriver(u"KOLT Driver", kModel, u"KOLT0001.RPD"));
+    ASSERT_TRUE(test_machine::AddPrinter(u"KOLT Printer", u"KOLT Driver"));
   }
   static constexpr const char* kModel =
       "*FileVersion: 9.01\n*OpenUI *RPD_rdmSheafer: PickOne\n*CloseUI: *RPD_rdmSheafer\n";
@@ -62,19 +47,12 @@ TEST_F(DescDriverPath, AllocationFailuresGiveNullAndLeakNothing) {
   std::u16string name = u"KOLT Printer";
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
-  long long baseline = winsub::faults::LiveAllocations();
-  LPWSTR path = nullptr;
-  for (unsigned long long n = 1; n < 50 && !path; ++n) {
-    winsub::faults::FailAllocationAt(n);
-    path = GetDescriptionFilePath(printer);
-    winsub::faults::FailAllocationAt(0);
-    if (!path) {
-      EXPECT_EQ(winsub::faults::LiveAllocations(), baseline) << n;
-    }
-  }
-  ASSERT_NE(path, nullptr);
-  FreeMem(path);
-  EXPECT_EQ(winsub::faults::LiveAllocations(), baseline);
+  FaultLoopResult loop = FailEachAllocation([&] {
+    LPWSTR path = GetDescriptionFilePath(printer);
+    FreeMem(path);
+    return path != nullptr;
+  });
+  EXPECT_TRUE(loop.succeeded);
   ClosePrinter(printer);
 }
 

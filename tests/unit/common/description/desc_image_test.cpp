@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "desc_image_support.h"
+#include "faults.h"
 #include "winsub/faults.h"
 
 namespace {
@@ -288,17 +289,14 @@ TEST_F(StoredImageTest, EveryCorruptedByteIsRefusedOrSafe) {
 
 TEST_F(StoredImageTest, CompileFailsCleanlyWhenMemoryRunsOut) {
   std::string text = Sample();
-  long long live = winsub::faults::LiveAllocations();
-  for (unsigned long long n = 1;; n += 7) {
-    winsub::faults::FailAllocationAt(n);
-    DescImage* image = StoredImage(text);
-    winsub::faults::FailAllocationAt(0);
-    bool done = image != nullptr;
-    FreeMem(image);
-    ASSERT_EQ(winsub::faults::LiveAllocations(), live) << "allocation " << n;
-    if (done) break;
-    ASSERT_LT(n, 100000u);
-  }
+  FaultLoopResult loop = FailEachAllocation(
+      [&] {
+        DescImage* image = StoredImage(text);
+        FreeMem(image);
+        return image != nullptr;
+      },
+      {}, {.stride = 7});
+  EXPECT_TRUE(loop.succeeded);
 }
 
 }  // namespace

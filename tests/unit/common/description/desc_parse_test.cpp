@@ -4,6 +4,7 @@
 
 #include "desc_test_support.h"
 #include "diagnostics/desc_dump.h"
+#include "faults.h"
 #include "winsub/faults.h"
 
 namespace {
@@ -138,17 +139,14 @@ TEST_F(DescParse, AllocationFailuresLeakNothing) {
   const std::string full = DumpDescCompilerState(state_);
   FreeDescCompilerState(state_);
   state_ = nullptr;
-  long long baseline = winsub::faults::LiveAllocations();
   bool completed = false;
-  for (unsigned long long n = 1; n < 1000 && !completed; ++n) {
-    winsub::faults::FailAllocationAt(n);
+  FailEachAllocation([&] {
     DescCompilerState* state =
         ParseDescriptionBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<uint32_t>(text.size()));
-    winsub::faults::FailAllocationAt(0);
     if (state) completed = DumpDescCompilerState(state) == full;
     FreeDescCompilerState(state);
-    EXPECT_EQ(winsub::faults::LiveAllocations(), baseline) << "failing allocation " << n;
-  }
+    return state != nullptr;
+  });
   EXPECT_TRUE(completed);
 }
 

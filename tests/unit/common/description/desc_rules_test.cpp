@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "desc_image_support.h"
-#include "winsub/faults.h"
+#include "faults.h"
 
 namespace {
 
@@ -234,19 +234,17 @@ TEST_F(DescRules, OutOfMemoryInExclusiveFailsTheParse) {
       "*Exclusive: { RPD_Tray1PaperSize NULL NULL NULL NULL NULL NULL NULL }\n"
       "*Exclusive: { RPD_Tray2PaperSize NULL NULL NULL NULL NULL NULL NULL "
       "RPD_Tray3PaperSize NULL NULL NULL NULL NULL NULL NULL }\n";
-  unsigned long long n = 1;
-  for (; n < 400; ++n) {
-    winsub::faults::FailAllocationAt(n);
-    Compile(text);
-    winsub::faults::FailAllocationAt(0);
-    if (!state_) continue;
+  FaultLoopResult loop = FailEachAllocation([&] {
+    if (!Compile(text)) return false;
     std::vector<int16_t> keys;
     for (const ConstraintRow* r = state_->exclusives; r; r = r->next) keys.push_back(r->rpdKey);
-    EXPECT_EQ(keys.size(), 3u) << "allocation " << n;
-    break;
-  }
-  EXPECT_GT(n, 3u);
-  EXPECT_LT(n, 400u);
+    EXPECT_EQ(keys.size(), 3u);
+    FreeDescCompilerState(state_);
+    state_ = nullptr;
+    return true;
+  });
+  EXPECT_TRUE(loop.succeeded);
+  EXPECT_GT(loop.runs, 3u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "faults.h"
 #include "foundation/files.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
@@ -22,19 +23,9 @@ class AllocationFailuresTest : public MachineTest {
   }
 };
 
-// Fails the 1st, 2nd, ... allocation of the operation until it succeeds; after each
-// failure nothing may be left allocated.
 void FailEachAllocationInTurn(const char* name, const std::function<bool()>& operation) {
   SCOPED_TRACE(name);
-  for (unsigned long long n = 1; n < 50; ++n) {
-    long long live = winsub::faults::LiveAllocations();
-    winsub::faults::FailAllocationAt(n);
-    bool done = operation();
-    winsub::faults::FailAllocationAt(0);
-    EXPECT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
-    if (done) return;
-  }
-  ADD_FAILURE() << "the operation never succeeded";
+  EXPECT_TRUE(FailEachAllocation(operation).succeeded);
 }
 }  // namespace
 

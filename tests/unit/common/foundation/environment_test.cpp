@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "foundation/os_env.h"
 #include "foundation/print_notification.h"
 #include "services_machine.h"
@@ -42,6 +46,7 @@ TEST_F(EnvironmentTest, VersionTests) {
     EXPECT_EQ(IsVistaOrLater(), c.vista);
     EXPECT_EQ(IsNt52ServerOrLater(), c.nt52Server);
     EXPECT_EQ(IsWin9x(), 0);
+    EXPECT_EQ(IsWin98OrMe(), 0);
   }
   OSVERSIONINFOW info;
   EXPECT_TRUE(GetOsVersion(&info));
@@ -57,6 +62,22 @@ TEST_F(EnvironmentTest, TerminalServicesFollowTheHelperDll) {
   EXPECT_EQ(IsTerminalServices(printer), 1);
   winsub::machine::SetSetting("fake.tse.answer", "0");
   EXPECT_EQ(IsTerminalServices(printer), 0);
+}
+
+TEST_F(EnvironmentTest, TerminalServicesExFindsTheHelperThroughTheDriverInformation) {
+  SetWindowsVersion(6, 1);
+  InstallTerminalServicesHelper(kDriverDir);
+  winsub::machine::SetSetting("fake.tse.answer", "1");
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
+  std::u16string helperPath = kDriverDir + u"KOLTGR.DLL";
+  DRIVER_INFO_3W withHelper = {};
+  withHelper.pDriverPath = helperPath.data();
+  EXPECT_EQ(IsTerminalServicesEx(printer, &withHelper), 1);
+  WCHAR otherPath[] = u"C:\\Drivers\\Other\\KOLTGR.DLL";
+  DRIVER_INFO_3W other = {};
+  other.pDriverPath = otherPath;
+  EXPECT_EQ(IsTerminalServicesEx(printer, &other), 0);
+  EXPECT_EQ(IsTerminalServicesEx(printer, nullptr), 1);  // the printer's own driver directory
 }
 
 TEST_F(EnvironmentTest, TerminalServicesAreCachedPerDriverDirectory) {
@@ -75,6 +96,43 @@ TEST_F(EnvironmentTest, TerminalServicesAreCachedPerDriverDirectory) {
   EXPECT_EQ(IsTerminalServicesCachedEx(printer, &other), 0);
   EXPECT_EQ(IsTerminalServicesCached(printer), 1);
   EXPECT_EQ(HelperCalls(), 1);
+}
+
+TEST_F(EnvironmentTest, ARepeatedTerminalServicesQuestionAsksNoSpooler) {
+  SetWindowsVersion(6, 1);
+  InstallTerminalServicesHelper(kDriverDir);
+  winsub::machine::SetSetting("fake.tse.answer", "1");
+  HANDLE first = AddLocalPrinter(u"First", u"KOLT Driver");
+  HANDLE second = AddLocalPrinter(u"Second", u"KOLT Driver");
+  EXPECT_EQ(IsTerminalServicesCached(first), 1);
+  long long calls = SpoolerCalls();
+  EXPECT_EQ(IsTerminalServicesCached(first), 1);
+  EXPECT_EQ(IsTerminalServicesCachedEx(first, nullptr), 1);
+  EXPECT_EQ(SpoolerCalls(), calls);
+  // Another printer's directory is asked for once, then remembered in its turn.
+  EXPECT_EQ(IsTerminalServicesCached(second), 1);
+  calls = SpoolerCalls();
+  EXPECT_EQ(IsTerminalServicesCached(second), 1);
+  EXPECT_EQ(SpoolerCalls(), calls);
+  EXPECT_EQ(HelperCalls(), 1);
+}
+
+// The once-per-process answers may be asked first by several threads at once; every one
+// gets the same answer (the thread sanitizer build checks how).
+TEST_F(EnvironmentTest, ConcurrentFirstQuestionsGetOneAnswer) {
+  SetWindowsVersion(6, 1);
+  SetTerminalSuite(true);
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      if (IsNt5OrLater() != 1 || IsTerminalServicesCached(nullptr) != 1 ||
+          IsTerminalServicesCached(printer) != 0)
+        ++wrong;
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(EnvironmentTest, WithoutAPrinterTheVersionSuiteAnswers) {

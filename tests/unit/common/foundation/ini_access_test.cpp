@@ -29,17 +29,17 @@ TEST_F(IniAccessTest, BracketedSectionsReadAndWriteTheFilteredSection) {
   ASSERT_TRUE(IniPutString(kBracketed, u"Count", u"7", kFile));
   WCHAR text[32] = {};
   EXPECT_EQ(GetPrivateProfileStringW(kFiltered, u"Count", u"", text, 32, kFile), 1u);
-  EXPECT_EQ(Narrow(text), "7");
+  EXPECT_EQ(Wide(text), u"7");
   EXPECT_EQ(IniGetString(kBracketed, u"Count", u"", text, 32, kFile), 1u);
-  EXPECT_EQ(Narrow(text), "7");
+  EXPECT_EQ(Wide(text), u"7");
   EXPECT_EQ(IniGetInt(kBracketed, u"Count", -1, kFile), 7u);
   EXPECT_EQ(IniGetInt(kBracketed, u"Missing", 42, kFile), 42u);
   // The caller's section text is never changed.
-  EXPECT_EQ(Narrow(kBracketed), "[Office] Printer [2]");
+  EXPECT_EQ(Wide(kBracketed), u"[Office] Printer [2]");
   // A null text deletes the key.
   ASSERT_TRUE(IniPutString(kBracketed, u"Count", nullptr, kFile));
   EXPECT_EQ(IniGetString(kBracketed, u"Count", u"none", text, 32, kFile), 4u);
-  EXPECT_EQ(Narrow(text), "none");
+  EXPECT_EQ(Wide(text), u"none");
 }
 
 TEST_F(IniAccessTest, AnotherProcessSeesTheValueAtOnce) {
@@ -57,7 +57,7 @@ TEST_F(IniAccessTest, ScratchAllocationFailure) {
   for (WCHAR& c : text) c = u'?';
   winsub::faults::FailAllocationAt(1);
   EXPECT_EQ(IniGetString(kBracketed, u"Key", u"default text", text, 8, kFile), 7u);
-  EXPECT_EQ(Narrow(text), "default");  // the default, cut to capacity - 1
+  EXPECT_EQ(Wide(text), u"default");  // the default, cut to capacity - 1
   winsub::faults::FailAllocationAt(1);
   EXPECT_EQ(IniGetInt(kBracketed, u"Key", 9, kFile), 9u);
   winsub::faults::FailAllocationAt(1);
@@ -65,7 +65,7 @@ TEST_F(IniAccessTest, ScratchAllocationFailure) {
   winsub::faults::FailAllocationAt(0);
   WCHAR stored[16] = {};
   IniGetString(kBracketed, u"Key", u"", stored, 16, kFile);
-  EXPECT_EQ(Narrow(stored), "stored");  // nothing was written
+  EXPECT_EQ(Wide(stored), u"stored");  // nothing was written
 }
 
 TEST_F(IniAccessTest, OverlongSectionIsRefusedNotCut) {

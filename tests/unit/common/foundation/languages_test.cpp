@@ -69,6 +69,16 @@ TEST(LanguagesTest, TwoLettersBeforeTheExtension) {
   }
 }
 
+TEST(LanguagesTest, LanguageSectionsAreTheLanguageCode) {
+  auto test = MakeTestContext();
+  EXPECT_EQ(GetLanguageSection(test->get()), test->area.languageCode);
+  test->area.languageCode[0] = 0;
+  EXPECT_EQ(GetLanguageSectionCached(test->get()), test->area.languageCode);
+  EXPECT_EQ(Narrow(test->area.languageCode), Narrow(LanguageCode(test->get())));
+  EXPECT_STREQ(GetLanguageSectionDirect(test->get()), LanguageCode(test->get()));
+  EXPECT_EQ(GetLanguageSection(nullptr), nullptr);
+}
+
 TEST(LanguagesTest, CopyLanguageCodeFillsTheWorkAreaBuffer) {
   auto test = MakeTestContext();
   WCHAR* code = CopyLanguageCode(test->get());

@@ -50,12 +50,12 @@ TEST_F(LocaleDefaultsTest, HelpFileLanguageAndModelsEntry) {
   EXPECT_EQ(Narrow(GetHelpLanguage(test->get())), "cs");
   EXPECT_EQ(LanguageFromHelpFile(test->get()), 16);
   EXPECT_EQ(CopyHelpLanguage(test->get()), test->area.languageCode);
-  EXPECT_EQ(Narrow(test->area.languageCode), "cs");
+  EXPECT_EQ(Wide(test->area.languageCode), u"cs");
 
   EXPECT_EQ(GetModelsEntry(test->get()), nullptr);  // no entry for the driver name
   ASSERT_TRUE(IniPutString(u"Models", u"KOLT Driver", u"K3300", DriverIniPath(test->get())));
   WCHAR* entry = GetModelsEntry(test->get());
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry, test->area.modelsEntry);
-  EXPECT_EQ(Narrow(entry), "K3300");
+  EXPECT_EQ(Wide(entry), u"K3300");
 }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "services_machine.h"
@@ -39,6 +41,36 @@ bool OtherThreadCanTake() {
   });
   other.join();
   return taken;
+}
+
+// A step run on another thread. The test asks whether it finishes while this thread holds
+// what the step may wait for, and the thread is joined once the test has let go.
+class OtherThread {
+ public:
+  explicit OtherThread(std::function<void()> step)
+      : thread_([this, step] {
+          step();
+          done_ = true;
+        }) {}
+  ~OtherThread() { thread_.join(); }
+  bool FinishesWithin(int ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done_ && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done_;
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+void TakeEverySection() {
+  EnterLock(1);
+  LeaveLock(1);
+  EnterLock(2);
+  LeaveLock(2);
+  LockGuard guard(kLockImageList);
 }
 }  // namespace
 
@@ -99,9 +131,44 @@ TEST_F(LocksTest, TwoProcessesRunTheirRegionsOneAfterTheOther) {
   EXPECT_EQ(RunWorker("try-mutex", root_, {name, "0"}), std::to_string(WAIT_OBJECT_0));
 }
 
+TEST_F(LocksTest, OtherNumbersTakeNothing) {
+  const int others[] = {0, 3, 4, -1};
+  for (int n : others) EnterLock(n);
+  {
+    OtherThread other(TakeEverySection);
+    EXPECT_TRUE(other.FinishesWithin(5000));
+    for (int n : others) LeaveLock(n);
+  }
+  // Nor do they leave a section this thread holds.
+  EnterLock(1);
+  for (int n : others) LeaveLock(n);
+  OtherThread other([] {
+    EnterLock(1);
+    LeaveLock(1);
+  });
+  EXPECT_FALSE(other.FinishesWithin(50));
+  LeaveLock(1);
+  EXPECT_TRUE(other.FinishesWithin(5000));
+}
+
+TEST_F(LocksTest, TheImageListHasASectionOfItsOwn) {
+  std::optional<OtherThread> other;
+  {
+    LockGuard guard(kLockImageList);
+    // The public sections stay free while the image list is held.
+    EXPECT_TRUE(OtherThread([] {
+                  EnterLock(1);
+                  LeaveLock(1);
+                  EnterLock(2);
+                  LeaveLock(2);
+                }).FinishesWithin(5000));
+    other.emplace([] { LockGuard inner(kLockImageList); });
+    EXPECT_FALSE(other->FinishesWithin(50));
+  }
+  EXPECT_TRUE(other->FinishesWithin(5000));
+}
+
 TEST_F(LocksTest, CriticalSections) {
-  EnterLock(3);  // any other number does nothing
-  LeaveLock(0);
   std::atomic<int> inside{0};
   std::atomic<int> most{0};
   auto work = [&] {
@@ -148,5 +215,22 @@ TEST_F(LocksTest, ASectionThatFailedAtAttachIsCreatedOnFirstUse) {
   winsub::faults::FailCriticalSectionInitAt(1);
   EnterLock(1);
   LeaveLock(1);
+  winsub::faults::FailCriticalSectionInitAt(0);
+}
+
+TEST_F(LocksTest, AGuardWhoseSectionCannotBeMadeRunsUnlockedAndLeavesNothing) {
+  TermLibraryLocks();
+  winsub::faults::FailCriticalSectionInitAt(3);  // the image list's section fails at attach
+  InitLibraryLocks();
+  {
+    winsub::faults::FailCriticalSectionInitAt(1);  // and again on first use
+    LockGuard unlocked(kLockImageList);
+    // The section is made on another thread's first use, and this guard's end must not
+    // leave it for that thread.
+    OtherThread other([] { LockGuard guard(kLockImageList); });
+    EXPECT_TRUE(other.FinishesWithin(5000));
+  }
+  OtherThread later([] { LockGuard guard(kLockImageList); });
+  EXPECT_TRUE(later.FinishesWithin(5000));
   winsub::faults::FailCriticalSectionInitAt(0);
 }

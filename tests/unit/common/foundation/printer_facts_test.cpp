@@ -24,7 +24,7 @@ TEST_F(PrinterFactsTest, QueriesReturnZeroFilledBlocksOrNull) {
   HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
   auto* info = static_cast<PRINTER_INFO_2W*>(QueryPrinterAlloc(printer, 2));
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(Narrow(info->pPrinterName), "Local");
+  EXPECT_EQ(Wide(info->pPrinterName), u"Local");
   FreeMem(info);
   auto* driver = static_cast<DRIVER_INFO_3W*>(QueryDriverAlloc(printer, 3));
   ASSERT_NE(driver, nullptr);
@@ -40,6 +40,16 @@ TEST_F(PrinterFactsTest, QueriesReturnZeroFilledBlocksOrNull) {
   EXPECT_EQ(winsub::faults::LiveAllocations(), live);
 }
 
+TEST_F(PrinterFactsTest, AllocPrinterInfoGivesTheLevelTwoBlock) {
+  HANDLE printer = AddLocalPrinter(u"Local", u"KOLT Driver");
+  auto* info = static_cast<PRINTER_INFO_2W*>(AllocPrinterInfo(printer, 2));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Wide(info->pPrinterName), u"Local");
+  EXPECT_EQ(Wide(info->pDriverName), u"KOLT Driver");
+  FreeMem(info);
+  EXPECT_EQ(AllocPrinterInfo(nullptr, 2), nullptr);
+}
+
 TEST_F(PrinterFactsTest, ConnectionAndAttributesAreAskedOnceThenCached) {
   HANDLE printer = AddConnection(u"\\\\srv\\share", u"\\\\srv", u"KOLT Driver");
   auto test = MakeTestContext(printer);
@@ -49,7 +59,7 @@ TEST_F(PrinterFactsTest, ConnectionAndAttributesAreAskedOnceThenCached) {
   EXPECT_GT(afterFirst, before);
   EXPECT_EQ(IsConnectionQueue(test->get()), 1);
   EXPECT_EQ(TestPrinterAttribute(PRINTER_ATTRIBUTE_ENABLE_BIDI, test->get()), 0);
-  EXPECT_EQ(Narrow(test->area.plainPrinterName), "\\\\srv\\share");
+  EXPECT_EQ(Wide(test->area.plainPrinterName), u"\\\\srv\\share");
   EXPECT_EQ(SpoolerCalls(), afterFirst);  // the first query filled every cache
 }
 
@@ -92,14 +102,14 @@ TEST_F(PrinterFactsTest, CachePrinterInfoFillsOnlyEmptyCaches) {
   CachePrinterInfo(&info, test->get());
   EXPECT_EQ(test->area.connectionState, 1);
   EXPECT_EQ(test->area.attributes, 0x840u);
-  EXPECT_EQ(Narrow(test->area.printerName), "Queue");
+  EXPECT_EQ(Wide(test->area.printerName), u"Queue");
   EXPECT_EQ(test->area.driverName[kDriverNameChars - 1], 0);  // cut, and terminated inside the cache
   EXPECT_EQ(std::u16string(test->area.driverName).size(), size_t(kDriverNameChars - 1));
   WCHAR other[] = u"Other";
   info.pPrinterName = other;
   info.pServerName = nullptr;
   CachePrinterInfo(&info, test->get());
-  EXPECT_EQ(Narrow(test->area.printerName), "Queue");
+  EXPECT_EQ(Wide(test->area.printerName), u"Queue");
   EXPECT_EQ(test->area.connectionState, 1);
   CachePrinterInfo(nullptr, test->get());
   CachePrinterInfo(&info, nullptr);

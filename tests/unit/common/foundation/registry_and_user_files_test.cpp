@@ -49,7 +49,7 @@ TEST_F(RegistryAndUserFilesTest, PerUserCopiesOfSettingsFiles) {
   auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
   WCHAR target[MAX_PATH];
   ASSERT_EQ(MakeRsrFileName(target, u"D:\\shared\\office.rst", MAX_PATH, test->get()), 1);
-  EXPECT_EQ(Narrow(target), "C:\\_kolt\\office.rsr");
+  EXPECT_EQ(Wide(target), u"C:\\_kolt\\office.rsr");
   EXPECT_EQ(MakeRsrFileName(target, u"D:\\shared\\office.rst", 12, test->get()), 0);  // does not fit
   EXPECT_EQ(target[0], 0);
   EXPECT_EQ(MakeRsrFileName(nullptr, u"x.rst", MAX_PATH, test->get()), 0);
@@ -61,10 +61,10 @@ TEST_F(RegistryAndUserFilesTest, PerUserCopiesOfSettingsFiles) {
   ResetEnvironmentCaches();  // the directory's first answer is kept for the process
   auto user = MakeTestContext(AddLocalPrinter(u"Other", u"KOLT Driver"));
   ASSERT_EQ(MakeRsrFileName(target, u"office.rst", MAX_PATH, user->get()), 1);
-  EXPECT_EQ(Narrow(target), Narrow((ProfileDirectory() + u"\\_kolt\\office.rsr").c_str()));
+  EXPECT_EQ(Wide(target), Wide((ProfileDirectory() + u"\\_kolt\\office.rsr").c_str()));
   user->area.modeWord = kModeUserPathsInDataFolder;
   ASSERT_EQ(MakeRsrFileName(target, u"office.rst", MAX_PATH, user->get()), 1);
-  EXPECT_EQ(Narrow(target), "C:\\_kolt\\office.rsr");
+  EXPECT_EQ(Wide(target), u"C:\\_kolt\\office.rsr");
 }
 
 TEST_F(RegistryAndUserFilesTest, OnceBuiltThePerUserIniPathFixesTheUserDirectory) {
@@ -72,8 +72,8 @@ TEST_F(RegistryAndUserFilesTest, OnceBuiltThePerUserIniPathFixesTheUserDirectory
   winsub::machine::SetSetting("fake.tse.answer", "1");
   auto test = MakeTestContext(AddLocalPrinter(u"Local", u"KOLT Driver"));
   std::u16string directory = ProfileDirectory() + u"\\_kolt";
-  EXPECT_EQ(Narrow(UserIniPath(test->get())), Narrow((directory + u"\\QV48L856.ini").c_str()));
+  EXPECT_EQ(Wide(UserIniPath(test->get())), Wide((directory + u"\\QV48L856.ini").c_str()));
   WCHAR buffer[MAX_PATH];
   EXPECT_EQ(GetUserDataDir(buffer, MAX_PATH, test->get()), directory.size());
-  EXPECT_EQ(Narrow(buffer), Narrow(directory.c_str()));
+  EXPECT_EQ(Wide(buffer), Wide(directory.c_str()));
 }

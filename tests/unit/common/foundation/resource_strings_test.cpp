@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "faults.h"
 #include "services_machine.h"
 #include "test_context.h"
 #include "winsub/faults.h"
@@ -186,19 +187,14 @@ TEST_F(ResourceStringsTest, KindsWhoseSourcesAreNotBuiltLeaveTheTextAsLoaded) {
 TEST_F(ResourceStringsTest, ADecorationWithoutScratchMemoryLeavesTheLoadedText) {
   UseModule();
   context_->currentPageId = 1017;
-  // Fails the 1st, 2nd, ... allocation until the decoration goes through.
-  unsigned long long n = 1;
-  for (;; ++n) {
-    ASSERT_LT(n, 20u) << "the decoration never succeeded";
-    long long live = winsub::faults::LiveAllocations();
-    winsub::faults::FailAllocationAt(n);
+  FaultLoopResult loop = FailEachAllocation([&] {
     std::u16string text = Load(13273, 1);
-    winsub::faults::FailAllocationAt(0);
-    EXPECT_EQ(winsub::faults::LiveAllocations(), live) << "failing allocation " << n;
-    if (text == u"Length (0 to 0)") break;
-    EXPECT_EQ(text, u"Length (%s to %s)") << "failing allocation " << n;
-  }
-  EXPECT_GT(n, 1u);  // the decoration does need memory, and went without it
+    if (text == u"Length (0 to 0)") return true;
+    EXPECT_EQ(text, u"Length (%s to %s)");
+    return false;
+  });
+  EXPECT_TRUE(loop.succeeded);
+  EXPECT_GT(loop.runs, 1u);  // the decoration does need memory, and went without it
 }
 
 TEST(PaperDimensions, MetricAndInchForms) {

@@ -1,8 +1,6 @@
 #include "services_machine.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "test_machine.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "worker_client.h"
@@ -44,28 +42,13 @@ std::u16string WindowsDirectory() {
   return buffer;
 }
 
-void MakeDirectory(const std::u16string& path) {
-  // Every missing folder on the way, as the tests name deep folders directly.
-  for (size_t i = 3; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == u'\\') CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
-}
+void MakeDirectory(const std::u16string& path) { EXPECT_TRUE(test_machine::MakeDriveDirectory(path)); }
 
 void WriteFile(const std::u16string& path, const std::string& bytes) {
-  size_t cut = path.rfind(u'\\');
-  if (cut != std::u16string::npos && cut > 2) MakeDirectory(path.substr(0, cut));
-  std::string host;
-  ASSERT_TRUE(winsub::machine::ToHostPath(path, host));
-  std::ofstream(host, std::ios::binary) << bytes;
+  EXPECT_TRUE(test_machine::WriteDriveFile(path, bytes));
 }
 
-std::string ReadFileText(const std::u16string& path) {
-  std::string host;
-  if (!winsub::machine::ToHostPath(path, host)) return "";
-  std::ifstream in(host, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadFileText(const std::u16string& path) { return test_machine::ReadDriveFile(path); }
 
 void InstallTerminalServicesHelper(const std::u16string& driverDirectory) {
   ASSERT_TRUE(winsub::host::InstallFile(FAKE_TSE_HELPER_PATH, driverDirectory + u"QV71N886.dll"));

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "machine_fixture.h"
+#include "test_machine.h"
 #include "winsub/windows.h"
 
 namespace services_test {
-// The directory the platform installs every driver's files in.
-inline const std::u16string kDriverDir = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
+using test_machine::kDriverDir;
 // Installs a driver and a local printer using it; answers a handle opened with all access.
 HANDLE AddLocalPrinter(const std::u16string& printer, const std::u16string& driver);
 // A client connection queue of the given name to a printer on `server`; answers a handle.

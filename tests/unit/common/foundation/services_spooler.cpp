@@ -1,65 +1,37 @@
 // Printers, drivers and registry values of the services' test machines.
-#include <fstream>
 #include <vector>
 
 #include "services_machine.h"
+#include "test_machine.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 
 namespace services_test {
+using test_machine::AsAdministrator;
+
 namespace {
 std::vector<HANDLE> gOpened;
 
-// Runs one set-up step as an administrator, as an installer would.
-template <class F>
-auto AsAdministrator(F step) {
-  std::string before = winsub::machine::GetSetting("user.admin", "0");
-  winsub::machine::SetSetting("user.admin", "1");
-  auto result = step();
-  winsub::machine::SetSetting("user.admin", before);
-  return result;
-}
-
-bool InstallDriver(const std::u16string& driver) {
-  std::string file = winsub::machine::Root() + "/driver-file.bin";
-  std::ofstream(file, std::ios::binary) << "driver";
-  winsub::host::DriverSpec spec;
-  spec.name = driver;
-  spec.driver = {file, u"KOLTGR.DLL"};
-  spec.data = {file, u"KOLT.RPD"};
-  spec.config = {file, u"KOLTUI.DLL"};
-  return winsub::host::AddDriver(spec);
-}
+// The services' drivers carry no description: their tests never compile one.
+const char kDriverData[] = "driver";
 
 HANDLE Open(const std::u16string& name) {
-  std::u16string copy = name;
-  PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE printer = nullptr;
-  bool opened = AsAdministrator([&] { return OpenPrinterW(copy.data(), &printer, &defaults) != 0; });
-  EXPECT_TRUE(opened);
-  if (opened) gOpened.push_back(printer);
+  HANDLE printer = test_machine::OpenPrinterHandle(name, true);
+  EXPECT_NE(printer, nullptr);
+  if (printer) gOpened.push_back(printer);
   return printer;
 }
 }  // namespace
 
 HANDLE AddLocalPrinter(const std::u16string& printer, const std::u16string& driver) {
-  EXPECT_TRUE(InstallDriver(driver));
-  winsub::host::PrinterSpec spec;
-  spec.name = printer;
-  spec.driver = driver;
-  EXPECT_TRUE(winsub::host::AddPrinter(spec));
+  EXPECT_TRUE(test_machine::InstallDriver(driver, kDriverData));
+  EXPECT_TRUE(test_machine::AddPrinter(printer, driver));
   return Open(printer);
 }
 
 HANDLE AddConnection(const std::u16string& name, const std::u16string& server, const std::u16string& driver) {
-  EXPECT_TRUE(InstallDriver(driver));
-  winsub::host::PrinterSpec spec;
-  spec.name = name;
-  spec.server = server;
-  spec.driver = driver;
-  spec.port = u"";
-  spec.attributes = 0x10;  // a network queue
-  EXPECT_TRUE(winsub::host::AddPrinter(spec));
+  EXPECT_TRUE(test_machine::InstallDriver(driver, kDriverData));
+  EXPECT_TRUE(test_machine::AddConnection(name, server, driver));
   return Open(name);
 }
 

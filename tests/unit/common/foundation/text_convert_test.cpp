@@ -19,7 +19,7 @@ TEST_F(TextConvertTest, AnsiToWideCutsAtSizeMinusOne) {
   WCHAR wide[32];
   for (WCHAR& c : wide) c = u'?';
   AnsiToWide(wide, text, 15);
-  EXPECT_EQ(Narrow(wide), "ABCDEFGHIJKLMN");
+  EXPECT_EQ(Wide(wide), u"ABCDEFGHIJKLMN");
   EXPECT_EQ(wide[15], u'?');  // nothing written past the size
   AnsiToWide(wide, text, 0);  // below 1: the source length + 1
   EXPECT_EQ(Narrow(wide), text);

@@ -6,7 +6,6 @@
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "winsub/faults.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -207,7 +206,10 @@ TEST_F(SettingsTest, ChangeClassesReachTheChangeStateWord) {
   for (DWORD& word : context_->workArea->changeState) word = 0xF000000F;
   ClearChangeBits(context_, 0x10000001);
   EXPECT_EQ(context_->workArea->changeState[0], 0xE000000Eu);
-  EXPECT_EQ(context_->workArea->changeState[3], 0xE000000Fu);
+  EXPECT_EQ(context_->workArea->changeState[3], 0xE000000Eu);
+  ClearChangeBits(context_, 0x2);
+  EXPECT_EQ(context_->workArea->changeState[0], 0xE000000Cu);
+  EXPECT_EQ(context_->workArea->changeState[3], 0xE000000Eu);
 }
 
 TEST_F(SettingsTest, StoredValuesMapToOptionCodesThroughTheOrientationsList) {

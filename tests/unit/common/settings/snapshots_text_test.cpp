@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/resource_strings.h"
 #include "modules/module_table.h"
@@ -11,7 +12,6 @@
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "winsub/faults.h"
 #include "winsub/host.h"
 
 TEST_F(SettingsTest, AnsiTextIsCutAtTheFieldAndWideTextKeepsItsTerminator) {
@@ -105,21 +105,18 @@ TEST_F(SettingsTest, ItemTableCopyRestoresFlagsAndSurvivesEachFailedAllocation) 
   ASSERT_NE(Open(), nullptr);
   OptionItem* item = FindItemById(context_, kSetting_rdmMediaType);
   const uint64_t flags = item->flags;
-  for (unsigned long long n = 1;; ++n) {
-    long long live = winsub::faults::LiveAllocations();
-    winsub::faults::FailAllocationAt(n);
+  FaultLoopResult result = FailEachAllocation([&] {
     TableVector<OptionItem>* copy = SaveItemTable(context_);
-    winsub::faults::FailAllocationAt(0);
+    bool whole = copy && copy->rows;
     item->flags = 0x3FF;
-    item->changeClassMask = 0x10000;
     RestoreItemTable(context_, copy);
-    EXPECT_EQ(winsub::faults::LiveAllocations(), live) << n;
-    bool whole = copy && n > 2;
-    EXPECT_EQ(item->flags, whole ? flags : 0x3FFu) << n;
+    // A copy without rows (or none) restores nothing.
+    EXPECT_EQ(item->flags, whole ? flags : 0x3FFu);
     item->flags = flags;
-    item->changeClassMask = 0;
-    if (whole) break;
-  }
+    return whole;
+  });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_EQ(result.runs, 3u);
   RestoreItemTable(context_, nullptr);
 }
 

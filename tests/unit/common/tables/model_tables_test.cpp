@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/resource_strings.h"
+
 namespace {
 
 struct StoredRow {
@@ -237,6 +239,30 @@ TEST(ModelTables, RpdKeysRunOneToCountOnceAndNamesAreUnique) {
   for (WORD k = 1; k <= t->count; ++k) EXPECT_EQ(seen[k], 1) << "key " << k;
 }
 
+TEST(ModelTables, RpdNameKindsHaveTheirCounts) {
+  // The bindings decide which names the compiler turns into settings and which key each
+  // catalogue item takes, so their number is fixed: 718 rows for 600 settings.
+  const TableVector<RpdNameRow>* t = GetRpdNameTable();
+  int bound = 0, pages = 0, controls = 0;
+  std::set<WORD> settings;
+  for (WORD i = 0; i < t->count; ++i) {
+    const RpdNameRow& r = t->rows[i];
+    if (r.settingId != 0) {
+      ++bound;
+      settings.insert(r.settingId);
+    }
+    if (std::strncmp(r.name, "RPD_IDD_", 8) == 0) {
+      ++pages;
+      EXPECT_EQ(r.settingId, 0) << r.name;
+    }
+    controls += std::strncmp(r.name, "RPD_IDC_", 8) == 0;
+  }
+  EXPECT_EQ(bound, 718);
+  EXPECT_EQ(settings.size(), 600u);
+  EXPECT_EQ(pages, 226);
+  EXPECT_EQ(controls, 1125);
+}
+
 TEST(ModelTables, RpdTellingRowsAndKeyRule) {
   struct Case {
     const char* name;
@@ -389,6 +415,19 @@ TEST(ModelTables, BuiltInFunctionCodesFollowTheResetCommands) {
     EXPECT_TRUE(codes.insert(t->rows[i].optionCode).second) << t->rows[i].name;
   }
   EXPECT_EQ(count, 2062);
+}
+
+TEST(ModelTables, NoOptionCodeIsADecoratedTrayString) {
+  // A value's option code is the string id its text loads by; a code that is also a post-tray
+  // string would gain ":" and a tray name.
+  for (int part = 1; part <= 2; ++part) {
+    const TableVector<ValueSymbol>* t = GetValueSymbolTable(part);
+    for (WORD i = 0; i < t->count; ++i) {
+      const StringDecorationRow* d = FindStringDecoration(t->rows[i].optionCode);
+      EXPECT_TRUE(d == nullptr || d->kind != kDecorateSettingText)
+          << t->rows[i].name << " " << t->rows[i].optionCode;
+    }
+  }
 }
 
 TEST(ModelTables, MessageTableIsComplete) {

@@ -89,9 +89,25 @@ TEST(PageTables, ControlKindsAndMarkedRowsCount) {
       EXPECT_EQ(ItemId(&c), n->settingId) << n->name;
     }
   }
-  const std::map<WORD, int> expected = {
-      {1, 377},  {2, 127}, {4, 42}, {21, 314}, {22, 147}, {23, 21}, {41, 94}, {42, 6},  {43, 6}, {47, 27},
-      {48, 106}, {49, 1},  {50, 2}, {61, 101}, {63, 46},  {81, 12}, {82, 4},  {84, 14}, {105, 2}};
+  const std::map<WORD, int> expected = {{kControlStaticText, 377},
+                                        {kControlLayeredPicture, 127},
+                                        {kControlGroupFrame, 42},
+                                        {kControlPictureButton, 314},
+                                        {kControlCheckBox, 147},
+                                        {kControlSpin, 21},
+                                        {kControlRadioButton, 94},
+                                        {kControlListBox, 6},
+                                        {kControlComboBox, 6},
+                                        {kControlOwnerDrawnList, 27},
+                                        {kControlPictureCombo, 106},
+                                        {kControlHiddenFunctionList, 1},
+                                        {kControlIconList, 2},
+                                        {kControlTextEdit, 101},
+                                        {kControlNumericEdit, 46},
+                                        {kControlUnitSpin, 12},
+                                        {kControlMirroredSlider, 4},
+                                        {kControlSlider, 14},
+                                        {kControlTree, 2}};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(unit_pairs, 35);
   EXPECT_EQ(lock_texts, 18);
@@ -109,27 +125,27 @@ TEST(PageTables, TellingControlRows) {
     WORD help;
     uint64_t item;
   };
-  const Case cases[] = {{1001, 2001, "RPD_IDC_PRESET_ICONLIST", 50, 0, 37},
-                        {1001, 2003, "RPD_IDC_PRESET_BUTTON_CHANGE", 21, 10108, 0},
-                        {1001, 2006, "RPD_IDC_PRESET_STATIC_SOURCETRAY", 1, 10102, 0},
-                        {1001, 2007, "RPD_IDC_PRESET_CHOICE_SOURCETRAY", 48, 10102, 13},
-                        {1001, 2025, "RPD_IDC_PRESET_BMP_ORIENTATION", 2, 10109, 0},
-                        {1001, 2026, "RPD_RADIOLIST_1", 41, 10109, 7},
-                        {1001, 2027, "RPD_RADIOLIST_1", 41, 10109, 7},
-                        {1001, 2029, "RPD_IDC_PRESET_EDIT_COPIES", 63, 10112, 12},
-                        {1001, 2030, "RPD_IDC_PRESET_SPIN_COPIES", 23, 10112, 12},
-                        {1003, 2470, "RPD_IDC_EDIT_EDIT_MARGIN", 63, 0, 96},
-                        {1005, 2478, "RPD_IDC_OTHERS_CHOICE_EMFSPOOL", 22, 0, 193},
-                        {1007, 2146, "RPD_IDC_MAINTENANCE_EDIT_HELP", 61, 0, 946},
-                        {1007, 2145, "RPD_IDC_MAINTENANCE_EDIT_PRESETNAME", 61, 0, 945},
-                        {1007, 2139, "RPD_IDC_MAINTENANCE_ICONLIST", 50, 0, 0}};
+  const Case cases[] = {{1001, 2001, "RPD_IDC_PRESET_ICONLIST", kControlIconList, 0, 37},
+                        {1001, 2003, "RPD_IDC_PRESET_BUTTON_CHANGE", kControlPictureButton, 10108, 0},
+                        {1001, 2006, "RPD_IDC_PRESET_STATIC_SOURCETRAY", kControlStaticText, 10102, 0},
+                        {1001, 2007, "RPD_IDC_PRESET_CHOICE_SOURCETRAY", kControlPictureCombo, 10102, 13},
+                        {1001, 2025, "RPD_IDC_PRESET_BMP_ORIENTATION", kControlLayeredPicture, 10109, 0},
+                        {1001, 2026, "RPD_RADIOLIST_1", kControlRadioButton, 10109, 7},
+                        {1001, 2027, "RPD_RADIOLIST_1", kControlRadioButton, 10109, 7},
+                        {1001, 2029, "RPD_IDC_PRESET_EDIT_COPIES", kControlNumericEdit, 10112, 12},
+                        {1001, 2030, "RPD_IDC_PRESET_SPIN_COPIES", kControlSpin, 10112, 12},
+                        {1003, 2470, "RPD_IDC_EDIT_EDIT_MARGIN", kControlNumericEdit, 0, 96},
+                        {1005, 2478, "RPD_IDC_OTHERS_CHOICE_EMFSPOOL", kControlCheckBox, 0, 193},
+                        {1007, 2146, "RPD_IDC_MAINTENANCE_EDIT_HELP", kControlTextEdit, 0, 946},
+                        {1007, 2145, "RPD_IDC_MAINTENANCE_EDIT_PRESETNAME", kControlTextEdit, 0, 945},
+                        {1007, 2139, "RPD_IDC_MAINTENANCE_ICONLIST", kControlIconList, 0, 0}};
   for (const Case& c : cases) {
     const ControlRecord* r = FindControlById(FindPageRecord(c.page), c.id);
     ASSERT_NE(r, nullptr) << c.name;
     EXPECT_EQ(r->key, FindRpdName(c.name)->key) << c.name;
     EXPECT_EQ(r->kind, c.kind) << c.name;
     EXPECT_EQ(r->helpId, c.help) << c.name;
-    if (c.item != 0 || c.kind != 50) {
+    if (c.item != 0 || c.kind != kControlIconList) {
       EXPECT_EQ(ItemId(r), c.item) << c.name;
     }
   }
@@ -159,7 +175,7 @@ TEST(PageTables, TellingControlRows) {
         ++previews;
         preview_keys.insert(c.key);
       }
-      if (c.kind == 41) ++radio_buttons[c.key];
+      if (c.kind == kControlRadioButton) ++radio_buttons[c.key];
       if (t->rows[i].pageId == 4031 && c.infoTextId != 0) info.insert(c.infoTextId);
     }
   }
@@ -202,8 +218,59 @@ TEST(PageTables, ControlsKeepTheIdsTheyAreKnownBy) {
     EXPECT_EQ(ItemId(FindControlById(balance, id)), setting) << id;
     const ControlRecord* slider = FindControlById(balance, static_cast<WORD>(id + 1));
     ASSERT_NE(slider, nullptr) << id + 1;
-    EXPECT_EQ(slider->kind, 84) << id + 1;
+    EXPECT_EQ(slider->kind, kControlSlider) << id + 1;
     EXPECT_EQ(slider->linkedControl, id) << id + 1;
+  }
+}
+
+TEST(PageTables, NamedControlsSitOnTheirPages) {
+  // Controls other subsystems find by page and id: the two-plane stamp controls, the user-code
+  // control, the network-key edit, the custom-size edits and spins, the font choices that take
+  // another control's key, and the tray statics that carry a name.
+  struct Case {
+    WORD page;
+    WORD id;
+    const char* name;  // null: any name
+  };
+  const Case cases[] = {{1022, 2878, nullptr},
+                        {1023, 2879, nullptr},
+                        {1010, 2570, nullptr},
+                        {4019, 2988, nullptr},
+                        {1017, 2220, nullptr},
+                        {1017, 2221, nullptr},
+                        {1017, 2224, nullptr},
+                        {1017, 2225, nullptr},
+                        {1017, 2392, nullptr},
+                        {1017, 2393, nullptr},
+                        {1017, 2394, nullptr},
+                        {1017, 2395, nullptr},
+                        {1017, 2398, nullptr},
+                        {1017, 2399, nullptr},
+                        {1017, 2400, nullptr},
+                        {1017, 2401, nullptr},
+                        {4004, 2384, nullptr},
+                        {4004, 2385, nullptr},
+                        {1010, 2410, "RPD_IDC_INIT_STATIC_TRAY1"},
+                        {1010, 2411, "RPD_IDC_INIT_STATIC_MULTITRAY"},
+                        {1010, 2538, "RPD_IDC_INIT_STATIC_TRAY4"},
+                        {1010, 2539, "RPD_IDC_INIT_STATIC_LCTTRAY"},
+                        {1010, 2540, "RPD_IDC_INIT_STATIC_MANUALTRAY"},
+                        {1030, 2458, "RPD_IDC_COVER_STATIC_TRAY1_COVER"},
+                        {1031, 2518, "RPD_IDC_MARK_STATIC_TRAY1_MARK"},
+                        {1044, 2772, "RPD_IDC_CHAPTER_STATIC_TRAY1_COVER"},
+                        {1043, 2754, "RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER"}};
+  for (const Case& c : cases) {
+    const ControlRecord* r = FindControlById(FindPageRecord(c.page), c.id);
+    ASSERT_NE(r, nullptr) << c.page << " " << c.id;
+    if (c.name != nullptr) {
+      EXPECT_EQ(r, FindControlByName(FindPageRecord(c.page), c.name)) << c.name;
+    }
+  }
+  // Each edit of the custom-size dialog drives the spin after it.
+  const PageRecord* freeSize = FindPageRecord(1017);
+  for (WORD edit : {2220, 2224, 2392, 2394, 2398, 2400}) {
+    EXPECT_EQ(FindControlById(freeSize, edit)->kind, kControlNumericEdit) << edit;
+    EXPECT_EQ(FindControlById(freeSize, static_cast<WORD>(edit + 1))->linkedControl, edit) << edit;
   }
 }
 
@@ -212,7 +279,7 @@ TEST(PageTables, RadioButtonsCarryTheirOptionCodes) {
   for (WORD i = 0; i < t->count; ++i) {
     for (int k = 0; k < t->rows[i].controlCount; ++k) {
       const ControlRecord& c = t->rows[i].controls[k];
-      if (c.kind != 41) continue;
+      if (c.kind != kControlRadioButton) continue;
       bool found = false;
       for (int part = 1; part <= 2 && !found; ++part) {
         const TableVector<ValueSymbol>* v = GetValueSymbolTable(part);

@@ -110,12 +110,19 @@ TEST(PjlTables, ValueRowsCarryTheirChains) {
 }
 
 TEST(PjlTables, SmallCommandTables) {
-  const DWORD* req = GetRequiredCommandSettings();
-  EXPECT_EQ(req[0], 8u);
-  EXPECT_EQ(req[3], 13u);
-  EXPECT_EQ(GetCommandSubstituteTable()[0].settingId, 61);
-  EXPECT_EQ(GetCommandSubstituteTable()[0].carrierSettingId, 119);
-  const WatermarkCommandRow* wm = GetWatermarkCommandRows();
+  // Each table is reached through its {count, rows} header.
+  const RequiredSettingList* req = GetRequiredCommandSettings();
+  ASSERT_EQ(req->count, 4u);
+  const DWORD required[] = {8, 7, 46, 13};
+  for (DWORD i = 0; i < req->count; ++i) EXPECT_EQ(req->settingIds[i], required[i]) << i;
+  const CommandSubstituteTable* sub = GetCommandSubstituteTable();
+  ASSERT_EQ(sub->count, 1u);
+  EXPECT_EQ(sub->rows[0].settingId, 61);
+  EXPECT_EQ(sub->rows[0].carrierSettingId, 119);
+  const WatermarkCommandTable* table = GetWatermarkCommandRows();
+  ASSERT_EQ(table->count, 18u);
+  const WatermarkCommandRow* wm = table->rows;
+  EXPECT_EQ(wm[0].settingId, 949);
   EXPECT_EQ(wm[2].skipWhenZero, 2);
   EXPECT_EQ(wm[2].settingId, 961);
   EXPECT_EQ(wm[5].valueType, 256);
