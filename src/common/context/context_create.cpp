@@ -32,16 +32,22 @@ void* AllocCopy(const void* source, DWORD bytes) {
   return block;
 }
 
+// The rows and their side records share one block, the sides after the rows: thousands of
+// items would otherwise be thousands of small allocations per context. Each item still has
+// its own side record; nothing frees or replaces one of them alone.
 TableVector<OptionItem>* CopyOptionItems() {
   const TableVector<OptionItemRow>* table = GetOptionItemTable();
   auto* vector = static_cast<TableVector<OptionItem>*>(AllocMem(sizeof(TableVector<OptionItem>)));
   if (!vector) return nullptr;
-  auto* rows = static_cast<OptionItem*>(AllocMem(table->count * sizeof(OptionItem)));
+  const WORD count = table->count;
+  static_assert(sizeof(OptionItem) % alignof(OptionItemSide) == 0, "the sides follow the rows aligned");
+  constexpr DWORD kItemBytes = sizeof(OptionItem) + sizeof(OptionItemSide);
+  auto* rows = static_cast<OptionItem*>(AllocMem(static_cast<DWORD>(count) * kItemBytes));
   if (!rows) return vector;  // an empty copy; creation goes on
+  auto* sides = reinterpret_cast<OptionItemSide*>(rows + count);
   vector->rows = rows;
-  vector->count = table->count;
-  for (WORD i = 0; i < table->count; ++i)
-    FillOptionItem(table->rows[i], &rows[i], static_cast<OptionItemSide*>(AllocMem(sizeof(OptionItemSide))));
+  vector->count = count;
+  for (WORD i = 0; i < count; ++i) FillOptionItem(table->rows[i], &rows[i], &sides[i]);
   return vector;
 }
 
@@ -58,9 +64,9 @@ TableVector<PageRecord>* CopyPages() {
     WORD count = page.controlCount > 0 && page.controls ? static_cast<WORD>(page.controlCount) : 0;
     // A control list that cannot be copied leaves the page without controls, never
     // pointing at the static rows, which destruction would then free.
-    page.controls =
-        count ? static_cast<const ControlRecord*>(AllocCopy(page.controls, count * sizeof(ControlRecord)))
-              : nullptr;
+    page.controls = count ? static_cast<const ControlRecord*>(AllocCopy(
+                                page.controls, static_cast<DWORD>(count) * DWORD{sizeof(ControlRecord)}))
+                          : nullptr;
     if (!page.controls) page.controlCount = 0;
   }
   return vector;

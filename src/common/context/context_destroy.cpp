@@ -10,10 +10,9 @@
 #include "tables/page_tables.h"
 
 namespace {
+// The side records live in the rows' block (see CopyOptionItems).
 void FreeOptionItems(TableVector<OptionItem>* items) {
   if (!items) return;
-  if (items->rows)
-    for (WORD i = 0; i < items->count; ++i) FreeMem(items->rows[i].side);
   FreeMem(const_cast<OptionItem*>(items->rows));
   FreeMem(items);
 }

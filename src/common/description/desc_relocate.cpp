@@ -12,7 +12,7 @@ namespace {
 
 enum Part { kPartRule, kPartItems, kPartOthers, kPartCount };
 
-// Record kinds; the map byte of a record's first byte is its kind | kStart.
+// Record kinds, kept for the first byte of each record.
 enum Kind : uint8_t {
   kFree = 0,
   kText = 1,
@@ -38,8 +38,6 @@ enum Kind : uint8_t {
   kTransactKind,
   kAlertActionKind,
   kAlertKind,
-  kBody = 0x40,   // a byte inside a record
-  kStart = 0x80,  // the first byte of a record
 };
 
 constexpr int kMaxBlockDepth = 64;
@@ -60,7 +58,13 @@ struct Validator {
   const BYTE* image;
   BYTE* relocate;  // the same block when links are to become pointers, else null
   uint32_t size;
-  BYTE* map;  // one byte per image byte
+  // Which image bytes records have claimed and where records start, one bit per image byte,
+  // and the kind of each record at its first byte. A kind byte is read only where its start
+  // bit is set, so the kinds are never cleared: of the map only the bits are, an eighth of
+  // the image each.
+  uint64_t* claimed;
+  uint64_t* starts;
+  BYTE* kinds;
   uint32_t lo[kPartCount];
   uint32_t hi[kPartCount];
   bool bad;
@@ -80,27 +84,14 @@ bool Fail(Validator* v) {
   return false;
 }
 
-// Whether every map byte of a run is free, eight at a time.
-bool IsFreeRun(const BYTE* map, uint64_t bytes) {
-  uint64_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, map + i, 8);
-    if (word != 0) return false;
-  }
-  for (; i < bytes; ++i) {
-    if (map[i] != kFree) return false;
-  }
-  return true;
-}
+bool TestBit(const uint64_t* bits, uint32_t at) { return (bits[at >> 6] >> (at & 63)) & 1; }
 
-// Marks a run as record body, eight bytes at a time (records are small: a call of memset
-// per record costs more than the stores).
-void FillBodyRun(BYTE* map, uint64_t bytes) {
-  const uint64_t body = 0x0101010101010101ull * kBody;
-  uint64_t i = 0;
-  for (; i + 8 <= bytes; i += 8) std::memcpy(map + i, &body, 8);
-  for (; i < bytes; ++i) map[i] = kBody;
+// The bits of word w that fall in [first, end).
+uint64_t WordMask(uint64_t w, uint64_t first, uint64_t end) {
+  uint64_t lo = first > 64 * w ? first - 64 * w : 0;
+  uint64_t hi = end < 64 * (w + 1) ? end - 64 * w : 64;
+  uint64_t upper = hi == 64 ? ~0ull : (1ull << hi) - 1;
+  return upper & ~((1ull << lo) - 1);
 }
 
 // Claims [offset, offset + bytes) for a record of kind in part. Answers false when the
@@ -108,16 +99,21 @@ void FillBodyRun(BYTE* map, uint64_t bytes) {
 bool Claim(Validator* v, uint32_t offset, uint64_t bytes, Kind kind, Part part) {
   if (bytes == 0) bytes = 1;
   if (!Fits(v, offset, bytes)) return Fail(v);
-  if (!IsFreeRun(v->map + offset, bytes)) return Fail(v);
-  FillBodyRun(v->map + offset, bytes);
-  v->map[offset] = static_cast<BYTE>(kind | kStart);
+  const uint64_t end = offset + bytes;
+  const uint64_t last = (end - 1) >> 6;
+  for (uint64_t w = offset >> 6; w <= last; ++w) {
+    if (v->claimed[w] & WordMask(w, offset, end)) return Fail(v);
+  }
+  for (uint64_t w = offset >> 6; w <= last; ++w) v->claimed[w] |= WordMask(w, offset, end);
+  v->starts[offset >> 6] |= 1ull << (offset & 63);
+  v->kinds[offset] = kind;
   if (offset < v->lo[part]) v->lo[part] = offset;
-  if (offset + bytes > v->hi[part]) v->hi[part] = static_cast<uint32_t>(offset + bytes);
+  if (end > v->hi[part]) v->hi[part] = static_cast<uint32_t>(end);
   return true;
 }
 
 bool IsStartOf(const Validator* v, uint32_t offset, Kind kind) {
-  return offset < v->size && v->map[offset] == static_cast<BYTE>(kind | kStart);
+  return offset < v->size && TestBit(v->starts, offset) && v->kinds[offset] == kind;
 }
 
 // A checked link field becomes the address of its target.
@@ -549,15 +545,21 @@ bool ValidateImage(const BYTE* image, BYTE* relocate) {
   v.image = image;
   v.relocate = relocate;
   v.size = static_cast<uint32_t>(size);
-  v.map = static_cast<BYTE*>(GlobalAlloc(GPTR, v.size));
-  if (!v.map) return false;
+  // One block: the two bit maps, cleared, then the kinds, left as they come.
+  const size_t words = (size_t{v.size} + 63) / 64;
+  auto* map = static_cast<uint64_t*>(GlobalAlloc(GMEM_FIXED, 2 * words * sizeof(uint64_t) + v.size));
+  if (!map) return false;
+  std::memset(map, 0, 2 * words * sizeof(uint64_t));
+  v.claimed = map;
+  v.starts = map + words;
+  v.kinds = reinterpret_cast<BYTE*>(map + 2 * words);
   for (int part = 0; part < kPartCount; ++part) {
     v.lo[part] = UINT32_MAX;
     v.hi[part] = 0;
   }
   // Rows first, so that the items' row links can be checked against them.
   bool ok = CheckRows(&v) && CheckItems(&v) && CheckOthers(&v) && !v.bad && CheckPartOrder(&v);
-  GlobalFree(v.map);
+  GlobalFree(map);
   return ok;
 }
 }  // namespace

@@ -408,7 +408,7 @@ int IsNodeDisabledByKey(PrinterContext* context, WORD key) {
 
 const DescValue* NextListValue(const DescItem* node, const DescValue* value) {
   if (!node || !value) return nullptr;
-  BYTE low = ImgRead(node).type & 0xFF;
+  auto low = static_cast<BYTE>(ImgRead(node).type & 0xFF);
   return low == kUiPickOne || low == kUiPickMany ? ImgRead(value).next : nullptr;
 }
 

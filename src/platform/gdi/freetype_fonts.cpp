@@ -74,13 +74,16 @@ Glyph* BitmapGlyph(Font* font, HGLYPH hg) {
     FT_GlyphSlot slot = font->face->glyph;
     FillMetrics(glyph.get(), slot, hg);
     LONG cx = static_cast<LONG>(slot->bitmap.width), cy = static_cast<LONG>(slot->bitmap.rows);
-    size_t rowBytes = (cx + 7) / 8;
-    glyph->bits.assign(offsetof(GLYPHBITS, aj) + std::max<size_t>(rowBytes * cy, 1), 0);
+    // FreeType's width and row count are unsigned, so the sizes stay unsigned too.
+    size_t rowBytes = (size_t{slot->bitmap.width} + 7) / 8;
+    size_t rows = slot->bitmap.rows;
+    glyph->bits.assign(offsetof(GLYPHBITS, aj) + std::max<size_t>(rowBytes * rows, 1), 0);
     auto* gb = reinterpret_cast<GLYPHBITS*>(glyph->bits.data());
     gb->ptlOrigin = POINTL{slot->bitmap_left, -slot->bitmap_top};
     gb->sizlBitmap = SIZEL{cx, cy};
-    for (LONG y = 0; y < cy; ++y)
-      std::memcpy(gb->aj + y * rowBytes, slot->bitmap.buffer + y * slot->bitmap.pitch, rowBytes);
+    for (size_t y = 0; y < rows; ++y)
+      std::memcpy(gb->aj + y * rowBytes, slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch,
+                  rowBytes);
     glyph->data.rclInk = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + cx, gb->ptlOrigin.y + cy};
   }
   glyph->data.hg = hg;

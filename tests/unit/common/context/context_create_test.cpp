@@ -30,10 +30,14 @@ TEST_F(ContextTest, AKindZeroContextHasEverySlotAndItsOwnCopies) {
   EXPECT_EQ(item.id, row.id);
   // Bits 0-1 are the change state, which the defaults written at creation set.
   EXPECT_EQ(item.flags & 0x3FC, row.attributes & 0x3FC);
-  ASSERT_NE(item.side, nullptr);
-  EXPECT_EQ(item.side->valueList, row.valueList);
-  EXPECT_EQ(item.side->settingName, row.settingName);
-  EXPECT_NE(context->optionItems->rows[11].side, item.side);
+  // Every item has a side record of its own with its row's value list and name.
+  for (WORD i = 0; i < kOptionItemCount; ++i) {
+    const OptionItem& each = context->optionItems->rows[i];
+    ASSERT_NE(each.side, nullptr) << "item " << i;
+    EXPECT_EQ(each.side->valueList, GetOptionItemTable()->rows[i].valueList) << "item " << i;
+    EXPECT_EQ(each.side->settingName, GetOptionItemTable()->rows[i].settingName) << "item " << i;
+    if (i > 0) EXPECT_NE(each.side, context->optionItems->rows[i - 1].side) << "item " << i;
+  }
 
   ASSERT_NE(context->pages, nullptr);
   ASSERT_EQ(context->pages->count, kPageCount);
@@ -199,7 +203,7 @@ TEST_F(ContextTest, EveryFailedAllocationOfCreationGivesNullOrAContextAndLeaksNo
   DestroyPrinterContext(Acquire(printer), kDestroyNowReason);
   FreeImageCache();
   unsigned long long calls = winsub::faults::AllocationCalls();
-  ASSERT_GT(calls, 2000u);
+  ASSERT_GT(calls, 50u);  // a context makes about a hundred blocks
   FaultLoopResult loop = FailEachAllocation(
       [&] {
         PrinterContext* context = Acquire(printer);
