@@ -64,7 +64,7 @@ DWORD CopyValue(const CHAR* value, size_t bytes, WCHAR* dst, DWORD dstChars) {
   ULONG written = 0;
   RtlMultiByteToUnicodeN(dst, static_cast<ULONG>((dstChars - 1) * sizeof(WCHAR)), &written, value,
                          static_cast<ULONG>(bytes));
-  DWORD chars = written / sizeof(WCHAR);
+  DWORD chars = written / DWORD{sizeof(WCHAR)};
   dst[chars] = 0;
   return chars;
 }

@@ -48,7 +48,7 @@ ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y) {
   const BYTE* row = RowOf(pso, y);
   switch (pso->iBitmapFormat) {
     case BMF_1BPP:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+      return static_cast<ULONG>(row[x >> 3] >> (7 - (x & 7))) & 1u;
     case BMF_4BPP:
       return (x & 1) ? row[x >> 1] & 0x0Fu : row[x >> 1] >> 4;
     case BMF_8BPP:
