@@ -20,6 +20,11 @@ bool AttachExisting(const std::string& root);
 // JSON string literal of text.
 std::string JsonString(const std::string& text);
 
+// Installs the driver with model as its data file (the deliverables of this build tree) and
+// the printer, making the machine if needed; false with a message.
+bool InstallModel(const std::string& root, const std::string& printer, const std::string& model,
+                  std::string* error);
+
 int MachineInit(const std::vector<std::string>& args);
 int MachineShow(const std::vector<std::string>& args);
 int Install(const std::vector<std::string>& args);
@@ -28,3 +33,5 @@ int PrinterData(const std::vector<std::string>& args);
 int DescCompile(const std::vector<std::string>& args);
 int DescDump(const std::vector<std::string>& args);
 int ContextCommand(const std::vector<std::string>& args);
+int SettingsCommand(const std::vector<std::string>& args);
+int RulesCommand(const std::vector<std::string>& args);

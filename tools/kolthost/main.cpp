@@ -32,6 +32,16 @@ const Command kCommands[] = {
      "                              acquire a printer context of kind 0 (compiling the description or\n"
      "                              loading its BCS file) and summarise the model",
      ContextCommand},
+    {"settings",
+     "settings --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
+     "NAME=VALUE]\n"
+     "                              [--show NAME ...] [--json]\n"
+     "                              the settings of a fresh kind-0 context after the changes, in order",
+     SettingsCommand},
+    {"rules",
+     "rules --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
+     "                              [--json]  every constraint row's judges after the changes",
+     RulesCommand},
 };
 
 void PrintHelp() {

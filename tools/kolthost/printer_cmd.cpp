@@ -150,14 +150,12 @@ std::string ValueText(uint32_t type, const std::string& data, bool json) {
 }
 }  // namespace
 
-int Install(const std::vector<std::string>& args) {
-  std::string root = Option(args, "--root"), printer = Option(args, "--printer"),
-              model = Option(args, "--model");
-  std::string driverName = Option(args, "--driver"), driversDir = Option(args, "--drivers");
-  if (root.empty() || printer.empty() || model.empty())
-    return Fail("install: expected --root DIR --printer NAME --model FILE");
-  if (!fs::is_regular_file(model)) return Fail("install: no model description file " + model);
-  if (!winsub::host::InitMachine(root)) return Fail("install: cannot make a machine at " + root);
+bool InstallDriverAndPrinter(const std::string& root, const std::string& printer, const std::string& model,
+                             const std::string& driverName, const std::string& driversDir,
+                             const std::vector<std::string>& inis, std::string* installedDriver,
+                             std::string* error) {
+  if (!fs::is_regular_file(model)) return *error = "no model description file " + model, false;
+  if (!winsub::host::InitMachine(root)) return *error = "cannot make a machine at " + root, false;
 
   winsub::host::DriverSpec driver;
   driver.name = driverName.empty() ? DefaultDriverName() : Utf8ToUtf16(driverName);
@@ -166,25 +164,44 @@ int Install(const std::vector<std::string>& args) {
   for (size_t i = 0; i < sizeof kDeliverables / sizeof kDeliverables[0]; ++i) {
     std::string path = DeliverablePath(kDeliverables[i], driversDir);
     if (path.empty() || !fs::is_regular_file(path))
-      return Fail("install: no " + std::string(kDeliverables[i].file) +
-                  " (build first, or give --drivers DIR)");
+      return *error = "no " + std::string(kDeliverables[i].file) + " (build first, or give --drivers DIR)",
+             false;
     winsub::host::DriverFile file{path, kDeliverables[i].windowsName};
     if (slots[i])
       *slots[i] = file;
     else
       driver.dependents.push_back(file);
   }
-  for (const std::string& ini : Options(args, "--ini")) {
-    if (!fs::is_regular_file(ini)) return Fail("install: no INI file " + ini);
+  for (const std::string& ini : inis) {
+    if (!fs::is_regular_file(ini)) return *error = "no INI file " + ini, false;
     driver.dependents.push_back({ini, {}});
   }
-  if (!winsub::host::AddDriver(driver)) return Fail("install: cannot install the driver files");
+  if (!winsub::host::AddDriver(driver)) return *error = "cannot install the driver files", false;
   winsub::host::PrinterSpec spec;
   spec.name = Utf8ToUtf16(printer);
   spec.driver = driver.name;
-  if (!winsub::host::AddPrinter(spec)) return Fail("install: cannot add the printer " + printer);
-  std::printf("installed printer \"%s\" with driver \"%s\" at %s\n", printer.c_str(),
-              Utf16ToUtf8(driver.name).c_str(), root.c_str());
+  if (!winsub::host::AddPrinter(spec)) return *error = "cannot add the printer " + printer, false;
+  *installedDriver = Utf16ToUtf8(driver.name);
+  return true;
+}
+
+bool InstallModel(const std::string& root, const std::string& printer, const std::string& model,
+                  std::string* error) {
+  std::string driver;
+  return InstallDriverAndPrinter(root, printer, model, std::string(), std::string(), {}, &driver, error);
+}
+
+int Install(const std::vector<std::string>& args) {
+  std::string root = Option(args, "--root"), printer = Option(args, "--printer"),
+              model = Option(args, "--model");
+  if (root.empty() || printer.empty() || model.empty())
+    return Fail("install: expected --root DIR --printer NAME --model FILE");
+  std::string driver, error;
+  if (!InstallDriverAndPrinter(root, printer, model, Option(args, "--driver"), Option(args, "--drivers"),
+                               Options(args, "--ini"), &driver, &error))
+    return Fail("install: " + error);
+  std::printf("installed printer \"%s\" with driver \"%s\" at %s\n", printer.c_str(), driver.c_str(),
+              root.c_str());
   return 0;
 }
 

@@ -23,10 +23,7 @@ constexpr WORD kModuleConditionFirst = 1302;
 constexpr WORD kModuleConditionLast = 1461;
 constexpr WORD kCoreConditionFirst = 1462;
 constexpr WORD kCoreConditionLast = 1493;
-constexpr WORD kCorePreviewCondition = 1462;
-// Settings the preview condition reads that the catalogue leaves unnamed.
-constexpr WORD kSettingPreviewBlock = 724;
-constexpr WORD kSettingPreviewReady = 725;
+constexpr WORD kCorePreviewCondition = kSetting_wdmJudgeHookCore00;
 
 RuleConditionHook gConditionHook = nullptr;
 
@@ -378,9 +375,9 @@ LONG EvalCoreCondition(PrinterContext* context, WORD settingId) {
   if (settingId != kCorePreviewCondition) return 0;
   return (GetItemValue(context, kSetting_rdmFrontFunc) & 0x100) != 0 &&
          GetItemValue(context, kSetting_rdmAPIUseFlag) == 0 &&
-         (GetItemValue(context, kSettingPreviewBlock) & 1) == 0 &&
+         (GetItemValue(context, kSetting_rdmSheafer) & 1) == 0 &&
          (GetItemValue(context, kSetting_rdmPreviewPrint) & 0xFF) != 0 &&
-         (GetItemValue(context, kSettingPreviewReady) & 0xFF) != 0;
+         (GetItemValue(context, kSetting_rdmMGInstalled) & 0xFF) != 0;
 }
 
 void OverrideRuleConditions(RuleConditionHook hook) { gConditionHook = hook; }

@@ -9,6 +9,7 @@
 // without its values, or more than the stack's 256 entries.
 #pragma once
 #include "kolt/description.h"
+#include "settings/rule_stack.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -17,9 +18,6 @@ struct PrinterContext;
 
 constexpr int kRuleStackEntries = 256;
 
-// 0, or -1 when the block cannot be allocated; the top starts at 0.
-int AllocRuleStack(PrinterContext* context);
-void FreeRuleStack(PrinterContext* context);
 // Outside an evaluation: a push onto a full stack and a pop from an empty one do nothing
 // (the pop answers 0).
 void PushRuleValue(PrinterContext* context, LONG value);

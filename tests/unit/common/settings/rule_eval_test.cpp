@@ -11,6 +11,7 @@
 #include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
+#include "foundation/context_records.h"
 #include "settings/item_store.h"
 #include "settings/rule_queries.h"
 #include "settings_fixture.h"
@@ -267,16 +268,17 @@ TEST_F(RuleEvalTest, AnEvaluationInsideAnotherEndsAtItsOwnTop) {
 
 TEST_F(RuleEvalTest, ThePreviewConditionNeedsAllFiveSettings) {
   ASSERT_TRUE(Compile(""));
-  // Two of the settings have no catalogue name: the sheet feeder word and the marker byte.
-  constexpr WORD kSheafer = 724, kMarker = 725;
   struct Setting {
     WORD id;
     INT_PTR on;
     INT_PTR off;
   };
   const Setting settings[] = {
-      {kSetting_rdmFrontFunc, 0x100, 0xFF}, {kSetting_rdmAPIUseFlag, 0, 1}, {kSheafer, 2, 1},
-      {kSetting_rdmPreviewPrint, 1, 0x100}, {kMarker, 0x201, 0x200},
+      {kSetting_rdmFrontFunc, 0x100, 0xFF},
+      {kSetting_rdmAPIUseFlag, 0, 1},
+      {kSetting_rdmSheafer, 2, 1},
+      {kSetting_rdmPreviewPrint, 1, 0x100},
+      {kSetting_rdmMGInstalled, 0x201, 0x200},
   };
   for (const Setting& s : settings) SetItemValue(context_, s.id, s.on);
   EXPECT_EQ(EvalCoreCondition(context_, 1462), 1);

@@ -1,0 +1,220 @@
+// kolthost settings and rules over the sample model, as an outside acceptance test reads
+// them: member names and types, the changes of a property sheet, refused input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "json_value.h"
+#include "machine_fixture.h"
+#include "run_command.h"
+
+namespace {
+
+struct HostSettings : ::testing::Test {
+  std::string dir, root;
+  void SetUp() override {
+    char pattern[] = "/tmp/kolt-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  struct Result {
+    int exit = -1;
+    std::string out, err;
+    JsonValue json;
+  };
+  // Runs kolthost with the common options; the first run installs the sample as printer P.
+  Result Run(const std::string& command, const std::string& options) {
+    Result r;
+    std::string model = installed_ ? "" : " --model " + SourcePath("samples/KOLTFEND.RPD");
+    std::string err = dir + "/stderr";
+    int status = -1;
+    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + command + " --root " + root + " --printer P" +
+                           model + " " + options + " --json 2>" + err,
+                       &status);
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    r.err = text.str();
+    if (r.exit == 0) installed_ = true;
+    r.json = JsonReader(r.out).Read();
+    return r;
+  }
+  bool installed_ = false;
+};
+
+using T = JsonValue::Type;
+
+// Names are strings or null; V is an integer or a string.
+bool IsName(const JsonValue& v) { return v.type == T::kString || v.type == T::kNull; }
+bool IsV(const JsonValue& v) { return v.type == T::kNumber || v.type == T::kString; }
+bool IsIntOrNull(const JsonValue& v) { return v.type == T::kNumber || v.type == T::kNull; }
+bool IsBoolOrNull(const JsonValue& v) { return v.type == T::kBool || v.type == T::kNull; }
+
+void ExpectSetShape(const JsonValue& set) {
+  EXPECT_EQ(set["kind"].type, T::kString);
+  EXPECT_EQ(set["id"].type, T::kNumber);
+  EXPECT_TRUE(IsName(set["name"]));
+  EXPECT_EQ(set["value"].type, T::kString);
+  EXPECT_TRUE(IsIntOrNull(set["option"]));
+  EXPECT_TRUE(IsV(set["stored"]) || set["stored"].type == T::kNull);
+  EXPECT_TRUE(IsIntOrNull(set["check"]));
+  EXPECT_EQ(set["accepted"].type, T::kBool);
+  EXPECT_TRUE(set["alert"].type == T::kNull ||
+              (set["alert"]["message"].type == T::kNumber && IsName(set["alert"]["name"])));
+  EXPECT_EQ(set["stopPage"].type, T::kNumber);
+  ASSERT_EQ(set["forced"].type, T::kArray);
+  for (const JsonValue& f : set["forced"].items) {
+    EXPECT_EQ(f["id"].type, T::kNumber);
+    EXPECT_TRUE(IsName(f["name"]));
+    EXPECT_TRUE(IsV(f["old"]) && IsV(f["new"]));
+  }
+}
+
+void ExpectSettingShape(const JsonValue& s) {
+  for (const char* member : {"id", "key", "block", "offset", "size", "type"})
+    EXPECT_EQ(s[member].type, T::kNumber) << member;
+  for (const char* member : {"name", "rpdName", "valueName"}) EXPECT_TRUE(IsName(s[member])) << member;
+  EXPECT_TRUE(IsV(s["value"]));
+  EXPECT_TRUE(IsIntOrNull(s["option"]));
+  EXPECT_TRUE(IsIntOrNull(s["node"]));
+  for (const char* member : {"disabled", "hidden", "locked"}) EXPECT_EQ(s[member].type, T::kBool) << member;
+}
+
+const JsonValue* FindByName(const JsonValue& array, const std::string& name) {
+  for (const JsonValue& v : array.items)
+    if (v["name"].type == T::kString && v["name"].text == name) return &v;
+  return nullptr;
+}
+
+TEST_F(HostSettings, TheDefaultPaperIsA4) {
+  Result r = Run("settings", "--show dmPaperSize");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_EQ(r.json.type, T::kObject) << r.out;
+  EXPECT_EQ(r.json["printer"].text, "P");
+  EXPECT_EQ(r.json["as"].text, "exc");
+  EXPECT_EQ(r.json["sets"].type, T::kArray);
+  ASSERT_EQ(r.json["settings"].items.size(), 1u);
+  const JsonValue& paper = r.json["settings"][0];
+  ExpectSettingShape(paper);
+  EXPECT_EQ(paper["name"].text, "dmPaperSize");
+  EXPECT_EQ(paper["value"].number, 9);
+  EXPECT_EQ(paper["option"].number, 41);
+  EXPECT_EQ(paper["valueName"].text, "IDS_PAPERSIZE_A4");
+}
+
+TEST_F(HostSettings, EverySettingHasTheContractsMembers) {
+  Result r = Run("settings", "--as ui");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["as"].text, "ui");
+  ASSERT_GT(r.json["settings"].items.size(), 2000u);
+  for (const JsonValue& s : r.json["settings"].items) ExpectSettingShape(s);
+}
+
+TEST_F(HostSettings, DuplexOnTransparencyAlertsAndIsForcedOff) {
+  Result r = Run(
+      "settings",
+      "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --set RPD_IDC_EDIT_CHOICE_DUPLEX=1 "
+      "--show rdmFuncSelectDuplex");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_EQ(r.json["sets"].items.size(), 2u) << r.out;
+  for (const JsonValue& set : r.json["sets"].items) ExpectSetShape(set);
+  const JsonValue& media = r.json["sets"][0];
+  EXPECT_TRUE(media["accepted"].boolean);
+  const JsonValue& duplex = r.json["sets"][1];
+  EXPECT_EQ(duplex["kind"].text, "set");
+  EXPECT_EQ(duplex["check"].number, 1);
+  EXPECT_TRUE(duplex["accepted"].boolean);
+  EXPECT_EQ(duplex["alert"]["name"].text, "RPD_DuplexOnMessage");
+  const JsonValue* forced = FindByName(duplex["forced"], "rdmFuncSelectDuplex");
+  ASSERT_NE(forced, nullptr) << r.out;
+  EXPECT_EQ((*forced)["old"].number, 1);
+  EXPECT_EQ((*forced)["new"].number, 0);
+  EXPECT_EQ(r.json["settings"][0]["value"].number, 0);
+}
+
+TEST_F(HostSettings, TransparencyIsRefusedWhileDuplexIsOn) {
+  Result r = Run(
+      "settings",
+      "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY "
+      "--show rdmMediaType");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& media = r.json["sets"][1];
+  EXPECT_EQ(media["check"].number, 4);
+  EXPECT_FALSE(media["accepted"].boolean);
+  EXPECT_TRUE(media["forced"].items.empty());
+  EXPECT_EQ(r.json["settings"][0]["valueName"].text, "IDS_MEDIATYPE_NORMAL");
+}
+
+TEST_F(HostSettings, ASmallPaperDisablesTheStapleRow) {
+  Result r = Run("rules", "--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_EQ(r.json["rows"].type, T::kArray) << r.out;
+  for (const JsonValue& row : r.json["rows"].items) {
+    EXPECT_EQ(row["key"].type, T::kNumber);
+    EXPECT_TRUE(IsName(row["name"]));
+    EXPECT_TRUE(IsBoolOrNull(row["disabled"]) && IsBoolOrNull(row["hidden"]));
+    for (const JsonValue& o : row["options"].items) {
+      EXPECT_EQ(o["code"].type, T::kNumber);
+      EXPECT_TRUE(IsName(o["name"]) && IsBoolOrNull(o["disabled"]) && IsBoolOrNull(o["hidden"]));
+    }
+    for (const JsonValue& a : row["alerts"].items)
+      EXPECT_TRUE(a["message"].type == T::kNumber && IsName(a["name"]) && a["fires"].type == T::kBool);
+    EXPECT_EQ(row["firstAlert"].type, T::kNumber);
+    for (const JsonValue& t : row["transact"].items) {
+      EXPECT_TRUE(IsBoolOrNull(t["judge"]) && t["fires"].type == T::kBool);
+      for (const JsonValue& a : t["actions"].items) {
+        EXPECT_TRUE(a["kind"].text == "setting" || a["kind"].text == "page");
+        EXPECT_TRUE(a["target"].type == T::kNumber && IsName(a["name"]) && a["value"].type == T::kNumber);
+      }
+    }
+  }
+  const JsonValue* staple = FindByName(r.json["rows"], "RPD_IDC_FINISH_CHOICE_STAPLE");
+  ASSERT_NE(staple, nullptr) << r.out;
+  EXPECT_EQ((*staple)["disabled"].type, T::kBool);
+  EXPECT_TRUE((*staple)["disabled"].boolean);
+  EXPECT_EQ((*staple)["hidden"].type, T::kNull);
+}
+
+TEST_F(HostSettings, RawValuesAreStoredWithoutCheckOrRules) {
+  Result r =
+      Run("settings", "--raw dmCopies=0x10 --raw RPD_IDC_PRINTTYPE_EDIT_USERID=abc --show 12 rdmUserID");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& copies = r.json["sets"][0];
+  ExpectSetShape(copies);
+  EXPECT_EQ(copies["kind"].text, "raw");
+  EXPECT_EQ(copies["stored"].number, 16);
+  EXPECT_EQ(copies["check"].type, T::kNull);
+  EXPECT_EQ(r.json["settings"][0]["value"].number, 16);
+  EXPECT_EQ(r.json["settings"][1]["value"].text, "abc");
+}
+
+TEST_F(HostSettings, InputIsRefusedBeforeTheSystemSeesIt) {
+  ASSERT_EQ(Run("settings", "--show dmPaperSize").exit, 0);
+  const char* const refused[] = {
+      "--set NoSuchSetting=1",
+      "--set dmPaperSize=IDS_NO_SUCH_SYMBOL",
+      "--set dmPaperSize=0x1G",
+      "--raw dmCopies=twelve",
+      "--as xyz",
+      "--bogus",
+  };
+  for (const char* options : refused) {
+    Result r = Run("settings", options);
+    EXPECT_EQ(r.exit, 2) << options;
+    EXPECT_TRUE(r.out.empty()) << options;
+    EXPECT_EQ(r.err.rfind("kolthost: settings: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+  Result noPrinter = Run("rules", "--printer Q");
+  EXPECT_EQ(noPrinter.exit, 2);
+  EXPECT_EQ(noPrinter.err.rfind("kolthost: rules: ", 0), 0u) << noPrinter.err;
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+#include "settings_session.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "cli.h"
+#include "context/library_state.h"
+#include "context/library_variant.h"
+#include "context/printer_context.h"
+#include "foundation/context_records.h"
+#include "settings/item_store.h"
+#include "settings/rule_eval.h"
+#include "settings/rule_queries.h"
+#include "settings/value_checks.h"
+#include "tables/model_tables.h"
+#include "tables/shared_tables.h"
+#include "winsub/codepage.h"
+#include "winsub/host.h"
+#include "winsub/spooler.h"
+#include "winsub/wtext.h"
+
+using winsub::Utf16ToUtf8;
+using winsub::Utf8ToUtf16;
+
+namespace {
+
+// The forms of the three deliverables, as each registers them in its DllMain.
+const LibraryVariant kExcForm = {.settingsForm = kSettingsFormExc};
+const LibraryVariant kUiForm = {.settingsForm = kSettingsFormUi};
+const LibraryVariant kGrForm = {.sharesStaticPages = 1,
+                                .keepsResourceModules = 1,
+                                .keepsBidiResults = 1,
+                                .settingsForm = kSettingsFormGr};
+
+struct FormRow {
+  const char* name;
+  const LibraryVariant* variant;
+  DWORD mode;
+};
+const FormRow kForms[] = {
+    {"exc", &kExcForm, kModeExcApi},
+    {"ui", &kUiForm, kModeInterface},
+    {"gr", &kGrForm, kModeGraphics},
+};
+
+const FormRow* FindForm(const std::string& name) {
+  for (const FormRow& form : kForms)
+    if (name == form.name) return &form;
+  return nullptr;
+}
+
+const OptionItemRow* CatalogueRow(WORD id) {
+  const TableVector<OptionItemRow>* table = GetOptionItemTable();
+  for (WORD i = 0; i < table->count; ++i)
+    if (table->rows[i].id == id) return &table->rows[i];
+  return nullptr;
+}
+
+// A setting by catalogue name, RPD name or id; 0 when none.
+WORD ResolveName(const std::string& name) {
+  const TableVector<OptionItemRow>* table = GetOptionItemTable();
+  for (WORD i = 0; i < table->count; ++i) {
+    const WCHAR* settingName = table->rows[i].settingName;
+    if (settingName && Utf16ToUtf8(settingName) == name) return static_cast<WORD>(table->rows[i].id);
+  }
+  const RpdNameRow* rpd = FindRpdName(name.c_str());
+  if (rpd && rpd->settingId) return rpd->settingId;
+  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 5) return 0;
+  unsigned long id = std::stoul(name);
+  return id <= 0xFFFF && CatalogueRow(static_cast<WORD>(id)) ? static_cast<WORD>(id) : 0;
+}
+
+// Decimal or 0x hexadecimal, with an optional sign; false when malformed.
+bool ParseInteger(const std::string& text, long long* value) {
+  size_t at = 0;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  int base = 10;
+  if (text.compare(at, 2, "0x") == 0 || text.compare(at, 2, "0X") == 0) {
+    base = 16;
+    at += 2;
+  }
+  if (at >= text.size() || text.size() - at > 16) return false;
+  unsigned long long magnitude = 0;
+  for (; at < text.size(); ++at) {
+    int digit = std::isdigit(static_cast<unsigned char>(text[at])) ? text[at] - '0'
+                : base == 16 && std::isxdigit(static_cast<unsigned char>(text[at]))
+                    ? std::tolower(static_cast<unsigned char>(text[at])) - 'a' + 10
+                    : -1;
+    if (digit < 0) return false;
+    magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+  }
+  if (magnitude > 0xFFFFFFFFull) return false;
+  *value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+  return true;
+}
+
+bool ParseHex(const std::string& text, size_t size, std::vector<BYTE>* bytes) {
+  if (text.size() % 2 || text.size() / 2 > size) return false;
+  bytes->assign(size, 0);
+  for (size_t i = 0; i < text.size(); i += 2) {
+    if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
+        !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+      return false;
+    (*bytes)[i / 2] = static_cast<BYTE>(std::stoul(text.substr(i, 2), nullptr, 16));
+  }
+  return true;
+}
+
+// A value symbol of the setting, else any value symbol of that name (the description
+// compiler takes the first); -1 when the vocabulary has none.
+long long SymbolCode(WORD id, const std::string& name) {
+  for (int part = 1; part <= 2; ++part) {
+    const TableVector<ValueSymbol>* table = GetValueSymbolTable(part);
+    for (WORD i = 0; i < table->count; ++i) {
+      const ValueSymbol& row = table->rows[i];
+      if (row.settingId == id && row.name && name == row.name) return row.optionCode;
+    }
+  }
+  const ValueSymbol* any = FindOptionValueByName(name.c_str());
+  return any ? any->optionCode : -1;
+}
+
+int ParseChange(const SettingsSession& session, bool raw, const std::string& word, SessionChange* change) {
+  size_t equals = word.find('=');
+  if (equals == std::string::npos)
+    return SessionFail(session, 2,
+                       std::string(raw ? "--raw" : "--set") + " expects NAME=VALUE, not '" + word + "'");
+  change->raw = raw;
+  change->name = word.substr(0, equals);
+  change->given = word.substr(equals + 1);
+  change->id = ResolveName(change->name);
+  const OptionItemRow* row = change->id ? CatalogueRow(change->id) : nullptr;
+  if (!row) return SessionFail(session, 2, "unknown setting '" + change->name + "'");
+  change->kind = KindOfType(DescriptorType(row->descriptor));
+  const std::string& value = change->given;
+  switch (change->kind) {
+    case SettingKind::kText:
+      change->text = Utf8ToUtf16(value);
+      return 0;
+    case SettingKind::kRaw:
+      if (!raw) return SessionFail(session, 2, "setting '" + change->name + "' holds raw bytes: use --raw");
+      if (!ParseHex(value, DescriptorSize(row->descriptor), &change->bytes))
+        return SessionFail(session, 2, "malformed bytes '" + value + "' for '" + change->name + "'");
+      return 0;
+    case SettingKind::kNumber:
+      if (ParseInteger(value, &change->number)) return 0;
+      if (!raw && !value.empty() && !std::isdigit(static_cast<unsigned char>(value[0])) && value[0] != '-' &&
+          value[0] != '+') {
+        change->number = SymbolCode(change->id, value);
+        if (change->number >= 0) return 0;
+        return SessionFail(session, 2, "unknown value symbol '" + value + "'");
+      }
+      return SessionFail(session, 2, "malformed number '" + value + "'");
+  }
+  return 0;
+}
+
+std::string JsonInt(long long value) { return std::to_string(value); }
+
+std::string Hex(const BYTE* bytes, size_t size) {
+  std::string out;
+  char two[3];
+  for (size_t i = 0; i < size; ++i) {
+    std::snprintf(two, sizeof two, "%02x", bytes[i]);
+    out += two;
+  }
+  return out;
+}
+
+std::string AnsiText(const BYTE* field, size_t size) {
+  size_t length = 0;
+  while (length < size && field[length]) ++length;
+  if (!length) return std::string();
+  std::u16string wide(length, u'\0');
+  int chars = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(field), static_cast<int>(length),
+                                  wide.data(), static_cast<int>(length));
+  wide.resize(chars > 0 ? static_cast<size_t>(chars) : 0);
+  return Utf16ToUtf8(wide);
+}
+
+std::string WideText(const BYTE* field, size_t size) {
+  std::u16string wide;
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    char16_t c = static_cast<char16_t>(field[i] | (field[i + 1] << 8));
+    if (!c) break;
+    wide += c;
+  }
+  return Utf16ToUtf8(wide);
+}
+
+// The settings whose stored value changed between two images, in table order.
+std::string ForcedJson(PrinterContext* context, const std::vector<BYTE>& before) {
+  std::string out;
+  TableVector<OptionItem>* items = context->optionItems;
+  for (WORD i = 0; i < items->count; ++i) {
+    OptionItem* item = FindItemById(context, static_cast<WORD>(items->rows[i].id));
+    if (!item) continue;
+    std::string old = JsonValue(item, before.data());
+    std::string now = JsonValue(item, context->settingsImage);
+    if (old == now) continue;
+    WORD id = static_cast<WORD>(item->id);
+    out += std::string(out.empty() ? "" : ", ") + "{\"id\": " + JsonInt(id) +
+           ", \"name\": " + JsonName(GetItemName(context, id)) + ", \"old\": " + old + ", \"new\": " + now +
+           "}";
+  }
+  return "[" + out + "]";
+}
+
+std::string AlertJson(PrinterContext* context, WORD messageId) {
+  if (!messageId) return "null";
+  const MessageRow* row = FindMessage(context, messageId);
+  return "{\"message\": " + JsonInt(messageId) + ", \"name\": " + JsonName(row ? row->name : nullptr) + "}";
+}
+
+// A change as a property sheet makes it: the option code mapped in and checked; only a valid
+// (or merely hidden) value is written, then the alert and the forcing rules follow.
+std::string RunSet(SettingsSession* session, const SessionChange& change) {
+  PrinterContext* context = session->context;
+  OptionItem* item = FindItemById(context, change.id);
+  bool text = change.kind == SettingKind::kText;
+  INT_PTR stored = text ? 0 : MapValueIn(context, item, static_cast<INT_PTR>(change.number));
+  LONG check = CheckOptionValueById(item, change.id, static_cast<DWORD>(stored), context);
+  bool accepted = check == 1 || check == 5;
+  WORD alert = 0, stopPage = 0;
+  std::string forced = "[]";
+  // A text has no stored form until it is written (cut to its field).
+  std::string storedJson = text ? "null" : JsonInt(stored);
+  if (accepted) {
+    if (text) {
+      SetItemText(context, item, change.text.c_str());
+      storedJson = JsonValue(item, context->settingsImage);
+    } else {
+      SetItemMappedValue(context, item, static_cast<INT_PTR>(change.number));
+    }
+    alert = GetFirstTrueAlert(DescItemNode(change.id, context), context);
+    std::vector<BYTE> before(context->settingsImage, context->settingsImage + SettingsImageSize());
+    stopPage = ApplyTransactRulesById(context, change.id);
+    forced = ForcedJson(context, before);
+  }
+  return "{\"kind\": \"set\", \"id\": " + JsonInt(change.id) +
+         ", \"name\": " + JsonName(GetItemName(context, change.id)) +
+         ", \"value\": " + JsonString(change.given) +
+         ", \"option\": " + (text ? "null" : JsonInt(change.number)) + ", \"stored\": " + storedJson +
+         ", \"check\": " + JsonInt(check) + ", \"accepted\": " + JsonBool(accepted) +
+         ", \"alert\": " + AlertJson(context, alert) + ", \"stopPage\": " + JsonInt(stopPage) +
+         ", \"forced\": " + forced + "}";
+}
+
+std::string RunRaw(SettingsSession* session, const SessionChange& change) {
+  PrinterContext* context = session->context;
+  OptionItem* item = FindItemById(context, change.id);
+  switch (change.kind) {
+    case SettingKind::kText:
+      SetItemText(context, item, change.text.c_str());
+      break;
+    case SettingKind::kRaw:
+      WriteItemValue(context, item, reinterpret_cast<INT_PTR>(change.bytes.data()));
+      break;
+    case SettingKind::kNumber:
+      WriteItemValue(context, item, static_cast<INT_PTR>(change.number));
+      break;
+  }
+  return "{\"kind\": \"raw\", \"id\": " + JsonInt(change.id) +
+         ", \"name\": " + JsonName(GetItemName(context, change.id)) +
+         ", \"value\": " + JsonString(change.given) +
+         ", \"option\": null, \"stored\": " + JsonValue(item, context->settingsImage) +
+         ", \"check\": null, \"accepted\": true, \"alert\": null, \"stopPage\": 0, \"forced\": []}";
+}
+
+}  // namespace
+
+SettingKind KindOfType(DWORD typeCode) {
+  if (typeCode == 7 || typeCode == 8 || typeCode == 10 || typeCode == 11) return SettingKind::kText;
+  if ((typeCode >= 1 && typeCode <= 6) || (typeCode >= 16 && typeCode <= 47)) return SettingKind::kNumber;
+  return SettingKind::kRaw;
+}
+
+int SessionFail(const SettingsSession& session, int code, const std::string& message) {
+  std::fprintf(stderr, "kolthost: %s: %s\n", session.command, message.c_str());
+  return code;
+}
+
+int ParseSession(const char* command, const std::vector<std::string>& args, bool allowShow,
+                 SettingsSession* session) {
+  session->command = command;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    bool hasValue = i + 1 < args.size();
+    if (word == "--json") {
+      session->json = true;
+    } else if (word == "--show" && allowShow) {
+      if (!hasValue) return SessionFail(*session, 2, "--show expects a setting name");
+      while (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0) {
+        WORD id = ResolveName(args[++i]);
+        if (!id) return SessionFail(*session, 2, "unknown setting '" + args[i] + "'");
+        session->shown.push_back(id);
+      }
+    } else if ((word == "--root" || word == "--printer" || word == "--model" || word == "--as" ||
+                word == "--set" || word == "--raw") &&
+               hasValue) {
+      const std::string& value = args[++i];
+      if (word == "--root") session->root = value;
+      if (word == "--printer") session->printer = value;
+      if (word == "--model") session->model = value;
+      if (word == "--as") session->form = value;
+      if (word == "--set" || word == "--raw") {
+        SessionChange change;
+        if (int code = ParseChange(*session, word == "--raw", value, &change)) return code;
+        session->changes.push_back(change);
+      }
+    } else {
+      return SessionFail(*session, 2, "unknown or incomplete option '" + word + "' (try --help)");
+    }
+  }
+  if (session->root.empty() || session->printer.empty())
+    return SessionFail(*session, 2, "expected --root DIR --printer NAME");
+  if (!FindForm(session->form))
+    return SessionFail(*session, 2, "--as takes exc, ui or gr, not '" + session->form + "'");
+  if (!session->model.empty() && !std::filesystem::is_regular_file(session->model))
+    return SessionFail(*session, 2, "no model description file " + session->model);
+  return 0;
+}
+
+int OpenSession(SettingsSession* session) {
+  if (!session->model.empty()) {
+    std::string error;
+    if (!InstallModel(session->root, session->printer, session->model, &error))
+      return SessionFail(*session, 1, error);
+  }
+  if (!AttachExisting(session->root)) return SessionFail(*session, 2, "no machine at " + session->root);
+  std::u16string name = Utf8ToUtf16(session->printer);
+  if (!OpenPrinterW(name.data(), &session->handle, nullptr))
+    return SessionFail(*session, 2, "no printer \"" + session->printer + "\"");
+  const FormRow* form = FindForm(session->form);
+  // The host plays one process that has loaded the deliverable of the chosen form.
+  LibraryProcessAttach(nullptr, form->variant);
+  session->context =
+      CreatePrinterContext(session->handle, session->handle, nullptr, 0, form->mode, 0, nullptr, nullptr);
+  if (!session->context || !session->context->settingsImage || !session->context->descImage)
+    return SessionFail(*session, 1, "no settings context for \"" + session->printer + "\"");
+  return 0;
+}
+
+std::string RunChanges(SettingsSession* session) {
+  std::string out;
+  for (const SessionChange& change : session->changes)
+    out += (out.empty() ? "" : ", ") + (change.raw ? RunRaw(session, change) : RunSet(session, change));
+  return "[" + out + "]";
+}
+
+void CloseSession(SettingsSession* session) {
+  if (session->context) DestroyPrinterContext(session->context, kDestroyNowReason);
+  session->context = nullptr;
+  if (session->handle) {
+    LibraryProcessDetach();
+    ClosePrinter(session->handle);
+  }
+  session->handle = nullptr;
+}
+
+std::string JsonName(const char* name) { return name ? JsonString(name) : "null"; }
+
+std::string JsonName(const WCHAR* name) { return name ? JsonString(Utf16ToUtf8(name)) : "null"; }
+
+std::string JsonBool(long long value) { return value ? "true" : "false"; }
+
+std::string JsonValue(OptionItem* item, const BYTE* image) {
+  if (!item) return "0";
+  WORD id = static_cast<WORD>(item->id);
+  if (IsFontTableItem(id)) return JsonInt(reinterpret_cast<INT_PTR>(*GetFontTableSlot(image, id)));
+  const BYTE* field = ItemFieldAddress(image, item);
+  DWORD size = DescriptorSize(item->descriptor);
+  DWORD type = DescriptorType(item->descriptor);
+  switch (KindOfType(type)) {
+    case SettingKind::kNumber:
+      return JsonInt(DecodeItemValue(image, item));
+    case SettingKind::kText:
+      if (!field) return JsonString("");
+      return JsonString(type == 7 || type == 10 ? AnsiText(field, size) : WideText(field, size));
+    case SettingKind::kRaw:
+      return JsonString(field ? Hex(field, size) : std::string());
+  }
+  return "0";
+}

@@ -1,0 +1,58 @@
+// The settings session that kolthost's settings subcommands share: the common options, the
+// changes given with --set and --raw (checked against the catalogue before the system sees
+// them), a fresh kind-0 context of the printer in the chosen deliverable's form, the changes
+// run in order, and the JSON forms of settings values.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kolt/option_item.h"
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// How a setting's value is written and shown: a number (option codes apply), text, or raw
+// bytes.
+enum class SettingKind { kNumber, kText, kRaw };
+SettingKind KindOfType(DWORD typeCode);
+
+struct SessionChange {
+  bool raw = false;         // --raw: the stored value, no check, no rules
+  std::string name, given;  // NAME and VALUE as given
+  WORD id = 0;              // the setting
+  SettingKind kind = SettingKind::kNumber;
+  long long number = 0;     // option code (--set) or stored value (--raw) of a number setting
+  std::u16string text;      // a text setting's text
+  std::vector<BYTE> bytes;  // a raw setting's bytes (field size, zero-padded)
+};
+
+struct SettingsSession {
+  const char* command = "";  // for messages: "settings", "rules", ...
+  std::string root, printer, form = "exc";
+  std::string model;  // --model FILE
+  bool json = false;
+  std::vector<SessionChange> changes;
+  std::vector<WORD> shown;  // --show NAME ... (settings only)
+  HANDLE handle = nullptr;
+  PrinterContext* context = nullptr;
+};
+
+// Parses the common options (and --show when allowShow); resolves every name and value.
+// 0, or 2 after the one-line message.
+int ParseSession(const char* command, const std::vector<std::string>& args, bool allowShow,
+                 SettingsSession* session);
+// Installs --model, attaches the machine, opens the printer, registers the form and makes the
+// context. 0, or the exit code after the message.
+int OpenSession(SettingsSession* session);
+// Runs the changes in order; the JSON array of their results.
+std::string RunChanges(SettingsSession* session);
+void CloseSession(SettingsSession* session);
+// "kolthost: COMMAND: message" on stderr; answers code.
+int SessionFail(const SettingsSession& session, int code, const std::string& message);
+
+// JSON pieces.
+std::string JsonName(const char* name);   // a string, or null
+std::string JsonName(const WCHAR* name);  // a string, or null
+std::string JsonBool(long long value);
+// A setting's value in an image: an integer, or a string for text and raw settings.
+std::string JsonValue(OptionItem* item, const BYTE* image);
