@@ -11,9 +11,6 @@
 namespace {
 
 constexpr int kCaptionChars = kFreeSizeTextBytes / static_cast<int>(sizeof(WCHAR));
-// Captions of the two user sizes.
-constexpr UINT kStringCustomPaperSize = 752;
-constexpr UINT kStringCustomPrintSize = 753;
 
 // The five settings a cache slot is copied into: name, width, length, tray, orientation.
 struct FreeSizeItems {
@@ -34,9 +31,9 @@ struct UserSizeSource {
 };
 const UserSizeSource kUserSizeSources[] = {
     {256, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPaperFreeSizeTray,
-     kSetting_rdmPaperFreeSizeOrient, kStringCustomPaperSize},
+     kSetting_rdmPaperFreeSizeOrient, kString_CustomPaperSize},
     {448, kSetting_rdmPrintFreeSizeWidth, kSetting_rdmPrintFreeSizeLength, kSetting_rdmPrintFreeSizeTray,
-     kSetting_rdmPrintFreeSizeOrient, kStringCustomPrintSize},
+     kSetting_rdmPrintFreeSizeOrient, kString_CustomPrintSize},
 };
 
 void ApplySlot(PrinterContext* context, int slot, const FreeSizeItems& items) {
