@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "context/library_variant.h"
+#include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "kolt/description.h"
 #include "modules/feature_modules.h"
@@ -146,12 +147,14 @@ void GetControlDisplayRange(PrinterContext* context, const ControlRecord* contro
     if (maximum) *maximum = GetItemInDisplayUnits(context, 0, high);
     return;
   }
-  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  if (!control->constraintNode) return;
+  // Image records are not aligned: fields are read from aligned copies.
+  DescItem node = ImgRead(static_cast<const DescItem*>(control->constraintNode));
   // Only a numeric item's value data is a range; reading any other as one would run past it.
-  if (!node || !node->values || DescBaseType(node->type) != kUiNumeric) return;
-  const auto* range = static_cast<const NumericRange*>(node->values);
-  if (minimum) *minimum = DisplayMinimum(context, range->minimum);
-  if (maximum) *maximum = DisplayMaximum(context, range->maximum);
+  if (!node.values || DescBaseType(node.type) != kUiNumeric) return;
+  NumericRange range = ImgRead(static_cast<const NumericRange*>(node.values));
+  if (minimum) *minimum = DisplayMinimum(context, range.minimum);
+  if (maximum) *maximum = DisplayMaximum(context, range.maximum);
 }
 
 WORD GetSignedEditItem(PrinterContext* context) {

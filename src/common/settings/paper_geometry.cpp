@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "context/library_variant.h"
+#include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
 #include "persistence/device_store.h"
@@ -20,30 +21,33 @@ constexpr LONG kUserPaperCode = 256;
 constexpr LONG kUserOutputCode = 448;
 constexpr LONG kLandscape = 2;
 
-// The paper node: dmPaperSize's item when it carries paper values. Any other type's value
-// data is not laid out as paper entries.
-const DescItem* PaperNode(PrinterContext* context) {
-  const DescItem* node = DescFindItemNode(kSetting_dmPaperSize, context);
-  if (!node || DescBaseType(node->type) != kUiPickPage) return nullptr;
-  return node;
+// Image records are not aligned: every field is read from an aligned copy (ImgRead).
+
+// The paper node: a copy of dmPaperSize's item when it carries paper values. Any other type's
+// value data is not laid out as paper entries.
+bool PaperNode(PrinterContext* context, DescItem* node) {
+  const DescItem* found = DescFindItemNode(kSetting_dmPaperSize, context);
+  if (!found) return false;
+  *node = ImgRead(found);
+  return DescBaseType(node->type) == kUiPickPage;
 }
 
-const PageDescValue* FirstPaper(const DescItem* node) {
-  return reinterpret_cast<const PageDescValue*>(node->values);
+const PageDescValue* FirstPaper(const DescItem& node) {
+  return reinterpret_cast<const PageDescValue*>(node.values);
 }
 
-const PageDescValue* NextPaper(const PageDescValue* paper) {
-  return reinterpret_cast<const PageDescValue*>(paper->head.next);
+// A copy of the paper entry with that option code; false when none.
+bool FindPaperEntry(const DescItem& node, INT_PTR optionCode, PageDescValue* entry) {
+  for (const PageDescValue* at = FirstPaper(node); at;
+       at = reinterpret_cast<const PageDescValue*>(entry->head.next)) {
+    *entry = ImgRead(at);
+    if (static_cast<INT_PTR>(entry->head.optionCode) == optionCode) return true;
+  }
+  return false;
 }
 
-const PageDescValue* FindPaperEntry(const DescItem* node, INT_PTR optionCode) {
-  for (const PageDescValue* paper = FirstPaper(node); paper; paper = NextPaper(paper))
-    if (static_cast<INT_PTR>(paper->head.optionCode) == optionCode) return paper;
-  return nullptr;
-}
-
-OptionItem* PaperNodeItem(PrinterContext* context, const DescItem* node) {
-  return FindItemByKey(context, static_cast<WORD>(node->rpdKey));
+OptionItem* PaperNodeItem(PrinterContext* context, const DescItem& node) {
+  return FindItemByKey(context, static_cast<WORD>(node.rpdKey));
 }
 
 LONG CurrentOrientation(PrinterContext* context) {
@@ -62,11 +66,11 @@ void Exchange(PaperSizePair* pair) {
 
 // A record's condition holds without a key, or when the keyed setting's option code, as a
 // 16-bit code, equals the record's value.
-bool ConditionHolds(PrinterContext* context, const PageValueRecord* record) {
-  if (record->conditionKey == 0) return true;
-  OptionItem* item = FindItemByKey(context, record->conditionKey);
+bool ConditionHolds(PrinterContext* context, const PageValueRecord& record) {
+  if (record.conditionKey == 0) return true;
+  OptionItem* item = FindItemByKey(context, record.conditionKey);
   return static_cast<int16_t>(GetItemMappedValue(context, item)) ==
-         static_cast<int16_t>(record->conditionValue);
+         static_cast<int16_t>(record.conditionValue);
 }
 
 // A cached user size in 0.1 mm.
@@ -95,23 +99,26 @@ int64_t TenthMmIn1200(int64_t n) { return 1200 * (n / 254) + 1200 * (n % 254) / 
 }  // namespace
 
 int FindPageValueArea(PrinterContext* context, PaperRect* rect, PaperSizePair* size, LONG paperOptionCode) {
-  const DescItem* node = PaperNode(context);
-  if (!node) return 0;
+  DescItem node;
+  if (!PaperNode(context, &node)) return 0;
   INT_PTR resolution = GetMappedValue(context, kSetting_rdmDstResolutionW);
   INT_PTR orientation = GetMappedValue(context, kSetting_dmOrientation);
-  const PageDescValue* paper = FindPaperEntry(node, paperOptionCode);
-  if (!paper) return 0;
-  for (const PageValueRecord* r = paper->pageValues; r; r = r->next) {
-    if (r->resolution != resolution || r->orientation != orientation || !ConditionHolds(context, r)) continue;
-    if (rect) *rect = {r->x, r->y, r->x + r->width, r->y + r->height};
-    if (size) *size = {r->paperExtent1, r->paperExtent2};
+  PageDescValue paper;
+  if (!FindPaperEntry(node, paperOptionCode, &paper)) return 0;
+  PageValueRecord r;
+  for (const PageValueRecord* at = paper.pageValues; at; at = r.next) {
+    r = ImgRead(at);
+    if (r.resolution != resolution || r.orientation != orientation || !ConditionHolds(context, r)) continue;
+    if (rect) *rect = {r.x, r.y, r.x + r.width, r.y + r.height};
+    if (size) *size = {r.paperExtent1, r.paperExtent2};
     return 1;
   }
   // No record for this orientation: the other orientation's record, axes exchanged.
-  for (const PageValueRecord* r = paper->pageValues; r; r = r->next) {
-    if (r->resolution != resolution || !ConditionHolds(context, r)) continue;
-    if (rect) *rect = {r->y, r->x, r->y + r->height, r->x + r->width};
-    if (size) *size = {r->paperExtent2, r->paperExtent1};
+  for (const PageValueRecord* at = paper.pageValues; at; at = r.next) {
+    r = ImgRead(at);
+    if (r.resolution != resolution || !ConditionHolds(context, r)) continue;
+    if (rect) *rect = {r.y, r.x, r.y + r.height, r.x + r.width};
+    if (size) *size = {r.paperExtent2, r.paperExtent1};
     return 1;
   }
   return 0;
@@ -122,21 +129,21 @@ int GetPrintableArea(PrinterContext* context, PaperRect* rect, PaperSizePair* si
 }
 
 int GetPaperDimensions(PrinterContext* context, PaperSizePair* size, WORD settingId) {
-  const DescItem* node = PaperNode(context);
-  if (!node) return 0;
+  DescItem node;
+  if (!PaperNode(context, &node)) return 0;
   INT_PTR code = settingId ? GetMappedValue(context, settingId)
                            : GetItemMappedValue(context, PaperNodeItem(context, node));
-  const PageDescValue* paper = FindPaperEntry(node, code);
-  if (!paper) return 0;
-  PaperSizePair pair = {paper->width, paper->length};
+  PageDescValue paper;
+  if (!FindPaperEntry(node, code, &paper)) return 0;
+  PaperSizePair pair = {paper.width, paper.length};
   if (CurrentOrientation(context) == kLandscape) Exchange(&pair);
   if (size) *size = pair;
   return 1;
 }
 
 int GetCurrentPaperSize(PrinterContext* context, PaperSizePair* size) {
-  const DescItem* node = PaperNode(context);
-  if (!node) return 0;
+  DescItem node;
+  if (!PaperNode(context, &node)) return 0;
   LONG code = static_cast<LONG>(ReadItemValue(context, PaperNodeItem(context, node)));
   if (IsUserPaperCode(code, context)) return GetCurrentUserPaperSize(context, size, code);
   return GetPaperDimensions(context, size, 0);
@@ -236,18 +243,21 @@ LONG AdjustPositionIn1200(PrinterContext* context, int which) {
 }
 
 LONG FindPaperBySize(PrinterContext* context, LONG width, LONG height, DWORD tolerant) {
-  const DescItem* node = PaperNode(context);
-  if (!node) return 0;
+  DescItem node;
+  if (!PaperNode(context, &node)) return 0;
   int32_t w = static_cast<int16_t>(width);
   int32_t h = static_cast<int16_t>(height);
   int32_t t = (tolerant & 0xFFFF) ? 17 : 0;
   auto within = [t](int32_t v, int32_t low) { return v >= low && v <= low + t; };
   OptionItem* item = PaperNodeItem(context, node);
-  for (const PageDescValue* paper = FirstPaper(node); paper; paper = NextPaper(paper)) {
-    bool upright = within(w, paper->width) && within(h, paper->length);
-    bool turned = within(h, paper->width) && within(w, paper->length);
+  PageDescValue paper;
+  for (const PageDescValue* at = FirstPaper(node); at;
+       at = reinterpret_cast<const PageDescValue*>(paper.head.next)) {
+    paper = ImgRead(at);
+    bool upright = within(w, paper.width) && within(h, paper.length);
+    bool turned = within(h, paper.width) && within(w, paper.length);
     if (!upright && !turned) continue;
-    LONG code = static_cast<LONG>(MapValueIn(context, item, static_cast<INT_PTR>(paper->head.optionCode)));
+    LONG code = static_cast<LONG>(MapValueIn(context, item, static_cast<INT_PTR>(paper.head.optionCode)));
     if (IsValueAllowed(kSetting_rdmOutPaperSize, static_cast<DWORD>(code), context) != 1) continue;
     if (code == kUserPaperCode || IsFreeSizePaperCode(code)) continue;
     return code;
