@@ -4,6 +4,7 @@
 // behaviour. Deliverables initialise it with designated initialisers naming only what
 // differs, and a new difference is a new field (or sub-table), never a second setter.
 #pragma once
+#include "kolt/page_records.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -26,6 +27,11 @@ struct LibraryVariant {
   // Side effects of an option change by its change class (the property-sheet framework).
   // Null: ApplyChangeClass does nothing.
   void (*applyChangeClass)(PrinterContext* context, WORD changeClass) = nullptr;
+  // The limits in 1/1200 inch of a custom-size dialog's length or width edit, as the
+  // deliverable's own dialogs know them; 0 when the control is not one of them. Null:
+  // GetFreeSizeEditLimits.
+  int (*freeSizeEditLimits)(PrinterContext* context, const ControlRecord* control, LONG* maximum,
+                            LONG* minimum) = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
   // A context's resource modules stay loaded after it. 0: destruction frees them.

@@ -9,6 +9,8 @@
 // the rule stack, the module instances, the two information copies and the job-credential
 // and API state.
 #pragma once
+#include <cstddef>
+
 #include "kolt/model_records.h"
 #include "kolt/option_item.h"
 #include "kolt/page_records.h"
@@ -63,6 +65,8 @@ enum : int {
   kSectionBufferChars = 261,
   kItemCacheSlots = 112,  // one per CachedItem of the item-reference cache
   kColourMatchingSelections = 4,
+  kFreeSizeCacheSlots = 12,
+  kFreeSizeTextBytes = 64,
 };
 
 // Mode words of the callers (the cache matches on them; table 1 serves the capability mode).
@@ -84,6 +88,21 @@ struct JobCredentialBinding {
   void* session;
   DWORD state;
 };
+
+// One custom paper size of the work-area cache: the ten per-user slots, then the paper size's
+// user size and the user output size.
+struct FreeSizeSlot {
+  BYTE caption[kFreeSizeTextBytes];      // ANSI for slots 0-9, UTF-16 for slots 10 and 11
+  BYTE captionCopy[kFreeSizeTextBytes];  // ANSI, slots 0-9
+  char name[kFreeSizeTextBytes];         // ANSI, terminated
+  LONG width;                            // units of wdmFreeSizeWidth (1/1200 inch)
+  LONG length;
+  SHORT tray;
+  SHORT orientation;
+};
+static_assert(sizeof(FreeSizeSlot) == 204);
+static_assert(offsetof(FreeSizeSlot, name) == 128 && offsetof(FreeSizeSlot, width) == 192 &&
+              offsetof(FreeSizeSlot, tray) == 200 && offsetof(FreeSizeSlot, orientation) == 202);
 
 struct ContextWorkArea {
   BYTE* undoImages[3];
@@ -130,4 +149,6 @@ struct ContextWorkArea {
   PRINTER_INFO_2W* printerInfo;  // the caller's block copied at creation, or null
   WCHAR plainPrinterName[kPrinterNameChars];
   WCHAR csrPrinterName[kPrinterNameChars];
+  FreeSizeSlot freeSizes[kFreeSizeCacheSlots];
+  WORD signedEditItem;  // the signed position setting whose text is being edited, or 0
 };

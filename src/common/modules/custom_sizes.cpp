@@ -1,4 +1,4 @@
-// Stub until the paper-size module: no custom-size limit row matches and no slot is cached.
+// Stub until the paper-size module: no custom-size limit row matches.
 #include "modules/feature_modules.h"
 
 int GetFreeSizeLimits(PrinterContext*, LONG, LONG, LONG* maximum, LONG* minimum, int) {
@@ -6,5 +6,3 @@ int GetFreeSizeLimits(PrinterContext*, LONG, LONG, LONG* maximum, LONG* minimum,
   if (minimum) *minimum = 0;
   return 0;
 }
-
-int ReadFreeSizeSlot(PrinterContext*, int, char*, LONG*, LONG*, LONG*, LONG*) { return 0; }

@@ -1,6 +1,7 @@
 // The feature modules as the rest of the common library calls them: the per-context
 // instances, event dispatch, and the custom-size queries of the paper-size module.
 #pragma once
+#include "kolt/page_records.h"
 #include "modules/module_events.h"
 #include "winsub/windows.h"
 
@@ -31,6 +32,10 @@ int GetFreeSizeLimits(PrinterContext* context, LONG tray, LONG orientation, LONG
 // in 1/1200 inch, tray and orientation. 0 when the cache holds no such slot.
 int ReadFreeSizeSlot(PrinterContext* context, int slot, char* name64, LONG* width, LONG* length, LONG* tray,
                      LONG* orientation);
+// The limits in 1/1200 inch of a custom-size dialog's length or width edit; 0 when the control
+// is not one of them.
+int GetFreeSizeEditLimits(PrinterContext* context, const ControlRecord* control, LONG* maximum,
+                          LONG* minimum);
 // The paper a fit output size stands for in the user's region: Letter (1) or Tabloid (3) in
 // a Letter region, A4 (9) or A3 (8) elsewhere; small or large as the feature modules say.
 int GetRegionFitPaper(PrinterContext* context);

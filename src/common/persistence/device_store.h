@@ -12,3 +12,8 @@ int LoadPrinterSettings(PrinterContext* context);
 int FreeFontTables(PrinterContext* context);
 // Printer data "HelpFileName" into buffer; 0 for a null buffer, a zero size or a failed read.
 int GetHelpFileName(WCHAR* buffer, DWORD bytes, PrinterContext* context);
+// Fills the work area's custom-size cache from the per-user file once per context.
+void LoadAllFreeSizes(PrinterContext* context);
+// Loads custom-size slot n (0-9) of the per-user file into wdmFreeSizeName .. Orient and the
+// slot's own settings.
+void LoadFreeSize(PrinterContext* context, int slot);

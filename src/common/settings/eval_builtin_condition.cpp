@@ -5,6 +5,7 @@
 #include "settings/item_cache.h"
 #include "settings/item_store.h"
 #include "settings/output_paper.h"
+#include "settings/resolution.h"
 #include "tables/setting_ids.h"
 
 namespace {
@@ -86,8 +87,8 @@ LONG EvalBuiltinCondition(PrinterContext* context, WORD settingId) {
       return IsFinisherLandscapeSet(context, kFinisherFinMF);
     case 839:
       return GetPrintPaperOrient(context);
-    case 855:  // the resolution drop; answers 0 until the resolution reduction is built
-      return 0;
+    case 855:  // the resolution drop, re-derived on every read
+      return EvalResolutionCondition(context, settingId);
     case 856:
       return IsCoverTraySamePaper(context);
     case 857:
@@ -115,13 +116,12 @@ LONG EvalBuiltinCondition(PrinterContext* context, WORD settingId) {
     case 881:
     case 882:
       return IsSideOverLimit(context, kSetting_wdmFreeSizeWidth);
-    case 883:  // 16-bit processing past the dot limit; 0 until the resolution reduction is built
-    case 884:  // 32-bit processing within its limits; 0 until the resolution reduction is built
-      return 0;
+    case 883:  // 16-bit processing past the dot limit
+    case 884:  // 32-bit processing within its limits
     case 885:
     case 886:
-    case 887:  // the 1300, 2700 and 4100 dpi drops: always 0 for this family
-      return 0;
+    case 887:  // the 1300, 2700 and 4100 dpi drops
+      return EvalResolutionCondition(context, settingId);
     default:
       return 0;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -170,6 +171,17 @@ TEST_F(ResourceStringsTest, SizeRangeFormatsTakeTheLimitsOfTheirPage) {
   EXPECT_EQ(Load(13273, 1, 12), u"Length (0 ");
 }
 
+TEST_F(ResourceStringsTest, CustomSizeSlotsShowTheirCachedNameAndSize) {
+  UseModule();
+  FreeSizeSlot& slot = context_->workArea->freeSizes[0];
+  std::memcpy(slot.name, "Mine", 5);
+  slot.width = 9921;
+  slot.length = 14031;
+  EXPECT_EQ(Load(109, 1), u"Mine(210.0 x 297.0mm)");
+  EXPECT_EQ(Load(109, 0), u"Custom 1");
+  EXPECT_EQ(Load(110, 1), u"(0.0 x 0.0mm)");  // an empty slot
+}
+
 TEST_F(ResourceStringsTest, DirectivesInAResourceFormatStayText) {
   UseModule();
   // Only the first two %s take the limits; %n, %d and a third %s are written as they stand.
@@ -179,7 +191,6 @@ TEST_F(ResourceStringsTest, DirectivesInAResourceFormatStayText) {
 TEST_F(ResourceStringsTest, KindsWhoseSourcesAreNotBuiltLeaveTheTextAsLoaded) {
   UseModule();
   EXPECT_EQ(Load(29, 1), u"Post tray 1");        // a context without items has no post-tray name
-  EXPECT_EQ(Load(109, 1), u"Custom 1");          // no custom-size slot is cached yet
   EXPECT_EQ(Load(565, 1), u"Profile 1");         // no feature module answers yet
   EXPECT_EQ(Load(13708, 1), u"Custom media 1");  // custom media names are not in this build
 }
