@@ -11,7 +11,6 @@
 #include "settings/item_defaults.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"
-#include "settings/setting_locks.h"
 #include "settings_session.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
@@ -19,28 +18,6 @@
 namespace {
 
 std::string Int(long long value) { return std::to_string(value); }
-
-// The settings an administrator lock keeps, each with its lock test.
-struct LockKept {
-  WORD id;
-  int (*locked)(PrinterContext*);
-};
-const LockKept kLockKept[] = {
-    {kSetting_dmDefaultSource, IsTrayLocked},
-    {kSetting_rdmMediaType, IsMediaLocked},
-    {kSetting_rdmNUPPOSTKind, IsNupKindLocked},
-    {kSetting_rdmFuncSelectDuplex, IsDuplexLocked},
-    {kSetting_rdmLockPrnMethod, IsPrintTypeLocked},
-    {kSetting_rdmLockDstResolutionBoth, IsResolutionLocked},
-    {kSetting_dmColor, IsColorLocked},
-    {kSetting_rdmFuncSelectMargin, IsHeaderFooterLocked},
-};
-
-bool IsLocked(PrinterContext* context, WORD id) {
-  for (const LockKept& kept : kLockKept)
-    if (kept.id == id) return kept.locked(context) != 0;
-  return false;
-}
 
 const char* RpdNameOfKey(WORD key) {
   const RpdNameRow* row = key ? FindRpdNameByKey(key) : nullptr;
@@ -70,7 +47,7 @@ std::string SettingJson(PrinterContext* context, OptionItem* item) {
   out += ", \"node\": " + (node ? Int(DescItemRawType(id, context)) : std::string("null"));
   out += ", \"disabled\": " + JsonBool(node ? IsOptionDisabled(node, 0, context) : 0);
   out += ", \"hidden\": " + JsonBool(node ? IsOptionHidden(node, 0, context) : 0);
-  out += ", \"locked\": " + JsonBool(IsLocked(context, id)) + "}";
+  out += ", \"locked\": " + JsonBool(IsKeptByLock(context, id)) + "}";
   return out;
 }
 

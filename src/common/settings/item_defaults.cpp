@@ -28,12 +28,13 @@ const LockKeptItem kLockKeptItems[] = {
     {kSetting_rdmFuncSelectMargin, IsHeaderFooterLocked},
 };
 
-bool KeptByLock(PrinterContext* context, WORD settingId) {
+}  // namespace
+
+bool IsKeptByLock(PrinterContext* context, WORD settingId) {
   for (const LockKeptItem& kept : kLockKeptItems)
     if (kept.settingId == settingId) return kept.locked(context) != 0;
   return false;
 }
-}  // namespace
 
 DWORD ResetItemToDefault(PrinterContext* context, OptionItem* item) {
   if (!item) return 0;
@@ -54,7 +55,7 @@ void ApplyItemDescriptionDefaults(PrinterContext* context) {
       SetItemMappedValue(context, item, DescItemDefault(id, context) - kPresetOptionBase);
       continue;
     }
-    if (IsInIdGroup(kFontListGroup, id) || KeptByLock(context, id)) continue;
+    if (IsInIdGroup(kFontListGroup, id) || IsKeptByLock(context, id)) continue;
     SetItemValueOrText(context, id, DescItemDefault(id, context));
   }
 }
