@@ -24,8 +24,10 @@ asan: deps
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every test under ThreadSanitizer; any report fails the run. KOLT_SANITIZE tells the tests
-# that the sanitizer adds module constructors to the deliverables.
-TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer -DKOLT_SANITIZE=1
+# that the sanitizer adds module constructors to the deliverables. ThreadSanitizer does not
+# model fences; the one fence (winsub's read of the database's shared index, a mapping no
+# thread of ours writes) keeps its ordering, so that warning is not an error here.
+TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer -DKOLT_SANITIZE=1 -Wno-tsan
 tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
