@@ -429,7 +429,7 @@ bool ResolveHostPath(const std::u16string& windowsPath, std::string& hostPath, s
       ForgetResolvedFolders();
       continue;
     }
-    hostPath = folder + "/" + last;
+    hostPath = (folder + "/").append(last);
     return true;
   }
 }

@@ -201,9 +201,12 @@ std::string ForcedJson(PrinterContext* context, const std::vector<BYTE>& before)
     std::string now = JsonValue(item, context->settingsImage);
     if (old == now) continue;
     WORD id = static_cast<WORD>(item->id);
-    out += std::string(out.empty() ? "" : ", ") + "{\"id\": " + JsonInt(id) +
-           ", \"name\": " + JsonName(GetItemName(context, id)) + ", \"old\": " + old + ", \"new\": " + now +
-           "}";
+    if (!out.empty()) out += ", ";
+    out.append("{\"id\": ")
+        .append(JsonInt(id))
+        .append(", \"name\": ")
+        .append(JsonName(GetItemName(context, id)));
+    out.append(", \"old\": ").append(old).append(", \"new\": ").append(now).append("}");
   }
   return "[" + out + "]";
 }

@@ -48,7 +48,7 @@ BYTE* ReadText(PrinterContext* context, OptionItem* item, WCHAR* buffer, int cap
   } else if (IsWideText(type)) {
     int i = 0;
     for (; i < capacity - 1 && i < static_cast<int>(size / 2); ++i) {
-      buffer[i] = winsub::LoadU16(at + 2 * i);
+      buffer[i] = winsub::LoadU16(at + 2 * static_cast<ptrdiff_t>(i));
       if (!buffer[i]) break;
     }
     buffer[i] = 0;
@@ -82,7 +82,7 @@ BYTE* SetItemText(PrinterContext* context, OptionItem* item, const WCHAR* text) 
     // At most size / 2 - 1 characters, so the field always ends in a terminator.
     DWORD chars = 0;
     while (chars + 1 < size / 2 && text[chars]) ++chars;
-    std::memcpy(at, text, chars * 2);
+    std::memcpy(at, text, size_t{chars} * 2);
   }
   return at;
 }

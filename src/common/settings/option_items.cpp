@@ -351,7 +351,7 @@ void ClearChangeBits(PrinterContext* context, DWORD bits) {
 int TestFeatureBit(DWORD bit) {
   // The bitmap is one word; every bit past it is off.
   if (bit >= 32) return 0;
-  return (kFeatureBitmap >> bit) & 1;
+  return static_cast<int>((kFeatureBitmap >> bit) & 1);
 }
 
 int TestModelFlag(PrinterContext* context, DWORD mask) {

@@ -79,8 +79,8 @@ const FreeSizeSlot* PrepareSlot(PrinterContext* context, LONG paperCode,
 }
 
 void WritePrintable(PrinterContext* context, const DotSettings& dots, const PaperRect& rect) {
-  SetItemValue(context, dots.printLength, Value(context, dots.length) - 2 * rect.top);
-  SetItemValue(context, dots.printWidth, Value(context, dots.width) - 2 * rect.left);
+  SetItemValue(context, dots.printLength, Value(context, dots.length) - 2 * INT_PTR{rect.top});
+  SetItemValue(context, dots.printWidth, Value(context, dots.width) - 2 * INT_PTR{rect.left});
 }
 
 void CopySourceDotsToOutput(PrinterContext* context) {

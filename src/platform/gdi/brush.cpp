@@ -119,7 +119,8 @@ WINSUB_CXX_API BRUSHOBJ* CreatePatternBrush(HDEV hdev, SURFOBJ* target, HSURF pa
     // The driver realises a hatch from an 8 x 8 monochrome pattern, lines as 1.
     HSURF hatch = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{8, 8}, 4, BMF_1BPP, BMF_TOPDOWN, nullptr));
     SURFOBJ* so = EngLockSurface(hatch);
-    for (LONG y = 0; y < 8; ++y) static_cast<BYTE*>(so->pvScan0)[y * so->lDelta] = kHatchRows[iHatch][y];
+    for (LONG y = 0; y < 8; ++y)
+      static_cast<BYTE*>(so->pvScan0)[static_cast<ptrdiff_t>(y) * so->lDelta] = kHatchRows[iHatch][y];
     brush->pattern = hatch;
     brush->ownsPattern = true;
     brush->hatch = iHatch;

@@ -220,6 +220,7 @@ WINSUB_API HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* p
   InitDcAttributes(dc);
   CreateDcPre pre = {u"", dc->device.c_str(), DevmodeOf(dc->devmode), FALSE};
   DEVMODEW* changed = nullptr;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the event carries the pointer itself.
   SendEvent(dc, DOCUMENTEVENT_CREATEDCPRE, sizeof(pre), &pre, sizeof(changed), &changed);
   ULONG engineVersion =
       static_cast<ULONG>(winsub::machine::GetSettingInt("gdi.engine_version", DDI_DRIVER_VERSION_NT5_01_SP1));
@@ -235,6 +236,7 @@ WINSUB_API HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* p
     return nullptr;
   }
   const DEVMODEW* post = DevmodeOf(dc->devmode);
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the event carries the pointer itself.
   SendEvent(dc, DOCUMENTEVENT_CREATEDCPOST, sizeof(post), &post);
   return reinterpret_cast<HDC>(dc);
 }
@@ -245,6 +247,7 @@ WINSUB_API HDC ResetDCW(HDC hdc, const DEVMODEW* lpdm) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the event carries the pointer itself.
   SendEvent(dc, DOCUMENTEVENT_RESETDCPRE, sizeof(lpdm), &lpdm);
   std::vector<BYTE> oldDevmode = dc->devmode;
   if (lpdm) dc->devmode = CopyDevmode(lpdm);
@@ -269,6 +272,7 @@ WINSUB_API HDC ResetDCW(HDC hdc, const DEVMODEW* lpdm) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the event carries the pointer itself.
   SendEvent(dc, DOCUMENTEVENT_RESETDCPOST, sizeof(lpdm), &lpdm);
   return hdc;
 }
@@ -356,6 +360,7 @@ WINSUB_API INT StartDocW(HDC hdc, const DOCINFOW* lpdi) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the event carries the pointer itself.
   SendEvent(dc, DOCUMENTEVENT_STARTDOC, sizeof(lpdi), &lpdi);
   std::u16string document = lpdi->lpszDocName ? lpdi->lpszDocName : u"";
   DOC_INFO_1W info = {document.data(), nullptr, nullptr};

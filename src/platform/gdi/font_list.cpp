@@ -43,7 +43,7 @@ std::string FindFile(const std::string& file) {
   std::stringstream dirs(winsub::machine::GetSetting("gdi.font_dirs", kDefaultFontDirs));
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
-    std::string candidate = dir + "/" + file;
+    std::string candidate = (dir + "/").append(file);
     if (!dir.empty() && std::filesystem::exists(candidate, ec)) return candidate;
   }
   return std::string();

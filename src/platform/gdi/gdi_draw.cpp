@@ -149,7 +149,7 @@ BOOL DrawFigures(Dc* dc, POINTL offset, const std::vector<Figure>& figures, bool
   return ok;
 }
 
-BOOL SubmitFigures(HDC hdc, std::vector<Figure> figures, bool fill, bool stroke) {
+BOOL SubmitFigures(HDC hdc, const std::vector<Figure>& figures, bool fill, bool stroke) {
   Dc* dc = DcOf(hdc);
   if (!Ready(dc)) return FALSE;
   for (const Figure& f : figures)

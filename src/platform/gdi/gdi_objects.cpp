@@ -211,7 +211,7 @@ HSURF SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage) {
     std::vector<ULONG> colors(n);
     for (ULONG i = 0; i < n; ++i) {
       const RGBQUAD& q = bmi->bmiColors[i];
-      colors[i] = q.rgbRed | (q.rgbGreen << 8) | (q.rgbBlue << 16);
+      colors[i] = ULONG{q.rgbRed} | (ULONG{q.rgbGreen} << 8) | (ULONG{q.rgbBlue} << 16);
     }
     palette = EngCreatePalette(PAL_INDEXED, n, colors.data(), 0, 0, 0);
   } else if (h.biBitCount == 16) {

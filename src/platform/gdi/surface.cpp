@@ -46,6 +46,8 @@ static BYTE* RowOf(const SURFOBJ* pso, LONG y) {
 ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y) {
   if (!pso || !pso->pvScan0 || x < 0 || y < 0 || x >= pso->sizlBitmap.cx || y >= pso->sizlBitmap.cy) return 0;
   const BYTE* row = RowOf(pso, y);
+  auto byte = [row](size_t at) { return ULONG{row[at]}; };
+  const auto ux = static_cast<size_t>(x);  // x is checked non-negative above
   switch (pso->iBitmapFormat) {
     case BMF_1BPP:
       return static_cast<ULONG>(row[x >> 3] >> (7 - (x & 7))) & 1u;
@@ -54,11 +56,11 @@ ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y) {
     case BMF_8BPP:
       return row[x];
     case BMF_16BPP:
-      return row[2 * x] | (row[2 * x + 1] << 8);
+      return byte(2 * ux) | (byte(2 * ux + 1) << 8);
     case BMF_24BPP:
-      return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
+      return byte(3 * ux) | (byte(3 * ux + 1) << 8) | (byte(3 * ux + 2) << 16);
     case BMF_32BPP:
-      return row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16) | (ULONG(row[4 * x + 3]) << 24);
+      return byte(4 * ux) | (byte(4 * ux + 1) << 8) | (byte(4 * ux + 2) << 16) | (byte(4 * ux + 3) << 24);
   }
   return 0;
 }
@@ -66,6 +68,7 @@ ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y) {
 void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value) {
   if (!pso || !pso->pvScan0 || x < 0 || y < 0 || x >= pso->sizlBitmap.cx || y >= pso->sizlBitmap.cy) return;
   BYTE* row = RowOf(pso, y);
+  const auto ux = static_cast<size_t>(x);  // x is checked non-negative above
   switch (pso->iBitmapFormat) {
     case BMF_1BPP: {
       BYTE bit = BYTE(0x80 >> (x & 7));
@@ -82,16 +85,16 @@ void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value) {
       row[x] = BYTE(value);
       break;
     case BMF_16BPP:
-      row[2 * x] = BYTE(value);
-      row[2 * x + 1] = BYTE(value >> 8);
+      row[2 * ux] = BYTE(value);
+      row[2 * ux + 1] = BYTE(value >> 8);
       break;
     case BMF_24BPP:
-      row[3 * x] = BYTE(value);
-      row[3 * x + 1] = BYTE(value >> 8);
-      row[3 * x + 2] = BYTE(value >> 16);
+      row[3 * ux] = BYTE(value);
+      row[3 * ux + 1] = BYTE(value >> 8);
+      row[3 * ux + 2] = BYTE(value >> 16);
       break;
     case BMF_32BPP:
-      for (int i = 0; i < 4; ++i) row[4 * x + i] = BYTE(value >> (8 * i));
+      for (size_t i = 0; i < 4; ++i) row[4 * ux + i] = BYTE(value >> (8 * i));
       break;
   }
 }
