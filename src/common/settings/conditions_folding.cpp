@@ -99,6 +99,12 @@ SourcePaper ReadSourcePaper(PrinterContext* context) {
   return {0, 0};
 }
 
+// 1 when the output paper and the current source's paper are in fold set `set`.
+int SourceInFoldSet(PrinterContext* context, int set) {
+  SourcePaper source = ReadSourcePaper(context);
+  return InFoldSet(set, GetEffectiveOutputPaper(context), source.tray, source.setOrientation) ? 1 : 0;
+}
+
 INT_PTR FoldingType(PrinterContext* context) { return GetCachedItemValue(context, kCachedFoldingType); }
 bool HasFoldingFolder(PrinterContext* context) {
   return GetCachedItemValue(context, kCachedFoldingFolder) != 0;
@@ -228,8 +234,7 @@ int IsFoldingCornerSupported(PrinterContext* context) {
     default:
       return 0;
   }
-  SourcePaper source = ReadSourcePaper(context);
-  return InFoldSet(set, GetEffectiveOutputPaper(context), source.tray, source.setOrientation) ? 1 : 0;
+  return SourceInFoldSet(context, set);
 }
 
 int IsFoldingPunchSupported(PrinterContext* context) {
@@ -251,8 +256,7 @@ int IsFoldingPunchSupported(PrinterContext* context) {
     default:
       return 0;
   }
-  SourcePaper source = ReadSourcePaper(context);
-  return InFoldSet(set, GetEffectiveOutputPaper(context), source.tray, source.setOrientation) ? 1 : 0;
+  return SourceInFoldSet(context, set);
 }
 
 int IsFoldingStampSupported(PrinterContext* context) {
@@ -272,8 +276,7 @@ int IsFoldingStampSupported(PrinterContext* context) {
     default:
       return 0;
   }
-  SourcePaper source = ReadSourcePaper(context);
-  return InFoldSet(set, GetEffectiveOutputPaper(context), source.tray, source.setOrientation) ? 1 : 0;
+  return SourceInFoldSet(context, set);
 }
 
 int IsTrayFoldingSupported(PrinterContext* context, WORD tray) {
