@@ -8,6 +8,21 @@ struct PrinterContext;
 // Model-record slots read by the common library.
 enum : int {
   kModelSlotUserIniName = 2,
+  kModelSlotMaxCopies = 5,
+  // Defaults of the public DEVMODE fields.
+  kModelSlotDefaultOrientation = 11,
+  kModelSlotDefaultPaperSize = 12,
+  kModelSlotDefaultScale = 15,
+  kModelSlotDefaultCopies = 16,
+  kModelSlotDefaultSource = 17,
+  kModelSlotDefaultPrintQuality = 18,
+  kModelSlotDefaultColor = 19,
+  kModelSlotDefaultDuplex = 20,
+  kModelSlotDefaultTTOption = 22,
+  kModelSlotDefaultICMMethod = 25,
+  kModelSlotDefaultICMIntent = 26,
+  kModelSlotDefaultMediaType = 27,
+  kModelSlotDefaultDitherType = 28,
   kModelSlotPrivateSignature = 33,
   kModelSlotPrivateVersion = 35,
   kModelSlotMachineId = 36,

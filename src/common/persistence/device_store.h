@@ -17,3 +17,5 @@ void LoadAllFreeSizes(PrinterContext* context);
 // Loads custom-size slot n (0-9) of the per-user file into wdmFreeSizeName .. Orient and the
 // slot's own settings.
 void LoadFreeSize(PrinterContext* context, int slot);
+// Applies user quality set n (0-7, or 128) of the per-user file to the settings.
+void LoadQualityEntry(PrinterContext* context, int entry);
