@@ -412,7 +412,7 @@ void MergePublicFields(BYTE* destination, const BYTE* incoming, PrinterContext* 
   if (flags & DM_SCALE)
     MergeRanged(destination, incoming, context, kSetting_dmScale, kScaleAt, kModelSlotDefaultScale,
                 kModelScaleMin, kModelScaleMax);
-  DropFields(destination, DM_SCALE);  // in every merge, as the drivers before this one did
+  DropFields(destination, DM_SCALE);  // in every merge: callers read the scale only from the settings
   if (flags & DM_COPIES) {
     MergeRanged(destination, incoming, context, kSetting_dmCopies, kCopiesAt, kModelSlotDefaultCopies,
                 kModelCopiesMin, ModelDefault(context, kModelSlotMaxCopies));

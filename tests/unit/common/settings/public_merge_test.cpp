@@ -144,7 +144,7 @@ TEST_F(PublicMergeTest, FormNameCountsOnlyWithoutPaperOrOrientation) {
   EXPECT_EQ(Out()->dmFormName[0], 0);
   EXPECT_FALSE(Out()->dmFields & DM_FORMNAME);
 
-  // An empty current name takes nothing, as the drivers before this one did.
+  // An empty current name takes nothing and drops the flag.
   Name(In()->dmFormName, u"Letter");
   Out()->dmFields |= DM_FORMNAME;
   Merge();
