@@ -61,9 +61,8 @@ TEST_F(OutputPaperTest, LetterRegion) {
     INT_PTR driverType, locale, hidden16;
     int letter;
   } cases[] = {
-      {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 1}, {1, 1, 1, 0},  // inverted
-      {0, 1, 1, 1},                                                          // inverted
-      {1, 1, 2, 1},                                                          // only the value 1 inverts
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 1},
+      {1, 1, 1, 0}, {0, 1, 1, 1}, {0, 0, 1, 1},  // rdmHiddenFunc16 inverts
   };
   for (const Case& c : cases) {
     Region(c.driverType, c.locale, c.hidden16);
