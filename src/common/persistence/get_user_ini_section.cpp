@@ -1,5 +1,4 @@
-// Stub until the per-user lists: the section is the server-qualified printer name; nothing else of the lists
-// is read.
+// Stub until the per-user lists: the server-qualified printer name, as the lists will name the section.
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"

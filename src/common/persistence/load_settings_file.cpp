@@ -1,4 +1,4 @@
-// Stub until the settings files: nothing is loaded and the answer is 0; a test may observe the request.
+// Stub until the settings files: nothing is loaded (answer 0); a test may observe the request.
 #include <atomic>
 
 #include "persistence/device_store.h"

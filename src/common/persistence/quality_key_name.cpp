@@ -1,5 +1,4 @@
-// Stub until the per-user lists: builds the quality-set key "QualityList%d"; the lists' other keys and
-// operations are not built.
+// Stub until the per-user lists: "QualityList%d", the key the lists will keep a quality set under.
 #include "foundation/wide_text.h"
 #include "persistence/device_store.h"
 

@@ -1,5 +1,4 @@
-// Stub until the per-user lists: reads the quality set's name from the user-list section; the set's items are
-// not loaded with it.
+// Stub until the per-user lists: wdmUserSetName := the set's "Name" key of the user-list section.
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
