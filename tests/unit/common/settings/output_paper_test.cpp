@@ -7,6 +7,7 @@
 #include "foundation/context_records.h"
 #include "modules/feature_modules.h"
 #include "modules/module_table.h"
+#include "settings/builtin_conditions.h"
 #include "settings/item_store.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
@@ -116,6 +117,13 @@ TEST_F(OutputPaperTest, EachConditionOfTheRegionFit) {
     Set(c.id, c.value);
     EXPECT_EQ(NeedsRegionPaperFit(context_), c.fit) << c.name;
   }
+}
+
+TEST_F(OutputPaperTest, Condition861IsTheRegionFit) {
+  FitApplies();
+  EXPECT_EQ(EvalBuiltinCondition(context_, 861), 1);
+  Set(kSetting_rdmExtOutput2A4Fit, 0);
+  EXPECT_EQ(EvalBuiltinCondition(context_, 861), 0);
 }
 
 TEST_F(OutputPaperTest, ScalingOverridesTheFitUnlessItsTypeIs2) {
