@@ -1,12 +1,18 @@
-// Stub until the region rules of the paper geometry: the region comes from the locale defaults.
-#include "foundation/context_records.h"
+// The paper a fit output size stands for: the region decides Letter-based or A-series, the
+// modules' size class small or large.
 #include "modules/feature_modules.h"
+#include "settings/output_paper.h"
 
-// Without a module that answers, the size class stays at its starting value, the small size.
+namespace {
+constexpr uint64_t kSmallSizeClass = 1;
+enum : int { kLetter = 1, kTabloid = 3, kA3 = 8, kA4 = 9 };
+}  // namespace
+
 int GetRegionFitPaper(PrinterContext* context) {
-  RegionSizeClassEventParams params = {1};
+  // The class starts small, so a size no module decides for is Letter or A4.
+  RegionSizeClassEventParams params = {kSmallSizeClass};
   BroadcastModuleEvent(context, kModuleEventRegionSizeClass, &params);
-  bool letterRegion = context && context->workArea && context->workArea->defaultPaperSize == 1;
-  if (params.sizeClass == 1) return letterRegion ? 1 : 9;
-  return letterRegion ? 3 : 8;
+  bool letterRegion = IsLetterRegion(context) != 0;
+  if (params.sizeClass == kSmallSizeClass) return letterRegion ? kLetter : kA4;
+  return letterRegion ? kTabloid : kA3;
 }

@@ -17,5 +17,25 @@ void LoadAllFreeSizes(PrinterContext* context);
 // Loads custom-size slot n (0-9) of the per-user file into wdmFreeSizeName .. Orient and the
 // slot's own settings.
 void LoadFreeSize(PrinterContext* context, int slot);
+
+// ---- Per-user quality sets and settings files -------------------------------------------------
+
+// Characters a per-user list key needs ("QualityList" and a number).
+constexpr DWORD kUserListKeyChars = 32;
+// "QualityList%d" for quality set n into buffer (capacity characters); the buffer, or null when
+// the key does not fit.
+WCHAR* QualityKeyName(WCHAR* buffer, DWORD capacity, int index);
+// The user-list section of the per-user INI: the server-qualified printer name.
+WCHAR* GetUserIniSection(PrinterContext* context);
+// wdmUserSetName := the name kept for the quality set under key (key + "Name").
+void ReadQualityEntryName(PrinterContext* context, const WCHAR* key);
+// Loads the settings of mask from the settings file at path for printer; 1 when it loaded.
+int LoadSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterContext* context);
+
+// Test seam: a function told of every settings-file load before it runs, for the whole process;
+// null removes it.
+using SettingsFileLoadObserver = void (*)(HANDLE printer, const WCHAR* path, DWORD mask,
+                                          PrinterContext* context);
+void ObserveSettingsFileLoads(SettingsFileLoadObserver observer);
 // Applies user quality set n (0-7, or 128) of the per-user file to the settings.
 void LoadQualityEntry(PrinterContext* context, int entry);

@@ -4,6 +4,13 @@
 
 struct PrinterContext;
 
+// Output paper codes of rdmOutPaperSize that stand for another paper.
+constexpr WORD kOutputSameAsSource = 1024;
+constexpr WORD kOutputFitLast = 1028;
+
+// 1 in a Letter region: rdmDriverType and rdmLocaleID both non-zero, the answer inverted when
+// rdmHiddenFunc16 is 1.
+int IsLetterRegion(PrinterContext* context);
 // 1 when a fit output size must be replaced by the region's paper, else 0.
 int NeedsRegionPaperFit(PrinterContext* context);
 // The output paper code in effect: rdmOutPaperSize, with the fit sizes 1024 to 1028 resolved.

@@ -98,3 +98,21 @@ TEST_F(CodePageTest, TranslateCharsetInfoFromCodePage) {
   EXPECT_FALSE(
       TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(12345)), &info, TCI_SRCCODEPAGE));
 }
+
+TEST_F(CodePageTest, JohabAndHangulAreTwoCharsets) {
+  CHARSETINFO info{};
+  ASSERT_TRUE(
+      TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(1361)), &info, TCI_SRCCODEPAGE));
+  EXPECT_EQ(info.ciCharset, static_cast<UINT>(JOHAB_CHARSET));
+  EXPECT_EQ(info.ciACP, 1361u);
+  EXPECT_EQ(info.fs.fsCsb[0], 1u << 21);
+  ASSERT_TRUE(
+      TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(130)), &info, TCI_SRCCHARSET));
+  EXPECT_EQ(info.ciACP, 1361u);
+  DWORD johabSignature[2] = {1u << 21, 0};
+  ASSERT_TRUE(TranslateCharsetInfo(johabSignature, &info, TCI_SRCFONTSIG));
+  EXPECT_EQ(info.ciCharset, static_cast<UINT>(JOHAB_CHARSET));
+  ASSERT_TRUE(
+      TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(949)), &info, TCI_SRCCODEPAGE));
+  EXPECT_EQ(info.ciCharset, static_cast<UINT>(HANGUL_CHARSET));
+}

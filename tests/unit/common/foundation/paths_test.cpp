@@ -303,6 +303,7 @@ TEST_F(PathsTest, SystemPrefixes) {
       {u"%systemdrive%\\KOLT\\a.ini", 1,
        [](PathsTest& t) { return t.system_.substr(0, 3) + u"KOLT\\a.ini"; }},
       {u"%SYSTEMROOT%\\Temp\\a.ini", 1, [](PathsTest& t) { return t.windows_ + u"\\Temp\\a.ini"; }},
+      {u"%SystemRoot%\\a.ini", 1, [](PathsTest& t) { return t.windows_ + u"\\a.ini"; }},  // mixed case
       {u"relative\\a.ini", 0, [](PathsTest&) { return std::u16string(u"relative\\a.ini"); }},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,16 @@
 // The store's small answers: build switches, the 32-bit muldiv, tray settings, custom
-// functions and the custom-size code table.
+// functions and the custom-size code table; the driver id, typed characters, control links,
+// the stamp and user macro queries and the module refreshes.
 #include "settings/setting_services.h"
 
 #include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "foundation/ini_access.h"
+#include "foundation/paths.h"
+#include "modules/module_table.h"
 #include "settings/derived_settings.h"
 #include "settings/free_size_codes.h"
 #include "settings/item_cache.h"
@@ -11,6 +18,7 @@
 #include "settings/setting_locks.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 
 TEST(SettingServices, FeatureBitsAreTheBuildsBitmap) {
   for (DWORD bit = 0; bit < 64; ++bit) {
@@ -74,4 +82,85 @@ TEST_F(SettingsTest, StoreUsersOfTheEnvironmentServices) {
   SetItemValue(context_, kSetting_rdmLock001InfoBit7, 1);
   EXPECT_EQ(IsAnySettingLocked(context_), 1);
   EXPECT_EQ(IsHeaderFooterLocked(context_), 0);
+}
+
+TEST_F(SettingsTest, DriverIdFromTheDriverDirectoryIni) {
+  ASSERT_NE(Open(), nullptr);
+  std::u16string ini = DriverIniPath(context_);
+  std::u16string driver = DriverName(context_);
+  ASSERT_EQ(ini.substr(1, 1), u":");
+  SetItemValue(context_, kSetting_rdmDriverID, 99);
+  LoadDriverId(context_);  // no INI file
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmDriverID), 0);
+  ASSERT_TRUE(IniPutString(driver.c_str(), u"DriverID", u"42", ini.c_str()));
+  LoadDriverId(context_);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmDriverID), 42);
+  ASSERT_TRUE(IniPutString(driver.c_str(), u"DriverID", nullptr, ini.c_str()));  // the key removed
+  ASSERT_TRUE(IniPutString(u"Other", u"DriverID", u"12", ini.c_str()));
+  LoadDriverId(context_);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmDriverID), 0);
+}
+
+TEST(SettingServices, TypedCharactersByKind) {
+  // Build feature bit 2 is off: the printable ASCII range only.
+  struct Case {
+    WCHAR character;
+    int kind;
+    int valid;
+  } cases[] = {
+      {8, 1, 1},    {8, 2, 1},    {31, 1, 0},   {31, 2, 0},   {32, 1, 1},     {u'A', 2, 1},
+      {u'"', 1, 0}, {u'"', 2, 1}, {u':', 1, 0}, {u':', 2, 1}, {126, 1, 1},    {126, 2, 1},
+      {127, 1, 0},  {127, 2, 0},  {200, 1, 0},  {200, 2, 0},  {0x3042, 2, 0}, {0, 2, 0},
+      {u'A', 0, 0}, {u'A', 3, 0}, {8, 3, 0},  // other kinds take nothing
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsValidTextChar(c.character, c.kind), c.valid) << int{c.character} << " kind " << c.kind;
+}
+
+TEST(SettingServices, ControlLinkOfASetting) {
+  const SettingControlLink* link = FindSettingControlLink(kSetting_dmPaperSize);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->pageId, 1002);
+  EXPECT_EQ(link->controlId, 2017);
+  link = FindSettingControlLink(kSetting_rdmPresetNo);  // the last row
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->controlId, 2001);
+  EXPECT_EQ(FindSettingControlLink(kSetting_dmOrientation), nullptr);
+  EXPECT_EQ(FindSettingControlLink(0), nullptr);
+}
+
+TEST_F(SettingsTest, ActiveStampAndUserMacro) {
+  ASSERT_NE(Open(), nullptr);
+  SetItemValue(context_, kSetting_rdmWmID, 3);
+  SetItemValue(context_, kSetting_rdmFuncSelectWaterMark, 0);
+  EXPECT_EQ(GetActiveWatermarkId(context_), -1);
+  SetItemValue(context_, kSetting_rdmFuncSelectWaterMark, 1);
+  EXPECT_EQ(GetActiveWatermarkId(context_), 3);
+
+  SetItemValue(context_, kSetting_rdmUserPrintMacro, 137);
+  SetItemValue(context_, kSetting_rdmUseUserMacro, 0);
+  EXPECT_EQ(GetUserMacroIndex(context_), -1);
+  SetItemValue(context_, kSetting_rdmUseUserMacro, 1);
+  EXPECT_EQ(GetUserMacroIndex(context_), 2);
+}
+
+namespace {
+std::vector<std::pair<DWORD, void*>> gEvents;
+int RecordEvent(PrinterContext*, DWORD event, void* params, void*) {
+  gEvents.emplace_back(event, params);
+  return 0;
+}
+}  // namespace
+
+TEST_F(SettingsTest, ModuleRefreshes) {
+  ASSERT_NE(Open(), nullptr);
+  int32_t count = 0;
+  FeatureModuleEntry* rows = GetModuleInstanceRows(context_, &count);
+  ASSERT_TRUE(rows && count > 0);
+  rows[0].eventHook = RecordEvent;
+  gEvents.clear();
+  RefreshModules(context_);
+  RefreshModulesAfterMerge(context_);
+  std::vector<std::pair<DWORD, void*>> expected = {{11, nullptr}, {13, nullptr}};
+  EXPECT_EQ(gEvents, expected);
 }

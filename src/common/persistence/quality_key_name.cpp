@@ -1,0 +1,9 @@
+// Stub until the per-user lists: "QualityList%d", the key the lists will keep a quality set under.
+#include "foundation/wide_text.h"
+#include "persistence/device_store.h"
+
+WCHAR* QualityKeyName(WCHAR* buffer, DWORD capacity, int index) {
+  WCHAR key[kUserListKeyChars];
+  wsprintfW(key, u"QualityList%d", index);
+  return WideCopy(buffer, capacity, key) ? buffer : nullptr;
+}
