@@ -32,6 +32,12 @@ struct LibraryVariant {
   // GetFreeSizeEditLimits.
   int (*freeSizeEditLimits)(PrinterContext* context, const ControlRecord* control, LONG* maximum,
                             LONG* minimum) = nullptr;
+  // The interface DLL's steps of a DEVMODE merge: the compact settings block an incoming
+  // DEVMODE carries (the answer holds the merge-state flags it adds), the provider's user code
+  // after the companion tools, and the job-credential values of a mask. Null: no such step.
+  DWORD (*mergeCompactBlock)(PrinterContext* context, const BYTE* incoming) = nullptr;
+  void (*refreshProviderUserCode)(PrinterContext* context) = nullptr;
+  void (*readJobCredentials)(PrinterContext* context, DWORD mask) = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
   // A context's resource modules stay loaded after it. 0: destruction frees them.

@@ -39,3 +39,7 @@ using SettingsFileLoadObserver = void (*)(HANDLE printer, const WCHAR* path, DWO
 void ObserveSettingsFileLoads(SettingsFileLoadObserver observer);
 // Applies user quality set n (0-7, or 128) of the per-user file to the settings.
 void LoadQualityEntry(PrinterContext* context, int entry);
+// Reads the current stamp of the per-user file into the stamp settings.
+void ReloadCurrentStamp(PrinterContext* context);
+// Reads the device items of a class (1: those a merge refreshes) from printer data.
+void LoadItemsOfClass(PrinterContext* context, int itemClass);

@@ -1,8 +1,9 @@
 // Stub until the work beside the merge lands: each step does nothing.
+#include "settings/merge_pending.h"
+
 #include <cstring>
 
 #include "settings/devmode_layout.h"
-#include "settings/merge_pending.h"
 #include "winsub/unaligned.h"
 
 int CopyDevmodeToSize(const BYTE* source, BYTE* destination) {
@@ -14,5 +15,4 @@ int UpgradePrivateDevmode(BYTE*, PrinterContext*) { return 0; }
 int LoadLockedValues(PrinterContext*) { return 1; }
 void CleanTextSettings(PrinterContext*) {}
 void LoadUserCodeIfEnabled(PrinterContext*) {}
-void LoadItemsOfClass(PrinterContext*, int) {}
-void ApplyMergedPublicFields(BYTE*, const BYTE*, PrinterContext*) {}
+void RunItemDefaultHandlers(BYTE*, PrinterContext*, int) {}

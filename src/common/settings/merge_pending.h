@@ -10,5 +10,4 @@ int UpgradePrivateDevmode(BYTE* devmode, PrinterContext* context);
 int LoadLockedValues(PrinterContext* context);
 void CleanTextSettings(PrinterContext* context);
 void LoadUserCodeIfEnabled(PrinterContext* context);
-void LoadItemsOfClass(PrinterContext* context, int itemClass);
-void ApplyMergedPublicFields(BYTE* merged, const BYTE* incoming, PrinterContext* context);
+void RunItemDefaultHandlers(BYTE* image, PrinterContext* context, int mode);
