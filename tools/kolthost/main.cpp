@@ -44,6 +44,17 @@ const Command kCommands[] = {
      RulesCommand},
     {"fonts", "fonts --root DIR [--json]     list the machine's faces, their files and whether each opens",
      FontsCommand},
+    {"devmode default",
+     "devmode default --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE]\n"
+     "                              [--raw NAME=VALUE] [--out FILE [--hex]] [--json]\n"
+     "                              a fresh kind-0 context's DEVMODE after the changes, reported (and\n"
+     "                              written to FILE, binary or hex text)",
+     DevmodeDefaultCommand},
+    {"devmode dump",
+     "devmode dump --in FILE [--root DIR --printer NAME] [--json]\n"
+     "                              report a DEVMODE file (binary or hex text); with a printer its\n"
+     "                              private part is also validated against the printer's",
+     DevmodeDumpCommand},
 };
 
 void PrintHelp() {
