@@ -36,3 +36,5 @@ int ContextCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int RulesCommand(const std::vector<std::string>& args);
 int FontsCommand(const std::vector<std::string>& args);
+int PrinterDataSet(const std::vector<std::string>& args);
+int CommandsCommand(const std::vector<std::string>& args);

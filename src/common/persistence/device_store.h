@@ -17,3 +17,5 @@ void LoadAllFreeSizes(PrinterContext* context);
 // Loads custom-size slot n (0-9) of the per-user file into wdmFreeSizeName .. Orient and the
 // slot's own settings.
 void LoadFreeSize(PrinterContext* context, int slot);
+// The user-code defaults of the installer INI, when their switch is on; 1.
+int LoadUserCodeIfEnabled(PrinterContext* context);
