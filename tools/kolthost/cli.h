@@ -38,3 +38,5 @@ int RulesCommand(const std::vector<std::string>& args);
 int FontsCommand(const std::vector<std::string>& args);
 int DevmodeDefaultCommand(const std::vector<std::string>& args);
 int DevmodeDumpCommand(const std::vector<std::string>& args);
+int PrinterDataSet(const std::vector<std::string>& args);
+int CommandsCommand(const std::vector<std::string>& args);

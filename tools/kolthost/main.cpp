@@ -19,6 +19,10 @@ const Command kCommands[] = {
      "                              and a printer of the driver --driver NAME (the model list's first)",
      Install},
     {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},
+    {"printer-data set",
+     "printer-data set --root DIR --printer NAME --value NAME (--dword N | --sz TEXT | --binary FILE)\n"
+     "                              write one printer-data value (lock data, \"HelpFileName\")",
+     PrinterDataSet},
     {"printer-data", "printer-data --root DIR --printer NAME [--json]  list a printer's printer data",
      PrinterData},
     {"desc compile",
@@ -55,6 +59,12 @@ const Command kCommands[] = {
      "                              report a DEVMODE file (binary or hex text); with a printer its\n"
      "                              private part is also validated against the printer's",
      DevmodeDumpCommand},
+    {"commands",
+     "commands --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
+     "NAME=VALUE]\n"
+     "                              [--load-locks] [--json]  the values and keywords each printer command\n"
+     "                              allows after the changes (and the locked values, with --load-locks)",
+     CommandsCommand},
 };
 
 void PrintHelp() {

@@ -33,6 +33,7 @@ struct SettingsSession {
   bool json = false;
   std::vector<SessionChange> changes;
   std::vector<WORD> shown;  // --show NAME ... (settings only)
+  bool loadLocks = false;   // --load-locks
   HANDLE handle = nullptr;
   PrinterContext* context = nullptr;
 };
@@ -44,7 +45,8 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
 // Installs --model, attaches the machine, opens the printer, registers the form and makes the
 // context. 0, or the exit code after the message.
 int OpenSession(SettingsSession* session);
-// Runs the changes in order; the JSON array of their results.
+// Runs the changes in order; the JSON array of their results. With --load-locks the locked
+// values are loaded after them and the member `, "lockLoad": n` follows the array.
 std::string RunChanges(SettingsSession* session);
 void CloseSession(SettingsSession* session);
 // "kolthost: COMMAND: message" on stderr; answers code.

@@ -37,3 +37,5 @@ int LoadSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterConte
 using SettingsFileLoadObserver = void (*)(HANDLE printer, const WCHAR* path, DWORD mask,
                                           PrinterContext* context);
 void ObserveSettingsFileLoads(SettingsFileLoadObserver observer);
+// The user-code defaults of the installer INI, when their switch is on; 1.
+int LoadUserCodeIfEnabled(PrinterContext* context);
