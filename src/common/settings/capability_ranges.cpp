@@ -84,9 +84,11 @@ void MetricFreeSizeRange(PrinterContext* context, int minSlot, int maxSlot, LONG
   if (FromTenthMm(*maximum) > high) --*maximum;
 }
 
+// Below the minimum takes the minimum, then above the maximum the maximum (limits that
+// cross end at the maximum).
 LONG Clamp(LONG value, LONG minimum, LONG maximum) {
-  if (value < minimum) return minimum;
-  if (value > maximum) return maximum;
+  if (value < minimum) value = minimum;
+  if (value > maximum) value = maximum;
   return value;
 }
 
