@@ -36,3 +36,4 @@ int ContextCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int RulesCommand(const std::vector<std::string>& args);
 int FontsCommand(const std::vector<std::string>& args);
+int CapsCommand(const std::vector<std::string>& args);

@@ -44,6 +44,11 @@ const Command kCommands[] = {
      RulesCommand},
     {"fonts", "fonts --root DIR [--json]     list the machine's faces, their files and whether each opens",
      FontsCommand},
+    {"caps",
+     "caps --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
+     "                              [--json]  the capability answers (bins, papers, resolutions, ranges)\n"
+     "                              after the changes",
+     CapsCommand},
 };
 
 void PrintHelp() {
