@@ -20,6 +20,7 @@
 #include "sample_context.h"
 #include "settings/item_store.h"
 #include "settings/resolution.h"
+#include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "winsub/host.h"
 
@@ -447,6 +448,22 @@ TEST_F(CapabilitiesTest, DisabledResolutionsAndTheModulesAnswer) {
   EXPECT_EQ(Resolutions(kResolutionPairs), (std::vector<LONG>{600, 600}));
   ModulesAnswer(kModuleEventResolutions);
   EXPECT_EQ(Resolutions(kResolutionPairs), (std::vector<LONG>{600, 600, 1200, 1200}));
+}
+
+// The lists' symbol lookup answers the table's first row of a setting and option code, as a
+// walk of the table does, and only rows marked as values.
+TEST(CapabilitySymbols, EveryRowIsFoundAsTheTableWalkFindsIt) {
+  for (int part = 1; part <= 2; ++part) {
+    const TableVector<ValueSymbol>* table = GetValueSymbolTable(part);
+    for (WORD i = 0; i < table->count; ++i) {
+      const ValueSymbol& row = table->rows[i];
+      const ValueSymbol* walked = FindOptionValue(row.settingId, row.optionCode);
+      const ValueSymbol* expected = walked && walked->valueFlag ? walked : nullptr;
+      ASSERT_EQ(FindCapabilityValueSymbol(row.settingId, row.optionCode), expected) << part << " " << i;
+    }
+  }
+  EXPECT_EQ(FindCapabilityValueSymbol(kSetting_dmDefaultSource, 41), nullptr);
+  EXPECT_EQ(FindCapabilityValueSymbol(0xFFFF, 0xFFFF), nullptr);
 }
 
 TEST_F(CapabilitiesTest, ResolutionTableLookups) {
