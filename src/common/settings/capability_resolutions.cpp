@@ -32,7 +32,9 @@ void Write(const ResolutionOut& to, LONG index, LONG xDpi, LONG yDpi, LONG id) {
   }
 }
 
+// A dpi that no 16-bit table column can hold has no id (cut to 16 bits it could name another).
 WORD IdOfDpi(LONG xDpi, LONG yDpi) {
+  if (xDpi <= 0 || xDpi > 0xFFFF || yDpi <= 0 || yDpi > 0xFFFF) return 0;
   return FindResolutionIdByDpi(static_cast<WORD>(xDpi), static_cast<WORD>(yDpi));
 }
 
