@@ -1,4 +1,6 @@
 // The resolutions of the capability queries and the lookups of the resolution table.
+#include <cstddef>
+
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "modules/feature_modules.h"
@@ -27,8 +29,9 @@ void Write(const ResolutionOut& to, LONG index, LONG xDpi, LONG yDpi, LONG id) {
   if (to.mode == kResolutionIds) {
     to.out[index] = id;
   } else {
-    to.out[2 * index] = xDpi;
-    to.out[2 * index + 1] = yDpi;
+    LONG* pair = to.out + 2 * static_cast<ptrdiff_t>(index);
+    pair[0] = xDpi;
+    pair[1] = yDpi;
   }
 }
 
