@@ -38,7 +38,7 @@ bool OpenList(const DescItem* at, uint16_t baseType, ListNode* list) {
   return DescBaseType(list->node.type) == baseType && list->node.values != nullptr;
 }
 
-// The first entries of every value record (the larger paper and slot records begin with it).
+// The first value of the list (the paper and slot records begin with the common value head).
 const DescValue* FirstValue(const ListNode& list) { return static_cast<const DescValue*>(list.node.values); }
 
 // The value symbol of an option code when it is marked as a value of the setting; else null.
