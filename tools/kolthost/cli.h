@@ -40,3 +40,4 @@ int DevmodeDefaultCommand(const std::vector<std::string>& args);
 int DevmodeDumpCommand(const std::vector<std::string>& args);
 int PrinterDataSet(const std::vector<std::string>& args);
 int CommandsCommand(const std::vector<std::string>& args);
+int CapsCommand(const std::vector<std::string>& args);

@@ -65,6 +65,11 @@ const Command kCommands[] = {
      "                              [--load-locks] [--json]  the values and keywords each printer command\n"
      "                              allows after the changes (and the locked values, with --load-locks)",
      CommandsCommand},
+    {"caps",
+     "caps --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
+     "                              [--json]  the capability answers (bins, papers, resolutions, ranges)\n"
+     "                              after the changes",
+     CapsCommand},
 };
 
 void PrintHelp() {
