@@ -9,6 +9,7 @@
 #include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "settings/derived_settings.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"
 #include "settings/rule_queries.h"
@@ -293,6 +294,8 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
     bool hasValue = i + 1 < args.size();
     if (word == "--json") {
       session->json = true;
+    } else if (word == "--resync") {
+      session->resync = true;
     } else if (word == "--show" && allowShow) {
       if (!hasValue) return SessionFail(*session, 2, "--show expects a setting name");
       while (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0) {
@@ -350,6 +353,7 @@ std::string RunChanges(SettingsSession* session) {
   std::string out;
   for (const SessionChange& change : session->changes)
     out += (out.empty() ? "" : ", ") + (change.raw ? RunRaw(session, change) : RunSet(session, change));
+  if (session->resync) ResyncDerivedSettings(session->context);
   return "[" + out + "]";
 }
 

@@ -31,6 +31,7 @@ struct SettingsSession {
   std::string root, printer, form = "exc";
   std::string model;  // --model FILE
   bool json = false;
+  bool resync = false;  // --resync: re-derive the derived settings after the changes
   std::vector<SessionChange> changes;
   std::vector<WORD> shown;  // --show NAME ... (settings only)
   HANDLE handle = nullptr;
@@ -44,7 +45,8 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
 // Installs --model, attaches the machine, opens the printer, registers the form and makes the
 // context. 0, or the exit code after the message.
 int OpenSession(SettingsSession* session);
-// Runs the changes in order; the JSON array of their results.
+// Runs the changes in order, then (with --resync) re-derives the resolution, paper and forced
+// settings from them; the JSON array of the changes' results.
 std::string RunChanges(SettingsSession* session);
 void CloseSession(SettingsSession* session);
 // "kolthost: COMMAND: message" on stderr; answers code.
