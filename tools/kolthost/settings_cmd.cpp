@@ -1,5 +1,5 @@
-// kolthost settings and rules: a printer's settings and the state of its rules after the
-// changes given, on a fresh kind-0 context.
+// kolthost settings and rules: a printer's settings and the state of its rules (rows, built-in
+// conditions, feed direction) after the changes given, on a fresh kind-0 context.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -143,8 +143,9 @@ std::string RowJson(const ConstraintRow* at, PrinterContext* context) {
          ", \"transact\": " + TransactJson(row, context) + "}";
 }
 
-// Every built-in condition with a keyword, in id order, read as a rule reads it (reading
-// RPD_ResolutionOverCheck re-derives the resolution and paper settings, so it comes last).
+// Every built-in condition with a keyword, in id order, read as a rule reads it. Reading
+// RPD_ResolutionOverCheck re-derives the resolution and paper settings, so the conditions are
+// read after the rows.
 std::string ConditionsJson(PrinterContext* context) {
   const WORD kFirstCondition = 743, kLastCondition = 934;
   std::vector<std::pair<WORD, const char*>> keywords;
