@@ -39,12 +39,14 @@ const Command kCommands[] = {
     {"settings",
      "settings --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
      "NAME=VALUE]\n"
-     "                              [--show NAME ...] [--json]\n"
-     "                              the settings of a fresh kind-0 context after the changes, in order",
+     "                              [--resync] [--show NAME ...] [--json]\n"
+     "                              the settings of a fresh kind-0 context after the changes, in order\n"
+     "                              (--resync: then the derived resolution, paper and forced settings)",
      SettingsCommand},
     {"rules",
      "rules --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
-     "                              [--json]  every constraint row's judges after the changes",
+     "                              [--resync] [--json]  every constraint row's judges, the built-in\n"
+     "                              conditions and the finishing feed direction after the changes",
      RulesCommand},
     {"fonts", "fonts --root DIR [--json]     list the machine's faces, their files and whether each opens",
      FontsCommand},
