@@ -33,13 +33,14 @@ DWORD CopyPublicPart(const BYTE* source, BYTE* destination) {
   return length;
 }
 
-// The private part: the smaller size. A whole private part gets the block offsets of the
-// driver's image, wherever its public size puts them: the source's are not trusted.
+// The private part: the smaller size. Block offsets that came along are replaced by those of
+// the driver's image, wherever the public size puts them: the source's are not trusted, and
+// they decide where every setting of an image lies.
 DWORD CopyPrivatePart(const BYTE* source, BYTE* destination) {
   DWORD length = std::min(PrivateSize(source), PrivateSize(destination));
   BYTE* part = destination + PublicSize(destination);
   std::memmove(part, source + PublicSize(source), length);
-  if (length == kPrivateDevmodeBytes) {
+  if (length > kBlockOffsetsInPart && PrivateSize(destination) >= kBlockOffsetsInPart + 6) {
     for (int i = 0; i < 3; ++i)
       winsub::StoreU16(part + kBlockOffsetsInPart + 2 * i, static_cast<uint16_t>(kSettingsBlockStart[i]));
   }
