@@ -12,10 +12,10 @@
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
+#include "sample_context.h"
 #include "settings/devmode_layout.h"
 #include "settings/devmode_versions.h"
 #include "settings/item_store.h"
-#include "settings_fixture.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/profile.h"
@@ -178,6 +178,28 @@ TEST_F(DefaultSectionTest, AFailedAllocationChangesNothing) {
         return answer == 1;
       },
       {}, every);
+}
+
+}  // namespace
+
+namespace {
+
+class SampleDefaultsTest : public SampleSettingsTest {};
+
+TEST_F(SampleDefaultsTest, OnTheSampleModelResetBuildsAndStoresDefaultsBesideTheCurrentImage) {
+  ASSERT_TRUE(OpenSample());
+  SetItemValue(context_, kSetting_rdmMediaType, GetItemValue(context_, kSetting_rdmMediaType) + 1);
+  std::vector<BYTE> current(context_->settingsImage, context_->settingsImage + kSettingsImageBytes);
+  EXPECT_EQ(ResetToDefaults(context_), 1);
+  EXPECT_TRUE(std::equal(current.begin(), current.end(), context_->settingsImage));
+  const BYTE* defaults = context_->workArea->defaultImage;
+  EXPECT_EQ(std::memcmp(defaults + kPrivateSignatureAt, "KOLT", 4), 0);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(winsub::LoadU16(defaults + kImageBlockOffsetAt[i]), kSettingsBlockStart[i]);
+  // A second reset gives the same defaults.
+  std::vector<BYTE> first(defaults, defaults + kSettingsImageBytes);
+  EXPECT_EQ(ResetToDefaults(context_), 1);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), defaults));
 }
 
 }  // namespace
