@@ -3,6 +3,7 @@
 // on every path, and a reset that leaves the current image as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "settings/devmode_layout.h"
 #include "settings/devmode_versions.h"
 #include "settings/item_store.h"
+#include "settings/rule_eval.h"
+#include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/profile.h"
@@ -200,6 +203,52 @@ TEST_F(SampleDefaultsTest, OnTheSampleModelResetBuildsAndStoresDefaultsBesideThe
   std::vector<BYTE> first(defaults, defaults + kSettingsImageBytes);
   EXPECT_EQ(ResetToDefaults(context_), 1);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), defaults));
+}
+
+}  // namespace
+
+namespace {
+
+// A list in the private range and a list among the device items, each with an option whose
+// disable rule reads a computed condition of its own: the conditions read show the order in
+// which the ranges are revalidated.
+const char kOrderedSettings[] =
+    "*UIResDLLName: \"QV48L8RS.DLL\"\n"
+    "*OpenUI *RPD_IDC_PRESET_CHOICE_MEDIATYPE: PickOne\n"
+    "*DefaultRPD_IDC_PRESET_CHOICE_MEDIATYPE: IDS_MEDIATYPE_THICK\n"
+    "*RPD_IDC_PRESET_CHOICE_MEDIATYPE IDS_MEDIATYPE_THICK: \"K\"\n"
+    "*CloseUI: *RPD_IDC_PRESET_CHOICE_MEDIATYPE\n"
+    "*OpenUI *RPD_IDC_OPTION_CHOICE_TOTALRAM: PickOne\n"
+    "*DefaultRPD_IDC_OPTION_CHOICE_TOTALRAM: IDS_OPTION_RAM96\n"
+    "*RPD_IDC_OPTION_CHOICE_TOTALRAM IDS_OPTION_RAM96: \"96\"\n"
+    "*CloseUI: *RPD_IDC_OPTION_CHOICE_TOTALRAM\n"
+    "*Judge 1=First: (RPD_ResolutionOverCheck == 1)\n"
+    "*Judge 2=Second: (RPD_PrintPaperOrient == 1)\n"
+    "*Item 1=MediaRules: { { IDS_MEDIATYPE_THICK First NULL NULL } }\n"
+    "*Item 2=RamRules: { { IDS_OPTION_RAM96 Second NULL NULL } }\n"
+    "*Exclusive: { RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL MediaRules NULL NULL NULL NULL }\n"
+    "*Exclusive: { RPD_IDC_OPTION_CHOICE_TOTALRAM NULL NULL RamRules NULL NULL NULL NULL }\n";
+
+std::vector<WORD> gConditionsRead;
+LONG RecordCondition(PrinterContext*, WORD settingId) {
+  gConditionsRead.push_back(settingId);
+  return 0;
+}
+
+TEST_F(DefaultSectionTest, ResetRevalidatesThePrivateRangeBeforeTheDeviceItems) {
+  ASSERT_TRUE(Open(kOrderedSettings));
+  HoldDefaults();
+  gConditionsRead.clear();
+  OverrideRuleConditions(RecordCondition);
+  EXPECT_EQ(ResetToDefaults(context_), 1);
+  OverrideRuleConditions(nullptr);
+  ASSERT_FALSE(gConditionsRead.empty());
+  const RpdNameRow* first = FindRpdName("RPD_ResolutionOverCheck");
+  const RpdNameRow* second = FindRpdName("RPD_PrintPaperOrient");
+  auto firstSecond = std::find(gConditionsRead.begin(), gConditionsRead.end(), second->settingId);
+  ASSERT_NE(firstSecond, gConditionsRead.end());
+  EXPECT_EQ(std::find(firstSecond, gConditionsRead.end(), first->settingId), gConditionsRead.end());
+  EXPECT_NE(std::find(gConditionsRead.begin(), firstSecond, first->settingId), firstSecond);
 }
 
 }  // namespace
