@@ -68,6 +68,18 @@ TEST(DevmodeVersionsTest, CompareDevmodeVersionReadsThePrivateVersionAfterThePub
   EXPECT_EQ(CompareDevmodeVersion(nullptr), -1);
 }
 
+// Whatever sizes a DEVMODE claims, the version is read within them (the buffers are exactly
+// as long as claimed, so the sanitizer build sees any byte beyond).
+TEST(DevmodeVersionsTest, TheVersionIsReadWithinTheClaimedSizes) {
+  const WORD sizes[] = {0, 72, 137, 140, 141, 188, 212, 220, 221, 1016, 1024, 65535};
+  for (WORD size : sizes)
+    for (WORD extra : sizes) {
+      std::vector<BYTE> devmode = Devmode(size, extra, 329);
+      int answer = CompareDevmodeVersion(devmode.data());
+      EXPECT_EQ(answer, extra >= 141 ? 1 : 2) << size << "/" << extra;
+    }
+}
+
 TEST(DevmodeVersionsTest, SpecVersionFollowsThePublicSize) {
   struct Case {
     WORD size, ownSpec, expected;
