@@ -1,6 +1,8 @@
 // The rule evaluator on synthetic models of 100, 1,000 and 2,000 settings with option rules,
-// forcing rules and alerts: one change as a property sheet makes it, and every disabled and
-// hidden judge of the model.
+// forcing rules and alerts, one judge in twenty also reading a built-in condition (the sheet
+// orientation or the resolution over-check, which re-derives the resolution and paper
+// settings): one change as a property sheet makes it, and every disabled and hidden judge of
+// the model.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,7 +53,7 @@ const RuleModel& ModelOf(int settings) {
   auto found = models.find(settings);
   if (found != models.end()) return found->second;
   RuleModel& model = models[settings];
-  SyntheticModel synthetic = MakeSyntheticModel(settings, kSeed, true);
+  SyntheticModel synthetic = MakeSyntheticModel(settings, kSeed, true, true);
   std::string name = "Rules" + std::to_string(settings);
   std::string data = winsub::machine::Root() + "/" + name + ".rpd";
   std::string driverFile = winsub::machine::Root() + "/driver-file.bin";

@@ -51,6 +51,14 @@ std::string CommandText(Random& random, int setting, int choice) {
   return text;
 }
 
+// The built-in condition the judge of a setting also reads, or null: every twentieth judge,
+// the sheet orientation and the resolution over-check in turn. Each comparison holds with the
+// model's defaults (a portrait page that needs no drop to 600 dpi).
+const char* ConditionOf(int setting) {
+  if (setting % 20 != 0) return nullptr;
+  return setting / 20 % 2 == 0 ? "RPD_PrintPaperOrient == 0" : "RPD_ResolutionOverCheck == 1";
+}
+
 bool HasItemRule(int setting) { return setting % 2 == 0; }
 bool HasTransact(int setting) { return setting % 5 == 0; }
 bool HasAlert(int setting) { return setting % 10 == 0; }
@@ -93,12 +101,13 @@ std::string RuleStatements(const SyntheticModel& model) {
 
 }  // namespace
 
-SyntheticModel MakeSyntheticModel(int count, uint32_t seed, bool rules) {
+SyntheticModel MakeSyntheticModel(int count, uint32_t seed, bool rules, bool conditions) {
   static const std::vector<std::string> names = SettingNames();
   static const std::vector<std::string> symbols = ChoiceSymbols();
   Random random{seed};
   SyntheticModel model;
   model.rules = rules;
+  model.conditions = conditions;
   for (int i = 0; i < count; ++i) {
     SyntheticSetting setting;
     setting.rpdName = names[static_cast<size_t>(i) % names.size()];
@@ -137,8 +146,14 @@ std::string WriteDescription(const SyntheticModel& model) {
   for (size_t i = 0; i < model.constraints.size(); i += 2) {
     const SyntheticConstraint& c = model.constraints[i];
     const SyntheticSetting& judged = model.settings[static_cast<size_t>(c.judged)];
-    std::snprintf(line, sizeof(line), "*Judge %d: %s == %s\n", c.judged + 1, judged.rpdName.c_str(),
-                  judged.choices[static_cast<size_t>(c.choice)].symbol.c_str());
+    const char* symbol = judged.choices[static_cast<size_t>(c.choice)].symbol.c_str();
+    if (const char* condition = model.conditions ? ConditionOf(c.judged) : nullptr) {
+      std::snprintf(line, sizeof(line), "*Judge %d: (%s == %s) && (%s)\n", c.judged + 1,
+                    judged.rpdName.c_str(), symbol, condition);
+    } else {
+      std::snprintf(line, sizeof(line), "*Judge %d: %s == %s\n", c.judged + 1, judged.rpdName.c_str(),
+                    symbol);
+    }
     out += line;
   }
   if (model.rules) out += RuleStatements(model);

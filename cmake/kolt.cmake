@@ -24,7 +24,9 @@ function(kolt_strict_warnings)
   set(flags -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wcast-qual
             -Wmissing-declarations -Wpedantic)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    list(APPEND flags -Werror)
+    # GCC 12 at -O3 reports overlaps inside libstdc++'s own short-string copies (a known false
+    # positive of its restrict analysis), so that one check stays a warning.
+    list(APPEND flags -Werror -Wno-error=restrict)
   endif()
   foreach(target ${ARGN})
     target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${flags}>")

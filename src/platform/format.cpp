@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "winsub/codepage.h"
@@ -26,7 +27,7 @@ void Pad(std::basic_string<C>& out, int count, C fill) {
 
 // Appends body with the width of spec; zero padding goes after the sign or prefix.
 template <class C>
-void Emit(std::basic_string<C>& out, const Spec& spec, const std::string& prefix,
+void Emit(std::basic_string<C>& out, const Spec& spec, std::string_view prefix,
           const std::basic_string<C>& body, bool zeroPadAllowed) {
   int length = static_cast<int>(prefix.size() + body.size());
   int padding = spec.width > length ? spec.width - length : 0;
@@ -52,7 +53,8 @@ void FormatInteger(std::basic_string<C>& out, const Spec& spec, char conv, unsig
   int precision = spec.precision < 0 ? 1 : spec.precision;
   if (static_cast<int>(digits.size()) < precision)
     digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
-  std::string prefix;
+  // A literal, not a string: GCC 12's optimiser reports false overlaps on short string copies.
+  std::string_view prefix;
   if (negative)
     prefix = "-";
   else if ((conv == 'd' || conv == 'i') && spec.plus)
@@ -62,7 +64,7 @@ void FormatInteger(std::basic_string<C>& out, const Spec& spec, char conv, unsig
   if (spec.alt && magnitude != 0) {
     if (conv == 'x') prefix = "0x";
     if (conv == 'X') prefix = "0X";
-    if (conv == 'o' && digits[0] != '0') digits.insert(0, "0");
+    if (conv == 'o' && digits[0] != '0') digits.insert(digits.begin(), '0');
   }
   Emit(out, spec, prefix, Widen<C>(digits), spec.precision < 0);
 }

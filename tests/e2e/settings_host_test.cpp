@@ -195,6 +195,96 @@ TEST_F(HostSettings, RawValuesAreStoredWithoutCheckOrRules) {
   EXPECT_EQ(r.json["settings"][1]["value"].text, "abc");
 }
 
+TEST_F(HostSettings, ResyncDerivesThePaperDotsOfTheChanges) {
+  const std::string changes =
+      "--set RPD_PrintQuality=DMRESO_1200DPI --set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A3 ";
+  const std::string shown = " --show rdmSrcPaperLengthDot --show rdmSrcPaperWidthDot";
+  // Without --resync the changes alone leave the dot settings as they were.
+  Result plain = Run("settings", changes + shown);
+  ASSERT_EQ(plain.exit, 0) << plain.err;
+  ASSERT_EQ(plain.json["settings"].items.size(), 2u) << plain.out;
+  EXPECT_NE(plain.json["settings"][0]["value"].number, 19842);
+  Result r = Run("settings", changes + "--resync" + shown);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  for (const JsonValue& set : r.json["sets"].items) EXPECT_TRUE(set["accepted"].boolean) << r.out;
+  ASSERT_EQ(r.json["settings"].items.size(), 2u) << r.out;
+  // The sample's A3 at 1200 dpi.
+  EXPECT_EQ(r.json["settings"][0]["name"].text, "rdmSrcPaperLengthDot");
+  EXPECT_EQ(r.json["settings"][0]["value"].number, 19842);
+  EXPECT_EQ(r.json["settings"][1]["name"].text, "rdmSrcPaperWidthDot");
+  EXPECT_EQ(r.json["settings"][1]["value"].number, 14030);
+}
+
+// The value of a built-in condition in a rules report; -1 when it is not listed.
+long long Condition(const JsonValue& report, long long id) {
+  for (const JsonValue& c : report["conditions"].items)
+    if (c["id"].number == id) return c["value"].number;
+  return -1;
+}
+
+TEST_F(HostSettings, RulesReportEveryKeywordedConditionInIdOrder) {
+  Result r = Run("rules", "--raw dmOrientation=2");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& conditions = r.json["conditions"];
+  ASSERT_EQ(conditions.type, T::kArray) << r.out;
+  ASSERT_EQ(conditions.items.size(), 42u);
+  long long previous = 0;
+  for (const JsonValue& c : conditions.items) {
+    EXPECT_EQ(c["id"].type, T::kNumber);
+    EXPECT_GT(c["id"].number, previous);
+    previous = c["id"].number;
+    EXPECT_GE(c["id"].number, 743);
+    EXPECT_LE(c["id"].number, 934);
+    EXPECT_EQ(c["keyword"].type, T::kString);
+    EXPECT_TRUE(c["value"].number == 0 || c["value"].number == 1) << c["keyword"].text;
+  }
+  EXPECT_EQ(conditions[0]["keyword"].text, "RPD_FinZambeziPortSet");
+  EXPECT_EQ(conditions[41]["keyword"].text, "RPD_AutoResolution4100Down");
+  EXPECT_EQ(r.json["feedDirection"].type, T::kNumber);
+  // A landscape page without two-up or booklet lies landscape on the sheet.
+  EXPECT_EQ(Condition(r.json, 839), 1);
+  EXPECT_EQ(Condition(Run("rules", "--raw dmOrientation=1").json, 839), 0);
+}
+
+TEST_F(HostSettings, TheCoverTrayConditionFollowsTheTrayContents) {
+  // The source is Auto, read as Tray 1 (A4 portrait-set); Tray 2 (code 3) holds A3.
+  struct Case {
+    const char* options;
+    long long cover;
+  };
+  const Case cases[] = {
+      {"--raw rdmCoverInputTray=3", 0},
+      {"--raw rdmCoverInputTray=3 --raw rdmTray1Paper=8", 1},
+      {"--raw rdmCoverInputTray=3 --raw rdmTray1Paper=8 --raw rdmTrayOrient0=1", 0},
+      {"--raw rdmCoverInputTray=7 --raw rdmTray1Paper=8", 0},  // Auto as the cover tray
+  };
+  for (const Case& c : cases) {
+    Result r = Run("rules", c.options);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Condition(r.json, 856), c.cover) << c.options;
+  }
+}
+
+TEST_F(HostSettings, TheFeedDirectionOfTheInstalledFinisher) {
+  const std::string fin1000 = "--raw rdmOutputOptionTypeFin1000=1 ";
+  const std::string staple = "--raw rdmFuncSelectStaple=1 --raw rdmStapleType=33 ";
+  struct Case {
+    std::string options;
+    long long feed;  // 0 no answer, 1 short edge, 2 long edge, 3 either
+  };
+  const Case cases[] = {
+      {"", 0},
+      {fin1000, 3},
+      {fin1000 + staple, 1},
+      {fin1000 + staple + "--raw dmOrientation=2", 2},
+  };
+  for (const Case& c : cases) {
+    Result r = Run("rules", c.options);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.json["feedDirection"].number, c.feed) << c.options;
+  }
+}
+
 TEST_F(HostSettings, InputIsRefusedBeforeTheSystemSeesIt) {
   ASSERT_EQ(Run("settings", "--show dmPaperSize").exit, 0);
   const char* const refused[] = {

@@ -36,3 +36,8 @@ int ContextCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int RulesCommand(const std::vector<std::string>& args);
 int FontsCommand(const std::vector<std::string>& args);
+int DevmodeDefaultCommand(const std::vector<std::string>& args);
+int DevmodeDumpCommand(const std::vector<std::string>& args);
+int PrinterDataSet(const std::vector<std::string>& args);
+int CommandsCommand(const std::vector<std::string>& args);
+int CapsCommand(const std::vector<std::string>& args);

@@ -19,6 +19,10 @@ const Command kCommands[] = {
      "                              and a printer of the driver --driver NAME (the model list's first)",
      Install},
     {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},
+    {"printer-data set",
+     "printer-data set --root DIR --printer NAME --value NAME (--dword N | --sz TEXT | --binary FILE)\n"
+     "                              write one printer-data value (lock data, \"HelpFileName\")",
+     PrinterDataSet},
     {"printer-data", "printer-data --root DIR --printer NAME [--json]  list a printer's printer data",
      PrinterData},
     {"desc compile",
@@ -35,15 +39,39 @@ const Command kCommands[] = {
     {"settings",
      "settings --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
      "NAME=VALUE]\n"
-     "                              [--show NAME ...] [--json]\n"
-     "                              the settings of a fresh kind-0 context after the changes, in order",
+     "                              [--resync] [--show NAME ...] [--json]\n"
+     "                              the settings of a fresh kind-0 context after the changes, in order\n"
+     "                              (--resync: then the derived resolution, paper and forced settings)",
      SettingsCommand},
     {"rules",
      "rules --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
-     "                              [--json]  every constraint row's judges after the changes",
+     "                              [--resync] [--json]  every constraint row's judges, the built-in\n"
+     "                              conditions and the finishing feed direction after the changes",
      RulesCommand},
     {"fonts", "fonts --root DIR [--json]     list the machine's faces, their files and whether each opens",
      FontsCommand},
+    {"devmode default",
+     "devmode default --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE]\n"
+     "                              [--raw NAME=VALUE] [--out FILE [--hex]] [--json]\n"
+     "                              a fresh kind-0 context's DEVMODE after the changes, reported (and\n"
+     "                              written to FILE, binary or hex text)",
+     DevmodeDefaultCommand},
+    {"devmode dump",
+     "devmode dump --in FILE [--root DIR --printer NAME] [--json]\n"
+     "                              report a DEVMODE file (binary or hex text); with a printer its\n"
+     "                              private part is also validated against the printer's",
+     DevmodeDumpCommand},
+    {"commands",
+     "commands --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
+     "NAME=VALUE]\n"
+     "                              [--load-locks] [--json]  the values and keywords each printer command\n"
+     "                              allows after the changes (and the locked values, with --load-locks)",
+     CommandsCommand},
+    {"caps",
+     "caps --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
+     "                              [--json]  the capability answers (bins, papers, resolutions, ranges)\n"
+     "                              after the changes",
+     CapsCommand},
 };
 
 void PrintHelp() {

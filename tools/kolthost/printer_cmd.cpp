@@ -1,16 +1,22 @@
 // kolthost's spooler commands: installing the driver and a printer, listing printers and
-// printer data.
+// printer data, and setting one printer-data value.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli.h"
 #include "tables/shared_tables.h"
+#include "winsub/errors.h"
 #include "winsub/host.h"
+#include "winsub/machine.h"
 #include "winsub/registry.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
@@ -268,5 +274,59 @@ int PrinterData(const std::vector<std::string>& args) {
     }
   }
   if (json) std::printf("]\n");
+  return 0;
+}
+
+int PrinterDataSet(const std::vector<std::string>& args) {
+  std::string root = Option(args, "--root"), printer = Option(args, "--printer"),
+              value = Option(args, "--value");
+  int forms = HasFlag(args, "--dword") + HasFlag(args, "--sz") + HasFlag(args, "--binary");
+  if (printer.empty() || value.empty() || forms != 1)
+    return Fail(
+        "printer-data set: expected --root DIR --printer NAME --value NAME (--dword N | --sz TEXT | --binary "
+        "FILE)");
+  DWORD type = REG_BINARY;
+  std::string data;
+  if (HasFlag(args, "--dword")) {
+    std::string text = Option(args, "--dword");
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long number = text.empty() ? 0 : std::strtoull(text.c_str(), &end, 0);
+    if (text.empty() || text[0] == '-' || *end || errno || number > 0xFFFFFFFFull)
+      return Fail("printer-data set: --dword takes a number from 0 to 4294967295, not '" + text + "'");
+    auto word = static_cast<uint32_t>(number);
+    data.assign(reinterpret_cast<const char*>(&word), sizeof word);
+    type = REG_DWORD;
+  } else if (HasFlag(args, "--sz")) {
+    std::u16string text = Utf8ToUtf16(Option(args, "--sz"));
+    data.assign(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(char16_t));
+    type = REG_SZ;
+  } else {
+    std::string file = Option(args, "--binary");
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) return Fail("printer-data set: cannot read " + file);
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!AttachExisting(root))
+    return Fail("printer-data set: no machine at " +
+                (root.empty() ? std::string("(give --root DIR)") : root));
+  // Writing printer data takes an administrator's handle, as the administrator who sets a
+  // lock has; the machine's user is put back after.
+  std::string wasAdmin = winsub::machine::GetSetting("user.admin", "0");
+  winsub::machine::SetSetting("user.admin", "1");
+  std::u16string name = Utf8ToUtf16(printer);
+  PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE handle = nullptr;
+  bool opened = OpenPrinterW(name.data(), &handle, &defaults) != 0;
+  winsub::machine::SetSetting("user.admin", wasAdmin);
+  if (!opened) return Fail("printer-data set: no printer \"" + printer + "\"");
+  std::u16string valueName = Utf8ToUtf16(value);
+  DWORD result = SetPrinterDataW(handle, valueName.data(), type, reinterpret_cast<BYTE*>(data.data()),
+                                 static_cast<DWORD>(data.size()));
+  ClosePrinter(handle);
+  if (result != ERROR_SUCCESS)
+    return Fail("printer-data set: cannot write \"" + value + "\" (error " + std::to_string(result) + ")");
+  std::printf("set \"%s\" of \"%s\" (%s, %zu bytes)\n", value.c_str(), printer.c_str(), TypeName(type),
+              data.size());
   return 0;
 }

@@ -1,13 +1,16 @@
-// kolthost settings and rules: a printer's settings and the state of its rules after the
-// changes given, on a fresh kind-0 context.
+// kolthost settings and rules: a printer's settings and the state of its rules (rows, built-in
+// conditions, feed direction) after the changes given, on a fresh kind-0 context.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli.h"
 #include "context/printer_context.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
+#include "settings/conditions.h"
 #include "settings/item_defaults.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"
@@ -140,6 +143,31 @@ std::string RowJson(const ConstraintRow* at, PrinterContext* context) {
          ", \"transact\": " + TransactJson(row, context) + "}";
 }
 
+// Every built-in condition with a keyword, in id order, read as a rule reads it. Reading
+// RPD_ResolutionOverCheck re-derives the resolution and paper settings, so the conditions are
+// read after the rows.
+std::string ConditionsJson(PrinterContext* context) {
+  const WORD kFirstCondition = 743, kLastCondition = 934;
+  std::vector<std::pair<WORD, const char*>> keywords;
+  const TableVector<RpdNameRow>* names = GetRpdNameTable();
+  for (WORD i = 0; i < names->count; ++i) {
+    const RpdNameRow& row = names->rows[i];
+    if (row.settingId < kFirstCondition || row.settingId > kLastCondition || !row.name) continue;
+    bool known = false;
+    for (const auto& k : keywords) known = known || k.first == row.settingId;
+    if (!known) keywords.emplace_back(row.settingId, row.name);
+  }
+  std::sort(keywords.begin(), keywords.end());
+  std::string out;
+  for (const auto& [id, keyword] : keywords) {
+    const RuleCell read[] = {{kRuleSettingValue, id}, {kRuleOperator, kOpEnd}};
+    out += std::string(out.empty() ? "" : ", ") + "{\"id\": " + Int(id) +
+           ", \"keyword\": " + JsonName(keyword) + ", \"value\": " + Int(EvaluateRuleCells(read, context)) +
+           "}";
+  }
+  return "[" + out + "]";
+}
+
 std::string Header(const SettingsSession& session, const std::string& sets) {
   return "{\"printer\": " + JsonString(session.printer) + ", \"as\": " + JsonString(session.form) +
          ", \"sets\": " + sets;
@@ -191,7 +219,8 @@ int RulesCommand(const std::vector<std::string>& args) {
     out += (first ? "" : ", ") + RowJson(at, context);
     first = false;
   }
-  out += "]}";
+  out += "], \"conditions\": " + ConditionsJson(context);
+  out += ", \"feedDirection\": " + Int(GetFinishingFeedDirection(context)) + "}";
   CloseSession(&session);
   Print(out);
   return 0;

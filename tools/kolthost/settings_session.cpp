@@ -9,7 +9,9 @@
 #include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "settings/derived_settings.h"
 #include "settings/item_store.h"
+#include "settings/locked_values.h"
 #include "settings/rule_eval.h"
 #include "settings/rule_queries.h"
 #include "settings/value_checks.h"
@@ -293,6 +295,10 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
     bool hasValue = i + 1 < args.size();
     if (word == "--json") {
       session->json = true;
+    } else if (word == "--load-locks") {
+      session->loadLocks = true;
+    } else if (word == "--resync") {
+      session->resync = true;
     } else if (word == "--show" && allowShow) {
       if (!hasValue) return SessionFail(*session, 2, "--show expects a setting name");
       while (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0) {
@@ -350,7 +356,10 @@ std::string RunChanges(SettingsSession* session) {
   std::string out;
   for (const SessionChange& change : session->changes)
     out += (out.empty() ? "" : ", ") + (change.raw ? RunRaw(session, change) : RunSet(session, change));
-  return "[" + out + "]";
+  int lockLoad = session->loadLocks ? LoadLockedValues(session->handle, session->context) : 0;
+  if (session->resync) ResyncDerivedSettings(session->context);
+  if (!session->loadLocks) return "[" + out + "]";
+  return "[" + out + "], \"lockLoad\": " + JsonInt(lockLoad);
 }
 
 void CloseSession(SettingsSession* session) {

@@ -31,8 +31,10 @@ struct SettingsSession {
   std::string root, printer, form = "exc";
   std::string model;  // --model FILE
   bool json = false;
+  bool resync = false;  // --resync: re-derive the derived settings after the changes
   std::vector<SessionChange> changes;
   std::vector<WORD> shown;  // --show NAME ... (settings only)
+  bool loadLocks = false;   // --load-locks
   HANDLE handle = nullptr;
   PrinterContext* context = nullptr;
 };
@@ -44,7 +46,9 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
 // Installs --model, attaches the machine, opens the printer, registers the form and makes the
 // context. 0, or the exit code after the message.
 int OpenSession(SettingsSession* session);
-// Runs the changes in order; the JSON array of their results.
+// Runs the changes in order; the JSON array of their results. With --load-locks the locked
+// values are loaded after them and the member `, "lockLoad": n` follows the array; then (with
+// --resync) the resolution, paper and forced settings are re-derived from them.
 std::string RunChanges(SettingsSession* session);
 void CloseSession(SettingsSession* session);
 // "kolthost: COMMAND: message" on stderr; answers code.

@@ -43,3 +43,5 @@ void LoadQualityEntry(PrinterContext* context, int entry);
 void ReloadCurrentStamp(PrinterContext* context);
 // Reads the device items of a class (1: those a merge refreshes) from printer data.
 void LoadItemsOfClass(PrinterContext* context, int itemClass);
+// The user-code defaults of the installer INI, when their switch is on; 1.
+int LoadUserCodeIfEnabled(PrinterContext* context);

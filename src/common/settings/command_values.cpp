@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "modules/feature_modules.h"
+#include "settings/derived_settings.h"
+#include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/lock_overrides.h"
 #include "settings/setting_locks.h"
@@ -26,6 +29,8 @@ static const OptionSupportRange kOptionSupportRanges[] = {
 };
 constexpr DWORD kOptionSupportRangeIds = 32;
 constexpr WORD kLockFeature = 2;
+// The last setting of the DEVMODE part of the image, the part a trial puts back.
+constexpr uint64_t kLastRealSetting = kSetting_rdmBidiFunc;
 
 int RowHolds(PrinterContext* context, DWORD settingId, int32_t value) {
   if (settingId > 0xFFFF) return 0;
@@ -86,6 +91,40 @@ bool FindLockedValue(PrinterContext* context, const PjlCommandRow* row, const Pj
   }
   return false;
 }
+// The setting takes its value only when the value row is not a fallback and the setting is
+// one of the real settings.
+bool TrialSetsOwnValue(const PjlCommandRow* row, const PjlValueRow* value) {
+  return !(value->flags & kPjlValueFallback) && row->settingId <= kLastRealSetting;
+}
+
+void SetPairs(PrinterContext* context, const PjlConditionChain* pairs) {
+  for (const PjlConditionChain* pair = pairs; pair; pair = pair->next)
+    if (pair->settingId <= 0xFFFF) SetItemValue(context, static_cast<WORD>(pair->settingId), pair->value);
+}
+
+bool PairsKept(PrinterContext* context, const PjlConditionChain* pairs) {
+  for (const PjlConditionChain* pair = pairs; pair; pair = pair->next)
+    if (pair->settingId <= 0xFFFF && !RowHolds(context, pair->settingId, pair->value)) return false;
+  return true;
+}
+
+// Sets the value and the linked pairs on the current settings, re-derives, and answers
+// whether every one of them kept its value; the DEVMODE part of the image is put back after.
+// The pairs are checked from the lists themselves, so no bound on their number applies.
+int IsValueKeptOnTrial(PrinterContext* context, const PjlCommandRow* row, const PjlValueRow* value) {
+  if (!context || !context->settingsImage) return 0;
+  BYTE saved[kDevmodeBytes];
+  std::memcpy(saved, context->settingsImage, kDevmodeBytes);
+  bool ownValue = TrialSetsOwnValue(row, value);
+  if (ownValue) SetItemValue(context, static_cast<WORD>(row->settingId), static_cast<INT_PTR>(value->value));
+  SetPairs(context, row->implied);
+  SetPairs(context, value->implied);
+  ResyncDerivedSettings(context);
+  bool kept = (!ownValue || GetItemValue(context, static_cast<WORD>(row->settingId)) == value->value) &&
+              PairsKept(context, row->implied) && PairsKept(context, value->implied);
+  std::memcpy(context->settingsImage, saved, kDevmodeBytes);
+  return kept ? 1 : 0;
+}
 }  // namespace
 
 WORD OptionSupportSettingOf(DWORD deviceItemId) {
@@ -133,8 +172,9 @@ int IsNupValueAllowedByLock(PrinterContext* context, const PjlCommandRow* row, c
 
 int IsCommandValueUsable(PrinterContext* context, const PjlCommandRow* row, const PjlValueRow* value) {
   if (!row || !value) return 0;
-  if (!EvaluateConditionChain(context, value->available)) return 0;
-  return IsNupValueAllowedByLock(context, row, value);
+  int usable = (row->flags & kPjlTrialSet) ? IsValueKeptOnTrial(context, row, value)
+                                           : EvaluateConditionChain(context, value->available);
+  return usable ? IsNupValueAllowedByLock(context, row, value) : 0;
 }
 
 int CollectValidCommandValues(PrinterContext* context, WORD settingId, int capacity, int32_t* values,

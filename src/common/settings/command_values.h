@@ -32,7 +32,10 @@ WORD OptionSupportSettingOf(DWORD deviceItemId);
 // shares a bit with classBits and, for an option-list row with an installed-option chain,
 // that chain holds; else null.
 const PjlCommandRow* FindCommandRow(PrinterContext* context, WORD settingId, uint64_t classBits);
-// 1 when the value may be chosen: its availability chain holds and the N-up lock allows it.
+// 1 when the value may be chosen and the N-up lock allows it. A row with the trial flag sets
+// the value and its linked pairs on the current settings, re-derives, and takes the value when
+// each kept its value (the DEVMODE part of the image is put back after); any other row takes
+// the value when its availability chain holds.
 int IsCommandValueUsable(PrinterContext* context, const PjlCommandRow* row, const PjlValueRow* value);
 int IsNupValueAllowedByLock(PrinterContext* context, const PjlCommandRow* row, const PjlValueRow* value);
 

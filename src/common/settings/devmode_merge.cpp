@@ -18,10 +18,11 @@
 #include "settings/free_size_cache.h"
 #include "settings/free_size_codes.h"
 #include "settings/item_store.h"
-#include "settings/merge_pending.h"
+#include "settings/locked_values.h"
 #include "settings/paper_sync.h"
 #include "settings/public_merge.h"
 #include "settings/setting_locks.h"
+#include "settings/text_settings.h"
 #include "settings/value_checks.h"
 #include "tables/setting_ids.h"
 
@@ -87,7 +88,7 @@ void ApplyImageForm(PrinterContext* context) {
 }
 
 void LoadLocks(PrinterContext* context) {
-  LoadLockedValues(context);
+  LoadLockedValues(context->printerHandle, context);
   if (!IsConnectionQueue(context)) return;
   BroadcastModuleEvent(context, kModuleEventBeforeLocksChanged, nullptr);
   BroadcastModuleEvent(context, kModuleEventLocksChanged, nullptr);

@@ -5,9 +5,4 @@
 
 struct PrinterContext;
 
-int CopyDevmodeToSize(const BYTE* source, BYTE* destination);
-int UpgradePrivateDevmode(BYTE* devmode, PrinterContext* context);
-int LoadLockedValues(PrinterContext* context);
-void CleanTextSettings(PrinterContext* context);
-void LoadUserCodeIfEnabled(PrinterContext* context);
 void RunItemDefaultHandlers(BYTE* image, PrinterContext* context, int mode);

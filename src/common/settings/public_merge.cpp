@@ -12,6 +12,7 @@
 #include "modules/feature_modules.h"
 #include "modules/module_events.h"
 #include "persistence/device_store.h"
+#include "settings/capabilities.h"
 #include "settings/command_values.h"
 #include "settings/free_size_cache.h"
 #include "settings/free_size_codes.h"

@@ -140,21 +140,6 @@ const ResolutionRow* FindResolutionRow(WORD resolutionId) {
   return nullptr;
 }
 
-WORD FindResolutionIdByXDpi(WORD xDpi) {
-  if (xDpi == 0) return 0;
-  for (const ResolutionRow* row = GetResolutionTable(); row && row->id; ++row)
-    if (row->xDpi == xDpi) return row->id;
-  return 0;
-}
-
-WORD FindNextResolutionIdByXDpi(WORD xDpi, WORD resolutionId) {
-  const ResolutionRow* row = FindResolutionRow(resolutionId);
-  if (xDpi == 0 || !row) return 0;
-  for (++row; row->id; ++row)
-    if (row->xDpi == xDpi) return row->id;
-  return 0;
-}
-
 WORD ComputeResolutionDown(PrinterContext* context, int fromWidth, int strict) {
   BYTE* image = context ? context->settingsImage : nullptr;
   auto* devmode = reinterpret_cast<DEVMODEW*>(image);

@@ -25,10 +25,6 @@ void SyncResolutionFromWidth(DEVMODEW* devmode, PrinterContext* context);
 LONG GetModelForcedResolution(PrinterContext* context);
 // The resolution table's row of an id; null for id 0 or an id without a row.
 const ResolutionRow* FindResolutionRow(WORD resolutionId);
-// The id of the first row with that x dpi, or of the first such row after the row of an id;
-// 0 when none, for x dpi 0, or when the id has no row.
-WORD FindResolutionIdByXDpi(WORD xDpi);
-WORD FindNextResolutionIdByXDpi(WORD xDpi, WORD resolutionId);
 
 // ---- Reduction -----------------------------------------------------------------------------
 

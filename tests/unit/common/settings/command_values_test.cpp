@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "faults.h"
+#include "foundation/context_records.h"
 #include "settings/item_store.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
@@ -181,6 +182,49 @@ TEST_F(CommandValuesTest, NupLockKeepsTheLockedKind) {
   std::vector<int32_t> all = Values(kSetting_rdmNUPType);
   EXPECT_EQ(all.size(), 15u);
   EXPECT_EQ(std::count(all.begin(), all.end(), 0), 0);
+}
+
+// A row with the trial flag takes a value when setting it with its linked pairs and
+// re-deriving keeps them all (its availability chain is not asked); the DEVMODE is as it was
+// after every trial. The print quality re-derives rdmDstResolutionW.
+TEST_F(CommandValuesTest, TrialRowsSetAndPutBackTheDevmode) {
+  const PjlConditionChain at300 = {nullptr, 0, kSetting_rdmDstResolutionW, 300};
+  const PjlConditionChain at600 = {nullptr, 0, kSetting_rdmDstResolutionW, 600};
+  const PjlConditionChain never = {nullptr, 0, kA, 5};
+  const PjlCommandRow row = {kSetting_dmPrintQuality,
+                             0,
+                             kPjlOwnList | kPjlTrialSet,
+                             kPjlJobCommand,
+                             kPjlPickOne,
+                             "SRCRESOLUTIONW",
+                             nullptr,
+                             nullptr,
+                             nullptr};
+  struct Case {
+    const char* name;
+    PjlValueRow value;
+    int usable;
+  };
+  const Case kCases[] = {
+      {"pair agrees", {0, 300, "300", nullptr, &at300, &never, nullptr}, 1},
+      {"pair overridden", {0, 300, "300", nullptr, &at600, nullptr, nullptr}, 0},
+      // A fallback row's own value is not set: the current 600 stays and decides.
+      {"fallback, pair agrees with the current",
+       {kPjlValueFallback, 300, "300", nullptr, &at600, nullptr, nullptr},
+       1},
+      {"fallback, pair disagrees", {kPjlValueFallback, 300, "300", nullptr, &at300, nullptr, nullptr}, 0},
+  };
+  Set(kSetting_dmPrintQuality, 600);
+  Set(kSetting_rdmDstResolutionW, 600);
+  const std::vector<BYTE> before(context_->settingsImage, context_->settingsImage + 1236);
+  for (const Case& c : kCases) {
+    EXPECT_EQ(IsCommandValueUsable(context_, &row, &c.value), c.usable) << c.name;
+    EXPECT_EQ(std::vector<BYTE>(context_->settingsImage, context_->settingsImage + 1236), before) << c.name;
+  }
+  // Without the trial flag the availability chain decides.
+  PjlCommandRow plain = row;
+  plain.flags = kPjlOwnList;
+  EXPECT_EQ(IsCommandValueUsable(context_, &plain, &kCases[0].value), 0);
 }
 
 TEST_F(CommandValuesTest, SortChoiceFromTheSortCommand) {

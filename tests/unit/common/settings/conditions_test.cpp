@@ -162,6 +162,39 @@ TEST_F(ConditionsTest, TheAutoWalkSkipsLockedTraysAndTestsOptionsOfItsOwnEntries
   EXPECT_EQ(TrayHoldsPaperNoAuto(context_, 66, 1), 1);
 }
 
+TEST_F(ConditionsTest, SetOrientationsCompareAsWholeIntegersForEveryKindOfTrayCode) {
+  // A fixed tray, code 4 (found by what is installed) and Auto (found by its walk).
+  struct Case {
+    const char* what;
+    WORD tray;
+    WORD paperSetting, orientSetting, optionSetting;
+  } cases[] = {
+      {"Tray 1", 1, kSetting_rdmTray1Paper, kSetting_rdmTrayOrient0, 0},
+      {"code 4, manual feed", 4, kSetting_rdmTray28PaperManual, kSetting_rdmTrayOrient27,
+       kSetting_rdmSourceOptionTypeManual},
+      {"code 4, multi-purpose tray", 4, kSetting_rdmTray29PaperMulti, kSetting_rdmTrayOrient28,
+       kSetting_rdmSourceOptionTypeMulti},
+      {"Auto, Cut tray 2", 7, kSetting_rdmTray16Paper, kSetting_rdmTrayOrient15, 0},
+  };
+  for (const Case& c : cases) {
+    Set(c.paperSetting, 77);
+    if (c.optionSetting) Set(c.optionSetting, 1);
+    // The stored bit is 0 or 1; the orientation asked for is a whole integer.
+    struct Orientation {
+      INT_PTR stored;
+      int asked, holds;
+    } orientations[] = {{0, 0, 1}, {0, 1, 0}, {0, 2, 0}, {0, 0x10000, 0},
+                        {1, 1, 1}, {1, 0, 0}, {1, 2, 0}, {1, 0x10001, 0}};
+    for (const Orientation& o : orientations) {
+      Set(c.orientSetting, o.stored);
+      EXPECT_EQ(TrayHoldsPaperAt(context_, c.tray, 77, o.asked), o.holds)
+          << c.what << " stored " << o.stored << " asked " << o.asked;
+    }
+    Set(c.paperSetting, 0);
+    if (c.optionSetting) Set(c.optionSetting, 0);
+  }
+}
+
 TEST_F(ConditionsTest, CoverAndMarkTraysCompareWithTheSourceTrayReadingAutoAsTrayOne) {
   struct Case {
     WORD condition, traySetting;

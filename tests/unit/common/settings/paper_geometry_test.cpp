@@ -115,6 +115,40 @@ TEST_F(PaperGeometryTest, ConditionalRecordsAndTheExchangedSecondPass) {
   }
 }
 
+// The condition setting here is a 32-bit length without a value list: its option code is the
+// stored value, of which only the low 16 bits meet the record's value.
+TEST_F(PaperGeometryTest, ARecordsConditionComparesTheOptionCodeAsSixteenBits) {
+  ASSERT_TRUE(Open(
+      "*OpenUI *RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION: PickOne\n"
+      "*DefaultRPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION: IDS_RESOLUTION_600\n"
+      "*RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION IDS_RESOLUTION_600: \"6\"\n"
+      "*CloseUI: *RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION\n"
+      "*OpenUI *RPD_RADIOLIST_1: PickOne\n*DefaultRPD_RADIOLIST_1: IDC_PRESET_RADIO_PORTRAIT\n"
+      "*RPD_RADIOLIST_1 IDC_PRESET_RADIO_PORTRAIT: \"P\"\n"
+      "*CloseUI: *RPD_RADIOLIST_1\n"
+      "*OpenUI *RPD_IDC_PRESET_CHOICE_PAPERSIZE: PickPage\n"
+      "*DefaultRPD_IDC_PRESET_CHOICE_PAPERSIZE: IDS_PAPERSIZE_A4\n"
+      "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_PAPERSIZE_A4: \"A4\"\n"
+      "*PageValue Area IDS_PAPERSIZE_A4: IDS_RESOLUTION_600 IDC_PRESET_RADIO_PORTRAIT "
+      "RPD_IDC_FREE_EDIT_WIDTH1 True \"1 2 3 4 5 6\"\n"
+      "*PageValue Area IDS_PAPERSIZE_A4: IDS_RESOLUTION_600 IDC_PRESET_RADIO_PORTRAIT \"10 20 30 40 50 60\"\n"
+      "*CloseUI: *RPD_IDC_PRESET_CHOICE_PAPERSIZE\n"));
+  Resolution(600);
+  Landscape(false);
+  struct Case {
+    INT_PTR width;  // rdmPaperFreeSizeWidth, the condition setting
+    bool conditional;
+  };
+  const Case cases[] = {{1, true},  {0x10001, true},  {-0xFFFF, true},
+                        {0, false}, {0x10000, false}, {2, false}};
+  for (const Case& c : cases) {
+    SetItemValue(context_, kSetting_rdmPaperFreeSizeWidth, c.width);
+    PaperRect rect = {};
+    ASSERT_EQ(FindPageValueArea(context_, &rect, nullptr, PaperOption(9)), 1) << c.width;
+    EXPECT_EQ(rect.left, c.conditional ? 1 : 10) << c.width;
+  }
+}
+
 TEST_F(PaperGeometryTest, PaperSizesOfTheCurrentAndOutputPaper) {
   ASSERT_TRUE(OpenSample());
   PaperSizePair size = {};

@@ -713,7 +713,7 @@ TEST(ModelTables, LayoutFingerprint) {
     mix(t->rows[i].descriptor, 4);
     mix(t->rows[i].offset, 4);
   }
-  EXPECT_EQ(h, 0x1EBEF4A3069E7FCAull);
+  EXPECT_EQ(h, 0x284764607277857Aull);
 }
 
 TEST(ModelLookups, NamesAreExactAndFirstMatchWins) {
