@@ -192,8 +192,9 @@ std::string WideText(const BYTE* field, size_t size) {
   return Utf16ToUtf8(wide);
 }
 
-// The settings whose stored value changed between two images, in table order.
-std::string ForcedJson(PrinterContext* context, const std::vector<BYTE>& before) {
+}  // namespace
+
+std::string ChangedSettingsJson(PrinterContext* context, const std::vector<BYTE>& before) {
   std::string out;
   TableVector<OptionItem>* items = context->optionItems;
   for (WORD i = 0; i < items->count; ++i) {
@@ -212,6 +213,8 @@ std::string ForcedJson(PrinterContext* context, const std::vector<BYTE>& before)
   }
   return "[" + out + "]";
 }
+
+namespace {
 
 std::string AlertJson(PrinterContext* context, WORD messageId) {
   if (!messageId) return "null";
@@ -242,7 +245,7 @@ std::string RunSet(SettingsSession* session, const SessionChange& change) {
     alert = GetFirstTrueAlert(DescItemNode(change.id, context), context);
     std::vector<BYTE> before(context->settingsImage, context->settingsImage + SettingsImageSize());
     stopPage = ApplyTransactRulesById(context, change.id);
-    forced = ForcedJson(context, before);
+    forced = ChangedSettingsJson(context, before);
   }
   return "{\"kind\": \"set\", \"id\": " + JsonInt(change.id) +
          ", \"name\": " + JsonName(GetItemName(context, change.id)) +

@@ -60,3 +60,6 @@ std::string JsonName(const WCHAR* name);  // a string, or null
 std::string JsonBool(long long value);
 // A setting's value in an image: an integer, or a string for text and raw settings.
 std::string JsonValue(OptionItem* item, const BYTE* image);
+// [{"id", "name", "old", "new"}] of every setting whose stored value differs between before and
+// the context's current image, in table order.
+std::string ChangedSettingsJson(PrinterContext* context, const std::vector<BYTE>& before);
