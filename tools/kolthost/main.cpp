@@ -61,6 +61,21 @@ const Command kCommands[] = {
      "                              report a DEVMODE file (binary or hex text); with a printer its\n"
      "                              private part is also validated against the printer's",
      DevmodeDumpCommand},
+    {"devmode validate",
+     "devmode validate --root DIR --printer NAME --in FILE [--flags N] [--out FILE [--hex]] [--json]\n"
+     "                              merge a DEVMODE file into a fresh context with the check flags\n"
+     "                              (default 0x8000008): what was repaired and the DEVMODE that results",
+     DevmodeValidateCommand},
+    {"devmode merge",
+     "devmode merge --root DIR --printer NAME --in FILE [--flags N] [--set|--raw NAME=VALUE ...]\n"
+     "                              [--out FILE [--hex]] [--json]  the changes, then the merge of the\n"
+     "                              file (default 0x10008): every setting it changed",
+     DevmodeMergeCommand},
+    {"devmode convert",
+     "devmode convert --in FILE --size 188|212|220 [--out FILE [--hex]] [--json]\n"
+     "                              copy a DEVMODE into one of the given public size with the driver's\n"
+     "                              private part",
+     DevmodeConvertCommand},
     {"commands",
      "commands --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
      "NAME=VALUE]\n"
