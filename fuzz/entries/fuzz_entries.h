@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct FuzzEntry {
   const char* name;  // also the folder of its corpus under tests/corpus/
@@ -36,3 +37,11 @@ void RunBcsLoad(const uint8_t* data, size_t size);
 void RunProfile(const uint8_t* data, size_t size);
 void RunCodePages(const uint8_t* data, size_t size);
 void RunIniCodec(const uint8_t* data, size_t size);
+void PrepareDevmode();
+void RunDevmode(const uint8_t* data, size_t size);
+
+struct PrinterContext;
+// What every DEVMODE merge must leave: a current header, a valid private part, the driver's
+// sizes and block offsets, clean terminated texts and dmYResolution = dmPrintQuality. false
+// with the reason.
+bool DevmodeImageValidates(PrinterContext* context, std::string* why);

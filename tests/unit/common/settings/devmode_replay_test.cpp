@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "foundation/context_records.h"
+#include "fuzz_entries.h"
 #include "sample_context.h"
 #include "settings/devmode_layout.h"
 #include "settings/devmode_merge.h"
 #include "settings/devmode_versions.h"
 #include "settings/item_store.h"
-#include "settings/text_settings.h"
 #include "tables/setting_ids.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
@@ -118,32 +118,10 @@ void Mutate(Bytes* devmode, std::mt19937* random) {
   }
 }
 
-// What every merge must leave: a current, valid image.
 ::testing::AssertionResult ImageValidates(PrinterContext* context) {
-  const BYTE* image = context->settingsImage;
-  if (!IsDevmodeHeaderCurrent(image)) return ::testing::AssertionFailure() << "header not current";
-  if (!ValidatePrivateDevmode(image, context))
-    return ::testing::AssertionFailure() << "private part not valid";
-  if (winsub::LoadU16(image + kDevmodeSizeAt) != kPublicDevmodeBytes ||
-      winsub::LoadU16(image + kDevmodeExtraAt) != kPrivateDevmodeBytes)
-    return ::testing::AssertionFailure() << "sizes";
-  for (int i = 0; i < 3; ++i)
-    if (winsub::LoadU16(image + kImageBlockOffsetAt[i]) != (i == 0 ? 0 : kSettingsBlockStart[i]))
-      return ::testing::AssertionFailure() << "block offset " << i;
-  for (const TextSettingSize* row = TextSettingSizeTable(); row->settingId; ++row) {
-    OptionItem* item = FindItemById(context, static_cast<WORD>(row->settingId));
-    if (!item) continue;
-    const auto* field = reinterpret_cast<const char*>(image + item->offset);
-    std::vector<char> clean(static_cast<size_t>(row->bytes), 0);
-    CopyPrintableText(clean.data(), field, static_cast<DWORD>(row->bytes));
-    if (std::memchr(field, 0, static_cast<size_t>(row->bytes)) == nullptr ||
-        std::strcmp(clean.data(), field) != 0)
-      return ::testing::AssertionFailure() << "text setting " << row->settingId;
-  }
-  if (winsub::LoadI16(image + offsetof(DEVMODEW, dmYResolution)) !=
-      winsub::LoadI16(image + offsetof(DEVMODEW, dmPrintQuality)))
-    return ::testing::AssertionFailure() << "dmYResolution differs from dmPrintQuality";
-  return ::testing::AssertionSuccess();
+  std::string why;
+  if (DevmodeImageValidates(context, &why)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << why;
 }
 
 TEST_F(DevmodeReplayTest, EveryCorruptedDevmodeLeavesAValidImage) {
