@@ -114,6 +114,9 @@ CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned);
 BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned);
 void ReleaseBrushObjects(GdiObj* brush);
 FONTOBJ* FontFor(Dc* dc);
+// A copy of an engine bitmap with its bits and palette, so that a banded replay sees the
+// bits as they were at the call; null when the surface has no bits.
+HSURF CopySurface(HSURF hsurf);
 // A DIB as an engine bitmap with its palette (the bits copied).
 HSURF SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage);
 // Stock pen, brush and font of a new DC, and their release with it.

@@ -236,27 +236,6 @@ BOOL DrawBlit(Dc* dc, POINTL offset, const Blit& b, HSURF sourceSurface, HSURF m
   return ok;
 }
 
-// Blits keep their own copy of a source that is not theirs, so that a banded replay sees
-// the bits as they were at the call.
-HSURF CopySurface(HSURF hsurf) {
-  SURFOBJ* so = EngLockSurface(hsurf);
-  if (!so || !so->pvBits) return nullptr;
-  HSURF copy = reinterpret_cast<HSURF>(EngCreateBitmap(so->sizlBitmap, so->lDelta, so->iBitmapFormat,
-                                                       so->lDelta > 0 ? BMF_TOPDOWN : 0, nullptr));
-  if (!copy) return nullptr;
-  SURFOBJ* out = EngLockSurface(copy);
-  std::copy(static_cast<BYTE*>(so->pvBits), static_cast<BYTE*>(so->pvBits) + so->cjBits,
-            static_cast<BYTE*>(out->pvBits));
-  Palette* palette = PaletteOf(winsub::ddi::SurfacePalette(hsurf));
-  if (palette) {
-    HPALETTE clone = EngCreatePalette(palette->mode, static_cast<ULONG>(palette->colors.size()),
-                                      palette->colors.empty() ? nullptr : palette->colors.data(),
-                                      palette->red, palette->green, palette->blue);
-    winsub::ddi::SetSurfacePalette(copy, clone);
-  }
-  return copy;
-}
-
 BOOL SubmitBlit(Dc* dc, const Blit& blit, HSURF source, HSURF mask, bool ownsSource) {
   if (!FitsFix(blit.dest.left) || !FitsFix(blit.dest.top) || !FitsFix(blit.dest.right) ||
       !FitsFix(blit.dest.bottom)) {
@@ -282,6 +261,25 @@ HSURF SelectedSurface(HDC hdc) {
   return src && src->bitmap ? src->bitmap->surface : nullptr;
 }
 }  // namespace
+
+HSURF CopySurface(HSURF hsurf) {
+  SURFOBJ* so = EngLockSurface(hsurf);
+  if (!so || !so->pvBits) return nullptr;
+  HSURF copy = reinterpret_cast<HSURF>(EngCreateBitmap(so->sizlBitmap, so->lDelta, so->iBitmapFormat,
+                                                       so->lDelta > 0 ? BMF_TOPDOWN : 0, nullptr));
+  if (!copy) return nullptr;
+  SURFOBJ* out = EngLockSurface(copy);
+  std::copy(static_cast<BYTE*>(so->pvBits), static_cast<BYTE*>(so->pvBits) + so->cjBits,
+            static_cast<BYTE*>(out->pvBits));
+  Palette* palette = PaletteOf(winsub::ddi::SurfacePalette(hsurf));
+  if (palette) {
+    HPALETTE clone = EngCreatePalette(palette->mode, static_cast<ULONG>(palette->colors.size()),
+                                      palette->colors.empty() ? nullptr : palette->colors.data(),
+                                      palette->red, palette->green, palette->blue);
+    winsub::ddi::SetSurfacePalette(copy, clone);
+  }
+  return copy;
+}
 
 Figure LinesFigure(std::vector<POINTL> points, bool closed) {
   Figure f{points.empty() ? POINTL{0, 0} : points.front(), {}, closed};
@@ -363,6 +361,11 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
   Dc* dc = DcOf(hdc);
   if (!Ready(dc) || (c && !lpString) || ((options & ETO_OPAQUE) && !lprect) || !FitsFix(x) || !FitsFix(y)) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // Text does not become outlines in a path: it is refused there rather than drawn.
+  if (dc->pathState == kPathOpen) {
+    SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
   FONTOBJ* font = FontFor(dc);

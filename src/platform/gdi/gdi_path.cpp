@@ -13,7 +13,7 @@ bool Fits(INT x, INT y) { return FitsFix(x) && FitsFix(y); }
 
 Dc* ValidDc(HDC hdc) {
   Dc* dc = DcOf(hdc);
-  if (!dc) SetLastError(ERROR_INVALID_HANDLE);
+  if (!dc) SetLastError(ERROR_INVALID_PARAMETER);
   return dc;
 }
 

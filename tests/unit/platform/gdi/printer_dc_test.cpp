@@ -289,6 +289,7 @@ TEST_F(PrinterDcTest, PathCallsReachThePathHooksAndTheClip) {
     EXPECT_EQ(CallsFrom(mark), c.expected) << c.name;
   }
 
+  POINT at = {};
   struct Refusal {
     const char* name;
     std::function<BOOL()> call;
@@ -321,6 +322,15 @@ TEST_F(PrinterDcTest, PathCallsReachThePathHooksAndTheClip) {
          return StrokePath(hdc);
        },
        ERROR_CAN_NOT_COMPLETE},
+      {"text inside the bracket",
+       [&] {
+         BeginPath(hdc);
+         BOOL ok = ExtTextOutW(hdc, 0, 0, 0, nullptr, u"A", 1, nullptr);
+         AbortPath(hdc);
+         return ok;
+       },
+       ERROR_NOT_SUPPORTED},
+      {"a foreign DC", [&] { return BeginPath(reinterpret_cast<HDC>(&at)); }, ERROR_INVALID_PARAMETER},
       {"Béziers by twos", [&] { return PolyBezierTo(hdc, kCurve, 2); }, ERROR_INVALID_PARAMETER},
       {"LineTo beyond 28.4", [&] { return LineTo(hdc, 0x800000, 0); }, ERROR_INVALID_PARAMETER},
       {"MoveToEx beyond 28.4", [&] { return MoveToEx(hdc, 0, -0x800000, nullptr); }, ERROR_INVALID_PARAMETER},
@@ -469,6 +479,31 @@ TEST_F(PrinterDcTest, ThreeBandPageReplaysEachCallPerBand) {
              "DrvNextBand -1"}));
   EndDoc(hdc);
   DeleteDC(hdc);
+}
+
+TEST_F(PrinterDcTest, BandReplayDrawsWithEachCallsOwnAttributes) {
+  ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "bands"));
+  HDC hdc = StartedPage();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  HGDIOBJ stock = SelectObject(hdc, red);
+  IntersectClipRect(hdc, 0, 0, 50, 50);
+  EXPECT_TRUE(PatBlt(hdc, 0, 0, 10, 10, PATCOPY));
+  SelectObject(hdc, blue);
+  EXPECT_TRUE(DeleteObject(red));  // gone before the page is replayed
+  SelectClipRgn(hdc, nullptr);
+  EXPECT_TRUE(PatBlt(hdc, 0, 0, 10, 10, PATCOPY));
+  size_t mark = Calls().size();
+  EXPECT_EQ(EndPage(hdc), 1);
+  Lines calls = CallsFrom(mark);
+  ASSERT_EQ(calls.size(), 10u);  // per band its start, both calls; then the end
+  EXPECT_EQ(calls[1], "DrvBitBlt F0F0 src=0 mask=0 clip=rect(0,0,50,30) rect=0,0,10,10 brush=FF0000");
+  EXPECT_EQ(calls[2], "DrvBitBlt F0F0 src=0 mask=0 clip=rect(0,0,100,30) rect=0,0,10,10 brush=FF");
+  EXPECT_EQ(calls[4], "DrvBitBlt F0F0 src=0 mask=0 clip=rect(0,0,50,20) rect=0,-30,10,-20 brush=FF0000");
+  SelectObject(hdc, stock);
+  EXPECT_TRUE(DeleteObject(blue));
+  EndDoc(hdc);
+  DeleteDC(hdc);
+  EXPECT_EQ(winsub::ddi::LiveObjects(), 0);
 }
 
 TEST_F(PrinterDcTest, ResetMakesANewInstanceAndDisablesTheOld) {
