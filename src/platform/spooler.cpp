@@ -267,9 +267,9 @@ WINSUB_API BOOL ClosePrinter(HANDLE printer) {
       SetLastError(ERROR_INVALID_HANDLE);
       return FALSE;
     }
-    delete h;
   }
   winsub::internal::ForgetOpenJob(printer);
+  delete h;
   return TRUE;
 }
 
