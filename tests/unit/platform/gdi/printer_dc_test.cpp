@@ -385,6 +385,35 @@ TEST_F(PrinterDcTest, ClipPathsCombineAndHoldOnAMemoryBitmap) {
   for (const Pixel& p : kPixels) EXPECT_EQ(white(p.x, p.y), p.white) << p.x << "," << p.y;
 }
 
+TEST(RegionTest, EachCombinationCoversItsPixelsOnce) {
+  // A = (0,0)-(6,6) and B = (3,3)-(9,9) overlap; each mode's clip is drawn with an inverting
+  // blit, so a pixel covered twice by overlapping rectangles would come back black.
+  struct Case {
+    INT mode, type;
+    bool aOnly, both, bOnly;
+  };
+  const Case kCases[] = {{RGN_AND, SIMPLEREGION, false, true, false},
+                         {RGN_OR, COMPLEXREGION, true, true, true},
+                         {RGN_XOR, COMPLEXREGION, true, false, true},
+                         {RGN_DIFF, COMPLEXREGION, true, false, false},
+                         {RGN_COPY, SIMPLEREGION, true, true, false}};
+  for (const Case& c : kCases) {
+    MemoryBitmap bitmap(12, 12);
+    HRGN a = CreateRectRgn(0, 0, 6, 6), b = CreateRectRgn(3, 3, 9, 9), out = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(out, a, b, c.mode), c.type) << c.mode;
+    SelectClipRgn(bitmap.dc, out);
+    EXPECT_TRUE(PatBlt(bitmap.dc, 0, 0, 12, 12, DSTINVERT));
+    auto white = [&](LONG x, LONG y) {
+      return static_cast<const BYTE*>(bitmap.bits_)[y * 36 + x * 3] == 0xFF;
+    };
+    EXPECT_EQ(white(1, 1), c.aOnly) << c.mode;
+    EXPECT_EQ(white(4, 4), c.both) << c.mode;
+    EXPECT_EQ(white(7, 7), c.bOnly) << c.mode;
+    EXPECT_FALSE(white(10, 10)) << c.mode;
+    for (HRGN h : {a, b, out}) DeleteObject(h);
+  }
+}
+
 TEST_F(PrinterDcTest, ClipKindsPatternRealisedOnceAndOneFontUniqueness) {
   HDC hdc = StartedPage();
   BYTE packed[sizeof(BITMAPINFOHEADER) + 8 * 8 * 3] = {};
