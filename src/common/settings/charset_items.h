@@ -1,0 +1,17 @@
+// The settings that carry the system's character set and the driver's identification number.
+#pragma once
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// Bits of SetCharsetItems: the authentication user name's and password's character sets.
+constexpr DWORD kCharsetUserName = 0x1;
+constexpr DWORD kCharsetPassword = 0x2;
+
+// The setting := the character-set code of the system's ANSI code page; the store's answer.
+DWORD SetItemToAcpCharset(PrinterContext* context, WORD settingId);
+// SetItemToAcpCharset for each item the flags name.
+void SetCharsetItems(PrinterContext* context, DWORD flags);
+// rdmDriverID := "DriverID" of the driver's section in the driver-directory INI; 0 when the INI
+// path is not absolute.
+int LoadDriverId(PrinterContext* context);
