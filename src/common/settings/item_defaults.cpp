@@ -1,5 +1,7 @@
 #include "settings/item_defaults.h"
 
+#include <iterator>
+
 #include "context/library_variant.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
@@ -56,9 +58,26 @@ DWORD ResetItemToDefault(PrinterContext* context, OptionItem* item) {
 }
 
 namespace {
-// Step 2 of both forms; keepLocked leaves the settings a set lock keeps.
+// Which of the kept settings are locked, one bit per row of kLockKeptItems.
+DWORD LockedKeptItems(PrinterContext* context) {
+  DWORD locked = 0;
+  for (DWORD row = 0; row < std::size(kLockKeptItems); ++row)
+    if (kLockKeptItems[row].locked(context)) locked |= 1u << row;
+  return locked;
+}
+
+bool IsKeptIn(DWORD locked, WORD settingId) {
+  for (DWORD row = 0; row < std::size(kLockKeptItems); ++row)
+    if (kLockKeptItems[row].settingId == settingId) return (locked >> row) & 1;
+  return false;
+}
+
+// Step 2 of both forms; keepLocked leaves the settings a set lock keeps. The locks are read
+// before the walk: the walk gives the lock bits themselves their defaults before it reaches
+// rdmLockDstResolutionBoth.
 void ApplyDescriptionDefaults(PrinterContext* context, bool keepLocked) {
   if (!context || !context->optionItems || !context->optionItems->rows) return;
+  DWORD locked = keepLocked ? LockedKeptItems(context) : 0;
   for (int i = 0; i < context->optionItems->count; ++i) {
     auto* item = const_cast<OptionItem*>(&context->optionItems->rows[i]);
     auto id = static_cast<WORD>(item->id);
@@ -66,7 +85,7 @@ void ApplyDescriptionDefaults(PrinterContext* context, bool keepLocked) {
       SetItemMappedValue(context, item, DescItemDefault(id, context) - kPresetOptionBase);
       continue;
     }
-    if (IsInIdGroup(kFontListGroup, id) || (keepLocked && IsKeptByLock(context, id))) continue;
+    if (IsInIdGroup(kFontListGroup, id) || IsKeptIn(locked, id)) continue;
     SetItemValueOrText(context, id, DescItemDefault(id, context));
   }
 }
