@@ -23,9 +23,14 @@ constexpr DWORD kBlock3 = 3;
 constexpr DWORD kRederiveKind = 1;
 constexpr int kOnlyWhenCurrentKind = 3;
 
-bool SameWord(const BYTE* a, const BYTE* b, DWORD at) {
-  WORD word = winsub::LoadU16(a + at);
-  return word != 0 && word == winsub::LoadU16(b + at);
+// The stored DEVMODE's public size words and driver version against the driver's own. The
+// current image's would do wherever it is whole, but right after the description defaults it
+// holds whatever the model describes, often nothing, for these words.
+bool HasDriverSizes(const BYTE* stored, PrinterContext* context) {
+  return winsub::LoadU16(stored + kDevmodeSizeAt) == kPublicDevmodeBytes &&
+         winsub::LoadU16(stored + kDevmodeExtraAt) == kPrivateDevmodeBytes &&
+         winsub::LoadU16(stored + kDevmodeDriverVersionAt) ==
+             static_cast<WORD>(ModelRecordNumber(context, kModelSlotDriverVersion));
 }
 }  // namespace
 
@@ -83,10 +88,7 @@ int LoadPrinterDevmode(PrinterContext* context) {
   auto* info = static_cast<PRINTER_INFO_2W*>(QueryPrinterAlloc(context->printerHandle, 2));
   const auto* stored = info ? reinterpret_cast<const BYTE*>(info->pDevMode) : nullptr;
   int taken = 0;
-  if (stored && SameWord(stored, image, kDevmodeSizeAt) && SameWord(stored, image, kDevmodeExtraAt) &&
-      SameWord(stored, image, kDevmodeDriverVersionAt) &&
-      winsub::LoadU16(stored + kDevmodeSizeAt) + winsub::LoadU16(stored + kDevmodeExtraAt) == kDevmodeBytes &&
-      IsDevmodeHeaderCurrent(stored)) {
+  if (stored && HasDriverSizes(stored, context) && IsDevmodeHeaderCurrent(stored)) {
     std::memcpy(image, stored, kDevmodeBytes);
     // A stored DEVMODE's block offsets come from outside: the image's own are written again.
     FixPrivateBlockOffsets(image);

@@ -19,6 +19,7 @@
 #include "settings/devmode_defaults.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
+#include "settings/model_settings.h"
 #include "settings/settings_image.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"
@@ -194,10 +195,11 @@ TEST_F(DefaultImageTest, TheUiFormTakesTheDriversHelpFileAndKeepsNoLockedSetting
 
 TEST_F(DefaultImageTest, TheDeliverablesFormDecidesTheJobCredentialMarkAndTheToolProbes) {
   services_test::SetHklmDword(u"Software\\MELVO\\ToolBlend\\Preview", u"VERSION", 3);
+  services_test::SetHklmDword(u"Software\\MELVO\\ToolBlend\\Sheafer", u"INSTALL_COUNT", 1);
   struct Case {
     BYTE form;
     const char* mark;
-    BYTE version, preview;
+    BYTE version, tools;
   };
   static const Case kCases[] = {
       {kSettingsFormExc, "", 0, 0}, {kSettingsFormUi, "ZCOMMON", 5, 1}, {kSettingsFormGr, "", 0, 0}};
@@ -210,8 +212,10 @@ TEST_F(DefaultImageTest, TheDeliverablesFormDecidesTheJobCredentialMarkAndTheToo
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(Text(context->settingsImage + kZcomMarkAt), c.mark);
     EXPECT_EQ(context->settingsImage[kZcomVersionAt], c.version);
-    EXPECT_EQ(GetEnvironmentByte(context, kSetting_rdmMGInstalled), c.preview);
-    EXPECT_EQ(GetEnvironmentByte(context, kSetting_rdmSFInstalled), 0);
+    EXPECT_EQ(GetEnvironmentByte(context, kSetting_rdmMGInstalled), c.tools);
+    EXPECT_EQ(GetEnvironmentByte(context, kSetting_rdmSFInstalled), c.tools);
+    for (DWORD at = kZcomMemberAt; at < kModelSignatureAt; ++at)
+      EXPECT_EQ(context->settingsImage[at], 0) << at;
   }
 }
 
@@ -422,6 +426,50 @@ TEST_F(DefaultImageTest, DuplexAndMediaTypeFollowTheSettings) {
   std::vector<BYTE> other(kPublicDevmodeBytes, 0);
   SyncDevmodeMediaType(other.data(), context);
   EXPECT_EQ(winsub::LoadU32(other.data() + offsetof(DEVMODEW, dmMediaType)), 1108u);
+}
+
+// The derived items follow the settings; the driver's identification code is stored for the
+// kinds that build or reload settings, not after a merge (kind 2).
+TEST_F(DefaultImageTest, SyncDerivedItemsFollowsTheSettingsAndTheKind) {
+  PrinterContext* context = Context(NewPrinter());
+  ASSERT_NE(context, nullptr);
+  char code[kDriverIdCodeBytes];
+  FillDriverIdCode(0, code);
+  for (int kind : {1, 2, 3, 4}) {
+    SCOPED_TRACE(kind);
+    SetItemText(context, FindItemById(context, kSetting_rdmOther), u"x");
+    SetItemValue(context, kSetting_wdmUIStart, 1);
+    SetItemValue(context, kSetting_rdmExtOutputEMFSpool, 0);
+    SetItemValue(context, kSetting_rdmUIModeChange, kind & 1);
+    SyncDerivedItems(nullptr, context, kind);
+    WCHAR other[kDriverIdCodeBytes + 1];
+    GetItemTextById(context, kSetting_rdmOther, other, kDriverIdCodeBytes + 1);
+    std::string narrow(other, other + std::char_traits<char16_t>::length(other));
+    EXPECT_EQ(narrow, kind == 2 ? std::string("x") : std::string(code));
+    EXPECT_EQ(GetItemValue(context, kSetting_wdmUIStart), 0);
+    EXPECT_EQ(GetItemValue(context, kSetting_rdmExtOutputEMFSpool), 1);
+    EXPECT_EQ(GetEnvironmentByte(context, kSetting_rdmPresentUIMode), kind & 1);
+  }
+}
+
+// Kind 2 gives the description defaults and takes the printer's DEVMODE before the checks, though
+// the sample describes none of the size words the DEVMODE is compared by; any kind but 1 and 2
+// writes the model's public defaults into the DEVMODE given.
+TEST_F(DefaultImageTest, ApplyDefaultsByKindChoosesItsSteps) {
+  std::string stored = DefaultDevmode();
+  winsub::StoreU16(stored.data() + kCopiesAt, 7);
+  PrinterContext* context = Context(NewPrinter(stored));
+  ASSERT_NE(context, nullptr);
+  winsub::StoreU16(context->settingsImage + kCopiesAt, 3);
+  SetItemValue(context, kSetting_wdmUIStart, 1);
+  ApplyDefaultsByKind(context->settingsImage, 2, context);
+  EXPECT_EQ(winsub::LoadU16(context->settingsImage + kCopiesAt), 7);
+  EXPECT_EQ(GetItemValue(context, kSetting_wdmUIStart), 0);
+
+  std::vector<BYTE> devmode(kPublicDevmodeBytes, 0);
+  ApplyDefaultsByKind(devmode.data(), 3, context);
+  EXPECT_EQ(winsub::LoadU16(devmode.data() + kDevmodeSizeAt), 220);
+  EXPECT_EQ(winsub::LoadU16(devmode.data() + kCopiesAt), 1);
 }
 
 // Every allocation of the build fails in turn: the answer is null or a whole image, and
