@@ -1,3 +1,4 @@
+// The item default table, generated at compile time from its key runs and its rows by family.
 #include "settings/item_default_table.h"
 
 #include <array>
@@ -225,9 +226,17 @@ constexpr std::array<ItemDefaultRow, kItemDefaultRowCount> BuildRows() {
   return rows;
 }
 
-// A key outside the runs makes RowOf answer -1, which fails the build here.
+constexpr int HandlerRowCount(const std::array<ItemDefaultRow, kItemDefaultRowCount>& rows) {
+  int count = 0;
+  for (const ItemDefaultRow& row : rows) count += row.family != kNoHandler ? 1 : 0;
+  return count;
+}
+
+// A key outside the runs makes RowOf answer -1, which fails the build here; a setting listed in
+// two families would leave fewer than 163 rows with a handler.
 constexpr std::array<ItemDefaultRow, kItemDefaultRowCount> kRows = BuildRows();
 static_assert(RowOf(kSetting_rdmPBindNotCutNotCutTop) == kItemDefaultRowCount - 1);
+static_assert(HandlerRowCount(kRows) == 163);
 }  // namespace
 
 const ItemDefaultRow* GetItemDefaultTable() { return kRows.data(); }
