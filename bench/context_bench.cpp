@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "bench_printer.h"
 #include "context/printer_context.h"
 #include "description/image_cache.h"
-#include "sample_printer.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -16,10 +16,10 @@
 
 namespace {
 
-PrinterContext* Create(HANDLE printer) { return CreateSampleContext(printer); }
+PrinterContext* Create(HANDLE printer) { return bench_sample::CreateSampleContext(printer); }
 
 void BM_CachedContext(benchmark::State& run) {
-  HANDLE printer = SamplePrinter();
+  HANDLE printer = BenchPrinter();
   PrinterContext* first = printer ? Create(printer) : nullptr;
   if (!first) {
     run.SkipWithError("no context");
@@ -36,7 +36,7 @@ void BM_CachedContext(benchmark::State& run) {
 BENCHMARK(BM_CachedContext)->Unit(benchmark::kMicrosecond);
 
 void BM_FreshContextImageCached(benchmark::State& run) {
-  HANDLE printer = SamplePrinter();
+  HANDLE printer = BenchPrinter();
   PrinterContext* first = printer ? Create(printer) : nullptr;
   if (!first) {
     run.SkipWithError("no context");
@@ -59,7 +59,7 @@ BENCHMARK(BM_FreshContextImageCached)->Unit(benchmark::kMicrosecond);
 // The heap that 100 live contexts add, per context (glibc's count of bytes in use), the
 // image already cached.
 void BM_MemoryPerContext(benchmark::State& run) {
-  HANDLE printer = SamplePrinter();
+  HANDLE printer = BenchPrinter();
   if (!printer) {
     run.SkipWithError("no printer");
     return;

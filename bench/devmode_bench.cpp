@@ -2,16 +2,16 @@
 // printer keeps no DEVMODE, the description image and the context already made.
 #include <benchmark/benchmark.h>
 
+#include "bench_printer.h"
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
-#include "sample_printer.h"
 #include "settings/settings_image.h"
 
 namespace {
 
 void BM_DefaultDevmode(benchmark::State& run) {
-  HANDLE printer = SamplePrinter();
-  PrinterContext* context = printer ? CreateSampleContext(printer) : nullptr;
+  HANDLE printer = BenchPrinter();
+  PrinterContext* context = printer ? bench_sample::CreateSampleContext(printer) : nullptr;
   if (!context) {
     run.SkipWithError("no context");
     return;

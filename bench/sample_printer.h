@@ -1,5 +1,5 @@
-// The sample model's driver and one printer of it, installed once per run for the benchmarks
-// that measure contexts and settings images.
+// The sample model's printer on the benchmark run's machine root, for benchmarks that need
+// a printer context of the sample.
 #pragma once
 #include <cstdlib>
 #include <string>
@@ -7,26 +7,27 @@
 #include "context/printer_context.h"
 #include "foundation/locks.h"
 #include "test_machine.h"
-#include "winsub/windows.h"
+#include "winsub/spooler.h"
 
-// A handle to the "Bench" printer of the sample model, without a stored DEVMODE; null when the
-// machine cannot be set up.
-inline HANDLE SamplePrinter() {
-  static HANDLE printer = [] {
-    const char* base = std::getenv("KOLT_SOURCE_DIR");
-    std::string source = std::string(base ? base : ".") + "/samples/KOLTFEND.RPD";
-    test_machine::SetAdministrator(true);  // the contexts are measured as an administrator's
-    if (!test_machine::InstallDriverFromHostFile(u"KOLT Bench Driver", source, u"KOLTFEND.RPD") ||
-        !test_machine::AddPrinter(u"Bench", u"KOLT Bench Driver"))
-      return HANDLE{nullptr};
-    HANDLE opened = test_machine::OpenPrinterHandle(u"Bench");
-    if (opened) InitLibraryLocks();
-    return opened;
-  }();
-  return printer;
+namespace bench_sample {
+
+// Installs a driver with the sample model as its data file and opens a printer of it, once
+// per run and per name; null when the machine cannot be set up.
+inline HANDLE SamplePrinter(const std::u16string& printerName, const std::u16string& driverName) {
+  const char* base = std::getenv("KOLT_SOURCE_DIR");
+  std::string source = std::string(base ? base : ".") + "/samples/KOLTFEND.RPD";
+  test_machine::SetAdministrator(true);  // measured as an administrator's contexts
+  if (!test_machine::InstallDriverFromHostFile(driverName, source, u"KOLTFEND.RPD") ||
+      !test_machine::AddPrinter(printerName, driverName))
+    return nullptr;
+  HANDLE opened = test_machine::OpenPrinterHandle(printerName);
+  if (opened) InitLibraryLocks();
+  return opened;
 }
 
-// A kind-0 context of the printer as the interface DLL asks for one.
+// A kind-0 context of the printer, as the benchmarks of contexts make it.
 inline PrinterContext* CreateSampleContext(HANDLE printer) {
   return CreatePrinterContext(printer, printer, nullptr, 0, 0x80000000, 0, nullptr, nullptr);
 }
+
+}  // namespace bench_sample
