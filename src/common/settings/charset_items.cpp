@@ -2,6 +2,6 @@
 // are.
 #include "settings/charset_items.h"
 
-DWORD SetItemToAcpCharset(PrinterContext*, WORD) { return 0; }
+void SetItemToAcpCharset(PrinterContext*, WORD) {}
 void SetCharsetItems(PrinterContext*, DWORD) {}
-int LoadDriverId(PrinterContext*) { return 0; }
+void LoadDriverId(PrinterContext*) {}

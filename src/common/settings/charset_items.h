@@ -8,10 +8,10 @@ struct PrinterContext;
 constexpr DWORD kCharsetUserName = 0x1;
 constexpr DWORD kCharsetPassword = 0x2;
 
-// The setting := the character-set code of the system's ANSI code page; the store's answer.
-DWORD SetItemToAcpCharset(PrinterContext* context, WORD settingId);
-// SetItemToAcpCharset for each item the flags name.
+// The setting := the character-set code of the system's ANSI code page.
+void SetItemToAcpCharset(PrinterContext* context, WORD settingId);
+// Bit 0: rdmAuthUserNameCharSet, bit 1: rdmAuthPasswordCharSet := the ANSI code page's code.
 void SetCharsetItems(PrinterContext* context, DWORD flags);
 // rdmDriverID := "DriverID" of the driver's section in the driver-directory INI; 0 when the INI
-// path is not absolute.
-int LoadDriverId(PrinterContext* context);
+// path is not a drive path or the key is missing.
+void LoadDriverId(PrinterContext* context);

@@ -19,8 +19,8 @@ void ApplyAllDefaults(PrinterContext* context);
 // printer's help file, the default interface font and the character-set items.
 void ApplyItemDefaults(PrinterContext* context);
 // The interface and graphics DLLs' form: no setting is kept by a lock, and the languages come
-// from the help file the driver names. The character-set step's answer.
-DWORD ApplyItemDefaultsUi(PrinterContext* context);
+// from the help file the driver names.
+void ApplyItemDefaultsUi(PrinterContext* context);
 // ApplyItemDefaults or ApplyItemDefaultsUi, as the registered deliverable's form asks.
 void ApplyItemDefaultsOfForm(PrinterContext* context);
 // The description defaults of the block-3 items, then the driver version.

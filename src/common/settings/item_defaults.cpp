@@ -107,14 +107,14 @@ int DriverHelpFileLanguage(PrinterContext* context) {
 }
 
 // Steps 4 and 5 of both forms: the default interface font and the character-set items.
-DWORD FinishItemDefaults(PrinterContext* context) {
+void FinishItemDefaults(PrinterContext* context) {
   WCHAR font[kFontFaceChars];
   GetDefaultUiFontName(context, font, kFontFaceChars);
   SetItemText(context, FindItemById(context, kSetting_rdmHFFontName), font);
   SetItemText(context, FindItemById(context, kSetting_rdmCopyProtectFontName), font);
   SetCharsetItems(context, kCharsetUserName | kCharsetPassword);
   LoadDriverId(context);
-  return SetItemToAcpCharset(context, kSetting_rdmCharSet);
+  SetItemToAcpCharset(context, kSetting_rdmCharSet);
 }
 }  // namespace
 
@@ -128,12 +128,12 @@ void ApplyItemDefaults(PrinterContext* context) {
   FinishItemDefaults(context);
 }
 
-DWORD ApplyItemDefaultsUi(PrinterContext* context) {
-  if (!context || !context->settingsImage) return 0;
+void ApplyItemDefaultsUi(PrinterContext* context) {
+  if (!context || !context->settingsImage) return;
   StampPrivateDevmode(context->settingsImage, context);
   ApplyDescriptionDefaults(context, false);
   SetLanguages(context, DriverHelpFileLanguage(context));
-  return FinishItemDefaults(context);
+  FinishItemDefaults(context);
 }
 
 void ApplyItemDefaultsOfForm(PrinterContext* context) {
