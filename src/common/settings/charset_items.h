@@ -4,10 +4,6 @@
 
 struct PrinterContext;
 
-// Bits of SetCharsetItems: the authentication user name's and password's character sets.
-constexpr DWORD kCharsetUserName = 0x1;
-constexpr DWORD kCharsetPassword = 0x2;
-
 // The setting := the character-set code of the system's ANSI code page.
 void SetItemToAcpCharset(PrinterContext* context, WORD settingId);
 // Bit 0: rdmAuthUserNameCharSet, bit 1: rdmAuthPasswordCharSet := the ANSI code page's code.

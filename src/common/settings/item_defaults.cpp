@@ -20,6 +20,9 @@ namespace {
 constexpr DWORD kFontListGroup = 2;
 // Stored preset numbers 0-15 are listed as the option codes 119-134.
 constexpr DWORD kPresetOptionBase = 119;
+// SetCharsetItems bits: the authentication user name's and password's character sets.
+constexpr DWORD kCharsetUserName = 0x1;
+constexpr DWORD kCharsetPassword = 0x2;
 // A face name's characters with its terminator.
 constexpr DWORD kFontFaceChars = 32;
 
