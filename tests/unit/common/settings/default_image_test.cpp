@@ -233,9 +233,12 @@ TEST_F(DefaultImageTest, TheDefaultUiFontFollowsTheResourceDllsLanguage) {
 
 // The printer's stored DEVMODE is taken only when it is of the driver's sizes and version and
 // of this model at its current version; whatever its block offsets say, the image's are kept.
+// Each case loads it over a clean default image, and a kind-3 context (which never takes the
+// printer's default DEVMODE as it stands) shows the same choice.
 TEST_F(DefaultImageTest, OnlyACurrentPrinterDevmodeIsTakenAndItsBufferIsFreed) {
   std::string current = DefaultDevmode();
   ASSERT_EQ(current.size(), kDevmodeBytes);
+  std::vector<BYTE> clean(others_.back()->settingsImage, others_.back()->settingsImage + kSettingsImageBytes);
   winsub::StoreU16(current.data() + kCopiesAt, 7);
   struct Case {
     const char* name;
@@ -263,18 +266,19 @@ TEST_F(DefaultImageTest, OnlyACurrentPrinterDevmodeIsTakenAndItsBufferIsFreed) {
       winsub::StoreU16(stored.data() + c.at, static_cast<uint16_t>(c.value));
     else
       winsub::StoreU32(stored.data() + c.at, c.value);
-    HANDLE printer = NewPrinter(stored);
-    for (WORD kind : {WORD{0}, WORD{1}, WORD{3}}) {
-      PrinterContext* context = Context(printer, kind);
-      ASSERT_NE(context, nullptr);
-      EXPECT_EQ(winsub::LoadU16(context->settingsImage + kCopiesAt), c.taken ? 7 : 1) << "kind " << kind;
-      EXPECT_EQ(winsub::LoadU16(context->settingsImage + kImageBlockOffsetAt[1]), 1236);
-      EXPECT_EQ(IsDevmodeHeaderCurrent(context->settingsImage), 1);
-    }
-    PrinterContext* context = others_.back();
+    PrinterContext* context = Context(NewPrinter(stored), 3);
+    ASSERT_NE(context, nullptr);
+    BYTE* image = context->settingsImage;
+    EXPECT_EQ(winsub::LoadU16(image + kCopiesAt), c.taken ? 7 : 1);
+    EXPECT_EQ(winsub::LoadU16(image + kImageBlockOffsetAt[1]), 1236);
+    EXPECT_EQ(IsDevmodeHeaderCurrent(image), 1);
+
+    std::memcpy(image, clean.data(), clean.size());
     long long live = winsub::faults::LiveAllocations();
     EXPECT_EQ(LoadPrinterDevmode(context), c.taken);
     EXPECT_EQ(winsub::faults::LiveAllocations(), live);
+    EXPECT_EQ(winsub::LoadU16(image + kCopiesAt), c.taken ? 7 : 1);
+    EXPECT_EQ(winsub::LoadU16(image + kImageBlockOffsetAt[1]), 1236);
   }
 }
 
