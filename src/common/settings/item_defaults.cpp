@@ -9,10 +9,10 @@
 #include "foundation/default_ui_font.h"
 #include "foundation/languages.h"
 #include "foundation/printer_facts.h"
-#include "settings/charset_items.h"
 #include "settings/devmode_defaults.h"
 #include "settings/item_store.h"
 #include "settings/setting_locks.h"
+#include "settings/setting_services.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 
