@@ -4,14 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
+#include "bench_printer.h"
 #include "context/printer_context.h"
 #include "description/image_cache.h"
-#include "foundation/locks.h"
-#include "test_machine.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -19,29 +16,10 @@
 
 namespace {
 
-// Installs the driver with the sample model as its data file and opens a printer of it;
-// once per run. Null when the machine cannot be set up.
-HANDLE SamplePrinter() {
-  static HANDLE printer = [] {
-    const char* base = std::getenv("KOLT_SOURCE_DIR");
-    std::string source = std::string(base ? base : ".") + "/samples/KOLTFEND.RPD";
-    test_machine::SetAdministrator(true);  // the contexts are measured as an administrator's
-    if (!test_machine::InstallDriverFromHostFile(u"KOLT Bench Driver", source, u"KOLTFEND.RPD") ||
-        !test_machine::AddPrinter(u"Bench", u"KOLT Bench Driver"))
-      return HANDLE{nullptr};
-    HANDLE opened = test_machine::OpenPrinterHandle(u"Bench");
-    if (opened) InitLibraryLocks();
-    return opened;
-  }();
-  return printer;
-}
-
-PrinterContext* Create(HANDLE printer) {
-  return CreatePrinterContext(printer, printer, nullptr, 0, 0x80000000, 0, nullptr, nullptr);
-}
+PrinterContext* Create(HANDLE printer) { return bench_sample::CreateSampleContext(printer); }
 
 void BM_CachedContext(benchmark::State& run) {
-  HANDLE printer = SamplePrinter();
+  HANDLE printer = BenchPrinter();
   PrinterContext* first = printer ? Create(printer) : nullptr;
   if (!first) {
     run.SkipWithError("no context");
@@ -58,7 +36,7 @@ void BM_CachedContext(benchmark::State& run) {
 BENCHMARK(BM_CachedContext)->Unit(benchmark::kMicrosecond);
 
 void BM_FreshContextImageCached(benchmark::State& run) {
-  HANDLE printer = SamplePrinter();
+  HANDLE printer = BenchPrinter();
   PrinterContext* first = printer ? Create(printer) : nullptr;
   if (!first) {
     run.SkipWithError("no context");
@@ -81,7 +59,7 @@ BENCHMARK(BM_FreshContextImageCached)->Unit(benchmark::kMicrosecond);
 // The heap that 100 live contexts add, per context (glibc's count of bytes in use), the
 // image already cached.
 void BM_MemoryPerContext(benchmark::State& run) {
-  HANDLE printer = SamplePrinter();
+  HANDLE printer = BenchPrinter();
   if (!printer) {
     run.SkipWithError("no printer");
     return;

@@ -260,12 +260,15 @@ WINSUB_API BOOL OpenPrinterW(LPWSTR name, PHANDLE printer, LPPRINTER_DEFAULTSW d
 
 WINSUB_API BOOL ClosePrinter(HANDLE printer) {
   Count("ClosePrinter");
-  std::lock_guard<std::mutex> guard(gHandlesLock);
   auto* h = static_cast<PrinterHandle*>(printer);
-  if (printer == nullptr || LiveHandles().erase(h) == 0) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
+  {
+    std::lock_guard<std::mutex> guard(gHandlesLock);
+    if (printer == nullptr || LiveHandles().erase(h) == 0) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
   }
+  winsub::internal::ForgetOpenJob(printer);
   delete h;
   return TRUE;
 }

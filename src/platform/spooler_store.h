@@ -12,6 +12,9 @@ namespace winsub::internal {
 // Defined in spooler.cpp for the spooler's other files.
 void CountSpoolerCall(const char* function);
 bool IsPrinterHandle(void* printer);
+// Defined in gdi/print_jobs.cpp: a closed handle's open document ends with it, so that a
+// later handle at the same address starts clean.
+void ForgetOpenJob(void* printer);
 
 inline const char16_t kSpoolEnvironment[] = u"Windows x64";
 inline const char16_t kDriverDirectory[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";

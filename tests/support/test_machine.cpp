@@ -45,10 +45,11 @@ bool InstallDriverFromHostFile(const std::u16string& driver, const std::string& 
   return InstallWithData(driver, hostPath, dataFileName);
 }
 
-bool AddPrinter(const std::u16string& name, const std::u16string& driver) {
+bool AddPrinter(const std::u16string& name, const std::u16string& driver, const std::string& devmode) {
   winsub::host::PrinterSpec spec;
   spec.name = name;
   spec.driver = driver;
+  spec.devmode = devmode;
   return winsub::host::AddPrinter(spec);
 }
 

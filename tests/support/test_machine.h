@@ -18,8 +18,9 @@ bool InstallDriver(const std::u16string& driver, const std::string& description,
 bool InstallDriverFromHostFile(const std::u16string& driver, const std::string& hostPath,
                                const std::u16string& dataFileName);
 
-// A local printer of an installed driver.
-bool AddPrinter(const std::u16string& name, const std::u16string& driver);
+// A local printer of an installed driver, with the DEVMODE bytes the spooler keeps for it
+// (none when empty).
+bool AddPrinter(const std::u16string& name, const std::u16string& driver, const std::string& devmode = {});
 // A client connection queue of that name to a printer on `server` (a network queue).
 bool AddConnection(const std::u16string& name, const std::u16string& server, const std::u16string& driver);
 // Opens a printer: with all access as an administrator would, or with the default access.

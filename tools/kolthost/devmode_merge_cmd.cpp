@@ -26,7 +26,6 @@ namespace {
 constexpr DWORD kValidateFlags = 0x8000008;
 constexpr DWORD kMergeFlags = 0x10008;
 constexpr DWORD kSmallestDevmode = 72;
-constexpr int kModelSlotDriverVersion = 1;
 
 int CommandFail(const char* command, const std::string& message) {
   std::fprintf(stderr, "kolthost: %s: %s\n", command, message.c_str());

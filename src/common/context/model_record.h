@@ -7,26 +7,28 @@ struct PrinterContext;
 
 // Model-record slots read by the common library.
 enum : int {
+  kModelSlotSpecVersion = 0,
+  kModelSlotDriverVersion = 1,
   kModelSlotUserIniName = 2,
   kModelSlotMaxCopies = 5,
-  // Defaults of the public DEVMODE fields.
-  kModelSlotDefaultOrientation = 11,
-  kModelSlotDefaultPaperSize = 12,
-  kModelSlotDefaultScale = 15,
-  kModelSlotDefaultCopies = 16,
-  kModelSlotDefaultSource = 17,
-  kModelSlotDefaultPrintQuality = 18,
-  kModelSlotDefaultColor = 19,
-  kModelSlotDefaultDuplex = 20,
-  kModelSlotDefaultTTOption = 22,
-  kModelSlotDefaultICMMethod = 25,
-  kModelSlotDefaultICMIntent = 26,
-  kModelSlotDefaultMediaType = 27,
-  kModelSlotDefaultDitherType = 28,
+  kModelSlotDefaultFields = 4,
+  // The public-field defaults, in field order from dmOrientation to dmCollate.
+  kModelSlotFirstPublicDefault = 11,
+  kModelSlotDefaultFormName = 24,
+  // dmICMMethod, dmICMIntent, dmMediaType and dmDitherType.
+  kModelSlotFirstIcmDefault = 25,
   kModelSlotPrivateSignature = 33,
   kModelSlotPrivateVersion = 35,
   kModelSlotMachineId = 36,
   kModelSlotDriverType = 37,
+  // Defaults the item default handlers write.
+  kModelSlotDefaultResolutionW = 38,
+  kModelSlotDefaultResolutionH = 39,
+  kModelSlotDefaultLanguage = 40,
+  kModelSlotDefaultDspLanguage = 41,
+  kModelSlotDefaultDspUnit = 42,
+  kModelSlotDefaultPrintArea = 44,
+  kModelSlotKoltVersion = 45,
   kModelSlotCdcVersion = 47,
   kModelSlotZpjlVersion = 48,
   kModelSlotFallbackDriverName = 49,

@@ -124,9 +124,9 @@ void UpgradeInPlace(BYTE* work, BYTE* saved, PrinterContext* context) {
 int ClassifyIncomingDevmode(const BYTE* devmode, PrinterContext* context) {
   if (!devmode || !ValidatePrivateDevmode(devmode, context)) return 2;
   if (IsDevmodeHeaderCurrent(devmode)) return 0;
-  // Only an older version of this model's layout is read; a newer or otherwise different
-  // private part is another layout to us.
-  if (IsDevmodeSameModel(devmode) && CompareDevmodeVersion(devmode) == 1) return 1;
+  // Only an older version of this model's layout, of our private size, is read; a newer or
+  // otherwise different private part is another layout to us.
+  if (IsDevmodeSameModelAndSize(devmode) && CompareDevmodeVersion(devmode) == 1) return 1;
   return 2;
 }
 

@@ -93,6 +93,11 @@ DWORD SetItemValueOrText(PrinterContext* context, WORD settingId, INT_PTR value)
   DWORD type = DescriptorType(item->descriptor);
   bool text = type >= kItemTypeAnsiText && type <= 15 && type != 9 && type != 12;
   if (!text) return SetItemMappedValue(context, item, value);
+  // String id 0 names no string: the text is emptied without asking the resource DLL.
+  if (value == 0) {
+    SetItemText(context, item, u"");
+    return 0;
+  }
   if (!context->workArea) return 0;
   WCHAR* scratch = context->workArea->scratchText;
   LoadResourceString(context, static_cast<UINT>(value), scratch, kScratchTextChars, 1);

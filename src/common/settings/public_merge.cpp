@@ -42,6 +42,21 @@ constexpr DWORD kMergeNoResolutionDrop = 0x10000000;
 constexpr LONG kFirstUserQuality = 32, kLastUserQuality = 39, kCustomUserQuality = 160;
 constexpr DWORD kFormNameChars = 32;
 
+// Model slots of the public-field defaults.
+constexpr int kModelSlotDefaultOrientation = kModelSlotFirstPublicDefault;
+constexpr int kModelSlotDefaultPaperSize = kModelSlotFirstPublicDefault + 1;
+constexpr int kModelSlotDefaultScale = kModelSlotFirstPublicDefault + 4;
+constexpr int kModelSlotDefaultCopies = kModelSlotFirstPublicDefault + 5;
+constexpr int kModelSlotDefaultSource = kModelSlotFirstPublicDefault + 6;
+constexpr int kModelSlotDefaultPrintQuality = kModelSlotFirstPublicDefault + 7;
+constexpr int kModelSlotDefaultColor = kModelSlotFirstPublicDefault + 8;
+constexpr int kModelSlotDefaultDuplex = kModelSlotFirstPublicDefault + 9;
+constexpr int kModelSlotDefaultTTOption = kModelSlotFirstPublicDefault + 11;
+constexpr int kModelSlotDefaultICMMethod = kModelSlotFirstIcmDefault;
+constexpr int kModelSlotDefaultICMIntent = kModelSlotFirstIcmDefault + 1;
+constexpr int kModelSlotDefaultMediaType = kModelSlotFirstIcmDefault + 2;
+constexpr int kModelSlotDefaultDitherType = kModelSlotFirstIcmDefault + 3;
+
 constexpr size_t kOrientationAt = offsetof(DEVMODEW, dmOrientation);
 constexpr size_t kPaperSizeAt = offsetof(DEVMODEW, dmPaperSize);
 constexpr size_t kPaperLengthAt = offsetof(DEVMODEW, dmPaperLength);

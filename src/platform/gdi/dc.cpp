@@ -2,6 +2,7 @@
 // band replay on a banding surface), reset, deletion, escapes and the configuration
 // DLL's document events.
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -120,6 +121,81 @@ struct EscapeEvent {
   const void* input;
 };
 
+// The attributes a journalled call draws with, as they were when it was made: pen, brush
+// and font by value (a pattern with bits of its own, as the brush may be deleted before
+// the page ends), the colours, modes and clip.
+struct Attributes {
+  GdiObj pen, brush, font;
+  COLORREF textColor, bkColor;
+  INT bkMode, rop2, fillMode;
+  POINTL brushOrigin;
+  bool hasClip;
+  std::vector<RECTL> clip;
+  Attributes(const Attributes&) = delete;
+  Attributes& operator=(const Attributes&) = delete;
+  explicit Attributes(const Dc* dc)
+      : pen(Detached(dc->pen)),
+        brush(Detached(dc->brush)),
+        font(Detached(dc->font)),
+        textColor(dc->textColor),
+        bkColor(dc->bkColor),
+        bkMode(dc->bkMode),
+        rop2(dc->rop2),
+        fillMode(dc->fillMode),
+        brushOrigin(dc->brushOrigin),
+        hasClip(dc->hasClip),
+        clip(dc->clip) {}
+  ~Attributes() {
+    ReleaseBrushObjects(&brush);
+    if (brush.pattern) EngDeleteSurface(brush.pattern);
+  }
+  static GdiObj Detached(const GdiObj* obj) {
+    GdiObj copy = *obj;
+    copy.stock = false;
+    copy.selected = 0;
+    copy.realized = nullptr;
+    copy.realizedFor = nullptr;
+    copy.realizedXlate = nullptr;
+    copy.pattern = obj->pattern ? CopySurface(obj->pattern) : nullptr;
+    copy.surface = nullptr;
+    return copy;
+  }
+};
+
+// Puts a journalled call's attributes into the DC for its replay, and the DC's own back.
+class ReplayAttributes {
+ public:
+  ReplayAttributes(Dc* dc, Attributes* a)
+      : dc_(dc), pen_(dc->pen), brush_(dc->brush), font_(dc->font), hasClip_(dc->hasClip), clip_(dc->clip) {
+    colors_[0] = dc->textColor, colors_[1] = dc->bkColor;
+    modes_[0] = dc->bkMode, modes_[1] = dc->rop2, modes_[2] = dc->fillMode;
+    origin_ = dc->brushOrigin;
+    dc->pen = &a->pen, dc->brush = &a->brush, dc->font = &a->font;
+    dc->textColor = a->textColor, dc->bkColor = a->bkColor;
+    dc->bkMode = a->bkMode, dc->rop2 = a->rop2, dc->fillMode = a->fillMode;
+    dc->brushOrigin = a->brushOrigin;
+    dc->hasClip = a->hasClip, dc->clip = a->clip;
+  }
+  ~ReplayAttributes() {
+    dc_->pen = pen_, dc_->brush = brush_, dc_->font = font_;
+    dc_->textColor = colors_[0], dc_->bkColor = colors_[1];
+    dc_->bkMode = modes_[0], dc_->rop2 = modes_[1], dc_->fillMode = modes_[2];
+    dc_->brushOrigin = origin_;
+    dc_->hasClip = hasClip_, dc_->clip = std::move(clip_);
+  }
+  ReplayAttributes(const ReplayAttributes&) = delete;
+  ReplayAttributes& operator=(const ReplayAttributes&) = delete;
+
+ private:
+  Dc* dc_;
+  GdiObj *pen_, *brush_, *font_;
+  bool hasClip_;
+  std::vector<RECTL> clip_;
+  COLORREF colors_[2];
+  INT modes_[3];
+  POINTL origin_;
+};
+
 // The page as bands: the driver gives each band's origin until (-1, -1).
 bool ReplayBands(Dc* dc, SURFOBJ* so) {
   auto startBanding = Driver<PFN_DrvStartBanding>(dc, INDEX_DrvStartBanding);
@@ -172,7 +248,11 @@ PFN HookOf(Dc* dc, ULONG index, FLONG hook) {
 BOOL Submit(Dc* dc, DrawCall call) {
   Surface* surface = dc->printer ? SurfaceOf(dc->hsurf) : nullptr;
   if (surface && surface->banding) {
-    dc->journal.push_back(std::move(call));
+    auto attributes = std::make_shared<Attributes>(dc);
+    dc->journal.push_back([attributes, call = std::move(call)](Dc* d, POINTL origin) {
+      ReplayAttributes use(d, attributes.get());
+      return call(d, origin);
+    });
     return TRUE;
   }
   return call(dc, POINTL{0, 0});

@@ -37,6 +37,23 @@ struct GdiObj {
   HSURF surface = nullptr;
 };
 
+// A figure of lines and cubic Béziers in device units, as GDI hands it to the path hooks.
+struct Segment {
+  bool bezier;
+  std::vector<POINTL> points;  // Béziers: three per curve
+};
+struct Figure {
+  POINTL start;
+  std::vector<Segment> segments;
+  bool closed;
+};
+Figure LinesFigure(std::vector<POINTL> points, bool closed);
+Figure BezierFigure(std::vector<POINTL> points);
+
+// The path bracket of a DC: open between BeginPath and EndPath, then closed until a path
+// call uses it.
+enum PathState { kNoPath, kPathOpen, kPathClosed };
+
 struct Dc;
 // One drawing call, run at once or replayed per band with the band's origin.
 using DrawCall = std::function<BOOL(Dc*, POINTL)>;
@@ -76,6 +93,11 @@ struct Dc {
   bool hasClip = false;
   std::vector<RECTL> clip;
   CLIPOBJ* clipObj = nullptr;  // the clip as last handed to the driver, until it changes
+  // the current position and the path
+  POINTL current = {0, 0};
+  PathState pathState = kNoPath;
+  std::vector<Figure> path;
+  bool figureOpen = false;  // the last figure of the path takes further segments
 };
 
 Dc* DcOf(HDC hdc);
@@ -92,6 +114,9 @@ CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned);
 BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned);
 void ReleaseBrushObjects(GdiObj* brush);
 FONTOBJ* FontFor(Dc* dc);
+// A copy of an engine bitmap with its bits and palette, so that a banded replay sees the
+// bits as they were at the call; null when the surface has no bits.
+HSURF CopySurface(HSURF hsurf);
 // A DIB as an engine bitmap with its palette (the bits copied).
 HSURF SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage);
 // Stock pen, brush and font of a new DC, and their release with it.
@@ -100,4 +125,15 @@ void ReleaseDcObjects(Dc* dc);
 void RegisterMemoryDc(Dc* dc);
 // 28.4 coordinates refuse what does not fit.
 bool FitsFix(LONG v);
+// The figures as an engine path in 28.4 units relative to offset.
+PATHOBJ* BuildPath(const std::vector<Figure>& figures, POINTL offset);
+// The figures drawn now (or journalled for the bands): stroked with the pen, filled with
+// the brush, through the path hooks or the engine.
+BOOL SubmitFigures(HDC hdc, const std::vector<Figure>& figures, bool fill, bool stroke);
+// The clip of a DC after combining it with rects by RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF or
+// RGN_COPY; a DC without a clip counts as its whole page.
+INT CombineClip(Dc* dc, const std::vector<RECTL>& rects, INT mode);
+// Rectangle lists as regions: the set operation of a and b, as rectangles that do not
+// overlap, top-down and left to right, rows of equal runs merged.
+std::vector<RECTL> CombineRects(const std::vector<RECTL>& a, const std::vector<RECTL>& b, INT mode);
 }  // namespace winsub::gdi

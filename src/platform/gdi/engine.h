@@ -2,6 +2,7 @@
 // Every object a driver sees is the first member of an engine record, so that the engine
 // finds its record from the pointer it handed out and refuses pointers it never made.
 #pragma once
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -144,6 +145,11 @@ ULONG ApplyRop3(ULONG rop3, ULONG p, ULONG s, ULONG d);
 // Fills the polygons (28.4 points, each closed implicitly) with the scanline rasteriser.
 void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
                   bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix);
+// Calls span(row, x0, x1) for each run of pixels [x0, x1) inside the polygons on the rows
+// from firstRow to lastRow (pixel centres sampled, as the fills are); runs of one row come
+// left to right and may touch.
+void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
+                  LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span);
 // The figures of a path flattened to polylines; closed tells whether each is closed.
 void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed);
 // 28.4 values beyond this magnitude are refused by the DC (27 bits of integer part).

@@ -9,12 +9,6 @@
 
 namespace winsub::gdi {
 namespace {
-struct Figure {
-  std::vector<POINTL> points;
-  bool closed;
-  bool bezier;
-};
-
 template <class F>
 F Hook(Dc* dc, ULONG index, FLONG hook) {
   return winsub::ddi::PfnAs<F>(HookOf(dc, index, hook));
@@ -43,9 +37,13 @@ struct CallObjects {
   }
 };
 
-bool PointsFit(const POINT* points, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (!FitsFix(points[i].x) || !FitsFix(points[i].y)) return false;
+bool FiguresFit(const std::vector<Figure>& figures) {
+  auto fits = [](const POINTL& p) { return FitsFix(p.x) && FitsFix(p.y); };
+  for (const Figure& f : figures) {
+    if (!fits(f.start)) return false;
+    for (const Segment& s : f.segments)
+      if (!std::all_of(s.points.begin(), s.points.end(), fits)) return false;
+  }
   return true;
 }
 
@@ -55,22 +53,29 @@ bool Ready(Dc* dc) {
   return false;
 }
 
+}  // namespace
+
 PATHOBJ* BuildPath(const std::vector<Figure>& figures, POINTL offset) {
   PATHOBJ* path = EngCreatePath();
+  auto fix = [offset](const POINTL& p) { return POINTFIX{(p.x - offset.x) * 16, (p.y - offset.y) * 16}; };
+  std::vector<POINTFIX> points;
   for (const Figure& f : figures) {
-    if (f.points.empty()) continue;
-    std::vector<POINTFIX> fix;
-    for (const POINTL& p : f.points) fix.push_back(POINTFIX{(p.x - offset.x) * 16, (p.y - offset.y) * 16});
-    PATHOBJ_bMoveTo(path, fix[0]);
-    if (f.bezier)
-      PATHOBJ_bPolyBezierTo(path, fix.data() + 1, static_cast<ULONG>((fix.size() - 1) / 3 * 3));
-    else
-      PATHOBJ_bPolyLineTo(path, fix.data() + 1, static_cast<ULONG>(fix.size() - 1));
+    if (f.segments.empty()) continue;
+    PATHOBJ_bMoveTo(path, fix(f.start));
+    for (const Segment& segment : f.segments) {
+      points.clear();
+      for (const POINTL& p : segment.points) points.push_back(fix(p));
+      if (segment.bezier)
+        PATHOBJ_bPolyBezierTo(path, points.data(), static_cast<ULONG>(points.size() / 3 * 3));
+      else
+        PATHOBJ_bPolyLineTo(path, points.data(), static_cast<ULONG>(points.size()));
+    }
     if (f.closed) PATHOBJ_bCloseFigure(path);
   }
   return path;
 }
 
+namespace {
 // The pen as line attributes: cosmetic one-pixel lines with their styles, or geometric
 // wide lines.
 void LineAttrsOf(const GdiObj* pen, LINEATTRS* la, std::vector<FLOAT_LONG>* styles) {
@@ -149,17 +154,17 @@ BOOL DrawFigures(Dc* dc, POINTL offset, const std::vector<Figure>& figures, bool
   return ok;
 }
 
-BOOL SubmitFigures(HDC hdc, const std::vector<Figure>& figures, bool fill, bool stroke) {
+// Inside a path bracket the figures join the path; otherwise they are drawn.
+BOOL DrawOrRecord(HDC hdc, std::vector<Figure> figures, bool fill, bool stroke) {
   Dc* dc = DcOf(hdc);
-  if (!Ready(dc)) return FALSE;
-  for (const Figure& f : figures)
-    if (!PointsFit(f.points.data(), f.points.size())) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
-    }
-  return Submit(dc, [figures, fill, stroke](Dc* d, POINTL offset) {
-    return DrawFigures(d, offset, figures, fill, stroke);
-  });
+  if (!dc || dc->pathState != kPathOpen) return SubmitFigures(hdc, figures, fill, stroke);
+  if (!FiguresFit(figures)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (Figure& f : figures) dc->path.push_back(std::move(f));
+  dc->figureOpen = false;
+  return TRUE;
 }
 
 ROP4 Rop4Of(DWORD rop) {
@@ -231,27 +236,6 @@ BOOL DrawBlit(Dc* dc, POINTL offset, const Blit& b, HSURF sourceSurface, HSURF m
   return ok;
 }
 
-// Blits keep their own copy of a source that is not theirs, so that a banded replay sees
-// the bits as they were at the call.
-HSURF CopySurface(HSURF hsurf) {
-  SURFOBJ* so = EngLockSurface(hsurf);
-  if (!so || !so->pvBits) return nullptr;
-  HSURF copy = reinterpret_cast<HSURF>(EngCreateBitmap(so->sizlBitmap, so->lDelta, so->iBitmapFormat,
-                                                       so->lDelta > 0 ? BMF_TOPDOWN : 0, nullptr));
-  if (!copy) return nullptr;
-  SURFOBJ* out = EngLockSurface(copy);
-  std::copy(static_cast<BYTE*>(so->pvBits), static_cast<BYTE*>(so->pvBits) + so->cjBits,
-            static_cast<BYTE*>(out->pvBits));
-  Palette* palette = PaletteOf(winsub::ddi::SurfacePalette(hsurf));
-  if (palette) {
-    HPALETTE clone = EngCreatePalette(palette->mode, static_cast<ULONG>(palette->colors.size()),
-                                      palette->colors.empty() ? nullptr : palette->colors.data(),
-                                      palette->red, palette->green, palette->blue);
-    winsub::ddi::SetSurfacePalette(copy, clone);
-  }
-  return copy;
-}
-
 BOOL SubmitBlit(Dc* dc, const Blit& blit, HSURF source, HSURF mask, bool ownsSource) {
   if (!FitsFix(blit.dest.left) || !FitsFix(blit.dest.top) || !FitsFix(blit.dest.right) ||
       !FitsFix(blit.dest.bottom)) {
@@ -277,6 +261,53 @@ HSURF SelectedSurface(HDC hdc) {
   return src && src->bitmap ? src->bitmap->surface : nullptr;
 }
 }  // namespace
+
+HSURF CopySurface(HSURF hsurf) {
+  SURFOBJ* so = EngLockSurface(hsurf);
+  if (!so || !so->pvBits) return nullptr;
+  HSURF copy = reinterpret_cast<HSURF>(EngCreateBitmap(so->sizlBitmap, so->lDelta, so->iBitmapFormat,
+                                                       so->lDelta > 0 ? BMF_TOPDOWN : 0, nullptr));
+  if (!copy) return nullptr;
+  SURFOBJ* out = EngLockSurface(copy);
+  std::copy(static_cast<BYTE*>(so->pvBits), static_cast<BYTE*>(so->pvBits) + so->cjBits,
+            static_cast<BYTE*>(out->pvBits));
+  Palette* palette = PaletteOf(winsub::ddi::SurfacePalette(hsurf));
+  if (palette) {
+    HPALETTE clone = EngCreatePalette(palette->mode, static_cast<ULONG>(palette->colors.size()),
+                                      palette->colors.empty() ? nullptr : palette->colors.data(),
+                                      palette->red, palette->green, palette->blue);
+    winsub::ddi::SetSurfacePalette(copy, clone);
+  }
+  return copy;
+}
+
+Figure LinesFigure(std::vector<POINTL> points, bool closed) {
+  Figure f{points.empty() ? POINTL{0, 0} : points.front(), {}, closed};
+  if (points.size() > 1)
+    f.segments.push_back(Segment{false, std::vector<POINTL>(points.begin() + 1, points.end())});
+  return f;
+}
+
+Figure BezierFigure(std::vector<POINTL> points) {
+  Figure f{points.empty() ? POINTL{0, 0} : points.front(), {}, false};
+  if (points.size() > 1)
+    f.segments.push_back(Segment{true, std::vector<POINTL>(points.begin() + 1, points.end())});
+  return f;
+}
+
+BOOL SubmitFigures(HDC hdc, const std::vector<Figure>& figures, bool fill, bool stroke) {
+  Dc* dc = DcOf(hdc);
+  if (!Ready(dc)) return FALSE;
+  if (!FiguresFit(figures)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (std::all_of(figures.begin(), figures.end(), [](const Figure& f) { return f.segments.empty(); }))
+    return TRUE;
+  return Submit(dc, [figures, fill, stroke](Dc* d, POINTL offset) {
+    return DrawFigures(d, offset, figures, fill, stroke);
+  });
+}
 }  // namespace winsub::gdi
 
 using namespace winsub::gdi;
@@ -292,13 +323,12 @@ WINSUB_API BOOL Rectangle(HDC hdc, INT left, INT top, INT right, INT bottom) {
   INT l = std::min(left, right), r = std::max(left, right), t = std::min(top, bottom),
       b = std::max(top, bottom);
   if (r - l < 2 || b - t < 2) return TRUE;
-  return SubmitFigures(hdc, {Figure{{{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true, false}}, true,
-                       true);
+  return DrawOrRecord(hdc, {LinesFigure({{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true)}, true, true);
 }
 
 WINSUB_API BOOL Polygon(HDC hdc, const POINT* apt, INT cpt) {
   if (!apt || cpt < 2) return FALSE;
-  return SubmitFigures(hdc, {Figure{std::vector<POINTL>(apt, apt + cpt), true, false}}, true, true);
+  return DrawOrRecord(hdc, {LinesFigure(std::vector<POINTL>(apt, apt + cpt), true)}, true, true);
 }
 
 WINSUB_API BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, INT csz) {
@@ -307,15 +337,15 @@ WINSUB_API BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, INT csz) 
   const POINT* p = apt;
   for (INT i = 0; i < csz; ++i) {
     if (asz[i] < 2) return FALSE;
-    figures.push_back(Figure{std::vector<POINTL>(p, p + asz[i]), true, false});
+    figures.push_back(LinesFigure(std::vector<POINTL>(p, p + asz[i]), true));
     p += asz[i];
   }
-  return SubmitFigures(hdc, figures, true, true);
+  return DrawOrRecord(hdc, figures, true, true);
 }
 
 WINSUB_API BOOL Polyline(HDC hdc, const POINT* apt, INT cpt) {
   if (!apt || cpt < 2) return FALSE;
-  return SubmitFigures(hdc, {Figure{std::vector<POINTL>(apt, apt + cpt), false, false}}, false, true);
+  return DrawOrRecord(hdc, {LinesFigure(std::vector<POINTL>(apt, apt + cpt), false)}, false, true);
 }
 
 WINSUB_API BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt) {
@@ -323,7 +353,7 @@ WINSUB_API BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return SubmitFigures(hdc, {Figure{std::vector<POINTL>(apt, apt + cpt), false, true}}, false, true);
+  return DrawOrRecord(hdc, {BezierFigure(std::vector<POINTL>(apt, apt + cpt))}, false, true);
 }
 
 WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
@@ -331,6 +361,11 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
   Dc* dc = DcOf(hdc);
   if (!Ready(dc) || (c && !lpString) || ((options & ETO_OPAQUE) && !lprect) || !FitsFix(x) || !FitsFix(y)) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // Text does not become outlines in a path: it is refused there rather than drawn.
+  if (dc->pathState == kPathOpen) {
+    SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
   FONTOBJ* font = FontFor(dc);

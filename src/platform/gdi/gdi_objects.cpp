@@ -379,25 +379,16 @@ WINSUB_API HRGN CreateRectRgn(INT x1, INT y1, INT x2, INT y2) {
   return NewObject(obj);
 }
 
-// RGN_OR takes the two rectangle lists as they are: callers give regions that do not overlap.
 WINSUB_API INT CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, INT iMode) {
   GdiObj* dst = ObjOf(hrgnDst);
   GdiObj* a = ObjOf(hrgnSrc1);
   GdiObj* b = ObjOf(hrgnSrc2);
-  if (!dst || !a || (iMode != RGN_COPY && !b)) return ERROR_REGION;
-  std::vector<RECTL> rects;
-  if (iMode == RGN_COPY) {
-    rects = a->rects;
-  } else if (iMode == RGN_AND) {
-    rects = IntersectAll(a->rects, b->rects);
-  } else if (iMode == RGN_OR) {
-    rects = a->rects;
-    rects.insert(rects.end(), b->rects.begin(), b->rects.end());
-  } else {
+  auto isRegion = [](const GdiObj* o) { return o && o->kind == kGdiRegion; };
+  if (!isRegion(dst) || !isRegion(a) || (iMode != RGN_COPY && !isRegion(b)) || iMode < RGN_AND ||
+      iMode > RGN_COPY)
     return ERROR_REGION;
-  }
-  dst->rects = rects;
-  return RegionType(rects);
+  dst->rects = iMode == RGN_COPY ? a->rects : CombineRects(a->rects, b->rects, iMode);
+  return RegionType(dst->rects);
 }
 
 WINSUB_API HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE, DWORD) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine_db.h"
+#include "spooler_store.h"
 #include "winsub/clock.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
@@ -108,6 +109,13 @@ size_t TextBytes(std::initializer_list<const std::u16string*> texts) {
   return n;
 }
 }  // namespace
+
+namespace winsub::internal {
+void ForgetOpenJob(void* printer) {
+  std::lock_guard<std::mutex> guard(gOpenLock);
+  OpenJobs().erase(printer);
+}
+}  // namespace winsub::internal
 
 WINSUB_API DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo) {
   std::u16string name = PrinterName(printer);

@@ -139,8 +139,8 @@ bool ValidDrawing(SURFOBJ* pso, PATHOBJ* ppo) {
 }
 }  // namespace
 
-void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
-                  bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
+void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
+                  LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span) {
   std::vector<Edge> edges;
   double top = 1e300, bottom = -1e300;
   for (const auto& polygon : polygons) {
@@ -157,8 +157,8 @@ void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POIN
     }
   }
   if (edges.empty()) return;
-  LONG firstRow = std::max<LONG>(0, static_cast<LONG>(std::ceil(top / 16)));
-  LONG lastRow = std::min<LONG>(pso->sizlBitmap.cy - 1, static_cast<LONG>(std::ceil(bottom / 16)) - 1);
+  firstRow = std::max<LONG>(firstRow, static_cast<LONG>(std::ceil(top / 16)));
+  lastRow = std::min<LONG>(lastRow, static_cast<LONG>(std::ceil(bottom / 16)) - 1);
   std::vector<std::pair<double, int>> crossings;
   for (LONG row = firstRow; row <= lastRow; ++row) {
     double yc = row * 16.0;
@@ -174,15 +174,22 @@ void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POIN
       if (!inside) continue;
       LONG x0 = static_cast<LONG>(std::ceil(crossings[i].first / 16));
       LONG x1 = static_cast<LONG>(std::ceil(crossings[i + 1].first / 16));
-      for (const RECTL& r : ClipRects(pso, pco, RECTL{x0, row, x1, row + 1}))
-        for (LONG x = r.left; x < r.right; ++x) {
-          ULONG d = ReadPixel(pso, x, row);
-          WritePixel(
-              pso, x, row,
-              ApplyRop2(mix & 0xFF, BrushPixel(pbo, brushOrigin, x, row), d) & PixelMask(pso->iBitmapFormat));
-        }
+      if (x0 < x1) span(row, x0, x1);
     }
   }
+}
+
+void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
+                  bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
+  PolygonSpans(polygons, winding, 0, pso->sizlBitmap.cy - 1, [&](LONG row, LONG x0, LONG x1) {
+    for (const RECTL& r : ClipRects(pso, pco, RECTL{x0, row, x1, row + 1}))
+      for (LONG x = r.left; x < r.right; ++x) {
+        ULONG d = ReadPixel(pso, x, row);
+        WritePixel(
+            pso, x, row,
+            ApplyRop2(mix & 0xFF, BrushPixel(pbo, brushOrigin, x, row), d) & PixelMask(pso->iBitmapFormat));
+      }
+  });
 }
 }  // namespace winsub::gdi
 

@@ -154,6 +154,8 @@ typedef struct tagBITMAPINFO {
 #define COMPLEXREGION 3
 #define RGN_AND 1
 #define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
 #define RGN_COPY 5
 
 // ---- Device contexts -------------------------------------------------------------------------
@@ -204,6 +206,25 @@ WINSUB_API BOOL Polygon(HDC hdc, const POINT* apt, INT cpt);
 WINSUB_API BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, INT csz);
 WINSUB_API BOOL Polyline(HDC hdc, const POINT* apt, INT cpt);
 WINSUB_API BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt);
+// The current position, and lines and Béziers from it.
+WINSUB_API BOOL MoveToEx(HDC hdc, INT x, INT y, POINT* lppt);
+WINSUB_API BOOL GetCurrentPositionEx(HDC hdc, POINT* lppt);
+WINSUB_API BOOL LineTo(HDC hdc, INT x, INT y);
+WINSUB_API BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt);
+WINSUB_API BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
+// Paths: between BeginPath and EndPath the figure calls above (and Rectangle, Polygon,
+// PolyPolygon, Polyline, PolyBezier) add figures instead of drawing; StrokePath, FillPath,
+// StrokeAndFillPath and SelectClipPath then use the path once. Fills close open figures.
+WINSUB_API BOOL BeginPath(HDC hdc);
+WINSUB_API BOOL EndPath(HDC hdc);
+WINSUB_API BOOL AbortPath(HDC hdc);
+WINSUB_API BOOL CloseFigure(HDC hdc);
+WINSUB_API BOOL StrokePath(HDC hdc);
+WINSUB_API BOOL FillPath(HDC hdc);
+WINSUB_API BOOL StrokeAndFillPath(HDC hdc);
+// The path's inside (by the DC's fill mode) combined with the clip by RGN_AND, RGN_OR,
+// RGN_XOR, RGN_DIFF or RGN_COPY.
+WINSUB_API BOOL SelectClipPath(HDC hdc, INT mode);
 WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                             const INT* lpDx);
 WINSUB_API BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1, INT y1, DWORD rop);

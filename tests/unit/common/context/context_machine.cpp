@@ -43,8 +43,8 @@ HANDLE ContextTest::OpenAnother(const std::u16string& name) {
   return printer;
 }
 
-HANDLE ContextTest::AddPrinter(const std::u16string& name) {
-  EXPECT_TRUE(test_machine::AddPrinter(name, kDriverName));
+HANDLE ContextTest::AddPrinter(const std::u16string& name, const std::string& devmode) {
+  EXPECT_TRUE(test_machine::AddPrinter(name, kDriverName, devmode));
   return OpenAnother(name);
 }
 

@@ -18,8 +18,9 @@ class ContextTest : public MachineTest {
   static const char kDescription[];
   // Installs (or replaces) the driver with a description file of that text.
   void InstallDriver(const std::string& description);
-  // Adds a local printer of the driver and opens a handle to it.
-  HANDLE AddPrinter(const std::u16string& name);
+  // Adds a local printer of the driver, with the DEVMODE bytes the spooler keeps for it (none
+  // when empty), and opens a handle to it.
+  HANDLE AddPrinter(const std::u16string& name, const std::string& devmode = {});
   HANDLE OpenAnother(const std::u16string& name);
   void Advance(unsigned long long ms);
   PrinterContext* Acquire(HANDLE printer, WORD flags = 0, DWORD mode = 0x80000000, int variant = 0);

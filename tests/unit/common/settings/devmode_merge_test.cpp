@@ -64,6 +64,13 @@ TEST_F(DevmodeMergeTest, AnIncomingPrivatePartIsTakenOnlyWhenItIsOurs) {
        2},
       {"no signature", [](BYTE* d) { d[kPrivateSignatureAt] = 'Q'; }, 2},
       {"newer private version", [](BYTE* d) { winsub::StoreU32(d + kPrivateVersionAt, 331); }, 2},
+      {"older private version", [](BYTE* d) { winsub::StoreU32(d + kPrivateVersionAt, 329); }, 1},
+      {"older version of another private size",
+       [](BYTE* d) {
+         winsub::StoreU32(d + kPrivateVersionAt, 329);
+         winsub::StoreU32(d + kPrivateSizeAt, 1018);
+       },
+       2},
   };
   for (const Case& c : cases) {
     std::vector<BYTE> devmode(Image(), Image() + kDevmodeBytes);
@@ -121,12 +128,15 @@ TEST_F(DevmodeMergeTest, SupportBitsAreKeptOnlyUnderTheirFlag) {
 
 TEST_F(DevmodeMergeTest, ImageFormJobTakesTheImageFormSettings) {
   Set(kSetting_wdmImageFormJob, 1);
-  Set(kSetting_rdmFuncSelectScale, 1);
-  Set(kSetting_rdmExtOutput2A4Fit, 1);
-  ASSERT_EQ(MergeDevmode(context_, incoming_.data(), 0x20008), 1);
-  EXPECT_EQ(Get(kSetting_rdmFuncSelectScale), 0);
-  EXPECT_EQ(Get(kSetting_rdmExtOutput2A4Fit), 0);
-  EXPECT_EQ(Get(kSetting_rdmOutPaperSize), 1024);
+  for (DWORD flags : {0x8u, 0x20008u}) {
+    Set(kSetting_rdmFuncSelectScale, 1);
+    Set(kSetting_rdmExtOutput2A4Fit, 1);
+    incoming_.assign(Image(), Image() + kDevmodeBytes);  // the incoming settings carry them too
+    ASSERT_EQ(MergeDevmode(context_, incoming_.data(), flags), 1);
+    bool imageForm = flags & 0x20000;
+    EXPECT_EQ(Get(kSetting_rdmFuncSelectScale), imageForm ? 0 : 1) << flags;
+    EXPECT_EQ(Get(kSetting_rdmExtOutput2A4Fit), imageForm ? 0 : 1) << flags;
+  }
 }
 
 TEST_F(DevmodeMergeTest, EveryFlagSetOfTheDeliverablesRunsCleanWithAndWithoutADevmode) {
@@ -141,7 +151,7 @@ TEST_F(DevmodeMergeTest, EveryFlagSetOfTheDeliverablesRunsCleanWithAndWithoutADe
       EXPECT_TRUE(IsDevmodeHeaderCurrent(Image())) << flags;
       EXPECT_TRUE(ValidatePrivateDevmode(Image(), context_)) << flags;
       EXPECT_EQ(Out()->dmYResolution, Out()->dmPrintQuality) << flags;
-      EXPECT_EQ(context_->workArea->mergeState, flags);
+      if (flags & (0x8 | 0x2000000)) EXPECT_EQ(context_->workArea->mergeState, flags);
     }
   }
 }

@@ -17,10 +17,11 @@
 TEST_F(SettingsTest, AnsiTextIsCutAtTheFieldAndWideTextKeepsItsTerminator) {
   ASSERT_NE(Open(), nullptr);
   OptionItem* ansi = FindItemById(context_, kSetting_rdmIniFileName);  // 16 bytes
+  BYTE next = ItemValueAddress(context_, ansi)[16];
   BYTE* at = SetItemText(context_, ansi, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   ASSERT_NE(at, nullptr);
   EXPECT_EQ(std::memcmp(at, "ABCDEFGHIJKLMNOP", 16), 0);  // the field's size, no terminator
-  EXPECT_EQ(at[16], BYTE{0}) << "the byte after the field is another setting's";
+  EXPECT_EQ(at[16], next) << "the byte after the field is another setting's";
   WCHAR back[16 + 1];
   std::fill(std::begin(back), std::end(back), u'?');
   EXPECT_EQ(GetItemText(context_, ansi, back), at);

@@ -65,4 +65,21 @@ TEST_F(PrintJobsTest, StartDocRecordsTheJobAndGetJobAnswersBothLevels) {
   ClosePrinter(other);
   ClosePrinter(printer);
 }
+
+TEST_F(PrintJobsTest, ClosingAHandleEndsItsOpenDocument) {
+  HANDLE printer = OpenTestPrinter();
+  char16_t document[] = u"Left open";
+  DOC_INFO_1W doc = {document, nullptr, nullptr};
+  ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  ASSERT_TRUE(ClosePrinter(printer));
+  SetLastError(0);
+  EXPECT_FALSE(EndDocPrinter(printer));  // nothing left under the old handle's address
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  // A new handle, wherever it lands, starts without a document.
+  HANDLE again = OpenTestPrinter();
+  DWORD job = StartDocPrinterW(again, 1, reinterpret_cast<LPBYTE>(&doc));
+  EXPECT_NE(job, 0u);
+  EXPECT_TRUE(EndDocPrinter(again));
+  ClosePrinter(again);
+}
 }  // namespace

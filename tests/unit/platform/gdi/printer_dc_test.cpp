@@ -193,6 +193,227 @@ TEST_F(PrinterDcTest, EachDrawingCallReachesItsHookWithItsObjects) {
   DeleteDC(hdc);
 }
 
+TEST_F(PrinterDcTest, PathCallsReachThePathHooksAndTheClip) {
+  HDC hdc = StartedPage();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ oldBrush = SelectObject(hdc, red);
+  const POINT kLine[] = {{1, 1}, {5, 1}}, kCurve[] = {{1, 2}, {3, 2}, {4, 0}};
+  auto path = [&](const std::function<void()>& figures) {
+    BeginPath(hdc);
+    figures();
+    return EndPath(hdc);
+  };
+  auto triangle = [&] {
+    MoveToEx(hdc, 0, 0, nullptr);
+    LineTo(hdc, 10, 0);
+    LineTo(hdc, 0, 10);
+  };
+  struct Case {
+    const char* name;
+    std::function<BOOL()> draw;
+    Lines expected;
+  };
+  const Case kCases[] = {
+      {"closed figure stroked",
+       [&] {
+         path([&] {
+           MoveToEx(hdc, 1, 1, nullptr);
+           LineTo(hdc, 5, 1);
+           LineTo(hdc, 5, 4);
+           CloseFigure(hdc);
+         });
+         return StrokePath(hdc);
+       },
+       {"DrvStrokePath [16,16 80,16 80,64 z]clip=trivial pen=0 la=0 mix=D0D"}},
+      {"open figure filled closes",
+       [&] {
+         path(triangle);
+         return FillPath(hdc);
+       },
+       {"DrvFillPath [0,0 160,0 0,160 z]clip=trivial brush=FF0000 mix=D0D mode=1"}},
+      {"stroke and fill, winding",
+       [&] {
+         SetPolyFillMode(hdc, WINDING);
+         path(triangle);
+         BOOL ok = StrokeAndFillPath(hdc);
+         SetPolyFillMode(hdc, ALTERNATE);
+         return ok;
+       },
+       {"DrvStrokeAndFillPath [0,0 160,0 0,160 z]clip=trivial pen=0 brush=FF0000 mode=2"}},
+      {"lines then Béziers in one figure",
+       [&] {
+         path([&] {
+           MoveToEx(hdc, 0, 0, nullptr);
+           LineTo(hdc, 1, 0);
+           PolyBezierTo(hdc, kCurve, 3);
+         });
+         return StrokePath(hdc);
+       },
+       {"DrvStrokePath [0,0 16,0 b16,32 48,32 64,0 ]clip=trivial pen=0 la=0 mix=D0D"}},
+      {"figure calls join the bracket",
+       [&] {
+         path([&] {
+           Rectangle(hdc, 1, 2, 10, 8);
+           Polyline(hdc, kLine, 2);
+         });
+         return StrokePath(hdc);
+       },
+       {"DrvStrokePath [16,32 144,32 144,112 16,112 z][16,16 80,16 ]clip=trivial pen=0 la=0 mix=D0D"}},
+      {"LineTo outside a path strokes from the current position",
+       [&] {
+         MoveToEx(hdc, 2, 2, nullptr);
+         POINT at = {};
+         return LineTo(hdc, 6, 2) && GetCurrentPositionEx(hdc, &at) && at.x == 6 && at.y == 2;
+       },
+       {"DrvStrokePath [32,32 96,32 ]clip=trivial pen=0 la=0 mix=D0D"}},
+      {"rectangle path clips as one rectangle",
+       [&] {
+         path([&] { Rectangle(hdc, 0, 0, 11, 9); });
+         BOOL ok = SelectClipPath(hdc, RGN_COPY) && PatBlt(hdc, 0, 0, 4, 4, PATCOPY);
+         SelectClipRgn(hdc, nullptr);
+         return ok;
+       },
+       {"DrvBitBlt F0F0 src=0 mask=0 clip=rect(0,0,10,8) rect=0,0,4,4 brush=FF0000"}},
+      {"triangle path clips as a complex region",
+       [&] {
+         path(triangle);
+         BOOL ok = SelectClipPath(hdc, RGN_AND) && PatBlt(hdc, 0, 0, 4, 4, PATCOPY);
+         SelectClipRgn(hdc, nullptr);
+         return ok;
+       },
+       {"DrvBitBlt F0F0 src=0 mask=0 clip=complex(0,0,10,10) rect=0,0,4,4 brush=FF0000"}},
+  };
+  for (const Case& c : kCases) {
+    size_t mark = Calls().size();
+    EXPECT_TRUE(c.draw()) << c.name;
+    EXPECT_EQ(CallsFrom(mark), c.expected) << c.name;
+  }
+
+  POINT at = {};
+  struct Refusal {
+    const char* name;
+    std::function<BOOL()> call;
+    DWORD error;
+  };
+  const Refusal kRefusals[] = {
+      {"StrokePath without a path", [&] { return StrokePath(hdc); }, ERROR_CAN_NOT_COMPLETE},
+      {"EndPath without BeginPath", [&] { return EndPath(hdc); }, ERROR_CAN_NOT_COMPLETE},
+      {"FillPath inside the bracket",
+       [&] {
+         BeginPath(hdc);
+         triangle();
+         BOOL ok = FillPath(hdc);
+         AbortPath(hdc);
+         return ok;
+       },
+       ERROR_CAN_NOT_COMPLETE},
+      {"CloseFigure without a figure",
+       [&] {
+         BeginPath(hdc);
+         BOOL ok = CloseFigure(hdc);
+         AbortPath(hdc);
+         return ok;
+       },
+       ERROR_CAN_NOT_COMPLETE},
+      {"a path is used once",
+       [&] {
+         path(triangle);
+         StrokePath(hdc);
+         return StrokePath(hdc);
+       },
+       ERROR_CAN_NOT_COMPLETE},
+      {"text inside the bracket",
+       [&] {
+         BeginPath(hdc);
+         BOOL ok = ExtTextOutW(hdc, 0, 0, 0, nullptr, u"A", 1, nullptr);
+         AbortPath(hdc);
+         return ok;
+       },
+       ERROR_NOT_SUPPORTED},
+      {"a foreign DC", [&] { return BeginPath(reinterpret_cast<HDC>(&at)); }, ERROR_INVALID_PARAMETER},
+      {"Béziers by twos", [&] { return PolyBezierTo(hdc, kCurve, 2); }, ERROR_INVALID_PARAMETER},
+      {"LineTo beyond 28.4", [&] { return LineTo(hdc, 0x800000, 0); }, ERROR_INVALID_PARAMETER},
+      {"MoveToEx beyond 28.4", [&] { return MoveToEx(hdc, 0, -0x800000, nullptr); }, ERROR_INVALID_PARAMETER},
+      {"clip mode unknown",
+       [&] {
+         path(triangle);
+         BOOL ok = SelectClipPath(hdc, 9);
+         AbortPath(hdc);
+         return ok;
+       },
+       ERROR_INVALID_PARAMETER},
+  };
+  for (const Refusal& r : kRefusals) {
+    SetLastError(0);
+    size_t mark = Calls().size();
+    BOOL ok = r.call();
+    EXPECT_FALSE(ok) << r.name;
+    EXPECT_EQ(GetLastError(), r.error) << r.name;
+    // Only the case that uses its path once draws (the first time).
+    EXPECT_LE(CallsFrom(mark).size(), 1u) << r.name;
+  }
+  SelectObject(hdc, oldBrush);
+  DeleteObject(red);
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+}
+
+TEST_F(PrinterDcTest, ClipPathsCombineAndHoldOnAMemoryBitmap) {
+  MemoryBitmap bitmap(12, 12);
+  auto white = [&](LONG x, LONG y) {
+    const BYTE* pixel = static_cast<const BYTE*>(bitmap.bits_) + y * 36 + x * 3;
+    return pixel[0] == 0xFF && pixel[1] == 0xFF && pixel[2] == 0xFF;
+  };
+  BeginPath(bitmap.dc);
+  MoveToEx(bitmap.dc, 0, 0, nullptr);
+  LineTo(bitmap.dc, 10, 0);
+  LineTo(bitmap.dc, 0, 10);
+  EndPath(bitmap.dc);
+  ASSERT_TRUE(SelectClipPath(bitmap.dc, RGN_COPY));
+  BeginPath(bitmap.dc);
+  Rectangle(bitmap.dc, 0, 0, 4, 4);  // the pixels 0 to 2 on both axes
+  EndPath(bitmap.dc);
+  ASSERT_TRUE(SelectClipPath(bitmap.dc, RGN_DIFF));
+  ASSERT_TRUE(PatBlt(bitmap.dc, 0, 0, 12, 12, WHITENESS));
+  struct Pixel {
+    LONG x, y;
+    bool white;
+  };
+  const Pixel kPixels[] = {{1, 1, false}, {3, 3, true},  {5, 1, true},
+                           {9, 0, true},  {6, 6, false}, {11, 11, false}};
+  for (const Pixel& p : kPixels) EXPECT_EQ(white(p.x, p.y), p.white) << p.x << "," << p.y;
+}
+
+TEST(RegionTest, EachCombinationCoversItsPixelsOnce) {
+  // A = (0,0)-(6,6) and B = (3,3)-(9,9) overlap; each mode's clip is drawn with an inverting
+  // blit, so a pixel covered twice by overlapping rectangles would come back black.
+  struct Case {
+    INT mode, type;
+    bool aOnly, both, bOnly;
+  };
+  const Case kCases[] = {{RGN_AND, SIMPLEREGION, false, true, false},
+                         {RGN_OR, COMPLEXREGION, true, true, true},
+                         {RGN_XOR, COMPLEXREGION, true, false, true},
+                         {RGN_DIFF, COMPLEXREGION, true, false, false},
+                         {RGN_COPY, SIMPLEREGION, true, true, false}};
+  for (const Case& c : kCases) {
+    MemoryBitmap bitmap(12, 12);
+    HRGN a = CreateRectRgn(0, 0, 6, 6), b = CreateRectRgn(3, 3, 9, 9), out = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(out, a, b, c.mode), c.type) << c.mode;
+    SelectClipRgn(bitmap.dc, out);
+    EXPECT_TRUE(PatBlt(bitmap.dc, 0, 0, 12, 12, DSTINVERT));
+    auto white = [&](LONG x, LONG y) {
+      return static_cast<const BYTE*>(bitmap.bits_)[y * 36 + x * 3] == 0xFF;
+    };
+    EXPECT_EQ(white(1, 1), c.aOnly) << c.mode;
+    EXPECT_EQ(white(4, 4), c.both) << c.mode;
+    EXPECT_EQ(white(7, 7), c.bOnly) << c.mode;
+    EXPECT_FALSE(white(10, 10)) << c.mode;
+    for (HRGN h : {a, b, out}) DeleteObject(h);
+  }
+}
+
 TEST_F(PrinterDcTest, ClipKindsPatternRealisedOnceAndOneFontUniqueness) {
   HDC hdc = StartedPage();
   BYTE packed[sizeof(BITMAPINFOHEADER) + 8 * 8 * 3] = {};
@@ -287,6 +508,31 @@ TEST_F(PrinterDcTest, ThreeBandPageReplaysEachCallPerBand) {
              "DrvNextBand -1"}));
   EndDoc(hdc);
   DeleteDC(hdc);
+}
+
+TEST_F(PrinterDcTest, BandReplayDrawsWithEachCallsOwnAttributes) {
+  ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "bands"));
+  HDC hdc = StartedPage();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  HGDIOBJ stock = SelectObject(hdc, red);
+  IntersectClipRect(hdc, 0, 0, 50, 50);
+  EXPECT_TRUE(PatBlt(hdc, 0, 0, 10, 10, PATCOPY));
+  SelectObject(hdc, blue);
+  EXPECT_TRUE(DeleteObject(red));  // gone before the page is replayed
+  SelectClipRgn(hdc, nullptr);
+  EXPECT_TRUE(PatBlt(hdc, 0, 0, 10, 10, PATCOPY));
+  size_t mark = Calls().size();
+  EXPECT_EQ(EndPage(hdc), 1);
+  Lines calls = CallsFrom(mark);
+  ASSERT_EQ(calls.size(), 10u);  // per band its start, both calls; then the end
+  EXPECT_EQ(calls[1], "DrvBitBlt F0F0 src=0 mask=0 clip=rect(0,0,50,30) rect=0,0,10,10 brush=FF0000");
+  EXPECT_EQ(calls[2], "DrvBitBlt F0F0 src=0 mask=0 clip=rect(0,0,100,30) rect=0,0,10,10 brush=FF");
+  EXPECT_EQ(calls[4], "DrvBitBlt F0F0 src=0 mask=0 clip=rect(0,0,50,20) rect=0,-30,10,-20 brush=FF0000");
+  SelectObject(hdc, stock);
+  EXPECT_TRUE(DeleteObject(blue));
+  EndDoc(hdc);
+  DeleteDC(hdc);
+  EXPECT_EQ(winsub::ddi::LiveObjects(), 0);
 }
 
 TEST_F(PrinterDcTest, ResetMakesANewInstanceAndDisablesTheOld) {

@@ -1,0 +1,3 @@
+#include "entry/pdev.h"
+
+bool ValidPdev(const Pdev* pdev) { return pdev && pdev->magic == kPdevMagic && pdev->magicEnd == kPdevMagic; }

@@ -1,4 +1,0 @@
-// Stub until the default image's handlers land: they do nothing.
-#include "settings/merge_pending.h"
-
-void RunItemDefaultHandlers(BYTE*, PrinterContext*, int) {}
