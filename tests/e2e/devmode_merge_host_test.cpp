@@ -87,8 +87,8 @@ const JsonValue* Setting(const JsonValue& report, const std::string& name) {
 
 TEST_F(HostDevmodeMerge, ADevmodeOfOnePrinterGivesAnotherItsSettings) {
   Export(
-      "--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A3 --raw dmOrientation=2 --raw "
-      "rdmFuncSelectSort=1");
+      "--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A3 --raw dmOrientation=2 --set "
+      "RPD_IDC_FINISH_CHOICE_STAPLE=1");
   Result merged = Run(OnP2("merge") + "--in " + Path("a.dm") + " --json");
   ASSERT_EQ(merged.exit, 0) << merged.err;
   EXPECT_EQ(merged.json["merge"].number, 1);
@@ -101,13 +101,13 @@ TEST_F(HostDevmodeMerge, ADevmodeOfOnePrinterGivesAnotherItsSettings) {
   for (const JsonValue& c : merged.json["changed"].items)
     paperListed = paperListed || c["name"].text == "dmPaperSize";
   EXPECT_TRUE(paperListed);
-  const JsonValue* sort = Setting(merged.json, "rdmFuncSelectSort");
-  ASSERT_NE(sort, nullptr);
-  EXPECT_EQ((*sort)["value"].number, 1);
+  const JsonValue* staple = Setting(merged.json, "rdmFuncSelectStaple");
+  ASSERT_NE(staple, nullptr);
+  EXPECT_EQ((*staple)["value"].number, 1);
 }
 
 TEST_F(HostDevmodeMerge, ALongHeaderTextMakesThePrivatePartForeign) {
-  Bytes devmode = Export("--raw dmOrientation=2 --raw rdmFuncSelectSort=1");
+  Bytes devmode = Export("--raw dmOrientation=2 --set RPD_IDC_FINISH_CHOICE_STAPLE=1");
   for (size_t i = 0; i < 34; ++i) devmode[kHFStringAt + i] = 'x';
   devmode[kHFStringAt + 34] = 0;
   Result r = Run(OnP2("validate") + "--in " + Write("long.dm", devmode) + " --json");
@@ -115,9 +115,9 @@ TEST_F(HostDevmodeMerge, ALongHeaderTextMakesThePrivatePartForeign) {
   EXPECT_EQ(r.json["class"].number, 2);
   EXPECT_EQ(r.json["flags"].number, 0x8000008);
   EXPECT_EQ(Public(r.json, "dmOrientation"), 2);  // the public part is merged
-  const JsonValue* sort = Setting(r.json, "rdmFuncSelectSort");
-  ASSERT_NE(sort, nullptr);
-  EXPECT_NE((*sort)["value"].number, 1);  // the private part is not
+  const JsonValue* staple = Setting(r.json, "rdmFuncSelectStaple");
+  ASSERT_NE(staple, nullptr);
+  EXPECT_NE((*staple)["value"].number, 1);  // the private part is not
   EXPECT_TRUE(r.json["devmode"]["checks"]["headerCurrent"].boolean);
   EXPECT_TRUE(r.json["devmode"]["checks"]["privateValid"].boolean);
   EXPECT_FALSE(r.json["repaired"].items.empty());
