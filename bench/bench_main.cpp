@@ -47,7 +47,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintGoals(const GoalReporter& r) {
-  std::printf("\nGoals of the description path (CPU time of this run; ratios from this run):\n");
+  std::printf("\nGoals (CPU time of this run; ratios from this run):\n");
   std::printf("%-44s %-34s %s\n", "path", "this run", "goal");
   static const struct {
     const char* label;
@@ -72,9 +72,18 @@ void PrintGoals(const GoalReporter& r) {
     const char* label;
     const char* name;
     double goalMicroseconds;
-  } kContexts[] = {{"cached context (AcquirePrinterContext hit)", "BM_CachedContext", 10},
-                   {"fresh context, image cached", "BM_FreshContextImageCached", 100}};
-  for (const auto& row : kContexts) {
+  } kTimes[] = {
+      {"cached context (AcquirePrinterContext hit)", "BM_CachedContext", 10},
+      // 100 us before the default image did its whole work; with it the goal is 1 ms.
+      {"fresh context, image cached", "BM_FreshContextImageCached", 1000},
+      {"default settings image", "BM_DefaultDevmode", 300},
+      {"merge with the check flags (validate)", "BM_ValidateDevmode", 300},
+      {"merge of an application's DEVMODE", "BM_MergeDevmode", 200},
+      {"paper capabilities of the sample", "BM_PaperCapabilities", 100},
+      {"one rule change, 2,000 settings", "BM_RuleChange/2000", 20},
+      {"every judge, 2,000 settings", "BM_RuleFullCheck/2000", 1000},
+  };
+  for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;
     if (us <= 0) continue;
     char now[64], goal[48];
@@ -82,6 +91,16 @@ void PrintGoals(const GoalReporter& r) {
     std::snprintf(goal, sizeof(goal), "<= %.0f us (%s)", row.goalMicroseconds,
                   us <= row.goalMicroseconds ? "met" : "missed");
     std::printf("%-44s %-34s %s\n", row.label, now, goal);
+  }
+  for (int bytes : {24, 36, 1024, 65536}) {
+    std::string name = "BM_RecordFraming/" + std::to_string(bytes);
+    auto found = r.bytesPerSecond.find(name);
+    if (found == r.bytesPerSecond.end()) continue;
+    char label[64], now[64];
+    std::snprintf(label, sizeof(label), "record framing, %d-byte records", bytes);
+    std::snprintf(now, sizeof(now), "%.2f GB/s", found->second / 1e9);
+    std::printf("%-44s %-34s %s\n", label, now,
+                found->second >= 1e9 ? ">= 1 GB/s (met)" : ">= 1 GB/s (missed)");
   }
   for (int settings : {0, 100, 1000, 5000}) {
     std::string name = "BM_CompileFile/" + std::to_string(settings);

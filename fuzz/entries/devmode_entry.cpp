@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "context/context_cache.h"
 #include "context/printer_context.h"
+#include "description/image_cache.h"
 #include "foundation/context_records.h"
 #include "foundation/locks.h"
 #include "fuzz_entries.h"
@@ -31,6 +33,7 @@ constexpr WORD kPublicSizes[] = {188, 212, 220};
 const char16_t kDriver[] = u"KOLT fuzz driver";
 
 PrinterContext* g_context = nullptr;
+HANDLE g_printer = nullptr;
 std::vector<BYTE> g_image;
 
 std::string SampleModelPath() {
@@ -77,13 +80,25 @@ void PrepareDevmode() {
     return test_machine::InstallDriverFromHostFile(kDriver, SampleModelPath(), u"KOLTFEND.RPD") &&
            test_machine::AddPrinter(u"Fuzz", kDriver);
   }));
-  HANDLE printer = test_machine::OpenPrinterHandle(u"Fuzz", true);
-  FUZZ_CHECK(printer != nullptr);
+  g_printer = test_machine::OpenPrinterHandle(u"Fuzz", true);
+  FUZZ_CHECK(g_printer != nullptr);
   // One context for the process: each input starts from its kept image.
-  g_context = CreatePrinterContext(printer, printer, nullptr, 0, 0x80000000, 0, nullptr, nullptr);
+  g_context = CreatePrinterContext(g_printer, g_printer, nullptr, 0, 0x80000000, 0, nullptr, nullptr);
   FUZZ_CHECK(g_context && g_context->settingsImage);
   g_image.assign(g_context->settingsImage, g_context->settingsImage + kSettingsImageBytes);
   FUZZ_CHECK(DevmodeImageValidates(g_context, nullptr));
+}
+
+void FinishDevmode() {
+  if (g_context) DestroyPrinterContext(g_context, kDestroyNowReason);
+  g_context = nullptr;
+  FreeImageCache();
+  FlushContextCache(1);
+  TermLibraryLocks();
+  if (g_printer) ClosePrinter(g_printer);
+  g_printer = nullptr;
+  g_image.clear();
+  g_image.shrink_to_fit();
 }
 
 void RunDevmode(const uint8_t* data, size_t size) {
@@ -91,9 +106,10 @@ void RunDevmode(const uint8_t* data, size_t size) {
   const uint8_t choice = data[0];
   ++data;
   --size;
-  DWORD claimed = 0;
-  if (size >= kDevmodeExtraAt + 2)
-    claimed = DWORD{winsub::LoadU16(data + kDevmodeSizeAt)} + winsub::LoadU16(data + kDevmodeExtraAt);
+  // The claim as the driver reads it: from the first 72 bytes, zero past the input.
+  BYTE head[kSmallestDevmode] = {};
+  std::memcpy(head, data, std::min<size_t>(size, sizeof(head)));
+  DWORD claimed = DWORD{winsub::LoadU16(head + kDevmodeSizeAt)} + winsub::LoadU16(head + kDevmodeExtraAt);
   claimed = std::max(claimed, kSmallestDevmode);
   std::unique_ptr<BYTE[]> incoming(new BYTE[claimed]);
   std::memset(incoming.get(), 0, claimed);

@@ -17,7 +17,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"profile", PrepareAnsi1252, RunProfile},
     {"codepage", PrepareAnsi932, RunCodePages},
     {"ini_codec", PrepareAnsi932, RunIniCodec},
-    {"devmode", PrepareDevmode, RunDevmode},
+    {"devmode", PrepareDevmode, RunDevmode, FinishDevmode},
     {nullptr, nullptr, nullptr},
 };
 

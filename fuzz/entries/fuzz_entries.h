@@ -12,6 +12,8 @@ struct FuzzEntry {
   void (*prepare)();
   // Runs one input; a broken invariant aborts with a message, as a sanitizer would.
   void (*run)(const uint8_t* data, size_t size);
+  // Releases what prepare made, after the last input of a replay; null when nothing is kept.
+  void (*finish)() = nullptr;
 };
 
 extern const FuzzEntry kFuzzEntries[];
@@ -39,6 +41,7 @@ void RunCodePages(const uint8_t* data, size_t size);
 void RunIniCodec(const uint8_t* data, size_t size);
 void PrepareDevmode();
 void RunDevmode(const uint8_t* data, size_t size);
+void FinishDevmode();
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

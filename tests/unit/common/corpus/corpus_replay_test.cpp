@@ -45,6 +45,7 @@ TEST_P(CorpusReplayTest, EveryFileRunsClean) {
     std::fflush(stdout);
     entry->run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
+  if (entry->finish) entry->finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplayTest, ::testing::ValuesIn(EntryNames()),

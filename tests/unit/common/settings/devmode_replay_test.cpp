@@ -65,10 +65,12 @@ class DevmodeReplayTest : public SampleSettingsTest {
   }
 };
 
+// The size a DEVMODE claims, read as the driver reads it: from its first 72 bytes, zero past
+// the bytes given.
 DWORD Claimed(const Bytes& devmode) {
-  if (devmode.size() < kDevmodeExtraAt + 2) return kSmallestDevmode;
-  DWORD claimed = DWORD{winsub::LoadU16(devmode.data() + kDevmodeSizeAt)} +
-                  winsub::LoadU16(devmode.data() + kDevmodeExtraAt);
+  BYTE head[kSmallestDevmode] = {};
+  std::memcpy(head, devmode.data(), std::min<size_t>(devmode.size(), sizeof(head)));
+  DWORD claimed = DWORD{winsub::LoadU16(head + kDevmodeSizeAt)} + winsub::LoadU16(head + kDevmodeExtraAt);
   return std::max(claimed, kSmallestDevmode);
 }
 
