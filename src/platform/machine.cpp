@@ -61,6 +61,12 @@ long long gDataVersion = -1;
 constexpr size_t kWalHeaderBytes = 48;
 constexpr size_t kWalIndexPrefix = 136;  // both header copies and the checkpoint record
 const volatile unsigned char* gWalIndex = nullptr;
+// Kept open while the connection is: POSIX drops every record lock a process holds on a file
+// when any of its descriptors of that file is closed, and SQLite keeps the lock that tells
+// other processes this one still uses the shared memory on its own descriptor. Closing ours
+// would let the next process to open the store think it is alone and truncate the file
+// under our view (SIGBUS on the next read).
+int gWalIndexFd = -1;
 unsigned char gWalHeaderSeen[kWalHeaderBytes];
 bool gWalHeaderKnown = false;
 bool gWalIndexTried = false;
@@ -76,14 +82,19 @@ void UnmapWalIndex() {
 void MapWalIndex() {
   if (gWalIndexTried || gRoot.empty()) return;
   gWalIndexTried = true;
-  int fd = ::open((gRoot + "/machine.db-shm").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (gWalIndexFd < 0) gWalIndexFd = ::open((gRoot + "/machine.db-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (gWalIndexFd < 0) return;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) >= kWalIndexPrefix) {
-    void* view = ::mmap(nullptr, kWalIndexPrefix, PROT_READ, MAP_SHARED, fd, 0);
+  if (::fstat(gWalIndexFd, &st) == 0 && static_cast<size_t>(st.st_size) >= kWalIndexPrefix) {
+    void* view = ::mmap(nullptr, kWalIndexPrefix, PROT_READ, MAP_SHARED, gWalIndexFd, 0);
     if (view != MAP_FAILED) gWalIndex = static_cast<const volatile unsigned char*>(view);
   }
-  ::close(fd);
+}
+
+// After the connection has closed: only then may the descriptor's close drop its locks.
+void CloseWalIndexFile() {
+  if (gWalIndexFd >= 0) ::close(gWalIndexFd);
+  gWalIndexFd = -1;
 }
 
 // The current header when both copies agree and it is initialised, as SQLite's own readers
@@ -237,6 +248,7 @@ WINSUB_CXX_API void Detach() {
   FinalizeStatements();
   if (gDb != nullptr) sqlite3_close(gDb);
   gDb = nullptr;
+  CloseWalIndexFile();
   gRoot.clear();
   ++gGeneration;
 }

@@ -10,11 +10,12 @@
 extern char** environ;
 
 WorkerProcess StartWorker(const std::string& verb, const std::string& root,
-                          const std::vector<std::string>& args) {
+                          const std::vector<std::string>& args, unsigned watchdogSeconds) {
   WorkerProcess worker;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return worker;
-  std::vector<std::string> all = {KOLT_WORKER_PATH, verb, root};
+  std::vector<std::string> all = {KOLT_WORKER_PATH, "--watchdog", std::to_string(watchdogSeconds), verb,
+                                  root};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());

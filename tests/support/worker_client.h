@@ -11,9 +11,14 @@ struct WorkerProcess {
   std::string pending;
 };
 
-// Starts `worker VERB ROOT ARGS...`; pid -1 when it cannot be started.
+// Seconds after which a worker ends itself unless its test says otherwise.
+constexpr unsigned kWorkerWatchdogSeconds = 60;
+
+// Starts `worker --watchdog SECONDS VERB ROOT ARGS...`; pid -1 when it cannot be started. A
+// watchdog of 0 lets the worker run until its verb ends.
 WorkerProcess StartWorker(const std::string& verb, const std::string& root,
-                          const std::vector<std::string>& args);
+                          const std::vector<std::string>& args,
+                          unsigned watchdogSeconds = kWorkerWatchdogSeconds);
 // The next line the worker prints, without its line end; empty at its end or after timeoutMs.
 std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs = 20000);
 // Waits for the worker to end: its exit code, or 128 + the signal that ended it.

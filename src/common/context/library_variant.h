@@ -4,6 +4,7 @@
 // behaviour. Deliverables initialise it with designated initialisers naming only what
 // differs, and a new difference is a new field (or sub-table), never a second setter.
 #pragma once
+#include "kolt/feature_modules.h"
 #include "kolt/page_records.h"
 #include "winsub/windows.h"
 
@@ -38,6 +39,9 @@ struct LibraryVariant {
   DWORD (*mergeCompactBlock)(PrinterContext* context, const BYTE* incoming) = nullptr;
   void (*refreshProviderUserCode)(PrinterContext* context) = nullptr;
   void (*readJobCredentials)(PrinterContext* context, DWORD mask) = nullptr;
+  // The deliverable's own feature-module table: kFeatureModuleCount rows in the common order,
+  // copied into each context created while it is registered. Null: the common table.
+  const FeatureModuleEntry* featureModules = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
   // A context's resource modules stay loaded after it. 0: destruction frees them.

@@ -1,5 +1,6 @@
 // The feature modules as the rest of the common library calls them: the per-context
-// instances, event dispatch, and the custom-size queries of the paper-size module.
+// instances, event dispatch, the preset-list writer, and the custom-size queries of the
+// paper-size module.
 #pragma once
 #include "kolt/page_records.h"
 #include "modules/module_events.h"
@@ -20,6 +21,16 @@ void SendModuleCommand(PrinterContext* context, WORD command);
 int EvalModuleCondition(PrinterContext* context, WORD conditionId);
 // 1 for feature ids 0 to 5 (every feature the callers guard is built in).
 int IsBuildFeatureOn(PrinterContext* context, WORD featureId, int unused);
+
+// Appends a preset to the per-user preset list: "PresetList%d" of index "Count" = file, with
+// "Name" = name and "Comment" = comment (null texts as empty), then "Count" raised by one;
+// drops the preset snapshots. Holds the global mutex from the count's read to its write. 1
+// when written; 0 when the list holds 16 entries already (or a negative count), file is
+// null, or a write failed (the count then stays).
+int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* name, const WCHAR* comment);
+// Empties the per-user preset list ("Count" = "0" under the global mutex; the entries' keys
+// stay) and drops the preset snapshots; 1 when written.
+int ResetPresetList(PrinterContext* context);
 
 // The custom-size limits of the model variant into the context's model record copy; 1 when
 // a row matched.

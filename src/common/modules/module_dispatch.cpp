@@ -1,8 +1,11 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
-// events. The module hooks themselves are not built yet: every row has empty hooks.
+// events. Of the common table's hooks only font substitution's is built; the other rows
+// have empty hooks.
+#include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "persistence/user_lists.h"
 
 namespace {
 constexpr WORD kLastBuiltFeature = 5;
@@ -13,11 +16,22 @@ constexpr FeatureModuleEntry EmptyRow(int64_t privateSize) {
   return {privateSize, nullptr, EmptyCommandHook, EmptyControlHook, EmptyEventHook};
 }
 
-// Presets, stamps, quality sets and profiles, paper sizes, chapters, printer options, font
-// substitution, settings summary, setting locks, print type: the order is the dispatch order.
+constexpr FeatureModuleEntry EventRow(ModuleEventHook eventHook) {
+  return {0, nullptr, EmptyCommandHook, EmptyControlHook, eventHook};
+}
+
+// The order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(kChapterPrivateSize),
-    EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0),
+    EmptyRow(0),                    // presets
+    EmptyRow(0),                    // stamps
+    EmptyRow(0),                    // quality sets and colour profiles
+    EmptyRow(0),                    // custom paper sizes
+    EmptyRow(kChapterPrivateSize),  // chapters and covers
+    EmptyRow(0),                    // printer options
+    EventRow(TrueTypeModuleEvent),  // font substitution
+    EmptyRow(0),                    // settings summary
+    EmptyRow(0),                    // setting locks
+    EmptyRow(0),                    // print type
 };
 
 ModuleInstances* InstancesOf(PrinterContext* context) {
@@ -34,7 +48,8 @@ int EmptyEventHook(PrinterContext*, DWORD, void*, void*) { return 0; }
 
 const FeatureModuleEntry* GetFeatureModules(int32_t* count) {
   if (count) *count = kFeatureModuleCount;
-  return kFeatureModuleTable;
+  const FeatureModuleEntry* own = GetLibraryVariant()->featureModules;
+  return own ? own : kFeatureModuleTable;
 }
 
 FeatureModuleEntry* GetModuleInstanceRows(PrinterContext* context, int32_t* count) {
@@ -48,6 +63,7 @@ void CreateModuleInstances(PrinterContext* context) {
   ContextWorkArea* area = context->workArea;
   area->chapterEntries = nullptr;
   area->contextStateFlags = 0;
+  PresetSnapshot(context, nullptr, kPresetSnapshotForget);
   area->moduleInstances = nullptr;
   auto* instances = static_cast<ModuleInstances*>(AllocMem(sizeof(ModuleInstances)));
   if (!instances) return;
@@ -72,6 +88,7 @@ void DestroyModuleInstances(PrinterContext* context) {
   ContextWorkArea* area = context->workArea;
   FreeMem(area->chapterEntries);
   area->chapterEntries = nullptr;
+  PresetSnapshot(context, nullptr, kPresetSnapshotFree);
   ModuleInstances* instances = InstancesOf(context);
   if (!instances) return;
   BroadcastModuleEvent(context, kModuleEventInstancesDestroyed, nullptr);

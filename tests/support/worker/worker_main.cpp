@@ -1,6 +1,6 @@
-// A second process for tests: `worker VERB ROOT ARGS...` attaches to the machine at ROOT and
-// runs one verb, printing one line per step so that the test can follow it. A watchdog
-// ends it if a test forgets it.
+// A second process for tests: `worker [--watchdog SECONDS] VERB ROOT ARGS...` attaches to
+// the machine at ROOT and runs one verb, printing one line per step so that the test can
+// follow it. A watchdog (60 s unless given; 0 switches it off) ends it if a test forgets it.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 
 #include "image_verbs.h"
 #include "printer_data_verbs.h"
+#include "settings_verbs.h"
 #include "winsub/host.h"
 #include "winsub/windows.h"
 
@@ -99,13 +100,28 @@ const Verb kVerbs[] = {
     {"churn-printer-data", 3, ChurnPrinterDataVerb},
     {"read-printer-data", 2, ReadPrinterDataVerb},
     {"load-bcs", 1, LoadBcsVerb},
+    {"append-presets", 4, AppendPresetsVerb},
 };
+
+constexpr unsigned kDefaultWatchdogSeconds = 60;
 }  // namespace
 
 int main(int argc, char** argv) {
-  alarm(60);  // never outlive the test that started us
+  unsigned watchdog = kDefaultWatchdogSeconds;
+  if (argc >= 3 && std::strcmp(argv[1], "--watchdog") == 0) {
+    char* end = nullptr;
+    unsigned long seconds = std::strtoul(argv[2], &end, 10);
+    if (!*argv[2] || *end || seconds > 86400) {
+      std::fprintf(stderr, "worker: --watchdog takes seconds (0 to 86400), not %s\n", argv[2]);
+      return 2;
+    }
+    watchdog = static_cast<unsigned>(seconds);
+    argv += 2;
+    argc -= 2;
+  }
+  alarm(watchdog);  // never outlive the test that started us
   if (argc < 3) {
-    std::fprintf(stderr, "usage: worker VERB ROOT ARGS...\n");
+    std::fprintf(stderr, "usage: worker [--watchdog SECONDS] VERB ROOT ARGS...\n");
     return 2;
   }
   for (const Verb& verb : kVerbs) {
