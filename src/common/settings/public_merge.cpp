@@ -8,6 +8,7 @@
 #include "context/model_record.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/no_op_hooks.h"
 #include "kolt/description.h"
 #include "modules/feature_modules.h"
 #include "modules/module_events.h"
@@ -24,6 +25,7 @@
 #include "settings/rule_queries.h"
 #include "settings/value_checks.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
 
@@ -405,6 +407,8 @@ void ApplyUserQuality(BYTE* destination, PrinterContext* context) {
 
 void MergePrintQuality(BYTE* destination, const BYTE* incoming, PrinterContext* context) {
   if (!destination || !incoming || !context) return;
+  // The hook slot of a model-forced print quality; no model of this build forces one.
+  if (ModelForcedPrintQuality()) NoOpHook(static_cast<DWORD>(Short(incoming, kPrintQualityAt)), context);
   TakePrintQuality(destination, incoming, context);
   CheckResolution(destination, context);
   ApplyUserQuality(destination, context);
