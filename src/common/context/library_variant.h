@@ -32,6 +32,10 @@ struct LibraryVariant {
   // GetFreeSizeEditLimits.
   int (*freeSizeEditLimits)(PrinterContext* context, const ControlRecord* control, LONG* maximum,
                             LONG* minimum) = nullptr;
+  // Runs after a current font substitution table and its counts were written to printer
+  // data: newCount pairs stored, previousCount the "LastFontTableNum" before the write (the
+  // interface DLL deletes the stale pairs above newCount). Null: stale pairs stay.
+  void (*afterFontTableWrite)(HANDLE printer, WORD newCount, WORD previousCount) = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
   // A context's resource modules stay loaded after it. 0: destruction frees them.

@@ -67,6 +67,7 @@ enum : int {
   kColourMatchingSelections = 4,
   kFreeSizeCacheSlots = 12,
   kFreeSizeTextBytes = 64,
+  kStoreScratchBytes = 1044,
 };
 
 // Mode words of the callers (the cache matches on them; table 1 serves the capability mode).
@@ -151,4 +152,6 @@ struct ContextWorkArea {
   WCHAR csrPrinterName[kPrinterNameChars];
   FreeSizeSlot freeSizes[kFreeSizeCacheSlots];
   WORD signedEditItem;  // the signed position setting whose text is being edited, or 0
+  // Printer-data values up to this size are read here by the device store, without allocation.
+  BYTE storeScratch[kStoreScratchBytes];
 };

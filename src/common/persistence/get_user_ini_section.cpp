@@ -1,4 +1,5 @@
-// Stub until the per-user lists: the server-qualified printer name, as the lists will name the section.
+// The user-list section of the per-user INI: the server-qualified printer name from the
+// context's cached printer information.
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
