@@ -95,6 +95,12 @@ void StoreTest::DropData(const std::u16string& name) {
   DeletePrinterDataW(printer_, copy.data());
 }
 
+void StoreTest::ForgetFontLists() {
+  for (const char16_t* name : {u"DeviceFontNum", u"DeviceFont", u"OptionFontNum", u"OptionFont",
+                               u"FontTableNum", u"LastFontTableNum"})
+    DropData(name);
+}
+
 std::vector<winsub::spooler::PrinterDataCall> StoreTest::LoggedCalls(const char* function) {
   std::vector<winsub::spooler::PrinterDataCall> calls;
   for (const auto& call : winsub::spooler::CallLog())

@@ -26,6 +26,8 @@ class StoreTest : public ContextTest {
   DWORD DataType(const std::u16string& name);
   void PutData(const std::u16string& name, const std::string& bytes, DWORD type = REG_BINARY);
   void DropData(const std::u16string& name);
+  // Drops the font-list counts the fixture's first context seeded, as on a new printer.
+  void ForgetFontLists();
 
   // Value names of the logged calls of one function since the last reset, in order.
   std::vector<std::u16string> Logged(const char* function);
