@@ -1,11 +1,16 @@
-// Whether any module of a context can answer an event: the store's module-filtered passes
-// move items only on a module's word.
+// Whether a context has the module that filters items for the store's module-filtered
+// passes: the chapter module (row 4) answers events 4 to 6, and an item moves to the per-user
+// INI only on its word.
 #include "modules/module_table.h"
 
-int HasModuleEventHooks(PrinterContext* context) {
+namespace {
+constexpr int32_t kChapterModuleRow = 4;
+}  // namespace
+
+int HasItemFilterModule(PrinterContext* context) {
   int32_t count = 0;
   FeatureModuleEntry* rows = GetModuleInstanceRows(context, &count);
-  for (int32_t i = 0; rows && i < count; ++i)
-    if (rows[i].eventHook && rows[i].eventHook != EmptyEventHook) return 1;
-  return 0;
+  if (!rows || count <= kChapterModuleRow) return 0;
+  ModuleEventHook hook = rows[kChapterModuleRow].eventHook;
+  return hook && hook != EmptyEventHook ? 1 : 0;
 }

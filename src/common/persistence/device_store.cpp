@@ -58,7 +58,7 @@ bool ReadsIni(PrinterContext* context) {
 // kept from now on under its setting name in the per-user INI. Without a module to answer,
 // every item would move there, device items included: the item is skipped instead.
 bool OfferToModules(PrinterContext* context, OptionItem* item, ModuleEvent event, DWORD mode) {
-  if (!HasModuleEventHooks(context)) return false;
+  if (!HasItemFilterModule(context)) return false;
   DeviceItemEventParams params = {mode, item, 0};
   BroadcastModuleEvent(context, event, &params);
   if (params.skip) return false;

@@ -68,8 +68,9 @@ int WriteItemToStore(HANDLE printer, PrinterContext* context, OptionItem* item, 
 int ReadItemFromPrinterData(HANDLE printer, PrinterContext* context, OptionItem* item, DWORD mode,
                             RelayBlock* relayBlock);
 int WriteItemToPrinterData(HANDLE printer, PrinterContext* context, OptionItem* item);
-// One item from or to an INI file, or, with a section position (reads) or an output buffer
-// (writes), from or to an in-memory INI image with its running position or fill offset. The
+// One item from or to an INI file, or, with a running position (reads: the lookup starts at
+// the section position) or an output buffer (writes, with its fill offset), from or to an
+// in-memory INI image. The
 // path must begin with a drive letter and a colon; otherwise, or without a value name, 1
 // without access. Reads answer 1 when a value was taken; writes 1 on success.
 int ReadItemFromIni(PrinterContext* context, OptionItem* item, const WCHAR* iniPath,

@@ -242,9 +242,15 @@ TEST_F(StoreTest, AWorkItemSaveRunsTheModuleFilteredPassAfterwards) {
       << "an item a module keeps out is not renamed";
 }
 
+int AnsweringNothing(PrinterContext*, DWORD, void*, void*) { return 0; }
+
 TEST_F(StoreTest, WithoutAModuleToAnswerTheFilteredPassMovesNothing) {
   PrinterContext* context = Fresh();
-  winsub::spooler::ResetCallLog();
+  // Another module's hook (font substitution, row 6) does not filter items.
+  int32_t count = 0;
+  FeatureModuleEntry* rows = GetModuleInstanceRows(context, &count);
+  ASSERT_GT(count, 6);
+  rows[6].eventHook = AnsweringNothing;
   SaveDeviceItems(printer_, context, kStorageClassWork, kStoreModeModules);
   LoadDeviceItems(printer_, context, kStorageClassAll, kStoreModeModules, nullptr);
   EXPECT_EQ(std::u16string(FindItemById(context, kSetting_rdmPrinterMemory)->valueName), u"RAM");
