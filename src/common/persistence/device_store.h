@@ -88,6 +88,10 @@ int SaveLockGroup(HANDLE printer, PrinterContext* context, OptionItem* head);
 // The group an item heads, or leads into: 1 when the item is the first of a lock group, 2 when
 // it is another member, 0 otherwise.
 int LockGroupRole(WORD settingId);
+// The name an item's value is stored under: the group's name for the first item of a lock
+// group and "rdmAction" for the first job action, null for the other members of a group or
+// of the job actions, else the item's value name (null without one).
+const WCHAR* StoredValueName(const OptionItem* item);
 // The job actions 211..226 as the one decimal word "rdmAction" of the per-user INI. 1 when
 // the value was read or written.
 int LoadJobActions(PrinterContext* context, const WCHAR* iniPath);

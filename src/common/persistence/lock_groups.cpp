@@ -37,6 +37,16 @@ int LockGroupRole(WORD settingId) {
   return settingId == group->first ? 1 : 2;
 }
 
+const WCHAR* StoredValueName(const OptionItem* item) {
+  if (!item) return nullptr;
+  auto id = static_cast<WORD>(item->id);
+  if (item->storageKind == 1 && DescriptorBlock(item->descriptor) == 2)
+    if (const LockGroup* group = GroupOf(id)) return id == group->first ? group->valueName : nullptr;
+  if (id >= kSetting_rdmActionSecurity && id <= kSetting_rdmAction15 && item->storageKind == 2)
+    return id == kSetting_rdmActionSecurity ? kJobActionsName : nullptr;
+  return item->valueName;
+}
+
 int SaveLockGroup(HANDLE printer, PrinterContext* context, OptionItem* head) {
   if (!context || !head) return 0;
   const LockGroup* group = GroupOf(static_cast<WORD>(head->id));

@@ -59,6 +59,21 @@ TEST_F(StoreTest, ALockGroupIsSavedAsItsContainer) {
   EXPECT_EQ(std::u16string(head->valueName), u"LockDriver") << "the head is restored after the call";
 }
 
+TEST_F(StoreTest, TheNamesValuesAreStoredUnder) {
+  PrinterContext* context = Fresh();
+  auto name = [&](WORD id) {
+    const WCHAR* stored = StoredValueName(FindItemById(context, id));
+    return stored ? std::u16string(stored) : std::u16string(u"<none>");
+  };
+  EXPECT_EQ(name(kSetting_rdmLockInfoLockInfo), u"rdmLockInfo");
+  EXPECT_EQ(name(kSetting_rdmLockInfoLockInfo + 1), u"<none>");
+  EXPECT_EQ(name(kSetting_rdmLock001InfoBitColor), u"rdmLock001InfoBit");
+  EXPECT_EQ(name(kSetting_rdmLockDstResolutionBoth), u"LockResolutionBoth");
+  EXPECT_EQ(name(kSetting_rdmActionSecurity), u"rdmAction");
+  EXPECT_EQ(name(kSetting_rdmActionSecurity + 1), u"<none>");
+  EXPECT_EQ(name(kSetting_rdmPrinterMemory), u"RAM");
+}
+
 // A group value that is there but unreadable is neither replaced from the old bits nor
 // overwritten.
 TEST_F(StoreTest, ADamagedLockGroupIsLeftAlone) {
