@@ -8,6 +8,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
+#include "foundation/text_convert.h"
 #include "persistence/device_store.h"
 #include "persistence/store_items.h"
 #include "settings/item_store.h"
@@ -169,6 +170,28 @@ int ReadTextItem(PrinterContext* context, OptionItem* item, const WCHAR* section
   return taken;
 }
 
+// The text of a text item as a new wide block, or null when the item has no field or the
+// block cannot be had: a text that cannot be read is never written as an empty one.
+WCHAR* ItemTextCopy(PrinterContext* context, OptionItem* item) {
+  const BYTE* field = ItemValueAddress(context, item);
+  DWORD size = DescriptorSize(item->descriptor);
+  if (!field) return nullptr;
+  // One block: the wide text (a character for every byte of the field, and a terminator),
+  // then, for an ANSI field, its bytes terminated.
+  DWORD wideBytes = (size + 1) * sizeof(WCHAR);
+  auto* block = static_cast<BYTE*>(AllocMem(wideBytes + size + 1));
+  if (!block) return nullptr;
+  auto* text = reinterpret_cast<WCHAR*>(block);
+  if (IsStoreWideType(DescriptorType(item->descriptor))) {
+    GetItemText(context, item, text);
+  } else {
+    char* ansi = reinterpret_cast<char*>(block + wideBytes);
+    std::memcpy(ansi, field, size);
+    AnsiToWide(text, ansi, static_cast<int>(size + 1));
+  }
+  return text;
+}
+
 DWORD ReadValueBytes(HANDLE printer, const OptionItem* item, void* buffer, DWORD bytes, DWORD mode,
                      RelayBlock* relayBlock) {
   if (!(mode & kLoadThroughRelay))
@@ -254,10 +277,8 @@ int WriteItemToIni(HANDLE, PrinterContext* context, OptionItem* item, const WCHA
   WCHAR number[kNumberChars];
   WCHAR* text = number;
   if (IsStoreTextType(DescriptorType(item->descriptor))) {
-    // GetItemText needs a character for every byte of the field.
-    text = static_cast<WCHAR*>(AllocMem((DescriptorSize(item->descriptor) + 1) * sizeof(WCHAR)));
+    text = ItemTextCopy(context, item);
     if (!text) return 0;
-    if (!GetItemText(context, item, text)) text[0] = 0;
   } else if (!FormatItemNumber(context, item, number)) {
     return 1;
   }

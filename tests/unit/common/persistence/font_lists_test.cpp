@@ -161,4 +161,21 @@ TEST_F(StoreTest, ContextsWithStoredSettingsLeakNothingUnderFailedAllocations) {
       {}, {.stride = 7});
   EXPECT_TRUE(result.succeeded);
 }
+// A reload and saves of every class under failed allocations: each completes, and nothing is
+// left allocated, the font lists replaced on the reload included.
+TEST_F(StoreTest, LoadsAndSavesLeakNothingUnderFailedAllocations) {
+  FaultLoopResult result = FailEachAllocation(
+      [&] {
+        PrinterContext* context =
+            CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+        if (!context) return false;
+        LoadStoredSettings(printer_, kLoadAllStored, context);
+        SaveDeviceItems(printer_, context, kStorageClassAll, kSaveAllItems);
+        SaveDeviceFontList(printer_, context, 0);
+        DestroyPrinterContext(context, kDestroyNowReason);
+        return true;
+      },
+      {}, {.stride = 3, .throughEveryAllocation = true});
+  EXPECT_TRUE(result.succeeded);
+}
 }  // namespace
