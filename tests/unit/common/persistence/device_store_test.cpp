@@ -311,3 +311,49 @@ TEST_F(StoreTest, PrinterDataWrappersRefuseEmptyArguments) {
   EXPECT_EQ(GetHelpFileName(name, 1, Fresh()), 0) << "no room for a terminator";
 }
 }  // namespace
+
+namespace {
+// The settings files' path: items written as lines of a section buffer and read back from
+// the image of that section, in one forward pass.
+TEST_F(StoreTest, ItemsRoundTripThroughAnInMemoryIniImage) {
+  PrinterContext* context = Fresh();
+  OptionItem* memory = FindItemById(context, kSetting_rdmFrontFunc);
+  OptionItem* path = FindItemById(context, kSetting_wdmOvlPath);
+  OptionItem* chapters = FindItemById(context, kSetting_wdmChapterMax);
+  WriteItemValue(context, memory, 4000000000LL);
+  SetItemText(context, path, u"C:\\Forms\\A");
+  WriteItemValue(context, chapters, 12);
+  IniOutputBuffer buffer = {};
+  DWORD fill = 0;
+  const WCHAR* ini = UserIniPath(context);
+  for (OptionItem* item : {memory, path, chapters})
+    ASSERT_EQ(WriteItemToIni(printer_, context, item, ini, &buffer, &fill), 1);
+  std::string image = "[S]\r\n" + std::string(buffer.bytes, fill);
+  FreeIniOutputBuffer(&buffer);
+  EXPECT_EQ(image, "[S]\r\nFrontFunc=4000000000\r\nOverlayDataPath=C:\\Forms\\A\r\nChapterMax=12\r\n");
+
+  Destroy(context);
+  context = Fresh();
+  const CHAR* section = SeekIniSection(u"S", image.c_str());
+  ASSERT_NE(section, nullptr);
+  DWORD position = 0;
+  for (WORD id : {kSetting_rdmFrontFunc, kSetting_wdmOvlPath, kSetting_wdmChapterMax})
+    EXPECT_EQ(ReadItemFromIni(context, FindItemById(context, id), ini, section, &position), 1);
+  EXPECT_EQ(position, image.size() - 5) << "read in file order, one pass";
+  EXPECT_EQ(static_cast<uint32_t>(GetItemValue(context, kSetting_rdmFrontFunc)), 4000000000u);
+  EXPECT_EQ(GetItemValue(context, kSetting_wdmChapterMax), 12);
+  WCHAR text[600];
+  EXPECT_EQ(std::u16string(GetItemTextById(context, kSetting_wdmOvlPath, text, 600)), u"C:\\Forms\\A");
+  // An item the section does not hold keeps its value; begun at the section's end, the next
+  // lookup starts at its start.
+  INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
+  EXPECT_EQ(ReadItemFromIni(context, FindItemById(context, kSetting_rdmPrnMethod), ini, section, &position),
+            0);
+  EXPECT_EQ(GetItemValue(context, kSetting_rdmPrnMethod), method);
+  EXPECT_EQ(position, 0u);
+  // A path that is not a drive path touches nothing and reports success.
+  EXPECT_EQ(ReadItemFromIni(context, FindItemById(context, kSetting_rdmPrnMethod), u"Forms\\a.ini", nullptr,
+                            nullptr),
+            1);
+}
+}  // namespace
