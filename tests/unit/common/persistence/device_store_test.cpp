@@ -334,6 +334,7 @@ TEST_F(StoreTest, ItemsRoundTripThroughAnInMemoryIniImage) {
 
   Destroy(context);
   context = Fresh();
+  ini = UserIniPath(context);
   const CHAR* section = SeekIniSection(u"S", image.c_str());
   ASSERT_NE(section, nullptr);
   DWORD position = 0;
