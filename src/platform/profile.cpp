@@ -17,6 +17,7 @@
 #include "winsub/errors.h"
 #include "winsub/files.h"
 #include "winsub/wtext.h"
+#include "write_faults.h"
 
 namespace {
 using Text = std::u16string;
@@ -269,6 +270,7 @@ bool WriteIni(const std::string& host, const IniText& ini) {
   }
   struct stat st {};
   mode_t mode = ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
+  winsub::internal::BeforeStoreWrite(true);
   std::string temp = winsub::internal::TemporaryPath("ini");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) {
@@ -277,6 +279,7 @@ bool WriteIni(const std::string& host, const IniText& ini) {
   }
   bool ok = winsub::internal::WriteAll(fd, bytes.data(), bytes.size());
   ok = ::close(fd) == 0 && ok;
+  if (ok) winsub::internal::BeforeIniRename();
   ok = ok && ::rename(temp.c_str(), host.c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
@@ -289,6 +292,10 @@ bool WriteIni(const std::string& host, const IniText& ini) {
 // the file as it is.
 template <class Change>
 BOOL UpdateIni(LPCWSTR fileName, Change change) {
+  if (winsub::internal::FailThisProfileWrite()) {
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  }
   bool ok = false;
   std::string host = HostIniPath(fileName, ok);
   if (!ok) return FALSE;

@@ -11,6 +11,7 @@
 #include "registry_store.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
+#include "write_faults.h"
 
 #define ERROR_BAD_PATHNAME 161L
 
@@ -318,6 +319,7 @@ WINSUB_API LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, c
   REGSAM granted;
   if (!ResolveKey(key, &path, &granted)) return ERROR_INVALID_HANDLE;
   if (!(granted & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  winsub::internal::BeforeStoreWrite(false);
   return winsub::internal::RegStoreSetValue(path, WideName(valueName), type, data, size);
 }
 
@@ -326,6 +328,7 @@ WINSUB_API LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
   REGSAM granted;
   if (!ResolveKey(key, &path, &granted)) return ERROR_INVALID_HANDLE;
   if (!(granted & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  winsub::internal::BeforeStoreWrite(false);
   return winsub::internal::RegStoreDeleteValue(path, WideName(valueName));
 }
 

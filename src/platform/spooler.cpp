@@ -14,6 +14,7 @@
 #include "winsub/errors.h"
 #include "winsub/registry.h"
 #include "winsub/wtext.h"
+#include "write_faults.h"
 
 namespace {
 using winsub::internal::RegValueRow;
@@ -27,6 +28,19 @@ std::map<std::string, unsigned long long>& Counts() {
 void Count(const char* function) {
   std::lock_guard<std::mutex> guard(gCountsLock);
   ++Counts()[function];
+}
+
+// ---- printer-data call log ----
+std::mutex gLogLock;
+std::vector<winsub::spooler::PrinterDataCall>& Log() {
+  static std::vector<winsub::spooler::PrinterDataCall> log;
+  return log;
+}
+DWORD Logged(const char* function, LPCWSTR valueName, DWORD type, DWORD size, DWORD result) {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  if (Log().size() < winsub::spooler::kCallLogLimit)
+    Log().push_back({function, valueName ? std::u16string(valueName) : std::u16string(), type, size, result});
+  return result;
 }
 
 // ---- handles ----
@@ -179,6 +193,7 @@ DWORD WriteData(HANDLE printer, const std::u16string& key, LPCWSTR valueName, DW
   if (!FindHandle(printer, &h) || h.name.empty()) return ERROR_INVALID_HANDLE;
   if (!(h.granted & PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
   if (key.empty() || (data == nullptr && size != 0)) return ERROR_INVALID_PARAMETER;
+  winsub::internal::BeforeStoreWrite(false);
   // One transaction makes a new printer-data key and writes the value.
   return static_cast<DWORD>(winsub::internal::RegStoreSetValue(
       winsub::internal::PrinterDataPath(h.name, key), valueName ? valueName : u"", type, data, size, true));
@@ -189,6 +204,7 @@ DWORD DeleteData(HANDLE printer, const std::u16string& key, LPCWSTR valueName) {
   if (!FindHandle(printer, &h) || h.name.empty()) return ERROR_INVALID_HANDLE;
   if (!(h.granted & PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
   if (key.empty()) return ERROR_INVALID_PARAMETER;
+  winsub::internal::BeforeStoreWrite(false);
   LONG rc = winsub::internal::RegStoreDeleteValue(winsub::internal::PrinterDataPath(h.name, key),
                                                   valueName ? valueName : u"");
   return rc == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : static_cast<DWORD>(rc);
@@ -225,6 +241,14 @@ WINSUB_CXX_API unsigned long long CallCount(const char* function) {
 WINSUB_CXX_API void ResetCallCounts() {
   std::lock_guard<std::mutex> guard(gCountsLock);
   Counts().clear();
+}
+WINSUB_CXX_API std::vector<PrinterDataCall> CallLog() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  return Log();
+}
+WINSUB_CXX_API void ResetCallLog() {
+  std::lock_guard<std::mutex> guard(gLogLock);
+  Log().clear();
 }
 }  // namespace winsub::spooler
 
@@ -428,34 +452,57 @@ WINSUB_API BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD leve
 WINSUB_API DWORD GetPrinterDataW(HANDLE printer, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
                                  LPDWORD needed) {
   Count("GetPrinterDataW");
-  return ReadData(printer, winsub::internal::kPrinterDriverData, valueName, type, data, size, needed);
+  DWORD read = 0;
+  DWORD rc =
+      winsub::internal::FailThisPrinterDataRead()
+          ? ERROR_DISK_FULL
+          : ReadData(printer, winsub::internal::kPrinterDriverData, valueName, &read, data, size, needed);
+  if (type && rc != ERROR_DISK_FULL) *type = read;
+  return Logged("GetPrinterDataW", valueName, read, size, rc);
 }
 
 WINSUB_API DWORD GetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type,
                                    LPBYTE data, DWORD size, LPDWORD needed) {
   Count("GetPrinterDataExW");
-  return ReadData(printer, keyName ? keyName : u"", valueName, type, data, size, needed);
+  DWORD read = 0;
+  DWORD rc = winsub::internal::FailThisPrinterDataRead()
+                 ? ERROR_DISK_FULL
+                 : ReadData(printer, keyName ? keyName : u"", valueName, &read, data, size, needed);
+  if (type && rc != ERROR_DISK_FULL) *type = read;
+  return Logged("GetPrinterDataExW", valueName, read, size, rc);
 }
 
 WINSUB_API DWORD SetPrinterDataW(HANDLE printer, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
   Count("SetPrinterDataW");
-  return WriteData(printer, winsub::internal::kPrinterDriverData, valueName, type, data, size);
+  DWORD rc = winsub::internal::FailThisPrinterDataWrite()
+                 ? ERROR_DISK_FULL
+                 : WriteData(printer, winsub::internal::kPrinterDriverData, valueName, type, data, size);
+  return Logged("SetPrinterDataW", valueName, type, size, rc);
 }
 
 WINSUB_API DWORD SetPrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName, DWORD type,
                                    LPBYTE data, DWORD size) {
   Count("SetPrinterDataExW");
-  return WriteData(printer, keyName ? keyName : u"", valueName, type, data, size);
+  DWORD rc = winsub::internal::FailThisPrinterDataWrite()
+                 ? ERROR_DISK_FULL
+                 : WriteData(printer, keyName ? keyName : u"", valueName, type, data, size);
+  return Logged("SetPrinterDataExW", valueName, type, size, rc);
 }
 
 WINSUB_API DWORD DeletePrinterDataW(HANDLE printer, LPWSTR valueName) {
   Count("DeletePrinterDataW");
-  return DeleteData(printer, winsub::internal::kPrinterDriverData, valueName);
+  DWORD rc = winsub::internal::FailThisPrinterDataWrite()
+                 ? ERROR_DISK_FULL
+                 : DeleteData(printer, winsub::internal::kPrinterDriverData, valueName);
+  return Logged("DeletePrinterDataW", valueName, 0, 0, rc);
 }
 
 WINSUB_API DWORD DeletePrinterDataExW(HANDLE printer, LPCWSTR keyName, LPCWSTR valueName) {
   Count("DeletePrinterDataExW");
-  return DeleteData(printer, keyName ? keyName : u"", valueName);
+  DWORD rc = winsub::internal::FailThisPrinterDataWrite()
+                 ? ERROR_DISK_FULL
+                 : DeleteData(printer, keyName ? keyName : u"", valueName);
+  return Logged("DeletePrinterDataExW", valueName, 0, 0, rc);
 }
 
 WINSUB_API DWORD EnumPrinterDataW(HANDLE printer, DWORD index, LPWSTR valueName, DWORD nameSize,

@@ -42,6 +42,10 @@ struct LibraryVariant {
   // The deliverable's own feature-module table: kFeatureModuleCount rows in the common order,
   // copied into each context created while it is registered. Null: the common table.
   const FeatureModuleEntry* featureModules = nullptr;
+  // Runs after a current font substitution table and its counts were written to printer
+  // data: newCount pairs stored, previousCount the "LastFontTableNum" before the write (the
+  // interface DLL deletes the stale pairs above newCount). Null: stale pairs stay.
+  void (*afterFontTableWrite)(HANDLE printer, WORD newCount, WORD previousCount) = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
   // A context's resource modules stay loaded after it. 0: destruction frees them.

@@ -68,6 +68,7 @@ enum : int {
   kFreeSizeCacheSlots = 12,
   kFreeSizeTextBytes = 64,
   kPresetSnapshotSlots = 16,  // one per preset index
+  kStoreScratchBytes = 1044,
 };
 
 // Mode words of the callers (the cache matches on them; table 1 serves the capability mode).
@@ -160,4 +161,6 @@ struct ContextWorkArea {
   FreeSizeSlot freeSizes[kFreeSizeCacheSlots];
   WORD signedEditItem;  // the signed position setting whose text is being edited, or 0
   PresetSnapshotTable presetSnapshots;
+  // Printer-data values up to this size are read here by the device store, without allocation.
+  BYTE storeScratch[kStoreScratchBytes];
 };

@@ -14,6 +14,9 @@ void DestroyModuleInstances(PrinterContext* context);
 // Raises a module event with its parameter record (the record type beside the event's id in
 // module_events.h, or null); callers read the record's answer fields afterwards.
 void BroadcastModuleEvent(PrinterContext* context, ModuleEvent event, void* params);
+// 1 when the context's instances hold the module that keeps items out of the store's
+// module-filtered passes (events 4 and 5): the chapter module's row with an event hook.
+int HasItemFilterModule(PrinterContext* context);
 // Offers a module command to the rows in table order until one handles it; callers read any
 // answer from the settings.
 void SendModuleCommand(PrinterContext* context, WORD command);

@@ -1,4 +1,26 @@
-// Stub until the device settings store: nothing is loaded and the context keeps its default image.
+// The load of stored settings at context creation, and the carry-over of the device results
+// kept per user into the printer's data where the caller may write it.
+#include "context/library_variant.h"
+#include "device/bidi_state.h"
+#include "foundation/context_records.h"
 #include "persistence/device_store.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
 
-int LoadPrinterSettings(PrinterContext*) { return 1; }
+int LoadPrinterSettings(PrinterContext* context) {
+  if (!context) return 1;
+  HANDLE printer = context->printerHandle;
+  LoadStoredSettings(printer, kLoadAllStored, context);
+  if (GetItemValue(context, kSetting_rdmServerClientMode) == 1 || !IsUserBidiFlagSet(context)) return 1;
+  // The graphics DLL only tries the write; it neither loads nor moves the per-user results.
+  if (GetLibraryVariant()->keepsBidiResults) {
+    CanWritePrinterData(context);
+    return 1;
+  }
+  LoadUserBidiSettings(context);
+  if (CanWritePrinterData(context)) {
+    SaveDeviceItems(printer, context, kStorageClassDevice, kSaveAllItems | kSaveExtendedDevice);
+    ClearUserBidiSettings(context);
+  }
+  return 1;
+}

@@ -20,3 +20,27 @@ WINSUB_CXX_API void FailWriteAt(unsigned long long n);
 // Make the n-th critical-section initialisation from now fail; 0 switches it off.
 WINSUB_CXX_API void FailCriticalSectionInitAt(unsigned long long n);
 }  // namespace winsub::faults
+
+namespace winsub::faults {
+// The n argument of the switches below that fails every call from now on.
+inline constexpr unsigned long long kEveryCall = ~0ULL;
+// Make the n-th printer-data write (SetPrinterData*, DeletePrinterData*) from now fail with
+// ERROR_DISK_FULL (112) without touching the value; kEveryCall fails them all, 0 switches it
+// off.
+WINSUB_CXX_API void FailPrinterDataWrites(unsigned long long n);
+// The same for printer-data reads (GetPrinterData*).
+WINSUB_CXX_API void FailPrinterDataReads(unsigned long long n);
+// The same for profile writes (WritePrivateProfile*): FALSE with last error 112, file untouched.
+WINSUB_CXX_API void FailProfileWrites(unsigned long long n);
+
+// Where KillBeforeWrite kills the process on the chosen write.
+enum class KillPoint {
+  kBeforeWrite,  // before the write starts
+  // An INI write: after its temporary file is written, before the rename that replaces the
+  // file (printer-data and registry writes have no such point and die before the write).
+  kBeforeIniRename,
+};
+// Kill this process with SIGKILL at the n-th write from now, counting printer-data writes,
+// registry values set or deleted and INI file replacements together; 0 switches it off.
+WINSUB_CXX_API void KillBeforeWrite(unsigned long long n, KillPoint at = KillPoint::kBeforeWrite);
+}  // namespace winsub::faults

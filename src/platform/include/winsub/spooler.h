@@ -3,6 +3,8 @@
 // one spooler and each printer-data write is atomic by itself.
 #pragma once
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "winsub/geometry.h"
 #include "winsub/security.h"
@@ -304,4 +306,20 @@ namespace winsub::spooler {
 // Calls of one spooler function made by this process (tests show caching with it).
 WINSUB_CXX_API unsigned long long CallCount(const char* function);
 WINSUB_CXX_API void ResetCallCounts();
+
+// One printer-data call of this process: the function ("GetPrinterDataW", "SetPrinterDataW",
+// "DeletePrinterDataW" and their Ex forms), the value name, the type (written, or read back; 0
+// when none), the size (written, or the caller's buffer size for a read) and the result code.
+struct PrinterDataCall {
+  std::string function;
+  std::u16string valueName;
+  DWORD type;
+  DWORD size;
+  DWORD result;
+};
+// The printer-data calls since the last reset, oldest first. The log keeps the first
+// kCallLogLimit calls after a reset and drops later ones.
+inline constexpr size_t kCallLogLimit = 1 << 16;
+WINSUB_CXX_API std::vector<PrinterDataCall> CallLog();
+WINSUB_CXX_API void ResetCallLog();
 }  // namespace winsub::spooler

@@ -1,0 +1,17 @@
+// The checks behind the write and read fault switches of winsub/faults.h, called by the
+// spooler, the registry and the profile functions at the point each switch names.
+#pragma once
+
+namespace winsub::internal {
+// True when this printer-data write, read or profile write is the one (or one of all) a
+// switch fails; each call counts one call of its kind.
+bool FailThisPrinterDataWrite();
+bool FailThisPrinterDataRead();
+bool FailThisProfileWrite();
+// Counts one printer-data, registry or INI write (iniWrite) and kills the process when it is
+// the one KillBeforeWrite chose for this point.
+void BeforeStoreWrite(bool iniWrite);
+// An INI writer's temporary file is complete; the rename comes next. Kills the process when
+// the write counted last was chosen with KillPoint::kBeforeIniRename.
+void BeforeIniRename();
+}  // namespace winsub::internal
