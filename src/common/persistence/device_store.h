@@ -170,7 +170,5 @@ void ObserveSettingsFileLoads(SettingsFileLoadObserver observer);
 void LoadQualityEntry(PrinterContext* context, int entry);
 // Reads the current stamp of the per-user file into the stamp settings.
 void ReloadCurrentStamp(PrinterContext* context);
-// Reads the device items of a class (1: those a merge refreshes) from printer data.
-void LoadItemsOfClass(PrinterContext* context, int itemClass);
 // The user-code defaults of the installer INI, when their switch is on; 1.
 int LoadUserCodeIfEnabled(PrinterContext* context);
