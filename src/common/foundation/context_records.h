@@ -6,8 +6,8 @@
 // The work area is the zero-filled per-context block of cached names, paths, snapshots,
 // change state and module data. Fields are in the order the area holds them; the owned heap
 // blocks are the three undo images, the saved and default images, the pending font table,
-// the rule stack, the module instances, the two information copies and the job-credential
-// and API state.
+// the rule stack, the module instances, the two information copies, the job-credential
+// and API state and the preset snapshots.
 #pragma once
 #include <cstddef>
 
@@ -67,6 +67,7 @@ enum : int {
   kColourMatchingSelections = 4,
   kFreeSizeCacheSlots = 12,
   kFreeSizeTextBytes = 64,
+  kPresetSnapshotSlots = 16,  // one per preset index
 };
 
 // Mode words of the callers (the cache matches on them; table 1 serves the capability mode).
@@ -103,6 +104,13 @@ struct FreeSizeSlot {
 static_assert(sizeof(FreeSizeSlot) == 204);
 static_assert(offsetof(FreeSizeSlot, name) == 128 && offsetof(FreeSizeSlot, width) == 192 &&
               offsetof(FreeSizeSlot, tray) == 200 && offsetof(FreeSizeSlot, orientation) == 202);
+
+// The preset snapshots: per preset index a heap copy of the preset and stamp items with its
+// size in bytes, made on the first take and kept until the preset list changes.
+struct PresetSnapshotTable {
+  BYTE* buffers[kPresetSnapshotSlots];
+  DWORD bytes[kPresetSnapshotSlots];
+};
 
 struct ContextWorkArea {
   BYTE* undoImages[3];
@@ -151,4 +159,5 @@ struct ContextWorkArea {
   WCHAR csrPrinterName[kPrinterNameChars];
   FreeSizeSlot freeSizes[kFreeSizeCacheSlots];
   WORD signedEditItem;  // the signed position setting whose text is being edited, or 0
+  PresetSnapshotTable presetSnapshots;
 };

@@ -1,8 +1,10 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
-// events. The module hooks themselves are not built yet: every row has empty hooks.
+// events. Of the common table's hooks only the stamp module's is built; the other rows have
+// empty hooks.
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "persistence/user_lists.h"
 
 namespace {
 constexpr WORD kLastBuiltFeature = 5;
@@ -13,10 +15,14 @@ constexpr FeatureModuleEntry EmptyRow(int64_t privateSize) {
   return {privateSize, nullptr, EmptyCommandHook, EmptyControlHook, EmptyEventHook};
 }
 
+constexpr FeatureModuleEntry CommandRow(ModuleCommandHook commandHook) {
+  return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
+}
+
 // Presets, stamps, quality sets and profiles, paper sizes, chapters, printer options, font
 // substitution, settings summary, setting locks, print type: the order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(kChapterPrivateSize),
+    EmptyRow(0), CommandRow(StampModuleCommand), EmptyRow(0), EmptyRow(0), EmptyRow(kChapterPrivateSize),
     EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0),
 };
 
@@ -48,6 +54,7 @@ void CreateModuleInstances(PrinterContext* context) {
   ContextWorkArea* area = context->workArea;
   area->chapterEntries = nullptr;
   area->contextStateFlags = 0;
+  PresetSnapshot(context, nullptr, kPresetSnapshotForget);
   area->moduleInstances = nullptr;
   auto* instances = static_cast<ModuleInstances*>(AllocMem(sizeof(ModuleInstances)));
   if (!instances) return;
@@ -72,6 +79,7 @@ void DestroyModuleInstances(PrinterContext* context) {
   ContextWorkArea* area = context->workArea;
   FreeMem(area->chapterEntries);
   area->chapterEntries = nullptr;
+  PresetSnapshot(context, nullptr, kPresetSnapshotFree);
   ModuleInstances* instances = InstancesOf(context);
   if (!instances) return;
   BroadcastModuleEvent(context, kModuleEventInstancesDestroyed, nullptr);

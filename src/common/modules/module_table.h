@@ -43,3 +43,6 @@ int EmptyCommandHook(PrinterContext* context, WORD command, void* privateData);
 int EmptyControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                      uint64_t wParam, uint64_t lParam, void* privateData);
 int EmptyEventHook(PrinterContext* context, DWORD event, void* params, void* privateData);
+
+// Row 1 (stamps): command 327 saves the current stamp items as the stamp rdmWmID names.
+int StampModuleCommand(PrinterContext* context, WORD command, void* privateData);
