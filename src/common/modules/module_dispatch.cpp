@@ -22,8 +22,16 @@ constexpr FeatureModuleEntry CommandRow(ModuleCommandHook commandHook) {
 // Presets, stamps, quality sets and profiles, paper sizes, chapters, printer options, font
 // substitution, settings summary, setting locks, print type: the order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0), CommandRow(StampModuleCommand), EmptyRow(0), EmptyRow(0), EmptyRow(kChapterPrivateSize),
-    EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0), EmptyRow(0),
+    EmptyRow(0),
+    CommandRow(StampModuleCommand),
+    EmptyRow(0),
+    EmptyRow(0),
+    EmptyRow(kChapterPrivateSize),
+    EmptyRow(0),
+    EmptyRow(0),
+    EmptyRow(0),
+    EmptyRow(0),
+    EmptyRow(0),
 };
 
 ModuleInstances* InstancesOf(PrinterContext* context) {

@@ -11,7 +11,8 @@ bool CopyUserIniPath(PrinterContext* context, WCHAR* path, bool cached) {
   path[0] = 0;
   if (!context || !context->workArea) return false;
   ContextWorkArea* area = context->workArea;
-  const WCHAR* ini = cached ? UserIniPathEx(context, area->printerInfo, area->driverInfo) : UserIniPath(context);
+  const WCHAR* ini =
+      cached ? UserIniPathEx(context, area->printerInfo, area->driverInfo) : UserIniPath(context);
   // The work area's path buffer is rebuilt by every lookup, the settings-file code's too.
   return ini && ini[0] && WideCopy(path, kUserIniPathChars, ini);
 }

@@ -9,11 +9,11 @@ struct PrinterContext;
 
 // Settings-file masks the lists use.
 enum : DWORD {
-  kListMaskPresetLoad = 0x8004,     // preset items, as part of a full load
-  kListMaskQuality = 0x10,          // quality items
-  kListMaskStamp = 0x20,            // stamp items
-  kListMaskFreeSize = 0x80,         // wdmFreeSizeName .. Orient
-  kListMaskSrcFreeSize = 0x200,     // wdmSrcFreeSizeName .. Orient
+  kListMaskPresetLoad = 0x8004,        // preset items, as part of a full load
+  kListMaskQuality = 0x10,             // quality items
+  kListMaskStamp = 0x20,               // stamp items
+  kListMaskFreeSize = 0x80,            // wdmFreeSizeName .. Orient
+  kListMaskSrcFreeSize = 0x200,        // wdmSrcFreeSizeName .. Orient
   kListMaskQualityCompanion = 0x2010,  // quality items from the file's language section
 };
 

@@ -6,7 +6,8 @@
 void LoadFreeSize(PrinterContext* context, int slot) {
   constexpr DWORD kSectionChars = 64;
   WCHAR section[kSectionChars];
-  if (slot < 0 || slot >= GetFreeSizeSlotCount(context) || !FreeSizeKeyName(section, kSectionChars, slot, context))
+  if (slot < 0 || slot >= GetFreeSizeSlotCount(context) ||
+      !FreeSizeKeyName(section, kSectionChars, slot, context))
     return;
   LoadFreeSizeSection(context, section);
 }

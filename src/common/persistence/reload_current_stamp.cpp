@@ -7,6 +7,7 @@
 
 void ReloadCurrentStamp(PrinterContext* context) {
   if (!context || GetItemValue(context, kSetting_rdmFuncSelectWaterMark) == 0) return;
-  if (!IsModelValue(kSetting_rdmWmKind, static_cast<int32_t>(GetItemValue(context, kSetting_rdmWmKind)))) return;
+  if (!IsModelValue(kSetting_rdmWmKind, static_cast<int32_t>(GetItemValue(context, kSetting_rdmWmKind))))
+    return;
   SelectStamp(context, static_cast<int>(GetMappedValue(context, kSetting_rdmWmID)));
 }

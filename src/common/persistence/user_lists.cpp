@@ -1,5 +1,7 @@
 // The preset and quality-set lists of the per-user INI, whose entries point to settings
 // files, and the work items the per-user INI keeps.
+#include "persistence/user_lists.h"
+
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/path_text.h"
@@ -7,7 +9,6 @@
 #include "modules/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/list_sections.h"
-#include "persistence/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/setting_services.h"
 #include "tables/setting_ids.h"
