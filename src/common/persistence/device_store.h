@@ -37,11 +37,11 @@ int LoadSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterConte
 using SettingsFileLoadObserver = void (*)(HANDLE printer, const WCHAR* path, DWORD mask,
                                           PrinterContext* context);
 void ObserveSettingsFileLoads(SettingsFileLoadObserver observer);
-// The user-code defaults of the installer INI, when their switch is on; 1.
-int LoadUserCodeIfEnabled(PrinterContext* context);
-// Saves the settings of mask into the settings file at path for printer; 1 when saved.
-int SaveSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterContext* context);
 // Applies user quality set n (0-7, or 128) of the per-user file to the settings.
 void LoadQualityEntry(PrinterContext* context, int entry);
 // Reads the current stamp of the per-user file into the stamp settings.
 void ReloadCurrentStamp(PrinterContext* context);
+// The user-code defaults of the installer INI, when their switch is on; 1.
+int LoadUserCodeIfEnabled(PrinterContext* context);
+// Saves the settings of mask into the settings file at path for printer; 1 when saved.
+int SaveSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterContext* context);

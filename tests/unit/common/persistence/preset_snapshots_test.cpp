@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "faults.h"
 #include "lists_fixture.h"
 #include "tables/shared_tables.h"
 
@@ -85,13 +86,28 @@ TEST_F(PresetSnapshotsTest, ASnapshotOfAnotherItemSetIsTakenAnewAndNotRestored) 
   EXPECT_EQ(Get(kSetting_wdmWmSecretPattern), 0);
 }
 
-TEST_F(PresetSnapshotsTest, EveryListChangeDropsTheSnapshots) {
+TEST_F(PresetSnapshotsTest, AStampSaveDropsTheSnapshots) {
   Take(u"PresetList0");
   SaveStamp(context_, 0);
   EXPECT_EQ(Snapshot(0), nullptr);
-  // A new context starts without snapshots, and its end frees them.
+  // A snapshot still held when the context ends is freed with it (the sanitizer build
+  // reports a leak otherwise).
   Take(u"PresetList3");
   EXPECT_NE(Snapshot(3), nullptr);
+}
+
+TEST_F(PresetSnapshotsTest, ASnapshotThatCannotBeAllocatedIsNotTaken) {
+  Set(kSetting_rdmMediaType, 7);
+  FailEachAllocation([&] {
+    Take(u"PresetList6");
+    Set(kSetting_rdmMediaType, 1);
+    bool restored = Restore(u"PresetList6") == 1;
+    EXPECT_EQ(Get(kSetting_rdmMediaType), restored ? 7 : 1);
+    EXPECT_EQ(Snapshot(6) != nullptr, restored);
+    PresetSnapshot(context_, nullptr, kPresetSnapshotFree);
+    Set(kSetting_rdmMediaType, 7);
+    return restored;
+  });
 }
 
 }  // namespace

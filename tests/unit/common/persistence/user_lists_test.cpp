@@ -149,4 +149,22 @@ TEST_F(UserListsTest, WorkItemsAreTheModulesAnswer) {
   EXPECT_EQ(std::count(events_.begin(), events_.end(), kModuleEventEnsureWorkItems), 3);
 }
 
+TEST_F(UserListsTest, BracketsOfThePrinterNameAreCommasInTheListSection) {
+  PrinterContext* lab = Acquire(AddPrinter(u"Lab [2]"));
+  ASSERT_NE(lab, nullptr);
+  std::u16string ini = UserIniPath(lab);
+  std::string bytes = test_machine::ReadDriveFile(ini);
+  bytes += "[Lab ,2,]\r\nChapterMax=4\r\nCount=1\r\nPresetList0=C:\\lab.rst\r\n";
+  ASSERT_TRUE(test_machine::WriteDriveFile(ini, bytes));
+  EXPECT_EQ(std::u16string(GetUserIniSection(lab)), u"Lab [2]");
+  LoadChapterLimits(lab);
+  EXPECT_EQ(GetItemValue(lab, kSetting_wdmChapterMax), 4);
+  EXPECT_EQ(GetPresetCount(lab), 1);
+  ClearListLoads();
+  ApplyPresetByIndex(lab, 0);
+  ASSERT_FALSE(ListLoads().empty());
+  EXPECT_EQ(ListLoads()[0].path, u"C:\\lab.rst");
+  DestroyPrinterContext(lab, kDestroyNowReason);
+}
+
 }  // namespace
