@@ -6,13 +6,12 @@
 #include "tables/setting_ids.h"
 
 namespace {
-constexpr WORD kModuleCommandSaveStamp = 327;
+constexpr WORD kSaveStampCommand = 327;
 }  // namespace
 
 int StampModuleCommand(PrinterContext* context, WORD command, void*) {
-  if (command != kModuleCommandSaveStamp) return 0;
+  if (command != kSaveStampCommand) return 0;
   auto stamp = static_cast<int>(GetMappedValue(context, kSetting_rdmWmID));
-  // A stamp beyond the list is a new one; the interface appends those itself.
   if (GetItemValue(context, kSetting_rdmFuncSelectWaterMark) != 0 && stamp < GetStampCount(context))
     SaveStamp(context, stamp);
   return 1;
