@@ -42,7 +42,7 @@ void TakeRange(PrinterContext* context, WORD first, const WCHAR* section, const 
 
 void Record(HANDLE, const WCHAR* path, DWORD mask, PrinterContext* context) {
   std::u16string section = context && context->workArea ? context->workArea->printerName : u"";
-  gLoads.push_back({path ? path : u"<null>", mask, section});
+  gLoads.push_back({path ? path : u"<null>", mask, section, context ? GetSettingsFileStatus(context) : 0});
   if (!context || !path) return;
   if (mask == kFreeSizeMask) TakeRange(context, kSetting_wdmFreeSizeName, section.c_str(), path);
   if (mask == kSrcFreeSizeMask) TakeRange(context, kSetting_wdmSrcFreeSizeName, section.c_str(), path);

@@ -14,6 +14,7 @@ struct ListLoad {
   std::u16string path;
   DWORD mask;
   std::u16string section;  // the context's printer name during the load
+  DWORD status;            // the settings-file status the load starts from
 };
 
 // Installs the recording observer (and empties the record); Stop removes it.

@@ -47,7 +47,7 @@ TEST_F(UserListsTest, APresetLoadsItsFileTakesItsSnapshotAndRefreshes) {
     ASSERT_FALSE(ListLoads().empty()) << c.index;
     EXPECT_EQ(ListLoads()[0].path, c.path) << c.index;
     EXPECT_EQ(ListLoads()[0].mask, 0x8004u) << c.index;
-    EXPECT_EQ(GetSettingsFileStatus(context_), 0u) << c.index;
+    EXPECT_EQ(ListLoads()[0].status, 0u) << c.index;
     EXPECT_NE(Snapshot(c.index), nullptr) << c.index;
     EXPECT_TRUE(Raised(kModuleEventSettingsReplaced)) << c.index;
   }
