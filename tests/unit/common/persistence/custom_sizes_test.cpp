@@ -79,6 +79,26 @@ TEST_F(CustomSizesTest, ALoadClearsTheSizeAndFillsItsSlotSettings) {
   EXPECT_EQ(std::u16string(context_->workArea->printerName), std::u16string(PrinterNameWithServer(context_)));
 }
 
+TEST_F(CustomSizesTest, ASaveAlsoFillsTheSlotSettings) {
+  Set(kSetting_wdmFreeSizeWidth, 3000);
+  Set(kSetting_wdmFreeSizeLength, 4000);
+  Set(kSetting_wdmFreeSizeTray, 1);
+  Set(kSetting_wdmFreeSizeOrient, 2);
+  std::u16string printer = PrinterNameWithServer(context_);
+  SaveFreeSize(context_, 2);
+  EXPECT_EQ(Get(kSetting_wdmFreeSize3Width), 3000);
+  EXPECT_EQ(Get(kSetting_wdmFreeSize3Length), 4000);
+  EXPECT_EQ(Get(kSetting_wdmFreeSize3Tray), 1);
+  EXPECT_EQ(Get(kSetting_wdmFreeSize3Orient), 2);
+  EXPECT_EQ(Get(kSetting_wdmFreeSize2Width), 0);
+  EXPECT_EQ(std::u16string(context_->workArea->printerName), printer);
+  // A section of no slot, and slots outside the ten, change no slot settings.
+  SaveFreeSizeSection(context_, u"FreeSize10xx");
+  EXPECT_EQ(SaveFreeSize(context_, 10), 0);
+  for (int slot = 0; slot < 10; ++slot)
+    if (slot != 2) EXPECT_EQ(Get(GetFreeSizeSlotTable()[slot].width), 0) << slot;
+}
+
 TEST_F(CustomSizesTest, TheCacheIsFilledOnceAndTheSettingsStayButTheSlots) {
   UseResourceStrings();
   PutSize(0, u"Card", 4800, 7200, 2, 1);
