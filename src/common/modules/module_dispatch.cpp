@@ -1,6 +1,6 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
-// events. Of the common table's hooks only font substitution's is built; the other rows
-// have empty hooks.
+// events. Of the common table's hooks only the stamp module's and font substitution's are
+// built; the other rows have empty hooks.
 #include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -20,18 +20,22 @@ constexpr FeatureModuleEntry EventRow(ModuleEventHook eventHook) {
   return {0, nullptr, EmptyCommandHook, EmptyControlHook, eventHook};
 }
 
+constexpr FeatureModuleEntry CommandRow(ModuleCommandHook commandHook) {
+  return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
+}
+
 // The order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0),                    // presets
-    EmptyRow(0),                    // stamps
-    EmptyRow(0),                    // quality sets and colour profiles
-    EmptyRow(0),                    // custom paper sizes
-    EmptyRow(kChapterPrivateSize),  // chapters and covers
-    EmptyRow(0),                    // printer options
-    EventRow(TrueTypeModuleEvent),  // font substitution
-    EmptyRow(0),                    // settings summary
-    EmptyRow(0),                    // setting locks
-    EmptyRow(0),                    // print type
+    EmptyRow(0),                     // presets
+    CommandRow(StampModuleCommand),  // stamps
+    EmptyRow(0),                     // quality sets and colour profiles
+    EmptyRow(0),                     // custom paper sizes
+    EmptyRow(kChapterPrivateSize),   // chapters and covers
+    EmptyRow(0),                     // printer options
+    EventRow(TrueTypeModuleEvent),   // font substitution
+    EmptyRow(0),                     // settings summary
+    EmptyRow(0),                     // setting locks
+    EmptyRow(0),                     // print type
 };
 
 ModuleInstances* InstancesOf(PrinterContext* context) {

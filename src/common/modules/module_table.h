@@ -26,3 +26,5 @@ int EmptyEventHook(PrinterContext* context, DWORD event, void* params, void* pri
 
 // Row 6 (font substitution): event 3 for the device-font check box of the TrueType pages.
 int TrueTypeModuleEvent(PrinterContext* context, DWORD event, void* params, void* privateData);
+// Row 1 (stamps): command 327 saves the current stamp items as the stamp rdmWmID names.
+int StampModuleCommand(PrinterContext* context, WORD command, void* privateData);

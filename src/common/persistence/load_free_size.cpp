@@ -1,4 +1,13 @@
-// Stub until the per-user lists: nothing is read, the custom-size settings keep their values.
+// One custom size of the per-user lists into the custom-size settings and its slot's settings.
 #include "persistence/device_store.h"
+#include "persistence/user_lists.h"
+#include "settings/free_size_codes.h"
 
-void LoadFreeSize(PrinterContext*, int) {}
+void LoadFreeSize(PrinterContext* context, int slot) {
+  constexpr DWORD kSectionChars = 64;
+  WCHAR section[kSectionChars];
+  if (slot < 0 || slot >= GetFreeSizeSlotCount(context) ||
+      !FreeSizeKeyName(section, kSectionChars, slot, context))
+    return;
+  LoadFreeSizeSection(context, section);
+}

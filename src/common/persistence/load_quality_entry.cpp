@@ -1,4 +1,20 @@
-// Stub until the per-user lists: no user quality set is read, so the settings stay as they are.
+// A user quality set of the per-user lists into the settings: the quality items of its file
+// and, outside the graphics DLL, its name.
+#include "context/library_variant.h"
+#include "foundation/context_records.h"
 #include "persistence/device_store.h"
+#include "persistence/list_sections.h"
+#include "persistence/user_lists.h"
 
-void LoadQualityEntry(PrinterContext*, int) {}
+int LoadQualityFileByKey(PrinterContext* context, const WCHAR* key) {
+  WCHAR path[kListPathChars];
+  if (!context || !ReadUserListText(context, key, path, kListPathChars)) return 0;
+  int result = LoadSettingsFile(context->printerHandle, path, kListMaskQuality, context);
+  if (GetSettingsForm() != kSettingsFormGr) ReadQualityEntryName(context, key);
+  return result;
+}
+
+void LoadQualityEntry(PrinterContext* context, int entry) {
+  WCHAR key[kUserListKeyChars];
+  if (QualityKeyName(key, kUserListKeyChars, entry)) LoadQualityFileByKey(context, key);
+}

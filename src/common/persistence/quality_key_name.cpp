@@ -1,4 +1,4 @@
-// Stub until the per-user lists: "QualityList%d", the key the lists will keep a quality set under.
+// The key a quality set of the per-user lists is kept under.
 #include "foundation/wide_text.h"
 #include "persistence/device_store.h"
 

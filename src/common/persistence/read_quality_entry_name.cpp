@@ -1,4 +1,4 @@
-// Stub until the per-user lists: wdmUserSetName := the set's "Name" key of the user-list section.
+// The name a quality set of the per-user lists is kept under, into wdmUserSetName.
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"

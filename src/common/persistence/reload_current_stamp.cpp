@@ -1,5 +1,13 @@
-// Stub until the per-user lists: no stamp is read from the per-user file, so the stamp settings
-// stay as they are.
+// The stamp the settings name, read again from the per-user lists after a merge.
 #include "persistence/device_store.h"
+#include "persistence/user_lists.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 
-void ReloadCurrentStamp(PrinterContext*) {}
+void ReloadCurrentStamp(PrinterContext* context) {
+  if (!context || GetItemValue(context, kSetting_rdmFuncSelectWaterMark) == 0) return;
+  if (!IsModelValue(kSetting_rdmWmKind, static_cast<int32_t>(GetItemValue(context, kSetting_rdmWmKind))))
+    return;
+  SelectStamp(context, static_cast<int>(GetMappedValue(context, kSetting_rdmWmID)));
+}

@@ -17,6 +17,7 @@
 #include "foundation/resource_strings.h"
 #include "modules/module_events.h"
 #include "modules/module_table.h"
+#include "persistence/device_store.h"
 #include "sample_context.h"
 #include "settings/item_store.h"
 #include "settings/resolution.h"
@@ -181,6 +182,7 @@ TEST_F(CapabilitiesTest, NamesAreCutToTheirSlots) {
 
   // A custom size shows its own name, cut at 63 characters and a terminator in 64.
   const std::string longName(80, 'n');
+  LoadAllFreeSizes(context_);  // the per-user file holds no sizes: the cache keeps this name
   std::memcpy(context_->workArea->freeSizes[0].name, longName.data(), kFreeSizeTextBytes - 1);
   context_->workArea->freeSizes[0].name[kFreeSizeTextBytes - 1] = 0;
   LONG papers = GetPaperNames(context_, nullptr, 64, kSetting_dmPaperSize);
@@ -200,6 +202,7 @@ TEST_F(CapabilitiesTest, NamesAreCutToTheirSlots) {
 
 TEST_F(CapabilitiesTest, PaperSizesTakeCustomSizesFromTheCache) {
   ASSERT_TRUE(OpenSample());
+  LoadAllFreeSizes(context_);                      // the per-user file holds no sizes: the cache keeps these
   context_->workArea->freeSizes[0].width = 9921;   // 2100 in 0.1 mm
   context_->workArea->freeSizes[0].length = 9922;  // 2101, rounded up
   LONG n = GetPaperSizes(context_, nullptr, kSetting_dmPaperSize);

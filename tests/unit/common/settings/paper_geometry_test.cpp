@@ -7,23 +7,42 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "../persistence/list_loads.h"
 #include "context/library_variant.h"
 #include "foundation/context_records.h"
+#include "foundation/ini_access.h"
+#include "foundation/paths.h"
 #include "modules/feature_modules.h"
+#include "persistence/user_lists.h"
 #include "sample_context.h"
 #include "settings/devmode_fields.h"
 #include "settings/free_size_cache.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "test_machine.h"
 
 namespace {
 
 class PaperGeometryTest : public SampleSettingsTest {
  protected:
   void TearDown() override {
+    StopListLoads();
     RegisterLibraryVariant(nullptr);
     SampleSettingsTest::TearDown();
+  }
+  // A custom size as the per-user file keeps it, read by the lists' loads.
+  void PutFreeSize(int slot, const std::u16string& width, const std::u16string& length,
+                   const std::u16string& orientation) {
+    std::u16string ini = UserIniPath(context_);
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+    WCHAR section[64];
+    ASSERT_NE(FreeSizeKeyName(section, 64, slot, context_), nullptr);
+    for (auto [key, value] : {std::pair{u"wdmFreeSizeWidth", width}, std::pair{u"wdmFreeSizeLength", length},
+                              std::pair{u"wdmFreeSizeOrient", orientation}})
+      ASSERT_TRUE(IniPutString(section, key, value.c_str(), ini.c_str()));
+    StartListLoads();
   }
   // The option code of a stored paper code in dmPaperSize's list.
   LONG PaperOption(LONG paperCode) {
@@ -200,9 +219,7 @@ TEST_F(PaperGeometryTest, CurrentUserSizeFromTheDevmodeOrTheCache) {
 
 TEST_F(PaperGeometryTest, GivenUserSizes) {
   ASSERT_TRUE(OpenSample());
-  SetItemValue(context_, kSetting_wdmFreeSizeWidth, 8598);
-  SetItemValue(context_, kSetting_wdmFreeSizeLength, 9920);
-  SetItemValue(context_, kSetting_wdmFreeSizeOrient, 2);
+  PutFreeSize(1, u"8598", u"9920", u"2");
   PaperSizePair size = {};
   ASSERT_EQ(GetUserPaperSize(context_, &size, 385), 1);
   EXPECT_TRUE(size == (PaperSizePair{1820, 2100}));

@@ -8,6 +8,7 @@
 #include "context/library_variant.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "persistence/device_store.h"
 #include "sample_context.h"
 #include "settings/derived_settings.h"
 #include "settings/devmode_fields.h"
@@ -28,6 +29,8 @@ class PaperSyncTest : public SampleSettingsTest {
   BYTE* Bytes() { return context_->settingsImage; }
   SHORT Field(DWORD at) { return DevmodeShort(Bytes(), at); }
   void CustomSlot(int slot, LONG width, LONG length) {
+    // The per-user file holds no sizes: the cache is filled once, and then keeps these.
+    LoadAllFreeSizes(context_);
     context_->workArea->freeSizes[slot].width = width;
     context_->workArea->freeSizes[slot].length = length;
   }

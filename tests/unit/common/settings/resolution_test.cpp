@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/context_records.h"
+#include "persistence/device_store.h"
 #include "sample_context.h"
 #include "settings/builtin_conditions.h"
 #include "settings/devmode_fields.h"
@@ -19,6 +20,8 @@ class ResolutionTest : public SampleSettingsTest {
   INT_PTR Get(WORD id) { return GetItemValue(context_, id); }
   // A custom source paper of the sample (code 384) at the given size in 1/1200 inch.
   void CustomPaper(LONG width, LONG length) {
+    // The per-user file holds no sizes: the cache is filled once, and then keeps these.
+    LoadAllFreeSizes(context_);
     FreeSizeSlot& slot = context_->workArea->freeSizes[0];
     slot.width = width;
     slot.length = length;
