@@ -11,6 +11,7 @@
 #include "context/library_variant.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "persistence/device_store.h"
 #include "sample_context.h"
 #include "settings/command_values.h"
 #include "settings/devmode_layout.h"
@@ -98,6 +99,7 @@ TEST_F(PublicMergeTest, PaperCodesTakeTheirSizeOrFallBack) {
 }
 
 TEST_F(PublicMergeTest, CustomSizeSlotCodeTakesTheCachedSizeUnlessOver) {
+  LoadAllFreeSizes(context_);                      // the cache fills once; the sizes below stand
   context_->workArea->freeSizes[0].width = 4800;   // 4 inches
   context_->workArea->freeSizes[0].length = 7200;  // 6 inches
   In()->dmFields = DM_PAPERSIZE;
