@@ -48,6 +48,11 @@ HANDLE ContextTest::AddPrinter(const std::u16string& name, const std::string& de
   return OpenAnother(name);
 }
 
+HANDLE ContextTest::AddConnectionQueue(const std::u16string& name) {
+  EXPECT_TRUE(test_machine::AddConnection(name, u"\\\\srv", kDriverName));
+  return OpenAnother(name);
+}
+
 void ContextTest::Advance(unsigned long long ms) { ASSERT_TRUE(winsub::host::AdvanceClock(ms)); }
 
 PrinterContext* ContextTest::Acquire(HANDLE printer, WORD flags, DWORD mode, int variant) {

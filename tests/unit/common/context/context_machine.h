@@ -22,6 +22,8 @@ class ContextTest : public MachineTest {
   // when empty), and opens a handle to it.
   HANDLE AddPrinter(const std::u16string& name, const std::string& devmode = {});
   HANDLE OpenAnother(const std::u16string& name);
+  // Adds a client connection queue of the driver to a printer on a server, and opens it.
+  HANDLE AddConnectionQueue(const std::u16string& name);
   void Advance(unsigned long long ms);
   PrinterContext* Acquire(HANDLE printer, WORD flags = 0, DWORD mode = 0x80000000, int variant = 0);
   // Writes a file of the virtual drive, and sets its last-write time (Unix ms, 0 keeps it).

@@ -10,6 +10,9 @@
 
 #include "../../../support/faults.h"
 #include "foundation/context_records.h"
+#include "modules/module_events.h"
+#include "modules/module_table.h"
+#include "persistence/device_store.h"
 #include "sample_context.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
@@ -154,6 +157,62 @@ TEST_F(DevmodeMergeTest, EveryFlagSetOfTheDeliverablesRunsCleanWithAndWithoutADe
       if (flags & (0x8 | 0x2000000)) EXPECT_EQ(context_->workArea->mergeState, flags);
     }
   }
+}
+
+std::vector<DWORD>* gEvents = nullptr;
+int RecordEvent(PrinterContext*, DWORD event, void*, void*) {
+  if (gEvents) gEvents->push_back(event);
+  return 0;
+}
+
+std::vector<DWORD> LockEvents(PrinterContext* context, const BYTE* incoming, DWORD flags) {
+  int32_t count = 0;
+  FeatureModuleEntry* rows = GetModuleInstanceRows(context, &count);
+  std::vector<DWORD> events;
+  if (!rows || count == 0) return events;
+  ModuleEventHook saved = rows[0].eventHook;
+  rows[0].eventHook = RecordEvent;
+  gEvents = &events;
+  EXPECT_EQ(MergeDevmode(context, incoming, flags), 1);
+  gEvents = nullptr;
+  rows[0].eventHook = saved;
+  std::vector<DWORD> locks;
+  for (DWORD e : events)
+    if (e == kModuleEventBeforeLocksChanged || e == kModuleEventLocksChanged) locks.push_back(e);
+  return locks;
+}
+
+TEST_F(DevmodeMergeTest, LockFlagsTellAConnectionQueueOfTheLocks) {
+  const std::vector<DWORD> order = {kModuleEventBeforeLocksChanged, kModuleEventLocksChanged};
+  EXPECT_TRUE(LockEvents(context_, incoming_.data(), 0x8000008).empty());  // a local queue
+  HANDLE connection = AddConnectionQueue(u"\\\\srv\\Sample");
+  ASSERT_NE(connection, nullptr);
+  PrinterContext* remote = Acquire(connection);
+  ASSERT_NE(remote, nullptr);
+  std::vector<BYTE> incoming(remote->settingsImage, remote->settingsImage + kDevmodeBytes);
+  EXPECT_EQ(LockEvents(remote, incoming.data(), 0x8000008), order);
+  EXPECT_EQ(LockEvents(remote, incoming.data(), 0x10008), std::vector<DWORD>{});  // no lock flag
+  DestroyPrinterContext(remote, kDestroyNowReason);
+}
+
+TEST_F(DevmodeMergeTest, TheTwoEndings) {
+  // With the check flag the DEVMODE is re-derived from the settings: duplex off gives simplex.
+  Set(kSetting_rdmFuncSelectDuplex, 0);
+  incoming_.assign(Image(), Image() + kDevmodeBytes);
+  In()->dmDuplex = 2;
+  In()->dmFields = 0;
+  ASSERT_EQ(MergeDevmode(context_, incoming_.data(), 0xC), 1);
+  EXPECT_EQ(Out()->dmDuplex, 1);
+  // Without it the papers are derived: a custom-size slot code takes its cached size.
+  Set(kSetting_dmPaperSize, 384);
+  incoming_.assign(Image(), Image() + kDevmodeBytes);
+  In()->dmFields = 0;
+  LoadAllFreeSizes(context_);
+  context_->workArea->freeSizes[0].width = 4800;
+  context_->workArea->freeSizes[0].length = 7200;
+  ASSERT_EQ(MergeDevmode(context_, incoming_.data(), 0x8), 1);
+  EXPECT_EQ(Get(kSetting_wdmSrcFreeSizeWidth), 4800);
+  EXPECT_EQ(Get(kSetting_wdmSrcFreeSizeLength), 7200);
 }
 
 TEST_F(DevmodeMergeTest, AFailedAllocationLeavesTheImageAsItWas) {
