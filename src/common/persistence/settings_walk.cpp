@@ -46,6 +46,13 @@ bool IsConfidentialSetting(DWORD id) {
          id == kSetting_wdmJOBPassword || id == kSetting_wdmStoredPassword;
 }
 
+// Items that some saves leave out (the confidential ones, the disk items of a plain save, the
+// stamp items of any save without the stamp mask): a file without them is not unreadable.
+bool IsLeftOutBySomeSave(DWORD id) {
+  return IsConfidentialSetting(id) || InRange(id, kSetting_rdmDiskSpace, kSetting_rdmPrintAndSaveFileName) ||
+         InRange(id, kSetting_wdmWmLinePitch, kSetting_wdmWmSecretPattern);
+}
+
 bool IsExtendedDeviceSetting(DWORD id) {
   return InRange(id, kSetting_rdmServerLogCode, kSetting_rdmLockDstResolutionBoth) &&
          !IsInIdGroup(kDeviceIdGroup, static_cast<int32_t>(id));
@@ -150,8 +157,7 @@ int LoadItems(PrinterContext* context, DWORD mask, const WCHAR* section, const C
     if (read == kItemKeyTaken) {
       item->flags = (item->flags & ~uint64_t{3}) | 1;
       context->workArea->modifiedFlag = 1;
-    } else if (read == kItemKeyBad || (read == kItemKeyMissing && !IsConfidentialSetting(id))) {
-      // No save writes the confidential items: their absence is no failure.
+    } else if (read == kItemKeyBad || (read == kItemKeyMissing && !IsLeftOutBySomeSave(id))) {
       result = 0;
     }
     if (mask == kRstLoad && id == kSetting_rdmPresetNo) SetItemValue(context, kSetting_rdmPresetNo, 255);
