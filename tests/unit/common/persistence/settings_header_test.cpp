@@ -66,7 +66,7 @@ class HeaderTest : public SettingsFileTest {
   std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
   // A file of the printer's section: the header of version and the lines given.
   std::u16string File(const std::string& version, const std::string& lines, const std::string& language = "") {
-    std::u16string path = FilePath(u"h.rst");
+    std::u16string path = FilePath(u"h" + std::u16string(1, static_cast<char16_t>(u'a' + files_++)) + u".rst");
     std::string header = "[" + Narrow(PrinterNameWithServer(context_)) + "]\r\n";
     if (!version.empty()) header += "RstVersion=" + version + "\r\n";
     header += "RstMachine=114\r\nRstLanguage=" +
@@ -81,6 +81,7 @@ class HeaderTest : public SettingsFileTest {
     return GetSettingsFileStatus(context_);
   }
   int result_ = -1;
+  int files_ = 0;
 };
 
 TEST_F(HeaderTest, AnOlderMinorVersionRunsTheUpgradeStepsUpToTheModels) {
