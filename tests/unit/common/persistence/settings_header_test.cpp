@@ -65,8 +65,10 @@ class HeaderTest : public SettingsFileTest {
   }
   std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
   // A file of the printer's section: the header of version and the lines given.
-  std::u16string File(const std::string& version, const std::string& lines, const std::string& language = "") {
-    std::u16string path = FilePath(u"h" + std::u16string(1, static_cast<char16_t>(u'a' + files_++)) + u".rst");
+  std::u16string File(const std::string& version, const std::string& lines,
+                      const std::string& language = "") {
+    std::u16string path =
+        FilePath(u"h" + std::u16string(1, static_cast<char16_t>(u'a' + files_++)) + u".rst");
     std::string header = "[" + Narrow(PrinterNameWithServer(context_)) + "]\r\n";
     if (!version.empty()) header += "RstVersion=" + version + "\r\n";
     header += "RstMachine=114\r\nRstLanguage=" +
@@ -75,7 +77,9 @@ class HeaderTest : public SettingsFileTest {
     WriteFile(path, header + lines);
     return path;
   }
-  std::string Line(WORD id, const std::string& value) { return Narrow(Name(context_, id)) + "=" + value + "\r\n"; }
+  std::string Line(WORD id, const std::string& value) {
+    return Narrow(Name(context_, id)) + "=" + value + "\r\n";
+  }
   DWORD Load(const std::u16string& path, DWORD mask) {
     result_ = LoadSettingsFile(context_->printerHandle, path.c_str(), mask, context_);
     return GetSettingsFileStatus(context_);
@@ -123,7 +127,8 @@ TEST_F(HeaderTest, TheAllNupLockTakesAnyOfTheFourKinds) {
   std::string nup = Line(kSetting_rdmFuncSelectNup, "1");
   for (int kind = 0; kind <= 5; ++kind) {
     DWORD expected = kind >= 1 && kind <= 4 ? kRstStatusLoaded : kRstStatusLockedDiffers;
-    EXPECT_EQ(Load(File("330", nup + Line(kSetting_rdmNUPPOSTKind, std::to_string(kind))), 0), expected) << kind;
+    EXPECT_EQ(Load(File("330", nup + Line(kSetting_rdmNUPPOSTKind, std::to_string(kind))), 0), expected)
+        << kind;
     SetItemValue(context_, kSetting_rdmNUPPOSTKind, 2);
   }
 }
@@ -132,8 +137,9 @@ TEST_F(HeaderTest, AResolutionLockThatCannotApplyFailsAndHeaderTextsCompareAsTex
   ASSERT_NE(Open(""), nullptr);
   ASSERT_EQ(GetResolutionLockMode(context_), -1) << "no resolution node in this description";
   SetItemValue(context_, kSetting_rdmLock000InfoBitResolution, 1);
-  std::string resolution = Line(kSetting_rdmDstResolutionW, std::to_string(GetItemValue(context_, kSetting_rdmDstResolutionW))) +
-                           Line(kSetting_rdmDstResolutionH, std::to_string(GetItemValue(context_, kSetting_rdmDstResolutionH)));
+  std::string resolution =
+      Line(kSetting_rdmDstResolutionW, std::to_string(GetItemValue(context_, kSetting_rdmDstResolutionW))) +
+      Line(kSetting_rdmDstResolutionH, std::to_string(GetItemValue(context_, kSetting_rdmDstResolutionH)));
   EXPECT_EQ(Load(File("330", resolution), 0), kRstStatusLockedDiffers);
   SetItemValue(context_, kSetting_rdmLock000InfoBitResolution, 0);
 
@@ -143,8 +149,8 @@ TEST_F(HeaderTest, AResolutionLockThatCannotApplyFailsAndHeaderTextsCompareAsTex
   std::string footer;
   for (WORD id : {kSetting_rdmFuncSelectMargin, kSetting_rdmHFFuncSelectDate, kSetting_rdmHFFuncSelectPage,
                   kSetting_rdmHFFuncSelectString, kSetting_rdmHFDatePosi, kSetting_rdmHFDateForm,
-                  kSetting_rdmHFPageForm, kSetting_rdmHFStrPosi, kSetting_rdmHFStrForm, kSetting_rdmHFFontPoint,
-                  kSetting_wdmHFFont})
+                  kSetting_rdmHFPageForm, kSetting_rdmHFStrPosi, kSetting_rdmHFStrForm,
+                  kSetting_rdmHFFontPoint, kSetting_wdmHFFont})
     footer += Line(id, std::to_string(static_cast<uint32_t>(GetItemValue(context_, id))));
   WCHAR font[64] = {};
   GetItemTextById(context_, kSetting_rdmHFFontName, font, 64);
