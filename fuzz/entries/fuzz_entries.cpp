@@ -17,6 +17,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"profile", PrepareAnsi1252, RunProfile},
     {"codepage", PrepareAnsi932, RunCodePages},
     {"ini_codec", PrepareAnsi932, RunIniCodec},
+    {"settings_file", PrepareSettingsFile, RunSettingsFile},
     {nullptr, nullptr, nullptr},
 };
 
