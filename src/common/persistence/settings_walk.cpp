@@ -261,7 +261,11 @@ bool ChooseSettingsSection(PrinterContext* context, DWORD mask, WCHAR* out) {
 int WalkSettingsItems(HANDLE, const WCHAR* path, DWORD mask, PrinterContext* context, SectionOutput* output) {
   if (!context || !context->workArea || !context->optionItems || !context->settingsImage) return 0;
   SetSettingsFileStatus(context, kRstStatusLoaded);
-  if (!IsDriveLetterPath(path)) return 0;
+  if (!IsDriveLetterPath(path)) {
+    // Nothing was read: a load says so rather than reporting a loaded file.
+    if (IsLoadMask(mask)) SetSettingsFileStatus(context, kRstStatusUnreadable);
+    return 0;
+  }
   WCHAR section[kPrinterNameChars];
   if (!ChooseSettingsSection(context, mask, section)) return 0;
   int warn = (mask & kRstFullMarker) ? 0 : 1;
