@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/context_records.h"
+#include "foundation/languages.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "kolt/settings_file.h"
@@ -284,6 +285,93 @@ TEST_F(SampleFileTest, APlainLoadPutsTheAuthenticationItemsIntoPrinterDataWhereI
   LoadSettingsFile(user->printerHandle, path.c_str(), kRstLoad, user);
   EXPECT_EQ(GetItemValue(user, kSetting_rdmPrnFuncAuthenticationMode), 1);
   EXPECT_EQ(PrinterDataWord(first_->printerHandle, item->valueName) & 0xFF, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleFileTest, AnItemRangeMergesIntoItsSectionKeepingTheOtherKeys) {
+  std::u16string path = FilePath(u"range.ini");
+  WriteFile(path,
+            "[S]\r\nKeep=1\r\n" + std::string("rdmPrnFuncAuthenticationMode=7\r\n") + "[T]\r\nOther=2\r\n");
+  SetItemValue(first_, kSetting_rdmPrnFuncAuthenticationMode, 1);
+  WCHAR keys[261];
+  EXPECT_EQ(
+      WriteItemRange(path.c_str(), kItemRangeWrite, first_, u"S", keys, kSetting_rdmPrnFuncAuthenticationMode,
+                     kSetting_rdmPrnFuncAuthenticationSecureMode),
+      1);
+  EXPECT_EQ(Key(path, u"S", u"Keep"), u"1");
+  EXPECT_EQ(Key(path, u"S", Name(first_, kSetting_rdmPrnFuncAuthenticationMode)), u"1");
+  EXPECT_NE(Key(path, u"S", Name(first_, kSetting_rdmPrnFuncAuthenticationSecureMode)), u"<missing>");
+  EXPECT_EQ(Key(path, u"T", u"Other"), u"2");
+  std::string file = ReadFile(path);
+  EXPECT_EQ(file.find("rdmPrnFuncAuthenticationMode="), file.rfind("rdmPrnFuncAuthenticationMode="))
+      << "the key is written once";
+
+  SetItemValue(first_, kSetting_rdmPrnFuncAuthenticationMode, 0);
+  EXPECT_EQ(
+      WriteItemRange(path.c_str(), kItemRangeRead, first_, u"S", keys, kSetting_rdmPrnFuncAuthenticationMode,
+                     kSetting_rdmPrnFuncAuthenticationSecureMode),
+      1);
+  EXPECT_EQ(GetItemValue(first_, kSetting_rdmPrnFuncAuthenticationMode), 1);
+  EXPECT_EQ(WriteItemRange(path.c_str(), kItemRangeRead, first_, u"T", keys,
+                           kSetting_rdmPrnFuncAuthenticationMode, kSetting_rdmPrnFuncAuthenticationMode),
+            0)
+      << "a missing key is a failed read";
+}
+
+TEST_F(SampleFileTest, TheDeviceWalkWritesOnlyForAPlainSaveAndReadsOnlyForAPlainLoad) {
+  std::u16string path = FilePath(u"walk.rst");
+  PrinterNameWithServer(first_);
+  std::u16string section = first_->workArea->printerName;
+  std::u16string mode = Name(first_, kSetting_rdmPrnFuncAuthenticationMode);
+  std::u16string lock = Name(first_, kSetting_rdmLock000InfoBitTray);
+  WriteFile(path, "");
+  SetItemValue(first_, kSetting_rdmLock000InfoBitTray, 1);
+  for (DWORD mask : {DWORD{kRstSave | kRstFullMarker}, DWORD{kRstSave | kRstQualityItems}}) {
+    EXPECT_EQ(SerializeDeviceItems(path.c_str(), mask, first_, kSetting_rdmServerLogCode,
+                                   kSetting_rdmLockDstResolutionBoth),
+              1);
+    EXPECT_EQ(Key(path, section, mode), u"<missing>") << mask;
+  }
+  EXPECT_EQ(SerializeDeviceItems(path.c_str(), kRstSave, first_, kSetting_rdmServerLogCode,
+                                 kSetting_rdmLockDstResolutionBoth),
+            1);
+  EXPECT_NE(Key(path, section, mode), u"<missing>");
+  EXPECT_EQ(Key(path, section, lock), u"1");
+  EXPECT_EQ(Key(path, section, Name(first_, kSetting_rdmLockInfoLockInfo)), u"1");
+  EXPECT_EQ(SerializeDeviceItems(u"\\\\s\\p\\walk.rst", kRstSave, first_, kSetting_rdmServerLogCode,
+                                 kSetting_rdmLockDstResolutionBoth),
+            0);
+  // A plain load takes only the authentication items; the locks stay as they are.
+  SetItemValue(first_, kSetting_rdmLock000InfoBitTray, 0);
+  DWORD flag = 1;
+  ASSERT_EQ(SetPrinterDataW(first_->printerHandle, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY,
+                            reinterpret_cast<BYTE*>(&flag), 4),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(SerializeDeviceItems(path.c_str(), kRstLoad, first_, kSetting_rdmServerLogCode,
+                                 kSetting_rdmLockDstResolutionBoth),
+            1);
+  EXPECT_EQ(GetItemValue(first_, kSetting_rdmLock000InfoBitTray), 0);
+}
+
+TEST_F(SampleFileTest, ALanguageSaveWritesTheLanguageSectionAndKeepsThePrinterName) {
+  PrinterNameWithServer(first_);
+  std::u16string printer = first_->workArea->printerName;
+  std::u16string path = FilePath(u"language.rst");
+  EXPECT_EQ(SaveSettingsFile(first_->printerHandle, path.c_str(), kRstLanguageSection, first_), 1);
+  std::u16string language = CopyLanguageCode(first_);
+  EXPECT_EQ(Key(path, language, u"RstVersion"), u"330");
+  EXPECT_EQ(Key(path, printer, u"RstVersion"), u"<missing>");
+  EXPECT_EQ(std::u16string(first_->workArea->printerName), printer);
+  // A copy between files reads the language section back.
+  SetItemValue(first_, kSetting_dmCopies, 6);
+  ASSERT_TRUE(WritePrivateProfileStringW(language.c_str(), Name(first_, kSetting_dmCopies).c_str(), u"11",
+                                         path.c_str()));
+  LoadSettingsFile(first_->printerHandle, path.c_str(), kRstCopyBetweenFiles, first_);
+  EXPECT_EQ(GetSettingsFileStatus(first_), kRstStatusLoaded);
+  EXPECT_EQ(GetItemValue(first_, kSetting_dmCopies), 11);
 }
 
 }  // namespace
