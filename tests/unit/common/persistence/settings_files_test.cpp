@@ -375,3 +375,38 @@ TEST_F(SampleFileTest, ALanguageSaveWritesTheLanguageSectionAndKeepsThePrinterNa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleFileTest, AFullLoadKeepsTheSpecialsAndAdjustsForTheCurrentOsKind) {
+  std::u16string path = FilePath(u"os.rst");
+  SetItemValue(first_, kSetting_wdmSpecial1, 1);
+  ASSERT_EQ(SaveSettingsFile(first_->printerHandle, path.c_str(), 0, first_), 1);
+  std::u16string section = u"MELVO fendal LT K3300 KOLT";
+  ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), Name(first_, kSetting_wdmSpecial1).c_str(), u"0",
+                                         path.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), u"RstOSKind", u"3", path.c_str()));
+  // The file sets both colour-matching field bits and not the media-type bit.
+  ASSERT_TRUE(WritePrivateProfileStringW(section.c_str(), Name(first_, kSetting_dmFields).c_str(),
+                                         u"25165824", path.c_str()));
+  struct Case {
+    INT_PTR osKind;
+    bool mediaBit;
+    bool icmReset;
+  };
+  for (const Case& c :
+       {Case{0, true, true}, Case{1, false, true}, Case{2, false, false}, Case{3, true, false}}) {
+    SetItemValue(first_, kSetting_rdmOSKind, c.osKind);
+    SetItemValue(first_, kSetting_rdmColorMatching, 1);
+    EXPECT_EQ(LoadSettingsFile(first_->printerHandle, path.c_str(), 0, first_), 1);
+    EXPECT_EQ(GetSettingsFileStatus(first_), kRstStatusLoaded);
+    EXPECT_EQ(GetItemValue(first_, kSetting_rdmOSKind), c.osKind) << "decided on the current kind";
+    EXPECT_EQ(GetItemValue(first_, kSetting_wdmSpecial1), 1) << "the specials are put back";
+    DWORD fields = static_cast<DWORD>(GetItemValue(first_, kSetting_dmFields));
+    EXPECT_EQ((fields & 0x2000000) != 0, c.mediaBit) << c.osKind;
+    EXPECT_EQ((fields & 0x1800000) == 0, c.icmReset) << c.osKind;
+    if (c.icmReset) EXPECT_EQ(GetItemValue(first_, kSetting_rdmColorMatching), 0);
+  }
+}
+
+}  // namespace
