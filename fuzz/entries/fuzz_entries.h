@@ -38,3 +38,5 @@ void RunProfile(const uint8_t* data, size_t size);
 void RunCodePages(const uint8_t* data, size_t size);
 void RunIniCodec(const uint8_t* data, size_t size);
 void RunSettingsFile(const uint8_t* data, size_t size);
+// Releases what PrepareSettingsFile made (the context and the library's locks).
+void FinishSettingsFile();

@@ -93,3 +93,12 @@ void RunSettingsFile(const uint8_t* data, size_t size) {
   FUZZ_CHECK(printerName == gContext->workArea->printerName);
   SaveSettingsFile(printer, kResaved, kRstFullMarker, gContext);
 }
+
+void FinishSettingsFile() {
+  if (!gContext) return;
+  HANDLE printer = gContext->printerHandle;
+  DestroyPrinterContext(gContext, kDestroyNowReason);
+  gContext = nullptr;
+  ClosePrinter(printer);
+  TermLibraryLocks();
+}

@@ -6,8 +6,8 @@
 #include "persistence/settings_file_steps.h"
 
 int SaveFreeSize(PrinterContext*, int) { return 0; }
-int StoreFreeSize(PrinterContext*, int) { return 0; }
-int StoreSrcFreeSize(PrinterContext*, int) { return 0; }
+void StoreFreeSize(PrinterContext*, int) {}
+void StoreSrcFreeSize(PrinterContext*, int) {}
 int LoadSrcFreeSize(PrinterContext*, int) { return 0; }
 int GetStampCount(PrinterContext* context) {
   const WCHAR* ini = UserIniPath(context);
@@ -17,7 +17,7 @@ int GetStampCount(PrinterContext* context) {
 }
 int SelectStamp(PrinterContext*, int) { return 0; }
 int SaveStamp(PrinterContext*, int) { return 0; }
-int LoadQualityEntry(PrinterContext*, int) { return 0; }
+void LoadQualityEntry(PrinterContext*, int) {}
 int SaveQualityEntry(PrinterContext*, int) { return 0; }
 DWORD EnsureWorkItemsLoaded(PrinterContext*) { return 0; }
 int AppendPresetEntry(PrinterContext*, const WCHAR*, const WCHAR*, const WCHAR*) { return 0; }

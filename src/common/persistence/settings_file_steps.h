@@ -7,13 +7,13 @@ struct PrinterContext;
 
 // Per-user lists: custom sizes, stamps, quality sets and the work items.
 int SaveFreeSize(PrinterContext* context, int slot);
-int StoreFreeSize(PrinterContext* context, int slot);
-int StoreSrcFreeSize(PrinterContext* context, int slot);
+void StoreFreeSize(PrinterContext* context, int slot);
+void StoreSrcFreeSize(PrinterContext* context, int slot);
 int LoadSrcFreeSize(PrinterContext* context, int slot);
 int GetStampCount(PrinterContext* context);
 int SelectStamp(PrinterContext* context, int index);
 int SaveStamp(PrinterContext* context, int index);
-int LoadQualityEntry(PrinterContext* context, int index);
+void LoadQualityEntry(PrinterContext* context, int entry);
 int SaveQualityEntry(PrinterContext* context, int index);
 DWORD EnsureWorkItemsLoaded(PrinterContext* context);
 // Adds an entry to the preset list; 1 when it was added.

@@ -230,6 +230,7 @@ int LoadSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterConte
   int result = 0;
   KeptSettings kept;
   {
+    // Only the walks run under the swapped name: the list steps below swap names of their own.
     PrinterSectionSwap swap(context);
     if ((full || (mask & kRstDriverSection)) && FileHasDriverSection(path, context))
       swap.Replace(DriverName(context));
@@ -244,21 +245,18 @@ int LoadSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterConte
                                         kSetting_rdmLockDstResolutionBoth, nullptr)
                       : 0;
     result = items && devices ? 1 : 0;
-    if (status == kRstStatusHeaderMismatch && (mask & kRstQualityItems)) {
-      WCHAR companion[MAX_PATH];
-      if (MakeRsqCopyName(companion, path, MAX_PATH, context))
-        CopySettingFileConditions(path, companion, kRstQualityItems, context);
-      result = 1;
-    }
-    if (full && status == kRstStatusLoaded) {
-      PutSpecialsBack(context, &kept);
-      StoreChosenFreeSizes(context);
-      StoreActiveStamp(context);
-      AdjustForOsKind(context, path, kept.osKind);
-    }
   }
-  // With the printer's own section name back: the quality set and the merge.
+  if (status == kRstStatusHeaderMismatch && (mask & kRstQualityItems)) {
+    WCHAR companion[MAX_PATH];
+    if (MakeRsqCopyName(companion, path, MAX_PATH, context))
+      CopySettingFileConditions(path, companion, kRstQualityItems, context);
+    result = 1;
+  }
   if (full && status == kRstStatusLoaded) {
+    PutSpecialsBack(context, &kept);
+    StoreChosenFreeSizes(context);
+    StoreActiveStamp(context);
+    AdjustForOsKind(context, path, kept.osKind);
     LONG quality = GetUserMacroIndex(context);
     if (quality >= 0) SaveQualityEntry(context, static_cast<int>(quality));
     MergeLoadedSettings(context);

@@ -276,3 +276,25 @@ TEST_F(ConditionTest, ALongConditionSectionIsCopiedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConditionTest, AQualityFileThatDoesNotMatchIsRebuiltFromItsCompanion) {
+  WCHAR folder[MAX_PATH];
+  ASSERT_GT(GetDataFolder(folder, MAX_PATH, context_), 0u);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(folder));
+  std::u16string code = CopyLanguageCode(context_);
+  std::string language(code.begin(), code.end());
+  std::u16string file = FilePath(u"set.rsr");
+  WCHAR companion[MAX_PATH];
+  ASSERT_EQ(MakeRsqCopyName(companion, file.c_str(), MAX_PATH, context_), 1);
+  WriteFile(companion, "[condition]\r\nConditionOption0_0=Opt_HDD\r\n[" + language + "]\r\nReadonly=1\r\n");
+  WriteFile(file, "[Elsewhere]\r\nRstVersion=330\r\n");
+  EXPECT_EQ(HasSettingsHeader(file.c_str(), context_), 0);
+  EXPECT_EQ(LoadSettingsFile(context_->printerHandle, file.c_str(), kRstQualityItems, context_), 1);
+  EXPECT_EQ(GetSettingsFileStatus(context_), kRstStatusHeaderMismatch);
+  EXPECT_EQ(HasSettingsHeader(file.c_str(), context_), 1) << "the file now carries the printer's section";
+  EXPECT_EQ(Key(file, u"condition", u"ConditionOption0_0"), u"Opt_HDD");
+}
+
+}  // namespace
