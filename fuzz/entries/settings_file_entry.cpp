@@ -20,6 +20,17 @@
 #include "winsub/machine.h"
 #include "winsub/windows.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KOLT_FUZZ_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOLT_FUZZ_LSAN 1
+#endif
+#endif
+#ifdef KOLT_FUZZ_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 const char16_t kDriver[] = u"MELVO fendal LT K3300 KOLT";
 const char16_t kPrinter[] = u"Fuzz";
@@ -61,6 +72,11 @@ void InstallPrinter() {
 }  // namespace
 
 void PrepareSettingsFile() {
+#ifdef KOLT_FUZZ_LSAN
+  // The context and the global mutex live for the process; winsub keeps its objects behind
+  // handles, which the leak checker cannot follow.
+  __lsan::ScopedDisabler lasting;
+#endif
   PrepareAnsi1252();
   InstallPrinter();
   InitLibraryLocks();
