@@ -18,6 +18,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"codepage", PrepareAnsi932, RunCodePages},
     {"ini_codec", PrepareAnsi932, RunIniCodec},
     {"devmode", PrepareDevmode, RunDevmode, FinishDevmode},
+    {"settings_file", PrepareSettingsFile, RunSettingsFile, FinishSettingsFile},
     {nullptr, nullptr, nullptr},
 };
 

@@ -33,12 +33,16 @@ void PrepareAnsi932();
 void PrepareBcs();
 void PrepareCompile1252();
 void PrepareCompile932();
+void PrepareSettingsFile();
 void RunDescReader(const uint8_t* data, size_t size);
 void RunDescCompile(const uint8_t* data, size_t size);
 void RunBcsLoad(const uint8_t* data, size_t size);
 void RunProfile(const uint8_t* data, size_t size);
 void RunCodePages(const uint8_t* data, size_t size);
 void RunIniCodec(const uint8_t* data, size_t size);
+void RunSettingsFile(const uint8_t* data, size_t size);
+// Releases what PrepareSettingsFile made (the context and the library's locks).
+void FinishSettingsFile();
 void PrepareDevmode();
 void RunDevmode(const uint8_t* data, size_t size);
 void FinishDevmode();

@@ -15,3 +15,8 @@ BYTE GetSettingsForm() { return gVariant->settingsForm; }
 void ApplyChangeClass(PrinterContext* context, WORD changeClass) {
   if (context && gVariant->applyChangeClass) gVariant->applyChangeClass(context, changeClass);
 }
+
+int ShowVariantMessage(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons) {
+  if (!gVariant->showMessage) return kMessageAnswerOk;
+  return gVariant->showMessage(context, messageId, text, buttons);
+}

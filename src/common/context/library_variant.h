@@ -13,6 +13,10 @@ struct PrinterContext;
 // Which deliverable's form of a settings operation runs; the common form is koltexc's.
 enum : BYTE { kSettingsFormExc = 0, kSettingsFormUi = 1, kSettingsFormGr = 2 };
 
+// Buttons of a message the deliverable shows, and its answers.
+enum : UINT { kMessageOk = 0, kMessageOkCancel = 1 };
+enum : int { kMessageAnswerOk = 1, kMessageAnswerCancel = 2 };
+
 struct LibraryVariant {
   // Mode bits added to every context created while they apply (the interface DLL's
   // conversion and installation work). Null: no bits are added.
@@ -46,6 +50,9 @@ struct LibraryVariant {
   // data: newCount pairs stored, previousCount the "LastFontTableNum" before the write (the
   // interface DLL deletes the stale pairs above newCount). Null: stale pairs stay.
   void (*afterFontTableWrite)(HANDLE printer, WORD newCount, WORD previousCount) = nullptr;
+  // Shows message messageId (its text formatted with text) with the buttons and answers
+  // kMessageAnswerOk or kMessageAnswerCancel. Null: nothing is shown and the answer is OK.
+  int (*showMessage)(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons) = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
   // A context's resource modules stay loaded after it. 0: destruction frees them.
@@ -65,6 +72,9 @@ const LibraryVariant* GetLibraryVariant();
 
 // The settings form of the registered variant.
 BYTE GetSettingsForm();
+
+// The registered variant's message; kMessageAnswerOk without one.
+int ShowVariantMessage(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons);
 
 // The change-class side effects of the registered variant; nothing without one.
 void ApplyChangeClass(PrinterContext* context, WORD changeClass);

@@ -172,5 +172,3 @@ void LoadQualityEntry(PrinterContext* context, int entry);
 void ReloadCurrentStamp(PrinterContext* context);
 // The user-code defaults of the installer INI, when their switch is on; 1.
 int LoadUserCodeIfEnabled(PrinterContext* context);
-// Saves the settings of mask into the settings file at path for printer; 1 when saved.
-int SaveSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterContext* context);

@@ -6,6 +6,7 @@
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 #include "persistence/device_store.h"
+#include "persistence/settings_file.h"
 
 bool CopyUserIniPath(PrinterContext* context, WCHAR* path, bool cached) {
   path[0] = 0;

@@ -9,6 +9,7 @@
 #include "modules/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/list_sections.h"
+#include "persistence/settings_file.h"
 #include "settings/item_store.h"
 #include "settings/setting_services.h"
 #include "tables/setting_ids.h"
