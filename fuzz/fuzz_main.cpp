@@ -12,6 +12,11 @@ namespace {
 const FuzzEntry* g_entry = nullptr;
 std::string g_root;
 
+// What the entry made lasts for the process; it is released before the leak check at exit.
+void FinishEntry() {
+  if (g_entry && g_entry->finish) g_entry->finish();
+}
+
 void RemoveRoot() {
   winsub::machine::Detach();
   std::error_code ec;
@@ -33,6 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   std::atexit(RemoveRoot);
   g_entry->prepare();
+  std::atexit(FinishEntry);
   return 0;
 }
 
