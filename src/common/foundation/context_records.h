@@ -160,4 +160,5 @@ struct ContextWorkArea {
   FreeSizeSlot freeSizes[kFreeSizeCacheSlots];
   WORD signedEditItem;  // the signed position setting whose text is being edited, or 0
   PresetSnapshotTable presetSnapshots;
+  DWORD dialogAcceptedFlag;  // the interface's custom-size dialog was closed with OK
 };

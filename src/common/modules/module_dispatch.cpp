@@ -5,6 +5,7 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "modules/paper_size_module.h"
 #include "persistence/user_lists.h"
 
 namespace {
@@ -22,16 +23,16 @@ constexpr FeatureModuleEntry EventRow(ModuleEventHook eventHook) {
 
 // The order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0),                    // presets
-    EmptyRow(0),                    // stamps
-    EmptyRow(0),                    // quality sets and colour profiles
-    EmptyRow(0),                    // custom paper sizes
-    EmptyRow(kChapterPrivateSize),  // chapters and covers
-    EmptyRow(0),                    // printer options
-    EventRow(TrueTypeModuleEvent),  // font substitution
-    EmptyRow(0),                    // settings summary
-    EmptyRow(0),                    // setting locks
-    EmptyRow(0),                    // print type
+    EmptyRow(0),                     // presets
+    EmptyRow(0),                     // stamps
+    EmptyRow(0),                     // quality sets and colour profiles
+    EventRow(PaperSizeModuleEvent),  // custom paper sizes
+    EmptyRow(kChapterPrivateSize),   // chapters and covers
+    EmptyRow(0),                     // printer options
+    EventRow(TrueTypeModuleEvent),   // font substitution
+    EmptyRow(0),                     // settings summary
+    EmptyRow(0),                     // setting locks
+    EmptyRow(0),                     // print type
 };
 
 ModuleInstances* InstancesOf(PrinterContext* context) {

@@ -24,3 +24,14 @@ enum : int {
 // its key (PresetKeyName of index 0 to 15); modes 0 and 3 ignore the key. 0 when there is
 // nothing to restore or take.
 int PresetSnapshot(PrinterContext* context, const WCHAR* key, int mode);
+
+// ---- Custom sizes ---------------------------------------------------------------------------
+
+// Cache slot 0-9 into the slot's four items.
+void ApplyFreeSizeSlotItems(PrinterContext* context, int slot);
+// 1 when dmPaperSize is the user size and lengths are shown in inches.
+int IsCustomPaperInInches(PrinterContext* context);
+// Hundredths of an inch to tenths of a millimetre, rounded up so that the way back never
+// gives less; and the way back, truncated.
+DWORD InchToMetricSize(DWORD hundredthInch);
+DWORD MetricToInchSize(DWORD tenthMm);
