@@ -1,6 +1,6 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
-// events. Of the common table's hooks only font substitution's is built; the other rows
-// have empty hooks.
+// events. Of the common table's hooks font substitution's and the paper-size module's are
+// built; the other rows have empty hooks.
 #include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
