@@ -163,4 +163,5 @@ struct ContextWorkArea {
   PresetSnapshotTable presetSnapshots;
   // Printer-data values up to this size are read here by the device store, without allocation.
   BYTE storeScratch[kStoreScratchBytes];
+  DWORD dialogAcceptedFlag;  // the interface's custom-size dialog was closed with OK
 };

@@ -6,6 +6,7 @@
 #include "modules/module_events.h"
 #include "winsub/windows.h"
 
+struct FreeSizeLimitRow;
 struct PrinterContext;
 
 // The per-context instances (event 1 once they exist, event 2 before they go).
@@ -38,8 +39,12 @@ int ResetPresetList(PrinterContext* context);
 // The custom-size limits of the model variant into the context's model record copy; 1 when
 // a row matched.
 int ApplyModelFreeSizeLimits(PrinterContext* context);
+// The limit table of the context's model variant (tables/paper_limit_tables.h), or null when
+// the driver is the family's first model or none.
+const FreeSizeLimitRow* FindModelPaperLimitTable(PrinterContext* context);
 // The custom-size limits in 1/1200 inch of a tray and orientation; lengths with flag 1,
-// widths with flag 0. 1 when a row matched, else 0 with both outs 0.
+// widths with flag 0, the maximum rounded down and the minimum up to whole display units. 1
+// when a row matched, else 0 with both outs 0. Either out may be null.
 int GetFreeSizeLimits(PrinterContext* context, LONG tray, LONG orientation, LONG* maximum, LONG* minimum,
                       int lengthFlag);
 // Custom-size slot n (0-9) of the work area's cache: its 64-byte ANSI name, width and length

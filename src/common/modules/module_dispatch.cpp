@@ -1,10 +1,11 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
-// events. Of the common table's hooks only the stamp module's and font substitution's are
-// built; the other rows have empty hooks.
+// events. Of the common table's hooks the stamp module's, the paper-size module's and font
+// substitution's are built; the other rows have empty hooks.
 #include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "modules/paper_size_module.h"
 #include "persistence/user_lists.h"
 
 namespace {
@@ -29,7 +30,7 @@ constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
     EmptyRow(0),                     // presets
     CommandRow(StampModuleCommand),  // stamps
     EmptyRow(0),                     // quality sets and colour profiles
-    EmptyRow(0),                     // custom paper sizes
+    EventRow(PaperSizeModuleEvent),  // custom paper sizes
     EmptyRow(kChapterPrivateSize),   // chapters and covers
     EmptyRow(0),                     // printer options
     EventRow(TrueTypeModuleEvent),   // font substitution

@@ -16,6 +16,7 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "modules/paper_size_module.h"
 #include "winsub/faults.h"
 
 namespace {
@@ -90,8 +91,10 @@ TEST_F(FeatureModuleTest, CommonTableHasTenRowsWithFontSubstitutionsEventHook) {
     EXPECT_EQ(table[row].privateData, nullptr);
     EXPECT_EQ(table[row].commandHook, row == kModuleRowStamps ? &StampModuleCommand : &EmptyCommandHook);
     EXPECT_EQ(table[row].controlHook, &EmptyControlHook);
-    EXPECT_EQ(table[row].eventHook,
-              row == kModuleRowFontSubstitution ? &TrueTypeModuleEvent : &EmptyEventHook);
+    ModuleEventHook eventHook = &EmptyEventHook;
+    if (row == kModuleRowFontSubstitution) eventHook = &TrueTypeModuleEvent;
+    if (row == kModuleRowPaperSizes) eventHook = &PaperSizeModuleEvent;
+    EXPECT_EQ(table[row].eventHook, eventHook);
   }
 }
 
