@@ -33,6 +33,9 @@ struct LibraryVariant {
   // GetFreeSizeEditLimits.
   int (*freeSizeEditLimits)(PrinterContext* context, const ControlRecord* control, LONG* maximum,
                             LONG* minimum) = nullptr;
+  // Shows the message messageId (with text where it takes one) with the buttons (0 OK, 1 OK
+  // and Cancel) and answers the button pressed. Null: nothing is shown.
+  int (*showMessage)(PrinterContext* context, DWORD messageId, const WCHAR* text, DWORD buttons) = nullptr;
   // The interface DLL's steps of a DEVMODE merge: the compact settings block an incoming
   // DEVMODE carries (the answer holds the merge-state flags it adds), the provider's user code
   // after the companion tools, and the job-credential values of a mask. Null: no such step.

@@ -112,6 +112,9 @@ struct PresetSnapshotTable {
   DWORD bytes[kPresetSnapshotSlots];
 };
 
+// Bits of the work area's once-per-context state word, cleared when the modules are created.
+constexpr DWORD kStateWorkItemsLoaded = 0x1;  // the INI-kept work items were loaded
+
 struct ContextWorkArea {
   BYTE* undoImages[3];
   DWORD docPropsMode;  // fMode of the last document-properties call
@@ -160,4 +163,8 @@ struct ContextWorkArea {
   FreeSizeSlot freeSizes[kFreeSizeCacheSlots];
   WORD signedEditItem;  // the signed position setting whose text is being edited, or 0
   PresetSnapshotTable presetSnapshots;
+  // Entries the chapter array holds (it grows when wdmChapterMax rises and never shrinks; 0
+  // while there is no array), and wdmChapterNum as it was before the last delete or clear.
+  DWORD chapterCapacity;
+  DWORD previousChapterCount;
 };

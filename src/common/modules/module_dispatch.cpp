@@ -4,6 +4,7 @@
 #include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "modules/chapter_module.h"
 #include "modules/module_table.h"
 #include "persistence/user_lists.h"
 
@@ -20,13 +21,16 @@ constexpr FeatureModuleEntry EventRow(ModuleEventHook eventHook) {
   return {0, nullptr, EmptyCommandHook, EmptyControlHook, eventHook};
 }
 
+constexpr FeatureModuleEntry kChapterRow = {kChapterPrivateSize, nullptr, ChapterModuleCommand,
+                                            EmptyControlHook, ChapterModuleEvent};
+
 // The order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
     EmptyRow(0),                    // presets
     EmptyRow(0),                    // stamps
     EmptyRow(0),                    // quality sets and colour profiles
     EmptyRow(0),                    // custom paper sizes
-    EmptyRow(kChapterPrivateSize),  // chapters and covers
+    kChapterRow,                    // chapters and covers
     EmptyRow(0),                    // printer options
     EventRow(TrueTypeModuleEvent),  // font substitution
     EmptyRow(0),                    // settings summary
