@@ -11,6 +11,7 @@
 
 #include "../settings/settings_fixture.h"
 #include "context/library_variant.h"
+#include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
@@ -617,6 +618,34 @@ TEST_F(ChapterTest, DeleteTakesTheStateBlocksIndex) {
   context_->workArea->apiState = nullptr;
   EXPECT_EQ(DeleteChapterEntry(context_), 1);
   EXPECT_EQ(Entries().size(), 3u);
+}
+
+TEST_F(ChapterTest, WithoutMemoryInsertAndDeleteAnswerOneAndChangeNothing) {
+  SetEntries({Page(3, 2), Page(7, 2)});
+  const std::vector<Entry> whole = Whole();
+  FaultLoopResult inserted = FailEachAllocation([&] { return Insert({5}, {}, 0, 2, 0) == 0 && result_ == 0; },
+                                                [&] {
+                                                  if (result_) {
+                                                    EXPECT_EQ(Whole(), whole);
+                                                  }
+                                                });
+  EXPECT_TRUE(inserted.succeeded);
+  EXPECT_GE(inserted.failures, 1u);
+  EXPECT_EQ(Entries(), (std::vector<Entry>{Page(3, 2), Page(5, 2), Page(7, 2)}));
+
+  ApiStateBlock api = {0, 1};
+  context_->workArea->apiState = &api;
+  const std::vector<Entry> three = Whole();
+  int deleted = 1;
+  FaultLoopResult removed = FailEachAllocation([&] { return (deleted = DeleteChapterEntry(context_)) == 0; },
+                                               [&] {
+                                                 if (deleted) {
+                                                   EXPECT_EQ(Whole(), three);
+                                                 }
+                                               });
+  EXPECT_TRUE(removed.succeeded);
+  EXPECT_GE(removed.failures, 1u);
+  EXPECT_EQ(Entries(), (std::vector<Entry>{Page(3, 2), Page(7, 2)}));
 }
 
 TEST_F(ChapterTest, ClearEmptiesEveryEntryAndKeepsTheOldCount) {
