@@ -775,6 +775,29 @@ TEST_F(ChapterTest, RowFourCarriesTheModulesHooks) {
   EXPECT_EQ(table[kModuleRowChapters].eventHook, &ChapterModuleEvent);
 }
 
+std::vector<int> gLaterRows;
+template <int Row>
+int RecordLaterRow(PrinterContext*, DWORD, void*, void*) {
+  gLaterRows.push_back(Row);
+  return 0;
+}
+
+TEST_F(ChapterTest, EventElevenStopsAtRowFour) {
+  int32_t count = 0;
+  FeatureModuleEntry* rows = GetModuleInstanceRows(context_, &count);
+  ASSERT_EQ(count, kFeatureModuleCount);
+  const FeatureModuleEntry* table = GetFeatureModules(nullptr);
+  rows[5].eventHook = RecordLaterRow<5>;
+  rows[9].eventHook = RecordLaterRow<9>;
+  gLaterRows.clear();
+  Raise(kModuleEventSettingsReplaced, nullptr);
+  EXPECT_TRUE(gLaterRows.empty());
+  Raise(kModuleEventSnapshotPushed, nullptr);
+  EXPECT_EQ(gLaterRows, (std::vector<int>{5, 9}));
+  rows[5].eventHook = table[5].eventHook;
+  rows[9].eventHook = table[9].eventHook;
+}
+
 TEST_F(ChapterTest, ModulePassesKeepOnlyTheChapterItemsAndFilesLeaveOutTheDesignTrays) {
   for (ModuleEvent event : {kModuleEventBeforeDeviceItemSave, kModuleEventBeforeDeviceItemLoad}) {
     for (WORD id : {1, 1015, 1016, 1021, 1029, 1030, 1038, 10001}) {
