@@ -113,6 +113,9 @@ struct PresetSnapshotTable {
   DWORD bytes[kPresetSnapshotSlots];
 };
 
+// Bits of the work area's once-per-context state word, cleared when the modules are created.
+constexpr DWORD kStateWorkItemsLoaded = 0x1;  // the INI-kept work items were loaded
+
 struct ContextWorkArea {
   BYTE* undoImages[3];
   DWORD docPropsMode;  // fMode of the last document-properties call
@@ -164,4 +167,8 @@ struct ContextWorkArea {
   // Printer-data values up to this size are read here by the device store, without allocation.
   BYTE storeScratch[kStoreScratchBytes];
   DWORD dialogAcceptedFlag;  // the interface's custom-size dialog was closed with OK
+  // Entries the chapter array holds (it grows when wdmChapterMax rises and never shrinks; 0
+  // while there is no array), and wdmChapterNum as it was before the last delete or clear.
+  DWORD chapterCapacity;
+  DWORD previousChapterCount;
 };

@@ -1,9 +1,10 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
-// events. Of the common table's hooks the stamp module's, the paper-size module's and font
-// substitution's are built; the other rows have empty hooks.
+// events. Of the common table's hooks the stamp module's, the paper-size module's, the chapter
+// module's and font substitution's are built; the other rows have empty hooks.
 #include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "modules/chapter_module.h"
 #include "modules/module_table.h"
 #include "modules/paper_size_module.h"
 #include "persistence/user_lists.h"
@@ -25,13 +26,16 @@ constexpr FeatureModuleEntry CommandRow(ModuleCommandHook commandHook) {
   return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
 }
 
+constexpr FeatureModuleEntry kChapterRow = {kChapterPrivateSize, nullptr, ChapterModuleCommand,
+                                            EmptyControlHook, ChapterModuleEvent};
+
 // The order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
     EmptyRow(0),                     // presets
     CommandRow(StampModuleCommand),  // stamps
     EmptyRow(0),                     // quality sets and colour profiles
     EventRow(PaperSizeModuleEvent),  // custom paper sizes
-    EmptyRow(kChapterPrivateSize),   // chapters and covers
+    kChapterRow,                     // chapters and covers
     EmptyRow(0),                     // printer options
     EventRow(TrueTypeModuleEvent),   // font substitution
     EmptyRow(0),                     // settings summary

@@ -89,8 +89,9 @@ TEST_F(FeatureModuleTest, CommonTableHasTenRowsWithFontSubstitutionsEventHook) {
     SCOPED_TRACE(row);
     EXPECT_EQ(table[row].privateSize, row == kModuleRowChapters ? 8 : 0);
     EXPECT_EQ(table[row].privateData, nullptr);
-    EXPECT_EQ(table[row].commandHook, row == kModuleRowStamps ? &StampModuleCommand : &EmptyCommandHook);
     EXPECT_EQ(table[row].controlHook, &EmptyControlHook);
+    if (row == kModuleRowChapters) continue;  // its hooks: chapter_module_test
+    EXPECT_EQ(table[row].commandHook, row == kModuleRowStamps ? &StampModuleCommand : &EmptyCommandHook);
     ModuleEventHook eventHook = &EmptyEventHook;
     if (row == kModuleRowFontSubstitution) eventHook = &TrueTypeModuleEvent;
     if (row == kModuleRowPaperSizes) eventHook = &PaperSizeModuleEvent;

@@ -165,7 +165,7 @@ TEST_F(SettingsTest, DispatchVisitsRowsInOrderUntilTheFirstAnswer) {
     SendModuleCommand(context_, 312);
     EXPECT_EQ(recorder.rows, c.visited);
     recorder.rows.clear();
-    BroadcastModuleEvent(context_, kModuleEventSettingsReplaced, nullptr);
+    BroadcastModuleEvent(context_, kModuleEventSnapshotPushed, nullptr);
     EXPECT_EQ(recorder.rows, c.visited);
   }
   const FeatureModuleEntry* table = GetFeatureModules(nullptr);
