@@ -4,7 +4,10 @@
 #include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "modules/cmm_module.h"
+#include "modules/lock_module.h"
 #include "modules/module_table.h"
+#include "modules/print_type_module.h"
 #include "persistence/user_lists.h"
 
 namespace {
@@ -20,22 +23,26 @@ constexpr FeatureModuleEntry EventRow(ModuleEventHook eventHook) {
   return {0, nullptr, EmptyCommandHook, EmptyControlHook, eventHook};
 }
 
+constexpr FeatureModuleEntry HookRow(ModuleCommandHook commandHook, ModuleEventHook eventHook) {
+  return {0, nullptr, commandHook, EmptyControlHook, eventHook};
+}
+
 constexpr FeatureModuleEntry CommandRow(ModuleCommandHook commandHook) {
   return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
 }
 
 // The order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0),                     // presets
-    CommandRow(StampModuleCommand),  // stamps
-    EmptyRow(0),                     // quality sets and colour profiles
-    EmptyRow(0),                     // custom paper sizes
-    EmptyRow(kChapterPrivateSize),   // chapters and covers
-    EmptyRow(0),                     // printer options
-    EventRow(TrueTypeModuleEvent),   // font substitution
-    EmptyRow(0),                     // settings summary
-    EmptyRow(0),                     // setting locks
-    EmptyRow(0),                     // print type
+    EmptyRow(0),                                            // presets
+    CommandRow(StampModuleCommand),                         // stamps
+    HookRow(CmmModuleCommand, CmmModuleEvent),              // quality sets and colour profiles
+    EmptyRow(0),                                            // custom paper sizes
+    EmptyRow(kChapterPrivateSize),                          // chapters and covers
+    EmptyRow(0),                                            // printer options
+    EventRow(TrueTypeModuleEvent),                          // font substitution
+    EmptyRow(0),                                            // settings summary
+    HookRow(LockModuleCommand, LockModuleEvent),            // setting locks
+    HookRow(PrintTypeModuleCommand, PrintTypeModuleEvent),  // print type
 };
 
 ModuleInstances* InstancesOf(PrinterContext* context) {

@@ -15,7 +15,10 @@
 #include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "modules/cmm_module.h"
+#include "modules/lock_module.h"
 #include "modules/module_table.h"
+#include "modules/print_type_module.h"
 #include "winsub/faults.h"
 
 namespace {
@@ -88,10 +91,19 @@ TEST_F(FeatureModuleTest, CommonTableHasTenRowsWithFontSubstitutionsEventHook) {
     SCOPED_TRACE(row);
     EXPECT_EQ(table[row].privateSize, row == kModuleRowChapters ? 8 : 0);
     EXPECT_EQ(table[row].privateData, nullptr);
-    EXPECT_EQ(table[row].commandHook, row == kModuleRowStamps ? &StampModuleCommand : &EmptyCommandHook);
+    ModuleCommandHook command = row == kModuleRowStamps           ? &StampModuleCommand
+                                : row == kModuleRowColourProfiles ? &CmmModuleCommand
+                                : row == kModuleRowSettingLocks   ? &LockModuleCommand
+                                : row == kModuleRowPrintType      ? &PrintTypeModuleCommand
+                                                                  : &EmptyCommandHook;
+    ModuleEventHook event = row == kModuleRowFontSubstitution ? &TrueTypeModuleEvent
+                            : row == kModuleRowColourProfiles ? &CmmModuleEvent
+                            : row == kModuleRowSettingLocks   ? &LockModuleEvent
+                            : row == kModuleRowPrintType      ? &PrintTypeModuleEvent
+                                                              : &EmptyEventHook;
+    EXPECT_EQ(table[row].commandHook, command);
     EXPECT_EQ(table[row].controlHook, &EmptyControlHook);
-    EXPECT_EQ(table[row].eventHook,
-              row == kModuleRowFontSubstitution ? &TrueTypeModuleEvent : &EmptyEventHook);
+    EXPECT_EQ(table[row].eventHook, event);
   }
 }
 
