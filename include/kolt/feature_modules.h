@@ -203,12 +203,13 @@ struct CopyProfileKeysEventParams {
 };
 static_assert(sizeof(CopyProfileKeysEventParams) == 24);
 
-// 16: a module may decorate the string of that id in place.
+// 16: a module may decorate the string of that id in place, within capacity characters.
 struct DecorateStringEventParams {
   uint64_t stringId;
   WCHAR* text;
+  uint64_t capacity;
 };
-static_assert(sizeof(DecorateStringEventParams) == 16);
+static_assert(sizeof(DecorateStringEventParams) == 24);
 
 // 17: acquire the device configuration now.
 struct AcquireDeviceConfigEventParams {

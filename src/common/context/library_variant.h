@@ -46,6 +46,10 @@ struct LibraryVariant {
   // The deliverable's own feature-module table: kFeatureModuleCount rows in the common order,
   // copied into each context created while it is registered. Null: the common table.
   const FeatureModuleEntry* featureModules = nullptr;
+  // The option item the interface links to a control of the context's pages while its dialog
+  // shows it (the colour-profile edits and choice read and write through it). Null: no
+  // control is linked, as in the DLLs without dialogs.
+  OptionItem* (*linkedControlItem)(PrinterContext* context, const ControlRecord* control) = nullptr;
   // Runs after a current font substitution table and its counts were written to printer
   // data: newCount pairs stored, previousCount the "LastFontTableNum" before the write (the
   // interface DLL deletes the stale pairs above newCount). Null: stale pairs stay.

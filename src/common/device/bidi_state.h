@@ -23,3 +23,8 @@ int ClearUserBidiSettings(PrinterContext* context);
 // with nothing written.
 int MirrorServerPrinterData(HANDLE printer, const WCHAR* valueName, DWORD* outType, BYTE* destination,
                             DWORD length, DWORD* outLength, DWORD valueType, RelayBlock* relayBlock);
+
+// Acquires the device configuration now, with parent as the owner of any progress window, and
+// maps it into the context's settings (module 9's answer to the interface's request); the
+// acquisition's result.
+int AcquireBidiIntoDevmode(PrinterContext* context, HWND parent);

@@ -268,7 +268,7 @@ void DecorateString(PrinterContext* context, UINT stringId, WCHAR* buffer, int c
       DecorateUnitName(context, buffer, capacity);
       break;
     case kDecorateByModule: {
-      DecorateStringEventParams params = {stringId, buffer};
+      DecorateStringEventParams params = {stringId, buffer, static_cast<uint64_t>(capacity)};
       BroadcastModuleEvent(context, kModuleEventDecorateString, &params);
       break;
     }

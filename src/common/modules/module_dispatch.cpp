@@ -1,12 +1,15 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
-// events. Of the common table's hooks the stamp module's, the paper-size module's, the chapter
-// module's and font substitution's are built; the other rows have empty hooks.
+// events. Rows 1 to 4, 6, 8 and 9 of the common table have their hooks; rows 0, 5 and 7
+// (presets, printer options, settings summary) have empty hooks.
 #include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "modules/chapter_module.h"
+#include "modules/cmm_module.h"
+#include "modules/lock_module.h"
 #include "modules/module_table.h"
 #include "modules/paper_size_module.h"
+#include "modules/print_type_module.h"
 #include "persistence/user_lists.h"
 
 namespace {
@@ -22,6 +25,10 @@ constexpr FeatureModuleEntry EventRow(ModuleEventHook eventHook) {
   return {0, nullptr, EmptyCommandHook, EmptyControlHook, eventHook};
 }
 
+constexpr FeatureModuleEntry HookRow(ModuleCommandHook commandHook, ModuleEventHook eventHook) {
+  return {0, nullptr, commandHook, EmptyControlHook, eventHook};
+}
+
 constexpr FeatureModuleEntry CommandRow(ModuleCommandHook commandHook) {
   return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
 }
@@ -31,16 +38,16 @@ constexpr FeatureModuleEntry kChapterRow = {kChapterPrivateSize, nullptr, Chapte
 
 // The order is the dispatch order.
 constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0),                     // presets
-    CommandRow(StampModuleCommand),  // stamps
-    EmptyRow(0),                     // quality sets and colour profiles
-    EventRow(PaperSizeModuleEvent),  // custom paper sizes
-    kChapterRow,                     // chapters and covers
-    EmptyRow(0),                     // printer options
-    EventRow(TrueTypeModuleEvent),   // font substitution
-    EmptyRow(0),                     // settings summary
-    EmptyRow(0),                     // setting locks
-    EmptyRow(0),                     // print type
+    EmptyRow(0),                                            // presets
+    CommandRow(StampModuleCommand),                         // stamps
+    HookRow(CmmModuleCommand, CmmModuleEvent),              // quality sets and colour profiles
+    EventRow(PaperSizeModuleEvent),                         // custom paper sizes
+    kChapterRow,                                            // chapters and covers
+    EmptyRow(0),                                            // printer options
+    EventRow(TrueTypeModuleEvent),                          // font substitution
+    EmptyRow(0),                                            // settings summary
+    HookRow(LockModuleCommand, LockModuleEvent),            // setting locks
+    HookRow(PrintTypeModuleCommand, PrintTypeModuleEvent),  // print type
 };
 
 ModuleInstances* InstancesOf(PrinterContext* context) {

@@ -15,8 +15,11 @@
 #include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "modules/cmm_module.h"
+#include "modules/lock_module.h"
 #include "modules/module_table.h"
 #include "modules/paper_size_module.h"
+#include "modules/print_type_module.h"
 #include "winsub/faults.h"
 
 namespace {
@@ -91,11 +94,19 @@ TEST_F(FeatureModuleTest, CommonTableHasTenRowsWithFontSubstitutionsEventHook) {
     EXPECT_EQ(table[row].privateData, nullptr);
     EXPECT_EQ(table[row].controlHook, &EmptyControlHook);
     if (row == kModuleRowChapters) continue;  // its hooks: chapter_module_test
-    EXPECT_EQ(table[row].commandHook, row == kModuleRowStamps ? &StampModuleCommand : &EmptyCommandHook);
-    ModuleEventHook eventHook = &EmptyEventHook;
-    if (row == kModuleRowFontSubstitution) eventHook = &TrueTypeModuleEvent;
-    if (row == kModuleRowPaperSizes) eventHook = &PaperSizeModuleEvent;
-    EXPECT_EQ(table[row].eventHook, eventHook);
+    ModuleCommandHook command = row == kModuleRowStamps           ? &StampModuleCommand
+                                : row == kModuleRowColourProfiles ? &CmmModuleCommand
+                                : row == kModuleRowSettingLocks   ? &LockModuleCommand
+                                : row == kModuleRowPrintType      ? &PrintTypeModuleCommand
+                                                                  : &EmptyCommandHook;
+    ModuleEventHook event = row == kModuleRowFontSubstitution ? &TrueTypeModuleEvent
+                            : row == kModuleRowColourProfiles ? &CmmModuleEvent
+                            : row == kModuleRowSettingLocks   ? &LockModuleEvent
+                            : row == kModuleRowPrintType      ? &PrintTypeModuleEvent
+                            : row == kModuleRowPaperSizes     ? &PaperSizeModuleEvent
+                                                              : &EmptyEventHook;
+    EXPECT_EQ(table[row].commandHook, command);
+    EXPECT_EQ(table[row].eventHook, event);
   }
 }
 

@@ -174,7 +174,7 @@ TEST_F(SettingsTest, DispatchVisitsRowsInOrderUntilTheFirstAnswer) {
     rows[i].eventHook = table[i].eventHook;
   }
   gRecorder = nullptr;
-  EXPECT_EQ(EvalModuleCondition(context_, 1334), 0);
+  EXPECT_EQ(EvalModuleCondition(context_, 1333), 0);
   EXPECT_EQ(IsBuildFeatureOn(context_, 5, 0), 1);
   EXPECT_EQ(IsBuildFeatureOn(context_, 6, 0), 0);
   EXPECT_EQ(IsBuildFeatureOn(context_, static_cast<WORD>(65536 + 2), 0), 1);
