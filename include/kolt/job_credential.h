@@ -52,10 +52,10 @@ enum JobCredentialValueId : DWORD {
 
 // Operation codes of RunJobCredentialOperation.
 enum JobCredentialOperation : DWORD {
-  kJcReadOpen = 0x100,        // read the masked values of the open store
-  kJcWriteOpen = 0x200,       // write the masked items to the open store
-  kJcEmptyAndWrite = 0x400,   // empty the masked items, then write them
-  kJcLoadOpen = 0x10004,      // load the DLL and open the store
+  kJcReadOpen = 0x100,       // read the masked values of the open store
+  kJcWriteOpen = 0x200,      // write the masked items to the open store
+  kJcEmptyAndWrite = 0x400,  // empty the masked items, then write them
+  kJcLoadOpen = 0x10004,     // load the DLL and open the store
   kJcLoadOpenReadAll = 0x10010,
   kJcCloseUnload = 0x20008,
   kJcCloseUnloadAlt = 0x20020,
@@ -69,15 +69,16 @@ struct JobCredentialInterface {
   DWORD (*open)(const WCHAR* printerName, HANDLE* store);
   DWORD (*close)(HANDLE store);
   // A null buffer asks for the needed size; a small buffer answers kJobCredentialBufferTooSmall.
-  DWORD (*getValue)(HANDLE store, DWORD valueId, DWORD kind, void* buffer, DWORD bufferBytes,
-                    DWORD* neededBytes);
+  DWORD (*getValue)
+  (HANDLE store, DWORD valueId, DWORD kind, void* buffer, DWORD bufferBytes, DWORD* neededBytes);
   DWORD (*setValue)(HANDLE store, DWORD valueId, DWORD kind, const void* data, DWORD dataBytes);
   DWORD (*deleteValue)(HANDLE store, DWORD valueId);  // the printer-interface DLL's only
   void* unused;
   DWORD (*setMode)(HANDLE store, DWORD setBits, DWORD clearBits);
   // Called as (store, id, 1, 4, buffer, 4, needed).
-  DWORD (*getProperty)(HANDLE store, DWORD propertyId, DWORD kind, DWORD itemBytes, void* buffer,
-                       DWORD bufferBytes, DWORD* neededBytes);
+  DWORD (*getProperty)
+  (HANDLE store, DWORD propertyId, DWORD kind, DWORD itemBytes, void* buffer, DWORD bufferBytes,
+   DWORD* neededBytes);
   DWORD (*queryValue)(HANDLE store, DWORD valueId, DWORD* flags);
 };
 static_assert(sizeof(JobCredentialInterface) == 9 * sizeof(void*));

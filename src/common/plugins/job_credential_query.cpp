@@ -28,8 +28,8 @@ bool LoadInterface(HANDLE printer, QueryCycle& cycle) {
   if (!path[0] || !WideAppend(path, kDirectoryChars, kJobCredentialDllName)) return false;
   cycle.module = LoadLibraryW(path);
   if (!cycle.module) return false;
-  auto getInterface =
-      winsub::ProcAs<JobCredentialGetInterface>(GetProcAddress(cycle.module, kJobCredentialGetInterfaceExport));
+  auto getInterface = winsub::ProcAs<JobCredentialGetInterface>(
+      GetProcAddress(cycle.module, kJobCredentialGetInterfaceExport));
   cycle.dispose = winsub::ProcAs<JobCredentialDisposeInterface>(
       GetProcAddress(cycle.module, kJobCredentialDisposeInterfaceExport));
   if (!getInterface || !cycle.dispose) return false;

@@ -141,7 +141,8 @@ DWORD LoadJobCredentialPlugin(JobCredentialBinding* binding, PrinterContext* con
   }
   // A reload replaces the interface: the earlier one is given back first, so that the DLL
   // can release it.
-  if (binding->interfaceTable && binding->disposeInterface) binding->disposeInterface(binding->interfaceTable);
+  if (binding->interfaceTable && binding->disposeInterface)
+    binding->disposeInterface(binding->interfaceTable);
   binding->interfaceTable = nullptr;
   binding->getInterface = winsub::ProcAs<JobCredentialGetInterface>(
       GetProcAddress(binding->module, kJobCredentialGetInterfaceExport));
@@ -275,7 +276,8 @@ DWORD WriteJobCredentialValue(PrinterContext* context, DWORD valueId, DWORD oper
   return result;
 }
 
-DWORD SetJobCredentialMode(const JobCredentialInterface* table, HANDLE store, DWORD setBits, DWORD clearBits) {
+DWORD SetJobCredentialMode(const JobCredentialInterface* table, HANDLE store, DWORD setBits,
+                           DWORD clearBits) {
   return table ? table->setMode(store, setBits, clearBits) : ERROR_INVALID_HANDLE;
 }
 

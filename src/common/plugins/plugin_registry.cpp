@@ -49,7 +49,8 @@ PluginIdList* KeepIfAny(PluginIdList* list) {
 
 // Room for extra more entries at the end of the list's array.
 bool GrowEntries(PluginList* list, DWORD extra) {
-  auto* grown = static_cast<PluginEntry**>(AllocMem(static_cast<DWORD>((list->count + extra) * sizeof(PluginEntry*))));
+  auto* grown =
+      static_cast<PluginEntry**>(AllocMem(static_cast<DWORD>((list->count + extra) * sizeof(PluginEntry*))));
   if (!grown) return false;
   if (list->entries) std::memcpy(grown, list->entries, list->count * sizeof(PluginEntry*));
   FreeMem(list->entries);
@@ -200,7 +201,8 @@ char* ReadRegistryString(HKEY key, const char* valueName) {
   auto* text = static_cast<char*>(AllocMem(size + 1));
   if (!text) return nullptr;
   DWORD read = size;
-  if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text), &read) != ERROR_SUCCESS ||
+  if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text), &read) !=
+          ERROR_SUCCESS ||
       !text[0]) {
     FreeMem(text);
     return nullptr;
