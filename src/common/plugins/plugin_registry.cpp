@@ -75,6 +75,56 @@ DWORD ReadRegistryDword(HKEY key, const char* name) {
   return value;
 }
 
+// A string value as ReadRegistryString reads it; *failed when a block could not be allocated,
+// so that a caller can tell a missing value from a failure.
+char* ReadRegistryText(HKEY key, const char* valueName, bool* failed) {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key, valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return nullptr;
+  // A number is no text, and an empty text names nothing.
+  if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0 || size >= kStringValueBytes) return nullptr;
+  // One byte more than asked for: a value stored without its terminator still ends.
+  auto* text = static_cast<char*>(AllocMem(size + 1));
+  if (!text) {
+    *failed = true;
+    return nullptr;
+  }
+  DWORD read = size;
+  if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text), &read) !=
+          ERROR_SUCCESS ||
+      !text[0]) {
+    FreeMem(text);
+    return nullptr;
+  }
+  return text;
+}
+
+// A key's text of at most 250 characters (absent: empty), or null when longer.
+char* ReadIniText(const char* file, const char* section, const char* key, bool* failed) {
+  char text[kStringValueBytes] = {};
+  DWORD length = GetPrivateProfileStringA(section, key, "", text, sizeof text, file);
+  if (length > kPluginTextChars) return nullptr;
+  char* copy = CopyText(text);
+  if (!copy) *failed = true;
+  return copy;
+}
+
+char* ReadIniPath(const char* file, const char* section, const char* directory, bool* failed) {
+  char value[kStringValueBytes] = {};
+  DWORD length = GetPrivateProfileStringA(section, "InstallPath", "", value, sizeof value, file);
+  // No path is no DLL: the directory alone would name a folder.
+  if (length == 0 || length > kPluginTextChars) return nullptr;
+  size_t directoryLength = std::strlen(directory);
+  auto* path = static_cast<char*>(AllocMem(static_cast<DWORD>(directoryLength + 1 + length + 1)));
+  if (!path) {
+    *failed = true;
+    return nullptr;
+  }
+  std::memcpy(path, directory, directoryLength);
+  path[directoryLength] = '\\';
+  std::memcpy(path + directoryLength + 1, value, length);
+  return path;
+}
+
 // The registry entry of one id, or null when its key does not open; *failed on an allocation
 // failure.
 PluginEntry* ReadRegistryEntry(const char* category, const char* id, bool* failed) {
@@ -92,8 +142,13 @@ PluginEntry* ReadRegistryEntry(const char* category, const char* id, bool* faile
     *failed = true;
     return nullptr;
   }
-  entry->name = ReadRegistryString(key, "Name");
-  entry->installPath = ReadRegistryString(key, "InstallPath");
+  entry->name = ReadRegistryText(key, "Name", failed);
+  entry->installPath = ReadRegistryText(key, "InstallPath", failed);
+  if (*failed) {
+    FreeEntry(entry);
+    RegCloseKey(key);
+    return nullptr;
+  }
   entry->forceRaw = ReadRegistryDword(key, "ForceRAW");
   entry->perPrinter = ReadRegistryDword(key, "PerPrinter");
   RegCloseKey(key);
@@ -103,11 +158,11 @@ PluginEntry* ReadRegistryEntry(const char* category, const char* id, bool* faile
 PluginEntry* ReadIniEntry(const char* file, const char* directory, const char* id) {
   auto* entry = static_cast<PluginEntry*>(AllocMem(sizeof(PluginEntry)));
   if (!entry) return nullptr;
+  bool failed = false;
   entry->id = CopyText(id);
-  entry->name = ReadIniString(file, id, "Name");
-  if (!entry->name) entry->name = CopyText("");
-  entry->installPath = ReadIniPluginPath(file, id, directory);
-  if (!entry->id || !entry->name || !entry->installPath) {
+  entry->name = ReadIniText(file, id, "Name", &failed);
+  entry->installPath = ReadIniPath(file, id, directory, &failed);
+  if (!entry->id || failed) {
     FreeEntry(entry);
     return nullptr;
   }
@@ -193,52 +248,34 @@ int IsPluginIdListed(const char* id, const PluginIdList* list) {
 }
 
 char* ReadRegistryString(HKEY key, const char* valueName) {
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key, valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return nullptr;
-  // A number is no text, and an empty text names nothing.
-  if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0 || size >= kStringValueBytes) return nullptr;
-  // One byte more than asked for: a value stored without its terminator still ends.
-  auto* text = static_cast<char*>(AllocMem(size + 1));
-  if (!text) return nullptr;
-  DWORD read = size;
-  if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(text), &read) !=
-          ERROR_SUCCESS ||
-      !text[0]) {
-    FreeMem(text);
-    return nullptr;
-  }
-  return text;
+  bool failed = false;
+  return ReadRegistryText(key, valueName, &failed);
 }
 
 char* ReadIniString(const char* file, const char* section, const char* key) {
-  char text[kStringValueBytes] = {};
-  DWORD length = GetPrivateProfileStringA(section, key, "", text, sizeof text, file);
-  if (length > kPluginTextChars) return nullptr;
-  return CopyText(text);
+  bool failed = false;
+  return ReadIniText(file, section, key, &failed);
 }
 
 char* ReadIniPluginPath(const char* file, const char* section, const char* directory) {
-  char value[kStringValueBytes] = {};
-  DWORD length = GetPrivateProfileStringA(section, "InstallPath", "", value, sizeof value, file);
-  if (length > kPluginTextChars) return nullptr;
-  size_t directoryLength = std::strlen(directory);
-  auto* path = static_cast<char*>(AllocMem(static_cast<DWORD>(directoryLength + 1 + length + 1)));
-  if (!path) return nullptr;
-  std::memcpy(path, directory, directoryLength);
-  path[directoryLength] = '\\';
-  std::memcpy(path + directoryLength + 1, value, length);
-  return path;
+  bool failed = false;
+  return ReadIniPath(file, section, directory, &failed);
 }
 
-PluginIdList* ReadRegistryPluginIds(HKEY root, const char* path) {
+namespace {
+// The id lists as their public forms give them; *failed when an allocation failed, so that the
+// whole plug-in list can be dropped rather than come back short.
+PluginIdList* ReadRegistryIds(HKEY root, const char* path, bool* failed) {
   HKEY key = nullptr;
   if (!path || RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
   DWORD subKeys = 0;
   PluginIdList* list = nullptr;
   if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr) == ERROR_SUCCESS &&
-      subKeys > 0)
+      subKeys > 0) {
     list = NewIdList(subKeys);
+    if (!list) *failed = true;
+  }
   for (DWORD i = 0; list && i < subKeys; ++i) {
     char name[kPluginTextChars + 1];
     DWORD size = sizeof name;
@@ -249,6 +286,7 @@ PluginIdList* ReadRegistryPluginIds(HKEY root, const char* path) {
     if (!id) {
       FreePluginIdList(list);
       list = nullptr;
+      *failed = true;
       break;
     }
     list->ids[list->count++] = id;
@@ -257,7 +295,8 @@ PluginIdList* ReadRegistryPluginIds(HKEY root, const char* path) {
   return KeepIfAny(list);
 }
 
-PluginIdList* ReadIniPluginIds(const char* file, const char* category, const PluginIdList* registryIds) {
+PluginIdList* ReadIniIds(const char* file, const char* category, const PluginIdList* registryIds,
+                         bool* failed) {
   if (!file || !category) return nullptr;
   // The count is the file's word: a negative or huge one reads no further than real keys go.
   auto count = static_cast<int>(GetPrivateProfileIntA(category, "Count", 0, file));
@@ -277,6 +316,7 @@ PluginIdList* ReadIniPluginIds(const char* file, const char* category, const Plu
       PluginIdList* grown = NewIdList(capacity ? capacity * 2 : 8);
       if (!grown) {
         FreePluginIdList(list);
+        *failed = true;
         return nullptr;
       }
       if (list) {
@@ -291,11 +331,23 @@ PluginIdList* ReadIniPluginIds(const char* file, const char* category, const Plu
     char* copy = CopyText(id);
     if (!copy) {
       FreePluginIdList(list);
+      *failed = true;
       return nullptr;
     }
     list->ids[list->count++] = copy;
   }
   return KeepIfAny(list);
+}
+}  // namespace
+
+PluginIdList* ReadRegistryPluginIds(HKEY root, const char* path) {
+  bool failed = false;
+  return ReadRegistryIds(root, path, &failed);
+}
+
+PluginIdList* ReadIniPluginIds(const char* file, const char* category, const PluginIdList* registryIds) {
+  bool failed = false;
+  return ReadIniIds(file, category, registryIds, &failed);
 }
 
 int ReadRegistryPluginEntries(PluginList* list, const char* category, const PluginIdList* ids) {
@@ -330,11 +382,11 @@ PluginList* ReadPluginRegistry(const char* category, const char* directory) {
   if (keyLength < 0 || keyLength >= static_cast<int>(sizeof keyPath) || iniLength < 0 ||
       iniLength >= static_cast<int>(sizeof iniPath))
     return nullptr;
-  PluginIdList* registryIds = ReadRegistryPluginIds(HKEY_LOCAL_MACHINE, keyPath);
-  PluginIdList* iniIds = ReadIniPluginIds(iniPath, category, registryIds);
-  PluginList* list = nullptr;
   bool failed = false;
-  if (registryIds || iniIds) {
+  PluginIdList* registryIds = ReadRegistryIds(HKEY_LOCAL_MACHINE, keyPath, &failed);
+  PluginIdList* iniIds = failed ? nullptr : ReadIniIds(iniPath, category, registryIds, &failed);
+  PluginList* list = nullptr;
+  if (!failed && (registryIds || iniIds)) {
     list = static_cast<PluginList*>(AllocMem(sizeof(PluginList)));
     failed = !list;
   }

@@ -35,7 +35,8 @@ int ReadIniPluginEntries(PluginList* list, const char* file, const char* directo
 // A new terminated copy of a string value under 252 bytes, or null.
 char* ReadRegistryString(HKEY key, const char* valueName);
 char* ReadIniString(const char* file, const char* section, const char* key);
-// directory + "\" + the section's "InstallPath"; null when that is longer than 250 characters.
+// directory + "\" + the section's "InstallPath"; null when that is empty or longer than 250
+// characters.
 char* ReadIniPluginPath(const char* file, const char* section, const char* directory);
 // 1 when the list holds the id, without regard to case.
 int IsPluginIdListed(const char* id, const PluginIdList* list);
