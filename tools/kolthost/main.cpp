@@ -87,6 +87,12 @@ const Command kCommands[] = {
      "                              [--json]  the capability answers (bins, papers, resolutions, ranges)\n"
      "                              after the changes",
      CapsCommand},
+    {"fake install",
+     "fake install --root DIR --printer NAME [--from FILE] jc\n"
+     "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
+     "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
+     "                              machine settings fake.jc.*",
+     FakeInstallCommand},
 };
 
 void PrintHelp() {
