@@ -69,14 +69,14 @@ struct JobCredentialInterface {
   DWORD (*open)(const WCHAR* printerName, HANDLE* store);
   DWORD (*close)(HANDLE store);
   // A null buffer asks for the needed size; a small buffer answers kJobCredentialBufferTooSmall.
-  DWORD (*getValue)
+  DWORD(*getValue)
   (HANDLE store, DWORD valueId, DWORD kind, void* buffer, DWORD bufferBytes, DWORD* neededBytes);
   DWORD (*setValue)(HANDLE store, DWORD valueId, DWORD kind, const void* data, DWORD dataBytes);
   DWORD (*deleteValue)(HANDLE store, DWORD valueId);  // the printer-interface DLL's only
   void* unused;
   DWORD (*setMode)(HANDLE store, DWORD setBits, DWORD clearBits);
   // Called as (store, id, 1, 4, buffer, 4, needed).
-  DWORD (*getProperty)
+  DWORD(*getProperty)
   (HANDLE store, DWORD propertyId, DWORD kind, DWORD itemBytes, void* buffer, DWORD bufferBytes,
    DWORD* neededBytes);
   DWORD (*queryValue)(HANDLE store, DWORD valueId, DWORD* flags);

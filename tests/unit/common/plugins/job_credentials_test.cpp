@@ -178,6 +178,9 @@ TEST_F(JobCredentialTest, LockedAuthenticationValuesAreNotWritten) {
   // Mode bit 2 is set around the property's read and nothing is sent.
   EXPECT_EQ(Log(), (Lines{"mode 2 0", "property 9", "mode 0 2"}));
   ClearLog();
+  EXPECT_EQ(WriteJobCredentialValue(context_, 9, kJcWriteOpen), 0u);
+  EXPECT_TRUE(LogOf("set").empty());
+  ClearLog();
   EXPECT_EQ(WriteJobCredentialValue(context_, 11, kJcWriteOpen), 0u);
   EXPECT_EQ(Log(), Lines{"set 11 1 66 key"});
   Script("lock_flags", "0");
@@ -187,23 +190,29 @@ TEST_F(JobCredentialTest, LockedAuthenticationValuesAreNotWritten) {
   RunJobCredentialOperation(context_, kJcCloseUnload, 0);
 }
 
-TEST_F(JobCredentialTest, FailedLoadsAnswerTheirErrorAndLeaveEverythingUnloaded) {
+// Each case in its own machine: a shared object once loaded stays mapped under its path.
+TEST_F(JobCredentialTest, WithoutTheDllBothCyclesAnswer126AndChangeNothing) {
   std::vector<BYTE> before = Snapshot();
-  // No DLL.
   RemoveFake();
   EXPECT_EQ(WriteJobCredentials(context_, 0x3FFF), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   EXPECT_EQ(ReadJobCredentials(context_, 0x3FFF), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   EXPECT_EQ(DifferencesOutside(before, {}), 0u);
-  // A DLL without the exports.
+  EXPECT_EQ(Binding().module, nullptr);
+}
+
+TEST_F(JobCredentialTest, DllWithoutTheExportsAnswers127AndIsFreed) {
   InstallFake(FAKE_TSE_HELPER_PATH);
   EXPECT_EQ(WriteJobCredentials(context_, 0x3FFF), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
   EXPECT_EQ(Binding().module, nullptr);
-  // Every version refused: the last refusal, the DLL freed.
-  InstallFake();
+}
+
+TEST_F(JobCredentialTest, EveryVersionRefusedAnswersTheLastRefusalAndFreesTheDll) {
+  std::vector<BYTE> before = Snapshot();
   Script("versions", "");
   EXPECT_EQ(WriteJobCredentials(context_, 0x3FFF), 50u);
   EXPECT_EQ(LogOf("interface"), Lines{"interface 517 50"});
-  EXPECT_EQ(Counter("attached"), Counter("detached"));
+  EXPECT_EQ(Counter("attached"), 1);
+  EXPECT_EQ(Counter("detached"), 1);
   EXPECT_EQ(Binding().module, nullptr);
   EXPECT_EQ(Binding().interfaceTable, nullptr);
   EXPECT_TRUE(LogOf("set").empty());
