@@ -44,3 +44,6 @@ int DevmodeConvertCommand(const std::vector<std::string>& args);
 int PrinterDataSet(const std::vector<std::string>& args);
 int CommandsCommand(const std::vector<std::string>& args);
 int CapsCommand(const std::vector<std::string>& args);
+int FakeInstallCommand(const std::vector<std::string>& args);
+int PluginsCommand(const std::vector<std::string>& args);
+int CredentialsCommand(const std::vector<std::string>& args);

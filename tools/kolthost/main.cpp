@@ -87,6 +87,22 @@ const Command kCommands[] = {
      "                              [--json]  the capability answers (bins, papers, resolutions, ranges)\n"
      "                              after the changes",
      CapsCommand},
+    {"fake install",
+     "fake install --root DIR --printer NAME [--from FILE] jc\n"
+     "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
+     "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
+     "                              machine settings fake.jc.*",
+     FakeInstallCommand},
+    {"plugins",
+     "plugins --root DIR --printer NAME --category CAT [--json]\n"
+     "                              the plug-ins registered for the category (registry, then the driver\n"
+     "                              directory's KOLTPLUG.ini) and the printer's tint-block plug-in",
+     PluginsCommand},
+    {"credentials",
+     "credentials --root DIR --printer NAME read|write MASK [--json]\n"
+     "                              one job-credential cycle of a fresh context (read: 0x30040, write:\n"
+     "                              0x30080) over the masked values; a result other than 0 exits 1",
+     CredentialsCommand},
 };
 
 void PrintHelp() {

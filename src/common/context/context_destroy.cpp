@@ -6,6 +6,7 @@
 #include "foundation/resource_strings.h"
 #include "modules/feature_modules.h"
 #include "persistence/device_store.h"
+#include "plugins/job_credential_binding.h"
 #include "settings/rule_stack.h"
 #include "tables/page_tables.h"
 
@@ -47,6 +48,9 @@ void FreeContext(PrinterContext* context) {
   const LibraryVariant* variant = GetLibraryVariant();
   ContextWorkArea* area = context->workArea;
   if (area) {
+    // A credential cycle left open would keep the DLL loaded and its store open for good.
+    CloseJobCredentialStore(context);
+    UnloadJobCredentialPlugin(&area->jobCredential, context);
     FreeSavedImageLists(context);
     FreeMem(area->savedImage);
     FreeMem(area->defaultImage);

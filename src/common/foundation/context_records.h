@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 
+#include "kolt/job_credential.h"
 #include "kolt/model_records.h"
 #include "kolt/option_item.h"
 #include "kolt/page_records.h"
@@ -83,12 +84,15 @@ constexpr DWORD kModeGraphics = 0x20000000;
 // directory (set while the interface DLL converts or installs).
 constexpr DWORD kModeUserPathsInDataFolder = 0x40000;
 
-// The binding of the job-credential DLL kept per context; its fields belong to the binder.
+// The binding of the job-credential DLL kept per context, zero while nothing is loaded; its
+// fields belong to the binder (plugins/).
 struct JobCredentialBinding {
   HMODULE module;
-  void* interfaceBlock;
-  void* session;
-  DWORD state;
+  HANDLE store;  // the printer's open store, or null
+  JobCredentialGetInterface getInterface;
+  JobCredentialDisposeInterface disposeInterface;
+  JobCredentialInterface* interfaceTable;
+  WORD version;  // the interface version granted
 };
 
 // One custom paper size of the work-area cache: the ten per-user slots, then the paper size's

@@ -3,11 +3,6 @@
 #pragma once
 #include "modules/feature_modules.h"
 #include "persistence/user_lists.h"
+#include "plugins/job_credentials.h"
 #include "settings/devmode_merge.h"
 #include "winsub/windows.h"
-
-struct PrinterContext;
-
-// The interface form's step of a full load after the locale defaults: the job-credential
-// session writes the user code and credential values.
-void RunFullLoadCredentialStep(PrinterContext* context);

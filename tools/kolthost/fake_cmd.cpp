@@ -1,0 +1,74 @@
+// kolthost fake install: puts a test fake of an outside DLL into a printer's driver directory
+// under the Windows name the driver loads it by. A fake's script is machine settings
+// ("fake.jc.*" for the job-credential DLL).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "winsub/host.h"
+#include "winsub/spooler.h"
+#include "winsub/wtext.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Fake {
+  const char* kind;
+  const char* builtFile;  // below tests/fakes of a build tree
+  const char16_t* windowsName;
+};
+const Fake kFakes[] = {
+    {"jc", "fake_job_credentials.so", u"QEVJC64.DLL"},
+};
+
+// The fake built beside this kolthost: its build tree's tests/fakes.
+std::string BuiltFake(const Fake& fake) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::string();
+  return (self.parent_path() / ".." / ".." / "tests" / "fakes" / fake.builtFile).lexically_normal().string();
+}
+
+// The printer's driver directory with its final backslash, from its driver file's path.
+bool DriverDirectoryOf(const std::string& printer, std::u16string* directory) {
+  std::u16string name = winsub::Utf8ToUtf16(printer);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(name.data(), &handle, nullptr)) return false;
+  DWORD needed = 0;
+  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed + 8);
+  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, block.data(), needed, &needed);
+  ClosePrinter(handle);
+  if (!ok) return false;
+  std::u16string path = reinterpret_cast<DRIVER_INFO_3W*>(block.data())->pDriverPath;
+  size_t slash = path.rfind(u'\\');
+  if (slash == std::u16string::npos) return false;
+  *directory = path.substr(0, slash + 1);
+  return true;
+}
+}  // namespace
+
+int FakeInstallCommand(const std::vector<std::string>& args) {
+  std::string root = Option(args, "--root"), printer = Option(args, "--printer"),
+              from = Option(args, "--from");
+  std::string kind = args.empty() ? std::string() : args.back();
+  const Fake* fake = nullptr;
+  for (const Fake& f : kFakes)
+    if (kind == f.kind) fake = &f;
+  if (root.empty() || printer.empty() || !fake)
+    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc");
+  if (!AttachExisting(root)) return Fail("fake install: no machine at " + root);
+  std::u16string directory;
+  if (!DriverDirectoryOf(printer, &directory)) return Fail("fake install: no printer \"" + printer + "\"");
+  std::string source = from.empty() ? BuiltFake(*fake) : from;
+  if (source.empty() || !fs::is_regular_file(source)) return Fail("fake install: no file " + source);
+  std::u16string target = directory + fake->windowsName;
+  if (!winsub::host::InstallFile(source, target)) {
+    std::fprintf(stderr, "kolthost: fake install: cannot write %s\n", winsub::Utf16ToUtf8(target).c_str());
+    return 1;
+  }
+  std::printf("%s\n", winsub::Utf16ToUtf8(target).c_str());
+  return 0;
+}
