@@ -44,3 +44,4 @@ int DevmodeConvertCommand(const std::vector<std::string>& args);
 int PrinterDataSet(const std::vector<std::string>& args);
 int CommandsCommand(const std::vector<std::string>& args);
 int CapsCommand(const std::vector<std::string>& args);
+int DevcapsCommand(const std::vector<std::string>& args);

@@ -87,6 +87,11 @@ const Command kCommands[] = {
      "                              [--json]  the capability answers (bins, papers, resolutions, ranges)\n"
      "                              after the changes",
      CapsCommand},
+    {"devcaps",
+     "devcaps --root DIR --printer NAME [--devmode FILE] [--set NAME=VALUE] [--raw NAME=VALUE] [--json]\n"
+     "                              a printer DC through the driver's graphics DLL: what GetDeviceCaps\n"
+     "                              answers, the DEVINFO and the drawing surface the driver reports",
+     DevcapsCommand},
 };
 
 void PrintHelp() {
