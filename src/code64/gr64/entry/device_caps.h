@@ -20,7 +20,8 @@ uint32_t CharsetOfCurrentCodePage();
 // HT_PATSIZE_*_M for the smaller of two resolutions.
 ULONG HalftonePatternSize(ULONG resolutionX, ULONG resolutionY);
 
-// Reads the instance's settings from its context; always succeeds.
+// Reads the instance's settings from its context; 0 only when a block of its heap cannot be
+// allocated.
 int ReadPdevSettings(Pdev* pdev);
 // Builds the whole GDIINFO and copies its first min(capsBytes, its size) bytes to caps.
 void FillGdiInfo(Pdev* pdev, ULONG capsBytes, ULONG* caps);

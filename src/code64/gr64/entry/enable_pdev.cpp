@@ -60,18 +60,23 @@ uint32_t UnscaledOutput(Pdev* pdev) {
   return pdev->printMethod == 5 ? 0 : 1;
 }
 
-// The filter plug-ins registered for the driver directory (empty when it cannot be found).
-void ReadFilterPlugins(Pdev* pdev) {
+// The filter plug-ins registered for the driver directory (empty when it cannot be found);
+// false when the instance's heap ran out on the way.
+bool ReadFilterPlugins(Pdev* pdev) {
   WCHAR directory[kLongestPath];
   char text[2 * kLongestPath + 1];
   uint32_t bytes = 0;
+  SetLastError(0);
   if (FindDriverDirectory(pdev, pdev->printer, directory, kLongestPath, 0))
     bytes = EncodeUnicodeText(text, directory, static_cast<uint32_t>(WideLength(directory) * 2), sizeof text - 1);
+  else if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY)
+    return false;
   text[bytes] = 0;
   pdev->plugins = ReadPluginRegistry("iKOLTFilter", text);
   pdev->filterMode = pdev->plugins ? 1 : 0;
   for (uint32_t i = 0; pdev->plugins && i < pdev->plugins->count; ++i)
     if (pdev->plugins->entries[i].forceRaw) pdev->rawForced = 1;
+  return true;
 }
 
 // The model record's spool DLL name, copied into the heap; 0 when the copy cannot be made.
@@ -142,8 +147,7 @@ int ReadPdevSettings(Pdev* pdev) {
     pdev->colorProcess = 2;
   ReadPageGeometry(pdev);
   pdev->unscaledOutput = UnscaledOutput(pdev);
-  ReadFilterPlugins(pdev);
-  if (!KeepSpoolDllName(pdev)) return 0;
+  if (!ReadFilterPlugins(pdev) || !KeepSpoolDllName(pdev)) return 0;
   ApplyPrintHost(pdev);
   pdev->stream.owner = pdev;
   return 1;

@@ -37,6 +37,7 @@ int AddDirectoryToPath(PrivateHeap* heap, const WCHAR* directory) {
   } else {
     size_t chars = size_t{needed} + directoryLength + 2;
     auto* path = static_cast<WCHAR*>(PrivateAlloc(heap, chars * sizeof(WCHAR)));
+    if (!path) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     if (path) {
       DWORD length = GetEnvironmentVariableW(u"PATH", path, needed);
       if (length < needed) {
@@ -62,7 +63,10 @@ int FindDriverDirectory(Pdev* pdev, HANDLE printer, WCHAR* path, DWORD capacity,
   GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
   if (needed < sizeof(DRIVER_INFO_2W)) return 0;
   auto* info = static_cast<DRIVER_INFO_2W*>(PrivateAlloc(pdev->heap, needed));
-  if (!info) return 0;
+  if (!info) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
   int found = 0;
   if (GetPrinterDriverW(printer, nullptr, 2, reinterpret_cast<LPBYTE>(info), needed, &needed) &&
       info->pDriverPath) {
@@ -78,7 +82,7 @@ int FindDriverDirectory(Pdev* pdev, HANDLE printer, WCHAR* path, DWORD capacity,
   }
   PrivateFree(pdev->heap, info);
   if (!found) return 0;
-  AddDirectoryToPath(pdev->heap, path);
+  if (!AddDirectoryToPath(pdev->heap, path) && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) return 0;
   if (!withFileName) return 1;
   if (!pdev->spoolDllName || !*pdev->spoolDllName) return 0;
   size_t at = WideLength(path);
