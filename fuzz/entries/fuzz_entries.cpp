@@ -18,6 +18,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"codepage", PrepareAnsi932, RunCodePages},
     {"ini_codec", PrepareAnsi932, RunIniCodec},
     {"devmode", PrepareDevmode, RunDevmode, FinishDevmode},
+    {"gr_devmode", PrepareGrDevmode, RunGrDevmode, FinishGrDevmode},
     {nullptr, nullptr, nullptr},
 };
 
