@@ -52,8 +52,8 @@ Pdev* EnableOver(BYTE* devmode) {
   GDIINFO gdiinfo;
   DEVINFO devinfo;
   return reinterpret_cast<Pdev*>(DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode), nullptr, 0, nullptr,
-                                               sizeof gdiinfo, reinterpret_cast<ULONG*>(&gdiinfo), sizeof devinfo,
-                                               &devinfo, nullptr, nullptr, g_printer));
+                                               sizeof gdiinfo, reinterpret_cast<ULONG*>(&gdiinfo),
+                                               sizeof devinfo, &devinfo, nullptr, nullptr, g_printer));
 }
 }  // namespace
 

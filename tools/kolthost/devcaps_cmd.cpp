@@ -33,7 +33,8 @@ std::string Hex(unsigned long long value) {
 std::vector<BYTE> ClaimedDevmode(const std::vector<BYTE>& file) {
   size_t claimed = 0;
   if (file.size() >= kDevmodeExtraAt + 2)
-    claimed = size_t{winsub::LoadU16(file.data() + kDevmodeSizeAt)} + winsub::LoadU16(file.data() + kDevmodeExtraAt);
+    claimed = size_t{winsub::LoadU16(file.data() + kDevmodeSizeAt)} +
+              winsub::LoadU16(file.data() + kDevmodeExtraAt);
   std::vector<BYTE> buffer = file;
   buffer.resize(std::max({file.size(), claimed, kSmallestDevmode}), 0);
   return buffer;
@@ -44,12 +45,23 @@ struct CapsRow {
   int index;
 };
 const CapsRow kCaps[] = {
-    {"DRIVERVERSION", DRIVERVERSION},     {"TECHNOLOGY", TECHNOLOGY},   {"HORZSIZE", HORZSIZE},
-    {"VERTSIZE", VERTSIZE},               {"HORZRES", HORZRES},         {"VERTRES", VERTRES},
-    {"BITSPIXEL", BITSPIXEL},             {"PLANES", PLANES},           {"NUMCOLORS", NUMCOLORS},
-    {"TEXTCAPS", TEXTCAPS},               {"RASTERCAPS", RASTERCAPS},   {"LOGPIXELSX", LOGPIXELSX},
-    {"LOGPIXELSY", LOGPIXELSY},           {"PHYSICALWIDTH", PHYSICALWIDTH}, {"PHYSICALHEIGHT", PHYSICALHEIGHT},
-    {"PHYSICALOFFSETX", PHYSICALOFFSETX}, {"PHYSICALOFFSETY", PHYSICALOFFSETY},
+    {"DRIVERVERSION", DRIVERVERSION},
+    {"TECHNOLOGY", TECHNOLOGY},
+    {"HORZSIZE", HORZSIZE},
+    {"VERTSIZE", VERTSIZE},
+    {"HORZRES", HORZRES},
+    {"VERTRES", VERTRES},
+    {"BITSPIXEL", BITSPIXEL},
+    {"PLANES", PLANES},
+    {"NUMCOLORS", NUMCOLORS},
+    {"TEXTCAPS", TEXTCAPS},
+    {"RASTERCAPS", RASTERCAPS},
+    {"LOGPIXELSX", LOGPIXELSX},
+    {"LOGPIXELSY", LOGPIXELSY},
+    {"PHYSICALWIDTH", PHYSICALWIDTH},
+    {"PHYSICALHEIGHT", PHYSICALHEIGHT},
+    {"PHYSICALOFFSETX", PHYSICALOFFSETX},
+    {"PHYSICALOFFSETY", PHYSICALOFFSETY},
 };
 
 std::string FontJson(const LOGFONTW& font) {
@@ -60,7 +72,8 @@ std::string FontJson(const LOGFONTW& font) {
   }
   return "{\"height\": " + Int(font.lfHeight) + ", \"width\": " + Int(font.lfWidth) +
          ", \"weight\": " + Int(font.lfWeight) + ", \"charSet\": " + Int(font.lfCharSet) +
-         ", \"outPrecision\": " + Int(font.lfOutPrecision) + ", \"clipPrecision\": " + Int(font.lfClipPrecision) +
+         ", \"outPrecision\": " + Int(font.lfOutPrecision) +
+         ", \"clipPrecision\": " + Int(font.lfClipPrecision) +
          ", \"pitchAndFamily\": " + Int(font.lfPitchAndFamily) +
          ", \"face\": " + JsonString(winsub::Utf16ToUtf8(face)) + "}";
 }
@@ -92,19 +105,20 @@ const char* FormatName(ULONG format) {
 std::string FactsJson(HDC dc) {
   std::string caps = "{";
   for (size_t i = 0; i < std::size(kCaps); ++i)
-    caps += std::string(i ? ", " : "") + "\"" + kCaps[i].name + "\": " + Int(GetDeviceCaps(dc, kCaps[i].index));
+    caps +=
+        std::string(i ? ", " : "") + "\"" + kCaps[i].name + "\": " + Int(GetDeviceCaps(dc, kCaps[i].index));
   caps += "}";
   winsub::gdi::DcFacts facts{};
-  if (!winsub::gdi::GetDcFacts(dc, &facts)) return "\"caps\": " + caps + ", \"devinfo\": null, \"surface\": null";
+  if (!winsub::gdi::GetDcFacts(dc, &facts))
+    return "\"caps\": " + caps + ", \"devinfo\": null, \"surface\": null";
   const DEVINFO& d = facts.devinfo;
-  std::string devinfo = "{\"graphicsCaps\": " + Hex(d.flGraphicsCaps) + ", \"graphicsCaps2\": " +
-                        Hex(d.flGraphicsCaps2) + ", \"fonts\": " + Int(d.cFonts) +
-                        ", \"ditherFormat\": " + JsonString(FormatName(d.iDitherFormat)) +
-                        ", \"cxDither\": " + Int(d.cxDither) + ", \"cyDither\": " + Int(d.cyDither) +
-                        ", \"palette\": " + PaletteJson(d.hpalDefault) +
-                        ", \"defaultFont\": " + FontJson(d.lfDefaultFont) +
-                        ", \"ansiVarFont\": " + FontJson(d.lfAnsiVarFont) +
-                        ", \"ansiFixFont\": " + FontJson(d.lfAnsiFixFont) + "}";
+  std::string devinfo =
+      "{\"graphicsCaps\": " + Hex(d.flGraphicsCaps) + ", \"graphicsCaps2\": " + Hex(d.flGraphicsCaps2) +
+      ", \"fonts\": " + Int(d.cFonts) + ", \"ditherFormat\": " + JsonString(FormatName(d.iDitherFormat)) +
+      ", \"cxDither\": " + Int(d.cxDither) + ", \"cyDither\": " + Int(d.cyDither) +
+      ", \"palette\": " + PaletteJson(d.hpalDefault) + ", \"defaultFont\": " + FontJson(d.lfDefaultFont) +
+      ", \"ansiVarFont\": " + FontJson(d.lfAnsiVarFont) + ", \"ansiFixFont\": " + FontJson(d.lfAnsiFixFont) +
+      "}";
   std::string surface = std::string("{\"kind\": \"") + (facts.banding ? "banded" : "device") +
                         "\", \"format\": " + JsonString(FormatName(facts.format)) +
                         ", \"width\": " + Int(facts.size.cx) + ", \"height\": " + Int(facts.size.cy) +

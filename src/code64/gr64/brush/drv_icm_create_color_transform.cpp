@@ -2,7 +2,8 @@
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 
-HANDLE WINAPI DrvIcmCreateColorTransform(DHPDEV dhpdev, void*, PVOID, ULONG, PVOID, ULONG, PVOID, ULONG, DWORD) {
+HANDLE WINAPI DrvIcmCreateColorTransform(DHPDEV dhpdev, void*, PVOID, ULONG, PVOID, ULONG, PVOID, ULONG,
+                                         DWORD) {
   if (!CheckedPdev(dhpdev)) return nullptr;
   return nullptr;
 }

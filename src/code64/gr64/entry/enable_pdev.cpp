@@ -68,7 +68,8 @@ bool ReadFilterPlugins(Pdev* pdev) {
   uint32_t bytes = 0;
   SetLastError(0);
   if (FindDriverDirectory(pdev, pdev->printer, directory, kLongestPath, 0))
-    bytes = EncodeUnicodeText(text, directory, static_cast<uint32_t>(WideLength(directory) * 2), sizeof text - 1);
+    bytes =
+        EncodeUnicodeText(text, directory, static_cast<uint32_t>(WideLength(directory) * 2), sizeof text - 1);
   else if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY)
     return false;
   text[bytes] = 0;
@@ -130,7 +131,8 @@ int ReadPdevSettings(Pdev* pdev) {
   pdev->color = U32(pdev, kSetting_dmColor);
   pdev->extPrintArea = I16(pdev, kSetting_rdmExtPrintArea);
   pdev->defaultDeviceFont = U32(pdev, kSetting_rdmHiddenFunc4);
-  pdev->eudcSwitch = (Value(pdev, kSetting_rdmHiddenFunc15) || (Value(pdev, kSetting_rdmFrontFunc) & 0x80)) ? 1 : 0;
+  pdev->eudcSwitch =
+      (Value(pdev, kSetting_rdmHiddenFunc15) || (Value(pdev, kSetting_rdmFrontFunc) & 0x80)) ? 1 : 0;
   pdev->dropDrawing = U32(pdev, kSetting_rdmHiddenFunc18);
   pdev->monoSurface = I16(pdev, kSetting_rdmHiddenFunc30);
   pdev->noStretchRopHook = I16(pdev, kSetting_rdmHiddenFunc5);
@@ -176,7 +178,8 @@ void DestroyPdev(Pdev* pdev) {
 bool KeepDevmode(Pdev* pdev, const DEVMODEW* devmode) {
   if (!devmode) return true;
   const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
-  uint32_t size = uint32_t{winsub::LoadU16(bytes + kDevmodeSizeAt)} + winsub::LoadU16(bytes + kDevmodeExtraAt);
+  uint32_t size =
+      uint32_t{winsub::LoadU16(bytes + kDevmodeSizeAt)} + winsub::LoadU16(bytes + kDevmodeExtraAt);
   pdev->devmode = static_cast<BYTE*>(PrivateAlloc(pdev->heap, size == 0 ? 1 : size));
   if (!pdev->devmode) return false;
   std::memcpy(pdev->devmode, bytes, size);

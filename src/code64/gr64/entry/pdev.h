@@ -37,44 +37,44 @@ struct Pdev {
   HSURF surface;
   HPALETTE palette;
   uint32_t flags;
-  uint32_t physicalWidth, physicalLength;    // device dots
-  int32_t printableWidth, printableLength;   // device dots
+  uint32_t physicalWidth, physicalLength;       // device dots
+  int32_t printableWidth, printableLength;      // device dots
   int32_t printableWidthMm, printableLengthMm;  // 0.1 mm
   uint32_t paperSize;
   int32_t xOffset, yOffset;
   int32_t pageCount;  // pages started in the current document
   HMODULE module;
   int16_t copies;
-  int16_t imagePrint;     // non-zero: the banded raster path
+  int16_t imagePrint;  // non-zero: the banded raster path
   int16_t colorProcess;
-  int16_t orientation;    // dmOrientation - 1
-  uint16_t resolution;    // dots per inch
+  int16_t orientation;  // dmOrientation - 1
+  uint16_t resolution;  // dots per inch
   int16_t language;
-  int16_t rawMode;        // the application sends the first page itself (PASSTHROUGH)
+  int16_t rawMode;  // the application sends the first page itself (PASSTHROUGH)
   uint32_t colorMachine;
   uint32_t emfSpooling;
-  uint32_t color;         // 1 monochrome, 2 colour
+  uint32_t color;  // 1 monochrome, 2 colour
   int16_t extPrintArea;
   uint32_t defaultDeviceFont;
   uint32_t eudcSwitch;
-  uint32_t dropDrawing;   // every drawing hook answers TRUE without output
+  uint32_t dropDrawing;  // every drawing hook answers TRUE without output
   int16_t monoSurface;
   int16_t noStretchRopHook;
   uint32_t clipPathLimit;
-  char* jobName;          // ANSI, in the private heap
+  char* jobName;  // ANSI, in the private heap
   int16_t jobNameLength;
-  void* fontTable;        // never filled: the device reports no device fonts
+  void* fontTable;  // never filled: the device reports no device fonts
   GraphicsState* graphicsState;
   RecordStream stream;
   int32_t surfaceWidth, surfaceHeight;
-  WCHAR* spoolDllName;    // in the private heap; null when the model names none
+  WCHAR* spoolDllName;  // in the private heap; null when the model names none
   HANDLE colorTransform, colorProfile;
   uint8_t colorMatching, icmType;
   uint32_t textAsBitmap;
   GlyphCacheEntry* glyphCache[kGlyphCacheBuckets];
   uint16_t glyphCacheGeneration;
   uint32_t printMethod;
-  BYTE* devmode;          // the DEVMODE GDI gave at enable (dmSize + dmDriverExtra bytes), or null
+  BYTE* devmode;  // the DEVMODE GDI gave at enable (dmSize + dmDriverExtra bytes), or null
   uint32_t devmodeBytes;
   uint32_t jobId;
   int32_t pageStarted;

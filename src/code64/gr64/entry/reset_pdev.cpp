@@ -56,8 +56,9 @@ constexpr WORD kPageLevelSettings[] = {
     kSetting_rdmTonerSaveDensityImage,
 };
 // Kept from the new DEVMODE too when the old one prints on a fit paper size.
-constexpr WORD kOutputPaperSettings[] = {kSetting_rdmOutPaperSize, kSetting_dmDefaultSource, kSetting_dmMediaType,
-                                         kSetting_rdmMediaType, kSetting_rdmOutputTrayID};
+constexpr WORD kOutputPaperSettings[] = {kSetting_rdmOutPaperSize, kSetting_dmDefaultSource,
+                                         kSetting_dmMediaType, kSetting_rdmMediaType,
+                                         kSetting_rdmOutputTrayID};
 constexpr INT_PTR kFitOutputPaper = 1024;
 // The plane-use bits share one byte; the quality functions are one word.
 constexpr DWORD kPlaneUseByteSetting = kSetting_rdmPlaneUseCMYKCyan;
@@ -110,15 +111,18 @@ bool TakeOverDevmode(Pdev* oldPdev, Pdev* newPdev) {
   const BYTE* oldCopy = oldPdev->devmode;
   BYTE* newCopy = newPdev->devmode;
   DWORD oldBytes = oldPdev->devmodeBytes, newBytes = newPdev->devmodeBytes;
-  for (WORD setting : {WORD{kSetting_dmColor}, WORD{kSetting_dmPrintQuality}, WORD{kSetting_rdmFuncSelectDuplex}})
-    if (DevmodeValue(context, oldCopy, oldBytes, setting) != DevmodeValue(context, newCopy, newBytes, setting))
+  for (WORD setting :
+       {WORD{kSetting_dmColor}, WORD{kSetting_dmPrintQuality}, WORD{kSetting_rdmFuncSelectDuplex}})
+    if (DevmodeValue(context, oldCopy, oldBytes, setting) !=
+        DevmodeValue(context, newCopy, newBytes, setting))
       return false;
   DWORD scratchBytes = newBytes > kDevmodeBytes ? newBytes : kDevmodeBytes;
   auto* scratch = static_cast<BYTE*>(PrivateAlloc(newPdev->heap, scratchBytes));
   if (!scratch) return false;
   std::memset(scratch, 0, scratchBytes);
   std::memcpy(scratch, oldCopy, oldBytes < scratchBytes ? oldBytes : scratchBytes);
-  for (WORD setting : kPageLevelSettings) CopySetting(context, setting, newCopy, newBytes, scratch, scratchBytes);
+  for (WORD setting : kPageLevelSettings)
+    CopySetting(context, setting, newCopy, newBytes, scratch, scratchBytes);
   // The plane-use byte and the quality-function word go whole.
   if (const OptionItem* item = FindItemById(context, kPlaneUseByteSetting)) {
     BYTE* from = FieldIn(newCopy, newBytes, item);

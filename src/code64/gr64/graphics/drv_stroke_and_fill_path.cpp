@@ -2,7 +2,8 @@
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 
-BOOL WINAPI DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*, BRUSHOBJ*, POINTL*, MIX, FLONG) {
+BOOL WINAPI DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*,
+                                 BRUSHOBJ*, POINTL*, MIX, FLONG) {
   if (!CheckedSurfacePdev(pso)) return FALSE;
   return FALSE;
 }

@@ -1,4 +1,4 @@
-// Stub until the graphics state: the record holds nothing yet; it is made and freed so that enable and disable keep their shape.
+// Stub until the graphics state: an empty record, made at enable and freed at disable.
 #include "graphics/graphics_state.h"
 
 #include <cstring>

@@ -2,7 +2,8 @@
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 
-BOOL WINAPI DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*, POINTL*, ROP4) {
+BOOL WINAPI DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*,
+                      BRUSHOBJ*, POINTL*, ROP4) {
   if (!CheckedSurfacePdev(psoTrg)) return FALSE;
   return FALSE;
 }

@@ -2,7 +2,8 @@
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 
-BOOL WINAPI DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*, POINTL*, ULONG) {
+BOOL WINAPI DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*,
+                          POINTL*, RECTL*, RECTL*, POINTL*, ULONG) {
   if (!CheckedSurfacePdev(psoDest)) return FALSE;
   return FALSE;
 }

@@ -2,7 +2,8 @@
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 
-BOOL WINAPI DrvTextOut(SURFOBJ* pso, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*, MIX) {
+BOOL WINAPI DrvTextOut(SURFOBJ* pso, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
+                       POINTL*, MIX) {
   if (!CheckedSurfacePdev(pso)) return FALSE;
   return FALSE;
 }

@@ -1,11 +1,12 @@
 // What an instance reports to GDI: GDIINFO and DEVINFO as one table over the settings that
 // choose them, the settings reaching the instance through enable, and the surface.
+#include "entry/device_caps.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "../support/gr_machine.h"
-#include "entry/device_caps.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "tables/setting_ids.h"
@@ -37,19 +38,29 @@ TEST_F(DeviceCapsTest, GdiInfoAndDevInfoByTheSettingsThatChooseThem) {
     Expected expected;
   } kCases[] = {
       {"600 dpi vector, three 8-bit planes", {}, {8, 3, 0xFFFFFF, 0xFFFFFF, 7, 6, 848, 24, kVector, 5, 0, 0}},
-      {"1200 dpi vector", {.resolution = 1200}, {8, 3, 0xFFFFFF, 0xFFFFFF, 11, 6, 1696, 48, kVector, 5, 0, 0}},
-      {"colour process 2: 24 bits", {.colorProcess = 2}, {24, 1, 0xFFFFFF, 0xFFFFFF, 7, 6, 848, 24, kVector, 5, 0, 0}},
+      {"1200 dpi vector",
+       {.resolution = 1200},
+       {8, 3, 0xFFFFFF, 0xFFFFFF, 11, 6, 1696, 48, kVector, 5, 0, 0}},
+      {"colour process 2: 24 bits",
+       {.colorProcess = 2},
+       {24, 1, 0xFFFFFF, 0xFFFFFF, 7, 6, 848, 24, kVector, 5, 0, 0}},
       {"colour process 1, monochrome", {.colorProcess = 1}, {1, 1, 2, 2, 7, 6, 848, 24, kVector, 5, 0, 0}},
-      {"colour process 1, colour", {.color = 2, .colorProcess = 1}, {1, 1, 8, 20, 7, 6, 848, 24, kVector, 5, 0, 0}},
+      {"colour process 1, colour",
+       {.color = 2, .colorProcess = 1},
+       {1, 1, 8, 20, 7, 6, 848, 24, kVector, 5, 0, 0}},
       {"mono surface", {.colorProcess = 1, .monoSurface = 1}, {1, 1, 2, 2, 7, 0, 848, 24, kVector, 5, 0, 0}},
-      {"mono surface without colour process 1", {.monoSurface = 1},
+      {"mono surface without colour process 1",
+       {.monoSurface = 1},
        {8, 3, 0xFFFFFF, 0xFFFFFF, 7, 6, 848, 24, kVector, 5, 0, 0}},
       {"banded colour", {.imagePrint = 1}, {8, 3, 0xFFFFFF, 0xFFFFFF, 7, 6, 848, 24, kBanded, 5, 0, 0}},
-      {"banded monochrome", {.imagePrint = 1, .colorProcess = 1},
+      {"banded monochrome",
+       {.imagePrint = 1, .colorProcess = 1},
        {1, 1, 2, 2, 7, 0, 848, 24, kBandedMono, 1, 8, 2}},
-      {"banded monochrome at 1200 dpi: 12 x 12 dither cells", {.resolution = 1200, .imagePrint = 1, .colorProcess = 1},
+      {"banded monochrome at 1200 dpi: 12 x 12 dither cells",
+       {.resolution = 1200, .imagePrint = 1, .colorProcess = 1},
        {1, 1, 2, 2, 11, 0, 1696, 48, kBandedMono, 1, 12, 2}},
-      {"banded, colour process 1 in colour", {.imagePrint = 1, .color = 2, .colorProcess = 1},
+      {"banded, colour process 1 in colour",
+       {.imagePrint = 1, .color = 2, .colorProcess = 1},
        {8, 3, 0xFFFFFF, 0xFFFFFF, 7, 6, 848, 24, kBanded, 5, 0, 0}},
   };
   Pdev* pdev = Enable();
@@ -185,7 +196,11 @@ TEST_F(DeviceCapsTest, SettingsReachTheInstanceThroughEnable) {
       {"mono surface", {{kSetting_rdmHiddenFunc30, 1}, {kSetting_rdmColorProcess, 1}}, 600, 0, 1, 1, 0},
       {"setting 724 bit 0 turns the banded path off",
        {{kSetting_rdmSheafer, 1}, {kSetting_rdmImagePrint, 1}},
-       600, 0, 0, 0, 1},
+       600,
+       0,
+       0,
+       0,
+       1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -33,7 +33,7 @@ TEST(DriverEntryTest, EnableDriverChecksTheEngineVersionAndTheBuffer) {
 }
 
 TEST(DriverEntryTest, HookTableOrderAndIndices) {
-  const ULONG kIndices[30] = {0, 2, 1, 7, 3, 4, 33, 32, 35, 34, 57, 58, 18, 20, 14,
+  const ULONG kIndices[30] = {0,  2,  1,  7,  3,  4,  33, 32, 35, 34, 57, 58, 18, 20, 14,
                               15, 16, 12, 24, 37, 13, 19, 26, 28, 27, 64, 65, 69, 53, 23};
   for (ULONG i = 0; i < kHookCount; ++i) {
     EXPECT_EQ(kHookTable[i].iFunc, kIndices[i]) << "row " << i + 1;
@@ -73,27 +73,29 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
   const Hook kHooks[] = {
       {"DrvCompletePDEV", [](DHPDEV d, SURFOBJ*) { return DrvCompletePDEV(d, nullptr), 0LL; }, 0, true},
       {"DrvDisablePDEV", [](DHPDEV d, SURFOBJ*) { return DrvDisablePDEV(d), 0LL; }, 0, true},
-      {"DrvResetPDEV old", [](DHPDEV d, SURFOBJ*) { return static_cast<long long>(DrvResetPDEV(d, d)); }, kFalse,
-       true},
-      {"DrvEnableSurface", [](DHPDEV d, SURFOBJ*) { return reinterpret_cast<long long>(DrvEnableSurface(d)); },
-       kNull, true},
-      {"DrvDisableSurface", [](DHPDEV d, SURFOBJ*) { return DrvDisableSurface(d), 0LL; }, 0, false},
-      {"DrvStartDoc", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvStartDoc(s, nullptr, 1)); }, kFalse,
-       true},
-      {"DrvEndDoc", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvEndDoc(s, 0)); }, kFalse, true},
-      {"DrvStartPage", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvStartPage(s)); }, kFalse, true},
-      {"DrvSendPage", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvSendPage(s)); }, kFalse, true},
-      {"DrvStartBanding", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvStartBanding(s, nullptr)); },
+      {"DrvResetPDEV old", [](DHPDEV d, SURFOBJ*) { return static_cast<long long>(DrvResetPDEV(d, d)); },
        kFalse, true},
-      {"DrvNextBand", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvNextBand(s, nullptr)); }, kFalse,
+      {"DrvEnableSurface",
+       [](DHPDEV d, SURFOBJ*) { return reinterpret_cast<long long>(DrvEnableSurface(d)); }, kNull, true},
+      {"DrvDisableSurface", [](DHPDEV d, SURFOBJ*) { return DrvDisableSurface(d), 0LL; }, 0, false},
+      {"DrvStartDoc", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvStartDoc(s, nullptr, 1)); },
+       kFalse, true},
+      {"DrvEndDoc", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvEndDoc(s, 0)); }, kFalse, true},
+      {"DrvStartPage", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvStartPage(s)); }, kFalse,
        true},
+      {"DrvSendPage", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvSendPage(s)); }, kFalse,
+       true},
+      {"DrvStartBanding",
+       [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvStartBanding(s, nullptr)); }, kFalse, true},
+      {"DrvNextBand", [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvNextBand(s, nullptr)); },
+       kFalse, true},
       {"DrvEscape",
        [](DHPDEV, SURFOBJ* s) { return static_cast<long long>(DrvEscape(s, 8, 0, nullptr, 0, nullptr)); }, 0,
        true},
       {"DrvBitBlt",
        [](DHPDEV, SURFOBJ* s) {
-         return static_cast<long long>(
-             DrvBitBlt(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0xCCCC));
+         return static_cast<long long>(DrvBitBlt(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr, 0xCCCC));
        },
        kFalse, true},
       {"DrvCopyBits",
@@ -109,13 +111,15 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
        kFalse, true},
       {"DrvStretchBltROP",
        [](DHPDEV, SURFOBJ* s) {
-         return static_cast<long long>(DrvStretchBltROP(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                        nullptr, nullptr, nullptr, COLORONCOLOR, nullptr, 0xCCCC));
+         return static_cast<long long>(DrvStretchBltROP(s, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                        nullptr, nullptr, nullptr, nullptr, COLORONCOLOR,
+                                                        nullptr, 0xCCCC));
        },
        kFalse, true},
       {"DrvStrokePath",
        [](DHPDEV, SURFOBJ* s) {
-         return static_cast<long long>(DrvStrokePath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
+         return static_cast<long long>(
+             DrvStrokePath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
        },
        kFalse, true},
       {"DrvFillPath",
@@ -169,8 +173,8 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
        },
        kNull, true},
       {"DrvIcmDeleteColorTransform",
-       [](DHPDEV d, SURFOBJ*) { return static_cast<long long>(DrvIcmDeleteColorTransform(d, nullptr)); }, kFalse,
-       true},
+       [](DHPDEV d, SURFOBJ*) { return static_cast<long long>(DrvIcmDeleteColorTransform(d, nullptr)); },
+       kFalse, true},
   };
   // A zeroed instance, one with only its first magic, and none at all.
   Pdev* blank = static_cast<Pdev*>(::operator new(sizeof(Pdev)));

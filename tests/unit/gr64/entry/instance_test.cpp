@@ -38,8 +38,8 @@ class InstanceTest : public GrMachineTest {
 TEST_F(InstanceTest, EachFailedAllocationFailsTheEnableAndLeavesNothing) {
   std::vector<BYTE> devmode = Devmode();
   auto enable = [&] {
-    return DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
-                         nullptr, nullptr, printer_);
+    return DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, 0, nullptr, 0,
+                         nullptr, nullptr, nullptr, printer_);
   };
   // A first enable fills the description's image cache, which outlives instances.
   DrvDisablePDEV(enable());
@@ -121,8 +121,8 @@ TEST_F(InstanceTest, Surfaces) {
     EXPECT_EQ(so->iType, c.type);
     EXPECT_EQ(so->iBitmapFormat, c.format);
     EXPECT_EQ(so->sizlBitmap.cx, pdev->printableWidth);
-    EXPECT_EQ(so->sizlBitmap.cy, c.band ? BandHeight(pdev->printableWidth, pdev->printableLength)
-                                        : pdev->printableLength);
+    EXPECT_EQ(so->sizlBitmap.cy,
+              c.band ? BandHeight(pdev->printableWidth, pdev->printableLength) : pdev->printableLength);
     if (c.band) EXPECT_GE(so->lDelta, 0);  // top-down rows
     EngUnlockSurface(so);
     long long live = winsub::ddi::LiveSurfaces();
@@ -156,7 +156,8 @@ TEST_F(InstanceTest, LaterHooksAnswerTheirLeastOnAValidInstance) {
   EXPECT_FALSE(DrvSendPage(&so));
   EXPECT_TRUE(DrvEndDoc(&so, 0));
   EXPECT_EQ(DrvEscape(&so, 8, 0, nullptr, 0, nullptr), 0u);
-  EXPECT_FALSE(DrvBitBlt(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0xF0F0));
+  EXPECT_FALSE(DrvBitBlt(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         0xF0F0));
   EXPECT_FALSE(DrvTextOut(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
   EXPECT_FALSE(DrvFillPath(&so, nullptr, nullptr, nullptr, nullptr, 13, 0));
   EXPECT_FALSE(DrvRealizeBrush(nullptr, &so, nullptr, nullptr, nullptr, 0));

@@ -30,14 +30,14 @@ TEST_F(FindDriverDirectoryTest, PathGainsTheDirectoryAsAWholeEntryOnce) {
       {"no PATH: the directory alone", nullptr, kDirectory},
       {"an empty PATH: the directory alone", u"", kDirectory},
       {"other entries: appended", u"C:\\Windows", u"C:\\Windows;" + kDirectory},
-      {"the same entry in other case: unchanged", u"C:\\Windows;c:\\WINDOWS\\system32\\SPOOL\\drivers\\x64\\3;D:",
+      {"the same entry in other case: unchanged",
+       u"C:\\Windows;c:\\WINDOWS\\system32\\SPOOL\\drivers\\x64\\3;D:",
        u"C:\\Windows;c:\\WINDOWS\\system32\\SPOOL\\drivers\\x64\\3;D:"},
       {"an entry that only begins with it: appended", u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\sub",
        u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\sub;" + kDirectory},
       {"an entry that is part of it: appended", u"C:\\Windows\\System32\\spool\\drivers\\x64",
        u"C:\\Windows\\System32\\spool\\drivers\\x64;" + kDirectory},
-      {"the last entry: unchanged", u"A;C:\\Windows\\System32\\spool\\drivers\\x64\\3",
-       u"A;" + kDirectory},
+      {"the last entry: unchanged", u"A;C:\\Windows\\System32\\spool\\drivers\\x64\\3", u"A;" + kDirectory},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

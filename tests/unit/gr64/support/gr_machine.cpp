@@ -69,8 +69,8 @@ Pdev* GrMachineTest::Enable(std::vector<BYTE>* devmode) {
   devinfo_ = DEVINFO{};
   HSURF patterns[3] = {reinterpret_cast<HSURF>(1), reinterpret_cast<HSURF>(2), reinterpret_cast<HSURF>(3)};
   DHPDEV dhpdev = DrvEnablePDEV(devmode ? reinterpret_cast<DEVMODEW*>(devmode->data()) : nullptr, nullptr, 3,
-                                patterns, sizeof gdiinfo_, reinterpret_cast<ULONG*>(&gdiinfo_), sizeof devinfo_,
-                                &devinfo_, nullptr, nullptr, printer_);
+                                patterns, sizeof gdiinfo_, reinterpret_cast<ULONG*>(&gdiinfo_),
+                                sizeof devinfo_, &devinfo_, nullptr, nullptr, printer_);
   auto* pdev = reinterpret_cast<Pdev*>(dhpdev);
   if (pdev) {
     enabled_.push_back(pdev);
