@@ -69,4 +69,4 @@ BOOL WINAPI DrvIcmDeleteColorTransform(DHPDEV dhpdev, HANDLE hcmXform);
 
 // The hook table DrvEnableDriver hands out, in its order.
 constexpr ULONG kHookCount = 30;
-extern const DRVFN kHookTable[kHookCount];
+const DRVFN* HookTable();

@@ -241,7 +241,9 @@ TEST_F(DeviceCapsTest, PrintHostOnWindows8SpoolsEmfWithoutRaw) {
     pdev->rawForced = 1;
     ReadPdevSettings(pdev);
     EXPECT_EQ(pdev->rawForced, c.host ? 0 : 1);
-    if (c.host) EXPECT_EQ(pdev->emfSpooling, 1u);
+    if (c.host) {
+      EXPECT_EQ(pdev->emfSpooling, 1u);
+    }
     DEVINFO d{};
     ASSERT_TRUE(FillDevInfo(pdev, sizeof d, &d, 7));
     EXPECT_EQ((d.flGraphicsCaps & GCAPS_DONTJOURNAL) == 0, c.host);

@@ -28,7 +28,7 @@ TEST(DriverEntryTest, EnableDriverChecksTheEngineVersionAndTheBuffer) {
     if (!c.result) continue;
     EXPECT_EQ(data.iDriverVersion, DDI_DRIVER_VERSION_NT5_01_SP1);
     EXPECT_EQ(data.c, 30u);
-    EXPECT_EQ(data.pdrvfn, kHookTable);
+    EXPECT_EQ(data.pdrvfn, HookTable());
   }
 }
 
@@ -36,11 +36,11 @@ TEST(DriverEntryTest, HookTableOrderAndIndices) {
   const ULONG kIndices[30] = {0,  2,  1,  7,  3,  4,  33, 32, 35, 34, 57, 58, 18, 20, 14,
                               15, 16, 12, 24, 37, 13, 19, 26, 28, 27, 64, 65, 69, 53, 23};
   for (ULONG i = 0; i < kHookCount; ++i) {
-    EXPECT_EQ(kHookTable[i].iFunc, kIndices[i]) << "row " << i + 1;
-    EXPECT_NE(kHookTable[i].pfn, nullptr);
+    EXPECT_EQ(HookTable()[i].iFunc, kIndices[i]) << "row " << i + 1;
+    EXPECT_NE(HookTable()[i].pfn, nullptr);
   }
-  EXPECT_EQ(kHookTable[0].pfn, winsub::ddi::AsPfn(DrvEnablePDEV));
-  EXPECT_EQ(kHookTable[29].pfn, winsub::ddi::AsPfn(DrvTextOut));
+  EXPECT_EQ(HookTable()[0].pfn, winsub::ddi::AsPfn(DrvEnablePDEV));
+  EXPECT_EQ(HookTable()[29].pfn, winsub::ddi::AsPfn(DrvTextOut));
 }
 
 TEST(DriverEntryTest, QueryDriverInfo) {

@@ -18,7 +18,7 @@ class InstanceTest : public GrMachineTest {
  protected:
   // The instance completed on an engine device of the graphics DLL's hook table.
   HSURF EnableSurfaceOf(Pdev* pdev) {
-    hdev_ = winsub::ddi::CreateDevice(kHookTable, kHookCount, reinterpret_cast<DHPDEV>(pdev));
+    hdev_ = winsub::ddi::CreateDevice(HookTable(), kHookCount, reinterpret_cast<DHPDEV>(pdev));
     DrvCompletePDEV(reinterpret_cast<DHPDEV>(pdev), hdev_);
     return DrvEnableSurface(reinterpret_cast<DHPDEV>(pdev));
   }
@@ -57,7 +57,9 @@ TEST_F(InstanceTest, EachFailedAllocationFailsTheEnableAndLeavesNothing) {
     DHPDEV dhpdev = enable();
     winsub::faults::FailAllocationAt(0);
     bool own = n <= 2 || n > total - 5;
-    if (own) EXPECT_EQ(dhpdev, nullptr);
+    if (own) {
+      EXPECT_EQ(dhpdev, nullptr);
+    }
     if (dhpdev) {
       EXPECT_TRUE(ValidPdev(reinterpret_cast<Pdev*>(dhpdev)));
       DrvDisablePDEV(dhpdev);
@@ -123,7 +125,9 @@ TEST_F(InstanceTest, Surfaces) {
     EXPECT_EQ(so->sizlBitmap.cx, pdev->printableWidth);
     EXPECT_EQ(so->sizlBitmap.cy,
               c.band ? BandHeight(pdev->printableWidth, pdev->printableLength) : pdev->printableLength);
-    if (c.band) EXPECT_GE(so->lDelta, 0);  // top-down rows
+    if (c.band) {  // top-down rows
+      EXPECT_GE(so->lDelta, 0);
+    }
     EngUnlockSurface(so);
     long long live = winsub::ddi::LiveSurfaces();
     DrvDisableSurface(reinterpret_cast<DHPDEV>(pdev));
@@ -186,7 +190,9 @@ TEST_F(InstanceTest, FontQueriesAnswerThatThereIsNoDeviceFont) {
     SetLastError(0);
     auto* pairs = static_cast<const WORD*>(DrvQueryFontTree(dhpdev, 0, 1, c.mode, &id));
     EXPECT_EQ(pairs != nullptr, c.list) << c.mode;
-    if (pairs) EXPECT_EQ(pairs[0] | pairs[1] | pairs[2], 0);  // one all-zero pair
+    if (pairs) {  // one all-zero pair
+      EXPECT_EQ(pairs[0] | pairs[1] | pairs[2], 0);
+    }
     EXPECT_EQ(id, 0u);
     EXPECT_EQ(GetLastError(), c.error) << c.mode;
   }
