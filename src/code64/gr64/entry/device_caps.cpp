@@ -88,9 +88,9 @@ void FillGdiInfo(Pdev* pdev, ULONG capsBytes, ULONG* caps) {
     info.ulHorzSize = static_cast<ULONG>(pdev->printableWidthMm / 10);
     info.ulVertSize = static_cast<ULONG>(pdev->printableLengthMm / 10);
   } else {
-    // Negative: micrometres.
-    info.ulHorzSize = static_cast<ULONG>(pdev->printableWidthMm * -100);
-    info.ulVertSize = static_cast<ULONG>(pdev->printableLengthMm * -100);
+    // Negative: micrometres (in 64 bits, so that an outsized page wraps instead of overflowing).
+    info.ulHorzSize = static_cast<ULONG>(int64_t{pdev->printableWidthMm} * -100);
+    info.ulVertSize = static_cast<ULONG>(int64_t{pdev->printableLengthMm} * -100);
   }
   info.ulHorzRes = static_cast<ULONG>(pdev->printableWidth);
   info.ulVertRes = static_cast<ULONG>(pdev->printableLength);
