@@ -120,6 +120,11 @@ TEST_F(DeviceCapsTest, FixedFieldsGeometryAndTheDefaultFont) {
   GDIINFO g{};
   FillGdiInfo(pdev, sizeof g, reinterpret_cast<ULONG*>(&g));
   EXPECT_EQ(static_cast<LONG>(g.ulHorzSize), -201500);
+  // An outsized page wraps in 32 bits rather than overflowing.
+  pdev->printableWidthMm = 30000000;
+  FillGdiInfo(pdev, sizeof g, reinterpret_cast<ULONG*>(&g));
+  EXPECT_EQ(g.ulHorzSize, static_cast<ULONG>(int64_t{30000000} * -100));
+  pdev->printableWidthMm = 2015;
   pdev->extPrintArea = 2;
   FillGdiInfo(pdev, sizeof g, reinterpret_cast<ULONG*>(&g));
   EXPECT_EQ(g.ulHorzSize, 201u);
