@@ -136,6 +136,35 @@ TEST_F(ResetTest, TheOldDevmodeIsTakenOverOnlyBetweenWholeDevmodesOfThisModel) {
   }
 }
 
+// The job's user information goes to a banded instance's settings; a vector instance keeps
+// its own.
+TEST_F(ResetTest, JobUserItemsFollowTheJobToABandedInstance) {
+  const WORD kItems[] = {kSetting_rdmUserCode,     kSetting_rdmOwnerName, kSetting_rdmUserID,
+                         kSetting_rdmDocumentName, kSetting_rdmTelNo,     kSetting_rdmTelLine};
+  for (int banded = 0; banded < 2; ++banded) {
+    SCOPED_TRACE(banded ? "banded" : "vector");
+    Pdev* oldPdev = Enable();
+    Pdev* newPdev = banded ? Enable({{kSetting_rdmImagePrint, 1}}) : Enable();
+    ASSERT_TRUE(oldPdev && newPdev);
+    ASSERT_EQ(newPdev->imagePrint, banded);
+    for (WORD id : kItems) {
+      OptionItem* item = FindItemById(oldPdev->context, id);
+      ASSERT_NE(item, nullptr) << id;
+      BYTE* field = ItemValueAddress(oldPdev->context, item);
+      std::memset(field, 0, DescriptorSize(item->descriptor));
+      field[0] = '7';
+    }
+    oldPdev->flags |= kPdevDocumentStarted;
+    EXPECT_TRUE(Reset(oldPdev, newPdev));
+    for (WORD id : kItems) {
+      OptionItem* item = FindItemById(newPdev->context, id);
+      EXPECT_EQ(ItemValueAddress(newPdev->context, item)[0] == '7', banded == 1) << id;
+    }
+    Disable(newPdev);
+    Disable(oldPdev);
+  }
+}
+
 TEST_F(ResetTest, TheInstancesMustBothBeValid) {
   Pdev* pdev = Enable();
   ASSERT_NE(pdev, nullptr);
