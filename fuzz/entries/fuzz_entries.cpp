@@ -19,6 +19,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"ini_codec", PrepareAnsi932, RunIniCodec},
     {"devmode", PrepareDevmode, RunDevmode, FinishDevmode},
     {"settings_file", PrepareSettingsFile, RunSettingsFile, FinishSettingsFile},
+    {"gr_devmode", PrepareGrDevmode, RunGrDevmode, FinishGrDevmode},
     {nullptr, nullptr, nullptr},
 };
 

@@ -46,6 +46,9 @@ void FinishSettingsFile();
 void PrepareDevmode();
 void RunDevmode(const uint8_t* data, size_t size);
 void FinishDevmode();
+void PrepareGrDevmode();
+void RunGrDevmode(const uint8_t* data, size_t size);
+void FinishGrDevmode();
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

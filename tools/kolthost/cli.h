@@ -47,3 +47,4 @@ int CapsCommand(const std::vector<std::string>& args);
 int FakeInstallCommand(const std::vector<std::string>& args);
 int PluginsCommand(const std::vector<std::string>& args);
 int CredentialsCommand(const std::vector<std::string>& args);
+int DevcapsCommand(const std::vector<std::string>& args);

@@ -103,6 +103,11 @@ const Command kCommands[] = {
      "                              one job-credential cycle of a fresh context (read: 0x30040, write:\n"
      "                              0x30080) over the masked values; a result other than 0 exits 1",
      CredentialsCommand},
+    {"devcaps",
+     "devcaps --root DIR --printer NAME [--devmode FILE] [--set NAME=VALUE] [--raw NAME=VALUE] [--json]\n"
+     "                              a printer DC through the driver's graphics DLL: what GetDeviceCaps\n"
+     "                              answers, the DEVINFO and the drawing surface the driver reports",
+     DevcapsCommand},
 };
 
 void PrintHelp() {

@@ -1,5 +1,6 @@
 #include "context/library_state.h"
 #include "context/library_variant.h"
+#include "entry/graphics_dll.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 
@@ -13,7 +14,13 @@ constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
 }  // namespace
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module, &kGraphicsVariant);
-  if (reason == DLL_PROCESS_DETACH) LibraryProcessDetach();
+  if (reason == DLL_PROCESS_ATTACH) {
+    LibraryProcessAttach(module, &kGraphicsVariant);
+    GraphicsProcessAttach(module);
+  }
+  if (reason == DLL_PROCESS_DETACH) {
+    GraphicsProcessDetach();
+    LibraryProcessDetach();
+  }
   return TRUE;
 }

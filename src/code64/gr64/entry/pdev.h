@@ -1,11 +1,18 @@
-// The device instance of the graphics DLL, as far as the record stream uses it: the
-// magic at both ends, the private heap that holds it, the state flags, the page count
-// and raw mode. Enable adds the instance's settings, surface and drawing fields.
+// The device instance of the graphics DLL: the magic at both ends, the private heap that
+// holds it, the state flags, the settings read once at enable, the surface and palette GDI
+// was given, the output stream and the job state a reset carries to the next instance.
 #pragma once
 #include <cstdint>
 
 #include "entry/private_heap.h"
 #include "stream/record_stream.h"
+#include "winsub/ddi.h"
+#include "winsub/sysinfo.h"
+
+struct PluginList;
+struct PluginIdList;
+struct GraphicsState;
+struct GlyphCacheEntry;
 
 constexpr uint32_t kPdevMagic = 0x19651013;
 
@@ -15,19 +22,83 @@ constexpr uint32_t kPdevOutputFailed = 0x8;
 constexpr uint32_t kPdevPageOpen = 0x8000;
 constexpr uint32_t kPdevResetInDocument = 0x100000;
 
+constexpr int kGlyphCacheBuckets = 1024;
+
+// The first plug-in's interface entry points.
+using FilterGetInterfaceFn = void*(WINAPI*)(DWORD version);
+using FilterDisposeInterfaceFn = void(WINAPI*)(void* filterInterface);
+
 struct Pdev {
   uint32_t magic;
   PrinterContext* context;
   PrivateHeap* heap;
   HANDLE printer;
+  HDEV hdev;
+  HSURF surface;
+  HPALETTE palette;
   uint32_t flags;
+  uint32_t physicalWidth, physicalLength;       // device dots
+  int32_t printableWidth, printableLength;      // device dots
+  int32_t printableWidthMm, printableLengthMm;  // 0.1 mm
+  uint32_t paperSize;
+  int32_t xOffset, yOffset;
   int32_t pageCount;  // pages started in the current document
-  int16_t rawMode;    // the application sends the first page itself (PASSTHROUGH)
+  HMODULE module;
+  int16_t copies;
+  int16_t imagePrint;  // non-zero: the banded raster path
+  int16_t colorProcess;
+  int16_t orientation;  // dmOrientation - 1
+  uint16_t resolution;  // dots per inch
+  int16_t language;
+  int16_t rawMode;  // the application sends the first page itself (PASSTHROUGH)
+  uint32_t colorMachine;
+  uint32_t emfSpooling;
+  uint32_t color;  // 1 monochrome, 2 colour
+  int16_t extPrintArea;
+  uint32_t defaultDeviceFont;
+  uint32_t eudcSwitch;
+  uint32_t dropDrawing;  // every drawing hook answers TRUE without output
+  int16_t monoSurface;
+  int16_t noStretchRopHook;
+  uint32_t clipPathLimit;
+  char* jobName;  // ANSI, in the private heap
+  int16_t jobNameLength;
+  void* fontTable;  // never filled: the device reports no device fonts
+  GraphicsState* graphicsState;
   RecordStream stream;
+  int32_t surfaceWidth, surfaceHeight;
+  WCHAR* spoolDllName;  // in the private heap; null when the model names none
+  HANDLE colorTransform, colorProfile;
+  uint8_t colorMatching, icmType;
+  uint32_t textAsBitmap;
+  GlyphCacheEntry* glyphCache[kGlyphCacheBuckets];
+  uint16_t glyphCacheGeneration;
+  uint32_t printMethod;
+  BYTE* devmode;  // the DEVMODE GDI gave at enable (dmSize + dmDriverExtra bytes), or null
+  uint32_t devmodeBytes;
+  uint32_t jobId;
+  int32_t pageStarted;
+  uint32_t takeOver;
+  uint32_t apiUse;
+  uint32_t jobDevmodeBlock;
+  uint32_t printMethod7;
+  OSVERSIONINFOW osVersion;
+  uint32_t unscaledOutput;
+  int32_t filterMode;
+  PluginList* plugins;
+  PluginIdList* filterChain;
+  int32_t rawForced;
+  void* filterInterface;
+  FilterGetInterfaceFn getInterface;
+  FilterDisposeInterfaceFn disposeInterface;
   uint32_t magicEnd;
 };
 
 // Not null, and both magic fields hold kPdevMagic.
 bool ValidPdev(const Pdev* pdev);
+// The instance behind a DHPDEV, or null (with ERROR_INVALID_PARAMETER) when it is not valid.
+Pdev* CheckedPdev(DHPDEV dhpdev);
+// The instance of a surface GDI hands a hook, or null (with ERROR_INVALID_PARAMETER).
+Pdev* CheckedSurfacePdev(const SURFOBJ* pso);
 // The first page of a raw-mode document carries no records: the application supplies it.
 inline bool RawFirstPage(const Pdev* pdev) { return pdev->rawMode != 0 && pdev->pageCount == 1; }

@@ -1,0 +1,230 @@
+// The device instance's life: enable under failed allocations, completion, the surfaces,
+// the hooks' least answers on a valid instance, the glyph cache, disable.
+#include <gtest/gtest.h>
+
+#include "../support/gr_machine.h"
+#include "context/context_cache.h"
+#include "entry/device_caps.h"
+#include "entry/graphics_dll.h"
+#include "entry/hooks.h"
+#include "entry/pdev.h"
+#include "glyph/glyph_cache.h"
+#include "tables/setting_ids.h"
+#include "winsub/errors.h"
+#include "winsub/faults.h"
+
+namespace {
+class InstanceTest : public GrMachineTest {
+ protected:
+  // The instance completed on an engine device of the graphics DLL's hook table.
+  HSURF EnableSurfaceOf(Pdev* pdev) {
+    hdev_ = winsub::ddi::CreateDevice(HookTable(), kHookCount, reinterpret_cast<DHPDEV>(pdev));
+    DrvCompletePDEV(reinterpret_cast<DHPDEV>(pdev), hdev_);
+    return DrvEnableSurface(reinterpret_cast<DHPDEV>(pdev));
+  }
+  void TearDown() override {
+    for (Pdev* pdev : enabled_) DrvDisableSurface(reinterpret_cast<DHPDEV>(pdev));
+    GrMachineTest::TearDown();
+    if (hdev_) winsub::ddi::DeleteDevice(hdev_);
+  }
+  HDEV hdev_ = nullptr;
+};
+
+// Each allocation of an enable failed in turn: nothing is left allocated, and every run
+// answers null or a whole instance. The common library rides out some of its own failures
+// (a context still comes), but a failed block of the instance's own heap fails the enable:
+// the first two (heap and instance) and the five that follow the merge (DEVMODE copy,
+// driver information, PATH buffer, spool DLL name, drawing state).
+TEST_F(InstanceTest, EachFailedAllocationFailsTheEnableAndLeavesNothing) {
+  std::vector<BYTE> devmode = Devmode();
+  auto enable = [&] {
+    return DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, 0, nullptr, 0,
+                         nullptr, nullptr, nullptr, printer_);
+  };
+  // A first enable fills the description's image cache, which outlives instances.
+  DrvDisablePDEV(enable());
+  FlushContextCache(1);
+  const long long baseline = winsub::faults::LiveAllocations();
+  const long long palettes = winsub::ddi::LivePalettes();
+  unsigned long long before = winsub::faults::AllocationCalls();
+  DrvDisablePDEV(enable());
+  FlushContextCache(1);
+  const unsigned long long total = winsub::faults::AllocationCalls() - before;
+  ASSERT_GT(total, 7u);
+  for (unsigned long long n = 1; n <= total; ++n) {
+    SCOPED_TRACE(testing::Message() << "failing allocation " << n << " of " << total);
+    winsub::faults::FailAllocationAt(n);
+    DHPDEV dhpdev = enable();
+    winsub::faults::FailAllocationAt(0);
+    bool own = n <= 2 || n > total - 5;
+    if (own) {
+      EXPECT_EQ(dhpdev, nullptr);
+    }
+    if (dhpdev) {
+      EXPECT_TRUE(ValidPdev(reinterpret_cast<Pdev*>(dhpdev)));
+      DrvDisablePDEV(dhpdev);
+    }
+    FlushContextCache(1);
+    ASSERT_EQ(winsub::faults::LiveAllocations(), baseline);
+    ASSERT_EQ(winsub::ddi::LivePalettes(), palettes);
+  }
+}
+
+TEST_F(InstanceTest, WithoutTheModuleHandleThereIsNoInstance) {
+  GraphicsProcessDetach();
+  EXPECT_EQ(Enable(), nullptr);
+  GraphicsProcessAttach(reinterpret_cast<HMODULE>(this));
+}
+
+TEST_F(InstanceTest, WithoutADevmodeThePrinterSettingsServe) {
+  Pdev* pdev = Enable(nullptr);
+  ASSERT_NE(pdev, nullptr);
+  EXPECT_EQ(pdev->devmode, nullptr);
+  EXPECT_EQ(pdev->resolution, 600);
+  EXPECT_EQ(pdev->fontTable, nullptr);
+  EXPECT_NE(pdev->graphicsState, nullptr);
+  EXPECT_EQ(pdev->stream.owner, pdev);
+  EXPECT_EQ(pdev->stream.printer, printer_);
+  EXPECT_EQ(pdev->osVersion.dwMajorVersion, 10u);
+  EXPECT_EQ(pdev->flags, 0u);
+}
+
+TEST_F(InstanceTest, Surfaces) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<WORD, long long>> values;
+    USHORT type;
+    ULONG format;
+    bool band;
+  } kCases[] = {
+      {"vector: a 24-bit device surface of the printable area", {}, STYPE_DEVICE, BMF_24BPP, false},
+      {"vector with the mono surface switch: 1 bit",
+       {{kSetting_rdmHiddenFunc30, 1}, {kSetting_rdmColorProcess, 1}},
+       STYPE_DEVICE,
+       BMF_1BPP,
+       false},
+      {"banded colour: a 24-bit band", {{kSetting_rdmImagePrint, 1}}, STYPE_BITMAP, BMF_24BPP, true},
+      {"banded monochrome: a 1-bit band",
+       {{kSetting_rdmImagePrint, 1}, {kSetting_rdmColorProcess, 1}},
+       STYPE_BITMAP,
+       BMF_1BPP,
+       true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Pdev* pdev = Enable(c.values);
+    ASSERT_NE(pdev, nullptr);
+    HSURF surface = EnableSurfaceOf(pdev);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(pdev->surface, surface);
+    EXPECT_EQ(pdev->hdev, hdev_);
+    SURFOBJ* so = EngLockSurface(surface);
+    ASSERT_NE(so, nullptr);
+    EXPECT_EQ(so->iType, c.type);
+    EXPECT_EQ(so->iBitmapFormat, c.format);
+    EXPECT_EQ(so->sizlBitmap.cx, pdev->printableWidth);
+    EXPECT_EQ(so->sizlBitmap.cy,
+              c.band ? BandHeight(pdev->printableWidth, pdev->printableLength) : pdev->printableLength);
+    if (c.band) {  // top-down rows
+      EXPECT_GE(so->lDelta, 0);
+    }
+    EngUnlockSurface(so);
+    long long live = winsub::ddi::LiveSurfaces();
+    DrvDisableSurface(reinterpret_cast<DHPDEV>(pdev));
+    EXPECT_EQ(pdev->surface, nullptr);
+    EXPECT_EQ(winsub::ddi::LiveSurfaces(), live - 1);
+    Disable(pdev);
+    winsub::ddi::DeleteDevice(hdev_);
+    hdev_ = nullptr;
+  }
+}
+
+TEST_F(InstanceTest, ABandedSurfaceNeedsAPage) {
+  Pdev* pdev = Enable({{kSetting_rdmImagePrint, 1}});
+  ASSERT_NE(pdev, nullptr);
+  pdev->surfaceHeight = 0;
+  long long live = winsub::ddi::LiveSurfaces();
+  EXPECT_EQ(EnableSurfaceOf(pdev), nullptr);
+  EXPECT_EQ(winsub::ddi::LiveSurfaces(), live);
+}
+
+TEST_F(InstanceTest, LaterHooksAnswerTheirLeastOnAValidInstance) {
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  auto dhpdev = reinterpret_cast<DHPDEV>(pdev);
+  SURFOBJ so{};
+  so.dhpdev = dhpdev;
+  SetLastError(0);
+  EXPECT_FALSE(DrvStartDoc(&so, nullptr, 3));
+  EXPECT_FALSE(DrvStartPage(&so));
+  EXPECT_FALSE(DrvSendPage(&so));
+  EXPECT_TRUE(DrvEndDoc(&so, 0));
+  EXPECT_EQ(DrvEscape(&so, 8, 0, nullptr, 0, nullptr), 0u);
+  EXPECT_FALSE(DrvBitBlt(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         0xF0F0));
+  EXPECT_FALSE(DrvTextOut(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
+  EXPECT_FALSE(DrvFillPath(&so, nullptr, nullptr, nullptr, nullptr, 13, 0));
+  EXPECT_FALSE(DrvRealizeBrush(nullptr, &so, nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(DrvIcmCreateColorTransform(dhpdev, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0), nullptr);
+  EXPECT_TRUE(DrvIcmDeleteColorTransform(dhpdev, nullptr));
+  EXPECT_EQ(GetLastError(), 0u);
+}
+
+TEST_F(InstanceTest, FontQueriesAnswerThatThereIsNoDeviceFont) {
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  auto dhpdev = reinterpret_cast<DHPDEV>(pdev);
+  ULONG_PTR id = 9;
+  SetLastError(0);
+  EXPECT_EQ(DrvQueryFont(dhpdev, 0, 1, &id), nullptr);
+  EXPECT_EQ(id, 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  const struct {
+    ULONG mode;
+    bool list;
+    DWORD error;
+  } kTrees[] = {{2, true, 0}, {3, false, 0}, {1, false, ERROR_INVALID_PARAMETER}};
+  for (const auto& c : kTrees) {
+    id = 9;
+    SetLastError(0);
+    auto* pairs = static_cast<const WORD*>(DrvQueryFontTree(dhpdev, 0, 1, c.mode, &id));
+    EXPECT_EQ(pairs != nullptr, c.list) << c.mode;
+    if (pairs) {  // one all-zero pair
+      EXPECT_EQ(pairs[0] | pairs[1] | pairs[2], 0);
+    }
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(GetLastError(), c.error) << c.mode;
+  }
+  SetLastError(0);
+  EXPECT_EQ(DrvQueryFontData(dhpdev, nullptr, 0, 0, nullptr, nullptr, 0), -1);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  const struct {
+    ULONG mode, glyphs;
+    BOOL result;
+  } kWidths[] = {{0, 0, TRUE}, {1, 0, TRUE}, {0, 1, FALSE}, {2, 0, FALSE}};
+  for (const auto& c : kWidths) {
+    SetLastError(0);
+    EXPECT_EQ(DrvQueryAdvanceWidths(dhpdev, nullptr, c.mode, nullptr, nullptr, c.glyphs), c.result);
+    EXPECT_EQ(GetLastError(), c.result ? 0u : static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+}
+
+TEST_F(InstanceTest, ClearingTheGlyphCacheFreesEveryEntryAndMovesTheGeneration) {
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  const long long live = winsub::faults::LiveAllocations();
+  for (int bucket : {0, 0, 511, 1023}) {
+    auto* entry = static_cast<GlyphCacheEntry*>(PrivateAlloc(pdev->heap, sizeof(GlyphCacheEntry)));
+    ASSERT_NE(entry, nullptr);
+    entry->next = pdev->glyphCache[bucket];
+    pdev->glyphCache[bucket] = entry;
+  }
+  pdev->glyphCacheGeneration = 0xFFFF;
+  EXPECT_EQ(ClearGlyphCache(pdev), 1);
+  EXPECT_EQ(winsub::faults::LiveAllocations(), live);
+  for (GlyphCacheEntry* head : pdev->glyphCache) EXPECT_EQ(head, nullptr);
+  EXPECT_EQ(pdev->glyphCacheGeneration, 0);
+}
+}  // namespace

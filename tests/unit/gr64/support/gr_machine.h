@@ -1,0 +1,32 @@
+// A machine with the sample model's driver and a printer of it, the common library attached
+// as the graphics DLL's DllMain attaches it, and DEVMODEs made from the printer's settings
+// with chosen values, for the tests that enable device instances.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine_fixture.h"
+#include "winsub/ddi.h"
+#include "winsub/windows.h"
+
+struct Pdev;
+
+class GrMachineTest : public MachineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The printer's default DEVMODE (1236 bytes) with these stored values written first.
+  std::vector<BYTE> Devmode(const std::vector<std::pair<WORD, long long>>& values = {});
+  // DrvEnablePDEV over the sample printer with that DEVMODE (null: none); GDIINFO and DEVINFO
+  // land in gdiinfo_ and devinfo_.
+  Pdev* Enable(std::vector<BYTE>* devmode);
+  Pdev* Enable(const std::vector<std::pair<WORD, long long>>& values = {});
+  void Disable(Pdev* pdev);
+
+  HANDLE printer_ = nullptr;
+  GDIINFO gdiinfo_{};
+  DEVINFO devinfo_{};
+  std::vector<Pdev*> enabled_;
+};
