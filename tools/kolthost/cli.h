@@ -27,6 +27,7 @@ bool InstallModel(const std::string& root, const std::string& printer, const std
 
 int MachineInit(const std::vector<std::string>& args);
 int MachineShow(const std::vector<std::string>& args);
+int MachineSet(const std::vector<std::string>& args);
 int Install(const std::vector<std::string>& args);
 int Printers(const std::vector<std::string>& args);
 int PrinterData(const std::vector<std::string>& args);
@@ -44,3 +45,4 @@ int DevmodeConvertCommand(const std::vector<std::string>& args);
 int PrinterDataSet(const std::vector<std::string>& args);
 int CommandsCommand(const std::vector<std::string>& args);
 int CapsCommand(const std::vector<std::string>& args);
+int StoredCommand(const std::vector<std::string>& args);
