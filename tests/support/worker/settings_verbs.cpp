@@ -205,9 +205,16 @@ int StoreCyclesVerb(char** args) {
     SetItemValue(context, deviceId, n);
     SaveDeviceItems(session.printer, context, kStorageClassDevice, 0);
     WaitGlobalMutex(context);
-    LoadDeviceItems(session.printer, context, kStorageClassWork, 0, nullptr);
-    SetItemValue(context, iniId, n);
-    SaveDeviceItems(session.printer, context, kStorageClassWork, 0);
+    LoadStoredSettings(session.printer, kLoadWorkAndDocument, context);
+    OptionItem* owned = FindItemById(context, iniId);
+    if (iniId == kSetting_rdmActionSecurity) {
+      ItemAlias word(owned, u"rdmAction", kItemTypeU16);
+      WriteItemValue(context, owned, n);
+    } else if (IsStoreTextType(DescriptorType(owned->descriptor)))
+      SetItemText(context, owned, winsub::Utf8ToUtf16(std::to_string(n)).c_str());
+    else
+      WriteItemValue(context, owned, n);
+    SaveWorkAndDocumentItems(session.printer, context);
     ReleaseGlobalMutex(context);
     DestroyPrinterContext(context, kDestroyNowReason);
     ++done;

@@ -19,7 +19,9 @@ int SaveStoredVerb(char** args);
 // store-cycles PRINTER DEVICEID INIID CYCLES GATE: prints "ready", passes the gate, then runs
 // CYCLES cycles, n = 1..CYCLES: a fresh context, the printer-data item DEVICEID := n and a
 // device save (no outer lock: the unchanged filter writes only that value); then under the
-// global mutex the work items reloaded, the per-user INI item INIID := n and a work save (it
-// rewrites every work item, so the load and save must not interleave with another's).
+// global mutex the work and document items reloaded, the per-user INI item INIID := n (a text item: its
+// decimal text; the first job action: the job actions' stored word) and
+// their save (it rewrites every such item, so the load and save must not interleave with
+// another process's).
 // Prints "done N".
 int StoreCyclesVerb(char** args);
