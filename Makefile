@@ -21,7 +21,7 @@ demo: build
 asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) -- --no-print-directory
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
 
 # Every test under ThreadSanitizer; any report fails the run. KOLT_SANITIZE tells the tests
 # that the sanitizer adds module constructors to the deliverables. ThreadSanitizer does not
@@ -36,7 +36,7 @@ tsan: deps
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
 	@$(MAKE) --no-print-directory asan
 
 bench: deps

@@ -27,6 +27,7 @@ bool InstallModel(const std::string& root, const std::string& printer, const std
 
 int MachineInit(const std::vector<std::string>& args);
 int MachineShow(const std::vector<std::string>& args);
+int MachineSet(const std::vector<std::string>& args);
 int Install(const std::vector<std::string>& args);
 int Printers(const std::vector<std::string>& args);
 int PrinterData(const std::vector<std::string>& args);
@@ -48,3 +49,4 @@ int FakeInstallCommand(const std::vector<std::string>& args);
 int PluginsCommand(const std::vector<std::string>& args);
 int CredentialsCommand(const std::vector<std::string>& args);
 int DevcapsCommand(const std::vector<std::string>& args);
+int StoredCommand(const std::vector<std::string>& args);

@@ -12,6 +12,10 @@ namespace {
 const Command kCommands[] = {
     {"machine init", "machine init DIR            make (or reuse) a machine root", MachineInit},
     {"machine show", "machine show DIR [--json]   print a machine's settings", MachineShow},
+    {"machine set",
+     "machine set DIR NAME=VALUE ... [--file FILE]\n"
+     "                              set machine settings (user.admin=0|1 ...; FILE: NAME=VALUE lines)",
+     MachineSet},
     {"install",
      "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--driver NAME] [--drivers DIR]\n"
      "                              install the driver (the model file as its data file; koltgr, koltui\n"
@@ -39,9 +43,10 @@ const Command kCommands[] = {
     {"settings",
      "settings --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
      "NAME=VALUE]\n"
-     "                              [--resync] [--show NAME ...] [--json]\n"
+     "                              [--resync] [--show NAME ...] [--save] [--json]\n"
      "                              the settings of a fresh kind-0 context after the changes, in order\n"
-     "                              (--resync: then the derived resolution, paper and forced settings)",
+     "                              (--resync: then the derived resolution, paper and forced settings;\n"
+     "                              --save: then saved to printer data and the per-user INI)",
      SettingsCommand},
     {"rules",
      "rules --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
@@ -108,6 +113,11 @@ const Command kCommands[] = {
      "                              a printer DC through the driver's graphics DLL: what GetDeviceCaps\n"
      "                              answers, the DEVINFO and the drawing surface the driver reports",
      DevcapsCommand},
+    {"stored",
+     "stored --root DIR --printer NAME [--as exc|ui|gr] [--json]\n"
+     "                              the stored settings a new context loads: each item's store, value\n"
+     "                              name, presence and value, and the font lists' lengths",
+     StoredCommand},
 };
 
 void PrintHelp() {

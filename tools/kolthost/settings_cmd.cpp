@@ -180,6 +180,7 @@ void Print(const std::string& document) { std::printf("%s\n", document.c_str());
 
 int SettingsCommand(const std::vector<std::string>& args) {
   SettingsSession session;
+  session.allowSave = true;
   if (int code = ParseSession("settings", args, true, &session)) return code;
   if (int code = OpenSession(&session)) {
     CloseSession(&session);
@@ -198,10 +199,13 @@ int SettingsCommand(const std::vector<std::string>& args) {
     out += (first ? "" : ", ") + SettingJson(context, item);
     first = false;
   }
-  out += "]}";
+  out += "]";
+  bool refused = false;
+  out += SaveSession(&session, &refused) + "}";
   CloseSession(&session);
   Print(out);
-  return 0;
+  // A refused write is the system failing to keep the settings.
+  return refused ? 1 : 0;
 }
 
 int RulesCommand(const std::vector<std::string>& args) {

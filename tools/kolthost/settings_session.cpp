@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "cli.h"
 #include "context/library_state.h"
 #include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/paths.h"
+#include "persistence/device_store.h"
 #include "settings/derived_settings.h"
 #include "settings/item_store.h"
 #include "settings/locked_values.h"
@@ -302,6 +305,8 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
       session->loadLocks = true;
     } else if (word == "--resync") {
       session->resync = true;
+    } else if (word == "--save" && session->allowSave) {
+      session->save = true;
     } else if (word == "--show" && allowShow) {
       if (!hasValue) return SessionFail(*session, 2, "--show expects a setting name");
       while (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0) {
@@ -343,7 +348,10 @@ int OpenSession(SettingsSession* session) {
   }
   if (!AttachExisting(session->root)) return SessionFail(*session, 2, "no machine at " + session->root);
   std::u16string name = Utf8ToUtf16(session->printer);
-  if (!OpenPrinterW(name.data(), &session->handle, nullptr))
+  // A session that saves opens with what the machine's identity may have: an administrator's
+  // handle writes printer data, a standard user's is refused. Others only read.
+  PRINTER_DEFAULTSW saving{nullptr, nullptr, MAXIMUM_ALLOWED};
+  if (!OpenPrinterW(name.data(), &session->handle, session->save || session->openMaximum ? &saving : nullptr))
     return SessionFail(*session, 2, "no printer \"" + session->printer + "\"");
   const FormRow* form = FindForm(session->form);
   // The host plays one process that has loaded the deliverable of the chosen form.
@@ -363,6 +371,104 @@ std::string RunChanges(SettingsSession* session) {
   if (session->resync) ResyncDerivedSettings(session->context);
   if (!session->loadLocks) return "[" + out + "]";
   return "[" + out + "], \"lockLoad\": " + JsonInt(lockLoad);
+}
+
+namespace {
+// Every key of the per-user INI by section and key (lowercase, as the profile functions
+// compare them), with the key as written and its value.
+using IniKeys =
+    std::map<std::pair<std::u16string, std::u16string>, std::pair<std::u16string, std::u16string>>;
+
+std::u16string Lower(std::u16string text) {
+  for (char16_t& c : text)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return text;
+}
+
+// The NUL-separated strings of a profile block, up to its double NUL.
+std::vector<std::u16string> BlockStrings(const std::vector<WCHAR>& block) {
+  std::vector<std::u16string> strings;
+  for (size_t at = 0; at < block.size() && block[at];) {
+    std::u16string one(&block[at]);
+    at += one.size() + 1;
+    strings.push_back(one);
+  }
+  return strings;
+}
+
+std::vector<WCHAR> ProfileBlock(const WCHAR* section, const WCHAR* path) {
+  std::vector<WCHAR> block(1 << 16);
+  for (;;) {
+    auto size = static_cast<DWORD>(block.size());
+    DWORD got = section ? GetPrivateProfileSectionW(section, block.data(), size, path)
+                        : GetPrivateProfileSectionNamesW(block.data(), size, path);
+    if (got + 2 < size || block.size() >= (1u << 24)) break;
+    block.assign(block.size() * 4, 0);
+  }
+  return block;
+}
+
+IniKeys ReadIniKeys(const WCHAR* path) {
+  IniKeys keys;
+  if (!path) return keys;
+  for (const std::u16string& section : BlockStrings(ProfileBlock(nullptr, path))) {
+    for (const std::u16string& line : BlockStrings(ProfileBlock(section.c_str(), path))) {
+      size_t equals = line.find(u'=');
+      if (equals == std::u16string::npos) continue;
+      std::u16string key = line.substr(0, equals);
+      keys[{Lower(section), Lower(key)}] = {key, line.substr(equals + 1)};
+    }
+  }
+  return keys;
+}
+
+// The per-user INI's folder, which a user of an installed driver has (the installer makes
+// it); a new machine root does not.
+void MakeIniFolder(const WCHAR* iniPath) {
+  if (!iniPath || !iniPath[0]) return;
+  std::u16string path = iniPath;
+  size_t end = path.rfind(u'\\');
+  for (size_t i = 3; end != std::u16string::npos && i <= end; ++i)
+    if (i == end || path[i] == u'\\') CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+}
+
+std::string StringArray(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : ", ") + JsonString(name);
+  return "[" + out + "]";
+}
+}  // namespace
+
+std::string SaveSession(SettingsSession* session, bool* refused) {
+  *refused = false;
+  if (!session->save || !session->context) return std::string();
+  PrinterContext* context = session->context;
+  const WCHAR* iniPath = UserIniPath(context);
+  MakeIniFolder(iniPath);
+  IniKeys before = ReadIniKeys(iniPath);
+  winsub::spooler::ResetCallLog();
+  SaveDeviceItems(session->handle, context, kStorageClassDevice, 0);
+  SaveWorkAndDocumentItems(session->handle, context);
+  std::vector<std::string> written, ini;
+  std::string refusals;
+  for (const winsub::spooler::PrinterDataCall& call : winsub::spooler::CallLog()) {
+    if (call.function != "SetPrinterDataW") continue;
+    if (call.result == ERROR_SUCCESS) {
+      written.push_back(Utf16ToUtf8(call.valueName));
+      continue;
+    }
+    *refused = true;
+    refusals += std::string(refusals.empty() ? "" : ", ") +
+                "{\"name\": " + JsonString(Utf16ToUtf8(call.valueName)) +
+                ", \"error\": " + JsonInt(call.result) + "}";
+  }
+  // INI writes are not in the spooler's log: the keys the save added or changed.
+  for (const auto& [key, value] : ReadIniKeys(iniPath)) {
+    auto old = before.find(key);
+    if (old == before.end() || old->second.second != value.second) ini.push_back(Utf16ToUtf8(value.first));
+  }
+  return ", \"saved\": {\"printerData\": " + StringArray(written) + ", \"ini\": " + StringArray(ini) +
+         ", \"refused\": [" + refusals + "]}";
 }
 
 void CloseSession(SettingsSession* session) {

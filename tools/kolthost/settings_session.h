@@ -33,8 +33,11 @@ struct SettingsSession {
   bool json = false;
   bool resync = false;  // --resync: re-derive the derived settings after the changes
   std::vector<SessionChange> changes;
-  std::vector<WORD> shown;  // --show NAME ... (settings only)
-  bool loadLocks = false;   // --load-locks
+  std::vector<WORD> shown;   // --show NAME ... (settings only)
+  bool loadLocks = false;    // --load-locks
+  bool allowSave = false;    // the command takes --save
+  bool save = false;         // --save: the changes are saved
+  bool openMaximum = false;  // the printer opens with MAXIMUM_ALLOWED (also with --save)
   HANDLE handle = nullptr;
   PrinterContext* context = nullptr;
 };
@@ -51,6 +54,11 @@ int OpenSession(SettingsSession* session);
 // --resync) the resolution, paper and forced settings are re-derived from them.
 std::string RunChanges(SettingsSession* session);
 void CloseSession(SettingsSession* session);
+// With --save, saves the context's stored settings as an apply does (the device items, then
+// the work and document items): the member `, "saved": {"printerData": [s], "ini": [s],
+// "refused": [{"name", "error"}]}` from the spooler's call log and the per-user INI before and
+// after; *refused is set when a printer-data write was refused. Empty without --save.
+std::string SaveSession(SettingsSession* session, bool* refused);
 // "kolthost: COMMAND: message" on stderr; answers code.
 int SessionFail(const SettingsSession& session, int code, const std::string& message);
 

@@ -6,8 +6,16 @@
 
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "description/desc_queries.h"
+#include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/locks.h"
 #include "modules/feature_modules.h"
+#include "persistence/device_store.h"
+#include "persistence/store_items.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
+#include "winsub/faults.h"
 #include "winsub/windows.h"
 #include "winsub/wtext.h"
 
@@ -78,5 +86,139 @@ int AppendPresetsVerb(char** args) {
     appended += AppendPresetEntry(session.context, file.c_str(), wideName.c_str(), comment.c_str());
   }
   Say("appended " + std::to_string(appended));
+  return 0;
+}
+
+namespace {
+// The items the load pass never takes: the public DEVMODE fields and the private header.
+bool IsHeaderPosition(WORD position) { return position < 34 || (position >= 716 && position <= 741); }
+
+bool IsFontListItem(uint64_t id) { return id >= kSetting_rdmFontTableNum && id <= kSetting_rdmOptionFont; }
+
+// Every stored item to the value set: numbers 1 (a) or 2 (b), bits 1 or 0, texts five of the
+// set's letter, raw fields filled with 0xA1 or 0xB2.
+void ApplyValueSet(PrinterContext* context, bool setA) {
+  TableVector<OptionItem>* table = context->optionItems;
+  for (WORD position = 0; position < table->count; ++position) {
+    auto* item = const_cast<OptionItem*>(&table->rows[position]);
+    bool stored =
+        item->storageKind == 2 || (item->storageKind == 1 && StorageClassOf(item) == kStorageClassDevice);
+    if (!stored || IsHeaderPosition(position) || IsFontListItem(item->id)) continue;
+    DWORD type = DescriptorType(item->descriptor);
+    if (IsStoreBitType(type)) {
+      WriteItemValue(context, item, setA ? 1 : 0);
+    } else if (StoredNumberWidth(type)) {
+      WriteItemValue(context, item, setA ? 1 : 2);
+    } else if (IsStoreTextType(type)) {
+      SetItemText(context, item, setA ? u"aaaaa" : u"bbbbb");
+    } else if (BYTE* field = ItemValueAddress(context, item)) {
+      for (DWORD i = 0; i < DescriptorSize(item->descriptor); ++i) field[i] = setA ? 0xA1 : 0xB2;
+    }
+  }
+}
+
+// A font list of the context replaced by the description image's, cut to count records.
+void UseImageList(PrinterContext* context, WORD countId, WORD listId, void* block, int count) {
+  void** slot = GetFontTableSlot(context->settingsImage, listId);
+  if (!block) return;
+  FreeMem(*slot);
+  *slot = block;
+  SetItemValue(context, countId, count);
+}
+
+// The font lists of the set: the image's whole lists (a) or each one record shorter (b).
+void ApplyFontLists(PrinterContext* context, bool setA) {
+  int count = 0;
+  FontListRow* device = GetDeviceFontList(context, &count);
+  UseImageList(context, kSetting_rdmDeviceFontNum, kSetting_rdmDeviceFont, device, setA ? count : count - 1);
+  FontListRow* option = GetCartridgeFontList(context, &count);
+  UseImageList(context, kSetting_rdmOptionFontNum, kSetting_rdmOptionFont, option, setA ? count : count - 1);
+  FontSubstitutionRow* pairs = GetFontSubstitutionTable(context, &count);
+  UseImageList(context, kSetting_rdmFontTableNum, kSetting_rdmFontTable, pairs, setA ? count : count - 1);
+}
+
+// One save as an apply makes it, of a fresh context set to the value set.
+bool SaveValueSet(HANDLE printer, bool setA) {
+  PrinterContext* context =
+      CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+  if (!context) return false;
+  ApplyValueSet(context, setA);
+  ApplyFontLists(context, setA);
+  SaveDeviceItems(printer, context, kStorageClassDevice, 0);
+  SaveWorkAndDocumentItems(printer, context);
+  SaveDeviceFontList(printer, context, 0);
+  SaveOptionFontList(printer, context, 0);
+  SaveFontSubstitutionTable(printer, context, 0);
+  DestroyPrinterContext(context, kDestroyNowReason);
+  return true;
+}
+}  // namespace
+
+int SaveStoredVerb(char** args) {
+  SettingsSession session(args[0]);
+  if (!session.context) {
+    Say("no context");
+    return 1;
+  }
+  bool setA = args[1][0] == 'a';
+  unsigned long long kill = std::strtoull(args[2], nullptr, 10);
+  bool loop = std::atoi(args[3]) != 0;
+  if (!SaveValueSet(session.printer, setA)) {
+    Say("no context");
+    return 1;
+  }
+  if (kill == 0) {
+    Say("saved");
+    return 0;
+  }
+  Say("ready");
+  winsub::faults::KillBeforeWrite(kill);
+  bool other = !setA;
+  do {
+    SaveValueSet(session.printer, other);
+    other = !other;
+  } while (loop);
+  winsub::faults::KillBeforeWrite(0);
+  Say("survived");
+  return 0;
+}
+
+int StoreCyclesVerb(char** args) {
+  SettingsSession session(args[0]);
+  if (!session.context) {
+    Say("no context");
+    return 1;
+  }
+  auto deviceId = static_cast<WORD>(std::atoi(args[1]));
+  auto iniId = static_cast<WORD>(std::atoi(args[2]));
+  const int cycles = std::atoi(args[3]);
+  Say("ready");
+  if (!PassGate(args[4])) {
+    Say("no gate");
+    return 1;
+  }
+  int done = 0;
+  for (int n = 1; n <= cycles; ++n) {
+    PrinterContext* context = CreatePrinterContext(session.printer, session.printer, nullptr, 0,
+                                                   kModeInterface, 0, nullptr, nullptr);
+    if (!context) break;
+    SetItemValue(context, deviceId, n);
+    SaveDeviceItems(session.printer, context, kStorageClassDevice, 0);
+    WaitGlobalMutex(context);
+    LoadStoredSettings(session.printer, kLoadWorkAndDocument, context);
+    OptionItem* owned = FindItemById(context, iniId);
+    if (iniId == kSetting_rdmActionSecurity) {
+      ItemAlias word(owned, u"rdmAction", kItemTypeU16);
+      WriteItemValue(context, owned, n);
+    } else if (IsStoreTextType(DescriptorType(owned->descriptor)))
+      SetItemText(context, owned, winsub::Utf8ToUtf16(std::to_string(n)).c_str());
+    else
+      WriteItemValue(context, owned, n);
+    SaveWorkAndDocumentItems(session.printer, context);
+    ReleaseGlobalMutex(context);
+    DestroyPrinterContext(context, kDestroyNowReason);
+    ++done;
+  }
+  Say("done " + std::to_string(done));
   return 0;
 }

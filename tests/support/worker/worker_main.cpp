@@ -101,6 +101,8 @@ const Verb kVerbs[] = {
     {"read-printer-data", 2, ReadPrinterDataVerb},
     {"load-bcs", 1, LoadBcsVerb},
     {"append-presets", 4, AppendPresetsVerb},
+    {"save-stored", 4, SaveStoredVerb},
+    {"store-cycles", 5, StoreCyclesVerb},
 };
 
 constexpr unsigned kDefaultWatchdogSeconds = 60;
