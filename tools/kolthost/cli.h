@@ -44,3 +44,8 @@ int DevmodeConvertCommand(const std::vector<std::string>& args);
 int PrinterDataSet(const std::vector<std::string>& args);
 int CommandsCommand(const std::vector<std::string>& args);
 int CapsCommand(const std::vector<std::string>& args);
+int ExportCommand(const std::vector<std::string>& args);
+int ImportCommand(const std::vector<std::string>& args);
+int PresetsCommand(const std::vector<std::string>& args);
+int PresetsAddCommand(const std::vector<std::string>& args);
+int PresetsApplyCommand(const std::vector<std::string>& args);
