@@ -11,6 +11,7 @@
 
 #include "image_verbs.h"
 #include "printer_data_verbs.h"
+#include "settings_file_verbs.h"
 #include "settings_verbs.h"
 #include "winsub/host.h"
 #include "winsub/windows.h"
@@ -101,6 +102,8 @@ const Verb kVerbs[] = {
     {"read-printer-data", 2, ReadPrinterDataVerb},
     {"load-bcs", 1, LoadBcsVerb},
     {"append-presets", 4, AppendPresetsVerb},
+    {"save-settings-files", 5, SaveSettingsFilesVerb},
+    {"settings-file-cycles", 4, SettingsFileCyclesVerb},
 };
 
 constexpr unsigned kDefaultWatchdogSeconds = 60;
