@@ -15,6 +15,7 @@
 #include "persistence/settings_file.h"
 #include "persistence/user_lists.h"
 #include "sample_printer.h"
+#include "settings/item_store.h"
 #include "test_machine.h"
 #include "winsub/profile.h"
 
