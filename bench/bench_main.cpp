@@ -82,6 +82,8 @@ void PrintGoals(const GoalReporter& r) {
       {"paper capabilities of the sample", "BM_PaperCapabilities", 100},
       {"one rule change, 2,000 settings", "BM_RuleChange/2000", 20},
       {"every judge, 2,000 settings", "BM_RuleFullCheck/2000", 1000},
+      {"full save of a settings file", "BM_SaveSettingsFile", 2000},
+      {"full load of a settings file, with its merge", "BM_LoadSettingsFile", 5000},
   };
   for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;
@@ -91,6 +93,13 @@ void PrintGoals(const GoalReporter& r) {
     std::snprintf(goal, sizeof(goal), "<= %.0f us (%s)", row.goalMicroseconds,
                   us <= row.goalMicroseconds ? "met" : "missed");
     std::printf("%-44s %-34s %s\n", row.label, now, goal);
+  }
+  if (double load = r.Cpu("BM_LoadSettingsFile"), byKey = r.Cpu("BM_LoadSettingsFileByKey");
+      load > 0 && byKey > 0) {
+    char now[64];
+    std::snprintf(now, sizeof(now), "%.1fx faster than key by key", byKey / load);
+    std::printf("%-44s %-34s %s\n", "settings file load vs profile reads", now,
+                byKey / load >= 20 ? ">= 20x (met)" : ">= 20x (missed)");
   }
   for (int bytes : {24, 36, 1024, 65536}) {
     std::string name = "BM_RecordFraming/" + std::to_string(bytes);

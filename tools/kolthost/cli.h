@@ -50,3 +50,8 @@ int PluginsCommand(const std::vector<std::string>& args);
 int CredentialsCommand(const std::vector<std::string>& args);
 int DevcapsCommand(const std::vector<std::string>& args);
 int StoredCommand(const std::vector<std::string>& args);
+int ExportCommand(const std::vector<std::string>& args);
+int ImportCommand(const std::vector<std::string>& args);
+int PresetsCommand(const std::vector<std::string>& args);
+int PresetsAddCommand(const std::vector<std::string>& args);
+int PresetsApplyCommand(const std::vector<std::string>& args);

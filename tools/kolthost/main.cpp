@@ -118,6 +118,28 @@ const Command kCommands[] = {
      "                              the stored settings a new context loads: each item's store, value\n"
      "                              name, presence and value, and the font lists' lengths",
      StoredCommand},
+    {"export",
+     "export --root DIR --printer NAME [--as exc|ui|gr] [--set|--raw NAME=VALUE ...] WINPATH [--mask HEX]\n"
+     "                              [--json]  save the printer's settings into a settings file on the\n"
+     "                              machine's drive (default mask 0x2: a full save)",
+     ExportCommand},
+    {"import",
+     "import --root DIR --printer NAME [--as exc|ui|gr] [--set|--raw NAME=VALUE ...] WINPATH [--mask HEX]\n"
+     "                              [--save] [--show NAME ...] [--json]  load a settings file into a fresh\n"
+     "                              context (default mask 0x1: a full load); --save stores what it loaded",
+     ImportCommand},
+    {"presets add",
+     "presets add --root DIR --printer NAME WINPATH [--name N] [--comment C] [--json]\n"
+     "                              append a preset file to the user's preset list",
+     PresetsAddCommand},
+    {"presets apply",
+     "presets apply --root DIR --printer NAME N [--show NAME ...] [--json]\n"
+     "                              apply preset N of the user's list to a fresh context",
+     PresetsApplyCommand},
+    {"presets",
+     "presets --root DIR --printer NAME [--json]  the user's presets, quality sets, stamp count and\n"
+     "                              custom sizes for the printer",
+     PresetsCommand},
 };
 
 void PrintHelp() {

@@ -10,6 +10,7 @@
 #include "context/printer_context.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
+#include "file_session.h"
 #include "settings/conditions.h"
 #include "settings/item_defaults.h"
 #include "settings/item_store.h"
@@ -32,6 +33,9 @@ const char* ValueName(WORD id, long long option) {
   return symbol ? symbol->name : nullptr;
 }
 
+}  // namespace
+
+// Also the Setting of the reports of import and presets apply.
 std::string SettingJson(PrinterContext* context, OptionItem* item) {
   WORD id = static_cast<WORD>(item->id);
   WORD key = static_cast<WORD>(item->key);
@@ -53,6 +57,8 @@ std::string SettingJson(PrinterContext* context, OptionItem* item) {
   out += ", \"locked\": " + JsonBool(IsKeptByLock(context, id)) + "}";
   return out;
 }
+
+namespace {
 
 // A judge's value, or null for none.
 std::string JudgeJson(uint64_t judge, PrinterContext* context) {

@@ -300,7 +300,10 @@ int WriteSectionOutput(const WCHAR* path, const WCHAR* section, const SectionOut
   CHAR* image = nullptr;
   const CHAR* keptBegin = nullptr;
   const CHAR* keptEnd = nullptr;
-  if (keepOthers) {
+  if (keepOthers && !IsDriveLetterPath(path)) return 0;
+  // A missing file has nothing to keep; reading it would create it empty, and a process that
+  // dies before the write would leave that empty file in place of none.
+  if (keepOthers && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
     image = IniImageFromPath(path);
     if (!image) return 0;
     keptBegin = SeekIniSection(section, image);

@@ -11,6 +11,7 @@
 
 #include "image_verbs.h"
 #include "printer_data_verbs.h"
+#include "settings_file_verbs.h"
 #include "settings_verbs.h"
 #include "winsub/host.h"
 #include "winsub/windows.h"
@@ -103,6 +104,8 @@ const Verb kVerbs[] = {
     {"append-presets", 4, AppendPresetsVerb},
     {"save-stored", 4, SaveStoredVerb},
     {"store-cycles", 5, StoreCyclesVerb},
+    {"save-settings-files", 5, SaveSettingsFilesVerb},
+    {"settings-file-cycles", 4, SettingsFileCyclesVerb},
 };
 
 constexpr unsigned kDefaultWatchdogSeconds = 60;
