@@ -43,6 +43,9 @@ constexpr DWORD kRebuildFlags = kPresetInstallAdd | kPresetInstallChecked | kPre
 
 constexpr WCHAR kNumberKey[] = u"NumDeficonfiles";
 constexpr WCHAR kDoneKey[] = u"DrvInstPresetDone";
+constexpr WCHAR kEntryPrefix[] = u"Deficonfiles";
+// Room for the key names of an installer list's language section.
+constexpr DWORD kKeyListChars = 32768;
 
 bool EqualPrefix(const WCHAR* a, const WCHAR* b, size_t count) {
   for (size_t i = 0; i < count; ++i) {
@@ -69,6 +72,26 @@ bool HasNoExtension(const WCHAR* path) {
 UINT DefaultFileCount(const WCHAR* installerIni, const WCHAR* section) {
   UINT count = IniGetInt(section, kNumberKey, 0, installerIni);
   return count > kMaxDefaultFiles ? kMaxDefaultFiles : count;
+}
+
+// The highest n whose "Deficonfiles%u" key the section holds, at most limit: a large count
+// then costs no file read per missing entry. limit when the keys cannot be listed.
+UINT LastListedEntry(const WCHAR* installerIni, const WCHAR* section, UINT limit) {
+  auto* keys = static_cast<WCHAR*>(AllocMem(kKeyListChars * sizeof(WCHAR)));
+  if (!keys) return limit;
+  DWORD got = IniGetString(section, nullptr, u"", keys, kKeyListChars, installerIni);
+  UINT last = got + 2 >= kKeyListChars ? limit : 0;
+  const size_t prefix = WideLength(kEntryPrefix);
+  for (const WCHAR* key = keys; last < limit && *key; key += WideLength(key) + 1) {
+    if (_wcsnicmp(key, kEntryPrefix, prefix) != 0 || !key[prefix]) continue;
+    UINT n = 0;
+    const WCHAR* digit = key + prefix;
+    for (; *digit >= u'0' && *digit <= u'9' && n <= limit; ++digit)
+      n = n * 10 + static_cast<UINT>(*digit - u'0');
+    if (!*digit && n > last) last = n;
+  }
+  FreeMem(keys);
+  return last < limit ? last : limit;
 }
 
 // "Deficonfiles%u" of the section, expanded; false when it is empty or does not resolve.
@@ -189,6 +212,8 @@ int InstallDefaultConfigPresets(const WCHAR* installerIni, const WCHAR* section,
   if (number == 0) return 1;
   WCHAR ini[kUserIniPathChars];
   if (!CopyUserIniPath(context, ini, true) || !IsDriveLetterPath(ini)) return 0;
+  // Entries past the last key are all missing and skipped.
+  number = LastListedEntry(installerIni, section, number);
   int result = 1;
   WCHAR file[MAX_PATH];
   WCHAR copy[MAX_PATH];
