@@ -44,3 +44,5 @@ int DevmodeConvertCommand(const std::vector<std::string>& args);
 int PrinterDataSet(const std::vector<std::string>& args);
 int CommandsCommand(const std::vector<std::string>& args);
 int CapsCommand(const std::vector<std::string>& args);
+int PresetsInstallCommand(const std::vector<std::string>& args);
+int PresetsRebuildCommand(const std::vector<std::string>& args);

@@ -87,6 +87,17 @@ const Command kCommands[] = {
      "                              [--json]  the capability answers (bins, papers, resolutions, ranges)\n"
      "                              after the changes",
      CapsCommand},
+    {"presets install",
+     "presets install --root DIR --printer NAME [--installer WINPATH] [--flags HEX] [--json]\n"
+     "                              install the default configuration presets of an installer list (the\n"
+     "                              user's \"DefaultRst\", else the one installed with the driver; flags\n"
+     "                              0x143, a first installation) and list the presets",
+     PresetsInstallCommand},
+    {"presets rebuild",
+     "presets rebuild --root DIR --printer NAME [--installer WINPATH] [--json]\n"
+     "                              drop the presets that no longer hold, add the installer list's new\n"
+     "                              files and list the presets",
+     PresetsRebuildCommand},
 };
 
 void PrintHelp() {
