@@ -74,25 +74,32 @@ UINT DefaultFileCount(const WCHAR* installerIni, const WCHAR* section) {
   return count > kMaxDefaultFiles ? kMaxDefaultFiles : count;
 }
 
-// The highest n whose "Deficonfiles%u" key the section holds, at most limit: a large count
-// then costs no file read per missing entry. limit when the keys cannot be listed.
-UINT LastListedEntry(const WCHAR* installerIni, const WCHAR* section, UINT limit) {
+// The entries 1..kMaxDefaultFiles whose "Deficonfiles%u" key the section holds, one bit each,
+// so that a large count costs no file read per missing entry; null when the keys cannot be
+// listed (every entry is then read). Freed with FreeMem.
+BYTE* ListedEntries(const WCHAR* installerIni, const WCHAR* section) {
   auto* keys = static_cast<WCHAR*>(AllocMem(kKeyListChars * sizeof(WCHAR)));
-  if (!keys) return limit;
-  DWORD got = IniGetString(section, nullptr, u"", keys, kKeyListChars, installerIni);
-  UINT last = got + 2 >= kKeyListChars ? limit : 0;
+  auto* listed = static_cast<BYTE*>(AllocMem(kMaxDefaultFiles / 8 + 1));
+  DWORD got = keys && listed ? IniGetString(section, nullptr, u"", keys, kKeyListChars, installerIni) : 0;
+  if (!keys || !listed || got + 2 >= kKeyListChars) {
+    FreeMem(keys);
+    FreeMem(listed);
+    return nullptr;
+  }
   const size_t prefix = WideLength(kEntryPrefix);
-  for (const WCHAR* key = keys; last < limit && *key; key += WideLength(key) + 1) {
+  for (const WCHAR* key = keys; *key; key += WideLength(key) + 1) {
     if (_wcsnicmp(key, kEntryPrefix, prefix) != 0 || !key[prefix]) continue;
     UINT n = 0;
     const WCHAR* digit = key + prefix;
-    for (; *digit >= u'0' && *digit <= u'9' && n <= limit; ++digit)
+    for (; *digit >= u'0' && *digit <= u'9' && n <= kMaxDefaultFiles; ++digit)
       n = n * 10 + static_cast<UINT>(*digit - u'0');
-    if (!*digit && n > last) last = n;
+    if (!*digit && n >= 1 && n <= kMaxDefaultFiles) listed[n / 8] |= static_cast<BYTE>(1u << (n % 8));
   }
   FreeMem(keys);
-  return last < limit ? last : limit;
+  return listed;
 }
+
+bool IsListed(const BYTE* listed, UINT n) { return !listed || (listed[n / 8] & (1u << (n % 8))) != 0; }
 
 // "Deficonfiles%u" of the section, expanded; false when it is empty or does not resolve.
 bool ReadDefaultFile(const WCHAR* installerIni, const WCHAR* section, UINT n, WCHAR* file,
@@ -212,8 +219,7 @@ int InstallDefaultConfigPresets(const WCHAR* installerIni, const WCHAR* section,
   if (number == 0) return 1;
   WCHAR ini[kUserIniPathChars];
   if (!CopyUserIniPath(context, ini, true) || !IsDriveLetterPath(ini)) return 0;
-  // Entries past the last key are all missing and skipped.
-  number = LastListedEntry(installerIni, section, number);
+  BYTE* listed = ListedEntries(installerIni, section);
   int result = 1;
   WCHAR file[MAX_PATH];
   WCHAR copy[MAX_PATH];
@@ -221,7 +227,9 @@ int InstallDefaultConfigPresets(const WCHAR* installerIni, const WCHAR* section,
   WCHAR comment[kPresetTextChars];
   for (UINT n = 1; n <= number; ++n) {
     // A file that is not there (or is a directory) cannot become a preset or be copied.
-    if (!ReadDefaultFile(installerIni, section, n, file, context) || !FileExists(file)) continue;
+    if (!IsListed(listed, n) || !ReadDefaultFile(installerIni, section, n, file, context) ||
+        !FileExists(file))
+      continue;
     if (!MakeRsrFileName(copy, file, MAX_PATH, context)) continue;
     if (add) {
       ReadPresetNameAndComment(file, section, name, comment);
@@ -237,6 +245,7 @@ int InstallDefaultConfigPresets(const WCHAR* installerIni, const WCHAR* section,
     if (flags & kPresetInstallCopy) result = PlaceInstalledCopy(file, copy, flags, context);
     if (flags & kPresetInstallDelete) DeleteFileForced(copy);
   }
+  FreeMem(listed);
   if ((flags & kPresetInstallFirst) && result) WriteIniInt(installerIni, section, 1, kDoneKey);
   return result;
 }

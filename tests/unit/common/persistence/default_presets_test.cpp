@@ -280,6 +280,7 @@ TEST_F(PresetsTest, ABadInstallerListGivesAClearAnswerAndChangesNoSetting) {
        "NumDeficonfiles=5\r\nDeficonfiles1=DIR.rsd\r\nDeficonfiles2=NONE.rsd\r\nDeficonfiles3=A\r\n"
        "Deficonfiles4=A.rsdx\r\nDeficonfiles5=A.rsd\r\n",
        {u"a"}},
+      {"a key in other case", "NumDeficonfiles=2\r\ndeficonfiles2=A.rsd\r\n", {u"a"}},
       {"a damaged file", "NumDeficonfiles=1\r\nDeficonfiles1=BAD.rsd\r\n", {u"NoName"}},
   };
   std::vector<BYTE> before = Image();
