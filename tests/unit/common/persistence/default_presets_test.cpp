@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "context/library_variant.h"
+#include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
@@ -491,4 +492,22 @@ TEST_F(PresetsTest, SmallReadsOfTheInstallerFiles) {
   EXPECT_EQ(HasBatchInstRst(context_), 1);
 }
 
+}  // namespace
+
+namespace {
+// A rebuild that drops a preset and adds a file, under failed allocations: each run ends with
+// an answer and leaves nothing allocated.
+TEST_F(RebuildTest, ARebuildLeaksNothingUnderFailedAllocations) {
+  ASSERT_EQ(Install(kFirstInstall), 1);
+  std::vector<Preset> installed = Presets();
+  std::u16string large = SavedPreset(u"large.rst", 350);
+  const std::vector<Preset> start = {installed[0], {large, u"Large", u""}};
+  SetPresets(start);
+  FaultLoopResult result =
+      FailEachAllocation([&] { return RebuildPresetList(context_, 0) == 1; }, [&] { SetPresets(start); },
+                         {.stride = 3, .throughEveryAllocation = true});
+  EXPECT_TRUE(result.succeeded) << result.runs;
+  EXPECT_EQ(RebuildPresetList(context_, 0), 1);
+  EXPECT_EQ(Presets(), (std::vector<Preset>{installed[0], installed[1], installed[2]}));
+}
 }  // namespace
