@@ -89,7 +89,7 @@ std::u16string DriverInstallerList(HANDLE printer, const WCHAR* language) {
     std::u16string path = file;
     if (path.find(u'\\') == std::u16string::npos && info->pDriverPath) {
       std::u16string driverPath = info->pDriverPath;
-      path = driverPath.substr(0, driverPath.rfind(u'\\') + 1) + path;
+      path.insert(0, driverPath.substr(0, driverPath.rfind(u'\\') + 1));
     }
     if (IniGetInt(language, u"NumDeficonfiles", 0, path.c_str()) != 0) return path;
   }
