@@ -264,7 +264,7 @@ TEST_F(PresetsTest, RefreshingRewritesTheCopyFromItsFile) {
 TEST_F(PresetsTest, ABadInstallerListGivesAClearAnswerAndChangesNoSetting) {
   ASSERT_TRUE(test_machine::MakeDriveDirectory(DriverFile(u"DIR.rsd")));
   WriteRsd(u"A.rsd", "a", 2);
-  WriteFile(DriverFile(u"BAD.rsd"), std::string("\x00\xff[us\x80]\r\nsetname\x01=\r\n\xfe", 22));
+  WriteFile(DriverFile(u"BAD.rsd"), std::string("\x00\xff[us\x80]\r\nsetname\x01=\r\n\xfe", 21));
   struct Case {
     const char* what;
     std::string lines;
