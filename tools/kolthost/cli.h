@@ -55,3 +55,5 @@ int ImportCommand(const std::vector<std::string>& args);
 int PresetsCommand(const std::vector<std::string>& args);
 int PresetsAddCommand(const std::vector<std::string>& args);
 int PresetsApplyCommand(const std::vector<std::string>& args);
+int PresetsInstallCommand(const std::vector<std::string>& args);
+int PresetsRebuildCommand(const std::vector<std::string>& args);

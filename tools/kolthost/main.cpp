@@ -128,6 +128,17 @@ const Command kCommands[] = {
      "                              [--save] [--show NAME ...] [--json]  load a settings file into a fresh\n"
      "                              context (default mask 0x1: a full load); --save stores what it loaded",
      ImportCommand},
+    {"presets install",
+     "presets install --root DIR --printer NAME [--installer WINPATH] [--flags HEX] [--json]\n"
+     "                              install the default configuration presets of an installer list (the\n"
+     "                              user's \"DefaultRst\", else the one installed with the driver; flags\n"
+     "                              0x143, a first installation) and list the presets",
+     PresetsInstallCommand},
+    {"presets rebuild",
+     "presets rebuild --root DIR --printer NAME [--installer WINPATH] [--json]\n"
+     "                              drop the presets that no longer hold, add the installer list's new\n"
+     "                              files and list the presets",
+     PresetsRebuildCommand},
     {"presets add",
      "presets add --root DIR --printer NAME WINPATH [--name N] [--comment C] [--json]\n"
      "                              append a preset file to the user's preset list",
