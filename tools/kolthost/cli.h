@@ -50,3 +50,5 @@ int PluginsCommand(const std::vector<std::string>& args);
 int CredentialsCommand(const std::vector<std::string>& args);
 int DevcapsCommand(const std::vector<std::string>& args);
 int StoredCommand(const std::vector<std::string>& args);
+int ChaptersCommand(const std::vector<std::string>& args);
+int LocksCommand(const std::vector<std::string>& args);
