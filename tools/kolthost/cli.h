@@ -57,3 +57,5 @@ int PresetsAddCommand(const std::vector<std::string>& args);
 int PresetsApplyCommand(const std::vector<std::string>& args);
 int PresetsInstallCommand(const std::vector<std::string>& args);
 int PresetsRebuildCommand(const std::vector<std::string>& args);
+int ChaptersCommand(const std::vector<std::string>& args);
+int LocksCommand(const std::vector<std::string>& args);

@@ -151,6 +151,19 @@ const Command kCommands[] = {
      "presets --root DIR --printer NAME [--json]  the user's presets, quality sets, stamp count and\n"
      "                              custom sizes for the printer",
      PresetsCommand},
+    {"chapters",
+     "chapters --root DIR --printer NAME [--insert PAGES [--kind K] [--tray T] [--print S] [--range "
+     "A-B,...]]\n"
+     "                              [--delete N] [--clear] [--json]  the chapter list a new context loads,\n"
+     "                              after one edit stored back (PAGES: 3,7; N: the entry's index from 0);\n"
+     "                              a rejected insert exits 1 with its reason",
+     ChaptersCommand},
+    {"locks",
+     "locks --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw NAME=VALUE]\n"
+     "                              [--json]  after the changes (lock bits: --raw rdmLock000InfoBitTray=1)\n"
+     "                              store the lock groups and carry the locks into the preset and quality\n"
+     "                              files; each lock and what each file holds. Unstored groups exit 1",
+     LocksCommand},
 };
 
 void PrintHelp() {
