@@ -1,6 +1,6 @@
 // kolthost fake install: puts a test fake of an outside DLL into a printer's driver directory
 // under the Windows name the driver loads it by. A fake's script is machine settings
-// ("fake.jc.*" for the job-credential DLL).
+// ("fake.jc.*" for the job-credential DLL, "fake.bidi.*" for the bidirectional DLL).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,6 +21,7 @@ struct Fake {
 };
 const Fake kFakes[] = {
     {"jc", "fake_job_credentials.so", u"QEVJC64.DLL"},
+    {"bidi", "fake_bidi_device.so", u"qv4zoh44.dll"},
 };
 
 // The fake built beside this kolthost: its build tree's tests/fakes.
@@ -58,7 +59,7 @@ int FakeInstallCommand(const std::vector<std::string>& args) {
   for (const Fake& f : kFakes)
     if (kind == f.kind) fake = &f;
   if (root.empty() || printer.empty() || !fake)
-    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc");
+    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi");
   if (!AttachExisting(root)) return Fail("fake install: no machine at " + root);
   std::u16string directory;
   if (!DriverDirectoryOf(printer, &directory)) return Fail("fake install: no printer \"" + printer + "\"");

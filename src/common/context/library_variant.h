@@ -57,6 +57,10 @@ struct LibraryVariant {
   // Shows message messageId (its text formatted with text) with the buttons and answers
   // kMessageAnswerOk or kMessageAnswerCancel. Null: nothing is shown and the answer is OK.
   int (*showMessage)(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons) = nullptr;
+  // The modeless progress window of an interactive device acquisition over parent (message
+  // messageId), and its close once the device was read. Null: no window is shown.
+  HWND (*showBidiProgress)(PrinterContext* context, HWND parent, DWORD messageId) = nullptr;
+  void (*closeBidiProgress)(PrinterContext* context, HWND window) = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
   // A context's resource modules stay loaded after it. 0: destruction frees them.
