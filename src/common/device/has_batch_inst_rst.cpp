@@ -1,0 +1,4 @@
+// Stub until the default presets are merged here: no batch-install configuration is seen (0).
+#include "device/device_mapping.h"
+
+int HasBatchInstRst(PrinterContext*) { return 0; }
