@@ -13,12 +13,17 @@
 
 #include "../settings/settings_fixture.h"
 #include "context/library_variant.h"
+#include "context/model_record.h"
 #include "device/device_code_lookup.h"
 #include "faults.h"
 #include "foundation/context_image.h"
+#include "foundation/ini_access.h"
+#include "foundation/path_text.h"
+#include "foundation/paths.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -328,16 +333,21 @@ TEST_F(DeviceMappingTest, EachFailedAllocationRestoresBlockTwo) {
   device_.data[kBidiDataSystemVersion] = {0x01, 0x02};
   Set(kSetting_rdmTrayField31, 1);
   std::vector<BYTE> before;
+  bool stored = false;
+  // Allocations outside the mapping (the batch-install probe, the save) may fail without
+  // failing the pass, so the loop runs through every allocation.
   FaultLoopResult result = FailEachAllocation(
       [&] {
         before = Block2();
-        return Store() == 1;
+        stored = Store() == 1;
+        return stored;
       },
       [&] {
-        if (Get(kSetting_rdmTrayField0) == 0) {
+        if (!stored) {
           EXPECT_EQ(Block2(), before);
         }
-      });
+      },
+      {.throughEveryAllocation = true});
   EXPECT_TRUE(result.succeeded);
   EXPECT_GE(result.failures, 11u);  // the copy, four arrays, three lists, options, memory, version
   EXPECT_EQ(Get(kSetting_rdmTrayField31), 0);
@@ -369,6 +379,36 @@ TEST_F(DeviceMappingTest, AcquiredDefaultsGoToTheTraySettings) {
   EXPECT_EQ(Get(kSetting_rdmMPInputTray), TraySourceOfCode(12));
   EXPECT_EQ(Get(kSetting_rdmReverseCoverInputTray), TraySourceOfCode(3));
   EXPECT_EQ(Get(kSetting_wdmChapterTray), TraySourceOfCode(5));
+}
+
+TEST_F(DeviceMappingTest, ABatchInstallConfigurationKeepsDefaultsAndRoles) {
+  // The installer's configuration sits in the printer's section of the per-user INI's copy in
+  // the data folder.
+  WCHAR name[MAX_PATH];
+  WCHAR path[MAX_PATH];
+  ASSERT_NE(PathInDataFolder(path, MAX_PATH,
+                             FileNamePart(ModelRecordWide(context_, kModelSlotUserIniName, name, MAX_PATH)),
+                             context_),
+            nullptr);
+  std::u16string file = path;
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(file.substr(0, file.rfind(u'\\'))));
+  ASSERT_TRUE(IniPutString(PrinterNameWithServer(context_), u"BatchInstRst", u"install.rst", path));
+  ASSERT_EQ(HasBatchInstRst(context_), 1);
+
+  Set(kSetting_rdmCoverDefTray, 77);
+  Set(kSetting_rdmChapterDefTray1, 77);
+  Set(kSetting_rdmTrayChapterSep1, 5);
+  Set(kSetting_rdmCoverInputTray, 3);
+  Trays({3}, {23}, {1}, {kCover | kRole1 | kLocked});
+  ASSERT_EQ(Store(), 1);
+  EXPECT_EQ(Get(kSetting_rdmTrayLock0), 1);
+  EXPECT_EQ(Get(kSetting_rdmTray1Paper), 1);
+  EXPECT_EQ(Get(kSetting_rdmCoverDefTray), 77);
+  EXPECT_EQ(Get(kSetting_rdmChapterDefTray1), 77);
+  EXPECT_EQ(Get(kSetting_rdmTrayChapterSep1), 5);
+  EXPECT_EQ(Get(kSetting_rdmBidiFunc), 0);
+  CopyAcquiredTrayDefaults(context_);
+  EXPECT_EQ(Get(kSetting_rdmCoverInputTray), 3);
 }
 
 TEST(PickPreferredPaper, TheFirstInPriorityWins) {
