@@ -37,28 +37,28 @@ void ClearRebuiltSettings(PrinterContext* context) {
 
 // Begins the job category query in *query; 0 after a failure other than an open query, which
 // is recorded.
-int BeginJobQuery(const BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context) {
+int BeginJobQuery(BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context) {
   if (!table || !table->beginCategoryQuery) return 0;
-  if (table->beginCategoryQuery(device, query, kBidiJobCategory, 1)) return 1;
-  if (GetLastError() == kBidiErrorQueryOpen) return 1;
+  if (table->beginCategoryQuery(device, query, kBidiCategory, 1)) return 1;
+  if (GetLastError() == kBidiErrorQueryPending) return 1;
   RecordBidiFailure(context);
   return 0;
 }
 
 // Reads a category value's blob into the setting. 1 when its buffer was allocated (whether or
 // not the read then succeeded).
-int ReadCategoryBlob(const BidiApiTable* table, HANDLE query, DWORD valueId, WORD settingId,
+int ReadCategoryBlob(BidiApiTable* table, HANDLE query, DWORD valueId, WORD settingId,
                      PrinterContext* context) {
-  if (!table->getCategoryValue) return 0;
+  if (!table->getValue) return 0;
   DWORD needed = 0;
   SetLastError(0);
-  BOOL sized = table->getCategoryValue(query, kBidiJobCategory, valueId, nullptr, 0, &needed);
+  BOOL sized = table->getValue(query, kBidiCategory, valueId, nullptr, 0, &needed);
   if ((!sized && GetLastError() != kBidiErrorSizeAnswer) || needed == 0) return 0;
   DWORD bytes = std::max(needed, SettingFieldBytes(context, settingId));
   auto* buffer = static_cast<BYTE*>(AllocMem(bytes));
   if (!buffer) return 0;
   DWORD written = 0;
-  if (table->getCategoryValue(query, kBidiJobCategory, valueId, buffer, bytes, &written))
+  if (table->getValue(query, kBidiCategory, valueId, buffer, bytes, &written))
     StoreBlobSetting(context, settingId, buffer);
   FreeMem(buffer);
   return 1;
@@ -77,8 +77,7 @@ DWORD DeviceBlock::Entries() const {
 
 int32_t DeviceBlock::Entry(DWORD i) const { return static_cast<int32_t>(winsub::LoadU32(data + i * 4)); }
 
-BlockRead ReadDeviceBlock(const BidiApiTable* table, HANDLE query, DWORD code, DWORD minBytes,
-                          DeviceBlock* block) {
+BlockRead ReadDeviceBlock(BidiApiTable* table, HANDLE query, DWORD code, DWORD minBytes, DeviceBlock* block) {
   if (!table || !table->getData || !block) return BlockRead::kAbsent;
   DWORD needed = 0;
   table->getData(query, code, nullptr, 0, &needed);
@@ -124,7 +123,7 @@ void StoreBlobSetting(PrinterContext* context, WORD settingId, const BYTE* buffe
 
 // ---- The passes --------------------------------------------------------------------------------
 
-int StoreBidiResults(const BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context) {
+int StoreBidiResults(BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context) {
   if (!table || !context) return 0;
   BYTE* block2 = GetSettingsBlock2(context);
   DWORD size = SettingsBlock2Size();
@@ -148,15 +147,15 @@ int StoreBidiResults(const BidiApiTable* table, HANDLE device, HANDLE query, Pri
   return 1;
 }
 
-int QueryOnlyPass(const BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context) {
+int QueryOnlyPass(BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context) {
   int result = StoreSystemVersion(table, query, context);
   if (result) StoreEmulationVersion(table, device, &query, context);
   return result;
 }
 
-int StoreInstalledOptions(const BidiApiTable* table, HANDLE query, PrinterContext* context) {
+int StoreInstalledOptions(BidiApiTable* table, HANDLE query, PrinterContext* context) {
   DeviceBlock options;
-  BlockRead read = ReadDeviceBlock(table, query, kBidiDataOptions, 0, &options);
+  BlockRead read = ReadDeviceBlock(table, query, kBidiOptions, 0, &options);
   if (read == BlockRead::kNoMemory) return 0;
   if (read == BlockRead::kAbsent) return 1;
   int32_t finisher = 0;
@@ -172,18 +171,18 @@ int StoreInstalledOptions(const BidiApiTable* table, HANDLE query, PrinterContex
   return 1;
 }
 
-int StoreMemorySize(const BidiApiTable* table, HANDLE query, PrinterContext* context) {
+int StoreMemorySize(BidiApiTable* table, HANDLE query, PrinterContext* context) {
   DeviceBlock memory;
-  BlockRead read = ReadDeviceBlock(table, query, kBidiDataMemory, 0, &memory);
+  BlockRead read = ReadDeviceBlock(table, query, kBidiMemory, 0, &memory);
   if (read == BlockRead::kNoMemory) return 0;
   if (read == BlockRead::kRead && memory.bytes >= 4 && memory.answer != -1)
     SetItemValue(context, kSetting_rdmPrinterMemory, winsub::LoadU32(memory.data) >> 10);
   return 1;
 }
 
-int StoreSystemVersion(const BidiApiTable* table, HANDLE query, PrinterContext* context) {
+int StoreSystemVersion(BidiApiTable* table, HANDLE query, PrinterContext* context) {
   DeviceBlock version;
-  BlockRead read = ReadDeviceBlock(table, query, kBidiDataSystemVersion,
+  BlockRead read = ReadDeviceBlock(table, query, kBidiSystemVersion,
                                    SettingFieldBytes(context, kSetting_rdmSystemVersion), &version);
   if (read == BlockRead::kNoMemory) return 0;
   if (read == BlockRead::kRead && version.answer != 0)
@@ -191,13 +190,12 @@ int StoreSystemVersion(const BidiApiTable* table, HANDLE query, PrinterContext* 
   return 1;
 }
 
-int StoreJobValues(const BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context) {
+int StoreJobValues(BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context) {
   if (!query || !BeginJobQuery(table, device, query, context)) return 1;
-  if (table->getCategoryValue) {
+  if (table->getValue) {
     DWORD type = 0;
     DWORD needed = 0;
-    if (table->getCategoryValue(*query, kBidiJobCategory, kBidiValueMemoryType, &type, sizeof type,
-                                &needed)) {
+    if (table->getValue(*query, kBidiCategory, kBidiMemoryType, &type, sizeof type, &needed)) {
       // An empty answer means the device has the first memory type and no further values.
       if (needed == 0) {
         SetItemValue(context, kSetting_rdmMemoryType, 1);
@@ -206,14 +204,14 @@ int StoreJobValues(const BidiApiTable* table, HANDLE device, HANDLE* query, Prin
       SetItemValue(context, kSetting_rdmMemoryType, type == 2 ? 0 : 1);
     }
   }
-  if (ReadCategoryBlob(table, *query, kBidiValueEmulationVersion, kSetting_rdmEmulationVersion, context))
-    ReadCategoryBlob(table, *query, kBidiValueOther, kSetting_rdmOther, context);
+  if (ReadCategoryBlob(table, *query, kBidiEmulationVersion, kSetting_rdmEmulationVersion, context))
+    ReadCategoryBlob(table, *query, kBidiOtherBlob, kSetting_rdmOther, context);
   return 1;
 }
 
-int StoreEmulationVersion(const BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context) {
+int StoreEmulationVersion(BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context) {
   if (!query || !BeginJobQuery(table, device, query, context)) return 1;
-  ReadCategoryBlob(table, *query, kBidiValueEmulationVersion, kSetting_rdmEmulationVersion, context);
+  ReadCategoryBlob(table, *query, kBidiEmulationVersion, kSetting_rdmEmulationVersion, context);
   return 1;
 }
 

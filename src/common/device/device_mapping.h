@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "device/device_data.h"
+#include "kolt/bidi_api.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -13,22 +13,22 @@ struct PrinterContext;
 // The normal pass over an open query: trays, options, memory and the system version, then
 // the job values and the save of the device items. 1 when the mapping succeeded; 0 with
 // settings block 2 restored otherwise.
-int StoreBidiResults(const BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context);
+int StoreBidiResults(BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context);
 // The query-only pass: the system version, then the emulation version. 1 when the system
 // version step succeeded.
-int QueryOnlyPass(const BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context);
+int QueryOnlyPass(BidiApiTable* table, HANDLE device, HANDLE query, PrinterContext* context);
 
 // The steps. Each answers 1, or 0 when a block could not be allocated; an absent block maps
 // nothing and answers 1.
-int MapTrayData(const BidiApiTable* table, HANDLE query, PrinterContext* context);
-int StoreInstalledOptions(const BidiApiTable* table, HANDLE query, PrinterContext* context);
-int StoreMemorySize(const BidiApiTable* table, HANDLE query, PrinterContext* context);
-int StoreSystemVersion(const BidiApiTable* table, HANDLE query, PrinterContext* context);
+int MapTrayData(BidiApiTable* table, HANDLE query, PrinterContext* context);
+int StoreInstalledOptions(BidiApiTable* table, HANDLE query, PrinterContext* context);
+int StoreMemorySize(BidiApiTable* table, HANDLE query, PrinterContext* context);
+int StoreSystemVersion(BidiApiTable* table, HANDLE query, PrinterContext* context);
 // Begins the job category query in *query (replacing it) and reads the memory type, the
 // emulation version and rdmOther; always 1.
-int StoreJobValues(const BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context);
+int StoreJobValues(BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context);
 // Begins the job category query in *query and reads the emulation version; always 1.
-int StoreEmulationVersion(const BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context);
+int StoreEmulationVersion(BidiApiTable* table, HANDLE device, HANDLE* query, PrinterContext* context);
 
 // The preferred tray code of a list of device tray codes; 0 when none is in the priority list.
 inline constexpr int kTrayPriorityCount = 24;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "device/device_data.h"
+#include "kolt/bidi_api.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -30,8 +30,7 @@ enum class BlockRead { kAbsent, kRead, kNoMemory };
 
 // Reads data code into block: first the needed size, then into a zero-filled block of at least
 // minBytes. A needed size of 0 (or a table without the slot) means the block is absent.
-BlockRead ReadDeviceBlock(const BidiApiTable* table, HANDLE query, DWORD code, DWORD minBytes,
-                          DeviceBlock* block);
+BlockRead ReadDeviceBlock(BidiApiTable* table, HANDLE query, DWORD code, DWORD minBytes, DeviceBlock* block);
 
 // Bytes of the setting's field; 0 for an unknown setting.
 DWORD SettingFieldBytes(PrinterContext* context, WORD settingId);

@@ -13,6 +13,13 @@
 
 namespace {
 
+// Bits of the tray flag word (code 23); the chapter roles are the chapter module's to read.
+enum : DWORD {
+  kTrayFlagLocked = 0x1,
+  kTrayFlagCoverDefault = 0x4,
+  kTrayFlagSlipSheetDefault = 0x8,
+  kTrayFlagReverseCoverDefault = 0x200,
+};
 // Device tray 3: the default of every default tray when the device names none.
 constexpr int32_t kFallbackTrayCode = 3;
 // The lock settings are 10239 + the tray's number.
@@ -144,14 +151,14 @@ void RaiseResetDefaultChapterTrays(PrinterContext* context) {
   BroadcastModuleEvent(context, kModuleEventResetChapterTrays, nullptr);
 }
 
-int MapTrayData(const BidiApiTable* table, HANDLE query, PrinterContext* context) {
+int MapTrayData(BidiApiTable* table, HANDLE query, PrinterContext* context) {
   AnswerEventParams question{0};
   BroadcastModuleEvent(context, kModuleEventBeforeTrayMapping, &question);
   bool details = question.answer == 1;
   bool keepDefaults = HasBatchInstRst(context) != 0;
 
   DeviceBlock trays;
-  BlockRead read = ReadDeviceBlock(table, query, kBidiDataTrays, 0, &trays);
+  BlockRead read = ReadDeviceBlock(table, query, kBidiTrays, 0, &trays);
   if (read != BlockRead::kRead) return read == BlockRead::kAbsent ? 1 : 0;
   DWORD count = trays.Entries();
 
@@ -159,8 +166,8 @@ int MapTrayData(const BidiApiTable* table, HANDLE query, PrinterContext* context
   DeviceBlock papers, media, flags;
   DWORD detailed = count;
   if (details) {
-    for (auto [code, block] : {std::pair{kBidiDataTrayPapers, &papers}, std::pair{kBidiDataTrayMedia, &media},
-                               std::pair{kBidiDataTrayFlags, &flags}}) {
+    for (auto [code, block] : {std::pair{kBidiTrayPapers, &papers}, std::pair{kBidiTrayMedia, &media},
+                               std::pair{kBidiTrayFlags, &flags}}) {
       read = ReadDeviceBlock(table, query, code, 0, block);
       if (read != BlockRead::kRead) return read == BlockRead::kAbsent ? 1 : 0;
       detailed = std::min(detailed, block->Entries());

@@ -45,7 +45,7 @@ std::vector<BYTE> Ints(std::initializer_list<int32_t> values) {
   return bytes;
 }
 
-int32_t GetData(HANDLE, DWORD code, void* buffer, DWORD bytes, DWORD* needed) {
+INT GetData(HANDLE, DWORD code, void* buffer, DWORD bytes, DWORD* needed) {
   auto found = gDevice->data.find(code);
   DWORD size = found == gDevice->data.end() ? 0 : static_cast<DWORD>(found->second.size());
   if (needed) *needed = size;
@@ -53,13 +53,13 @@ int32_t GetData(HANDLE, DWORD code, void* buffer, DWORD bytes, DWORD* needed) {
   std::memcpy(buffer, found->second.data(), std::min(size, bytes));
   auto answer = gDevice->answers.find(code);
   if (answer != gDevice->answers.end()) return answer->second;
-  return code == kBidiDataSystemVersion || code == kBidiDataMemory ? 1 : static_cast<int32_t>(size / 4);
+  return code == kBidiSystemVersion || code == kBidiMemory ? 1 : static_cast<int32_t>(size / 4);
 }
 
 BOOL BeginCategoryQuery(HANDLE, HANDLE* query, DWORD category, DWORD) {
-  EXPECT_EQ(category, kBidiJobCategory);
+  EXPECT_EQ(category, kBidiCategory);
   // A query already open is still handed over.
-  if (gDevice->categoryError == kBidiErrorQueryOpen) *query = reinterpret_cast<HANDLE>(0x15);
+  if (gDevice->categoryError == kBidiErrorQueryPending) *query = reinterpret_cast<HANDLE>(0x15);
   if (gDevice->categoryError) {
     SetLastError(gDevice->categoryError);
     return FALSE;
@@ -71,7 +71,7 @@ BOOL BeginCategoryQuery(HANDLE, HANDLE* query, DWORD category, DWORD) {
 BOOL GetCategoryValue(HANDLE query, DWORD, DWORD valueId, void* buffer, DWORD bytes, DWORD* needed) {
   EXPECT_EQ(query, reinterpret_cast<HANDLE>(0x15));
   gDevice->valueCalls.push_back(valueId);
-  if (valueId == kBidiValueMemoryType && gDevice->memoryTypeEmpty) {
+  if (valueId == kBidiMemoryType && gDevice->memoryTypeEmpty) {
     *needed = 0;
     return TRUE;
   }
@@ -90,11 +90,15 @@ BOOL GetCategoryValue(HANDLE query, DWORD, DWORD valueId, void* buffer, DWORD by
   return TRUE;
 }
 
-const BidiApiTable kTable = {.size = sizeof(BidiApiTable),
-                             .version = 2,
-                             .beginCategoryQuery = BeginCategoryQuery,
-                             .getData = GetData,
-                             .getCategoryValue = GetCategoryValue};
+BidiApiTable kTable = {.header = {sizeof(BidiApiTable), kBidiApiVersion},
+                       .open = nullptr,
+                       .close = nullptr,
+                       .beginQuery = nullptr,
+                       .beginCategoryQuery = BeginCategoryQuery,
+                       .modelName = nullptr,
+                       .unused = nullptr,
+                       .getData = GetData,
+                       .getValue = GetCategoryValue};
 const HANDLE kQuery = reinterpret_cast<HANDLE>(0x1);
 const HANDLE kDevice = reinterpret_cast<HANDLE>(0x2);
 
@@ -122,10 +126,10 @@ class DeviceMappingTest : public SettingsTest {
   // The device's trays with their paper codes, media codes and flag words.
   void Trays(std::initializer_list<int32_t> codes, std::initializer_list<int32_t> papers,
              std::initializer_list<int32_t> media, std::initializer_list<int32_t> flags) {
-    device_.data[kBidiDataTrays] = Ints(codes);
-    device_.data[kBidiDataTrayPapers] = Ints(papers);
-    device_.data[kBidiDataTrayMedia] = Ints(media);
-    device_.data[kBidiDataTrayFlags] = Ints(flags);
+    device_.data[kBidiTrays] = Ints(codes);
+    device_.data[kBidiTrayPapers] = Ints(papers);
+    device_.data[kBidiTrayMedia] = Ints(media);
+    device_.data[kBidiTrayFlags] = Ints(flags);
   }
   std::vector<BYTE> Block2() {
     BYTE* block = GetSettingsBlock2(context_);
@@ -212,7 +216,7 @@ TEST_F(DeviceMappingTest, ShorterPerTrayArraysMapOnlyTheTraysPresentInAll) {
   Set(kSetting_rdmTray3Paper, 9);
   Trays({3, 5, 12}, {23, 23, 23}, {1}, {0, 0});
   // A count beyond the data is held to the buffer.
-  device_.answers[kBidiDataTrayFlags] = 1000;
+  device_.answers[kBidiTrayFlags] = 1000;
   ASSERT_EQ(Store(), 1);
   EXPECT_EQ(Get(kSetting_rdmTrayField0), 1);
   EXPECT_EQ(Get(kSetting_rdmTrayField2), 1);
@@ -225,9 +229,9 @@ TEST_F(DeviceMappingTest, GarbageEntryCountsReadNothingPastTheBuffer) {
   for (int32_t answer : {-1, 1 << 30}) {
     SCOPED_TRACE(answer);
     Trays({3}, {23}, {1}, {0});
-    device_.answers[kBidiDataTrays] = answer;
-    device_.data[kBidiDataOptions] = Ints({1});
-    device_.answers[kBidiDataOptions] = answer;
+    device_.answers[kBidiTrays] = answer;
+    device_.data[kBidiOptions] = Ints({1});
+    device_.answers[kBidiOptions] = answer;
     EXPECT_EQ(Store(), 1);
     EXPECT_EQ(Get(kSetting_rdmTrayField0), answer > 0 ? 1 : 0);
   }
@@ -239,7 +243,7 @@ TEST_F(DeviceMappingTest, WithoutTheTrayModuleOnlyPresenceOptionsMemoryAndVersio
   Set(kSetting_rdmBidiFunc, 0x55);
   Set(kSetting_rdmCoverDefTray, 77);
   Trays({3}, {23}, {1}, {kCover | kLocked});
-  device_.data[kBidiDataMemory] = Ints({64 << 20});
+  device_.data[kBidiMemory] = Ints({64 << 20});
   ASSERT_EQ(Store(), 1);
   EXPECT_EQ(Get(kSetting_rdmTrayField0), 1);
   EXPECT_EQ(Get(kSetting_rdmTray1Paper), 9);
@@ -250,7 +254,7 @@ TEST_F(DeviceMappingTest, WithoutTheTrayModuleOnlyPresenceOptionsMemoryAndVersio
 }
 
 TEST_F(DeviceMappingTest, AbsentPerTrayArraysLeaveTheTraysUnmapped) {
-  device_.data[kBidiDataTrays] = Ints({3});
+  device_.data[kBidiTrays] = Ints({3});
   Set(kSetting_rdmTrayField0, 0);
   ASSERT_EQ(Store(), 1);
   EXPECT_EQ(Get(kSetting_rdmTrayField0), 0);
@@ -258,7 +262,7 @@ TEST_F(DeviceMappingTest, AbsentPerTrayArraysLeaveTheTraysUnmapped) {
 
 TEST_F(DeviceMappingTest, OptionsAreInstalled) {
   const OptionCodeRow* rows = GetOptionCodeTable();
-  device_.data[kBidiDataOptions] = Ints({rows[0].deviceCode, 99999});
+  device_.data[kBidiOptions] = Ints({rows[0].deviceCode, 99999});
   WORD setting = OptionSettingOfCode(rows[0].deviceCode, 0);
   ASSERT_NE(setting, 0);
   ASSERT_EQ(Store(), 1);
@@ -278,18 +282,18 @@ TEST_F(DeviceMappingTest, MemoryInKibibytes) {
   };
   for (const Case& c : cases) {
     Set(kSetting_rdmPrinterMemory, 7);
-    device_.data[kBidiDataMemory] = c.bytes;
-    device_.answers[kBidiDataMemory] = c.answer;
+    device_.data[kBidiMemory] = c.bytes;
+    device_.answers[kBidiMemory] = c.answer;
     ASSERT_EQ(Store(), 1);
     EXPECT_EQ(Get(kSetting_rdmPrinterMemory), c.memory);
   }
 }
 
 TEST_F(DeviceMappingTest, JobValuesSetMemoryTypeAndVersions) {
-  device_.data[kBidiDataSystemVersion] = {0x01, 0x02};
-  device_.values[kBidiValueMemoryType] = Ints({2});
-  device_.values[kBidiValueEmulationVersion] = {0x34, 0x12};
-  device_.values[kBidiValueOther] = {'A', 'B', 'C'};
+  device_.data[kBidiSystemVersion] = {0x01, 0x02};
+  device_.values[kBidiMemoryType] = Ints({2});
+  device_.values[kBidiEmulationVersion] = {0x34, 0x12};
+  device_.values[kBidiOtherBlob] = {'A', 'B', 'C'};
   Set(kSetting_rdmMemoryType, 1);
   ASSERT_EQ(Store(), 1);
   EXPECT_EQ(Get(kSetting_rdmSystemVersion), 0x0201);
@@ -302,35 +306,35 @@ TEST_F(DeviceMappingTest, JobValuesSetMemoryTypeAndVersions) {
 
 TEST_F(DeviceMappingTest, AnEmptyMemoryTypeEndsTheJobValues) {
   device_.memoryTypeEmpty = true;
-  device_.values[kBidiValueEmulationVersion] = {0x34, 0x12};
+  device_.values[kBidiEmulationVersion] = {0x34, 0x12};
   Set(kSetting_rdmMemoryType, 0);
   Set(kSetting_rdmEmulationVersion, 5);
   ASSERT_EQ(Store(), 1);
   EXPECT_EQ(Get(kSetting_rdmMemoryType), 1);
   EXPECT_EQ(Get(kSetting_rdmEmulationVersion), 5);
-  EXPECT_EQ(device_.valueCalls, std::vector<DWORD>{kBidiValueMemoryType});
+  EXPECT_EQ(device_.valueCalls, std::vector<DWORD>{kBidiMemoryType});
 }
 
 TEST_F(DeviceMappingTest, AFailedCategoryQueryKeepsThePass) {
-  for (DWORD error : {kBidiErrorQueryOpen, DWORD{14}}) {
+  for (DWORD error : {kBidiErrorQueryPending, DWORD{14}}) {
     SCOPED_TRACE(error);
     device_.categoryError = error;
     device_.valueCalls.clear();
-    device_.values[kBidiValueMemoryType] = Ints({2});
+    device_.values[kBidiMemoryType] = Ints({2});
     Set(kSetting_rdmMemoryType, 1);
     Trays({3}, {23}, {1}, {0});
     EXPECT_EQ(Store(), 1);
     EXPECT_EQ(Get(kSetting_rdmTrayField0), 1);
     // An open query (102) counts as begun; any other error stops the job values.
-    EXPECT_EQ(Get(kSetting_rdmMemoryType), error == kBidiErrorQueryOpen ? 0 : 1);
+    EXPECT_EQ(Get(kSetting_rdmMemoryType), error == kBidiErrorQueryPending ? 0 : 1);
   }
 }
 
 TEST_F(DeviceMappingTest, EachFailedAllocationRestoresBlockTwo) {
   Trays({3, 5, 999}, {23, 22, 999}, {1, 1, 0}, {kCover | kRole1, kSlip, kLocked});
-  device_.data[kBidiDataOptions] = Ints({GetOptionCodeTable()[0].deviceCode});
-  device_.data[kBidiDataMemory] = Ints({64 << 20});
-  device_.data[kBidiDataSystemVersion] = {0x01, 0x02};
+  device_.data[kBidiOptions] = Ints({GetOptionCodeTable()[0].deviceCode});
+  device_.data[kBidiMemory] = Ints({64 << 20});
+  device_.data[kBidiSystemVersion] = {0x01, 0x02};
   Set(kSetting_rdmTrayField31, 1);
   std::vector<BYTE> before;
   bool stored = false;
@@ -354,9 +358,9 @@ TEST_F(DeviceMappingTest, EachFailedAllocationRestoresBlockTwo) {
 }
 
 TEST_F(DeviceMappingTest, QueryOnlyReadsTheVersionsAlone) {
-  device_.data[kBidiDataSystemVersion] = {0x01, 0x02};
-  device_.values[kBidiValueEmulationVersion] = {0x34, 0x12};
-  device_.values[kBidiValueMemoryType] = Ints({2});
+  device_.data[kBidiSystemVersion] = {0x01, 0x02};
+  device_.values[kBidiEmulationVersion] = {0x34, 0x12};
+  device_.values[kBidiMemoryType] = Ints({2});
   Trays({3}, {23}, {1}, {0});
   Set(kSetting_rdmTrayField31, 1);
   Set(kSetting_rdmMemoryType, 1);
