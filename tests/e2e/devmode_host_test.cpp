@@ -170,15 +170,7 @@ const JsonValue* Setting(const JsonValue& d, long long id) {
 // The default image of the sample writes its public sizes and header; until it lands it is a
 // stub that leaves dmSize 0, and the report rightly reads the private part at offset 0. The
 // tests of the default's contents wait for it.
-bool DefaultImageIsStub() {
-  std::ifstream in(SourcePath("src/common/settings/build_default_devmode.cpp"));
-  std::string first;
-  std::getline(in, first);
-  return first.rfind("// Stub until", 0) == 0;
-}
-
 TEST_F(HostDevmode, TheSampleDefaultCarriesTheCurrentHeader) {
-  if (DefaultImageIsStub()) GTEST_SKIP() << "the default settings image is still a stub";
   Result r = Default();
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& d = r.json["devmode"];
@@ -211,7 +203,6 @@ TEST_F(HostDevmode, TheReportHasTheContractsMembers) {
 }
 
 TEST_F(HostDevmode, ChangesReachTheDevmode) {
-  if (DefaultImageIsStub()) GTEST_SKIP() << "the default settings image is still a stub";
   Result r = Default("--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5 --raw rdmHFString=abc");
   ASSERT_EQ(r.exit, 0) << r.err;
   ASSERT_EQ(r.json["sets"].items.size(), 2u);

@@ -113,7 +113,8 @@ TEST_F(BidiTest, ModelCheckOverTheDriverList) {
     SetSwitch(context, u"bIsBIDISupportForKOLTModel", c.checkOn ? u"1" : u"0");
     Script("model", c.device);
     ClearLog();
-    EXPECT_EQ(QueryBidiDevice(0, kBidiAutomatic, context), 0);  // the mapping stores nothing yet
+    // An accepted device is queried and its data mapped; a refused one is not asked.
+    EXPECT_EQ(QueryBidiDevice(0, kBidiAutomatic, context), c.accepted ? 1 : 0);
     EXPECT_EQ(Logged("begin 131356"), c.accepted);
     ExpectBalanced();
     Destroy(context);
