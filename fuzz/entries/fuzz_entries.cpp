@@ -40,7 +40,8 @@ bool WriteMachineFile(const char16_t* path, const uint8_t* data, size_t size) {
   if (!winsub::machine::ToHostPath(path, host)) return false;
   FILE* file = std::fopen(host.c_str(), "wb");
   if (!file) return false;
-  bool ok = std::fwrite(data, 1, size, file) == size;
+  // An empty input is a null pointer from the corpus replay; fwrite must not see it.
+  bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
   return std::fclose(file) == 0 && ok;
 }
 

@@ -38,6 +38,12 @@ class BidiTest : public StoreTest {
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
     Destroy(first);
   }
+  void TearDown() override {
+    StoreTest::TearDown();
+    // The settings API frees its state blocks itself; the tests stand in for it.
+    for (void* block : apiStates_) FreeMem(block);
+    apiStates_.clear();
+  }
 
   static std::string SourceText(const std::string& relative) {
     std::ifstream in(SourcePath(relative), std::ios::binary);
@@ -89,13 +95,15 @@ class BidiTest : public StoreTest {
     std::u16string path = UserIniPath(context);
     ASSERT_TRUE(IniPutString(CopyLanguageCode(context), name, value, path.c_str()));
   }
-  // The settings API's state block, owned by the context from here on.
+  // The settings API's state block, as the API gives one to a context; freed at the end.
   ApiStateBlock* GiveApiState(PrinterContext* context, DWORD status) {
     auto* block = static_cast<ApiStateBlock*>(AllocMem(sizeof(ApiStateBlock)));
     block->lastDeviceQueryStatus = status;
     context->workArea->apiState = block;
+    apiStates_.push_back(block);
     return block;
   }
+  std::vector<void*> apiStates_;
 
   // The device-result INI of the data folder and a key of the printer's section in it.
   std::u16string ResultIni(PrinterContext* context) {
