@@ -50,7 +50,10 @@ std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs) {
     char buffer[256];
     ssize_t n = read(worker.output, buffer, sizeof(buffer));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::string();
+    if (n <= 0) {
+      worker.ended = true;
+      return std::string();
+    }
     worker.pending.append(buffer, static_cast<size_t>(n));
   }
 }
