@@ -26,6 +26,7 @@ struct IniText {
   std::vector<Text> lines;
   bool exists = false;
   bool utf16 = false;  // a file that starts with a UTF-16 byte-order mark stays UTF-16
+  bool cut = false;    // reading stopped at an error: lines hold only the file's start
 };
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -85,7 +86,10 @@ IniText ReadIni(const std::string& host) {
   char buffer[65536];
   for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) != 0;) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
+    if (n < 0) {
+      ini.cut = true;
+      break;
+    }
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
@@ -311,6 +315,11 @@ BOOL UpdateIni(LPCWSTR fileName, Change change) {
   }
   WriterLock lock(host);
   IniText ini = ReadIni(host);
+  // Writing back the start of a file would drop the rest of it.
+  if (ini.cut) {
+    SetLastError(ERROR_READ_FAULT);
+    return FALSE;
+  }
   if (!change(ini)) return TRUE;
   return WriteIni(host, ini) ? TRUE : FALSE;
 }

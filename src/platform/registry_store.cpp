@@ -82,12 +82,21 @@ struct Transaction {
   }
 };
 
-bool KeyRowExists(const std::string& folded) {
-  if (IsRoot(folded)) return true;
+// Whether the key row exists; false when the store could not be read.
+bool ReadKeyRow(const std::string& folded, bool* exists) {
+  *exists = IsRoot(folded);
+  if (*exists) return true;
   Stmt st("SELECT 1 FROM reg_keys WHERE path=?");
   if (!st.ok()) return false;
   st.Text(1, folded);
-  return st.Step() == SQLITE_ROW;
+  int rc = st.Step();
+  *exists = rc == SQLITE_ROW;
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool KeyRowExists(const std::string& folded) {
+  bool exists = false;
+  return ReadKeyRow(folded, &exists) && exists;
 }
 
 // Add the key and each missing ancestor, from the root down, inside the caller's transaction.
@@ -137,7 +146,8 @@ bool ReadValues(const std::string& key, KeySnapshot* snapshot) {
   Stmt st("SELECT name, type, data, fold FROM reg_values WHERE key=? ORDER BY fold");
   if (!st.ok()) return false;
   st.Text(1, key);
-  while (st.Step() == SQLITE_ROW) {
+  int rc = SQLITE_ROW;
+  while ((rc = st.Step()) == SQLITE_ROW) {
     RegValueRow row;
     row.name = Utf8ToUtf16(st.Column(0));
     row.type = static_cast<DWORD>(sqlite3_column_int64(st.st, 1));
@@ -147,8 +157,9 @@ bool ReadValues(const std::string& key, KeySnapshot* snapshot) {
     snapshot->values.push_back(std::move(row));
     snapshot->folds.push_back(st.Column(3));
   }
-  snapshot->valuesRead = true;
-  return true;
+  // A read the store broke off is no answer: it must not be kept as the key's values.
+  snapshot->valuesRead = rc == SQLITE_DONE;
+  return snapshot->valuesRead;
 }
 
 // The snapshot of a folded key path with its values read; null on a store failure. The
@@ -161,8 +172,7 @@ const KeySnapshot* Snapshot(const std::string& key) {
   if (!Run("BEGIN")) return nullptr;
   SyncCache();
   KeySnapshot fresh;
-  fresh.exists = KeyRowExists(key);
-  bool ok = ReadValues(key, &fresh);
+  bool ok = ReadKeyRow(key, &fresh.exists) && ReadValues(key, &fresh);
   Run("COMMIT");
   if (!ok) return nullptr;
   return &(gCache[key] = std::move(fresh));

@@ -46,11 +46,17 @@ std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs) {
       return line;
     }
     pollfd p{worker.output, POLLIN, 0};
-    if (worker.output < 0 || poll(&p, 1, timeoutMs) <= 0) return std::string();
+    if (worker.output < 0) return std::string();
+    int ready = poll(&p, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::string();
     char buffer[256];
     ssize_t n = read(worker.output, buffer, sizeof(buffer));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::string();
+    if (n <= 0) {
+      worker.ended = true;
+      return std::string();
+    }
     worker.pending.append(buffer, static_cast<size_t>(n));
   }
 }
@@ -70,7 +76,8 @@ int WaitWorker(WorkerProcess& worker) {
 std::string RunWorker(const std::string& verb, const std::string& root,
                       const std::vector<std::string>& args) {
   WorkerProcess worker = StartWorker(verb, root, args);
-  std::string line = ReadWorkerLine(worker);
+  // No clock of its own: a loaded machine may take long to start it, and its watchdog ends it.
+  std::string line = ReadWorkerLine(worker, -1);
   WaitWorker(worker);
   return line;
 }

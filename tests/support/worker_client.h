@@ -9,6 +9,7 @@ struct WorkerProcess {
   pid_t pid = -1;
   int output = -1;  // read end of the worker's standard output
   std::string pending;
+  bool ended = false;  // its output reached its end: no more lines will come
 };
 
 // Seconds after which a worker ends itself unless its test says otherwise.
@@ -19,9 +20,10 @@ constexpr unsigned kWorkerWatchdogSeconds = 60;
 WorkerProcess StartWorker(const std::string& verb, const std::string& root,
                           const std::vector<std::string>& args,
                           unsigned watchdogSeconds = kWorkerWatchdogSeconds);
-// The next line the worker prints, without its line end; empty at its end or after timeoutMs.
+// The next line the worker prints, without its line end; empty at its end (then `ended`) or
+// after timeoutMs (-1: no limit).
 std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs = 20000);
 // Waits for the worker to end: its exit code, or 128 + the signal that ended it.
 int WaitWorker(WorkerProcess& worker);
-// Runs a worker to its end and answers its first line.
+// Runs a worker to its end and answers its first line (waiting as long as its watchdog allows).
 std::string RunWorker(const std::string& verb, const std::string& root, const std::vector<std::string>& args);

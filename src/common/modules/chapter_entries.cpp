@@ -397,8 +397,8 @@ int InsertChapterPagesWithReason(PrinterContext* context, const PageRecord*, con
       ChapterEntry& entry = array[j];
       entry.page = static_cast<SHORT>(page);
       entry.kind = kind;
-      entry.tray = carriesTray ? tray : 0;
-      entry.print = carriesTray ? print : 0;
+      entry.tray = carriesTray ? tray : SHORT{0};
+      entry.print = carriesTray ? print : BYTE{0};
       if (kind == kChapterKindPageRange && texts)
         CopyRange(entry.pageRange, texts[i]);
       else

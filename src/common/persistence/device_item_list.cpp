@@ -145,11 +145,10 @@ int WalkDeviceItems(const WCHAR* path, DWORD mask, PrinterContext* context, DWOR
       ItemUnderName under(item);
       read = ReadItemKey(context, item, sectionImage, &position);
     }
-    if (read == kItemKeyMissing || read == kItemKeyBad) {
+    // A key the file lacks or cannot hold fails the list; after a failure nothing more is written.
+    if (read == kItemKeyMissing || read == kItemKeyBad ||
+        (result && !WriteItemToPrinterValue(context->printerHandle, context, item)))
       result = 0;
-    } else if (result && !WriteItemToPrinterValue(context->printerHandle, context, item)) {
-      result = 0;
-    }
   }
   FreeIniImage(image);
   return result;

@@ -99,7 +99,7 @@ bool StoreItemNumber(PrinterContext* context, OptionItem* item, uint32_t bits) {
   INT_PTR value = 0;
   switch (type) {
     case kItemTypeI8:
-      value = static_cast<int8_t>(bits);
+      value = static_cast<int8_t>(bits);  // NOLINT(bugprone-signed-char-misuse): an I8 item is signed
       break;
     case kItemTypeI16:
       value = static_cast<int16_t>(bits);
@@ -155,7 +155,7 @@ int ReadTextItem(PrinterContext* context, OptionItem* item, const WCHAR* section
   if (fieldChars == 0) return 0;
   bool emptyMeans = IsEmptyTextAllowed(static_cast<WORD>(item->id)) != 0;
   DWORD capacity = emptyMeans ? fieldChars + kMissingMarkerExtra + 1 : fieldChars;
-  auto* text = static_cast<WCHAR*>(AllocMem(2 * capacity * sizeof(WCHAR)));
+  auto* text = static_cast<WCHAR*>(AllocMem(sizeof(WCHAR) * 2 * capacity));
   if (!text) return 0;
   WCHAR* marker = text + capacity;
   if (emptyMeans)

@@ -162,7 +162,7 @@ bool FileValueEquals(PrinterContext* context, const LockedSetting& row, const CH
   if (!name) return false;
   DWORD size = DescriptorSize(item->descriptor);
   DWORD capacity = (IsTextItem(item) ? size : kNumberChars) + 2;
-  auto* text = static_cast<WCHAR*>(AllocMem(2 * capacity * sizeof(WCHAR)));
+  auto* text = static_cast<WCHAR*>(AllocMem(sizeof(WCHAR) * 2 * capacity));
   if (!text) return false;
   WCHAR* current = text + capacity;
   WCHAR marker[] = u"*";

@@ -87,7 +87,7 @@ bool StoreItemNumber(PrinterContext* context, OptionItem* item, uint32_t bits) {
   INT_PTR value = 0;
   switch (type) {
     case kItemTypeI8:
-      value = static_cast<int8_t>(bits);
+      value = static_cast<int8_t>(bits);  // NOLINT(bugprone-signed-char-misuse): an I8 item is signed
       break;
     case kItemTypeI16:
       value = static_cast<int16_t>(bits);
@@ -134,7 +134,7 @@ ItemKeyRead ReadTextKey(PrinterContext* context, OptionItem* item, const CHAR* s
   if (fieldChars == 0) return kItemKeyBad;
   // Every text lookup carries a marker default, so that a missing key is told from an empty one.
   DWORD capacity = fieldChars + kMissingMarkerChars + 1;
-  auto* text = static_cast<WCHAR*>(AllocMem(2 * capacity * sizeof(WCHAR)));
+  auto* text = static_cast<WCHAR*>(AllocMem(sizeof(WCHAR) * 2 * capacity));
   if (!text) return kItemKeyBad;
   WCHAR* marker = text + capacity;
   for (DWORD i = 0; i < capacity - 1; ++i) marker[i] = u'*';

@@ -47,12 +47,16 @@ PluginIdList* KeepIfAny(PluginIdList* list) {
   return list;
 }
 
+// The list's array holds pointers to its entries.
+constexpr size_t kEntrySlotBytes =
+    sizeof(PluginEntry*);  // NOLINT(bugprone-sizeof-expression): a pointer slot
+
 // Room for extra more entries at the end of the list's array.
 bool GrowEntries(PluginList* list, DWORD extra) {
   auto* grown =
-      static_cast<PluginEntry**>(AllocMem(static_cast<DWORD>((list->count + extra) * sizeof(PluginEntry*))));
+      static_cast<PluginEntry**>(AllocMem(static_cast<DWORD>((list->count + extra) * kEntrySlotBytes)));
   if (!grown) return false;
-  if (list->entries) std::memcpy(grown, list->entries, list->count * sizeof(PluginEntry*));
+  if (list->entries) std::memcpy(grown, list->entries, list->count * kEntrySlotBytes);
   FreeMem(list->entries);
   list->entries = grown;
   return true;
@@ -122,6 +126,7 @@ char* ReadIniPath(const char* file, const char* section, const char* directory, 
   std::memcpy(path, directory, directoryLength);
   path[directoryLength] = '\\';
   std::memcpy(path + directoryLength + 1, value, length);
+  path[directoryLength + 1 + length] = '\0';
   return path;
 }
 

@@ -41,7 +41,7 @@ DWORD CopyPrivatePart(const BYTE* source, BYTE* destination) {
   BYTE* part = destination + PublicSize(destination);
   std::memmove(part, source + PublicSize(source), length);
   if (length > kBlockOffsetsInPart && PrivateSize(destination) >= kBlockOffsetsInPart + 6) {
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i)
       winsub::StoreU16(part + kBlockOffsetsInPart + 2 * i, static_cast<uint16_t>(kSettingsBlockStart[i]));
   }
   return length;

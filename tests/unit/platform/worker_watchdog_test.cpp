@@ -24,4 +24,15 @@ TEST_F(WorkerWatchdogTest, EndsAWorkerAfterTheGivenSeconds) {
     EXPECT_EQ(WaitWorker(worker), c.exitCode);
   }
 }
+
+// A test polling a worker tells "no line yet" from "no line ever": the second is `ended`.
+TEST_F(WorkerWatchdogTest, AWorkerThatDiesWithoutItsLineIsSeenToHaveEnded) {
+  WorkerProcess worker = StartWorker("hold-mutex", root_, {"WatchdogTest", "30000"}, 1);
+  ASSERT_EQ(ReadWorkerLine(worker), "acquired");
+  EXPECT_EQ(ReadWorkerLine(worker, 0), "");
+  EXPECT_FALSE(worker.ended);
+  EXPECT_EQ(ReadWorkerLine(worker), "");  // the watchdog ends it after a second
+  EXPECT_TRUE(worker.ended);
+  EXPECT_EQ(WaitWorker(worker), 128 + SIGALRM);
+}
 }  // namespace

@@ -37,8 +37,8 @@ const AnsiSpecial* FindSpecial(uint16_t unicode) {
 }  // namespace
 
 const uint8_t LeadByteSet[256] = {
-#define ROW(n) kLeadBytes[n], kLeadBytes[n + 1], kLeadBytes[n + 2], kLeadBytes[n + 3]
-#define ROW16(n) ROW(n), ROW(n + 4), ROW(n + 8), ROW(n + 12)
+#define ROW(n) kLeadBytes[(n)], kLeadBytes[(n) + 1], kLeadBytes[(n) + 2], kLeadBytes[(n) + 3]
+#define ROW16(n) ROW(n), ROW((n) + 4), ROW((n) + 8), ROW((n) + 12)
     ROW16(0),   ROW16(16),  ROW16(32),  ROW16(48),  ROW16(64),  ROW16(80),  ROW16(96),  ROW16(112),
     ROW16(128), ROW16(144), ROW16(160), ROW16(176), ROW16(192), ROW16(208), ROW16(224), ROW16(240),
 #undef ROW16

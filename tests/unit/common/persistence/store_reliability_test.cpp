@@ -84,9 +84,11 @@ class StoreReliabilityTest : public StoreTest {
       EXPECT_TRUE(whole) << store << " value " << std::string(name.begin(), name.end())
                          << " is neither A nor B";
     }
-    for (const auto& [name, value] : a)
-      if (b.count(name))
+    for (const auto& [name, value] : a) {
+      if (b.count(name)) {
         EXPECT_TRUE(now.count(name)) << store << " lost " << std::string(name.begin(), name.end());
+      }
+    }
   }
 
   // A value by its name under any key of the printer's data; null when absent.
@@ -288,12 +290,15 @@ TEST_F(StoreReliabilityTest, EightProcessesKeepTheirOwnLastValuesAndAReaderSeesO
 
   HANDLE gate = CreateMutexW(nullptr, TRUE, u"StoreCyclesGate");
   ASSERT_NE(gate, nullptr);
+  // The soak's cycles take longer than ten minutes under a sanitizer: its workers live as long
+  // as ctest gives the soak.
+  const unsigned watchdog = Soak() ? 3600 : 600;
   std::vector<WorkerProcess> workers;
   for (int i = 0; i < kProcesses; ++i)
     workers.push_back(StartWorker("store-cycles", root_,
                                   {"Sample", std::to_string(deviceItems[i]), std::to_string(iniItems[i]),
                                    std::to_string(cycles), "StoreCyclesGate"},
-                                  600));
+                                  watchdog));
   for (WorkerProcess& worker : workers) ASSERT_EQ(ReadWorkerLine(worker), "ready");
   auto started = std::chrono::steady_clock::now();
   ReleaseMutex(gate);
@@ -319,7 +324,8 @@ TEST_F(StoreReliabilityTest, EightProcessesKeepTheirOwnLastValuesAndAReaderSeesO
     for (int i = 0; i < kProcesses; ++i) {
       if (!done[i].empty()) continue;
       done[i] = ReadWorkerLine(workers[i], 0);
-      running = running || done[i].empty();
+      // A worker that ended without its last line ends the reading too; the checks below say which.
+      running = running || (done[i].empty() && !workers[i].ended);
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
