@@ -113,8 +113,8 @@ std::string RepairedJson(PrinterContext* context, const std::vector<BYTE>& incom
     std::string now = DevmodeSettingJson(after, item);
     if (was == now) continue;
     if (!out.empty()) out += ", ";
-    out += "{\"id\": " + Int(id) + ", \"name\": " + JsonName(GetItemName(context, id)) +
-           ", \"incoming\": " + was + ", \"result\": " + now + "}";
+    out.append("{\"id\": ").append(Int(id)).append(", \"name\": ").append(JsonName(GetItemName(context, id)));
+    out.append(", \"incoming\": ").append(was).append(", \"result\": ").append(now).append("}");
   }
   return "[" + out + "]";
 }

@@ -151,7 +151,12 @@ int CredentialsCommand(const std::vector<std::string>& args) {
       out += std::string(first ? "" : ", ") + "{\"id\": " + std::to_string(row.valueId) +
              ", \"setting\": " + JsonString(setting) + ", \"value\": " + JsonString(value) + "}";
     } else {
-      out += std::to_string(row.valueId) + "  " + setting + "  " + value + "\n";
+      out.append(std::to_string(row.valueId))
+          .append("  ")
+          .append(setting)
+          .append("  ")
+          .append(value)
+          .append("\n");
     }
     first = false;
   }
