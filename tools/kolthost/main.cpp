@@ -164,6 +164,13 @@ const Command kCommands[] = {
      "                              store the lock groups and carry the locks into the preset and quality\n"
      "                              files; each lock and what each file holds. Unstored groups exit 1",
      LocksCommand},
+    {"bidi",
+     "bidi --root DIR --printer NAME [--query-only] [--json]\n"
+     "                              acquire the device configuration through the driver directory's\n"
+     "                              bidirectional DLL (--query-only: the versions only): the trays,\n"
+     "                              memory, version blobs and where the results are kept; a failed\n"
+     "                              acquisition exits 1",
+     BidiCommand},
 };
 
 void PrintHelp() {
