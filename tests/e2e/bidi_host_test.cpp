@@ -67,7 +67,7 @@ struct HostBidi : ::testing::Test {
     return nullptr;
   }
   static const JsonValue* Value(const JsonValue& data, const std::string& name) {
-    for (const JsonValue& value : data["values"].items)
+    for (const JsonValue& value : data.items)
       if (value["name"].text == name) return &value;
     return nullptr;
   }
@@ -90,10 +90,10 @@ TEST_F(HostBidi, AnAdministratorsAcquisitionMapsTheTraysIntoPrinterData) {
   EXPECT_EQ(bidi.json["biDirect"].number, 1);
   EXPECT_EQ(bidi.json["storedIn"].text, "printer-data");
   EXPECT_EQ(bidi.json["status"].type, T::kNull);
-  // 256 MiB in KiB; the firmware blobs as the device gave them.
+  // 256 MiB in KiB; the firmware blobs as the device gave them (code 8, value 2).
   EXPECT_EQ(bidi.json["memoryKiB"].number, 268435456 >> 10);
-  EXPECT_EQ(bidi.json["systemVersion"].text.substr(0, 4), "0105");
-  EXPECT_EQ(bidi.json["emulationVersion"].text.substr(0, 4), "0a0b");
+  EXPECT_EQ(bidi.json["systemVersion"].text.substr(0, 4), "0201");
+  EXPECT_EQ(bidi.json["emulationVersion"].text.substr(0, 4), "0105");
   const JsonValue* tray3 = Tray(bidi.json, 3);
   const JsonValue* tray4 = Tray(bidi.json, 4);
   ASSERT_NE(tray3, nullptr) << bidi.out;
@@ -110,7 +110,9 @@ TEST_F(HostBidi, AnAdministratorsAcquisitionMapsTheTraysIntoPrinterData) {
   Result data = Printer("printer-data");
   ASSERT_EQ(data.exit, 0) << data.err;
   ASSERT_NE(Value(data.json, "BidiFlag"), nullptr) << data.out;
+  EXPECT_EQ((*Value(data.json, "BidiFlag"))["value"].text, "01000000");
   ASSERT_NE(Value(data.json, "BidiFunc"), nullptr);
+  EXPECT_EQ((*Value(data.json, "BidiFunc"))["value"].text.size(), 2u);
 }
 
 TEST_F(HostBidi, AStandardUsersResultsWaitInTheDeviceResultIniForAnAdministrator) {
@@ -131,6 +133,10 @@ TEST_F(HostBidi, AStandardUsersResultsWaitInTheDeviceResultIniForAnAdministrator
   Result data = Printer("printer-data");
   ASSERT_EQ(data.exit, 0) << data.err;
   ASSERT_NE(Value(data.json, "BidiFlag"), nullptr) << data.out;
+  EXPECT_EQ((*Value(data.json, "BidiFlag"))["value"].text, "01000000");
+  // The 128 MiB the standard user's acquisition found, in KiB (0x20000).
+  ASSERT_NE(Value(data.json, "RAM"), nullptr);
+  EXPECT_EQ((*Value(data.json, "RAM"))["value"].text, "00000200");
 }
 
 TEST_F(HostBidi, AnUnreachableDeviceExitsOneWithTheBlobsCleared) {
