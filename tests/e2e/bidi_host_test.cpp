@@ -105,7 +105,10 @@ TEST_F(HostBidi, AnAdministratorsAcquisitionMapsTheTraysIntoPrinterData) {
   // Media code 0 reads as the plain media; a paper only the second map knows lies across.
   EXPECT_EQ((*tray4)["media"].number, 1);
   EXPECT_EQ((*tray4)["orientation"].number, 1);
-  EXPECT_EQ(Tray(bidi.json, 999), nullptr);
+  // The sample device's trays the maps know, each once; code 999 is no tray of any map.
+  ASSERT_EQ(bidi.json["trays"].items.size(), 3u) << bidi.out;
+  EXPECT_EQ(bidi.json["trays"][2]["code"].number, 51);
+  EXPECT_EQ(bidi.json["trays"][2]["paper"].number, 0);
 
   Result data = Printer("printer-data");
   ASSERT_EQ(data.exit, 0) << data.err;
@@ -137,6 +140,15 @@ TEST_F(HostBidi, AStandardUsersResultsWaitInTheDeviceResultIniForAnAdministrator
   // The 128 MiB the standard user's acquisition found, in KiB (0x20000).
   ASSERT_NE(Value(data.json, "RAM"), nullptr);
   EXPECT_EQ((*Value(data.json, "RAM"))["value"].text, "00000200");
+}
+
+TEST_F(HostBidi, AQueryOnlyPassReadsTheVersionsAndNoTrays) {
+  Result bidi = Printer("bidi", "--query-only");
+  ASSERT_EQ(bidi.exit, 0) << bidi.err;
+  EXPECT_EQ(bidi.json["answer"].number, 1);
+  EXPECT_EQ(bidi.json["systemVersion"].text.substr(0, 4), "0201");
+  EXPECT_EQ(bidi.json["emulationVersion"].text.substr(0, 4), "0105");
+  EXPECT_EQ(bidi.json["trays"].items.size(), 0u) << bidi.out;
 }
 
 TEST_F(HostBidi, AnUnreachableDeviceExitsOneWithTheBlobsCleared) {

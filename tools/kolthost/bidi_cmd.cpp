@@ -45,15 +45,18 @@ long long Value(PrinterContext* context, WORD settingId) {
   return settingId ? static_cast<long long>(GetItemValue(context, settingId)) : 0;
 }
 
-// Every device tray code the maps know whose tray field the context has set, in code order.
+// Every tray whose tray field the context has set, under the lowest device code the maps give
+// it (codes that share a tray's settings are one tray), in code order.
 std::string TraysJson(PrinterContext* context) {
   std::set<int32_t> codes;
   for (const DeviceCodeRow* map : {GetModelTrayFieldCodeTable(), GetTrayFieldCodeTable()})
     for (const DeviceCodeRow* row = map; row && row->value; ++row) codes.insert(row->deviceCode);
+  std::set<WORD> listed;
   std::string out;
   for (int32_t code : codes) {
-    long long field = Value(context, TrayFieldSettingOfCode(code));
-    if (!field) continue;
+    WORD fieldSetting = TrayFieldSettingOfCode(code);
+    long long field = Value(context, fieldSetting);
+    if (!field || !listed.insert(fieldSetting).second) continue;
     out += (out.empty() ? "" : ", ") + std::string("{\"code\": ") + std::to_string(code) +
            ", \"field\": " + std::to_string(field) +
            ", \"paper\": " + std::to_string(Value(context, TrayPaperSettingOfCode(code))) +
