@@ -93,10 +93,11 @@ const Command kCommands[] = {
      "                              after the changes",
      CapsCommand},
     {"fake install",
-     "fake install --root DIR --printer NAME [--from FILE] jc\n"
+     "fake install --root DIR --printer NAME [--from FILE] jc|bidi\n"
      "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
      "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
-     "                              machine settings fake.jc.*",
+     "                              machine settings fake.jc.* (bidi: the bidirectional fake as\n"
+     "                              qv4zoh44.dll, fake.bidi.*, the queue's bidirectional support on)",
      FakeInstallCommand},
     {"plugins",
      "plugins --root DIR --printer NAME --category CAT [--json]\n"
