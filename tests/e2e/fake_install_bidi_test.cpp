@@ -46,6 +46,10 @@ TEST_F(FakeInstallBidi, TheSampleDeviceAnswersFromTheDriverDirectory) {
   std::string out, err;
   ASSERT_EQ(
       Exec("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"), &out), 0);
+  // Turning on the queue's bidirectional support is an administrator's change.
+  ASSERT_EQ(Exec("fake install --root " + root + " --printer P bidi", &out, &err), 1);
+  EXPECT_EQ(out, "");
+  ASSERT_EQ(Exec("machine set " + root + " user.admin=1", &out), 0);
   ASSERT_EQ(Exec("fake install --root " + root + " --printer P bidi", &out, &err), 0) << err;
   EXPECT_EQ(out, "C:\\Windows\\System32\\spool\\drivers\\x64\\3\\qv4zoh44.dll\n");
   ASSERT_EQ(Exec("machine set " + root + " --file " + SourcePath("samples/bidi-device.txt"), &out, &err), 0)

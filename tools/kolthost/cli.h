@@ -59,3 +59,4 @@ int PresetsInstallCommand(const std::vector<std::string>& args);
 int PresetsRebuildCommand(const std::vector<std::string>& args);
 int ChaptersCommand(const std::vector<std::string>& args);
 int LocksCommand(const std::vector<std::string>& args);
+int BidiCommand(const std::vector<std::string>& args);

@@ -77,7 +77,10 @@ int ContextCommand(const std::vector<std::string>& args) {
   if (!AttachExisting(root)) return Fail("context: no machine at " + root);
   std::u16string name = Utf8ToUtf16(printerName);
   HANDLE printer = nullptr;
-  if (!OpenPrinterW(name.data(), &printer, nullptr))
+  // The driver's process has what the identity may have: an administrator's context carries
+  // device results kept per user over into printer data.
+  PRINTER_DEFAULTSW maximum{nullptr, nullptr, MAXIMUM_ALLOWED};
+  if (!OpenPrinterW(name.data(), &printer, &maximum))
     return Fail("context: no printer \"" + printerName + "\"");
 
   // The host plays one process that has loaded the driver: attach, work, detach.

@@ -49,6 +49,26 @@ bool DriverDirectoryOf(const std::string& printer, std::u16string* directory) {
   *directory = path.substr(0, slash + 1);
   return true;
 }
+
+// The driver asks the bidirectional DLL only on a queue with bidirectional support on, as the
+// port that brings the DLL turns it on. Changing the queue takes an administrator.
+bool EnableBidiQueue(const std::string& printer) {
+  std::u16string name = winsub::Utf8ToUtf16(printer);
+  HANDLE handle = nullptr;
+  PRINTER_DEFAULTSW all{nullptr, nullptr, MAXIMUM_ALLOWED};
+  if (!OpenPrinterW(name.data(), &handle, &all)) return false;
+  DWORD needed = 0;
+  GetPrinterW(handle, 2, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed + 8);
+  bool ok = needed && GetPrinterW(handle, 2, block.data(), needed, &needed);
+  if (ok) {
+    auto* info = reinterpret_cast<PRINTER_INFO_2W*>(block.data());
+    info->Attributes |= PRINTER_ATTRIBUTE_ENABLE_BIDI;
+    ok = SetPrinterW(handle, 2, block.data(), 0);
+  }
+  ClosePrinter(handle);
+  return ok;
+}
 }  // namespace
 
 int FakeInstallCommand(const std::vector<std::string>& args) {
@@ -68,6 +88,13 @@ int FakeInstallCommand(const std::vector<std::string>& args) {
   std::u16string target = directory + fake->windowsName;
   if (!winsub::host::InstallFile(source, target)) {
     std::fprintf(stderr, "kolthost: fake install: cannot write %s\n", winsub::Utf16ToUtf8(target).c_str());
+    return 1;
+  }
+  if (std::string(fake->kind) == "bidi" && !EnableBidiQueue(printer)) {
+    std::fprintf(stderr,
+                 "kolthost: fake install: cannot turn on bidirectional support of \"%s\" "
+                 "(an administrator's change)\n",
+                 printer.c_str());
     return 1;
   }
   std::printf("%s\n", winsub::Utf16ToUtf8(target).c_str());

@@ -93,10 +93,11 @@ const Command kCommands[] = {
      "                              after the changes",
      CapsCommand},
     {"fake install",
-     "fake install --root DIR --printer NAME [--from FILE] jc\n"
+     "fake install --root DIR --printer NAME [--from FILE] jc|bidi\n"
      "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
      "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
-     "                              machine settings fake.jc.*",
+     "                              machine settings fake.jc.* (bidi: the bidirectional fake as\n"
+     "                              qv4zoh44.dll, fake.bidi.*, the queue's bidirectional support on)",
      FakeInstallCommand},
     {"plugins",
      "plugins --root DIR --printer NAME --category CAT [--json]\n"
@@ -164,6 +165,13 @@ const Command kCommands[] = {
      "                              store the lock groups and carry the locks into the preset and quality\n"
      "                              files; each lock and what each file holds. Unstored groups exit 1",
      LocksCommand},
+    {"bidi",
+     "bidi --root DIR --printer NAME [--query-only] [--json]\n"
+     "                              acquire the device configuration through the driver directory's\n"
+     "                              bidirectional DLL (--query-only: the versions only): the trays,\n"
+     "                              memory, version blobs and where the results are kept; a failed\n"
+     "                              acquisition exits 1",
+     BidiCommand},
 };
 
 void PrintHelp() {
