@@ -355,3 +355,29 @@ TEST_F(BidiTest, MarkFollowsTheAcquisitionSwitch) {
   EXPECT_EQ(GetDmBiDirect(context->settingsImage), 0);
 }
 }  // namespace
+
+namespace {
+// A per-user INI path that names no drive would be looked up relative to somewhere: both
+// switches read off. The data folder of the registry gives such a path.
+TEST_F(BidiTest, ARelativePerUserIniPathReadsBothSwitchesOff) {
+  PrinterContext* context = Fresh();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(IsBidiSupported(context), 1);
+  EXPECT_EQ(IsBidiSupportedForModel(context), 1);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\KoltDrv", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            0);
+  const char16_t folder[] = u"kolt-data";
+  ASSERT_EQ(RegSetValueExW(key, u"_KOLTDirectory", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
+                           sizeof(folder)),
+            0);
+  RegCloseKey(key);
+  std::u16string path = UserIniPath(context);
+  ASSERT_FALSE(path.empty());
+  ASSERT_NE(path[1], u':') << "the per-user INI path is relative";
+  EXPECT_EQ(IsBidiSupported(context), 0);
+  EXPECT_EQ(IsBidiSupportedForModel(context), 0);
+  Destroy(context);
+}
+}  // namespace
