@@ -162,7 +162,7 @@ TEST_F(HostChapters, BadInputIsRefusedWithOneLine) {
       {"--kind 3", "--kind, --tray, --print and --range need --insert"},
       {"--insert 4 --delete 0", "give one of --insert, --delete and --clear"},
       {"--delete -1", "--delete takes an entry index, not '-1'"},
-      {"--insert", "unknown or incomplete option '--insert' (try --help)"},
+      {"--insert", "option '--insert' is unknown or needs a value (try --help)"},
       {"--bogus 1", "unknown or incomplete option '--bogus' (try --help)"},
   };
   for (const Case& c : cases) {

@@ -67,7 +67,7 @@ int ParseChapters(const std::vector<std::string>& args, SettingsSession* session
     } else if (word == "--clear") {
       edit->clear = true;
     } else if (!hasValue) {
-      return SessionFail(*session, 2, "unknown or incomplete option '" + word + "' (try --help)");
+      return SessionFail(*session, 2, "option '" + word + "' is unknown or needs a value (try --help)");
     } else if (word == "--root") {
       session->root = args[++i];
     } else if (word == "--printer") {

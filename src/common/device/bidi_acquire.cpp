@@ -171,9 +171,9 @@ int QueryBidiDevice(BYTE, DWORD flags, PrinterContext* context) {
   HANDLE device = nullptr;
   INT ok = 0;
   const WCHAR* name = PrinterNameWithServer(context);
-  if (!api.open || !name || !api.open(name, &device, &ok) || !ok) {
-    RecordBidiFailure(context);
-  } else if (!api.modelName || !api.modelName(device, 0, deviceModel, kBidiModelNameChars)) {
+  // The device is opened, then its model asked; either failing ends the pass.
+  if (!api.open || !name || !api.open(name, &device, &ok) || !ok || !api.modelName ||
+      !api.modelName(device, 0, deviceModel, kBidiModelNameChars)) {
     RecordBidiFailure(context);
   } else {
     // A name that fills the buffer has no terminator of its own.

@@ -75,7 +75,9 @@ DWORD DeviceBlock::Entries() const {
   return std::min(static_cast<DWORD>(answer), bytes / 4);
 }
 
-int32_t DeviceBlock::Entry(DWORD i) const { return static_cast<int32_t>(winsub::LoadU32(data + i * 4)); }
+int32_t DeviceBlock::Entry(DWORD i) const {
+  return static_cast<int32_t>(winsub::LoadU32(data + size_t{i} * 4));
+}
 
 BlockRead ReadDeviceBlock(BidiApiTable* table, HANDLE query, DWORD code, DWORD minBytes, DeviceBlock* block) {
   if (!table || !table->getData || !block) return BlockRead::kAbsent;
