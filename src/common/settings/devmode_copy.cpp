@@ -17,7 +17,7 @@ DWORD PublicSize(const BYTE* devmode) { return winsub::LoadU16(devmode + kDevmod
 DWORD PrivateSize(const BYTE* devmode) { return winsub::LoadU16(devmode + kDevmodeExtraAt); }
 
 // The public part: the smaller size; the destination keeps its header words and takes the
-// spec version of its own size. The bytes copied.
+// dmSpecVersion of its own size. The bytes copied.
 DWORD CopyPublicPart(const BYTE* source, BYTE* destination) {
   WORD driverVersion = winsub::LoadU16(destination + kDevmodeDriverVersionAt);
   WORD size = winsub::LoadU16(destination + kDevmodeSizeAt);

@@ -47,7 +47,7 @@ int RunConvertSteps(DWORD stored, DWORD target, PrinterContext* context);
 // Copies the public part (the smaller size, the destination keeping its dmDriverVersion, dmSize
 // and dmDriverExtra and taking the dmSpecVersion of its size) and the private part (the
 // smaller size; block offsets that came along are rewritten). The bytes copied, or -1
-// for a missing DEVMODE, a spec version 0, or a source neither 220 bytes nor of version 0x320.
+// for a missing DEVMODE, a dmSpecVersion of 0, or a source neither 220 bytes nor of version 0x320.
 int CopyDevmodeAcrossVersions(const BYTE* source, BYTE* destination);
 // Into the driver's sizes: a 0x320 source as CopyDevmodeAcrossVersions; any other copies its
 // public part, then its private part only when it is 1016 bytes of the destination's driver

@@ -73,7 +73,7 @@ TEST(DevmodeCopyTest, CopiesBetweenThePublicSizes) {
       {"220 by size", kToSize, 220, 1016, 0x401, kOurDriverVersion, 220, 1236, 220, 1016},
       {"220 of another driver version by size", kToSize, 220, 1016, 0x401, 0x0800, 220, -1, 220, 0},
       {"another size of version 0x320", kAcross, 100, 1016, 0x320, 0x0800, 220, 1116, 100, 1016},
-      {"another size of spec version 0", kAcross, 100, 1016, 0, 0x0800, 220, -1, 0, 0},
+      {"another size of dmSpecVersion 0", kAcross, 100, 1016, 0, 0x0800, 220, -1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +81,7 @@ TEST(DevmodeCopyTest, CopiesBetweenThePublicSizes) {
     std::vector<BYTE> destination = Destination(c.destinationSize);
     EXPECT_EQ(Copy(c.operation, source.data(), destination.data()), c.expected);
     const BYTE* to = destination.data();
-    // The destination keeps its header words and takes the spec version of its own size.
+    // The destination keeps its header words and takes the dmSpecVersion of its own size.
     EXPECT_EQ(winsub::LoadU16(to + kDevmodeSizeAt), c.destinationSize);
     EXPECT_EQ(winsub::LoadU16(to + kDevmodeExtraAt), kPrivateDevmodeBytes);
     EXPECT_EQ(winsub::LoadU16(to + kDevmodeDriverVersionAt), kOurDriverVersion);
@@ -114,7 +114,7 @@ TEST(DevmodeCopyTest, MissingDevmodesAreRefused) {
     EXPECT_EQ(Copy(operation, nullptr, destination.data()), -1);
     EXPECT_EQ(Copy(operation, source.data(), nullptr), -1);
   }
-  // A destination whose own size gives no spec version.
+  // A destination whose own size gives no dmSpecVersion.
   std::vector<BYTE> odd = Destination(100);
   EXPECT_EQ(CopyDevmodeAcrossVersions(source.data(), odd.data()), -1);
 }

@@ -1,4 +1,4 @@
-// DEVMODE versions: the comparison, the spec version of a public size, and the upgrade that
+// DEVMODE versions: the comparison, the dmSpecVersion of a public size, and the upgrade that
 // steps wdmConvertVersion through the model's conversion rows.
 #include "settings/devmode_versions.h"
 
