@@ -3,8 +3,10 @@
 // written into one section and read back.
 #include <cstring>
 
+#include "device/bidi_state.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
+#include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_item_io.h"
 #include "persistence/settings_walk.h"
@@ -126,7 +128,7 @@ int WalkDeviceItems(const WCHAR* path, DWORD mask, PrinterContext* context, DWOR
     if (!image) return 0;
     sectionImage = SeekIniSection(section, image);
   }
-  bool writable = mask == kRstLoad ? PrinterDataWritable(context) != 0 : true;
+  bool writable = mask == kRstLoad ? CanWritePrinterData(context) != 0 : true;
   int result = 1;
   DWORD position = 0;
   for (DWORD id = first; id <= last && id <= 0xFFFF; ++id) {
@@ -147,7 +149,7 @@ int WalkDeviceItems(const WCHAR* path, DWORD mask, PrinterContext* context, DWOR
     }
     // A key the file lacks or cannot hold fails the list; after a failure nothing more is written.
     if (read == kItemKeyMissing || read == kItemKeyBad ||
-        (result && !WriteItemToPrinterValue(context->printerHandle, context, item)))
+        (result && !WriteItemToPrinterData(context->printerHandle, context, item)))
       result = 0;
   }
   FreeIniImage(image);

@@ -16,37 +16,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-// Characters of a number's text: a 32-bit value with its sign and terminator fits.
-constexpr DWORD kNumberChars = 16;
-// The marker default of a text whose empty value means something: a result equal to it
-// means the key is missing.
-constexpr DWORD kMissingMarkerExtra = 9;
-
-bool IsDrivePath(const WCHAR* path) {
-  if (!path) return false;
-  WCHAR letter = path[0];
-  return ((letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z')) && path[1] == u':';
-}
-
-DWORD ValueTypeOf(const OptionItem* item) { return item->id == kSetting_rdmLogging ? REG_DWORD : REG_BINARY; }
-
-const WCHAR* SectionOf(PrinterContext* context, const OptionItem* item) {
-  return item->iniSection ? item->iniSection : PrinterNameWithServer(context);
-}
-
-// Decimal text as a 32-bit pattern, wrapping rather than saturating: "4294967295" is
-// 0xFFFFFFFF and "-1" the same pattern. Leading blanks and a sign are taken; the digits end
-// at the first other character.
-uint32_t ParseStoredNumber(const WCHAR* text) {
-  const WCHAR* p = text;
-  while (*p == u' ' || *p == u'\t') ++p;
-  bool negative = *p == u'-';
-  if (*p == u'-' || *p == u'+') ++p;
-  uint32_t value = 0;
-  for (; *p >= u'0' && *p <= u'9'; ++p) value = value * 10u + static_cast<uint32_t>(*p - u'0');
-  return negative ? 0u - value : value;
-}
-
 void FormatSigned(int64_t value, WCHAR* out) {
   char digits[24];
   int n = 0;
@@ -70,6 +39,8 @@ uint32_t LoadLittle(const BYTE* at, DWORD width) {
 void StoreLittle(BYTE* at, uint32_t value, DWORD width) {
   for (DWORD i = 0; i < width; ++i) at[i] = static_cast<BYTE>(value >> (8 * i));
 }
+
+}  // namespace
 
 // The INI text of a number or bit item: "%d" for types 1 and 2 and bits, "%ld" for 3, "%u"
 // for 4 and 5, "%lu" for 6, all of the 32-bit value; raw fields of 1, 2 or 4 bytes unsigned.
@@ -132,6 +103,38 @@ bool StoreItemNumber(PrinterContext* context, OptionItem* item, uint32_t bits) {
   }
   WriteItemValue(context, item, value);
   return true;
+}
+
+namespace {
+// Characters of a number's text: a 32-bit value with its sign and terminator fits.
+constexpr DWORD kNumberChars = 16;
+// The marker default of a text whose empty value means something: a result equal to it
+// means the key is missing.
+constexpr DWORD kMissingMarkerExtra = 9;
+
+bool IsDrivePath(const WCHAR* path) {
+  if (!path) return false;
+  WCHAR letter = path[0];
+  return ((letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z')) && path[1] == u':';
+}
+
+DWORD ValueTypeOf(const OptionItem* item) { return item->id == kSetting_rdmLogging ? REG_DWORD : REG_BINARY; }
+
+const WCHAR* SectionOf(PrinterContext* context, const OptionItem* item) {
+  return item->iniSection ? item->iniSection : PrinterNameWithServer(context);
+}
+
+// Decimal text as a 32-bit pattern, wrapping rather than saturating: "4294967295" is
+// 0xFFFFFFFF and "-1" the same pattern. Leading blanks and a sign are taken; the digits end
+// at the first other character.
+uint32_t ParseStoredNumber(const WCHAR* text) {
+  const WCHAR* p = text;
+  while (*p == u' ' || *p == u'\t') ++p;
+  bool negative = *p == u'-';
+  if (*p == u'-' || *p == u'+') ++p;
+  uint32_t value = 0;
+  for (; *p >= u'0' && *p <= u'9'; ++p) value = value * 10u + static_cast<uint32_t>(*p - u'0');
+  return negative ? 0u - value : value;
 }
 
 DWORD LookupIni(const WCHAR* section, const WCHAR* key, const WCHAR* defaultText, WCHAR* buffer,

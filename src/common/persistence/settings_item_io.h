@@ -1,5 +1,5 @@
 // One item of a settings file: its key read from an INI image or appended to a section being
-// built, and one device item written to the printer's data. The walks of the settings files
+// built. The walks of the settings files
 // use these; each item is read or written under its value name.
 #pragma once
 #include "kolt/option_item.h"
@@ -29,9 +29,3 @@ ItemKeyRead ReadItemKey(PrinterContext* context, OptionItem* item, const CHAR* s
 // Appends "valueName=value" to the buffer; 1 on success, 1 without a line for an item without
 // a value name or a field no text stands for.
 int AppendItemKey(PrinterContext* context, OptionItem* item, IniOutputBuffer* buffer, DWORD* fillOffset);
-
-// Writes one item to the printer's data under its value name (numbers by their width, bit
-// items as a 4-byte 0 or 1, other fields whole); 1 on success.
-int WriteItemToPrinterValue(HANDLE printer, PrinterContext* context, OptionItem* item);
-// 1 when the caller may write the printer's data: "BidiFlag" read and written back unchanged.
-int PrinterDataWritable(PrinterContext* context);

@@ -57,6 +57,14 @@ class ItemAlias {
   uint64_t descriptor_;
 };
 
+// The INI text of a number or bit item ("%d", "%ld", "%u", "%lu" of its 32-bit value; raw
+// fields of 1, 2 or 4 bytes unsigned) into out (24 characters); false for a field no number text
+// stands for.
+bool FormatItemNumber(PrinterContext* context, OptionItem* item, WCHAR* out);
+// Stores a number read from an INI into the item by its type, or by its size for a raw field;
+// false when the field cannot take it.
+bool StoreItemNumber(PrinterContext* context, OptionItem* item, uint32_t bits);
+
 // The spooler's result of reading one item's value from printer data (ERROR_SUCCESS when the
 // item took it); the item is left as it was on any failure.
 DWORD ReadItemPrinterDataResult(HANDLE printer, PrinterContext* context, OptionItem* item, DWORD mode,
