@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "context/library_state.h"
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "kolt/settings_file.h"
@@ -17,48 +16,9 @@
 #include "winsub/faults.h"
 #include "winsub/windows.h"
 #include "winsub/wtext.h"
+#include "worker_session.h"
 
 namespace {
-void Say(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
-// The common library attached as a deliverable's DllMain does, and a kind-0 context of the
-// printer opened with what the machine's identity may have; destroyed, not parked.
-struct FileSession {
-  HANDLE printer = nullptr;
-  PrinterContext* context = nullptr;
-
-  explicit FileSession(const char* printerName) {
-    std::u16string name = winsub::Utf8ToUtf16(printerName);
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, MAXIMUM_ALLOWED};
-    if (!OpenPrinterW(name.data(), &printer, &defaults)) {
-      printer = nullptr;
-      return;
-    }
-    LibraryProcessAttach(nullptr, nullptr);
-    context = CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-  }
-  ~FileSession() {
-    if (context) DestroyPrinterContext(context, kDestroyNowReason);
-    if (!printer) return;
-    LibraryProcessDetach();
-    ClosePrinter(printer);
-  }
-  FileSession(const FileSession&) = delete;
-  FileSession& operator=(const FileSession&) = delete;
-};
-
-bool PassGate(const char* gateName) {
-  HANDLE gate = CreateMutexW(nullptr, FALSE, winsub::Utf8ToUtf16(gateName).c_str());
-  if (!gate) return false;
-  DWORD result = WaitForSingleObject(gate, INFINITE);
-  bool passed = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-  if (passed) ReleaseMutex(gate);
-  CloseHandle(gate);
-  return passed;
-}
 
 // Value sets A (0) and B (1): settings of the item walk and a device item of the list file.
 void PutValueSet(PrinterContext* context, unsigned long long set) {
@@ -77,27 +37,27 @@ void ArmKill(const std::string& kill) {
 }  // namespace
 
 int SaveSettingsFilesVerb(char** args) {
-  FileSession session(args[0]);
+  worker::LibrarySession session(args[0]);
   if (!session.context) {
-    Say("no context");
+    worker::Say("no context");
     return 1;
   }
   std::u16string file = winsub::Utf8ToUtf16(args[1]);
   unsigned long long first = std::strtoull(args[2], nullptr, 10);
   unsigned long long count = std::strtoull(args[3], nullptr, 10);
-  Say("ready");
+  worker::Say("ready");
   ArmKill(args[4]);
   unsigned long long saves = 0;
   for (unsigned long long i = first; count == 0 || i < first + count; ++i) {
     PutValueSet(session.context, i % 2);
     DWORD mask = (i / 2) % 2 ? kRstSave : kRstFullMarker;
     if (!SaveSettingsFile(session.printer, file.c_str(), mask, session.context)) {
-      Say("failed " + std::to_string(i));
+      worker::Say("failed " + std::to_string(i));
       return 1;
     }
     ++saves;
   }
-  Say("saved " + std::to_string(saves));
+  worker::Say("saved " + std::to_string(saves));
   return 0;
 }
 
@@ -107,7 +67,7 @@ std::string CycleFailure(int cycle, const std::string& what) {
 }
 
 // One cycle's file round trip; empty when the values came back, else what went wrong.
-std::string RoundTrip(FileSession& session, const std::u16string& file, int cycle) {
+std::string RoundTrip(worker::LibrarySession& session, const std::u16string& file, int cycle) {
   PrinterContext* context = session.context;
   const INT_PTR copies = 1 + cycle % 900;
   SetItemValue(context, kSetting_dmCopies, copies);
@@ -127,18 +87,18 @@ std::string RoundTrip(FileSession& session, const std::u16string& file, int cycl
 }  // namespace
 
 int SettingsFileCyclesVerb(char** args) {
-  FileSession session(args[0]);
+  worker::LibrarySession session(args[0]);
   if (!session.context) {
-    Say("no context");
+    worker::Say("no context");
     return 1;
   }
   const int index = std::atoi(args[1]);
   const int cycles = std::atoi(args[2]);
   const std::string tag = "w" + std::to_string(index);
   std::u16string file = winsub::Utf8ToUtf16("C:\\Files\\cycle" + std::to_string(index) + ".rst");
-  Say("ready");
-  if (!PassGate(args[3])) {
-    Say("no gate");
+  worker::Say("ready");
+  if (!worker::PassGate(args[3])) {
+    worker::Say("no gate");
     return 1;
   }
   OptionItem* stampText = FindItemById(session.context, kSetting_wdmWmChar);
@@ -146,13 +106,13 @@ int SettingsFileCyclesVerb(char** args) {
   for (int cycle = 1; cycle <= cycles; ++cycle) {
     std::string failure = RoundTrip(session, file, cycle);
     if (!failure.empty()) {
-      Say(CycleFailure(cycle, failure));
+      worker::Say(CycleFailure(cycle, failure));
       return 1;
     }
     std::u16string text = winsub::Utf8ToUtf16(std::to_string(index) + "-" + std::to_string(cycle));
     SetItemText(session.context, stampText, text.c_str());
     if (!SaveStamp(session.context, index)) {
-      Say(CycleFailure(cycle, "stamp"));
+      worker::Say(CycleFailure(cycle, "stamp"));
       return 1;
     }
     // Two presets over the run, at a third and at two thirds of it.
@@ -161,12 +121,12 @@ int SettingsFileCyclesVerb(char** args) {
       std::u16string path = winsub::Utf8ToUtf16("C:\\Files\\" + name + ".rsr");
       std::u16string wideName = winsub::Utf8ToUtf16(name);
       if (!AppendPresetEntry(session.context, path.c_str(), wideName.c_str(), u"")) {
-        Say(CycleFailure(cycle, "preset"));
+        worker::Say(CycleFailure(cycle, "preset"));
         return 1;
       }
       ++presets;
     }
   }
-  Say("done " + std::to_string(cycles));
+  worker::Say("done " + std::to_string(cycles));
   return 0;
 }

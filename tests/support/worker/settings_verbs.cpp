@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "context/library_state.h"
 #include "context/printer_context.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
@@ -18,63 +17,19 @@
 #include "winsub/faults.h"
 #include "winsub/windows.h"
 #include "winsub/wtext.h"
-
-namespace {
-void Say(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
-// The common library attached as a deliverable's DllMain does, and a kind-0 context of the
-// printer; destroyed, not parked, at the end of its scope.
-struct SettingsSession {
-  HANDLE printer = nullptr;
-  PrinterContext* context = nullptr;
-
-  explicit SettingsSession(const char* printerName) {
-    std::u16string name = winsub::Utf8ToUtf16(printerName);
-    // What the machine's identity may have, as the deliverables open printers.
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, MAXIMUM_ALLOWED};
-    if (!OpenPrinterW(name.data(), &printer, &defaults)) {
-      printer = nullptr;
-      return;
-    }
-    LibraryProcessAttach(nullptr, nullptr);
-    context = CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-  }
-  ~SettingsSession() {
-    if (context) DestroyPrinterContext(context, kDestroyNowReason);
-    if (!printer) return;
-    LibraryProcessDetach();
-    ClosePrinter(printer);
-  }
-  SettingsSession(const SettingsSession&) = delete;
-  SettingsSession& operator=(const SettingsSession&) = delete;
-};
-
-// Waits until the test lets the gate go, and lets it go at once for the next worker.
-bool PassGate(const char* gateName) {
-  HANDLE gate = CreateMutexW(nullptr, FALSE, winsub::Utf8ToUtf16(gateName).c_str());
-  if (!gate) return false;
-  DWORD result = WaitForSingleObject(gate, INFINITE);
-  bool passed = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-  if (passed) ReleaseMutex(gate);
-  CloseHandle(gate);
-  return passed;
-}
-}  // namespace
+#include "worker_session.h"
 
 int AppendPresetsVerb(char** args) {
-  SettingsSession session(args[0]);
+  worker::LibrarySession session(args[0]);
   if (!session.context) {
-    Say("no context");
+    worker::Say("no context");
     return 1;
   }
   const int count = std::atoi(args[1]);
   const std::string tag = args[2];
-  Say("ready");
-  if (!PassGate(args[3])) {
-    Say("no gate");
+  worker::Say("ready");
+  if (!worker::PassGate(args[3])) {
+    worker::Say("no gate");
     return 1;
   }
   int appended = 0;
@@ -85,7 +40,7 @@ int AppendPresetsVerb(char** args) {
     std::u16string comment = winsub::Utf8ToUtf16("by " + tag);
     appended += AppendPresetEntry(session.context, file.c_str(), wideName.c_str(), comment.c_str());
   }
-  Say("appended " + std::to_string(appended));
+  worker::Say("appended " + std::to_string(appended));
   return 0;
 }
 
@@ -155,23 +110,23 @@ bool SaveValueSet(HANDLE printer, bool setA) {
 }  // namespace
 
 int SaveStoredVerb(char** args) {
-  SettingsSession session(args[0]);
+  worker::LibrarySession session(args[0]);
   if (!session.context) {
-    Say("no context");
+    worker::Say("no context");
     return 1;
   }
   bool setA = args[1][0] == 'a';
   unsigned long long kill = std::strtoull(args[2], nullptr, 10);
   bool loop = std::atoi(args[3]) != 0;
   if (!SaveValueSet(session.printer, setA)) {
-    Say("no context");
+    worker::Say("no context");
     return 1;
   }
   if (kill == 0) {
-    Say("saved");
+    worker::Say("saved");
     return 0;
   }
-  Say("ready");
+  worker::Say("ready");
   winsub::faults::KillBeforeWrite(kill);
   bool other = !setA;
   do {
@@ -179,22 +134,22 @@ int SaveStoredVerb(char** args) {
     other = !other;
   } while (loop);
   winsub::faults::KillBeforeWrite(0);
-  Say("survived");
+  worker::Say("survived");
   return 0;
 }
 
 int StoreCyclesVerb(char** args) {
-  SettingsSession session(args[0]);
+  worker::LibrarySession session(args[0]);
   if (!session.context) {
-    Say("no context");
+    worker::Say("no context");
     return 1;
   }
   auto deviceId = static_cast<WORD>(std::atoi(args[1]));
   auto iniId = static_cast<WORD>(std::atoi(args[2]));
   const int cycles = std::atoi(args[3]);
-  Say("ready");
-  if (!PassGate(args[4])) {
-    Say("no gate");
+  worker::Say("ready");
+  if (!worker::PassGate(args[4])) {
+    worker::Say("no gate");
     return 1;
   }
   int done = 0;
@@ -219,6 +174,6 @@ int StoreCyclesVerb(char** args) {
     DestroyPrinterContext(context, kDestroyNowReason);
     ++done;
   }
-  Say("done " + std::to_string(done));
+  worker::Say("done " + std::to_string(done));
   return 0;
 }
