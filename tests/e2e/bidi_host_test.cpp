@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 #include "run_command.h"
@@ -39,23 +40,8 @@ struct HostBidi : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
-  Result Run(const std::string& arguments) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + err, &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    r.json = JsonReader(r.out).Read();
-    return r;
-  }
+  using Result = HostResult;
+  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   Result Printer(const std::string& command, const std::string& options = "") {
     return Run(command + " --root " + root + " --printer P " + options + " --json");
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 #include "run_command.h"
@@ -28,32 +29,17 @@ struct HostCommands : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
-  Result Exec(const std::string& arguments, bool json) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + err, &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    if (json) r.json = JsonReader(r.out).Read();
-    return r;
-  }
+  using Result = HostResult;
+  Result Exec(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   // Runs a settings command with the common options; the first run installs the sample as P.
   Result Run(const std::string& command, const std::string& options) {
     std::string model = installed_ ? "" : " --model " + SourcePath("samples/KOLTFEND.RPD");
-    Result r = Exec(command + " --root " + root + " --printer P" + model + " " + options + " --json", true);
+    Result r = Exec(command + " --root " + root + " --printer P" + model + " " + options + " --json");
     if (r.exit == 0) installed_ = true;
     return r;
   }
   Result SetData(const std::string& options) {
-    return Exec("printer-data set --root " + root + " --printer P " + options, false);
+    return Exec("printer-data set --root " + root + " --printer P " + options);
   }
   bool installed_ = false;
 };
@@ -170,7 +156,7 @@ TEST_F(HostCommands, PrinterDataSetWritesEachForm) {
     Result r = SetData(options);
     EXPECT_EQ(r.exit, 0) << options << ": " << r.err;
   }
-  Result list = Exec("printer-data --root " + root + " --printer P --json", true);
+  Result list = Exec("printer-data --root " + root + " --printer P --json");
   ASSERT_EQ(list.exit, 0) << list.err;
   const JsonValue* color = FindByName(list.json, "LockColorData");
   const JsonValue* help = FindByName(list.json, "HelpFileName");
@@ -194,8 +180,7 @@ TEST_F(HostCommands, PrinterDataSetWritesEachForm) {
     EXPECT_EQ(r.exit, 2) << options;
     EXPECT_NE(r.err.find("printer-data set:"), std::string::npos) << options;
   }
-  Result other =
-      Exec("printer-data set --root " + root + " --printer Q --value LockTrayData --dword 1", false);
+  Result other = Exec("printer-data set --root " + root + " --printer Q --value LockTrayData --dword 1");
   EXPECT_EQ(other.exit, 2);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 #include "run_command.h"
@@ -34,23 +35,8 @@ struct HostDevmode : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
-  Result RunHost(const std::string& arguments) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + err, &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    r.json = JsonReader(r.out).Read();
-    return r;
-  }
+  using Result = HostResult;
+  Result RunHost(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   // devmode default on printer P of the sample; the first run installs it.
   Result Default(const std::string& options = "") {
     std::string model = installed_ ? "" : " --model " + SourcePath("samples/KOLTFEND.RPD");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 #include "run_command.h"
@@ -40,23 +41,8 @@ struct HostDevmodeMerge : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
-  Result Run(const std::string& arguments) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + err, &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    r.json = JsonReader(r.out).Read();
-    return r;
-  }
+  using Result = HostResult;
+  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   std::string Path(const std::string& name) const { return dir + "/" + name; }
   Bytes Export(const std::string& options) {
     EXPECT_EQ(

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 #include "run_command.h"
@@ -43,23 +44,8 @@ struct HostLocks : ::testing::Test {
 
   static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
-  Result Run(const std::string& arguments) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + err, &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    r.json = JsonReader(r.out).Read();
-    return r;
-  }
+  using Result = HostResult;
+  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   Result Admin(bool on) { return Run("machine set " + root + " user.admin=" + std::string(on ? "1" : "0")); }
   Result Locks(const std::string& options = "") {
     return Run("locks --root " + root + " --printer P " + options + " --json");

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 #include "run_command.h"
@@ -27,23 +28,8 @@ struct HostPresets : ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
-  Result Run(const std::string& arguments) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + err, &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    r.json = JsonReader(r.out).Read();
-    return r;
-  }
+  using Result = HostResult;
+  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   // The sample model as printer P, with the sample installer list and files as driver files.
   void InstallSample() {
     std::string presets = SourcePath("samples/presets/");
