@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "drv/caps_table.h"
+#include "foundation/context_records.h"
 #include "kolt/koltdrv.h"
 #include "status/status_item_table.h"
 
@@ -80,8 +81,10 @@ TEST_F(ApiFrameTest, MapsHoldTheRequestedLevelAndPseudoIdsAlways) {
 }
 
 TEST_F(ApiFrameTest, HandlesAreDistinctNonZeroAndForgottenWhenRemoved) {
-  PrinterContext* a = reinterpret_cast<PrinterContext*>(0x1000);
-  PrinterContext* b = reinterpret_cast<PrinterContext*>(0x2000);
+  // Contexts without a work area: the table keeps them without reading them.
+  PrinterContext contexts[2] = {};
+  PrinterContext* a = &contexts[0];
+  PrinterContext* b = &contexts[1];
   DWORD ha = RegisterApiContext(a);
   DWORD hb = RegisterApiContext(b);
   EXPECT_NE(ha, 0u);
