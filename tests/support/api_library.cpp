@@ -25,8 +25,11 @@ bool ApiLibrary::Install(const ApiPrinterSetup& setup) {
   text << in.rdbuf();
   if (!test_machine::InstallDriver(setup.driver, text.str(), setup.modelFileName)) return false;
   if (!winsub::host::InstallFile(setup.dllHostPath, test_machine::kDriverDir + kDllName)) return false;
+  if (!setup.configHostPath.empty() &&
+      !winsub::host::InstallFile(setup.configHostPath, test_machine::kDriverDir + u"KOLTUI.DLL"))
+    return false;
   if (!WriteModelIni(setup.modelIni)) return false;
-  return test_machine::AddPrinter(setup.printer, setup.driver);
+  return test_machine::AddPrinter(setup.printer, setup.driver, setup.storedDevmode);
 }
 
 bool ApiLibrary::WriteModelIni(const std::string& text) {

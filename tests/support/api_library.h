@@ -26,11 +26,15 @@ struct ApiPrinterSetup {
   std::string dllHostPath;    // the built koltexc
   std::string modelHostPath;  // the model description file (e.g. a sample model)
   std::u16string modelFileName = u"KOLT.RPD";
+  // A configuration DLL installed as the driver's interface file; a stand-in when empty.
+  std::string configHostPath;
   // Text of the model INI in the driver directory; none is written when it is empty.
   std::string modelIni;
   std::u16string modelIniName = u"QV48L855.ini";
   std::u16string driver = u"KOLT API Driver";
   std::u16string printer = u"ApiPrinter";
+  // DEVMODE bytes the spooler keeps for the printer (none when empty).
+  std::string storedDevmode;
 };
 
 class ApiLibrary {

@@ -9,6 +9,8 @@
 #include "api_library.h"
 #include "faults.h"
 #include "machine_fixture.h"
+#include "test_machine.h"
+#include "winsub/modules.h"
 #include "winsub/spooler.h"
 
 namespace {
@@ -72,6 +74,34 @@ TEST_F(ApiExportsTest, LevelsFollowTheModelIni) {
     EXPECT_EQ(api().getLastError(handle), c.afterInit20 > 8 ? 0 : -1);
     EXPECT_EQ(api().disable(handle), 1);
   }
+}
+
+TEST_F(ApiExportsTest, EnableAsksTheConfigurationDllForSizeThenDevmode) {
+  // Every other test runs with a stand-in interface file that cannot be loaded: there the
+  // DEVMODE fetch fails and the enable goes on.
+  ApiPrinterSetup setup;
+  setup.dllHostPath = KOLTEXC_PATH;
+  setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
+  setup.modelFileName = u"KOLTFEND.RPD";
+  setup.configHostPath = STUB_CONFIG_PATH;
+  setup.printer = u"WithConfig";
+  setup.storedDevmode.assign(220, '\0');
+  setup.storedDevmode[68] = static_cast<char>(220);  // dmSize
+  ASSERT_TRUE(library_.Install(setup));
+  ASSERT_TRUE(library_.Load());
+  // Held loaded, so that its call log outlives each call's own load.
+  HMODULE config = LoadLibraryW((test_machine::kDriverDir + u"KOLTUI.DLL").c_str());
+  ASSERT_NE(config, nullptr);
+  auto count = winsub::ProcAs<size_t (*)()>(GetProcAddress(config, "StubConfigCallCount"));
+  auto mode = winsub::ProcAs<DWORD (*)(size_t)>(GetProcAddress(config, "StubConfigCallMode"));
+  ASSERT_TRUE(count && mode);
+  uint32_t handle = api().enable("WithConfig");
+  EXPECT_NE(handle, 0u);
+  ASSERT_EQ(count(), 2u);
+  EXPECT_EQ(mode(0), 0u);
+  EXPECT_EQ(mode(1), static_cast<DWORD>(DM_OUT_BUFFER));
+  EXPECT_EQ(api().disable(handle), 1);
+  FreeLibrary(config);
 }
 
 TEST_F(ApiExportsTest, InitCannotPassTheRequestedLevel) {

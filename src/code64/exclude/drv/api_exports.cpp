@@ -112,6 +112,17 @@ bool BuildApiBlock(PrinterContext* context, const WCHAR* name) {
   return true;
 }
 
+// Step 2: the printer's DEVMODE fetched once through the configuration DLL and dropped; the
+// copy is not used, so a failing call does not end the enable.
+void WarmUpDevmode(HANDLE printer, WCHAR* name) {
+  LONG size = DocumentPropertiesW(nullptr, printer, name, nullptr, nullptr, 0);
+  if (size <= 0) return;
+  void* devmode = AllocMem(static_cast<DWORD>(size));
+  if (!devmode) return;
+  DocumentPropertiesW(nullptr, printer, name, static_cast<DEVMODEW*>(devmode), nullptr, DM_OUT_BUFFER);
+  FreeMem(devmode);
+}
+
 }  // namespace
 
 int ReadApiVersion(const char* printerName) {
@@ -133,6 +144,7 @@ DWORD enableApiContext(const char* printerName) {
   if (!ConvertName(printerName, name, kEnableNameChars)) return 0;
   HANDLE printer = nullptr;
   if (!OpenPrinterW(name, &printer, nullptr) || !printer) return 0;
+  WarmUpDevmode(printer, name);
   DWORD handle = 0;
   PrinterContext* context = AcquirePrinterContext(printer, printer, name, kModeDrvApi);
   if (context) {
