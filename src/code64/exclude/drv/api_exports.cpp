@@ -38,7 +38,7 @@ constexpr int kEnableNameChars = 261;
 constexpr UINT kQualityNameString = 922;
 constexpr int kQualityNameChars = 260;
 constexpr int kApiQualitySlot = 128;
-constexpr int kApiStampSlot = 256;
+constexpr int kApiStampSlot = kScratchStamp;
 constexpr DWORD kSnapshotBytesPerItem = 64;
 
 // The name converted from the active code page into buffer; false when it is empty, does not

@@ -19,7 +19,6 @@ constexpr int kApiRequestedOnLoad = 20;
 constexpr int kApiLevelWideMap = 6;
 // At this level and below no last error is stored and KOLTDrvGetLastError answers -1.
 constexpr int kApiLevelNoLastError = 8;
-constexpr DWORD kModelIniVersionMissing = static_cast<DWORD>(-1);
 
 // Kinds of the id spaces (isIdSupported, getSupportedIdMask, the maps).
 constexpr int kIdKindCaps = 0;

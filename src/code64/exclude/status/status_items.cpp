@@ -1,4 +1,4 @@
-// Stub until the status items land: set and get answer -1 with code 100; no scratch stamp kept.
+// Stub until the status items land: set and get answer -1 with code 100.
 #include "status/status_items.h"
 
 #include "drv/api_frame.h"
@@ -13,5 +13,3 @@ int32_t GetStatusItem(DWORD handle, DWORD, void*, DWORD) {
   setApiLastError(handle, KOLTDRV_ERROR_INTERNAL);
   return -1;
 }
-
-int hasSavedStampSlot256(PrinterContext*) { return 0; }
