@@ -96,9 +96,10 @@ void WriteDriverAndPrinterName(PrinterContext* context, const DescItem& desc, Co
 }
 
 // An unquoted path or name between the affixes; an empty one writes nothing.
-void WritePathText(const WCHAR* text, const DescItem& desc, bool driverFile, CommandWriter* writer) {
-  char ansi[kPathBytes + 1];
-  size_t n = ToAnsi(text, ansi, kPathBytes);
+void WritePathText(const WCHAR* text, const DescItem& desc, bool driverFile, CommandWriter* writer,
+                   int maxBytes = kPathBytes) {
+  char ansi[2 * kDriverDirectoryChars + 1];
+  size_t n = ToAnsi(text, ansi, maxBytes);
   if (n == 0) return;
   if (driverFile && n > 3) std::memcpy(ansi + n - 3, "DLL", 3);
   AppendWithAffixes(desc.commandPair, ansi, n, writer);
@@ -166,7 +167,7 @@ bool GenerateCommandValue(PrinterContext* context, uint64_t kind, INT_PTR value,
       return true;
     }
     case kKindDriverDirectory:
-      WritePathText(DriverDirectory(context), desc, false, writer);
+      WritePathText(DriverDirectory(context), desc, false, writer, 2 * kDriverDirectoryChars);
       return true;
     case kKindDriverString:
       WriteDriverStringCommand(context, value, desc, writer);

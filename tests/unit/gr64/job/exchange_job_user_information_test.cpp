@@ -159,14 +159,32 @@ TEST_F(ExchangeTest, PasswordEdgeCases) {
   }
 }
 
-TEST_F(ExchangeTest, UnknownSpoolerUserTakesTheThreadsName) {
+// The job's spooler user unless it is "UNKNOWN", else the thread's: without either, no exchange.
+TEST_F(ExchangeTest, UserNameOfTheJobOrTheThread) {
+  struct Case {
+    const char* name;
+    const char* jobUser;
+    const char* threadUser;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"job user", "bob", "", "U100"},
+      {"UNKNOWN takes the thread's name", "UNKNOWN", "alice", "U100"},
+      {"UNKNOWN and no thread name", "UNKNOWN", "", "KEPT"},
+  };
   HoldEverything();
-  DOC_INFO_1W doc = {const_cast<WCHAR*>(u"doc"), nullptr, nullptr};
-  DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&doc));
-  ASSERT_NE(job, 0u);
-  EXPECT_EQ(RunCredentialExchange(context_, printer_, job, 0x1), 1);
-  EXPECT_EQ(Text(kSetting_rdmUserCode), "U100");
-  EndDocPrinter(printer_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(kSetting_rdmUserCode, u"KEPT");
+    ASSERT_TRUE(winsub::host::SetSetting("user.name", c.jobUser));
+    DOC_INFO_1W doc = {const_cast<WCHAR*>(u"doc"), nullptr, nullptr};
+    DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&doc));
+    ASSERT_NE(job, 0u);
+    ASSERT_TRUE(winsub::host::SetSetting("user.name", c.threadUser));
+    EXPECT_EQ(RunCredentialExchange(context_, printer_, job, 0x1), std::string(c.expected) == "U100" ? 1 : 0);
+    EXPECT_EQ(Text(kSetting_rdmUserCode), c.expected);
+    EndDocPrinter(printer_);
+  }
 }
 
 // Under lock flag 0x100 the authentication name and password are checked and guarded.
