@@ -196,7 +196,9 @@ class CommandTextTest : public MachineTest {
   // One node alone (a copy without its link): counted, then filled into exactly that many bytes.
   Pass OneNode(const CommandElement* node) {
     BYTE copy[32] = {};
-    std::memcpy(copy, node, ImgRead(node).kind == kElementStringType ? 32 : 24);
+    static const size_t kSizes[] = {0, sizeof(CommandGroupElement), sizeof(CommandStringElement),
+                                    sizeof(CommandBlockElement), sizeof(CommandElement)};
+    std::memcpy(copy, node, kSizes[ImgRead(node).kind]);
     std::memset(copy, 0, sizeof(void*));
     auto* element = reinterpret_cast<const CommandElement*>(copy);
     CommandWriter count = {nullptr, 0x7FFFFFFF, 0, false};
