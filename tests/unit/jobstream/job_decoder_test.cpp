@@ -119,6 +119,39 @@ TEST(JobDecoderTest, BadInputGivesErrorsAtTheirOffsets) {
   }
 }
 
+// Records no encoder of the graphics DLL's record layer makes alone: paths as the path
+// encoder lays them out, decoded to their fields.
+TEST(JobDecoderTest, PathRecordsDecodeToTheirSubpaths) {
+  auto path = [](uint8_t op, uint8_t operation, const Bytes& body) {
+    return Bytes{op, 0, operation, 0} + U32(uint32_t(24 + body.size())) + U32(1) + U32(2) + U32(30) +
+           U32(40) + body;
+  };
+  const Bytes lines = U32(7) + U32(1) + U32(16) + U32(32) + U32(0) + U32(48) + U32(64);
+  const Bytes curves = U32(20) + U32(1) + U32(0) + U32(0) + U32(1) + U32(1) + U32(2) + U32(3) + U32(4) +
+                       U32(5) + U32(6) + U32(1) + U32(160) + U32(160) + U32(0) + U32(16) + U32(32);
+  struct Row {
+    Bytes record;
+    const char* json;
+  };
+  const Row kRows[] = {
+      {path(0x12, 0x08, lines),
+       "{\"offset\":0,\"op\":18,\"name\":\"path\",\"size\":52,\"operation\":8,\"closed\":true,"
+       "\"multi\":false,\"bounds\":[1,2,30,40],\"estimate\":7,"
+       "\"subpaths\":[{\"start\":[16,32],\"elements\":[[48,64]]}]}"},
+      {path(0x11, 0x12, curves),
+       "{\"offset\":0,\"op\":17,\"name\":\"path\",\"size\":92,\"operation\":18,\"closed\":false,"
+       "\"multi\":true,\"bounds\":[1,2,30,40],\"estimate\":20,\"subpaths\":[{\"start\":[0,0],"
+       "\"elements\":[[[1,2],[3,4],[5,6]]]},{\"start\":[160,160],\"elements\":[[16,32]]}]}"},
+  };
+  for (const Row& row : kRows) {
+    const Bytes job = Block(kBlockPageStart, {}) + Block(kBlockData, row.record);
+    const jobstream::Job decoded = jobstream::DecodeJob(job.data(), job.size());
+    EXPECT_TRUE(decoded.errors.empty()) << jobstream::WriteJobText(decoded);
+    const std::string json = jobstream::WriteJobJson(decoded);
+    EXPECT_NE(json.find(row.json), std::string::npos) << json;
+  }
+}
+
 // Every prefix of a good job decodes without reading past it (the sanitizers watch).
 TEST(JobDecoderTest, EveryPrefixDecodes) {
   const Bytes job = Block(kBlockJobStart, Text("J")) + Block(kBlockPageStart, Text("P")) +

@@ -227,6 +227,11 @@ TEST_F(DisplayRecordsTest, InputsThatGiveNoRecord) {
       [](RecordStream* s) { return WriteCharacterRunRecord(s, &kRect, 0, 0, kCodes, 3, kDeltas, 2); },
   };
   for (const auto& encode : kCases) EXPECT_EQ(encode(stream()), nullptr);
+  // A destination edge beyond 32 bits.
+  std::vector<BYTE> row(4);
+  const ImageRecordSource image = {INT32_MAX - 1, 0, 2, 1, 0, 0, 1, 1, 2, row.data(), nullptr, 0};
+  EXPECT_EQ(WriteImageRecord(stream(), &image), nullptr);
+  EXPECT_EQ(WriteImageRecordByRows(stream(), &image), nullptr);
   EXPECT_EQ(stream()->buffered, 0u);
 }
 
