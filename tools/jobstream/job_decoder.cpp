@@ -11,6 +11,7 @@
 
 namespace jobstream {
 
+Value Value::Null() { return Value(); }
 Value Value::Bool(bool b) {
   Value v;
   v.kind = kBool;

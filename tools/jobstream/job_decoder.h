@@ -19,7 +19,7 @@ struct Value {
   std::vector<Value> items;
   std::vector<Field> members;
 
-  static Value Null() { return Value(); }
+  static Value Null();
   static Value Bool(bool b);
   static Value Number(int64_t n);
   static Value Text(std::string s);

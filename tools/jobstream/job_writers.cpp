@@ -8,7 +8,8 @@ namespace {
 // Bytes 0x20 to 0x7E as themselves (quote and backslash escaped), every other as \u00XX.
 std::string Quoted(const std::string& bytes) {
   std::string out = "\"";
-  for (unsigned char c : bytes) {
+  for (char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

@@ -36,7 +36,9 @@ std::string HexBytes(const uint8_t* p, size_t n) {
 }
 
 Value Num(int64_t n) { return Value::Number(n); }
-Value Rgb(uint8_t r, uint8_t g, uint8_t b) { return Value::Text("#" + Hex((r << 16) | (g << 8) | b, 6)); }
+Value Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return Value::Text("#" + Hex(uint64_t{r} << 16 | uint64_t{g} << 8 | b, 6));
+}
 Value Point(const uint8_t* p) { return Value::List({Num(Load<int32_t>(p)), Num(Load<int32_t>(p + 4))}); }
 Value Rect(const uint8_t* p) {
   return Value::List({Num(Load<int32_t>(p)), Num(Load<int32_t>(p + 4)), Num(Load<int32_t>(p + 8)),
@@ -114,7 +116,7 @@ uint32_t Round4(uint64_t n) { return static_cast<uint32_t>((n + 3) & ~uint64_t{3
 void DecodeColors(RecordCursor& c) {
   const uint8_t flags = c.r[2];
   const bool bg = flags & kColorBackground, stroke = flags & kColorStroke;
-  const uint32_t count = 1 + bg + stroke;
+  const uint32_t count = 1u + (bg ? 1u : 0u) + (stroke ? 1u : 0u);
   if (c.size != ((3 * count + 7) & ~3u)) return c.SizeMismatch((3 * count + 7) & ~3u);
   c.Add("flags", Num(flags));
   const uint8_t* at = c.r + 4;
@@ -327,7 +329,7 @@ void DecodeGlyph(RecordCursor& c) {
     c.Fail(32, "glyph record: bitmap offset " + std::to_string(offset));
     return;
   }
-  const uint32_t room = c.size - sizeof(GlyphRecordHeader);
+  const uint32_t room = c.size - uint32_t{sizeof(GlyphRecordHeader)};
   if (offset == 0 ? (length || room) : length > room) {
     c.Fail(52, "glyph record: bitmap of " + std::to_string(length) + " bytes in " + std::to_string(room) +
                    " bytes");
@@ -353,7 +355,7 @@ void DecodeGlyph(RecordCursor& c) {
 void DecodeGlyphDownload(RecordCursor& c) {
   const uint32_t length = Load<uint32_t>(c.r + 8);
   const uint32_t width = Load<uint32_t>(c.r + 12), height = Load<uint32_t>(c.r + 16);
-  const uint32_t room = c.size - sizeof(GlyphDownloadRecordHeader);
+  const uint32_t room = c.size - uint32_t{sizeof(GlyphDownloadRecordHeader)};
   if (length > room || length == 0) {
     c.Fail(8, "glyph-download record: bitmap of " + std::to_string(length) + " bytes in " +
                   std::to_string(room) + " bytes");
