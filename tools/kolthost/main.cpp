@@ -172,6 +172,11 @@ const Command kCommands[] = {
      "                              memory, version blobs and where the results are kept; a failed\n"
      "                              acquisition exits 1",
      BidiCommand},
+    {"job dump",
+     "job dump JOB.prn [--json] [--data]\n"
+     "                              decode a job stream file: its blocks and each page's records (--data:\n"
+     "                              the bits beside each crc32); exit 1 when it holds errors",
+     JobDumpCommand},
 };
 
 void PrintHelp() {
