@@ -89,9 +89,8 @@ std::vector<Record> DecodeRecords(const uint8_t* data, size_t size, const Decode
 const char* RecordName(uint8_t op);
 
 // Expands a glyph's compressed bits into out (outSize bytes, the whole bitmap): the bytes
-// written, kGlyphCodeOverrun when the code does not fit its bitmap, or kGlyphCodecMissing.
+// written, or kGlyphCodeOverrun when the code is malformed or does not fit its bitmap.
 constexpr int64_t kGlyphCodeOverrun = -1;
-constexpr int64_t kGlyphCodecMissing = -2;
 int64_t ExpandGlyphBits(const uint8_t* code, size_t length, uint8_t* out, size_t outSize);
 
 }  // namespace jobstream

@@ -313,7 +313,6 @@ void GlyphBits(RecordCursor& c, uint32_t at, uint32_t length, uint32_t width, ui
   }
   std::vector<uint8_t> expanded(static_cast<size_t>(bitmap));
   const int64_t n = ExpandGlyphBits(bits, length, expanded.data(), expanded.size());
-  if (n == kGlyphCodecMissing) return c.Crc(bits, length);
   if (n < 0) {
     c.Fail(at,
            "glyph code overruns its " + std::to_string(width) + " x " + std::to_string(height) + " bitmap");

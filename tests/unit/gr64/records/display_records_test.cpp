@@ -116,6 +116,9 @@ TEST_F(DisplayRecordsTest, GoldenRowPerOpcodeAndSize) {
                                   0,  0, 0, 0, 0, 0, 48, 0, 0,  0, 64, 0, 0,  0};
   static const BYTE kBits[] = {0xF0, 0x0F, 0xFF};
   static const GlyphBitmap kRaw = {12, 1, kBits, 4, 2, kGlyphRaw}, kNone = {12, 1, nullptr, 0, 0, kGlyphRaw};
+  // One 72-pixel row, 00 00 FF FF FF FF 3C 00 81, as its code.
+  static const BYTE kCode[] = {0x92, 0xFF, 0x00, 0x3C, 0x08, 0x81};
+  static const GlyphBitmap kCompressed = {72, 1, kCode, 8, 6, kGlyphCompressed};
   static const GlyphRunEntry kEntries[] = {{0, 0, 0x41}, {9, 0, 0x42}, {9, -1, 0x41}};
   struct Row {
     const char* name;
@@ -194,6 +197,9 @@ TEST_F(DisplayRecordsTest, GoldenRowPerOpcodeAndSize) {
        "length=2 compression=0 code=65 crc32=\"c5daeed3\""},
       {"glyph download", [](RecordStream* s) { return WriteGlyphDownloadRecord(s, 8, 0x41, &kRaw); },
        "glyph-download size 32 flags=8 length=2 width=12 height=1 code=65 compression=0 crc32=\"c5daeed3\""},
+      {"glyph download, compressed: the checksum covers the expanded row",
+       [](RecordStream* s) { return WriteGlyphDownloadRecord(s, 8, 0x41, &kCompressed); },
+       "glyph-download size 36 flags=8 length=6 width=72 height=1 code=65 compression=2 crc32=\"33549b6d\""},
       {"glyph run of three",
        [](RecordStream* s) {
          return WriteGlyphRunRecord(s, &kRect, 8, {5, 6}, kEntries, 3);
