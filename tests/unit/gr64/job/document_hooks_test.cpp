@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "../support/gr_machine.h"
+#include "context/context_cache.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "escape/escapes.h"
+#include "faults.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
+#include "winsub/faults.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/registry.h"
@@ -392,5 +395,45 @@ TEST_F(DocumentHooksTest, AResetInTheDocument) {
   Lines log = CallLog(70);
   EXPECT_EQ(std::count(log.begin(), log.end(), "DrvSplStartDocEx 70"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "DrvSplClose"), 1);
+}
+
+// Each allocation of a one-page job failed in turn, from enable to disable: the job fails or
+// goes through, nothing is left allocated, and what reached the spool DLL is whole blocks.
+TEST_F(DocumentHooksTest, EachFailedAllocationOfAOnePageJob) {
+  std::vector<BYTE> devmode = Devmode();
+  DWORD job = 100;
+  auto print = [&] {
+    ++job;
+    DHPDEV dhpdev = DrvEnablePDEV(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, 0, nullptr, 0,
+                                  nullptr, 0, nullptr, nullptr, nullptr, printer_);
+    if (!dhpdev) {
+      FlushContextCache(1);
+      return false;
+    }
+    SURFOBJ so{};
+    so.dhpdev = dhpdev;
+    std::u16string name = u"Report";
+    bool ok = DrvStartDoc(&so, name.data(), job);
+    if (ok) {
+      ok = DrvStartPage(&so) && ok;
+      ok = DrvSendPage(&so) && ok;
+      ok = DrvEndDoc(&so, 0) && ok;
+    }
+    DrvDisablePDEV(dhpdev);
+    FlushContextCache(1);
+    return ok;
+  };
+  // A first job fills the description's image cache, which outlives instances.
+  ASSERT_TRUE(print());
+  const std::string whole = Capture(job, u".prn");
+  FaultLoopResult result = FailEachAllocation(
+      print,
+      [&] {
+        for (const std::string& block : Blocks(Capture(job, u".prn"))) EXPECT_NE(block.rfind("raw", 0), 0u);
+      },
+      FaultLoopOptions{.stride = 1, .throughEveryAllocation = true});
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.failures, 0u);
+  EXPECT_EQ(Capture(job, u".prn"), whole);
 }
 }  // namespace
