@@ -14,16 +14,19 @@
 
 #include "../support/gr_machine.h"
 #include "context/context_cache.h"
+#include "context/printer_context.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "escape/escapes.h"
 #include "faults.h"
+#include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/faults.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/registry.h"
+#include "winsub/spooler.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -190,6 +193,61 @@ TEST_F(DocumentHooksTest, JobNameLines) {
   }
 }
 
+// With EMF spooling the spooler's document name wins over GDI's, unless it is empty.
+TEST_F(DocumentHooksTest, SpoolerDocumentNameUnderEmfSpooling) {
+  struct Case {
+    const char* name;
+    std::u16string spooled;
+    std::string kept;
+  };
+  const Case kCases[] = {{"the spooler's name", u"Spooled", "Spooled"},
+                         {"an empty spooler name", u"", "GDI"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Pdev* pdev = Enable({{kSetting_rdmExtOutputEMFSpool, 1}});
+    ASSERT_NE(pdev, nullptr);
+    ASSERT_TRUE(pdev->emfSpooling);
+    std::u16string spooled = c.spooled;
+    DOC_INFO_1W info = {spooled.data(), nullptr, nullptr};
+    DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(job, 0u);
+    SURFOBJ* so = Surface(pdev);
+    std::u16string gdi = u"GDI";
+    ASSERT_TRUE(DrvStartDoc(so, gdi.data(), job));
+    EXPECT_EQ(std::string(pdev->jobName, static_cast<size_t>(pdev->jobNameLength)), c.kept);
+    EXPECT_TRUE(DrvEndDoc(so, 0));
+    EndDocPrinter(printer_);
+    Disable(pdev);
+  }
+}
+
+// The job DEVMODE block (the sample model's condition does not ask for it, so the test does):
+// the settings image as the user chose it, the region-fit adjustment undone for the block and
+// made again after it.
+TEST_F(DocumentHooksTest, JobDevmodeBlockCarriesTheChosenSettings) {
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  SURFOBJ* so = Surface(pdev);
+  std::u16string name = u"Report";
+  ASSERT_TRUE(DrvStartDoc(so, name.data(), 80));
+  pdev->jobDevmodeBlock = 1;
+  PrinterContext* context = pdev->context;
+  SetItemValue(context, kSetting_rdmFrontFunc, 0x8);
+  SetItemValue(context, kSetting_rdmOutPaperSize, 9);
+  context->workArea->pageLayoutSlots[0] = PageLayoutSlot{1, 1025, 0, 0};
+  ASSERT_TRUE(DrvStartPage(so));
+  ASSERT_TRUE(DrvSendPage(so));
+  ASSERT_TRUE(DrvEndDoc(so, 0));
+  EXPECT_EQ(CaptureBlocks(80), (Lines{"F3 0", "F3 29", "F7 1236", "F4 0", "F0 0", "F5 20", "F1 0"}));
+  std::string prn = Capture(80, u".prn");
+  size_t at = prn.find(std::string("\xF7\0\0\0", 4));
+  ASSERT_NE(at, std::string::npos);
+  OptionItem* item = FindItemById(context, kSetting_rdmOutPaperSize);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(DecodeItemValue(reinterpret_cast<const BYTE*>(prn.data()) + at + 8, item), 1025);
+  EXPECT_EQ(context->workArea->pageLayoutSlots[0].taken, 0u);
+}
+
 TEST_F(DocumentHooksTest, SecondStartPageWritesNothing) {
   Pdev* pdev = Enable();
   SURFOBJ* so = Surface(pdev);
@@ -211,6 +269,8 @@ TEST_F(DocumentHooksTest, RawModeFirstPageIsTheApplications) {
   ASSERT_NE(pdev, nullptr);
   ASSERT_EQ(pdev->rawMode, 1);
   SURFOBJ* so = Surface(pdev);
+  BYTE query[2] = {kEscapePassThrough, 0};
+  EXPECT_EQ(DrvEscape(so, kEscapeQuerySupport, sizeof query, query, 0, nullptr), 1u);
   std::u16string name = u"Raw";
   ASSERT_TRUE(DrvStartDoc(so, name.data(), 11));
   ASSERT_TRUE(DrvStartPage(so));
