@@ -1,6 +1,6 @@
 // Jobs printed through printer DCs over the graphics DLL and the stand-in spool DLL: the
-// blocks and spool calls of a job, the driver strings a configuration DLL sends, and two DCs
-// on two threads.
+// blocks and spool calls of a job, a reset between pages, the driver strings a configuration
+// DLL sends, and two DCs on two threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +103,33 @@ TEST_F(PrintDcTest, TwoPagesGiveTheBlocksAndSpoolCalls) {
   EXPECT_EQ(Lines(blocks.begin() + static_cast<long>(pageBlocks), blocks.end()),
             (Lines{"F4 0", "F0 0", "F5 20", "F1 0", "F4 0", "F0 0", "F5 20", "F1 0"}));
   EXPECT_EQ(CallsBesideWrites(job),
+            (Lines{"DrvSplStartDocEx " + std::to_string(job), "DrvSplStartPage", "DrvSplEndPage",
+                   "DrvSplStartPage", "DrvSplEndPage", "DrvSplEndDoc", "DrvSplClose"}));
+}
+
+// ResetDCW between pages: the job goes on in the new instance, which restates the job-start
+// block but not the job name, over the one open spool job.
+TEST_F(PrintDcTest, AResetBetweenPagesKeepsTheJob) {
+  HDC hdc = CreateDCW(nullptr, u"Sample", nullptr, nullptr);
+  ASSERT_NE(hdc, nullptr);
+  DOCINFOW doc = {sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
+  INT job = StartDocW(hdc, &doc);
+  ASSERT_GT(job, 0);
+  EXPECT_EQ(StartPage(hdc), 1);
+  EXPECT_EQ(EndPage(hdc), 1);
+  EXPECT_EQ(ResetDCW(hdc, nullptr), hdc);
+  EXPECT_EQ(StartPage(hdc), 1);
+  EXPECT_EQ(EndPage(hdc), 1);
+  EXPECT_EQ(EndDoc(hdc), 1);
+  EXPECT_TRUE(DeleteDC(hdc));
+  Lines blocks = Blocks(Capture(static_cast<DWORD>(job)));
+  Lines page = {"F4 0", "F0 0", "F5 20", "F1 0"};
+  Lines expected = {"F3 0", "F3 29"};
+  expected.insert(expected.end(), page.begin(), page.end());
+  expected.push_back("F3 0");
+  expected.insert(expected.end(), page.begin(), page.end());
+  EXPECT_EQ(blocks, expected);
+  EXPECT_EQ(CallsBesideWrites(static_cast<DWORD>(job)),
             (Lines{"DrvSplStartDocEx " + std::to_string(job), "DrvSplStartPage", "DrvSplEndPage",
                    "DrvSplStartPage", "DrvSplEndPage", "DrvSplEndDoc", "DrvSplClose"}));
 }
