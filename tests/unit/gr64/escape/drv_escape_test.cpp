@@ -299,6 +299,13 @@ TEST_F(DrvEscapeTest, AnswersOutputsAndBounds) {
     for (size_t i = c.output.size(); i < output.size(); ++i) ASSERT_EQ(output[i], kUntouched) << "byte " << i;
     if (c.check) c.check();
   }
+  // In a page the offsets come in too.
+  pdev->flags |= kPdevPageOpen;
+  float units[4] = {};
+  EXPECT_EQ(DrvEscape(&so, 42, 0, nullptr, sizeof units, units), 1u);
+  EXPECT_EQ(Bytes(reinterpret_cast<BYTE*>(units), reinterpret_cast<BYTE*>(units) + 16),
+            Floats(width, length, static_cast<float>(pdev->xOffset), static_cast<float>(pdev->yOffset)));
+  pdev->flags &= ~kPdevPageOpen;
 }
 
 TEST_F(DrvEscapeTest, AnInvalidInstanceAnswersNothing) {

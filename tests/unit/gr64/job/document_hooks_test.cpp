@@ -279,6 +279,8 @@ TEST_F(DocumentHooksTest, RawModeFirstPageIsTheApplications) {
   // A count beyond the input is refused and writes nothing.
   BYTE liar[2 + 3] = {200, 0, 'a', 'b', 'c'};
   EXPECT_EQ(DrvEscape(so, kEscapePassThrough, sizeof liar, liar, 0, nullptr), kEscapeFailed);
+  EXPECT_EQ(DrvEscape(so, kEscapePassThrough, 2, nullptr, 0, nullptr), 0u);
+  EXPECT_EQ(DrvEscape(so, kEscapePassThrough, 1, input, 0, nullptr), 0u);
   BYTE none[2] = {0, 0};
   EXPECT_EQ(DrvEscape(so, kEscapePassThrough, sizeof none, none, 0, nullptr), 0u);
   ASSERT_TRUE(DrvSendPage(so));
