@@ -19,7 +19,9 @@ const Command kCommands[] = {
     {"install",
      "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--driver NAME] [--drivers DIR]\n"
      "                              install the driver (the model file as its data file; koltgr, koltui\n"
-     "                              and koltexc from --drivers DIR, else from this kolthost's build tree)\n"
+     "                              and koltexc, and the stand-in spool DLL spool_capture.so, from "
+     "--drivers\n"
+     "                              DIR, else from this kolthost's build tree)\n"
      "                              and a printer of the driver --driver NAME (the model list's first)",
      Install},
     {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "command_text/command_writer.h"
-#include "command_text/driver_string_table.h"
 #include "description/desc_image.h"
+#include "escape/driver_strings.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
@@ -122,15 +122,15 @@ void WriteDriverStringCommand(PrinterContext* context, INT_PTR value, const Desc
   if (!found) return;
   DescValue entry = ImgRead(found);
   if (!entry.commandText) return;
-  const DriverStringRow* row = FindDriverStringRow(entry.optionCode);
-  if (!row) {
+  uint16_t stringId =
+      entry.optionCode > 0xFFFF ? 0 : DriverStringIdOf(static_cast<uint16_t>(entry.optionCode));
+  if (!stringId) {
     AppendWithAffixes(desc.commandPair, entry.commandText, std::strlen(entry.commandText), writer);
     return;
   }
-  // Reloaded into a local copy: the shared row is escape 122's to fill, and another instance
-  // may be reading it.
-  WCHAR text[kDriverStringChars];
-  LoadResourceString(context, row->stringId, text, kDriverStringChars, 0);
+  // Reloaded into a local buffer: the shared row is escape 122's to fill.
+  WCHAR text[kDriverStringTextChars];
+  LoadResourceString(context, stringId, text, kDriverStringTextChars, 0);
   char ansi[kPathBytes + 1];
   size_t n = ToAnsi(text, ansi, kPathBytes);
   AppendWithAffixes(desc.commandPair, ansi, n, writer);

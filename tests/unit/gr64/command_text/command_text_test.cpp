@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "command_text/command_writer.h"
-#include "command_text/driver_string_table.h"
 #include "context/library_state.h"
 #include "context/library_variant.h"
 #include "context/printer_context.h"
@@ -439,20 +438,5 @@ TEST_F(CommandTextTest, NodesAndRecordsOutsideTheCompiler) {
   EXPECT_TRUE(GenerateCommandValue(context_, 13, 732, form, &fill));
   EXPECT_EQ(std::string(out, fill.position), "HF(ENTRY)");
   EXPECT_FALSE(GenerateCommandValue(context_, 4, 0, form, &fill));
-}
-}  // namespace
-
-namespace {
-TEST(DriverStringTable, RowsKeepTheirKeysAndTakeCutTexts) {
-  EXPECT_FALSE(SetDriverStringText(732, u"x"));
-  std::u16string longText(300, u'a');
-  EXPECT_TRUE(SetDriverStringText(733, longText.c_str()));
-  const DriverStringRow* row = FindDriverStringRow(733);
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->stringId, 15001);
-  EXPECT_EQ(std::u16string(row->text), longText.substr(0, kDriverStringChars - 1));
-  EXPECT_TRUE(SetDriverStringText(733, u""));
-  EXPECT_EQ(row->text[0], 0);
-  EXPECT_EQ(DriverStringTable()[kDriverStringRows].key, 0);
 }
 }  // namespace
