@@ -36,7 +36,8 @@ int ApplyDescCommand(ExclusiveHandle* handle, const PjlCommandRow* row, const ch
   const DescItem* item = FindDescItemBySubKey(handle->context, id, static_cast<int>(row->subKey));
   if (!item) return kApplyPlain;
   INT_PTR value = DescTextToValue(handle->context, item, id, row->valueType, text);
-  if (row->valueType != kPjlString && id <= 0xFFFF) SetMappedValue(handle->context, static_cast<WORD>(id), value);
+  if (row->valueType != kPjlString && id <= 0xFFFF)
+    SetMappedValue(handle->context, static_cast<WORD>(id), value);
   int32_t current = RecordableValue(handle->context, id);
   if (live && IsRecordedDifferent(handle, id, current)) RunSettingTransacts(handle->context, id);
   RecordSetting(handle, id, current);
@@ -61,7 +62,8 @@ int ApplyPjlCommand(ExclusiveHandle* handle, const PjlCommandRow* row, const cha
     }
     return ApplyFinishingValue(handle, row, chosen, live);
   }
-  if (row->valueType == kPjlNumeric) SetRecordedSetting(handle, id, RangeTextToValue(PjlRangeOf(row), text), live);
+  if (row->valueType == kPjlNumeric)
+    SetRecordedSetting(handle, id, RangeTextToValue(PjlRangeOf(row), text), live);
   return kApplyPlain;
 }
 
@@ -80,7 +82,8 @@ const PjlValueRow* SelectValueRowByText(PrinterContext* context, const PjlComman
   return first;
 }
 
-const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row, int64_t value) {
+const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row,
+                                       int64_t value) {
   const PjlValueList* list = PjlValuesOf(row);
   if (!list) return nullptr;
   if (handle && ImpliedConflict(handle, row->implied)) return nullptr;
@@ -93,8 +96,8 @@ const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlC
   return nullptr;
 }
 
-int SelectValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row, int64_t value, int wantName,
-                          int capacity, char* out) {
+int SelectValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row, int64_t value,
+                          int wantName, int capacity, char* out) {
   const PjlValueRow* chosen = PickValueRowByValue(handle, row, value);
   const char* word = !chosen ? nullptr : wantName ? chosen->commandName : chosen->keyword;
   if (!word) return 0;

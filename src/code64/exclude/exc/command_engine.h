@@ -69,6 +69,7 @@ const DescItem* FindDescItemBySubKey(PrinterContext* context, DWORD settingId, i
 // ---- Records -----------------------------------------------------------------------------
 
 bool IsRecorded(const ExclusiveHandle* handle, DWORD settingId);
+// The recorded value; 0 for a setting that is not recorded.
 int32_t RecordedValue(const ExclusiveHandle* handle, DWORD settingId);
 // 0, or -1 for an id outside 1 to 744 or a handle without records.
 int RecordSetting(ExclusiveHandle* handle, DWORD settingId, int32_t value);
@@ -95,11 +96,12 @@ const PjlValueRow* SelectValueRowByText(PrinterContext* context, const PjlComman
                                         const char* text);
 // The first value row that writes value: its own value or a fallback, with no implied setting
 // that the records contradict (with a handle); null when none.
-const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row, int64_t value);
+const PjlValueRow* PickValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row,
+                                       int64_t value);
 // The keyword (or, with wantName, the command name) of the value row that writes value:
 // its size with terminator, copied to out when it fits capacity; 0 when none.
-int SelectValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row, int64_t value, int wantName,
-                          int capacity, char* out);
+int SelectValueRowByValue(const ExclusiveHandle* handle, const PjlCommandRow* row, int64_t value,
+                          int wantName, int capacity, char* out);
 
 // ---- Command text and changes -------------------------------------------------------------
 

@@ -73,7 +73,8 @@ int ListOwnValues(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandR
     bool alias = (value->flags & kPjlValueAlias) != 0;
     if (settableOnly) {
       if (pickOne && alias && !value->available) continue;
-      if (!TrialChangeIsClean(handle, row, value, static_cast<int32_t>(value->value), value->keyword)) continue;
+      if (!TrialChangeIsClean(handle, row, value, static_cast<int32_t>(value->value), value->keyword))
+        continue;
     } else {
       if (pickOne && alias) continue;
       // All values of an option-list command are those the model can have installed.
@@ -85,7 +86,8 @@ int ListOwnValues(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandR
 }
 
 int ListDescChoices(TextBuffer* buffer, PrinterContext* context, const PjlCommandRow* row) {
-  const DescItem* item = FindDescItemBySubKey(context, static_cast<DWORD>(row->settingId), static_cast<int>(row->subKey));
+  const DescItem* item =
+      FindDescItemBySubKey(context, static_cast<DWORD>(row->settingId), static_cast<int>(row->subKey));
   if (!item) return 0;
   DescItem node = ImgRead(item);
   if (row->valueType == kPjlBoolean) {
@@ -132,7 +134,8 @@ int ListDescNumbers(TextBuffer* buffer, PrinterContext* context, const PjlComman
 
 // A Numeric row without description item lists its maximum a second time: its range header
 // has no default to give.
-int ListRangeNumbers(TextBuffer* buffer, PrinterContext* context, const PjlCommandRow* row, int settableOnly) {
+int ListRangeNumbers(TextBuffer* buffer, PrinterContext* context, const PjlCommandRow* row,
+                     int settableOnly) {
   const PjlRangeHeader* header = PjlRangeOf(row);
   if (!header) return 0;
   INT_PTR minimum = static_cast<int32_t>(header->minimum);
@@ -142,7 +145,8 @@ int ListRangeNumbers(TextBuffer* buffer, PrinterContext* context, const PjlComma
     maximum = TrialEffectiveValue(context, row, maximum);
   }
   for (INT_PTR value : {minimum, maximum, maximum}) {
-    if (AppendRangeValueText(buffer, header, static_cast<int32_t>(value)) != 0 || AppendByte(buffer, '\0') != 0)
+    if (AppendRangeValueText(buffer, header, static_cast<int32_t>(value)) != 0 ||
+        AppendByte(buffer, '\0') != 0)
       return -1;
   }
   return 0;
@@ -186,8 +190,9 @@ int IsPjlValueAvailable(PrinterContext* context, const PjlCommandRow* row, const
   WritePairs(context, row->implied);
   WritePairs(context, value->implied);
   ResyncDerivedSettings(context);
-  bool kept = (!ownValue || GetItemValue(context, static_cast<WORD>(id)) == static_cast<INT_PTR>(value->value)) &&
-              PairsHold(context, row->implied) && PairsHold(context, value->implied);
+  bool kept =
+      (!ownValue || GetItemValue(context, static_cast<WORD>(id)) == static_cast<INT_PTR>(value->value)) &&
+      PairsHold(context, row->implied) && PairsHold(context, value->implied);
   PopDevmodeSnapshot(context, 1);
   return kept ? 1 : 0;
 }
@@ -203,7 +208,8 @@ int IsPjlCommandSettable(const ExclusiveHandle* handle, const PjlCommandRow* row
 
 int TrialChangeIsClean(ExclusiveHandle* handle, const PjlCommandRow* row, const PjlValueRow* value,
                        int32_t setting, const char* text) {
-  if (!handle || !handle->baseText || handle->baseLength == 0 || !handle->recordFlags || !handle->recordValues)
+  if (!handle || !handle->baseText || handle->baseLength == 0 || !handle->recordFlags ||
+      !handle->recordValues)
     return 0;
   if (!IsPjlValueAvailable(handle->context, row, value)) return 0;
   const char* name = row->name ? row->name : value->commandName;
@@ -214,13 +220,15 @@ int TrialChangeIsClean(ExclusiveHandle* handle, const PjlCommandRow* row, const 
     SavedRecords saved;
     {
       BeginTrial(handle, &saved);
-      if (!(value->flags & kPjlValueFallback)) SetRecordedSetting(handle, static_cast<DWORD>(row->settingId), setting, 0);
+      if (!(value->flags & kPjlValueFallback))
+        SetRecordedSetting(handle, static_cast<DWORD>(row->settingId), setting, 0);
       RecordPairs(handle, row->implied);
       RecordPairs(handle, value->implied);
       ResyncDerivedSettings(handle->context);
       RefreshRecordedValues(handle, 0);
       clean = BuildCommandText(&newText, handle) == 0 &&
-                      DiffCommandText(&changes, handle->baseText, newText.data, line.data) == 0 && changes.length == 0
+                      DiffCommandText(&changes, handle->baseText, newText.data, line.data) == 0 &&
+                      changes.length == 0
                   ? 1
                   : 0;
       EndTrial(handle, &saved);
@@ -243,7 +251,8 @@ INT_PTR TrialEffectiveValue(PrinterContext* context, const PjlCommandRow* row, I
     else
       SetItemValue(context, static_cast<WORD>(id), value);
     ResyncDerivedSettings(context);
-    INT_PTR taken = desc ? GetMappedValue(context, static_cast<WORD>(id)) : GetItemValue(context, static_cast<WORD>(id));
+    INT_PTR taken =
+        desc ? GetMappedValue(context, static_cast<WORD>(id)) : GetItemValue(context, static_cast<WORD>(id));
     PopDevmodeSnapshot(context, 1);
     return taken;
   }
@@ -254,8 +263,8 @@ INT_PTR TrialEffectiveValue(PrinterContext* context, const PjlCommandRow* row, I
   return value < minimum ? minimum : value > maximum ? maximum : value;
 }
 
-int BuildCommandValueList(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandRow* row, const char* name,
-                          int settableOnly) {
+int BuildCommandValueList(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandRow* row,
+                          const char* name, int settableOnly) {
   if (!buffer || !handle || !row) return 0;
   if (settableOnly && !IsPjlCommandSettable(handle, row)) return 0;
   int32_t start = buffer->length;
@@ -278,7 +287,8 @@ int BuildPrinterOptionList(TextBuffer* buffer, ExclusiveHandle* handle, const Pj
   return 0;
 }
 
-int GetPrinterValueText(PrinterContext* context, const PjlCommandRow* row, int capacity, char* out, int* needed) {
+int GetPrinterValueText(PrinterContext* context, const PjlCommandRow* row, int capacity, char* out,
+                        int* needed) {
   if (needed) *needed = 0;
   if (!row || !EvaluateConditionChain(context, row->implied)) return 0;
   auto id = static_cast<DWORD>(row->settingId);
@@ -289,12 +299,17 @@ int GetPrinterValueText(PrinterContext* context, const PjlCommandRow* row, int c
   if (row->flags & kPjlDescItem) {
     const DescItem* item = FindDescItemBySubKey(context, id, static_cast<int>(row->subKey));
     if (item)
-      written = AppendDescValueText(&text, context, item, id, row->valueType, GetMappedValue(context, static_cast<WORD>(id)));
+      written = AppendDescValueText(&text, context, item, id, row->valueType,
+                                    GetMappedValue(context, static_cast<WORD>(id)));
   } else if (row->valueType == kPjlPickOne || row->valueType == kPjlBoolean) {
-    const PjlValueRow* value = PickValueRowByValue(nullptr, row, GetItemValue(context, static_cast<WORD>(id)));
+    const PjlValueRow* value =
+        PickValueRowByValue(nullptr, row, GetItemValue(context, static_cast<WORD>(id)));
     written = value && value->keyword ? (AppendText(&text, value->keyword) == 0 ? 1 : -1) : 0;
   } else if (row->valueType == kPjlNumeric) {
-    written = AppendRangeValueText(&text, PjlRangeOf(row), static_cast<int32_t>(GetItemValue(context, static_cast<WORD>(id)))) == 0 ? 1 : -1;
+    written = AppendRangeValueText(&text, PjlRangeOf(row),
+                                   static_cast<int32_t>(GetItemValue(context, static_cast<WORD>(id)))) == 0
+                  ? 1
+                  : -1;
   }
   int answer = 0;
   if (written < 0) {

@@ -21,15 +21,16 @@ INT_PTR TrialEffectiveValue(PrinterContext* context, const PjlCommandRow* row, I
 // The values of a job command as a word list: each word with its terminator, then one NUL
 // when there is any. settableOnly keeps the values that change nothing else in the base.
 // 0, or -1 when the buffer cannot grow.
-int BuildCommandValueList(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandRow* row, const char* name,
-                          int settableOnly);
+int BuildCommandValueList(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandRow* row,
+                          const char* name, int settableOnly);
 // The keywords of an option-list command's available values as a word list. 0 or -1.
 int BuildPrinterOptionList(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandRow* row,
                            const char* name);
 // The text of a printer value: needed gets its size with terminator (0 when there is none);
 // it is copied when it fits. 1 when the capacity is smaller than needed, else 0; -1 when no
 // memory was left to build it.
-int GetPrinterValueText(PrinterContext* context, const PjlCommandRow* row, int capacity, char* out, int* needed);
+int GetPrinterValueText(PrinterContext* context, const PjlCommandRow* row, int capacity, char* out,
+                        int* needed);
 // The command lines of the current stamp for a text (0) or image (1) stamp, closed by a NUL
 // when any was written. -1 without context (or when the buffer cannot grow), else 0.
 int BuildWatermarkLines(TextBuffer* buffer, PrinterContext* context, int kind);

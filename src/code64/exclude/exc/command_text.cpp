@@ -14,7 +14,8 @@ bool IsChoiceType(uint64_t type) { return type == kPjlPickOne || type == kPjlBoo
 
 bool ImpliedRecordedOtherwise(const ExclusiveHandle* handle, const PjlConditionChain* pairs) {
   for (const PjlConditionChain* pair = pairs; pair; pair = pair->next) {
-    if (IsRecorded(handle, pair->settingId) && RecordedValue(handle, pair->settingId) != pair->value) return true;
+    if (IsRecorded(handle, pair->settingId) && RecordedValue(handle, pair->settingId) != pair->value)
+      return true;
   }
   return false;
 }
@@ -38,15 +39,17 @@ int WriteChoiceLine(TextBuffer* buffer, ExclusiveHandle* handle, const PjlComman
   if (!chosen || !lineName || !chosen->keyword) return 0;
   if (AppendSetLine(buffer, lineName, chosen->keyword) != 0) return -1;
   for (auto* extra = static_cast<const PjlExtraLine*>(chosen->extraLines); extra; extra = extra->next) {
-    if (extra->name && extra->valueText && AppendSetLine(buffer, extra->name, extra->valueText) != 0) return -1;
+    if (extra->name && extra->valueText && AppendSetLine(buffer, extra->name, extra->valueText) != 0)
+      return -1;
   }
   return 1;
 }
 
 int WriteNumberLine(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandRow* row, int32_t value) {
   if (!row->name || ImpliedRecordedOtherwise(handle, row->implied)) return 0;
-  if (AppendText(buffer, "@PJL SET ") != 0 || AppendText(buffer, row->name) != 0 || AppendText(buffer, " = ") != 0 ||
-      AppendRangeValueText(buffer, PjlRangeOf(row), value) != 0 || AppendText(buffer, " \r\n") != 0)
+  if (AppendText(buffer, "@PJL SET ") != 0 || AppendText(buffer, row->name) != 0 ||
+      AppendText(buffer, " = ") != 0 || AppendRangeValueText(buffer, PjlRangeOf(row), value) != 0 ||
+      AppendText(buffer, " \r\n") != 0)
     return -1;
   return 1;
 }
@@ -119,7 +122,7 @@ int DiffCommandText(TextBuffer* buffer, const char* base, const char* newText, c
     if (baseValue[0] == '\0') continue;
     bool updateNames = update && FindNamedLine(update, name, asked);
     bool report = std::strcmp(value, baseValue) != 0 ? !(updateNames && std::strcmp(asked, value) == 0)
-                                                      : (updateNames && std::strcmp(asked, value) != 0);
+                                                     : (updateNames && std::strcmp(asked, value) != 0);
     if (report && AppendSetLine(buffer, name, value) != 0) return -1;
   }
   return 0;
@@ -153,7 +156,8 @@ int ComputeCommandChanges(ExclusiveHandle* handle, const char* update, int kind)
   TextBuffer newText{};
   TextBuffer changes{};
   int answer = -1;
-  if (InitTextBuffer(&newText) == 0 && InitTextBuffer(&changes) == 0 && WriteCommandLines(&newText, handle) == 0 &&
+  if (InitTextBuffer(&newText) == 0 && InitTextBuffer(&changes) == 0 &&
+      WriteCommandLines(&newText, handle) == 0 &&
       AppendFeedDirectionLine(&newText, handle, handle->baseText) == 0 && AppendByte(&newText, '\0') == 0 &&
       DiffCommandText(&changes, handle->baseText, newText.data, update) == 0) {
     int keepBase = ApplyFeedDirectionUpdate(&changes, handle->baseText, update);

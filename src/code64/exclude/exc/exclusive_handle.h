@@ -20,11 +20,11 @@ struct ExclusiveHandle {
   PrinterContext* context;
   HANDLE printer;
   int32_t recordCount;
-  BYTE* recordFlags;       // byte n-1 is 1 while setting id n is recorded
-  int32_t* recordValues;   // entry n-1 is the recorded value of setting id n
-  int32_t baseLength;      // bytes of the stored base with its terminator; 0 without a base
+  BYTE* recordFlags;      // byte n-1 is 1 while setting id n is recorded
+  int32_t* recordValues;  // entry n-1 is the recorded value of setting id n
+  int32_t baseLength;     // bytes of the stored base with its terminator; 0 without a base
   char* baseText;
-  int32_t changeLength;    // bytes of the pending change list with its terminator; 0 without one
+  int32_t changeLength;  // bytes of the pending change list with its terminator; 0 without one
   char* changeText;
 };
 static_assert(sizeof(ExclusiveHandle) == 72);

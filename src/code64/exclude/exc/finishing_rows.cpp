@@ -60,7 +60,8 @@ int32_t AvailableValue(PrinterContext* context, const PjlCommandRow* row, const 
   if (EvaluateConditionChain(context, value->available)) return static_cast<int32_t>(value->value);
   const PjlValueList* list = PjlValuesOf(row);
   for (DWORD i = 0; list && i < list->count; ++i) {
-    if (EvaluateConditionChain(context, list->rows[i].available)) return static_cast<int32_t>(list->rows[i].value);
+    if (EvaluateConditionChain(context, list->rows[i].available))
+      return static_cast<int32_t>(list->rows[i].value);
   }
   return static_cast<int32_t>(value->value);
 }
@@ -109,7 +110,8 @@ bool IsFinishingRow(const PjlCommandRow* row, uint64_t which) {
   return row && (row->flags & kPjlFinishingMask) == which;
 }
 
-int ApplyFinishingValue(ExclusiveHandle* handle, const PjlCommandRow* row, const PjlValueRow* value, int live) {
+int ApplyFinishingValue(ExclusiveHandle* handle, const PjlCommandRow* row, const PjlValueRow* value,
+                        int live) {
   auto rowSetting = static_cast<DWORD>(row->settingId);
   auto chosen = static_cast<int32_t>(value->value);
   if (IsFinishingRow(row, kPjlPunchKindRow)) {
@@ -118,7 +120,8 @@ int ApplyFinishingValue(ExclusiveHandle* handle, const PjlCommandRow* row, const
   }
   if (IsFinishingRow(row, kPjlPunchTypeRow)) {
     chosen = AvailableValue(handle->context, row, value);
-    RecordTypeValue(handle, rowSetting, chosen, kSetting_rdmPunchType, kExcPunchKindRecord, MapPunchType, live);
+    RecordTypeValue(handle, rowSetting, chosen, kSetting_rdmPunchType, kExcPunchKindRecord, MapPunchType,
+                    live);
     return kApplyPunchType;
   }
   if (IsFinishingRow(row, kPjlDuplexKindRow)) {
@@ -129,7 +132,8 @@ int ApplyFinishingValue(ExclusiveHandle* handle, const PjlCommandRow* row, const
     return kApplyPlain;
   }
   if (IsFinishingRow(row, kPjlDuplexTypeRow)) {
-    RecordTypeValue(handle, rowSetting, chosen, kSetting_rdmDuplexType, kExcDuplexKindRecord, MapDuplexType, live);
+    RecordTypeValue(handle, rowSetting, chosen, kSetting_rdmDuplexType, kExcDuplexKindRecord, MapDuplexType,
+                    live);
     return kApplyPlain;
   }
   SetRecordedSetting(handle, rowSetting, chosen, live);
@@ -139,7 +143,8 @@ int ApplyFinishingValue(ExclusiveHandle* handle, const PjlCommandRow* row, const
 void RefreshPunchKind(ExclusiveHandle* handle) {
   if (!IsRecorded(handle, kExcPunchKindRecord) || !IsRecorded(handle, kSetting_rdmPunchType)) return;
   int32_t kind = RecordedValue(handle, kExcPunchKindRecord);
-  RecordSetting(handle, kExcPunchKindRecord, PunchKindOfType(RecordedValue(handle, kSetting_rdmPunchType), kind));
+  RecordSetting(handle, kExcPunchKindRecord,
+                PunchKindOfType(RecordedValue(handle, kSetting_rdmPunchType), kind));
 }
 
 void RefreshDuplexKind(ExclusiveHandle* handle) {

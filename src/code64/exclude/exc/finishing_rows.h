@@ -17,7 +17,8 @@ int32_t DuplexKindOfType(int32_t type, int32_t recordedKind);
 
 bool IsFinishingRow(const PjlCommandRow* row, uint64_t which);
 // Records a finishing row's value with its joined type; the kind code of ApplyPjlCommand.
-int ApplyFinishingValue(ExclusiveHandle* handle, const PjlCommandRow* row, const PjlValueRow* value, int live);
+int ApplyFinishingValue(ExclusiveHandle* handle, const PjlCommandRow* row, const PjlValueRow* value,
+                        int live);
 
 // The recorded kinds follow the recorded type settings (when both are recorded).
 void RefreshPunchKind(ExclusiveHandle* handle);

@@ -32,7 +32,7 @@ bool IsRecorded(const ExclusiveHandle* handle, DWORD settingId) {
 }
 
 int32_t RecordedValue(const ExclusiveHandle* handle, DWORD settingId) {
-  return InRecordRange(handle, settingId) ? handle->recordValues[settingId - 1] : 0;
+  return IsRecorded(handle, settingId) ? handle->recordValues[settingId - 1] : 0;
 }
 
 int RecordSetting(ExclusiveHandle* handle, DWORD settingId, int32_t value) {

@@ -80,8 +80,8 @@ bool FindNamedLine(const char* text, const char* name, char* value) {
 }
 
 int AppendSetLine(TextBuffer* buffer, const char* name, const char* value) {
-  if (AppendText(buffer, "@PJL SET ") != 0 || AppendText(buffer, name) != 0 || AppendText(buffer, " = ") != 0 ||
-      AppendText(buffer, value) != 0 || AppendText(buffer, " \r\n") != 0)
+  if (AppendText(buffer, "@PJL SET ") != 0 || AppendText(buffer, name) != 0 ||
+      AppendText(buffer, " = ") != 0 || AppendText(buffer, value) != 0 || AppendText(buffer, " \r\n") != 0)
     return -1;
   return 0;
 }

@@ -14,7 +14,9 @@ namespace {
 constexpr uint64_t kSpecialResolutionLength = 2;
 constexpr uint32_t kLengthUnitsPerInch = 1200;
 
-bool IsWideTextType(DWORD type) { return type == kItemTypeWideText || type == kItemTypeWideTextAlt || type == 13; }
+bool IsWideTextType(DWORD type) {
+  return type == kItemTypeWideText || type == kItemTypeWideTextAlt || type == 13;
+}
 bool IsAnsiTextType(DWORD type) { return type == kItemTypeAnsiText || type == kItemTypeAnsiTextAlt; }
 
 bool ReadBooleanWords(const DescItem* item, BooleanValues* words) {
@@ -146,7 +148,9 @@ int AppendQuotedSettingText(TextBuffer* buffer, PrinterContext* context, DWORD s
   if (!ansi) return -1;
   int answer = 0;
   if (ansi[0]) {
-    answer = (AppendByte(buffer, '"') == 0 && AppendText(buffer, ansi) == 0 && AppendByte(buffer, '"') == 0) ? 1 : -1;
+    answer = (AppendByte(buffer, '"') == 0 && AppendText(buffer, ansi) == 0 && AppendByte(buffer, '"') == 0)
+                 ? 1
+                 : -1;
   }
   FreeMem(ansi);
   return answer;
@@ -194,7 +198,8 @@ INT_PTR DescTextToValue(PrinterContext* context, const DescItem* item, DWORD set
       return 0;
     case kPjlBoolean: {
       BooleanValues words{};
-      return ReadBooleanWords(item, &words) && words.trueText && std::strcmp(words.trueText, text) == 0 ? 1 : 0;
+      return ReadBooleanWords(item, &words) && words.trueText && std::strcmp(words.trueText, text) == 0 ? 1
+                                                                                                        : 0;
     }
     case kPjlNumeric:
       return DescNumberToValue(context, item, settingId, text);
@@ -212,7 +217,8 @@ int AppendDescValueText(TextBuffer* buffer, PrinterContext* context, const DescI
     case kPjlPickOne:
       for (const DescValue* at = FirstValueEntry(item); at;) {
         DescValue entry = ImgRead(at);
-        if (static_cast<WORD>(entry.optionCode) == static_cast<WORD>(value)) return AppendWord(buffer, entry.commandText);
+        if (static_cast<WORD>(entry.optionCode) == static_cast<WORD>(value))
+          return AppendWord(buffer, entry.commandText);
         at = entry.next;
       }
       return 0;
@@ -222,8 +228,10 @@ int AppendDescValueText(TextBuffer* buffer, PrinterContext* context, const DescI
       return AppendWord(buffer, value ? words.trueText : words.falseText);
     }
     case kPjlNumeric:
-      return AppendDecimal(buffer, DescValueToNumber(context, item, settingId, static_cast<int32_t>(value))) == 0 ? 1
-                                                                                                               : -1;
+      return AppendDecimal(buffer,
+                           DescValueToNumber(context, item, settingId, static_cast<int32_t>(value))) == 0
+                 ? 1
+                 : -1;
     case kPjlString:
       return AppendQuotedSettingText(buffer, context, settingId);
     default:
@@ -240,10 +248,9 @@ int32_t RangeTextToValue(const PjlRangeHeader* range, const char* text) {
 
 int AppendRangeValueText(TextBuffer* buffer, const PjlRangeHeader* range, int32_t value) {
   if (!range) return AppendDecimal(buffer, value);
-  return AppendDecimal(buffer, static_cast<int32_t>(Scale(static_cast<uint32_t>(value), range->textFactor,
-                                                          range->settingFactor,
-                                                          range->textFactor == 0 || range->settingFactor == 0,
-                                                          false)));
+  return AppendDecimal(buffer, static_cast<int32_t>(Scale(
+                                   static_cast<uint32_t>(value), range->textFactor, range->settingFactor,
+                                   range->textFactor == 0 || range->settingFactor == 0, false)));
 }
 
 int AppendDecimal(TextBuffer* buffer, int32_t value) {

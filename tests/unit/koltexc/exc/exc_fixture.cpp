@@ -105,12 +105,13 @@ std::vector<std::pair<std::string, std::string>> ExcEngineTest::Lines(const std:
   char name[kPjlTokenBytes];
   char value[kPjlTokenBytes];
   size_t offset = 0;
-  for (int used; (used = ParseSetLine(text.c_str() + offset, name, value)) > 0; offset += static_cast<size_t>(used))
+  for (int used; (used = ParseSetLine(text.c_str() + offset, name, value)) > 0;
+       offset += static_cast<size_t>(used))
     lines.emplace_back(name, value);
   return lines;
 }
 
 std::string ExcEngineTest::BaseWith(const std::string& lines) {
-  return Line("APLPAGESIZE", "A4") + Line("APLPAGELAYOUT", "PORTRAIT") + Line("PAPER", "A4") + Line("TRAY", "ALL") +
-         lines;
+  return Line("APLPAGESIZE", "A4") + Line("APLPAGELAYOUT", "PORTRAIT") + Line("PAPER", "A4") +
+         Line("TRAY", "ALL") + lines;
 }

@@ -12,6 +12,14 @@
 // values come from description items.
 extern const char kExcFixtureItems[];
 
+// Puts a command table in place of the built-in one for a scope.
+struct CommandTableOverride {
+  explicit CommandTableOverride(const TableVector<PjlCommandRow>* table) { OverrideExcCommandTable(table); }
+  ~CommandTableOverride() { OverrideExcCommandTable(nullptr); }
+  CommandTableOverride(const CommandTableOverride&) = delete;
+  CommandTableOverride& operator=(const CommandTableOverride&) = delete;
+};
+
 class ExcEngineTest : public ContextTest {
  protected:
   void TearDown() override;
