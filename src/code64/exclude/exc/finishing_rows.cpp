@@ -181,7 +181,10 @@ int ApplyFeedDirectionUpdate(TextBuffer* changes, const char* base, const char* 
   char asked[kPjlTokenBytes];
   if (!FindNamedLine(update, kFeedDirectionCommand, asked)) return 0;
   char current[kPjlTokenBytes];
+  char listed[kPjlTokenBytes];
+  // The comparison of the texts may have reported the line already; it is listed once.
   if (FindNamedLine(base, kFeedDirectionCommand, current) && std::strcmp(asked, current) != 0 &&
+      !FindNamedLine(changes->data, kFeedDirectionCommand, listed) &&
       AppendSetLine(changes, kFeedDirectionCommand, current) != 0)
     return -1;
   return 1;
