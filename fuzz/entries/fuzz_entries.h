@@ -49,6 +49,9 @@ void FinishDevmode();
 void PrepareGrDevmode();
 void RunGrDevmode(const uint8_t* data, size_t size);
 void FinishGrDevmode();
+void PrepareExcCommandBase();
+void RunExcCommandBase(const uint8_t* data, size_t size);
+void FinishExcCommandBase();
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

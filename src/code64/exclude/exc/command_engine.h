@@ -126,4 +126,13 @@ int ApplyCommandBaseLines(ExclusiveHandle* handle, const char* text);
 // Stores text with its terminator as the base. 0, or -1 when it cannot be allocated.
 int StoreCommandBase(ExclusiveHandle* handle, const char* text);
 void FreeCommandBase(ExclusiveHandle* handle);
+// A new base on a handle without records: -1 at a syntax error (the lines before it stay
+// recorded) or when the base cannot be stored, -2 for a null or empty text or one that lacks a
+// required command, else the result of ComputeCommandChanges. Nothing is stored but a base
+// that is accepted.
+int LoadCommandBase(ExclusiveHandle* handle, const char* text);
+// One update line, applied live: -1 for a syntax error, 0 when the command is unknown or not
+// settable (nothing changes; a null line too), else the result of ComputeCommandChanges. The
+// pending change list is dropped first.
+int ApplyCommandUpdate(ExclusiveHandle* handle, const char* line);
 void clearCommandChange(ExclusiveHandle* handle);

@@ -2,7 +2,11 @@
 // caller's order with the engine's values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "exc_fixture.h"
+#include "faults.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
@@ -31,6 +35,10 @@ TEST_F(CommandChangesTest, BaseKeepsTheCallersOrderWithTheEnginesValues) {
 }
 
 TEST_F(CommandChangesTest, BaseNeedsTheFourRequiredCommands) {
+  EXPECT_EQ(LoadCommandBase(&handle_, nullptr), -2);
+  EXPECT_EQ(LoadCommandBase(&handle_, ""), -2);
+  EXPECT_EQ(ApplyCommandUpdate(&handle_, nullptr), 0);
+  EXPECT_EQ(handle_.baseLength, 0);
   std::string withoutTray =
       Line("APLPAGESIZE", "A4") + Line("APLPAGELAYOUT", "PORTRAIT") + Line("PAPER", "A4");
   EXPECT_EQ(LoadBase(withoutTray), -2);
@@ -105,6 +113,33 @@ TEST_F(CommandChangesTest, DiffRules) {
     EXPECT_EQ(std::string(buffer.data), c.changes) << (c.update ? c.update : "no update");
     FreeTextBuffer(&buffer);
   }
+}
+
+// A failed allocation gives -1 with no change list, or the list with the base rewritten or
+// gone; nothing is left allocated.
+TEST_F(CommandChangesTest, AllocationFailures) {
+  SetItemValue(Context(), kSetting_rdmFuncSelectDuplex, 1);
+  const std::string base = BaseWith(Line("MEDIATYPE", "RECYCLED"));
+  const std::string rewritten = BaseWith(Line("MEDIATYPE", "PLAIN"));
+  FaultLoopResult result = FailEachAllocation([&] {
+    std::fill(std::begin(flags_), std::end(flags_), 0);
+    int answer = LoadBase(base);
+    bool done = false;
+    if (answer == -1) {
+      EXPECT_EQ(handle_.changeLength, 0);
+      EXPECT_EQ(handle_.changeText, nullptr);
+    } else {
+      EXPECT_EQ(answer, 1);
+      EXPECT_EQ(TakeChanges(), Line("MEDIATYPE", "PLAIN"));
+      EXPECT_TRUE(handle_.baseLength == 0 || BaseText() == rewritten);
+      done = BaseText() == rewritten;
+    }
+    clearCommandChange(&handle_);
+    FreeCommandBase(&handle_);
+    return done;
+  });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.failures, 2u);
 }
 
 // A base of 10,000 lines goes through the text buffers whole.

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "context/printer_context.h"
-#include "exc/command_queries.h"
 
 const char kExcFixtureItems[] =
     "*OpenUI *RPD_IDC_OPTION_CHOICE_TOTALRAM: PickOne\n"
@@ -65,23 +64,9 @@ void ExcEngineTest::CloseHandle() {
   handle_ = {};
 }
 
-int ExcEngineTest::LoadBase(const std::string& text) {
-  if (ApplyCommandBaseLines(&handle_, text.c_str()) != 0) return -1;
-  if (HasRequiredCommands(&handle_) != 0 || text.empty()) return -2;
-  if (StoreCommandBase(&handle_, text.c_str()) != 0) return -1;
-  return ComputeCommandChanges(&handle_, nullptr, kApplyPlain);
-}
+int ExcEngineTest::LoadBase(const std::string& text) { return LoadCommandBase(&handle_, text.c_str()); }
 
-int ExcEngineTest::Update(const std::string& line) {
-  clearCommandChange(&handle_);
-  char name[kPjlTokenBytes];
-  char value[kPjlTokenBytes];
-  if (ParseSetLine(line.c_str(), name, value) < 0) return -1;
-  const PjlCommandRow* row = FindPjlCommand(&handle_, name, kPjlJobCommand);
-  if (!row || !IsPjlCommandSettable(&handle_, row)) return 0;
-  int kind = ApplyPjlCommand(&handle_, row, name, value, 1);
-  return ComputeCommandChanges(&handle_, line.c_str(), kind);
-}
+int ExcEngineTest::Update(const std::string& line) { return ApplyCommandUpdate(&handle_, line.c_str()); }
 
 std::string ExcEngineTest::BaseText() const {
   return handle_.baseText ? std::string(handle_.baseText) : std::string();

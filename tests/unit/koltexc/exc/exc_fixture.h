@@ -26,9 +26,7 @@ class ExcEngineTest : public ContextTest {
   // Installs the sample model with extra description text and opens a handle on a new printer.
   void OpenHandle(const std::string& extra = kExcFixtureItems);
   void CloseHandle();
-  // A new base: -1 syntax error, -2 a required command missing, else ComputeCommandChanges.
   int LoadBase(const std::string& text);
-  // An update: -1 syntax error, 0 unknown or unsettable command, else ComputeCommandChanges.
   int Update(const std::string& line);
   std::string BaseText() const;
   // The pending change list, dropped as a read does.
