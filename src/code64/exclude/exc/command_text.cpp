@@ -184,4 +184,3 @@ int ComputeCommandChanges(ExclusiveHandle* handle, const char* update, int kind)
   FreeTextBuffer(&changes);
   return answer;
 }
-

@@ -155,6 +155,29 @@ TEST_F(CommandQueriesTest, InstalledOptions) {
   EXPECT_EQ(FindPjlCommand(&handle_, "COPIES", kPjlOptionList), nullptr);
 }
 
+// A Numeric row without description item lists its range header's minimum and maximum, then
+// the maximum again, in text units; its number lines use the same factors.
+TEST_F(CommandQueriesTest, NumericRowWithoutDescriptionItem) {
+  static const PjlRangeHeader kRange = {200, 10, 1, 2, nullptr};
+  static const PjlCommandRow kRows[] = {
+      {kSetting_rdmScaleH, 0, 0, kPjlJobCommand, kPjlNumeric, "HALFSCALE", nullptr, &kRange, nullptr}};
+  static const TableVector<PjlCommandRow> kTable = {1, kRows};
+  CommandTableOverride table(&kTable);
+  const PjlCommandRow* row = FindPjlCommand(&handle_, "HALFSCALE", kPjlJobCommand);
+  ASSERT_EQ(row, &kRows[0]);
+  EXPECT_EQ(Values("HALFSCALE", 0), (Words{"5", "100", "100"}));
+  EXPECT_EQ(ApplyPjlCommand(&handle_, row, "HALFSCALE", "30", 0), kApplyPlain);
+  EXPECT_EQ(Recorded(kSetting_rdmScaleH), 60);
+  EXPECT_EQ(Values("HALFSCALE", 1), (Words{"5", "100", "100"}));
+  EXPECT_EQ(TrialEffectiveValue(Context(), row, 500), 200);
+  EXPECT_EQ(TrialEffectiveValue(Context(), row, 1), 10);
+  TextBuffer text{};
+  ASSERT_EQ(InitTextBuffer(&text), 0);
+  ASSERT_EQ(BuildCommandText(&text, &handle_), 0);
+  EXPECT_STREQ(text.data, Line("HALFSCALE", "30").c_str());
+  FreeTextBuffer(&text);
+}
+
 TEST_F(CommandQueriesTest, PrinterValues) {
   SetMappedValue(Context(), kSetting_rdmPrinterMemory, 30134);
   SetItemValue(Context(), kSetting_rdmTray17Paper, 525);
