@@ -1,11 +1,9 @@
 // The handle's records: which settings the base and its updates gave a value, and that value.
-#include "description/desc_image.h"
 #include "exc/command_engine.h"
 #include "exc/finishing_rows.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"
 #include "tables/pjl_tables.h"
-#include "tables/shared_tables.h"
 
 namespace {
 bool InRecordRange(const ExclusiveHandle* handle, DWORD settingId) {

@@ -103,6 +103,7 @@ void StoreSettingText(PrinterContext* context, DWORD settingId, const char* text
   if (!IsWideTextType(type) && !IsAnsiTextType(type)) return;
   if (IsWideTextType(type)) {
     int chars = static_cast<int>(size / 2);
+    if (chars < 1) return;
     auto* wide = static_cast<WCHAR*>(AllocMem(static_cast<DWORD>(chars + 1) * 2));
     if (!wide) return;
     AnsiToWide(wide, text, chars);
