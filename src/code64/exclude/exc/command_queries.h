@@ -34,3 +34,8 @@ int GetPrinterValueText(PrinterContext* context, const PjlCommandRow* row, int c
 // The command lines of the current stamp for a text (0) or image (1) stamp, closed by a NUL
 // when any was written. -1 without context (or when the buffer cannot grow), else 0.
 int BuildWatermarkLines(TextBuffer* buffer, PrinterContext* context, int kind);
+// The blocks of the user's stamps of one kind (0 text stamps, any other value image stamps,
+// whose rows are those of kind), then one NUL when there is any block. Every stamp is loaded
+// into the settings in turn; the whole settings image is put back after. -1 without context
+// (or when the buffer cannot grow), else 0.
+int BuildWatermarkList(TextBuffer* buffer, PrinterContext* context, int kind);

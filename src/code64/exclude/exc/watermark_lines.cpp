@@ -5,6 +5,7 @@
 #include "description/desc_image.h"
 #include "exc/command_queries.h"
 #include "exc/value_text.h"
+#include "persistence/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/pjl_tables.h"
 #include "tables/setting_ids.h"
@@ -12,6 +13,9 @@
 namespace {
 constexpr int32_t kWatermarkLiteralPair = 256;
 constexpr int32_t kWatermarkBothKinds = 0xF0;
+// rdmWmKind of a text stamp and of an image stamp.
+constexpr INT_PTR kTextStamp = 1;
+constexpr INT_PTR kImageStamp = 2;
 
 bool RowApplies(const WatermarkCommandRow& row, int kind) {
   return row.kindMask == kind || (row.kindMask & kWatermarkBothKinds) != 0;
@@ -76,4 +80,21 @@ int BuildWatermarkLines(TextBuffer* buffer, PrinterContext* context, int kind) {
   }
   if (buffer->length > start && AppendByte(buffer, '\0') != 0) return -1;
   return 0;
+}
+
+int BuildWatermarkList(TextBuffer* buffer, PrinterContext* context, int kind) {
+  if (!context || !buffer) return -1;
+  int32_t start = buffer->length;
+  int answer = 0;
+  PushDevmodeSnapshot(context);
+  int count = GetStampCount(context);
+  for (int n = 0; n < count && answer == 0; ++n) {
+    SelectStamp(context, n);
+    INT_PTR stampKind = GetItemValue(context, kSetting_rdmWmKind);
+    if (stampKind == (kind == 0 ? kTextStamp : kImageStamp))
+      answer = BuildWatermarkLines(buffer, context, kind);
+  }
+  PopDevmodeSnapshot(context, 1);
+  if (answer == 0 && buffer->length > start && AppendByte(buffer, '\0') != 0) answer = -1;
+  return answer;
 }

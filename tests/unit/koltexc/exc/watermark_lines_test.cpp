@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "exc/command_queries.h"
 #include "exc_fixture.h"
+#include "foundation/context_records.h"
+#include "foundation/paths.h"
+#include "persistence/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -100,6 +106,46 @@ TEST_F(WatermarkLinesTest, MissingPageItemSkipsNothing) {
   ASSERT_EQ(InitTextBuffer(&buffer), 0);
   EXPECT_EQ(BuildWatermarkLines(&buffer, nullptr, 0), -1);
   FreeTextBuffer(&buffer);
+}
+
+// The list loads each stamp in turn and puts the settings image back whole, including the
+// stamp items that lie past the DEVMODE part.
+TEST_F(WatermarkLinesTest, ListOfTheUsersStamps) {
+  OpenHandle(std::string(kExcFixtureItems) + kStampPage + kStampItems);
+  auto list = [&](int kind) {
+    TextBuffer buffer{};
+    EXPECT_EQ(InitTextBuffer(&buffer), 0);
+    EXPECT_EQ(BuildWatermarkList(&buffer, Context(), kind), 0);
+    std::string text(buffer.data, static_cast<size_t>(buffer.length));
+    FreeTextBuffer(&buffer);
+    return text;
+  };
+  EXPECT_EQ(list(0), "");
+  std::u16string ini = UserIniPath(Context());
+  ASSERT_FALSE(ini.empty());
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+  const struct {
+    const char* text;
+    int kind;
+  } kStamps[] = {{"ALPHA", 1}, {"", 2}, {"GAMMA", 1}};
+  for (int n = 0; n < 3; ++n) {
+    Stamp(kStamps[n].text, 0, 1, 1);
+    SetItemValue(Context(), kSetting_rdmWmKind, kStamps[n].kind);
+    ASSERT_NE(SaveStamp(Context(), n), 0);
+  }
+  ASSERT_EQ(GetStampCount(Context()), 3);
+  Stamp("CURRENT", 1, 7, 9);
+  const std::vector<BYTE> image(Context()->settingsImage, Context()->settingsImage + SettingsImageSize());
+  const std::string text = list(0);
+  const std::string rest = Line("WMKPAGE", "ALL") + Line("WMKORDER", "PAPER") +
+                           Line("WMKPOSITION", "TOPLEFT") + Line("WMKDENSITY", "40") + std::string(1, '\0');
+  EXPECT_EQ(text,
+            Line("WMKCHAR", "\"ALPHA\"") + rest + Line("WMKCHAR", "\"GAMMA\"") + rest + std::string(1, '\0'));
+  EXPECT_EQ(list(1), Line("WMKPAGE", "ALL") + Line("WMKORDER", "PAPER") + Line("WMKPOSITION", "TOPLEFT") +
+                         Line("WMKSCALE", "150") + std::string(2, '\0'));
+  EXPECT_EQ(std::vector<BYTE>(Context()->settingsImage, Context()->settingsImage + SettingsImageSize()),
+            image);
+  EXPECT_EQ(Block(0).substr(0, 28), Line("WMKCHAR", "\"CURRENT\"").substr(0, 28));
 }
 
 }  // namespace
