@@ -8,6 +8,7 @@
 #include "exc_fixture.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "winsub/machine.h"
 
 namespace {
 
@@ -116,6 +117,15 @@ TEST_F(ValueTextTest, KeywordsAndStrings) {
   EXPECT_EQ(ToText(kSetting_dmFormName, kPjlString, 0), "\"A4\"");
   // A setting that holds a number has no text.
   EXPECT_EQ(ToText(kSetting_dmCopies, kPjlString, 0), "<none>");
+}
+
+// A text too long for its setting is cut before a double-byte pair that would not fit whole.
+TEST_F(ValueTextTest, LongTextsAreCutBetweenCharacters) {
+  ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
+  ToValue(kSetting_rdmUserCode, kPjlString, "123456\x82\xa0");
+  EXPECT_EQ(ToText(kSetting_rdmUserCode, kPjlString, 0), "\"123456\x82\xa0\"");
+  ToValue(kSetting_rdmUserCode, kPjlString, "1234567\x82\xa0");
+  EXPECT_EQ(ToText(kSetting_rdmUserCode, kPjlString, 0), "\"1234567\"");
 }
 
 }  // namespace
