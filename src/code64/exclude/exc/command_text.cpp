@@ -28,9 +28,15 @@ int WriteDescLine(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandR
   CommandPair pair{};
   DescItem node = ImgRead(item);
   if (node.commandPair) pair = ImgRead(node.commandPair);
+  int32_t start = buffer->length;
   if (AppendText(buffer, pair.prefix) != 0) return -1;
   if (AppendDescValueText(buffer, handle->context, item, id, row->valueType, value) < 0) return -1;
-  return AppendText(buffer, pair.suffix) == 0 ? 1 : -1;
+  if (AppendText(buffer, pair.suffix) != 0) return -1;
+  // The description's command strings give the line its form; one that is not a set line would
+  // end every later reading of the text, so it is left out.
+  char name[kPjlTokenBytes];
+  char text[kPjlTokenBytes];
+  return ParseSetLine(buffer->data + start, name, text) == buffer->length - start ? 1 : 0;
 }
 
 int WriteChoiceLine(TextBuffer* buffer, ExclusiveHandle* handle, const PjlCommandRow* row, int32_t value) {

@@ -61,6 +61,19 @@ TEST_F(CommandTextTest, ChoiceLines) {
   for (const Case& c : kCases) EXPECT_EQ(Text(c.records), c.text);
 }
 
+// A description whose command strings do not make a set line gets no line: it would end every
+// later reading of the text.
+TEST_F(CommandTextTest, DescriptionLinesMustBeSetLines) {
+  CloseHandle();
+  OpenHandle(
+      std::string(kExcFixtureItems) +
+      "*OpenUI *RPD_IDC_EDIT_EDIT_MARGIN_BACK: Numeric\n*NumericValue: 1 \"0 0 0 2000 0 0 1 1\"\n"
+      "*OptionCommand: { \"@PJL SET MARGINEVEN=\" \"<0D0A>\" }\n*CloseUI: *RPD_IDC_EDIT_EDIT_MARGIN_BACK\n");
+  EXPECT_EQ(Text({{kSetting_rdmMarginEven, 5}, {kSetting_rdmSortType, 1}, {kSetting_rdmFuncSelectSort, 0}}),
+            Line("COLLATE", "OFF"));
+  EXPECT_EQ(Text({{kSetting_rdmScaleV, 50}}), Line("PAPERSCALEH", "50"));
+}
+
 TEST_F(CommandTextTest, NoRecordsNoText) {
   handle_.recordFlags = nullptr;
   TextBuffer buffer{};
