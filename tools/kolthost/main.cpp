@@ -172,6 +172,20 @@ const Command kCommands[] = {
      "                              memory, version blobs and where the results are kept; a failed\n"
      "                              acquisition exits 1",
      BidiCommand},
+    {"api check",
+     "api check --root DIR --printer NAME (--base FILE | --base-text TEXT) [--raw] [--update LINE ...]\n"
+     "                              [--values NAME [--settable]] [--option NAME] [--printer-value NAME]\n"
+     "                              [--watermarks KIND] [--json]  the settings-check API of KOLTEXC.DLL:\n"
+     "                              a handle, the base, each update, then the queries; no handle exits 1",
+     ApiCheckCommand},
+    {"api driver-devmode",
+     "api driver-devmode --root DIR --printer NAME [--flags N] [--size N] [--out FILE] [--json]\n"
+     "                              the printer's default DEVMODE in its ANSI form (ExcGetDriverDevmode)",
+     ApiDriverDevmodeCommand},
+    {"api ini-name",
+     "api ini-name --root DIR --printer NAME [--size N] [--json]  the per-user settings INI's path\n"
+     "                              (ExcGetIniFileName)",
+     ApiIniNameCommand},
 };
 
 void PrintHelp() {
