@@ -40,13 +40,14 @@ void CopyNameCut(BYTE* field, const char* name, size_t bytes) {
 
 void AssembleDevmodeA(const BYTE* devmodeW, const char* printerName, BYTE* out) {
   std::memset(out, 0, KOLTEXC_DEVMODEA_SIZE);
-  auto size = static_cast<uint16_t>(winsub::LoadU16(devmodeW + kSizeAt) - kWideNameBytes);
+  int64_t size =
+      static_cast<int64_t>(winsub::LoadU16(devmodeW + kSizeAt)) - static_cast<int64_t>(kWideNameBytes);
+  if (size < 0) size = 0;
   std::memcpy(out + kAnsiSpecVersionAt, devmodeW + kSpecVersionAt, kFormNameAt - kSpecVersionAt);
-  winsub::StoreU16(out + kAnsiSpecVersionAt + (kSizeAt - kSpecVersionAt), size);
-  // The private part follows the public part unchanged; a size that would run past either block
-  // is held to what both hold.
-  int64_t rest = static_cast<int64_t>(size) + winsub::LoadU16(devmodeW + kExtraAt) -
-                 static_cast<int64_t>(kAnsiLogPixelsAt);
+  winsub::StoreU16(out + kAnsiSpecVersionAt + (kSizeAt - kSpecVersionAt), static_cast<uint16_t>(size));
+  // The private part follows the public part unchanged; sizes that would run past either block
+  // are held to what both hold.
+  int64_t rest = size + winsub::LoadU16(devmodeW + kExtraAt) - static_cast<int64_t>(kAnsiLogPixelsAt);
   const int64_t room = KOLTEXC_DEVMODEA_SIZE - static_cast<int64_t>(kAnsiLogPixelsAt);
   if (rest > room) rest = room;
   if (rest > 0) std::memcpy(out + kAnsiLogPixelsAt, devmodeW + kLogPixelsAt, static_cast<size_t>(rest));
