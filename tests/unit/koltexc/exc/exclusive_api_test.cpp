@@ -1,0 +1,42 @@
+// The exclusive handle through the exports' own functions: a failed allocation at any point of
+// the open leaves nothing behind, and the live set follows opens and frees.
+#include "exc/exclusive_api.h"
+
+#include <gtest/gtest.h>
+
+#include "exc_fixture.h"
+#include "faults.h"
+#include "winsub/spooler.h"
+
+namespace {
+
+class ExclusiveApiTest : public ExcEngineTest {};
+
+TEST_F(ExclusiveApiTest, OpenUnderFailedAllocations) {
+  OpenHandle();  // the printer "Exc0", its description image cached
+  const int live = LiveExclusiveHandleCount();
+  const std::string base = BaseWith(Line("NUP", "4IN1P2"));
+  FaultLoopResult result = FailEachAllocation(
+      [&] {
+        HKOLTEXC handle = ExcApiGetExclusive("Exc0");
+        if (!handle) {
+          EXPECT_EQ(LiveExclusiveHandleCount(), live);
+          return false;
+        }
+        EXPECT_EQ(LiveExclusiveHandleCount(), live + 1);
+        int32_t changeLength = -1;
+        int answer = ExcApiSetCommandBase(handle, base.c_str(), &changeLength);
+        // A failed allocation inside the settings core may derive other values: a change, then.
+    EXPECT_TRUE(answer >= -1 && answer <= 1) << answer;
+        ExcApiFreeExclusive(handle);
+        EXPECT_EQ(LiveExclusiveHandleCount(), live);
+        EXPECT_EQ(LiveExclusiveHandle(handle), nullptr);
+        return answer >= 0;
+      },
+      {}, {.throughEveryAllocation = true});
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.runs, 10u);
+  EXPECT_GT(result.failures, 1u);
+}
+
+}  // namespace
