@@ -49,7 +49,7 @@ const KindBase* FindKind(const KindBase (&table)[N], int32_t kind) {
 }
 
 template <size_t N>
-const KindBase* FindBase(const KindBase (&table)[N], int32_t base) {
+const KindBase* FindBase(const KindBase (&table)[N], int64_t base) {
   for (const KindBase& row : table)
     if (row.base == base) return &row;
   return nullptr;
@@ -89,7 +89,7 @@ int32_t MapPunchType(int32_t kind, int32_t type) {
 }
 
 int32_t PunchKindOfType(int32_t type, int32_t recordedKind) {
-  const KindBase* row = FindBase(kPunchKinds, type - PunchKindOffset(type));
+  const KindBase* row = FindBase(kPunchKinds, int64_t{type} - PunchKindOffset(type));
   if (!row) return recordedKind;
   if (row->kind == 1 && (recordedKind == 2 || recordedKind == 3)) return 2;
   return row->kind;
@@ -102,7 +102,7 @@ int32_t MapDuplexType(int32_t kind, int32_t type) {
 }
 
 int32_t DuplexKindOfType(int32_t type, int32_t recordedKind) {
-  const KindBase* row = FindBase(kDuplexKinds, type - DuplexOffset(type));
+  const KindBase* row = FindBase(kDuplexKinds, int64_t{type} - DuplexOffset(type));
   return row ? row->kind : recordedKind;
 }
 

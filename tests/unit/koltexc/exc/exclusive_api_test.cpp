@@ -27,7 +27,7 @@ TEST_F(ExclusiveApiTest, OpenUnderFailedAllocations) {
         int32_t changeLength = -1;
         int answer = ExcApiSetCommandBase(handle, base.c_str(), &changeLength);
         // A failed allocation inside the settings core may derive other values: a change, then.
-    EXPECT_TRUE(answer >= -1 && answer <= 1) << answer;
+        EXPECT_TRUE(answer >= -1 && answer <= 1) << answer;
         ExcApiFreeExclusive(handle);
         EXPECT_EQ(LiveExclusiveHandleCount(), live);
         EXPECT_EQ(LiveExclusiveHandle(handle), nullptr);
