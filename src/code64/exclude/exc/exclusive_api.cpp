@@ -69,7 +69,9 @@ ExclusiveHandle* FindLiveHandle(HKOLTEXC value, bool take) {
 bool WidePrinterName(const char* name, WCHAR* wide) {
   // An empty name would open the print server, not a printer.
   if (!name || !name[0]) return false;
-  return MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, name, -1, wide, kExcNameChars) > 0;
+  // A name that does not convert whole would name another printer, or none.
+  return MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED | MB_ERR_INVALID_CHARS, name, -1, wide, kExcNameChars) >
+         0;
 }
 
 void ReleaseContext(PrinterContext* context) {

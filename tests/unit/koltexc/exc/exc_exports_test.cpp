@@ -201,6 +201,14 @@ TEST_F(ExcExportsTest, PrinterNames) {
   EXPECT_EQ(path.result, 0);
   EXPECT_EQ(static_cast<size_t>(path.needed), std::strlen(path.text.c_str()) + 1);
   EXPECT_EQ(path.text.substr(0, 3), "C:\\");
+  // A lead byte without its second byte does not convert.
+  ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
+  EXPECT_EQ(exc().getExclusive((name() + "\x82").c_str()), nullptr);
+  int32_t needed = -7;
+  EXPECT_EQ(exc().getIniFileName((name() + "\x82").c_str(), 0, nullptr, &needed), -1);
+  HKOLTEXC handle = exc().getExclusive(name().c_str());
+  EXPECT_NE(handle, nullptr);
+  exc().freeExclusive(handle);
 }
 
 TEST_F(ExcExportsTest, DriverDevmode) {
