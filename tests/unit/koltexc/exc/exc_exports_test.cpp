@@ -11,6 +11,7 @@
 #include "machine_fixture.h"
 #include "test_machine.h"
 #include "winsub/codepage.h"
+#include "winsub/host.h"
 #include "winsub/machine.h"
 
 namespace {
@@ -209,6 +210,26 @@ TEST_F(ExcExportsTest, PrinterNames) {
   HKOLTEXC handle = exc().getExclusive(name().c_str());
   EXPECT_NE(handle, nullptr);
   exc().freeExclusive(handle);
+}
+
+// Under terminal services the per-user INI lies in the user's directory, else in the data folder;
+// either way needed is the path's length and its terminator.
+TEST_F(ExcExportsTest, IniNameFollowsTerminalServices) {
+  auto path = [&] {
+    Read read = TwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc().getIniFileName(name().c_str(), size, buffer, needed);
+    });
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(static_cast<size_t>(read.needed), std::strlen(read.text.c_str()) + 1);
+    return std::string(read.text.c_str());
+  };
+  const std::string dataFolder = path();
+  ASSERT_TRUE(winsub::host::InstallFile(FAKE_TSE_HELPER_PATH, test_machine::kDriverDir + u"QV71N886.dll"));
+  ASSERT_TRUE(winsub::machine::SetSetting("fake.tse.answer", "1"));
+  ASSERT_TRUE(library_.Load());  // a fresh copy of the library asks the helper anew
+  const std::string userDirectory = path();
+  EXPECT_NE(userDirectory, dataFolder);
+  EXPECT_EQ(userDirectory.substr(userDirectory.rfind('\\')), dataFolder.substr(dataFolder.rfind('\\')));
 }
 
 TEST_F(ExcExportsTest, DriverDevmode) {
