@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "exc_fixture.h"
 #include "faults.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
+#include "test_machine.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
 #include "winsub/spooler.h"
 
 namespace {
@@ -37,6 +45,23 @@ TEST_F(ExclusiveApiTest, OpenUnderFailedAllocations) {
   EXPECT_TRUE(result.succeeded);
   EXPECT_GT(result.runs, 10u);
   EXPECT_GT(result.failures, 1u);
+}
+
+// A new context takes the user code of the job-credential plug-in, at most 8 characters.
+TEST_F(ExclusiveApiTest, NewContextTakesTheUserCode) {
+  OpenHandle();
+  ASSERT_TRUE(
+      winsub::host::InstallFile(FAKE_JOB_CREDENTIALS_PATH, test_machine::kDriverDir + u"QEVJC64.DLL"));
+  auto userCode = [&] {
+    const BYTE* field = ItemValueAddress(Context(), FindItemById(Context(), kSetting_rdmUserCode));
+    return std::string(reinterpret_cast<const char*>(field),
+                       strnlen(reinterpret_cast<const char*>(field), 9));
+  };
+  for (const char* held : {"4321", "1234567890"}) {
+    ASSERT_TRUE(winsub::machine::SetSetting("fake.jc.value.1", held));
+    ASSERT_EQ(createExclusiveContext(&handle_, 0), 0);
+    EXPECT_EQ(userCode(), std::string(held).substr(0, 8));
+  }
 }
 
 }  // namespace
