@@ -126,8 +126,9 @@ int statusIdCount(int kind) { return statusIdCountAt(currentApiLevel(), kind); }
 int capsIdCount(int kind) { return capsIdCountAt(currentApiLevel(), kind); }
 
 const StatusItem* findStatusEntryAt(int level, DWORD id) {
-  return FindRow(kStatusLevelCounts[LevelRow(level)], id, StatusItemTable, static_cast<int>(kStatusBasicCount),
-                 StatusItemTable + kStatusBasicCount, static_cast<int>(kStatusExtendedCount));
+  return FindRow(kStatusLevelCounts[LevelRow(level)], id, StatusItemTable,
+                 static_cast<int>(kStatusBasicCount), StatusItemTable + kStatusBasicCount,
+                 static_cast<int>(kStatusExtendedCount));
 }
 
 const CapsRow* findCapsEntryAt(int level, DWORD id) {

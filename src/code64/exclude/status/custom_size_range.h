@@ -18,3 +18,8 @@ CustomSizeCapabilities CustomSizeCapabilitiesAt(int level);
 // 1 when width and length are non-zero and lie, inclusive and signed, between the minimum and
 // maximum pairs as the capabilities of the level lay them out; else 0.
 int IsSizeWithinPairs(int level, LONG width, LONG length, const BYTE* minimum, const BYTE* maximum);
+
+struct PrinterContext;
+// The custom size in 0.1 mm against the model's range as the capabilities of the current API
+// level give it.
+int isCustomSizeInRange(PrinterContext* context, LONG width, LONG length);

@@ -1,0 +1,115 @@
+// Front cover (12) and mark sheet (13): a sheet inserted from a tray, with its function switch.
+#include <cstring>
+
+#include "foundation/alloc.h"
+#include "foundation/context_image.h"
+#include "settings/item_store.h"
+#include "settings/value_checks.h"
+#include "status/item_fields.h"
+#include "status/item_handlers.h"
+#include "status/pending_api_support.h"
+#include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
+
+namespace {
+
+constexpr int kSelectableTests = 3;
+constexpr DWORD kCoverTypeBothSides = 3;
+
+struct SheetInsert {
+  DWORD id;
+  WORD type;
+  WORD tray;
+  WORD functionSwitch;
+};
+
+const SheetInsert SheetInserts[] = {
+    {12, kSetting_rdmCoverType, kSetting_rdmCoverInputTray, kSetting_rdmFuncSelectCover},
+    {13, kSetting_rdmMarkPaperType, kSetting_rdmMPInputTray, kSetting_rdmFuncSelectMark},
+};
+
+const SheetInsert* FindSheetInsert(DWORD id) {
+  for (const SheetInsert& insert : SheetInserts) {
+    if (insert.id == id) return &insert;
+  }
+  return nullptr;
+}
+
+bool TypeSelectable(PrinterContext* context, WORD setting, DWORD type) {
+  DWORD code = findOptionCodeByValue(context, setting, type);
+  return code != 0 && IsSettingSelectable(context, setting, code, kSelectableTests);
+}
+
+// The cover type must survive the tray it comes from: tested with the tray set, on a copy
+// of the DEVMODE that goes back whatever the answer.
+bool CoverTypeFitsTray(PrinterContext* context, DWORD type, DWORD tray) {
+  BYTE* devmode = GetContextDevmode(context);
+  auto* copy = devmode ? static_cast<BYTE*>(AllocMem(DevmodeSize())) : nullptr;
+  if (!copy) return false;
+  std::memcpy(copy, devmode, DevmodeSize());
+  SetItemValue(context, kSetting_rdmCoverInputTray, tray);
+  bool fits = true;
+  if (type == kCoverTypeBothSides &&
+      CheckOptionValueById(FindItemById(context, kSetting_rdmCoverType), kSetting_rdmCoverType,
+                           kCoverTypeBothSides, context) == kCheckHidden)
+    fits = false;
+  INT_PTR duplexType = GetItemValue(context, kSetting_rdmDuplexType);
+  if (fits && GetItemValue(context, kSetting_rdmFuncSelectDuplex) != 0 && duplexType >= 17 &&
+      duplexType <= 19 && !TypeSelectable(context, kSetting_rdmCoverType, type))
+    fits = false;
+  std::memcpy(GetContextDevmode(context), copy, DevmodeSize());
+  FreeMem(copy);
+  return fits;
+}
+
+int SetSheetInsert(PrinterContext* context, const SheetInsert* insert, const BYTE* data) {
+  DWORD on = ItemU32(data, kFunctionSwitchAt);
+  if (on == 0) {
+    SetItemValue(context, insert->functionSwitch, 0);
+    return 1;
+  }
+  DWORD type = ItemU32(data, 4);
+  DWORD tray = ItemU32(data, 8);
+  if (!IsValueAccepted(context, insert->type, type) || !IsValueAccepted(context, insert->tray, tray))
+    return -1;
+  if (insert->id == 12 ? !CoverTypeFitsTray(context, type, tray)
+                       : !TypeSelectable(context, insert->type, type))
+    return -1;
+  SetItemValue(context, insert->type, type);
+  SetItemValue(context, insert->tray, tray);
+  SetItemValue(context, insert->functionSwitch, on);
+  return 1;
+}
+
+}  // namespace
+
+int SetFrontCoverItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  const SheetInsert* insert = FindSheetInsert(id);
+  return insert ? SetSheetInsert(context, insert, data) : -1;
+}
+
+int SetMarkSheetItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  const SheetInsert* insert = FindSheetInsert(id);
+  return insert ? SetSheetInsert(context, insert, data) : -1;
+}
+
+int VerifySheetInsertItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  const SheetInsert* insert = FindSheetInsert(id);
+  if (!insert) return -1;
+  if (ItemU32(data, kFunctionSwitchAt) == 0) return 1;
+  if (GetItemValue(context, insert->functionSwitch) == 0) return -1;
+  return static_cast<DWORD>(GetItemValue(context, insert->type)) == ItemU32(data, 4) &&
+                 static_cast<DWORD>(GetItemValue(context, insert->tray)) == ItemU32(data, 8)
+             ? 1
+             : -1;
+}
+
+int GetSheetInsertItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
+  const SheetInsert* insert = FindSheetInsert(id);
+  if (!insert) return -1;
+  if (!out) return kSimpleItemBytes;
+  PutItemU32(out, 4, static_cast<DWORD>(GetItemValue(context, insert->type)));
+  PutItemU32(out, 8, static_cast<DWORD>(GetItemValue(context, insert->tray)));
+  PutItemU32(out, kFunctionSwitchAt, static_cast<DWORD>(GetItemValue(context, insert->functionSwitch)));
+  return kSimpleItemBytes;
+}

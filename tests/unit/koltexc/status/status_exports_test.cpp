@@ -1,0 +1,142 @@
+// Status items through the exports, as an application sets and reads them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "api_library.h"
+#include "kolt/koltdrv_items.h"
+#include "machine_fixture.h"
+
+namespace {
+
+class StatusExportsTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    ApiPrinterSetup setup;
+    setup.dllHostPath = KOLTEXC_PATH;
+    setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
+    setup.modelFileName = u"KOLTFEND.RPD";
+    setup.modelIni = "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
+    ASSERT_TRUE(library_.Install(setup));
+    ASSERT_TRUE(library_.Load());
+    handle_ = api().enable(library_.printerName().c_str());
+    ASSERT_NE(handle_, 0u);
+    Level(20);
+  }
+  void TearDown() override {
+    if (handle_) api().disable(handle_);
+    library_.Unload();
+    MachineTest::TearDown();
+  }
+  const ApiExports& api() { return library_.api(); }
+  void Level(int level) {
+    DrvInitRecord record = {0, level};
+    ASSERT_EQ(api().init(handle_, &record), 1);
+  }
+  uint32_t Copies() {
+    KoltDrvSimpleItem item = {};
+    EXPECT_EQ(api().getStatus(handle_, 9, &item, 1), 32);
+    return item.value;
+  }
+  int32_t SetCopies(uint32_t copies, BYTE* changed = nullptr, uint32_t version = 1, int32_t mode = 0) {
+    KoltDrvSimpleItem item = {};
+    item.version = version;
+    item.value = copies;
+    return api().setStatus(handle_, 9, &item, changed, mode);
+  }
+
+  ApiLibrary library_;
+  uint32_t handle_ = 0;
+};
+
+TEST_F(StatusExportsTest, CopiesRoundTripAndReportThemselves) {
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(SetCopies(3, changed), 0);
+  EXPECT_EQ(Copies(), 3u);
+  EXPECT_EQ(changed[1] & 0x80, 0x80);  // item 9
+  EXPECT_EQ(api().getLastError(handle_), 0);
+}
+
+TEST_F(StatusExportsTest, BadInputLeavesTheSettingsAlone) {
+  ASSERT_EQ(SetCopies(4), 0);
+  Level(10);
+  KoltDrvSimpleItem item = {};
+  item.version = 1;
+  item.value = 2;
+  struct Case {
+    uint32_t handle;
+    uint32_t id;
+    void* data;
+    int32_t result;
+    int32_t lastError;  // -2: not looked at
+  };
+  const Case cases[] = {
+      {0, 9, &item, -1, -2},         {0xDEAD, 9, &item, -1, -2},
+      {handle_, 37, &item, -1, 2},                                   // disabled, never in the map
+      {handle_, 44, &item, -1, 2},   {handle_, 100, &item, -1, 2},   // between the runs
+      {handle_, 60, &item, -1, 100},                                 // in the map, above level 10's counts
+      {handle_, 9, nullptr, -1, 5},  {handle_, 36, &item, -1, 100},  // a row without handlers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(api().setStatus(c.handle, c.id, c.data, nullptr, 0), c.result);
+    if (c.lastError != -2) {
+      EXPECT_EQ(api().getLastError(handle_), c.lastError);
+    }
+  }
+  // A get of item 36 fails and leaves the last error as it was.
+  ASSERT_EQ(SetCopies(4), 0);
+  EXPECT_EQ(api().getStatus(handle_, 36, &item, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 100);
+  EXPECT_EQ(Copies(), 4u);
+}
+
+TEST_F(StatusExportsTest, RefusedValueRollsBackWithCodeSeven) {
+  ASSERT_EQ(SetCopies(5), 0);
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(SetCopies(100000, changed), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  for (BYTE b : changed) EXPECT_EQ(b, 0);
+  EXPECT_EQ(Copies(), 5u);
+}
+
+TEST_F(StatusExportsTest, NewerStructureWithModeTwoChangesNothing) {
+  ASSERT_EQ(SetCopies(2), 0);
+  EXPECT_EQ(SetCopies(7, nullptr, 3, 2), 1);
+  EXPECT_EQ(Copies(), 2u);
+  // Any other mode applies it as the item's own version and answers that version.
+  EXPECT_EQ(SetCopies(7, nullptr, 3, 0), 1);
+  EXPECT_EQ(Copies(), 7u);
+}
+
+TEST_F(StatusExportsTest, GetVersions) {
+  KoltDrvPaperSize paper = {};
+  EXPECT_EQ(api().getStatus(handle_, 7, &paper, 3), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+  KoltDrvSimpleItem copies = {};
+  EXPECT_EQ(api().getStatus(handle_, 9, nullptr, 1), 32);
+  EXPECT_EQ(api().getStatus(handle_, 9, &copies, 0), 32);
+  EXPECT_EQ(copies.version, 1u);
+}
+
+TEST_F(StatusExportsTest, NoCodeIsStoredAtLevelEight) {
+  Level(8);
+  EXPECT_EQ(SetCopies(100000), -1);
+  EXPECT_EQ(api().getLastError(handle_), -1);
+}
+
+// Below level 6 the bitmap is 32 bytes: nothing past it is written.
+TEST_F(StatusExportsTest, SmallBitmapAtLevelFive) {
+  Level(5);
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(SetCopies(6, changed), 0);
+  EXPECT_EQ(changed[1] & 0x80, 0x80);
+  for (int i = 32; i < 64; ++i) EXPECT_EQ(changed[i], 0xAA) << i;
+}
+
+}  // namespace
