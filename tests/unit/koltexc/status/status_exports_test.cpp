@@ -140,3 +140,68 @@ TEST_F(StatusExportsTest, SmallBitmapAtLevelFive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, PaperSizeVersions) {
+  KoltDrvPaperSize paper = {};
+  ASSERT_EQ(api().getStatus(handle_, 7, &paper, 1), 32);
+  EXPECT_EQ(paper.version, 1u);
+  EXPECT_EQ(paper.paper, 9u);  // A4, the model's default
+  paper = {};
+  paper.version = 3;
+  paper.paper = 8;
+  // A newer structure with mode 2 answers the item's version and changes nothing.
+  EXPECT_EQ(api().setStatus(handle_, 7, &paper, nullptr, 2), 2);
+  KoltDrvPaperSize now = {};
+  ASSERT_EQ(api().getStatus(handle_, 7, &now, 2), 32);
+  EXPECT_EQ(now.paper, 9u);
+  EXPECT_EQ(now.version, 2u);
+  // With mode 0 it is applied as version 2.
+  BYTE changed[64] = {};
+  EXPECT_EQ(api().setStatus(handle_, 7, &paper, changed, 0), 2);
+  ASSERT_EQ(api().getStatus(handle_, 7, &now, 1), 32);
+  EXPECT_EQ(now.paper, 8u);
+  EXPECT_EQ(changed[0] & 0x02, 0x02);  // item 7
+  // Version 2 needs level 12.
+  Level(11);
+  EXPECT_EQ(api().getStatus(handle_, 7, &now, 2), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+}
+
+TEST_F(StatusExportsTest, PreSetChecksRefuseBeforeTheHandler) {
+  KoltDrvSimpleItem item = {};
+  item.version = 1;
+  item.value = 1;
+  Level(14);
+  EXPECT_EQ(api().setStatus(handle_, 70, &item, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 2);
+  // The CMYK planes have no control on any sheet of this model.
+  Level(20);
+  EXPECT_EQ(api().setStatus(handle_, 35, &item, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 2);
+}
+
+// The sample model offers the duplex switch; a type it does not know is refused and nothing
+// stays switched on.
+TEST_F(StatusExportsTest, DuplexSwitchAndRefusedType) {
+  KoltDrvDuplex duplex = {};
+  duplex.version = 1;
+  duplex.duplexType = 9999;
+  duplex.functionSwitch = 1;
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(api().setStatus(handle_, 15, &duplex, changed, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  for (BYTE b : changed) EXPECT_EQ(b, 0);
+  KoltDrvDuplex now = {};
+  ASSERT_EQ(api().getStatus(handle_, 15, &now, 1), 32);
+  EXPECT_EQ(now.functionSwitch, 0u);
+  // Switch 0 switches off whatever the other fields hold.
+  duplex.functionSwitch = 0;
+  EXPECT_EQ(api().setStatus(handle_, 15, &duplex, nullptr, 0), 0);
+  ASSERT_EQ(api().getStatus(handle_, 15, &now, 1), 32);
+  EXPECT_EQ(now.functionSwitch, 0u);
+}
+
+}  // namespace
