@@ -24,11 +24,6 @@ int GetPaperRotationItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetResolutionItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetResolutionItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int GetTrayInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetJobTypeItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyJobTypeItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetJobTypeItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetUserIdItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int GetUserIdItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetPresetItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyPresetItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetPresetItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

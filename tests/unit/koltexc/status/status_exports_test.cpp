@@ -205,3 +205,29 @@ TEST_F(StatusExportsTest, DuplexSwitchAndRefusedType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, UserIdThroughItem26) {
+  KoltDrvJobTypeV1 job = {};
+  job.version = 1;
+  std::memcpy(job.userId, "abc123", 6);
+  ASSERT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), 0) << api().getLastError(handle_);
+  KoltDrvJobTypeV1 now;
+  std::memset(&now, 0xAA, sizeof now);
+  ASSERT_EQ(api().getStatus(handle_, 26, &now, 1), 392);
+  EXPECT_STREQ(now.userId, "abc123");
+  EXPECT_EQ(now.flags, 1u);
+  // A field without a terminator is read within its width: nine letters do not fit the
+  // setting's eight, and a hyphen is no letter or digit.
+  std::memset(job.userId, 'x', sizeof job.userId);
+  std::memcpy(job.jobPassword4, "1234", 5);
+  ASSERT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), 0);
+  ASSERT_EQ(api().getStatus(handle_, 26, &now, 1), 392);
+  EXPECT_EQ(now.flags, 0u);
+  std::memcpy(job.userId, "ab-c\0", 5);
+  EXPECT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+}
+
+}  // namespace
