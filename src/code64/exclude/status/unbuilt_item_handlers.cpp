@@ -13,8 +13,6 @@ int Unbuilt(PrinterContext* context) {
 
 }  // namespace
 
-int SetSettingsFileItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int GetSettingsFileItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetOutputPaperItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyOutputPaperItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetOutputPaperItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

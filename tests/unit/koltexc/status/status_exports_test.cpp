@@ -231,3 +231,23 @@ TEST_F(StatusExportsTest, UserIdThroughItem26) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, SettingsFilePathsThatNameNoFile) {
+  KoltDrvSettingsFile file = {};
+  file.version = 1;
+  const char* paths[] = {"relative\\file.rst", "C:\\missing\\file.rst", ""};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    std::memset(file.path, 0, sizeof file.path);
+    std::memcpy(file.path, path, std::strlen(path));
+    EXPECT_EQ(api().setStatus(handle_, 1, &file, nullptr, 0), -1);
+    EXPECT_EQ(api().getLastError(handle_), 10);
+    EXPECT_EQ(api().getStatus(handle_, 1, &file, 1), -1);
+    EXPECT_EQ(api().getLastError(handle_), 10);
+  }
+  EXPECT_EQ(api().getStatus(handle_, 1, nullptr, 1), 824);
+}
+
+}  // namespace
