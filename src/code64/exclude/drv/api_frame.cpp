@@ -247,6 +247,10 @@ int setApiLastError(DWORD handle, int code) {
 }
 
 int openHandlePrinter(PrinterContext* context, HANDLE* printer) {
+  return openHandlePrinterWithAccess(context, printer, 0);
+}
+
+int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD access) {
   if (printer) *printer = nullptr;
   if (!context || !context->workArea || !printer) return 0;
   ContextWorkArea* area = context->workArea;
@@ -255,7 +259,8 @@ int openHandlePrinter(PrinterContext* context, HANDLE* printer) {
   if (IsVistaOrLater() && name[0] == u'\\' && name[1] == u'\\' && area->csrPrinterName[0])
     name = area->csrPrinterName;
   HANDLE opened = nullptr;
-  if (!OpenPrinterW(name, &opened, nullptr) || !opened) return 0;
+  PRINTER_DEFAULTSW defaults = {nullptr, nullptr, access};
+  if (!OpenPrinterW(name, &opened, access ? &defaults : nullptr) || !opened) return 0;
   context->printerHandle = opened;
   context->secondPrinterHandle = opened;
   *printer = opened;

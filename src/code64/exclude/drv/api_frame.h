@@ -100,6 +100,8 @@ int setApiLastError(DWORD handle, int code);
 // Opens the printer of an API context again and stores the handle in both of its printer
 // slots; 0 when there is no work area, no name or the open fails. The caller closes it.
 int openHandlePrinter(PrinterContext* context, HANDLE* printer);
+// The same with the access rights asked for (a status-item set asks for all access first).
+int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD access);
 
 // ---- Steps of the exports, for tests and the other parts -----------------------------------
 

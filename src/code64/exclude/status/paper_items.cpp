@@ -1,4 +1,4 @@
-// Paper size (7) and scaling (11).
+// Paper size (7), output paper size (8) and scaling (11).
 #include <utility>
 
 #include "drv/api_frame.h"
@@ -8,7 +8,9 @@
 #include "settings/devmode_fields.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
+#include "settings/paper_geometry.h"
 #include "settings/setting_locks.h"
+#include "settings/value_checks.h"
 #include "status/custom_size_range.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
@@ -178,6 +180,122 @@ int GetPaperSizeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version
   PutItemU32(out, 8, static_cast<DWORD>(width));
   PutItemU32(out, 12, static_cast<DWORD>(length));
   PutItemU32(out, 16, orientation);
+  return kSimpleItemBytes;
+}
+
+// ---- Output paper size -----------------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kSameAsInput = 1024;
+constexpr DWORD kCustomOutput = 448;
+
+bool PlainlyValid(PrinterContext* context, WORD setting, DWORD value) {
+  return CheckOptionValueById(FindItemById(context, setting), setting, value, context) == kCheckValid;
+}
+
+void PutSize(BYTE* out, LONG width, LONG length) {
+  PutItemU32(out, 8, static_cast<DWORD>(width));
+  PutItemU32(out, 12, static_cast<DWORD>(length));
+}
+
+LONG SettingInDisplay(PrinterContext* context, WORD setting) {
+  return InchToDisplay(context, static_cast<LONG>(GetItemValue(context, setting)));
+}
+
+// The size an output paper reports: the input paper's for "same as input", the custom output
+// size, or the description's size of the paper (turned in landscape), in display units.
+void ReportOutputSize(PrinterContext* context, DWORD paper, DWORD version, BYTE* out) {
+  DWORD input = Setting(context, kSetting_dmPaperSize);
+  bool shortOver = GetItemValue(context, kSetting_rdmFuncSelectFreeShortOver) != 0;
+  if (paper == kSameAsInput) {
+    if (shortOver && input == kCustomPaper)
+      PutSize(out, SettingInDisplay(context, kSetting_rdmPaperFreeSizeWidth),
+              SettingInDisplay(context, kSetting_rdmPaperFreeSizeLength));
+    else if (shortOver && IsStoredSize(input))
+      PutSize(out, SettingInDisplay(context, kSetting_wdmFreeSizeWidth),
+              SettingInDisplay(context, kSetting_wdmFreeSizeLength));
+    else
+      PutSize(out, TenthMmToDisplay(context, static_cast<LONG>(GetItemValue(context, kSetting_dmPaperWidth))),
+              TenthMmToDisplay(context, static_cast<LONG>(GetItemValue(context, kSetting_dmPaperLength))));
+    return;
+  }
+  if (paper == kCustomOutput) {
+    PutSize(out, SettingInDisplay(context, kSetting_rdmPrintFreeSizeWidth),
+            SettingInDisplay(context, kSetting_rdmPrintFreeSizeLength));
+    if (version >= 3) PutItemU32(out, 16, Setting(context, kSetting_rdmPrintFreeSizeOrient));
+    return;
+  }
+  if (IsStoredSize(paper)) {
+    PutSize(out, SettingInDisplay(context, kSetting_wdmFreeSizeWidth),
+            SettingInDisplay(context, kSetting_wdmFreeSizeLength));
+    if (version >= 3) PutItemU32(out, 16, Setting(context, kSetting_wdmSrcFreeSizeOrient));
+    return;
+  }
+  PaperSizePair size = {};
+  GetPaperDimensions(context, &size, kSetting_rdmOutPaperSize);
+  PutSize(out, TenthMmToDisplay(context, size.width), TenthMmToDisplay(context, size.length));
+}
+
+}  // namespace
+
+int SetOutputPaperItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  DWORD version = EffectiveVersion(id, ItemU32(data, 0));
+  if (!UsableVersionRow(id, version)) return -1;
+  DWORD paper = ItemU32(data, 4);
+  if (!IsValueAccepted(context, kSetting_rdmOutPaperSize, paper)) return -1;
+  if (paper != kSameAsInput && !PlainlyValid(context, kSetting_rdmOutPaperSize, paper)) return -1;
+  bool custom = paper == kCustomOutput;
+  auto width = static_cast<DWORD>(DisplayToInch(context, static_cast<LONG>(ItemU32(data, 8))));
+  auto length = static_cast<DWORD>(DisplayToInch(context, static_cast<LONG>(ItemU32(data, 12))));
+  DWORD orientation = ItemU32(data, 16);
+  if (custom && (version < 2 || !PlainlyValid(context, kSetting_rdmPrintFreeSizeWidth, width) ||
+                 !PlainlyValid(context, kSetting_rdmPrintFreeSizeLength, length) ||
+                 (version >= 3 && !IsValueAccepted(context, kSetting_rdmPrintFreeSizeOrient, orientation))))
+    return -1;
+  INT_PTR oldPaper = GetItemValue(context, kSetting_rdmOutPaperSize);
+  INT_PTR oldWidth = GetItemValue(context, kSetting_rdmPrintFreeSizeWidth);
+  INT_PTR oldLength = GetItemValue(context, kSetting_rdmPrintFreeSizeLength);
+  SetItemValue(context, kSetting_rdmOutPaperSize, paper);
+  if (custom) {
+    SetItemValue(context, kSetting_rdmPrintFreeSizeWidth, width);
+    SetItemValue(context, kSetting_rdmPrintFreeSizeLength, length);
+    if (paperCondition883(context)) {
+      SetItemValue(context, kSetting_rdmOutPaperSize, oldPaper);
+      SetItemValue(context, kSetting_rdmPrintFreeSizeWidth, oldWidth);
+      SetItemValue(context, kSetting_rdmPrintFreeSizeLength, oldLength);
+      setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_CONFLICT);
+      return -1;
+    }
+    if (version >= 3) SetItemValue(context, kSetting_rdmPrintFreeSizeOrient, orientation);
+  }
+  syncByKind(context, kPaperAndScale);
+  return 1;
+}
+
+int VerifyOutputPaperItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  DWORD paper = ItemU32(data, 4);
+  if (Setting(context, kSetting_rdmOutPaperSize) != paper) return -1;
+  DWORD version = EffectiveVersion(id, ItemU32(data, 0));
+  if (paper != kCustomOutput || version < 2) return 1;
+  if (SettingInDisplay(context, kSetting_rdmPrintFreeSizeWidth) != static_cast<LONG>(ItemU32(data, 8)) ||
+      SettingInDisplay(context, kSetting_rdmPrintFreeSizeLength) != static_cast<LONG>(ItemU32(data, 12)))
+    return -1;
+  return version < 3 || Setting(context, kSetting_rdmPrintFreeSizeOrient) == ItemU32(data, 16) ? 1 : -1;
+}
+
+int GetOutputPaperItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) {
+  DWORD effective = EffectiveVersion(id, version);
+  DWORD paper = Setting(context, kSetting_rdmOutPaperSize);
+  // A custom output size cannot be told in version 1.
+  if (!UsableVersionRow(id, version) || (paper == kCustomOutput && effective == 1)) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_VERSION);
+    return -1;
+  }
+  if (!out) return kSimpleItemBytes;
+  PutItemU32(out, 4, paper);
+  PutItemU32(out, 16, 0);
+  if (effective >= 2) ReportOutputSize(context, paper, effective, out);
   return kSimpleItemBytes;
 }
 

@@ -78,7 +78,8 @@ int32_t SetStatusItem(DWORD handle, DWORD id, void* item, void* changedBuffer, i
     return -1;
   }
   CallPrinter printer;
-  if (!openHandlePrinter(context, &printer.handle)) {
+  if (!openHandlePrinterWithAccess(context, &printer.handle, PRINTER_ALL_ACCESS) &&
+      !openHandlePrinter(context, &printer.handle)) {
     setApiLastError(handle, KOLTDRV_ERROR_INTERNAL);
     return -1;
   }

@@ -13,9 +13,6 @@ int Unbuilt(PrinterContext* context) {
 
 }  // namespace
 
-int SetOutputPaperItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyOutputPaperItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetOutputPaperItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetPaperRotationItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyPaperRotationItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetPaperRotationItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

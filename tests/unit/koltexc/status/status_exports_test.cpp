@@ -251,3 +251,25 @@ TEST_F(StatusExportsTest, SettingsFilePathsThatNameNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, OutputPaperRoundTrip) {
+  KoltDrvOutputPaperSize paper = {};
+  paper.version = 1;
+  paper.paper = 8;  // A3
+  ASSERT_EQ(api().setStatus(handle_, 8, &paper, nullptr, 0), 0) << api().getLastError(handle_);
+  KoltDrvOutputPaperSize now = {};
+  ASSERT_EQ(api().getStatus(handle_, 8, &now, 2), 32);
+  EXPECT_EQ(now.version, 2u);
+  EXPECT_EQ(now.paper, 8u);
+  // The description's size of A3, in the display units of a metric user.
+  EXPECT_EQ(now.width, 2970);
+  EXPECT_EQ(now.length, 4200);
+  // Version 3 needs level 12.
+  Level(11);
+  EXPECT_EQ(api().getStatus(handle_, 8, &now, 3), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+}
+
+}  // namespace
