@@ -113,3 +113,27 @@ int GetSheetInsertItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
   PutItemU32(out, kFunctionSwitchAt, static_cast<DWORD>(GetItemValue(context, insert->functionSwitch)));
   return kSimpleItemBytes;
 }
+
+// ---- Cover media types -----------------------------------------------------------------------
+
+namespace {
+
+const WORD CoverMediaSettings[] = {kSetting_rdmCoverMediaType, kSetting_rdmBackCoverMediaType,
+                                   kSetting_rdmMPInputMediaType, kSetting_rdmChapterMediaType,
+                                   kSetting_rdmReverseCoverMediaType};
+
+}  // namespace
+
+// One media type for every inserted sheet.
+int SetCoverMediaItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD media = ItemU32(data, 4);
+  if (!IsValueAccepted(context, kSetting_rdmCoverMediaType, media)) return -1;
+  for (WORD setting : CoverMediaSettings) SetItemValue(context, setting, media);
+  return 1;
+}
+
+int GetCoverMediaItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  PutItemU32(out, 4, static_cast<DWORD>(GetItemValue(context, kSetting_rdmMPInputMediaType)));
+  return kSimpleItemBytes;
+}

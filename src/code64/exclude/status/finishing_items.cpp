@@ -11,6 +11,7 @@
 #include "status/item_handlers.h"
 #include "status/nup_layouts.h"
 #include "status/pending_api_support.h"
+#include "status/status_dispatch.h"
 #include "status/struct_versions.h"
 #include "status/switched_value.h"
 #include "tables/setting_ids.h"
@@ -177,5 +178,329 @@ int GetFinishingTypeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
   if (!out) return kSimpleItemBytes;
   PutItemU32(out, 4, static_cast<DWORD>(GetItemValue(context, setting)));
   PutItemU32(out, kFunctionSwitchAt, static_cast<DWORD>(GetItemValue(context, key)));
+  return kSimpleItemBytes;
+}
+
+// ---- Shift margin, sort ------------------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kSeparationCapability = 76;
+
+DWORD Value(PrinterContext* context, WORD setting) {
+  return static_cast<DWORD>(GetItemValue(context, setting));
+}
+
+DWORD FromTenths(DWORD value) { return ConvertFromDisplayUnits(kTenthMm, value, kInchBase); }
+DWORD ToTenths(DWORD value) { return ConvertToDisplayUnits(kTenthMm, value, kInchBase); }
+
+}  // namespace
+
+// A set always switches the margin function on; the switch field is for the verify step.
+int SetShiftMarginItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD direction = ItemU32(data, 4);
+  DWORD x = FromTenths(ItemU32(data, 8));
+  DWORD y = FromTenths(ItemU32(data, 12));
+  if (!IsValueAccepted(context, kSetting_rdmShiftDir, direction) ||
+      !IsValueAccepted(context, kSetting_rdmShiftMarginX, x) ||
+      !IsValueAccepted(context, kSetting_rdmShiftMarginY, y))
+    return -1;
+  SetItemValue(context, kSetting_rdmShiftDir, direction);
+  SetItemValue(context, kSetting_rdmShiftMarginX, x);
+  SetItemValue(context, kSetting_rdmShiftMarginY, y);
+  SetItemValue(context, kSetting_rdmFuncSelectMargin, 1);
+  return 1;
+}
+
+int GetShiftMarginItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  bool on = GetItemValue(context, kSetting_rdmFuncSelectMargin) != 0;
+  PutItemU32(out, 4, Value(context, kSetting_rdmShiftDir));
+  PutItemU32(out, 8, on ? ToTenths(Value(context, kSetting_rdmShiftMarginX)) : 0);
+  PutItemU32(out, 12, on ? ToTenths(Value(context, kSetting_rdmShiftMarginY)) : 0);
+  return kSimpleItemBytes;
+}
+
+int SetSortItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  DWORD version = EffectiveVersion(id, ItemU32(data, 0));
+  if (!UsableVersionRow(id, version)) return -1;
+  DWORD on = ItemU32(data, kFunctionSwitchAt);
+  if (on == 0) {
+    SetItemValue(context, kSetting_rdmFuncSelectSort, 0);
+    return 1;
+  }
+  DWORD type = ItemU32(data, 4);
+  DWORD sheet = ItemU32(data, 8);
+  DWORD cycle = ItemU32(data, 12);
+  bool separation = version >= 2 && IsCapabilityAvailable(context, kSeparationCapability);
+  if (!IsValueAccepted(context, kSetting_rdmSortType, type)) return -1;
+  if (separation && (!IsValueAccepted(context, kSetting_rdmExtOutput2SeparationSheet, sheet) ||
+                     (sheet == 1 && !IsValueAccepted(context, kSetting_rdmSeparationSheetCycle, cycle))))
+    return -1;
+  SetItemValue(context, kSetting_rdmSortType, type);
+  if (separation) {
+    SetItemValue(context, kSetting_rdmExtOutput2SeparationSheet, sheet);
+    if (sheet == 1) SetItemValue(context, kSetting_rdmSeparationSheetCycle, cycle);
+  }
+  SetItemValue(context, kSetting_rdmFuncSelectSort, on);
+  return 1;
+}
+
+int VerifySortItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  if (ItemU32(data, kFunctionSwitchAt) == 0) return 1;
+  if (GetItemValue(context, kSetting_rdmFuncSelectSort) == 0) return -1;
+  if (EffectiveVersion(id, ItemU32(data, 0)) < 2 || !IsCapabilityAvailable(context, kSeparationCapability))
+    return 1;
+  return Value(context, kSetting_rdmExtOutput2SeparationSheet) == ItemU32(data, 8) ? 1 : -1;
+}
+
+int GetSortItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) {
+  if (!UsableVersionRow(id, version)) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_VERSION);
+    return -1;
+  }
+  if (!out) return kSimpleItemBytes;
+  PutItemU32(out, 4, Value(context, kSetting_rdmSortType));
+  if (EffectiveVersion(id, version) >= 2) {
+    bool separation = IsCapabilityAvailable(context, kSeparationCapability) != 0;
+    PutItemU32(out, 8, separation ? Value(context, kSetting_rdmExtOutput2SeparationSheet) : 0);
+    PutItemU32(out, 12, separation ? Value(context, kSetting_rdmSeparationSheetCycle) : 0);
+  }
+  PutItemU32(out, kFunctionSwitchAt, Value(context, kSetting_rdmFuncSelectSort));
+  return kSimpleItemBytes;
+}
+
+// ---- Manual-tray orientation, index rotation ---------------------------------------------------
+
+int SetManualTrayItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD on = ItemU32(data, 4);
+  if (on == 0) {
+    SetItemValue(context, kSetting_rdmExtOutput2OrientationManualTray, 0);
+    return 1;
+  }
+  DWORD orientation = ItemU32(data, 8);
+  if (!IsValueAccepted(context, kSetting_rdmExtOutput2OrientationManualTray, on) ||
+      !IsValueAccepted(context, kSetting_rdmOrientationManualTray, orientation))
+    return -1;
+  SetItemValue(context, kSetting_rdmExtOutput2OrientationManualTray, on);
+  SetItemValue(context, kSetting_rdmOrientationManualTray, orientation);
+  return 1;
+}
+
+int VerifyManualTrayItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD on = ItemU32(data, 4);
+  if (Value(context, kSetting_rdmExtOutput2OrientationManualTray) != on) return -1;
+  return on == 0 || Value(context, kSetting_rdmOrientationManualTray) == ItemU32(data, 8) ? 1 : -1;
+}
+
+int GetManualTrayItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  PutItemU32(out, 4, Value(context, kSetting_rdmExtOutput2OrientationManualTray));
+  PutItemU32(out, 8, Value(context, kSetting_rdmOrientationManualTray));
+  return kSimpleItemBytes;
+}
+
+namespace {
+
+constexpr DWORD kIndexMedia = 272;
+
+// Index modes 0, 1 and 2 as {rotation, shift print}.
+bool IndexPair(DWORD mode, DWORD* rotation, DWORD* shift) {
+  if (mode > 2) return false;
+  *rotation = mode >= 1 ? 1 : 0;
+  *shift = mode == 2 ? 1 : 0;
+  return true;
+}
+
+}  // namespace
+
+int SetIndexRotationItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD rotation = 0, shift = 0;
+  if (!IndexPair(ItemU32(data, 4), &rotation, &shift)) return -1;
+  if (Value(context, kSetting_rdmMediaType) != kIndexMedia) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_CONFLICT);
+    return -1;
+  }
+  SetItemValue(context, kSetting_rdmExtOutputIndexRotation, rotation);
+  SetItemValue(context, kSetting_rdmExtOutputShiftPrint, shift);
+  return 1;
+}
+
+int VerifyIndexRotationItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD rotation = 0, shift = 0;
+  if (!IndexPair(ItemU32(data, 4), &rotation, &shift)) return 1;
+  return (Value(context, kSetting_rdmExtOutputIndexRotation) != 0) == (rotation != 0) &&
+                 (Value(context, kSetting_rdmExtOutputShiftPrint) != 0) == (shift != 0)
+             ? 1
+             : -1;
+}
+
+int GetIndexRotationItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  bool rotation = Value(context, kSetting_rdmExtOutputIndexRotation) != 0;
+  bool shift = Value(context, kSetting_rdmExtOutputShiftPrint) != 0;
+  PutItemU32(out, 4, rotation && shift ? 2 : rotation ? 1 : 0);
+  return kSimpleItemBytes;
+}
+
+// ---- Edge corner, crops, creep margins: margin functions ---------------------------------------
+
+int SetEdgeCornerItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  if (!MarginRuleHolds(context)) return -1;
+  DWORD on = ItemU32(data, kFunctionSwitchAt);
+  if (on == 0) {
+    SetItemValue(context, kSetting_rdmFunc2SelectEdgeCorner, 0);
+    return 1;
+  }
+  DWORD corner = ItemU32(data, 4);
+  if (!IsValueAccepted(context, kSetting_rdmCornerPosi, corner)) return -1;
+  SetItemValue(context, kSetting_rdmFuncSelectMargin, 1);
+  SetItemValue(context, kSetting_rdmFunc2SelectEdgeCorner, on);
+  SetItemValue(context, kSetting_rdmCornerPosi, corner);
+  return 1;
+}
+
+int VerifyEdgeCornerItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  if (ItemU32(data, kFunctionSwitchAt) == 0) return 1;
+  return Value(context, kSetting_rdmFunc2SelectEdgeCorner) != 0 &&
+                 Value(context, kSetting_rdmCornerPosi) == ItemU32(data, 4)
+             ? 1
+             : -1;
+}
+
+int GetEdgeCornerItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  PutItemU32(out, 4, Value(context, kSetting_rdmCornerPosi));
+  PutItemU32(out, kFunctionSwitchAt, Value(context, kSetting_rdmFunc2SelectEdgeCorner));
+  return kSimpleItemBytes;
+}
+
+int SetCropsItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  if (!MarginRuleHolds(context)) return -1;
+  DWORD crops = ItemU32(data, 4);
+  DWORD first = ItemU32(data, 8);
+  if (!IsValueAccepted(context, kSetting_rdmFuncSelectCrops, crops) ||
+      (crops == 1 && !IsValueAccepted(context, kSetting_rdmFuncSelectCropsFirst, first)))
+    return -1;
+  SetItemValue(context, kSetting_rdmFuncSelectCrops, crops);
+  if (crops == 1) SetItemValue(context, kSetting_rdmFuncSelectCropsFirst, first);
+  SetItemValue(context, kSetting_rdmFuncSelectMargin, 1);
+  return 1;
+}
+
+int VerifyCropsItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD crops = ItemU32(data, 4);
+  if (Value(context, kSetting_rdmFuncSelectCrops) != crops) return -1;
+  return crops != 1 || Value(context, kSetting_rdmFuncSelectCropsFirst) == ItemU32(data, 8) ? 1 : -1;
+}
+
+int GetCropsItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  PutItemU32(out, 4, Value(context, kSetting_rdmFuncSelectCrops));
+  PutItemU32(out, 8, Value(context, kSetting_rdmFuncSelectCropsFirst));
+  return kSimpleItemBytes;
+}
+
+int SetCreepMarginItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  if (!MarginRuleHolds(context)) return -1;
+  DWORD inside = FromTenths(ItemU32(data, 4));
+  DWORD outside = FromTenths(ItemU32(data, 8));
+  if (!IsValueAccepted(context, kSetting_rdmCreepMarginInside, inside) ||
+      !IsValueAccepted(context, kSetting_rdmCreepMarginOutside, outside))
+    return -1;
+  SetItemValue(context, kSetting_rdmCreepMarginInside, inside);
+  SetItemValue(context, kSetting_rdmCreepMarginOutside, outside);
+  SetItemValue(context, kSetting_rdmFuncSelectMargin, 1);
+  return 1;
+}
+
+int VerifyCreepMarginItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  return ToTenths(Value(context, kSetting_rdmCreepMarginInside)) == ItemU32(data, 4) &&
+                 ToTenths(Value(context, kSetting_rdmCreepMarginOutside)) == ItemU32(data, 8)
+             ? 1
+             : -1;
+}
+
+int GetCreepMarginItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  bool on = GetItemValue(context, kSetting_rdmFuncSelectMargin) != 0;
+  PutItemU32(out, 4, on ? ToTenths(Value(context, kSetting_rdmCreepMarginInside)) : 0);
+  PutItemU32(out, 8, on ? ToTenths(Value(context, kSetting_rdmCreepMarginOutside)) : 0);
+  return kSimpleItemBytes;
+}
+
+// ---- Folding ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kFoldingOff = 255;
+
+struct FoldingFlag {
+  DWORD bit;
+  WORD setting;
+};
+const FoldingFlag FoldingFlags[] = {
+    {0x1, kSetting_rdmFunc2SelectFoldingPunch},
+    {0x2, kSetting_rdmFunc2SelectFoldingCorner},
+    {0x4, kSetting_rdmFunc2SelectFoldingStamp},
+};
+
+// The sub-type setting of folding types 5 to 7, or 0.
+WORD FoldingSubTypeSetting(DWORD type) {
+  switch (type) {
+    case 5:
+      return kSetting_rdmFoldingLongFanType;
+    case 6:
+      return kSetting_rdmFoldingCustomType;
+    case 7:
+      return kSetting_rdmFoldingProgramType;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int SetFoldingItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD type = ItemU32(data, 4);
+  if (type == kFoldingOff) {
+    SetItemValue(context, kSetting_rdmFunc2SelectFolding, 0);
+    return 1;
+  }
+  DWORD subType = ItemU32(data, 8);
+  DWORD flags = ItemU32(data, 12);
+  WORD subSetting = FoldingSubTypeSetting(type);
+  if (!IsValueAccepted(context, kSetting_rdmFunc2SelectFolding, 1)) return -1;
+  for (const FoldingFlag& flag : FoldingFlags) {
+    if (!IsValueAccepted(context, flag.setting, (flags & flag.bit) ? 1 : 0)) return -1;
+  }
+  if (!IsValueAccepted(context, kSetting_rdmFoldingType, type) ||
+      (subSetting && !IsValueAccepted(context, subSetting, subType)))
+    return -1;
+  SetItemValue(context, kSetting_rdmFunc2SelectFolding, 1);
+  for (const FoldingFlag& flag : FoldingFlags)
+    SetItemValue(context, flag.setting, (flags & flag.bit) ? 1 : 0);
+  SetItemValue(context, kSetting_rdmFoldingType, type);
+  if (subSetting) SetItemValue(context, subSetting, subType);
+  return 1;
+}
+
+int VerifyFoldingItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  return ItemU32(data, 4) == kFoldingOff || GetItemValue(context, kSetting_rdmFunc2SelectFolding) != 0 ? 1
+                                                                                                       : -1;
+}
+
+int GetFoldingItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  bool on = GetItemValue(context, kSetting_rdmFunc2SelectFolding) != 0;
+  DWORD type = on ? Value(context, kSetting_rdmFoldingType) : kFoldingOff;
+  WORD subSetting = FoldingSubTypeSetting(type);
+  DWORD flags = 0;
+  for (const FoldingFlag& flag : FoldingFlags) {
+    if (Value(context, flag.setting) == 1) flags |= flag.bit;
+  }
+  PutItemU32(out, 4, type);
+  PutItemU32(out, 8, subSetting ? Value(context, subSetting) : 0);
+  PutItemU32(out, 12, flags);
   return kSimpleItemBytes;
 }

@@ -4,7 +4,9 @@
 #include "drv/api_frame.h"
 #include "foundation/alloc.h"
 #include "kolt/koltdrv.h"
+#include "settings/rule_eval.h"
 #include "settings/value_checks.h"
+#include "status/pending_api_support.h"
 #include "status/struct_versions.h"
 
 bool IsValueAccepted(PrinterContext* context, WORD setting, DWORD value) {
@@ -40,4 +42,11 @@ int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value) {
     holds = ItemU32(list, static_cast<DWORD>(i) * 4) == value;
   FreeMem(list);
   return holds;
+}
+
+bool MarginRuleHolds(PrinterContext* context) {
+  constexpr DWORD kShiftMarginItem = 18;
+  WORD key = findStatusKey(kShiftMarginItem, nullptr);
+  const DescItem* node = key ? FindSettingNode(key, context) : nullptr;
+  return node && IsOptionHidden(node, 0, context) <= 0;
 }

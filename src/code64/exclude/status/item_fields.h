@@ -20,6 +20,9 @@ bool IsValueAccepted(PrinterContext* context, WORD setting, DWORD value);
 DWORD EffectiveVersion(DWORD id, DWORD version);
 // The version's row when the current API level reaches it, else null.
 const StructVersionRow* UsableVersionRow(DWORD id, DWORD version);
+// The margin function may be used: the switch of the shift-margin item has a node that is not
+// hidden.
+bool MarginRuleHolds(PrinterContext* context);
 // 1 when the u32 list of capability id holds value; an empty list or a failed answer holds
 // nothing, and a failed allocation gives code 100.
 int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value);

@@ -19,15 +19,6 @@
 
 namespace {
 
-constexpr DWORD kShiftMarginItem = 18;
-
-// The margin function may be used: its node exists and is not hidden.
-bool MarginRuleHolds(PrinterContext* context) {
-  WORD key = findStatusKey(kShiftMarginItem, nullptr);
-  const DescItem* node = key ? FindSettingNode(key, context) : nullptr;
-  return node && IsOptionHidden(node, 0, context) <= 0;
-}
-
 // The condition of both directions: a capability or an API function switch.
 bool Usable(PrinterContext* context, const SingleValueItem* row) {
   switch (row->condition) {

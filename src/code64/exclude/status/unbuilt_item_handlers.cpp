@@ -22,35 +22,12 @@ int GetTrayInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetPresetItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyPresetItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetPresetItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetShiftMarginItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int GetShiftMarginItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetSortItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifySortItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetSortItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetHeaderFooterItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyHeaderFooterItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetHeaderFooterItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetManualTrayItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyManualTrayItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetManualTrayItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetLoadShareItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyLoadShareItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetLoadShareItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetIndexRotationItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyIndexRotationItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetIndexRotationItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetEdgeCornerItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyEdgeCornerItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetEdgeCornerItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetCropsItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyCropsItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetCropsItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetCreepMarginItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyCreepMarginItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetCreepMarginItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetFoldingItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyFoldingItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetFoldingItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetPerfectBindItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyPerfectBindItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetPerfectBindItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
@@ -61,9 +38,6 @@ int GetWatermarkItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetCopyProtectItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyCopyProtectItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetCopyProtectItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetCmykPlanesItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyCmykPlanesItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetCmykPlanesItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetColorAdjustItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyColorAdjustItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetColorAdjustItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
@@ -73,19 +47,14 @@ int GetColorBalanceItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetQualityMacroItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyQualityMacroItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetQualityMacroItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetTonerSaveItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyTonerSaveItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetTonerSaveItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetColorMatchingVariantItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) {
   return Unbuilt(context);
 }
 int VerifyColorMatchingVariantItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetColorMatchingVariantItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int GetReduceFontItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetDriverInfoItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyDriverInfoItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetDriverInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int GetAuthenticationModeItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetAuthenticationItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetAuthenticationItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetNetworkKeyItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
@@ -94,8 +63,6 @@ int GetNetworkKeyItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetCoverItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyCoverItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetCoverItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetCoverMediaItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int GetCoverMediaItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetChaptersItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyChaptersItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetChaptersItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

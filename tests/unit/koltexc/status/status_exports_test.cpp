@@ -273,3 +273,35 @@ TEST_F(StatusExportsTest, OutputPaperRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, OwnCodesOfSimpleItems) {
+  KoltDrvSimpleItem item = {};
+  item.version = 1;
+  item.value = 1;
+  struct Case {
+    uint32_t id;
+    int32_t lastError;
+  };
+  // Get-only items have no set handler; index rotation needs the index media type.
+  const Case cases[] = {{54, 100}, {63, 100}, {75, 100}, {62, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(api().setStatus(handle_, c.id, &item, nullptr, 0), -1);
+    EXPECT_EQ(api().getLastError(handle_), c.lastError);
+  }
+  // With the margin function off the creep margins read 0.
+  KoltDrvCreepMargins creep;
+  std::memset(&creep, 0xAA, sizeof creep);
+  ASSERT_EQ(api().getStatus(handle_, 71, &creep, 1), 32);
+  EXPECT_EQ(creep.inside, 0u);
+  EXPECT_EQ(creep.outside, 0u);
+  // The folding function off reads type 255 and sub-type 0.
+  KoltDrvFolding folding = {};
+  ASSERT_EQ(api().getStatus(handle_, 79, &folding, 1), 32);
+  EXPECT_EQ(folding.foldingType, 255u);
+  EXPECT_EQ(folding.subType, 0u);
+}
+
+}  // namespace
