@@ -1,4 +1,5 @@
-// Paper size (7), output paper size (8) and scaling (11).
+// Paper size (7), output paper size (8), scaling (11) and paper rotation (28).
+#include <iterator>
 #include <utility>
 
 #include "drv/api_frame.h"
@@ -356,5 +357,86 @@ int GetScalingItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) 
   PutItemU32(out, 12, Setting(context, kSetting_rdmScaleV));
   if (EffectiveVersion(id, version) >= 2) PutItemU32(out, 16, Setting(context, kSetting_rdmScaleCentering));
   PutItemU32(out, kFunctionSwitchAt, Setting(context, kSetting_rdmFuncSelectScale));
+  return kSimpleItemBytes;
+}
+
+// ---- Paper rotation --------------------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kRotationByMode = 2;
+constexpr DWORD kRotationLayouts = 1;
+constexpr int kBothTests = 3;
+constexpr int kDisabledTest = 1;
+
+const WORD LayoutSettings[] = {kSetting_rdmNupLayout, kSetting_rdmBookLayout};
+constexpr DWORD LayoutAt[] = {12, 16};
+
+bool CheckAndSet(PrinterContext* context, WORD setting, DWORD value) {
+  if (!IsValueAccepted(context, setting, value)) return false;
+  SetItemValue(context, setting, value);
+  return true;
+}
+
+}  // namespace
+
+int SetPaperRotationItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  DWORD version = EffectiveVersion(id, ItemU32(data, 0));
+  if (!UsableVersionRow(id, version)) return -1;
+  DWORD rotation = ItemU32(data, 4);
+  DWORD mode = ItemU32(data, 8);
+  if (version == 1) return CheckAndSet(context, kSetting_rdmExtOutputPaperRotation, rotation) ? 1 : -1;
+  if (!IsValueAccepted(context, kSetting_rdmRotationMode, mode)) return -1;
+  if (version == 2 || mode == kRotationByMode) {
+    if (mode == kRotationByMode && !CheckAndSet(context, kSetting_rdmExtOutputPaperRotation, rotation))
+      return -1;
+    SetItemValue(context, kSetting_rdmRotationMode, mode);
+    return 1;
+  }
+  if (mode != kRotationLayouts) return 1;
+  SetItemValue(context, kSetting_rdmRotationMode, mode);
+  for (size_t i = 0; i < std::size(LayoutSettings); ++i) {
+    if (IsSettingSelectable(context, LayoutSettings[i], 0, kBothTests) &&
+        !CheckAndSet(context, LayoutSettings[i], ItemU32(data, LayoutAt[i])))
+      return -1;
+  }
+  return 1;
+}
+
+// What the set wrote must hold; a version-3 mode that writes nothing has nothing to compare.
+int VerifyPaperRotationItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  DWORD version = EffectiveVersion(id, ItemU32(data, 0));
+  DWORD rotation = ItemU32(data, 4);
+  DWORD mode = ItemU32(data, 8);
+  bool rotationSame = Setting(context, kSetting_rdmExtOutputPaperRotation) == rotation;
+  bool modeSame = Setting(context, kSetting_rdmRotationMode) == mode;
+  if (version == 1) return rotationSame ? 1 : -1;
+  if (mode == kRotationByMode) return rotationSame && modeSame ? 1 : -1;
+  if (version == 2) return modeSame ? 1 : -1;
+  if (mode != kRotationLayouts) return 1;
+  if (!modeSame) return -1;
+  for (size_t i = 0; i < std::size(LayoutSettings); ++i) {
+    if (IsSettingSelectable(context, LayoutSettings[i], 0, kBothTests) &&
+        Setting(context, LayoutSettings[i]) != ItemU32(data, LayoutAt[i]))
+      return -1;
+  }
+  return 1;
+}
+
+int GetPaperRotationItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) {
+  if (!UsableVersionRow(id, version)) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_VERSION);
+    return -1;
+  }
+  if (!out) return kSimpleItemBytes;
+  DWORD effective = EffectiveVersion(id, version);
+  PutItemU32(out, 4, Setting(context, kSetting_rdmExtOutputPaperRotation));
+  if (effective >= 2) PutItemU32(out, 8, Setting(context, kSetting_rdmRotationMode));
+  if (effective >= 3) {
+    for (size_t i = 0; i < std::size(LayoutSettings); ++i) {
+      if (IsSettingSelectable(context, LayoutSettings[i], 0, kDisabledTest))
+        PutItemU32(out, LayoutAt[i], Setting(context, LayoutSettings[i]));
+    }
+  }
   return kSimpleItemBytes;
 }

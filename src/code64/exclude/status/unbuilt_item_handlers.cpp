@@ -13,9 +13,6 @@ int Unbuilt(PrinterContext* context) {
 
 }  // namespace
 
-int SetPaperRotationItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyPaperRotationItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetPaperRotationItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetResolutionItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetResolutionItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int GetTrayInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
@@ -33,8 +30,6 @@ int VerifyPerfectBindItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1
 int GetPerfectBindItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetStampItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetStampItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetWatermarkItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int GetWatermarkItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetCopyProtectItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyCopyProtectItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetCopyProtectItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
@@ -57,12 +52,6 @@ int VerifyDriverInfoItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1;
 int GetDriverInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetAuthenticationItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetAuthenticationItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetNetworkKeyItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyNetworkKeyItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetNetworkKeyItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetCoverItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyCoverItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetCoverItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetChaptersItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyChaptersItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetChaptersItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

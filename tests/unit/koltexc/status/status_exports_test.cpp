@@ -305,3 +305,26 @@ TEST_F(StatusExportsTest, OwnCodesOfSimpleItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, CoverAndWatermarkRefusals) {
+  // A back cover printed on both sides needs duplex.
+  KoltDrvCover cover = {};
+  cover.version = 1;
+  cover.mode = 3;
+  EXPECT_EQ(api().setStatus(handle_, 64, &cover, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 15);
+  // The reverse cover has no mode 3.
+  EXPECT_EQ(api().setStatus(handle_, 65, &cover, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  // A stamp number the model does not list is refused.
+  KoltDrvWatermarkSelection mark = {};
+  mark.version = 1;
+  mark.stampNumber = 77;
+  mark.functionSwitch = 1;
+  EXPECT_EQ(api().setStatus(handle_, 17, &mark, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+}
+
+}  // namespace
