@@ -1,4 +1,5 @@
-// CMYK planes (35), reduced font (75, get only) and toner save (264).
+// CMYK planes (35), reduced font (75, get only), toner save (264), the colour adjustments (39
+// to 43, 46) and the colour-matching variants (267, 269).
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
@@ -6,6 +7,7 @@
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/pending_api_support.h"
+#include "status/status_dispatch.h"
 #include "tables/setting_ids.h"
 
 namespace {
@@ -91,5 +93,141 @@ int GetTonerSaveItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
   if (!out) return kSimpleItemBytes;
   PutItemU32(out, 4, Value(context, kSetting_rdmTonerSave));
   PutItemU32(out, kFunctionSwitchAt, Value(context, kSetting_rdmFuncSelectTonerSave));
+  return kSimpleItemBytes;
+}
+
+// ---- Colour adjustments and their per-object variants -----------------------------------------
+
+namespace {
+
+constexpr DWORD kValueAt = 8;
+constexpr DWORD kColorModeItem = 39;
+constexpr DWORD kSpecialColorMode = 255;
+constexpr DWORD kColorModesCapability = 61;
+constexpr INT_PTR kAdjustByObject = 1;
+constexpr INT_PTR kImageObject = 2;
+constexpr DWORD kIcmIntentCapability = 278;
+constexpr DWORD kMatchingModeCapability = 281;
+constexpr LONG kFirstProfileMode = 200;
+
+WORD AdjustSetting(DWORD id) {
+  switch (id) {
+    case 39:
+      return kSetting_rdmColorMode;
+    case 40:
+      return kSetting_rdmBrightness;
+    case 41:
+      return kSetting_rdmContrast;
+    case 42:
+      return kSetting_rdmSaturation;
+    case 46:
+      return kSetting_rdmQualityFuncColorRevision;
+    case 267:
+      return kSetting_rdmICMIntent;
+    case 269:
+      return kSetting_rdmColorMatchingMode;
+    default:
+      return 0;
+  }
+}
+
+const WORD BalanceSettings[] = {kSetting_rdmColorBalanceR, kSetting_rdmColorBalanceG,
+                                kSetting_rdmColorBalanceB};
+
+SHORT ItemI16(const BYTE* data, DWORD at) { return winsub::LoadI16(data + at); }
+void PutItemI16(BYTE* out, DWORD at, INT_PTR value) {
+  winsub::StoreI16(out + at, static_cast<int16_t>(value));
+}
+DWORD AsValue(SHORT value) { return static_cast<DWORD>(static_cast<LONG>(value)); }
+
+// The setting and its Text, Line and Image variants, as four i16 from at.
+void PutVariants(PrinterContext* context, BYTE* out, DWORD at, WORD setting, DWORD stride) {
+  PutItemI16(out, at, GetItemValue(context, setting));
+  for (int object = 0; object < 3; ++object)
+    PutItemI16(out, at + stride * static_cast<DWORD>(object + 1),
+               GetItemValue(context, remapByAdjustObject(context, setting, object)));
+}
+
+bool SameAsI16(PrinterContext* context, WORD setting, SHORT value) {
+  return static_cast<SHORT>(GetItemValue(context, remapAdjustValue(context, setting))) == value;
+}
+
+}  // namespace
+
+int SetColorAdjustItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  WORD setting = AdjustSetting(id);
+  SHORT value = ItemI16(data, kValueAt);
+  if (!setting || !IsValueAccepted(context, setting, AsValue(value))) return -1;
+  if (id == kColorModeItem && AsValue(value) == kSpecialColorMode &&
+      (!CapabilityListHolds(context, kColorModesCapability, kSpecialColorMode) ||
+       (GetItemValue(context, kSetting_rdmAdjustMode) == kAdjustByObject &&
+        GetItemValue(context, kSetting_rdmAdjustObject) != kImageObject)))
+    return -1;
+  SetItemValue(context, remapAdjustValue(context, setting), value);
+  return 1;
+}
+
+int VerifyColorAdjustItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  WORD setting = AdjustSetting(id);
+  return setting && SameAsI16(context, setting, ItemI16(data, kValueAt)) ? 1 : -1;
+}
+
+int GetColorAdjustItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
+  WORD setting = AdjustSetting(id);
+  if (!setting) return -1;
+  if (!out) return kSimpleItemBytes;
+  PutVariants(context, out, kValueAt, setting, 2);
+  return kSimpleItemBytes;
+}
+
+int SetColorBalanceItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  for (DWORD i = 0; i < 3; ++i) {
+    if (!IsValueAccepted(context, BalanceSettings[i], AsValue(ItemI16(data, kValueAt + 2 * i)))) return -1;
+  }
+  for (DWORD i = 0; i < 3; ++i)
+    SetItemValue(context, remapAdjustValue(context, BalanceSettings[i]), ItemI16(data, kValueAt + 2 * i));
+  return 1;
+}
+
+int VerifyColorBalanceItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  for (DWORD i = 0; i < 3; ++i) {
+    if (!SameAsI16(context, BalanceSettings[i], ItemI16(data, kValueAt + 2 * i))) return -1;
+  }
+  return 1;
+}
+
+// Red, green and blue, then the three of each of the Text, Line and Image variants.
+int GetColorBalanceItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  for (DWORD i = 0; i < 3; ++i) PutVariants(context, out, kValueAt + 2 * i, BalanceSettings[i], 6);
+  return kSimpleItemBytes;
+}
+
+int SetColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  WORD setting = AdjustSetting(id);
+  SHORT value = ItemI16(data, kValueAt);
+  bool matching = GetItemValue(context, kSetting_rdmColorMatching) != 0;
+  if (id == 267) {
+    if (!IsCapabilityAvailable(context, kIcmIntentCapability) || !matching) return -1;
+  } else if (!IsCapabilityAvailable(context, kMatchingModeCapability) || matching ||
+             value >= kFirstProfileMode + getCmmCountApi(context)) {
+    return -1;
+  }
+  if (!IsValueAccepted(context, setting, AsValue(value))) return -1;
+  SetItemValue(context, remapAdjustValue(context, setting), value);
+  return 1;
+}
+
+int VerifyColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  WORD setting = AdjustSetting(id);
+  auto now = static_cast<uint16_t>(GetItemValue(context, remapAdjustValue(context, setting)));
+  return now == static_cast<uint16_t>(ItemI16(data, kValueAt)) ? 1 : -1;
+}
+
+int GetColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
+  DWORD capability = id == 267 ? kIcmIntentCapability : kMatchingModeCapability;
+  if (!IsCapabilityAvailable(context, capability)) return -1;
+  if (!out) return kSimpleItemBytes;
+  PutVariants(context, out, kValueAt, AdjustSetting(id), 2);
   return kSimpleItemBytes;
 }

@@ -1,9 +1,9 @@
 // Stub until the API support tables land: nodes are the settings' own description items, a
 // setting counts as on a sheet when its node is not disabled, no setting has per-object
 // variants, the resolution kind is unknown, no API function switch is on, no alert or paper
-// condition refuses a value, the modules get no commands, and neither the shift reset nor the
-// DEVMODE re-merges run. The status-key map, the terminal-services and
-// macro tests, the action word and the custom paper size are whole.
+// condition refuses a value, the modules get no commands, no colour profile is listed, and neither the shift
+// reset nor the DEVMODE re-merges run. The status-key map, the terminal-services and macro tests, the action
+// word and the custom paper size are whole.
 #include "status/pending_api_support.h"
 
 #include <strings.h>
@@ -160,3 +160,11 @@ int isValidOverlayPath(const CHAR* text) {
 }
 
 int isValidFileName(const CHAR* text) { return text && text[0] ? 1 : 0; }
+
+WORD remapAdjustValue(PrinterContext* context, WORD settingId) {
+  if (GetItemValue(context, kSetting_rdmAdjustMode) != 1) return settingId;
+  return remapByAdjustObject(context, settingId,
+                             static_cast<int>(GetItemValue(context, kSetting_rdmAdjustObject)));
+}
+
+int getCmmCountApi(PrinterContext*) { return 0; }

@@ -53,3 +53,7 @@ int probeWritableFile(const CHAR* path, CHAR* output);
 int isValidOverlayPath(const CHAR* text);
 // 1 when the text holds no character a file name may not.
 int isValidFileName(const CHAR* text);
+// The setting a colour value of the current adjust object goes to.
+WORD remapAdjustValue(PrinterContext* context, WORD settingId);
+// The number of colour-profile entries.
+int getCmmCountApi(PrinterContext* context);

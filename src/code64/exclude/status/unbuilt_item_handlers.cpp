@@ -33,20 +33,9 @@ int GetStampItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetCopyProtectItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyCopyProtectItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetCopyProtectItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetColorAdjustItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyColorAdjustItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetColorAdjustItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetColorBalanceItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyColorBalanceItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetColorBalanceItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetQualityMacroItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyQualityMacroItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetQualityMacroItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetColorMatchingVariantItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) {
-  return Unbuilt(context);
-}
-int VerifyColorMatchingVariantItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetColorMatchingVariantItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetDriverInfoItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyDriverInfoItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetDriverInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
