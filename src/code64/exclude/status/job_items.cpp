@@ -1,5 +1,5 @@
-// Job type (10) and user id (26): the print method with the user id, passwords and names a
-// job of that kind carries, exchanged with the job-credential plug-in where it keeps them.
+// Job type (10), user id (26) and presets (56). The job type is the print method with the user id, passwords
+// and names a job of that kind carries, exchanged with the job-credential plug-in where it keeps them.
 #include <algorithm>
 #include <cstring>
 
@@ -7,8 +7,10 @@
 #include "drv/api_frame.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
+#include "foundation/text_convert.h"
 #include "kolt/koltdrv.h"
 #include "persistence/device_store.h"
+#include "persistence/user_lists.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"
 #include "settings/value_checks.h"
@@ -16,8 +18,11 @@
 #include "status/item_handlers.h"
 #include "status/item_texts.h"
 #include "status/pending_api_support.h"
+#include "status/status_dispatch.h"
 #include "status/struct_versions.h"
 #include "tables/setting_ids.h"
+#include "winsub/format.h"
+#include "winsub/profile.h"
 
 namespace {
 
@@ -402,4 +407,80 @@ int GetUserIdItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
     PutItemU32(out, 8, kFlagUserId);
   }
   return kUserIdItemBytes;
+}
+
+// ---- Presets ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPresetItemBytes = 824;
+constexpr DWORD kPresetNameAt = 264;
+constexpr DWORD kPresetNameWidth = 37;
+constexpr DWORD kPresetCommentAt = 301;
+constexpr DWORD kPresetCommentWidth = 513;
+constexpr DWORD kPresetNumberAt = 816;
+constexpr DWORD kPresetsCapability = 85;
+constexpr int kPresetZeroMeansCurrentLevel = 14;
+constexpr INT_PTR kNoPreset = 255;
+constexpr int kKeyChars = 64;
+
+// The preset list's text of key "PresetList<index><suffix>" in ANSI within the field.
+void ReadPresetText(PrinterContext* context, int index, const WCHAR* suffix, BYTE* out, DWORD at,
+                    DWORD width) {
+  WCHAR key[kKeyChars];
+  wsprintfW(key, u"PresetList%d%s", index, suffix);
+  WCHAR value[kPresetCommentWidth + 1] = {};
+  GetPrivateProfileStringW(GetUserIniSection(context), key, u"", value, width, UserIniPath(context));
+  auto* field = reinterpret_cast<CHAR*>(out + at);
+  WideToAnsi(field, value, static_cast<int>(width));
+  field[width - 1] = '\0';
+}
+
+}  // namespace
+
+int SetPresetItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
+  DWORD version = ItemU32(data, 0);
+  if (version <= 1 || !UsableVersionRow(id, EffectiveVersion(id, version))) return -1;
+  auto number = static_cast<int32_t>(ItemU32(data, kPresetNumberAt));
+  if (number <= 0 || number > GetPresetCount(context)) return -1;
+  SetItemValue(context, kSetting_rdmPresetNo, number - 1);
+  ApplyPresetByIndex(context, number - 1);
+  SaveWorkItems(context);
+  return 1;
+}
+
+int VerifyPresetItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  auto number = static_cast<int32_t>(ItemU32(data, kPresetNumberAt));
+  return GetItemValue(context, kSetting_rdmPresetNo) == number - 1 ? 1 : -1;
+}
+
+int GetPresetItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) {
+  DWORD handle = HandleOfContext(context);
+  if (!IsCapabilityAvailable(context, kPresetsCapability)) return -1;
+  if (!out) return kPresetItemBytes;
+  if (!UsableVersionRow(id, version)) {
+    setApiLastError(handle, KOLTDRV_ERROR_VERSION);
+    return -1;
+  }
+  PutItemU32(out, 0, version);
+  auto number = static_cast<int32_t>(ItemU32(out, kPresetNumberAt));
+  if ((number == 0 && currentApiLevel() < kPresetZeroMeansCurrentLevel) || number < 0 ||
+      number > GetPresetCount(context)) {
+    setApiLastError(handle, KOLTDRV_ERROR_NOT_SETTABLE);
+    return -1;
+  }
+  // The current preset; "no preset" is stored as 255, which the signed setting reads as -1.
+  INT_PTR current = GetItemValue(context, kSetting_rdmPresetNo);
+  if (number == 0 && (current < 0 || current == kNoPreset)) return kPresetItemBytes;
+  int index = number != 0 ? number - 1 : static_cast<int>(current);
+  ReadPresetText(context, index, u"Name", out, kPresetNameAt, kPresetNameWidth);
+  ReadPresetText(context, index, u"Comment", out, kPresetCommentAt, kPresetCommentWidth);
+  auto* comment = reinterpret_cast<CHAR*>(out + kPresetCommentAt);
+  for (DWORD i = 0; i + 1 < kPresetCommentWidth && comment[i]; ++i) {
+    if (comment[i] == '\\' && comment[i + 1] == 'n') {
+      comment[i] = '\r';
+      comment[i + 1] = '\n';
+    }
+  }
+  return kPresetItemBytes;
 }

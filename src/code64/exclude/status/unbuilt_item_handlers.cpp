@@ -16,9 +16,6 @@ int Unbuilt(PrinterContext* context) {
 int SetResolutionItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetResolutionItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int GetTrayInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetPresetItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyPresetItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetPresetItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetHeaderFooterItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyHeaderFooterItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetHeaderFooterItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
