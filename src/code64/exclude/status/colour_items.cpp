@@ -1,12 +1,15 @@
 // CMYK planes (35), reduced font (75, get only), toner save (264), the colour adjustments (39
-// to 43, 46) and the colour-matching variants (267, 269).
+// to 43, 46), the colour-matching variants (267, 269) and the quality macros (262).
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
+#include "persistence/device_store.h"
+#include "persistence/user_lists.h"
 #include "settings/item_store.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/pending_api_support.h"
+#include "status/setting_rules.h"
 #include "status/status_dispatch.h"
 #include "tables/setting_ids.h"
 
@@ -229,5 +232,91 @@ int GetColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* out, DW
   if (!IsCapabilityAvailable(context, capability)) return -1;
   if (!out) return kSimpleItemBytes;
   PutVariants(context, out, kValueAt, AdjustSetting(id), 2);
+  return kSimpleItemBytes;
+}
+
+// ---- Quality macros ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kPrintMacrosCapability = 266;
+constexpr DWORD kBalanceMacrosCapability = 268;
+constexpr DWORD kDriverQualitySet = 160;
+constexpr int kDriverQualityEntry = 128;
+constexpr DWORD kFirstUserSet = 32;
+
+struct MacroOffer {
+  bool print;
+  bool balance;
+};
+
+MacroOffer Offered(PrinterContext* context) {
+  return {IsCapabilityAvailable(context, kPrintMacrosCapability) != 0,
+          IsCapabilityAvailable(context, kBalanceMacrosCapability) != 0};
+}
+
+int SetUserMacro(PrinterContext* context, DWORD use, DWORD userMacro, MacroOffer offer) {
+  if (!IsValueAccepted(context, kSetting_rdmUserPrintMacro, userMacro)) return -1;
+  if (userMacro == kDriverQualitySet) {
+    SaveQualityEntry(context, kDriverQualityEntry);
+  } else {
+    if (!isSettingOnSheet(context, kSetting_rdmUserPrintMacro)) return -1;
+    LoadQualityEntry(context, static_cast<int>(userMacro - kFirstUserSet));
+  }
+  SetItemValue(context, kSetting_rdmUseUserMacro, use);
+  SetItemValue(context, kSetting_rdmUserPrintMacro, userMacro);
+  if (!offer.print && offer.balance) SetItemValue(context, kSetting_rdmBalanceMacro, kFirstUserSet);
+  return 1;
+}
+
+}  // namespace
+
+int SetQualityMacroItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  MacroOffer offer = Offered(context);
+  DWORD print = ItemU32(data, 4);
+  DWORD balance = ItemU32(data, 8);
+  DWORD use = ItemU32(data, kFunctionSwitchAt);
+  if (use != 0) return SetUserMacro(context, use, ItemU32(data, 12), offer);
+  if ((offer.print && !IsValueAccepted(context, kSetting_rdmPrintMacro, print)) ||
+      (offer.balance && !IsValueAccepted(context, kSetting_rdmBalanceMacro, balance)))
+    return -1;
+  SetItemValue(context, kSetting_rdmUseUserMacro, 0);
+  if (offer.print) SetItemValue(context, kSetting_rdmPrintMacro, print);
+  if (offer.balance) {
+    SetItemValue(context, kSetting_wdmUIStart, 1);
+    SetItemValue(context, kSetting_rdmUserPrintMacro, kFirstUserSet);
+    RunSettingNodeRules(context, kSetting_rdmMediaType);
+    SetItemValue(context, kSetting_wdmUIStart, 0);
+    SetItemValue(context, kSetting_rdmBalanceMacro, balance);
+    if (balance == kFirstUserSet)
+      LoadQualityEntry(context, static_cast<int>(Value(context, kSetting_rdmUserPrintMacro) - kFirstUserSet));
+  }
+  return 1;
+}
+
+int VerifyQualityMacroItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  MacroOffer offer = Offered(context);
+  DWORD use = ItemU32(data, kFunctionSwitchAt);
+  if (use != 0) {
+    if (Value(context, kSetting_rdmUserPrintMacro) != ItemU32(data, 12)) return -1;
+  } else {
+    if (offer.print && Value(context, kSetting_rdmPrintMacro) != ItemU32(data, 4)) return -1;
+    if (offer.balance) {
+      if (ItemU32(data, 8) == kFirstUserSet) return 1;
+      if (Value(context, kSetting_rdmBalanceMacro) != ItemU32(data, 8)) return -1;
+    }
+  }
+  return Value(context, kSetting_rdmUseUserMacro) == use ? 1 : -1;
+}
+
+int GetQualityMacroItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  MacroOffer offer = Offered(context);
+  DWORD userMacro = Value(context, kSetting_rdmUserPrintMacro);
+  PutItemU32(out, 4, Value(context, kSetting_rdmPrintMacro));
+  PutItemU32(out, 8, Value(context, kSetting_rdmBalanceMacro));
+  PutItemU32(out, 12, userMacro);
+  bool balanceOnly = !offer.print && offer.balance && userMacro != kDriverQualitySet;
+  PutItemU32(out, kFunctionSwitchAt, balanceOnly ? 0 : Value(context, kSetting_rdmUseUserMacro));
   return kSimpleItemBytes;
 }

@@ -30,9 +30,6 @@ int GetStampItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetCopyProtectItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyCopyProtectItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetCopyProtectItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetQualityMacroItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyQualityMacroItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetQualityMacroItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetDriverInfoItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyDriverInfoItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetDriverInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
