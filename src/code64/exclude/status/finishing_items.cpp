@@ -1,4 +1,6 @@
-// N-up (14), duplex (15), and the finishing types of staple, punch and fold (20, 21, 51).
+// N-up (14), duplex (15), the finishing types of staple, punch and fold (20, 21, 51), shift
+// margin (18), sort (19), manual-tray orientation (58), index rotation (62), edge corner (68),
+// crops (70), creep margins (71), folding (79) and perfect binding (80).
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
@@ -7,6 +9,7 @@
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/setting_locks.h"
+#include "settings/value_checks.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/nup_layouts.h"
@@ -503,4 +506,106 @@ int GetFoldingItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
   PutItemU32(out, 8, subSetting ? Value(context, subSetting) : 0);
   PutItemU32(out, 12, flags);
   return kSimpleItemBytes;
+}
+
+// ---- Perfect binding --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPerfectBindItemBytes = 56;
+
+struct BindField {
+  DWORD at;
+  WORD setting;
+  bool length;  // in display units, kept in 1/1200 inch
+  bool alt;     // checked with the alternative value check
+};
+
+// The fields every kind carries, then those of each cut kind (1 to 4).
+const BindField CommonBindFields[] = {
+    {8, kSetting_rdmBodyPrint, false, false},        {12, kSetting_rdmPerfectBindPos, false, false},
+    {24, kSetting_rdmPerfectBindTray, false, false}, {28, kSetting_rdmAjstPosVer, true, true},
+    {32, kSetting_rdmAjstPosHor, true, true},        {16, kSetting_rdmPerfectBindOpt, false, false},
+};
+const BindField KindBindFields[4][3] = {
+    {{44, kSetting_rdmCutPosFore, true, false}},
+    {{48, kSetting_rdmCutPosWidth, true, false}},
+    {{36, kSetting_rdmCutPosHead, true, false},
+     {40, kSetting_rdmCutPosTail, true, false},
+     {44, kSetting_rdmCutPosFore, true, false}},
+    {{20, kSetting_rdmPfectBindFinSize, false, false}, {52, kSetting_rdmCutPosAdjst, true, true}},
+};
+
+const BindField* KindFields(DWORD kind) {
+  return kind >= 1 && kind <= 4 ? KindBindFields[kind - 1] : nullptr;
+}
+
+// Lengths are checked in the units they are stored in: display units brought to 1/1200 inch.
+DWORD Stored(PrinterContext* context, const BindField& field, const BYTE* data) {
+  DWORD value = ItemU32(data, field.at);
+  return field.length ? static_cast<DWORD>(SetItemFromDisplayUnits(context, 0, static_cast<LONG>(value)))
+                      : value;
+}
+
+bool FieldAccepted(PrinterContext* context, const BindField& field, const BYTE* data) {
+  DWORD value = Stored(context, field, data);
+  if (!field.alt) return IsValueAccepted(context, field.setting, value);
+  int check = IsValueAllowedAlt(field.setting, value, context);
+  return check != 0 && check != 2 && check != 3;
+}
+
+DWORD Reported(PrinterContext* context, const BindField& field) {
+  auto value = static_cast<LONG>(GetItemValue(context, field.setting));
+  return static_cast<DWORD>(field.length ? GetItemInDisplayUnits(context, 0, value) : value);
+}
+
+template <typename Visit>
+bool EachBindField(DWORD kind, Visit visit) {
+  for (const BindField& field : CommonBindFields) {
+    if (!visit(field)) return false;
+  }
+  const BindField* fields = KindFields(kind);
+  for (int i = 0; fields && i < 3 && fields[i].setting; ++i) {
+    if (!visit(fields[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int SetPerfectBindItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  if (ItemU32(data, 4) == 0) {
+    SetItemValue(context, kSetting_rdmFunc2SelectPerfectBind, 0);
+    return 1;
+  }
+  DWORD kind = ItemU32(data, 16);
+  if (!EachBindField(kind, [&](const BindField& field) { return FieldAccepted(context, field, data); }))
+    return -1;
+  SetItemValue(context, kSetting_rdmFunc2SelectPerfectBind, 1);
+  EachBindField(kind, [&](const BindField& field) {
+    SetItemValue(context, field.setting, Stored(context, field, data));
+    return true;
+  });
+  return 1;
+}
+
+int VerifyPerfectBindItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  if (ItemU32(data, 4) == 0) return 1;
+  if (GetItemValue(context, kSetting_rdmFunc2SelectPerfectBind) == 0) return -1;
+  bool same = EachBindField(ItemU32(data, 16), [&](const BindField& field) {
+    return Reported(context, field) == ItemU32(data, field.at);
+  });
+  return same ? 1 : -1;
+}
+
+int GetPerfectBindItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kPerfectBindItemBytes;
+  PutItemU32(out, 4, Value(context, kSetting_rdmFunc2SelectPerfectBind));
+  for (const BindField& field : CommonBindFields) PutItemU32(out, field.at, Reported(context, field));
+  for (const auto& fields : KindBindFields) {
+    for (const BindField& field : fields) {
+      if (field.setting) PutItemU32(out, field.at, Reported(context, field));
+    }
+  }
+  return kPerfectBindItemBytes;
 }

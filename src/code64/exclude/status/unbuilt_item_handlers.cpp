@@ -22,9 +22,6 @@ int GetHeaderFooterItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetLoadShareItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyLoadShareItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetLoadShareItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetPerfectBindItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyPerfectBindItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetPerfectBindItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetStampItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetStampItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetCopyProtectItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
