@@ -1,4 +1,5 @@
-// Authentication mode (54, get only), and the mode with its network key (60).
+// Authentication mode (54, get only), user name and password (59), and the mode with its
+// network key (60).
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/context_records.h"
@@ -7,11 +8,14 @@
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"
+#include "settings/setting_services.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/item_texts.h"
 #include "status/status_dispatch.h"
+#include "status/status_items.h"
 #include "tables/setting_ids.h"
+#include "winsub/codepage.h"
 
 namespace {
 
@@ -81,9 +85,10 @@ int SetNetworkKeyItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   DWORD handle = HandleOfContext(context);
   // The capability query may open the printer again; the writes below use the handle this
   // set opened with full access.
+  PrinterSlots slots = SavePrinterSlots(context);
   HANDLE printer = context->printerHandle;
   int32_t modes = getCapsById(handle, kAuthenticationCapability, nullptr);
-  context->printerHandle = printer;
+  RestorePrinterSlots(context, slots);
   if (modes == 0 || modes == -1) return -1;
   if (!IsWin9x() && !IsCallerAdministrator()) {
     setApiLastError(handle, KOLTDRV_ERROR_NOT_ADMIN);
@@ -123,4 +128,90 @@ int GetNetworkKeyItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
   bool secure = GetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode) != 0;
   PutItemU32(out, 4, !mode ? 0 : secure ? 2 : 1);
   return kNetworkKeyItemBytes;
+}
+
+// ---- Authentication user name and password ----------------------------------------------------
+
+namespace {
+
+constexpr DWORD kAuthenticationItemBytes = 524;
+constexpr DWORD kUserNameAt = 8;
+constexpr DWORD kUserNameWidth = 257;
+constexpr DWORD kPasswordAt = 265;
+constexpr DWORD kPasswordWidth = 259;
+constexpr DWORD kAuthenticationOnCapability = 89;
+constexpr DWORD kUserNameLimitCapability = 90;
+constexpr DWORD kPasswordLimitCapability = 91;
+constexpr int kUserNameChars = 1;
+constexpr int kPasswordChars = 2;
+constexpr DWORD kMaskUserName = 2048;
+constexpr DWORD kMaskPassword = 4096;
+constexpr int kLevelSecurePasswordNeeded = 12;
+
+// Each character single-byte and allowed in the field's kind of text.
+bool TextCharsAllowed(const CHAR* text, int kind) {
+  for (; *text; ++text) {
+    auto c = static_cast<BYTE>(*text);
+    if (IsDBCSLeadByte(c) || !IsValidTextChar(static_cast<WCHAR>(c), kind)) return false;
+  }
+  return true;
+}
+
+// A capability answer; the query may open the printer again, so the set's own handle is put
+// back into the context afterwards.
+int32_t CapabilityKeepingPrinter(PrinterContext* context, DWORD id) {
+  PrinterSlots slots = SavePrinterSlots(context);
+  int32_t answer = getCapsById(HandleOfContext(context), id, nullptr);
+  RestorePrinterSlots(context, slots);
+  return answer;
+}
+
+bool Answered(int32_t answer) { return answer != 0 && answer != -1; }
+
+DWORD CurrentMode(PrinterContext* context) {
+  PrinterSlots slots = SavePrinterSlots(context);
+  BYTE current[kAuthenticationItemBytes] = {};
+  int32_t got = GetStatusItem(HandleOfContext(context), 59, current, 1);
+  RestorePrinterSlots(context, slots);
+  return got == -1 ? 0 : ItemU32(current, 4);
+}
+
+}  // namespace
+
+int SetAuthenticationItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  DWORD handle = HandleOfContext(context);
+  int32_t on = CapabilityKeepingPrinter(context, kAuthenticationOnCapability);
+  int32_t nameLimit = CapabilityKeepingPrinter(context, kUserNameLimitCapability);
+  int32_t passwordLimit = CapabilityKeepingPrinter(context, kPasswordLimitCapability);
+  if (!Answered(on) || !Answered(nameLimit) || !Answered(passwordLimit)) return -1;
+  CHAR name[kItemTextRoom];
+  CHAR password[kItemTextRoom];
+  size_t nameLength = ReadItemField(data, kUserNameAt, kUserNameWidth, name);
+  size_t passwordLength = ReadItemField(data, kPasswordAt, kPasswordWidth, password);
+  if (nameLength < 1 || nameLength > static_cast<size_t>(nameLimit)) return -1;
+  if (!TextCharsAllowed(name, kUserNameChars)) {
+    setApiLastError(handle, KOLTDRV_ERROR_BAD_TEXT);
+    return -1;
+  }
+  if (currentApiLevel() == kLevelSecurePasswordNeeded && CurrentMode(context) == 2 && passwordLength == 0)
+    return -1;
+  if (passwordLength > static_cast<size_t>(passwordLimit)) return -1;
+  if (!TextCharsAllowed(password, kPasswordChars)) {
+    setApiLastError(handle, KOLTDRV_ERROR_BAD_TEXT);
+    return -1;
+  }
+  SetItemValue(context, kSetting_wdmAuthenticationUserName, reinterpret_cast<INT_PTR>(name));
+  SetItemValue(context, kSetting_wdmAuthenticationPassword, reinterpret_cast<INT_PTR>(password));
+  WriteJobCredentialsIfEnabled(context, kMaskUserName);
+  WriteJobCredentialsIfEnabled(context, kMaskPassword);
+  return 1;
+}
+
+// The texts are never handed back.
+int GetAuthenticationItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kAuthenticationItemBytes;
+  bool mode = GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) != 0;
+  bool secure = GetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode) != 0;
+  PutItemU32(out, 4, !mode ? 0 : secure ? 2 : 1);
+  return kAuthenticationItemBytes;
 }

@@ -11,6 +11,7 @@
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"
 #include "status/changed_items.h"
+#include "status/item_fields.h"
 #include "status/pending_api_support.h"
 #include "status/status_dispatch.h"
 #include "tables/setting_ids.h"
@@ -202,7 +203,9 @@ bool ChaptersDiffer(PrinterContext* context, const BYTE* chapters, DWORD entries
 }  // namespace
 
 int IsCapabilityAvailable(PrinterContext* context, DWORD id) {
+  PrinterSlots slots = SavePrinterSlots(context);
   int32_t answer = getCapsById(HandleOfContext(context), id, nullptr);
+  RestorePrinterSlots(context, slots);
   return answer != 0 && answer != -1 ? 1 : 0;
 }
 

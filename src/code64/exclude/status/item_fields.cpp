@@ -3,6 +3,7 @@
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "kolt/koltdrv.h"
 #include "settings/rule_eval.h"
 #include "settings/value_checks.h"
@@ -29,7 +30,9 @@ const StructVersionRow* UsableVersionRow(DWORD id, DWORD version) {
 
 int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value) {
   DWORD handle = HandleOfContext(context);
+  PrinterSlots slots = SavePrinterSlots(context);
   int32_t count = getCapsById(handle, id, nullptr);
+  RestorePrinterSlots(context, slots);
   if (count <= 0) return 0;
   auto* list = static_cast<BYTE*>(AllocMem(static_cast<DWORD>(count) * 4));
   if (!list) {
@@ -37,6 +40,7 @@ int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value) {
     return 0;
   }
   int32_t filled = getCapsById(handle, id, list);
+  RestorePrinterSlots(context, slots);
   int holds = 0;
   for (int32_t i = 0; i < filled && i < count && !holds; ++i)
     holds = ItemU32(list, static_cast<DWORD>(i) * 4) == value;
@@ -49,4 +53,13 @@ bool MarginRuleHolds(PrinterContext* context) {
   WORD key = findStatusKey(kShiftMarginItem, nullptr);
   const DescItem* node = key ? FindSettingNode(key, context) : nullptr;
   return node && IsOptionHidden(node, 0, context) <= 0;
+}
+
+PrinterSlots SavePrinterSlots(const PrinterContext* context) {
+  return {context->printerHandle, context->secondPrinterHandle};
+}
+
+void RestorePrinterSlots(PrinterContext* context, PrinterSlots slots) {
+  context->printerHandle = slots.first;
+  context->secondPrinterHandle = slots.second;
 }

@@ -26,3 +26,12 @@ bool MarginRuleHolds(PrinterContext* context);
 // 1 when the u32 list of capability id holds value; an empty list or a failed answer holds
 // nothing, and a failed allocation gives code 100.
 int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value);
+
+// The context's two printer-handle slots. A nested query that opens the printer again leaves
+// its own (closed) handle there; a handler puts the call's handle back.
+struct PrinterSlots {
+  HANDLE first;
+  HANDLE second;
+};
+PrinterSlots SavePrinterSlots(const PrinterContext* context);
+void RestorePrinterSlots(PrinterContext* context, PrinterSlots slots);

@@ -30,8 +30,6 @@ int GetCopyProtectItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetDriverInfoItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyDriverInfoItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetDriverInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetAuthenticationItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int GetAuthenticationItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetChaptersItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyChaptersItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetChaptersItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
