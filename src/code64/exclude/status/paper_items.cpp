@@ -1,4 +1,4 @@
-// Paper size (7), output paper size (8), scaling (11) and paper rotation (28).
+// Paper size (7), output paper size (8), scaling (11), paper rotation (28) and resolution (34).
 #include <iterator>
 #include <utility>
 
@@ -6,10 +6,12 @@
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
 #include "modules/feature_modules.h"
+#include "settings/capabilities.h"
 #include "settings/devmode_fields.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/paper_geometry.h"
+#include "settings/resolution.h"
 #include "settings/setting_locks.h"
 #include "settings/value_checks.h"
 #include "status/custom_size_range.h"
@@ -438,5 +440,62 @@ int GetPaperRotationItem(PrinterContext* context, DWORD id, BYTE* out, DWORD ver
         PutItemU32(out, LayoutAt[i], Setting(context, LayoutSettings[i]));
     }
   }
+  return kSimpleItemBytes;
+}
+
+// ---- Resolution ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kResolutionList = 0;
+constexpr int kResolutionValue = 1;
+
+// The resolution kind of the model; -1 (no resolution node) refuses with code 100.
+int ResolutionKind(PrinterContext* context) {
+  int kind = isResolutionRange(context);
+  if (kind == -1) setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_INTERNAL);
+  return kind;
+}
+
+void SyncFromWidth(PrinterContext* context) {
+  SyncResolutionFromWidth(reinterpret_cast<DEVMODEW*>(GetContextDevmode(context)), context);
+}
+
+}  // namespace
+
+int SetResolutionItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  int kind = ResolutionKind(context);
+  DWORD value = ItemU32(data, 4);
+  if (kind == kResolutionValue) {
+    if (!IsValueAccepted(context, kSetting_rdmDstResolutionBoth, value)) return -1;
+    SetItemValue(context, kSetting_rdmDstResolutionBoth, value);
+    reapplyResolutionRules(context);
+  } else if (kind == kResolutionList) {
+    const ResolutionRow* row = FindResolutionRow(static_cast<WORD>(value & 0xFFFF));
+    if (!row) {
+      setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_INTERNAL);
+      return -1;
+    }
+    if (!IsValueAccepted(context, kSetting_rdmDstResolutionW, row->xDpi)) return -1;
+    SetItemValue(context, kSetting_rdmDstResolutionW, row->xDpi);
+  } else {
+    return -1;
+  }
+  SyncFromWidth(context);
+  return 1;
+}
+
+int GetResolutionItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  int kind = ResolutionKind(context);
+  if (kind == -1) return -1;
+  if (!out) return kSimpleItemBytes;
+  if (kind == kResolutionValue) {
+    PutItemU32(out, 4, Setting(context, kSetting_rdmDstResolutionBoth));
+    return kSimpleItemBytes;
+  }
+  auto dpi = static_cast<WORD>(Setting(context, kSetting_rdmDstResolutionW));
+  WORD id = FindResolutionIdByDpi(dpi, dpi);
+  if (id == 0) return -1;
+  PutItemU32(out, 4, id);
   return kSimpleItemBytes;
 }

@@ -168,3 +168,5 @@ WORD remapAdjustValue(PrinterContext* context, WORD settingId) {
 }
 
 int getCmmCountApi(PrinterContext*) { return 0; }
+
+void reapplyResolutionRules(PrinterContext*) {}

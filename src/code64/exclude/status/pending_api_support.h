@@ -57,3 +57,5 @@ int isValidFileName(const CHAR* text);
 WORD remapAdjustValue(PrinterContext* context, WORD settingId);
 // The number of colour-profile entries.
 int getCmmCountApi(PrinterContext* context);
+// Runs the rules of the resolution settings again after rdmDstResolutionBoth changed.
+void reapplyResolutionRules(PrinterContext* context);

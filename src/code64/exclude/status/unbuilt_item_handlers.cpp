@@ -13,8 +13,6 @@ int Unbuilt(PrinterContext* context) {
 
 }  // namespace
 
-int SetResolutionItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int GetResolutionItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int GetTrayInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetHeaderFooterItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyHeaderFooterItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
