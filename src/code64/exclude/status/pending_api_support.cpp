@@ -1,9 +1,9 @@
 // Stub until the API support tables land: nodes are the settings' own description items, a
 // setting counts as on a sheet when its node is not disabled, no setting has per-object
-// variants, the resolution kind is unknown, no API function switch is on, no alert or paper
-// condition refuses a value, the modules get no commands, no colour profile is listed, and neither the shift
-// reset nor the DEVMODE re-merges run. The status-key map, the terminal-services and macro tests, the action
-// word and the custom paper size are whole.
+// variants, the resolution kind is unknown, every named font counts as installed, no API function switch is
+// on, no alert or paper condition refuses a value, the modules get no commands, no colour profile is listed,
+// and neither the shift reset nor the DEVMODE re-merges run. The status-key map, the terminal-services and
+// macro tests, the action word and the custom paper size are whole.
 #include "status/pending_api_support.h"
 
 #include <strings.h>
@@ -170,3 +170,6 @@ WORD remapAdjustValue(PrinterContext* context, WORD settingId) {
 int getCmmCountApi(PrinterContext*) { return 0; }
 
 void reapplyResolutionRules(PrinterContext*) {}
+
+// Least form: the font list is not enumerated, so any named face counts as installed.
+int isFontInstalled(PrinterContext*, const CHAR* faceName) { return faceName && faceName[0] ? 1 : 0; }

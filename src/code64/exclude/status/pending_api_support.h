@@ -59,3 +59,5 @@ WORD remapAdjustValue(PrinterContext* context, WORD settingId);
 int getCmmCountApi(PrinterContext* context);
 // Runs the rules of the resolution settings again after rdmDstResolutionBoth changed.
 void reapplyResolutionRules(PrinterContext* context);
+// 1 when a TrueType face of that ANSI name is installed.
+int isFontInstalled(PrinterContext* context, const CHAR* faceName);

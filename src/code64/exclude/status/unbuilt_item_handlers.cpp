@@ -14,9 +14,6 @@ int Unbuilt(PrinterContext* context) {
 }  // namespace
 
 int GetTrayInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetHeaderFooterItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyHeaderFooterItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetHeaderFooterItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetLoadShareItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyLoadShareItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetLoadShareItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

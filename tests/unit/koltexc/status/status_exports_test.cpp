@@ -328,3 +328,22 @@ TEST_F(StatusExportsTest, CoverAndWatermarkRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flags beyond the three parts are dropped in the caller's structure; none left switches all
+// three off.
+TEST_F(StatusExportsTest, HeaderFooterFlagsAreCutToTheirParts) {
+  KoltDrvHeaderFooterV1 header = {};
+  header.version = 1;
+  header.flags = 8;
+  ASSERT_EQ(api().setStatus(handle_, 47, &header, nullptr, 0), 0) << api().getLastError(handle_);
+  EXPECT_EQ(header.flags, 0u);
+  KoltDrvHeaderFooterV2 now = {};
+  ASSERT_EQ(api().getStatus(handle_, 47, &now, 2), 108);
+  EXPECT_EQ(now.flags, 0u);
+  Level(7);
+  EXPECT_EQ(api().getStatus(handle_, 47, &now, 1), -1);
+}
+
+}  // namespace
