@@ -173,3 +173,12 @@ void reapplyResolutionRules(PrinterContext*) {}
 
 // Least form: the font list is not enumerated, so any named face counts as installed.
 int isFontInstalled(PrinterContext*, const CHAR* faceName) { return faceName && faceName[0] ? 1 : 0; }
+
+int isControlAvailable(PrinterContext* context, WORD pageId, WORD controlId, int tests) {
+  const PageRecord* page = FindPageRecord(context, pageId);
+  const ControlRecord* control = page ? FindControlById(context, page, controlId) : nullptr;
+  if (!control || control->key == 0) return 0;
+  if ((tests & kTestDisabled) && IsOptionDisabledByKey(control->key, 0, context) != 0) return 0;
+  if ((tests & kTestHidden) && IsOptionHiddenByKey(control->key, 0, context) != 0) return 0;
+  return 1;
+}

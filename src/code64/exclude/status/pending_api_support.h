@@ -61,3 +61,6 @@ int getCmmCountApi(PrinterContext* context);
 void reapplyResolutionRules(PrinterContext* context);
 // 1 when a TrueType face of that ANSI name is installed.
 int isFontInstalled(PrinterContext* context, const CHAR* faceName);
+// 1 when the control of the page exists with a key and passes the tests (1 not disabled, 2 not
+// hidden).
+int isControlAvailable(PrinterContext* context, WORD pageId, WORD controlId, int tests);

@@ -19,9 +19,6 @@ int VerifyLoadShareItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; 
 int GetLoadShareItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetStampItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetStampItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetDriverInfoItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyDriverInfoItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetDriverInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetChaptersItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int VerifyChaptersItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
 int GetChaptersItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

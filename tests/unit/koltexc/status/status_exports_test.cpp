@@ -347,3 +347,37 @@ TEST_F(StatusExportsTest, HeaderFooterFlagsAreCutToTheirParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, DriverInformation) {
+  KoltDrvDriverInfo info = {};
+  info.version = 1;
+  ASSERT_EQ(api().getStatus(handle_, 50, &info, 1), 300);
+  EXPECT_STREQ(info.text, "7.050");
+  EXPECT_NE(info.u.versionText[0], '\0');
+  // Read-only and set-only sub-commands used the wrong way round.
+  info = {};
+  info.version = 1;
+  info.subCommand = 248;
+  EXPECT_EQ(api().setStatus(handle_, 50, &info, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 12);
+  info.subCommand = 247;
+  EXPECT_EQ(api().getStatus(handle_, 50, &info, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 13);
+  // Mode 1 of the punch names needs a buffer address.
+  info.subCommand = 248;
+  info.u.fields.value = 1;
+  info.u.fields.bufferAddress = 0;
+  EXPECT_EQ(api().getStatus(handle_, 50, &info, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  // Below level 12 the stamp copy does nothing and succeeds.
+  Level(11);
+  info = {};
+  info.version = 1;
+  info.subCommand = 247;
+  info.u.fields.value = 3;
+  EXPECT_EQ(api().setStatus(handle_, 50, &info, nullptr, 0), 0);
+}
+
+}  // namespace
