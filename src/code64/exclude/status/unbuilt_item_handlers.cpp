@@ -19,6 +19,3 @@ int VerifyLoadShareItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; 
 int GetLoadShareItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetStampItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetStampItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
-int SetChaptersItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
-int VerifyChaptersItem(PrinterContext*, DWORD, BYTE*, BYTE*, int) { return -1; }
-int GetChaptersItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

@@ -381,3 +381,31 @@ TEST_F(StatusExportsTest, DriverInformation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, ChaptersSwitchAndRefusedChapters) {
+  KoltDrvChaptersV1 chapters = {};
+  chapters.version = 1;
+  chapters.functionOn = 1;
+  // Switching the function on without chapters leaves it off, and that verifies.
+  ASSERT_EQ(api().setStatus(handle_, 67, &chapters, nullptr, 0), 0) << api().getLastError(handle_);
+  KoltDrvChaptersV1 now = {};
+  ASSERT_EQ(api().getStatus(handle_, 67, &now, 1), 36);
+  EXPECT_EQ(now.functionOn, 0u);
+  EXPECT_EQ(now.chapterCount, 0u);
+  chapters.command = 1;
+  chapters.startPage = 30001;
+  EXPECT_EQ(api().setStatus(handle_, 67, &chapters, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  Level(14);
+  chapters.startPage = 3;
+  chapters.kind = 3;
+  EXPECT_EQ(api().setStatus(handle_, 67, &chapters, nullptr, 0), -1);
+  // A chapter number beyond the list cannot be described.
+  now.chapterNumber = 1;
+  EXPECT_EQ(api().getStatus(handle_, 67, &now, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+}
+
+}  // namespace
