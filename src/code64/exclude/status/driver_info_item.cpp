@@ -130,7 +130,8 @@ int CopyStampIntoApiStamp(PrinterContext* context, const BYTE* data) {
   if (number == kApiStamp || !CapabilityListHolds(context, kStampNumbersCapability, number)) return -1;
   PushDevmodeSnapshot(context);
   SetItemValue(context, kSetting_wdmWmChar, reinterpret_cast<INT_PTR>(""));
-  SetItemValue(context, kSetting_wdmWmImage, reinterpret_cast<INT_PTR>(""));
+  // The image setting is a one-byte reference in this model: emptied, it reads 0.
+  SetItemValue(context, kSetting_wdmWmImage, 0);
   SelectStamp(context, static_cast<int>(number - 1));
   SaveStamp(context, static_cast<int>(kApiStamp));
   PopDevmodeSnapshot(context, 1);
