@@ -1,5 +1,6 @@
-// Handlers not built yet: a set refuses with code 100 (and rolls back), a verify refuses, a get
-// answers -1 under the get's own code 100.
+// Stub until the remaining status items are built: the handlers of the API's own stamp (16),
+// load share (61) and tray information (63) refuse a set with code 100 (the set rolls back),
+// refuse a verify, and answer a get with -1 under the get's own code 100.
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
 #include "status/item_handlers.h"
