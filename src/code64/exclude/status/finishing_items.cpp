@@ -1,6 +1,6 @@
 // N-up (14), duplex (15), the finishing types of staple, punch and fold (20, 21, 51), shift
 // margin (18), sort (19), manual-tray orientation (58), index rotation (62), edge corner (68),
-// crops (70), creep margins (71), folding (79) and perfect binding (80).
+// crops (70), creep margins (71), folding (79), perfect binding (80) and load share (61).
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
@@ -8,6 +8,7 @@
 #include "settings/devmode_defaults.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
+#include "settings/rule_queries.h"
 #include "settings/setting_locks.h"
 #include "settings/value_checks.h"
 #include "status/item_fields.h"
@@ -608,4 +609,50 @@ int GetPerfectBindItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
     }
   }
   return kPerfectBindItemBytes;
+}
+
+// ---- Load share -------------------------------------------------------------------------------
+
+int SetLoadShareItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  int count = 0;
+  const LoadShareChoice* choices = LoadShareChoiceTable(&count);
+  DWORD group = ItemU32(data, 4);
+  const LoadShareChoice* chosen = nullptr;
+  for (int i = 0; i < count && !chosen; ++i) {
+    if (choices[i].group == group && IsLoadShareChoiceAvailable(context, &choices[i])) chosen = &choices[i];
+  }
+  if (!chosen) return -1;
+  INT_PTR old = GetItemValue(context, kSetting_rdmLoadShare);
+  SetItemValue(context, kSetting_rdmLoadShare, chosen->stored);
+  if (!paperCondition883(context)) return 1;
+  SetItemValue(context, kSetting_rdmLoadShare, old);
+  setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_CONFLICT);
+  return -1;
+}
+
+// Any offered choice of the group will do, so a group that offers both of its variants can be
+// set as well.
+int VerifyLoadShareItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  int count = 0;
+  const LoadShareChoice* choices = LoadShareChoiceTable(&count);
+  DWORD group = ItemU32(data, 4);
+  DWORD now = Value(context, kSetting_rdmLoadShare);
+  for (int i = 0; i < count; ++i) {
+    if (choices[i].group == group && choices[i].stored == now &&
+        IsLoadShareChoiceAvailable(context, &choices[i]))
+      return 1;
+  }
+  return -1;
+}
+
+int GetLoadShareItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
+  if (!out) return kSimpleItemBytes;
+  int count = 0;
+  const LoadShareChoice* choices = LoadShareChoiceTable(&count);
+  DWORD now = Value(context, kSetting_rdmLoadShare);
+  for (int i = 0; i < count; ++i) {
+    if (choices[i].stored == now && IsLoadShareChoiceAvailable(context, &choices[i]))
+      PutItemU32(out, 4, choices[i].group);
+  }
+  return kSimpleItemBytes;
 }

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
@@ -181,4 +182,23 @@ int isControlAvailable(PrinterContext* context, WORD pageId, WORD controlId, int
   if ((tests & kTestDisabled) && IsOptionDisabledByKey(control->key, 0, context) != 0) return 0;
   if ((tests & kTestHidden) && IsOptionHiddenByKey(control->key, 0, context) != 0) return 0;
   return 1;
+}
+
+namespace {
+
+const LoadShareChoice LoadShareChoices[] = {{0, 0}, {0, 16}, {1, 1}, {1, 17}, {2, 2}, {3, 18}};
+
+}  // namespace
+
+const LoadShareChoice* LoadShareChoiceTable(int* count) {
+  if (count) *count = static_cast<int>(std::size(LoadShareChoices));
+  return LoadShareChoices;
+}
+
+// Least form of the marks taken at enable: asked now, a choice is offered while its value is
+// neither disabled nor unlisted.
+int IsLoadShareChoiceAvailable(PrinterContext* context, const LoadShareChoice* choice) {
+  if (!choice) return 0;
+  DWORD code = findOptionCodeByValue(context, kSetting_rdmLoadShare, choice->stored);
+  return IsValueDisabledOrUnlisted(kSetting_rdmLoadShare, code, context) == 0 ? 1 : 0;
 }

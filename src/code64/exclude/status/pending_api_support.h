@@ -64,3 +64,11 @@ int isFontInstalled(PrinterContext* context, const CHAR* faceName);
 // 1 when the control of the page exists with a key and passes the tests (1 not disabled, 2 not
 // hidden).
 int isControlAvailable(PrinterContext* context, WORD pageId, WORD controlId, int tests);
+
+struct LoadShareChoice {
+  DWORD group;
+  DWORD stored;  // the rdmLoadShare value
+};
+// The load-share choices by group, and whether the model offers a choice now.
+const LoadShareChoice* LoadShareChoiceTable(int* count);
+int IsLoadShareChoiceAvailable(PrinterContext* context, const LoadShareChoice* choice);
