@@ -1,6 +1,5 @@
-// Stub until the remaining status items are built: the handlers of the API's own stamp (16)
-// and tray information (63) refuse a set with code 100 (the set rolls back) and answer a get
-// with -1 under the get's own code 100.
+// Stub until the API's own stamp is built: the handlers of item 16 refuse a set with code 100
+// (the set rolls back) and answer a get with -1 under the get's own code 100.
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
 #include "status/item_handlers.h"
@@ -14,6 +13,5 @@ int Unbuilt(PrinterContext* context) {
 
 }  // namespace
 
-int GetTrayInfoItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }
 int SetStampItem(PrinterContext* context, DWORD, BYTE*, BYTE*, int) { return Unbuilt(context); }
 int GetStampItem(PrinterContext*, DWORD, BYTE*, DWORD) { return -1; }

@@ -409,3 +409,16 @@ TEST_F(StatusExportsTest, ChaptersSwitchAndRefusedChapters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, TrayInformationNeedsASelectableTray) {
+  KoltDrvTrayInfo tray;
+  std::memset(&tray, 0xAA, sizeof tray);
+  tray.trayCode = 9999;
+  EXPECT_EQ(api().getStatus(handle_, 63, &tray, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  EXPECT_EQ(api().getStatus(handle_, 63, nullptr, 1), 56);
+}
+
+}  // namespace
