@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "entry/private_heap.h"
+#include "graphics/graphics_state_cache.h"
 #include "stream/record_stream.h"
 #include "winsub/ddi.h"
 #include "winsub/sysinfo.h"
 
 struct PluginList;
 struct PluginIdList;
-struct GraphicsState;
+struct ClipCache;
 struct GlyphCacheEntry;
 
 constexpr uint32_t kPdevMagic = 0x19651013;
@@ -63,8 +64,10 @@ struct Pdev {
   uint32_t clipPathLimit;
   char* jobName;  // ANSI, in the private heap
   int16_t jobNameLength;
-  void* fontTable;  // never filled: the device reports no device fonts
-  GraphicsState* graphicsState;
+  void* fontTable;           // never filled: the device reports no device fonts
+  ClipCache* graphicsState;  // the last clip sent
+  GraphicsStateCache stateCache;
+  RealizedBrush solidBrush;  // what a solid brush draws with
   RecordStream stream;
   int32_t surfaceWidth, surfaceHeight;
   WCHAR* spoolDllName;  // in the private heap; null when the model names none
