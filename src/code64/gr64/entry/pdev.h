@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "brush/color_transforms.h"
 #include "entry/private_heap.h"
 #include "graphics/graphics_state_cache.h"
 #include "stream/record_stream.h"
@@ -71,7 +72,7 @@ struct Pdev {
   RecordStream stream;
   int32_t surfaceWidth, surfaceHeight;
   WCHAR* spoolDllName;  // in the private heap; null when the model names none
-  HANDLE colorTransform, colorProfile;
+  ColorTransformPair colorTransforms[kColorTransformSlots];  // empty slots are {null, null}
   uint8_t colorMatching, icmType;
   uint32_t textAsBitmap;
   GlyphCacheEntry* glyphCache[kGlyphCacheBuckets];
@@ -94,6 +95,8 @@ struct Pdev {
   void* filterInterface;
   FilterGetInterfaceFn getInterface;
   FilterDisposeInterfaceFn disposeInterface;
+  int32_t bandX, bandY;  // the band being drawn, in page dots
+  uint32_t bandCount;
   uint32_t magicEnd;
 };
 
