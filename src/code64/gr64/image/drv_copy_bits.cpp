@@ -5,14 +5,15 @@
 
 BOOL WINAPI DrvCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
                         POINTL* pptlSrc) {
-  if (!psoSrc || !psoDest) return FALSE;
+  if (!psoDest) return FALSE;
   // The page cannot be read back: a copy from the device gives white.
-  if (psoSrc->iType != STYPE_BITMAP) return EngEraseSurface(psoDest, prclDest, 0xFFFFFFFF);
-  if (psoDest->iType != STYPE_DEVICE) return FALSE;
+  if (psoSrc && psoSrc->iType != STYPE_BITMAP) return EngEraseSurface(psoDest, prclDest, 0xFFFFFFFF);
+  if (psoSrc && psoDest->iType != STYPE_DEVICE) return FALSE;
   bool proceed;
   BOOL answer;
   Pdev* pdev = RasterHookEntry(psoDest, &proceed, &answer);
   if (!proceed) return answer;
+  if (!psoSrc) return FALSE;
   if (!SetRop(pdev, 0xCC) || SelectClip(pdev, pco) == -1) return FALSE;
   return CopyImage(pdev, pxlo, psoSrc, pptlSrc, prclDest);
 }
