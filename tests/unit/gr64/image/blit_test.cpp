@@ -318,3 +318,23 @@ TEST_F(BlitTest, LargeThirtyTwoBitStreamsHalved) {
   }
 }
 }  // namespace
+
+namespace {
+// An image no record can hold (its size beyond 32 bits) is refused by both encoders: the hook
+// answers FALSE and leaves GDI to draw it.
+TEST_F(BlitTest, ImageNeitherEncoderCanMakeAnswersFalse) {
+  SURFOBJ huge = {};
+  huge.dhpdev = device_.dhpdev;
+  huge.sizlBitmap = {0x10000, 0x10000};
+  huge.iBitmapFormat = BMF_24BPP;
+  huge.iType = STYPE_BITMAP;
+  huge.fjBitmap = BMF_TOPDOWN;
+  huge.lDelta = 0x10000 * 3;
+  BYTE row[16] = {};
+  huge.pvBits = huge.pvScan0 = row;  // never read: the layout is refused first
+  RECTL rect = {0, 0, 0x10000, 0x10000};
+  POINTL origin = {0, 0};
+  EXPECT_FALSE(DrvCopyBits(&device_, &huge, nullptr, nullptr, &rect, &origin));
+  EXPECT_TRUE(Only(Records(), {"image"}).empty());
+}
+}  // namespace
