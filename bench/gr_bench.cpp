@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "entry/hooks.h"
@@ -199,14 +200,13 @@ BENCHMARK(BM_DecodeJob);
 }  // namespace
 
 // Image blits through the raster hooks on a prepared device surface, 1000 x 1000 sources:
-// drawn at their own size (DrvBitBlt), on a monochrome job with gray palettes and 24-bit
-// rows turned to gray (DrvBitBlt), and stretched to twice their size (DrvStretchBlt).
+// drawn at their own size (DrvBitBlt); on a monochrome job at their own size (DrvStretchBlt,
+// whose 24-bit rows the encoder turns to gray; indexed sources with a gray ramp, which is not
+// sent); stretched to twice their size (DrvStretchBlt).
 namespace {
 enum ImageBlitMode { kSameSize = 0, kGray = 1, kStretched = 2 };
 
-void BM_ImageBlit(benchmark::State& state) {
-  const auto bpp = static_cast<int>(state.range(0));
-  const auto mode = static_cast<ImageBlitMode>(state.range(1));
+void BM_ImageBlit(benchmark::State& state, int bpp, ImageBlitMode mode) {
   constexpr LONG kSide = 1000;
   BenchDevice device = MakeDevice(TakeEverything);
   Pdev* pdev = device.pdev;
@@ -236,10 +236,11 @@ void BM_ImageBlit(benchmark::State& state) {
   RECTL whole = {0, 0, kSide, kSide};
   POINTL origin = {0, 0};
   for (auto _ : state) {
-    BOOL ok = mode == kStretched ? DrvStretchBlt(&surface, source, nullptr, nullptr, pxlo, nullptr, nullptr,
-                                                 &stretched, &whole, nullptr, COLORONCOLOR)
-                                 : DrvBitBlt(&surface, source, nullptr, nullptr, pxlo, &target, &origin,
-                                             nullptr, nullptr, nullptr, 0xCCCC);
+    BOOL ok = mode == kSameSize
+                  ? DrvBitBlt(&surface, source, nullptr, nullptr, pxlo, &target, &origin, nullptr, nullptr,
+                              nullptr, 0xCCCC)
+                  : DrvStretchBlt(&surface, source, nullptr, nullptr, pxlo, nullptr, nullptr,
+                                  mode == kGray ? &target : &stretched, &whole, nullptr, COLORONCOLOR);
     if (!ok || !FlushStream(&pdev->stream)) {
       state.SkipWithError("blit failed");
       break;
@@ -252,5 +253,15 @@ void BM_ImageBlit(benchmark::State& state) {
   FreeGraphicsState(pdev);
   DestroyPrivateHeap(device.heap);
 }
-BENCHMARK(BM_ImageBlit)->ArgNames({"bpp", "mode"})->ArgsProduct({{1, 8, 24}, {kSameSize, kGray, kStretched}});
+
+// BM_ImageBlit/{1,8,24}bpp/{same_size,gray,stretched}
+const bool kImageBlitsRegistered = [] {
+  const char* const kModes[] = {"same_size", "gray", "stretched"};
+  for (int bpp : {1, 8, 24})
+    for (int mode = kSameSize; mode <= kStretched; ++mode) {
+      const std::string name = "BM_ImageBlit/" + std::to_string(bpp) + "bpp/" + kModes[mode];
+      benchmark::RegisterBenchmark(name.c_str(), BM_ImageBlit, bpp, static_cast<ImageBlitMode>(mode));
+    }
+  return true;
+}();
 }  // namespace

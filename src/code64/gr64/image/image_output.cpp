@@ -76,6 +76,7 @@ bool ClampCopy(const SURFOBJ* bitmap, POINTL* source, int32_t* x, int32_t* y, in
 void ClampAxis(LONG* nearEdge, LONG* farEdge, LONG size) {
   LONG* low = *nearEdge <= *farEdge ? nearEdge : farEdge;
   LONG* high = *nearEdge <= *farEdge ? farEdge : nearEdge;
+  size = std::max<LONG>(size, 0);
   *low = std::clamp<LONG>(*low, 0, size);
   *high = std::clamp<LONG>(*high, 0, size);
 }
@@ -148,6 +149,7 @@ BOOL CopyImage(Pdev* pdev, XLATEOBJ* pxlo, SURFOBJ* psoSrc, const POINTL* pptlSr
   int32_t x = std::min(prclDest->left, prclDest->right), y = std::min(prclDest->top, prclDest->bottom);
   int64_t width = std::llabs(int64_t{prclDest->right} - prclDest->left);
   int64_t height = std::llabs(int64_t{prclDest->bottom} - prclDest->top);
+  if (!width || !height) return TRUE;  // nothing to draw
   const ULONG format = psoSrc->iBitmapFormat;
   const ULONG workFormat = WorkBitmapFormat(format);
   uint32_t code = ImageFormatCode(format);
@@ -188,6 +190,7 @@ BOOL BlitImage(Pdev* pdev, XLATEOBJ* pxlo, SURFOBJ* psoSrc, const POINTL*, const
   int32_t x = std::min(prclTrg->left, prclTrg->right), y = std::min(prclTrg->top, prclTrg->bottom);
   int64_t width = std::llabs(int64_t{prclTrg->right} - prclTrg->left);
   int64_t height = std::llabs(int64_t{prclTrg->bottom} - prclTrg->top);
+  if (!width || !height) return TRUE;  // nothing to draw
   POINTL source = *pptlSrc;
   const ULONG format = psoSrc->iBitmapFormat;
   const ULONG workFormat = WorkBitmapFormat(format);
