@@ -254,6 +254,7 @@ BOOL StretchImage(Pdev* pdev, XLATEOBJ* pxlo, SURFOBJ* psoSrc, COLORADJUSTMENT* 
   const int64_t absSourceWidth = std::llabs(sourceWidth), absSourceHeight = std::llabs(sourceHeight);
   const int64_t absDestWidth = std::llabs(destWidth), absDestHeight = std::llabs(destHeight);
   if (!absSourceWidth || !absSourceHeight || !absDestWidth || !absDestHeight) return TRUE;  // nothing to draw
+  if (absDestWidth > INT32_MAX || absDestHeight > INT32_MAX) return FALSE;  // no record holds the box
   const ULONG format = psoSrc->iBitmapFormat;
   const ULONG workFormat = WorkBitmapFormat(format);
   uint32_t code = ImageFormatCode(format);
@@ -265,7 +266,7 @@ BOOL StretchImage(Pdev* pdev, XLATEOBJ* pxlo, SURFOBJ* psoSrc, COLORADJUSTMENT* 
   int64_t workWidth = absSourceWidth, workHeight = absSourceHeight;
   // Shrunk full-colour images carry no more pixels than the device places.
   const bool fullColor = format == BMF_24BPP || format == BMF_32BPP;
-  if (pdev->unscaledOutput && pdev->stateCache.rop == 0xCC && fullColor &&
+  if (pdev->unscaledOutput && pdev->stateCache.ropValid && pdev->stateCache.rop == 0xCC && fullColor &&
       (absDestWidth < absSourceWidth || absDestHeight < absSourceHeight)) {
     work = true;
     workWidth = absDestWidth;
@@ -359,7 +360,8 @@ BYTE* StreamImageRows(Pdev* pdev, SURFOBJ* psoSrc, const RECTL* prclSrc, const R
   const uint64_t rowBytes = (uint64_t(sourceWidth) * bytesPerPixel + 3) & ~uint64_t{3};
   const uint32_t headerBytes = (kHeaderBytes + paletteBytes + 3) & ~3u;
   const uint64_t size = headerBytes + rowBytes * uint64_t(sourceHeight);
-  if (rowBytes > kMaxRecord || size > UINT32_MAX || x + destWidth > INT32_MAX || y + destHeight > INT32_MAX) {
+  if (rowBytes > kMaxRecord || size > UINT32_MAX || destWidth > INT32_MAX || destHeight > INT32_MAX ||
+      x + destWidth > INT32_MAX || y + destHeight > INT32_MAX) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
