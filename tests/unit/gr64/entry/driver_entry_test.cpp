@@ -69,7 +69,8 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
     long long failure;
     bool setsError;
   };
-  const long long kNull = 0, kFalse = 0;
+  // The path hooks answer DDI_ERROR, which a BOOL carries as -1.
+  const long long kNull = 0, kFalse = 0, kDdiError = -1;
   const Hook kHooks[] = {
       {"DrvCompletePDEV", [](DHPDEV d, SURFOBJ*) { return DrvCompletePDEV(d, nullptr), 0LL; }, 0, true},
       {"DrvDisablePDEV", [](DHPDEV d, SURFOBJ*) { return DrvDisablePDEV(d), 0LL; }, 0, true},
@@ -121,18 +122,18 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
          return static_cast<long long>(
              DrvStrokePath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
        },
-       kFalse, true},
+       kDdiError, true},
       {"DrvFillPath",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(DrvFillPath(s, nullptr, nullptr, nullptr, nullptr, 13, 0));
        },
-       kFalse, true},
+       kDdiError, true},
       {"DrvStrokeAndFillPath",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(
              DrvStrokeAndFillPath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13, 0));
        },
-       kFalse, true},
+       kDdiError, true},
       {"DrvTextOut",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(
