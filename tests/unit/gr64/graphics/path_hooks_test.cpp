@@ -274,4 +274,13 @@ TEST_F(PathHooksTest, OutlineBufferHoldsOffsetSubpaths) {
   EXPECT_EQ(EncodePathIntoBuffer(pdev_, path, &closed, buffer, 20, 0, 0), 0u);
   PrivateFree(heap_, buffer);
 }
+
+TEST_F(PathHooksTest, ACurveCountBeyondAnyRecordIsCountedFirst) {
+  PATHOBJ* path = Polygon(kTriangle, true);
+  path->cCurves = 0x7FFFFFFF;
+  ASSERT_NE(EncodePathRecord(pdev_, path, 1), nullptr);
+  std::vector<jobstream::Record> records = Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].size, 28u + 12 + 2 * 12);
+}
 }  // namespace
