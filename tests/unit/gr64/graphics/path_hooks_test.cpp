@@ -166,6 +166,25 @@ TEST_F(PathHooksTest, ClosedStrokeOfTwoSubpathsGivesARecordEach) {
   EXPECT_EQ(Field(records.back(), "estimate"), std::to_string(3 * 2 + 7 + 3 * 2 + 1));
 }
 
+TEST_F(PathHooksTest, SubpathRecordsKeepTheCurveOpcodeOnceACurveWasMet) {
+  PATHOBJ* path = Keep(EngCreatePath());
+  POINTFIX curve[] = {{80, 0}, {80, 160}, {0, 160}};
+  PATHOBJ_bMoveTo(path, POINTFIX{0, 0});
+  PATHOBJ_bPolyBezierTo(path, curve, 3);
+  PATHOBJ_bCloseFigure(path);
+  POINTFIX line[] = {{480, 0}};
+  PATHOBJ_bMoveTo(path, POINTFIX{320, 0});
+  PATHOBJ_bPolyLineTo(path, line, 1);
+  EXPECT_EQ(Stroke(path, nullptr, Solid(0), Cosmetic()), TRUE);
+  std::vector<jobstream::Record> records = Records();
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[records.size() - 2].op, kRecordCurvePath);
+  EXPECT_EQ(Field(records[records.size() - 2], "operation"), "8");
+  EXPECT_EQ(records.back().op, kRecordCurvePath);
+  EXPECT_EQ(Field(records.back(), "operation"), "0");
+  EXPECT_EQ(Field(records.back(), "estimate"), "6");
+}
+
 TEST_F(PathHooksTest, PathsBeyondTheLimitEndInTheEngine) {
   std::vector<POINTL> many;
   for (int i = 0; i < 5002; ++i) many.push_back(POINTL{i % 100, i / 100});
