@@ -1,7 +1,6 @@
 // The clip of a drawing call: a rectangle, a path, or none, sent only when it differs from
 // the last one of the page; and a clip's rectangles as span records for the raster hooks.
 #include <algorithm>
-#include <cstring>
 
 #include "entry/pdev.h"
 #include "graphics/graphics_state.h"

@@ -25,7 +25,7 @@ int TransformScale(XFORMOBJ* xform) {
   if (!xform) return kScaleIdentity;
   XFORML m{};
   ULONG complexity = XFORMOBJ_iGetXform(xform, &m);
-  if (complexity == GX_IDENTITY) return kScaleIdentity;
+  if (complexity == GX_IDENTITY || complexity == DDI_ERROR) return kScaleIdentity;
   if (complexity == GX_SCALE && Truncate(m.eM11 * 8.0) != Truncate(m.eM22 * 8.0)) return kScaleUnequal;
   int64_t mean = (std::llabs(Truncate(m.eM11 * 256.0)) + std::llabs(Truncate(m.eM22 * 256.0))) / 2;
   return static_cast<int>(mean > INT_MAX ? INT_MAX : mean);

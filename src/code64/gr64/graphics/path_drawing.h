@@ -14,6 +14,7 @@ BOOL StrokePathSteps(Pdev* pdev, SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip,
 BOOL FillThenStrokePath(Pdev* pdev, SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
                         BRUSHOBJ* strokeBrush, LINEATTRS* lineAttrs, BRUSHOBJ* fillBrush, POINTL* brushOrigin,
                         MIX fillMix, FLONG options);
-// The instance of a path hook's surface: DDI_ERROR (ERROR_INVALID_PARAMETER) for none,
-// TRUE when drawing is dropped, FALSE after a failed output; else 0 with *pdev set.
+// The instance of a path hook's surface. *proceed false: the hook answers what this returns
+// (DDI_ERROR with ERROR_INVALID_PARAMETER for no valid instance, TRUE when drawing is
+// dropped, FALSE after a failed output); else *pdev is the instance to draw on.
 BOOL PathHookEntry(SURFOBJ* surface, Pdev** pdev, bool* proceed);

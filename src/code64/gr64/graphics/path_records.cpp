@@ -214,6 +214,12 @@ BYTE* EncodePathRecord(Pdev* pdev, PATHOBJ* path, uint8_t operation) {
   if (!path) return nullptr;
   RecordStream* stream = &pdev->stream;
   uint64_t reserved = uint64_t{path->cCurves} * kBytesPerCurve + kBytesPerCurve;
+  if (reserved > kMaxRecord) {
+    // A reservation beyond any record: what the path really takes may still fit.
+    BodySink count(nullptr, 0);
+    if (!WalkPath(path, count)) return nullptr;
+    reserved = kPathHeaderBytes + count.out.used;
+  }
   BYTE* record = Reserve(pdev, reserved);
   if (!record) return nullptr;
   BodySink body(record + kPathHeaderBytes, reserved - kPathHeaderBytes);

@@ -69,8 +69,7 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
     long long failure;
     bool setsError;
   };
-  // The path hooks answer DDI_ERROR, which a BOOL carries as -1.
-  const long long kNull = 0, kFalse = 0, kDdiError = -1;
+  const long long kNull = 0, kFalse = 0;
   const Hook kHooks[] = {
       {"DrvCompletePDEV", [](DHPDEV d, SURFOBJ*) { return DrvCompletePDEV(d, nullptr), 0LL; }, 0, true},
       {"DrvDisablePDEV", [](DHPDEV d, SURFOBJ*) { return DrvDisablePDEV(d), 0LL; }, 0, true},
@@ -122,18 +121,18 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
          return static_cast<long long>(
              DrvStrokePath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
        },
-       kDdiError, true},
+       static_cast<BOOL>(DDI_ERROR), true},
       {"DrvFillPath",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(DrvFillPath(s, nullptr, nullptr, nullptr, nullptr, 13, 0));
        },
-       kDdiError, true},
+       static_cast<BOOL>(DDI_ERROR), true},
       {"DrvStrokeAndFillPath",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(
              DrvStrokeAndFillPath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13, 0));
        },
-       kDdiError, true},
+       static_cast<BOOL>(DDI_ERROR), true},
       {"DrvTextOut",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(
