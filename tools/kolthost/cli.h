@@ -60,3 +60,4 @@ int PresetsRebuildCommand(const std::vector<std::string>& args);
 int ChaptersCommand(const std::vector<std::string>& args);
 int LocksCommand(const std::vector<std::string>& args);
 int BidiCommand(const std::vector<std::string>& args);
+int PrintCommand(const std::vector<std::string>& args);
