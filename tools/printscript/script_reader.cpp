@@ -132,13 +132,14 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens, std::string* 
       ++i;
       continue;
     }
-    if (c == '#') break;
+    // A comment, where a token could begin; "#RRGGBB" is a word.
+    if (c == '#' && (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || tokens->empty())) break;
     Token token;
     if (c == '"') {
       token.quoted = true;
       if (!ReadString(line, &i, &token.text, error)) return false;
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"' && line[i] != '#')
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"')
         token.word.push_back(line[i++]);
       // NAME="a value with spaces"
       if (i < line.size() && line[i] == '"') {

@@ -249,7 +249,8 @@ class Runner {
         CreateDIBSection(source->dc, reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!Check(source->bitmap != nullptr && bits != nullptr, "CreateDIBSection")) return false;
     std::memcpy(bits, image.bits.data(), image.bits.size());
-    return Check(SelectObject(source->dc, source->bitmap) != nullptr, "SelectObject");
+    // A memory DC starts without a bitmap, so the previous one may be none.
+    return Check(SelectObject(source->dc, source->bitmap) != HGDI_ERROR, "SelectObject");
   }
 
   bool DrawImage(const Command& c) {
