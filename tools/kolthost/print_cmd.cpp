@@ -80,7 +80,8 @@ int ReadInput(const std::string& input, printscript::Script* script) {
   int line = 0;
   std::string error;
   if (!printscript::ParseScript(text, script, &line, &error) ||
-      !printscript::LoadScriptImages(script, std::filesystem::path(input).parent_path().string(), &line, &error))
+      !printscript::LoadScriptImages(script, std::filesystem::path(input).parent_path().string(), &line,
+                                     &error))
     return PrintFail(2, input + ":" + std::to_string(line) + ": " + error);
   return 0;
 }
@@ -110,7 +111,8 @@ int CheckAssignments(const PrintOptions& options, const printscript::Script& scr
 }
 
 // The DEVMODE a fresh context makes after the given DEVMODE (when any) and the changes.
-int BuildDevmode(const std::vector<std::string>& args, const std::vector<BYTE>* base, std::vector<BYTE>* devmode) {
+int BuildDevmode(const std::vector<std::string>& args, const std::vector<BYTE>* base,
+                 std::vector<BYTE>* devmode) {
   SettingsSession session;
   if (int code = ParseSession(kCommand, args, false, &session)) return code;
   if (int code = OpenSession(&session)) {
@@ -130,7 +132,8 @@ int BuildDevmode(const std::vector<std::string>& args, const std::vector<BYTE>* 
 std::vector<BYTE> ClaimedDevmode(const std::vector<BYTE>& file) {
   size_t claimed = 0;
   if (file.size() >= kDevmodeExtraAt + 2)
-    claimed = size_t{winsub::LoadU16(file.data() + kDevmodeSizeAt)} + winsub::LoadU16(file.data() + kDevmodeExtraAt);
+    claimed = size_t{winsub::LoadU16(file.data() + kDevmodeSizeAt)} +
+              winsub::LoadU16(file.data() + kDevmodeExtraAt);
   std::vector<BYTE> buffer = file;
   buffer.resize(std::max({file.size(), claimed, kSmallestDevmode}), 0);
   return buffer;
@@ -147,14 +150,17 @@ struct Capture {
 Capture FindCapture(DWORD job) {
   Capture capture;
   if (job == 0) return capture;
-  std::u16string base = u"C:\\Windows\\System32\\spool\\PRINTERS\\" + winsub::Utf8ToUtf16(std::to_string(job));
+  std::u16string base =
+      u"C:\\Windows\\System32\\spool\\PRINTERS\\" + winsub::Utf8ToUtf16(std::to_string(job));
   capture.windowsPath = winsub::Utf16ToUtf8(base) + ".prn";
   std::error_code ec;
-  if (winsub::machine::ToHostPath(base + u".prn", capture.prn) && std::filesystem::is_regular_file(capture.prn, ec)) {
+  if (winsub::machine::ToHostPath(base + u".prn", capture.prn) &&
+      std::filesystem::is_regular_file(capture.prn, ec)) {
     capture.found = true;
     capture.bytes = std::filesystem::file_size(capture.prn, ec);
   }
-  if (winsub::machine::ToHostPath(base + u".log", capture.log) && std::filesystem::is_regular_file(capture.log, ec)) {
+  if (winsub::machine::ToHostPath(base + u".log", capture.log) &&
+      std::filesystem::is_regular_file(capture.log, ec)) {
     std::ifstream in(capture.log);
     std::string line;
     capture.spoolCalls = 0;
@@ -176,11 +182,11 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 void Report(const PrintOptions& options, const printscript::RunReport& run, const Capture& capture) {
   std::string spoolCalls = capture.spoolCalls < 0 ? "null" : std::to_string(capture.spoolCalls);
   if (!options.json) {
-    std::printf("job %u\npages %d\nbytes %llu\nspool calls %s\ncalls left to GDI %lld\n", static_cast<unsigned>(run.job),
-                run.pages, capture.bytes, spoolCalls.c_str(), run.leftToGdi);
+    std::printf("job %u\npages %d\nbytes %llu\nspool calls %s\ncalls left to GDI %lld\n",
+                static_cast<unsigned>(run.job), run.pages, capture.bytes, spoolCalls.c_str(), run.leftToGdi);
     for (const auto& e : run.escapes)
-      std::printf("escape %d (line %d): answer %d%s%s\n", e.code, e.line, e.answer, e.output.empty() ? "" : ", output ",
-                  Hex(e.output).c_str());
+      std::printf("escape %d (line %d): answer %d%s%s\n", e.code, e.line, e.answer,
+                  e.output.empty() ? "" : ", output ", Hex(e.output).c_str());
     return;
   }
   std::string escapes;
@@ -196,8 +202,8 @@ void Report(const PrintOptions& options, const printscript::RunReport& run, cons
       "{\"printer\": %s, \"input\": %s, \"output\": %s, \"job\": %u, \"pages\": %d, \"bytes\": %llu, "
       "\"spoolCalls\": %s, \"leftToGdi\": %lld, \"escapes\": [%s], \"failed\": %s}\n",
       JsonString(Option(options.sessionArgs, "--printer")).c_str(), JsonString(options.input).c_str(),
-      JsonString(capture.found ? options.output : std::string()).c_str(), static_cast<unsigned>(run.job), run.pages,
-      capture.bytes, spoolCalls.c_str(), run.leftToGdi, escapes.c_str(), failed.c_str());
+      JsonString(capture.found ? options.output : std::string()).c_str(), static_cast<unsigned>(run.job),
+      run.pages, capture.bytes, spoolCalls.c_str(), run.leftToGdi, escapes.c_str(), failed.c_str());
 }
 
 }  // namespace
@@ -233,7 +239,8 @@ int PrintCommand(const std::vector<std::string>& args) {
   HDC dc = CreateDCW(nullptr, printer.c_str(), nullptr, reinterpret_cast<const DEVMODEW*>(devmode.data()));
   if (!dc) return PrintFail(1, "CreateDCW failed (error " + std::to_string(GetLastError()) + ")");
   const std::vector<std::string> place = Place(options);
-  printscript::ResetDevmode reset = [&](const std::vector<std::string>& assignments, std::vector<uint8_t>* current) {
+  printscript::ResetDevmode reset = [&](const std::vector<std::string>& assignments,
+                                        std::vector<uint8_t>* current) {
     std::vector<std::string> resetArgs = place;
     for (const std::string& assignment : assignments) {
       resetArgs.push_back("--set");
@@ -245,14 +252,16 @@ int PrintCommand(const std::vector<std::string>& args) {
   std::string documentName = options.input.compare(0, 8, "builtin:") == 0
                                  ? options.input.substr(8)
                                  : std::filesystem::path(options.input).filename().string();
-  printscript::RunReport run = printscript::RunScript(script, &dc, winsub::Utf8ToUtf16(documentName), devmode, reset);
+  printscript::RunReport run =
+      printscript::RunScript(script, &dc, winsub::Utf8ToUtf16(documentName), devmode, reset);
   DeleteDC(dc);
   if (run.badInput) return PrintFail(2, script.name + ":" + std::to_string(run.line) + ": " + run.message);
 
   Capture capture = FindCapture(run.job);
   if (capture.found) {
     std::error_code ec;
-    std::filesystem::copy_file(capture.prn, options.output, std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(capture.prn, options.output, std::filesystem::copy_options::overwrite_existing,
+                               ec);
     if (ec) return PrintFail(1, "cannot write " + options.output + ": " + ec.message());
   }
   Report(options, run, capture);

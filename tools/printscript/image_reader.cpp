@@ -10,7 +10,9 @@
 namespace printscript {
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 bool Fail(std::string* error, const std::string& message) {
@@ -64,7 +66,8 @@ bool ReadBmp(const uint8_t* data, size_t size, Image* image, std::string* error)
   uint64_t offBits = U32(data + 10);
   uint64_t imageBytes = static_cast<uint64_t>(image->RowBytes()) * static_cast<uint64_t>(image->height);
   if (offBits < tableEnd) return Fail(error, "BMP pixels overlap its header");
-  if (offBits > size || size - offBits < imageBytes) return Fail(error, "BMP pixels past the end of the file");
+  if (offBits > size || size - offBits < imageBytes)
+    return Fail(error, "BMP pixels past the end of the file");
   image->palette.clear();
   if (bpp <= 8) {
     for (uint64_t k = 0; k < colors; ++k) {
@@ -92,8 +95,10 @@ bool MakeGradient(const std::string& spec, Image* image, std::string* error) {
     ++at;
   }
   const unsigned width = field[0], height = field[1], bpp = field[2];
-  if (!ValidBpp(static_cast<int>(bpp))) return Fail(error, "a gradient of " + std::to_string(bpp) + " bits a pixel");
-  if (!WithinLimits(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp), error)) return false;
+  if (!ValidBpp(static_cast<int>(bpp)))
+    return Fail(error, "a gradient of " + std::to_string(bpp) + " bits a pixel");
+  if (!WithinLimits(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp), error))
+    return false;
   image->width = static_cast<int>(width);
   image->height = static_cast<int>(height);
   image->bpp = static_cast<int>(bpp);

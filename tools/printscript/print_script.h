@@ -109,8 +109,8 @@ struct Command {
   DWORD rop = 0;
   std::vector<Point> points;  // line, polygon, bezier, clip polygon; text and image: the origin
   std::vector<PathStep> path;
-  int pathEnd = 0;             // 1 stroke, 2 fill, 3 both
-  std::vector<Length> dx;      // text advances
+  int pathEnd = 0;         // 1 stroke, 2 fill, 3 both
+  std::vector<Length> dx;  // text advances
   // image: the size it is drawn at (when given), the route, the pixels and the mask
   bool hasSize = false;
   Length size[2];
@@ -145,9 +145,9 @@ bool ToDots(const Length& length, int dpi, LONG* dots);
 struct RunReport {
   DWORD job = 0;
   int pages = 0;
-  bool failed = false;     // a GDI call failed: call, lastError, line
-  bool badInput = false;   // a length past 28.4 at the device's resolution: line, message
-  std::string call;        // the call that failed
+  bool failed = false;    // a GDI call failed: call, lastError, line
+  bool badInput = false;  // a length past 28.4 at the device's resolution: line, message
+  std::string call;       // the call that failed
   DWORD lastError = 0;
   int line = 0;
   std::string message;

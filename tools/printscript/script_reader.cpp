@@ -48,7 +48,11 @@ void AppendUtf8(std::string* out, const std::u16string& text) {
 bool NextCodePoint(const std::string& text, size_t* i, uint32_t* c) {
   auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
   unsigned char first = byte(*i);
-  int extra = first < 0x80 ? 0 : (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : -1;
+  int extra = first < 0x80             ? 0
+              : (first & 0xE0) == 0xC0 ? 1
+              : (first & 0xF0) == 0xE0 ? 2
+              : (first & 0xF8) == 0xF0 ? 3
+                                       : -1;
   if (extra < 0 || *i + static_cast<size_t>(extra) >= text.size()) return false;
   uint32_t value = extra == 0 ? first : first & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
@@ -133,7 +137,8 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens, std::string* 
       continue;
     }
     // A comment, where a token could begin; "#RRGGBB" is a word.
-    if (c == '#' && (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || tokens->empty())) break;
+    if (c == '#' && (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || tokens->empty()))
+      break;
     Token token;
     if (c == '"') {
       token.quoted = true;
@@ -336,16 +341,24 @@ bool ReadPen(Reader& r) {
       if (!found) return r.Fail("unknown pen style '" + v + "' (solid, dash, dot, dashdot, user:L,...)");
     } else if (Reader::Keyed(w, "cap", &v)) {
       c.extended = true;
-      if (v == "round") c.cap = PS_ENDCAP_ROUND;
-      else if (v == "square") c.cap = PS_ENDCAP_SQUARE;
-      else if (v == "flat") c.cap = PS_ENDCAP_FLAT;
-      else return r.Fail("unknown cap '" + v + "' (round, square, flat)");
+      if (v == "round")
+        c.cap = PS_ENDCAP_ROUND;
+      else if (v == "square")
+        c.cap = PS_ENDCAP_SQUARE;
+      else if (v == "flat")
+        c.cap = PS_ENDCAP_FLAT;
+      else
+        return r.Fail("unknown cap '" + v + "' (round, square, flat)");
     } else if (Reader::Keyed(w, "join", &v)) {
       c.extended = true;
-      if (v == "round") c.join = PS_JOIN_ROUND;
-      else if (v == "bevel") c.join = PS_JOIN_BEVEL;
-      else if (v == "miter") c.join = PS_JOIN_MITER;
-      else return r.Fail("unknown join '" + v + "' (round, bevel, miter)");
+      if (v == "round")
+        c.join = PS_JOIN_ROUND;
+      else if (v == "bevel")
+        c.join = PS_JOIN_BEVEL;
+      else if (v == "miter")
+        c.join = PS_JOIN_MITER;
+      else
+        return r.Fail("unknown join '" + v + "' (round, bevel, miter)");
     } else {
       return r.Fail("unknown pen option '" + w + "'");
     }
@@ -355,7 +368,8 @@ bool ReadPen(Reader& r) {
 
 bool ReadBrush(Reader& r) {
   Command& c = *r.command;
-  static const char* const kHatches[] = {"horizontal", "vertical", "fdiagonal", "bdiagonal", "cross", "diagcross"};
+  static const char* const kHatches[] = {"horizontal", "vertical", "fdiagonal",
+                                         "bdiagonal",  "cross",    "diagcross"};
   const std::string kind = r.IsWord(1) ? r.Word(1) : "";
   if (kind == "none") {
     c.brushStyle = BS_NULL;
@@ -373,7 +387,8 @@ bool ReadBrush(Reader& r) {
         c.hatch = k;
         return r.Color(3, &c.color) && r.NoMore(4);
       }
-    return r.Fail("unknown hatch '" + name + "' (horizontal, vertical, fdiagonal, bdiagonal, cross, diagcross)");
+    return r.Fail("unknown hatch '" + name +
+                  "' (horizontal, vertical, fdiagonal, bdiagonal, cross, diagcross)");
   }
   if (kind == "pattern") {
     c.brushStyle = BS_DIBPATTERNPT;
@@ -474,10 +489,14 @@ bool ReadImage(Reader& r) {
     const std::string w = r.IsWord(i) ? r.Word(i) : "";
     if (Reader::Keyed(w, "via", &v)) {
       viaGiven = true;
-      if (v == "bitblt") c.via = 0;
-      else if (v == "stretchblt") c.via = 1;
-      else if (v == "copybits") c.via = 2;
-      else return r.Fail("unknown route '" + v + "' (bitblt, stretchblt, copybits)");
+      if (v == "bitblt")
+        c.via = 0;
+      else if (v == "stretchblt")
+        c.via = 1;
+      else if (v == "copybits")
+        c.via = 2;
+      else
+        return r.Fail("unknown route '" + v + "' (bitblt, stretchblt, copybits)");
     } else if (Reader::Keyed(w, "rop", &v)) {
       if (!r.Rop(v)) return false;
     } else if (Reader::Keyed(w, "mask", &v)) {
@@ -551,13 +570,15 @@ bool ReadPathStep(const std::vector<Token>& tokens, Command* path, size_t* point
     size_t n = step.points.size();
     if (step.kind == PathStepKind::kMove && n != 1) return r.Fail("'move' expects one point");
     if (step.kind == PathStepKind::kLine && n < 1) return r.Fail("'line' expects points");
-    if (step.kind == PathStepKind::kBezier && (n == 0 || n % 3)) return r.Fail("'bezier' in a path expects 3n points");
+    if (step.kind == PathStepKind::kBezier && (n == 0 || n % 3))
+      return r.Fail("'bezier' in a path expects 3n points");
   } else {
     return r.Fail("'" + w + "' in a path (move, line, bezier, close, end)");
   }
   if (path->path.empty() && step.kind != PathStepKind::kMove) return r.Fail("a path begins with 'move'");
   *points += step.points.size();
-  if (*points > kMaxPathPoints) return r.Fail("a path of more than " + std::to_string(kMaxPathPoints) + " points");
+  if (*points > kMaxPathPoints)
+    return r.Fail("a path of more than " + std::to_string(kMaxPathPoints) + " points");
   path->path.push_back(step);
   return true;
 }
@@ -593,20 +614,35 @@ bool ReadCommand(const std::vector<Token>& tokens, ScriptState* state, Command* 
   static const struct {
     const char* name;
     Op op;
-  } kOps[] = {{"document", Op::kDocument}, {"set", Op::kSet},        {"page", Op::kPage},
-              {"reset", Op::kReset},       {"pen", Op::kPen},        {"brush", Op::kBrush},
-              {"text-color", Op::kTextColor}, {"background", Op::kBackground}, {"rop2", Op::kRop2},
-              {"fill-mode", Op::kFillMode}, {"font", Op::kFont},     {"clip", Op::kClip},
-              {"rect", Op::kRect},         {"patblt", Op::kPatBlt},  {"line", Op::kLine},
-              {"polygon", Op::kPolygon},   {"bezier", Op::kBezier},  {"path", Op::kPath},
-              {"text", Op::kText},         {"image", Op::kImage},    {"escape", Op::kEscape},
+  } kOps[] = {{"document", Op::kDocument},
+              {"set", Op::kSet},
+              {"page", Op::kPage},
+              {"reset", Op::kReset},
+              {"pen", Op::kPen},
+              {"brush", Op::kBrush},
+              {"text-color", Op::kTextColor},
+              {"background", Op::kBackground},
+              {"rop2", Op::kRop2},
+              {"fill-mode", Op::kFillMode},
+              {"font", Op::kFont},
+              {"clip", Op::kClip},
+              {"rect", Op::kRect},
+              {"patblt", Op::kPatBlt},
+              {"line", Op::kLine},
+              {"polygon", Op::kPolygon},
+              {"bezier", Op::kBezier},
+              {"path", Op::kPath},
+              {"text", Op::kText},
+              {"image", Op::kImage},
+              {"escape", Op::kEscape},
               {"passthrough", Op::kPassthrough}};
   const std::string& name = tokens[0].word;
   bool known = false;
   for (const auto& o : kOps)
     if (name == o.name) c->op = o.op, known = true;
   if (!known) return r.Fail("unknown command '" + name + "'");
-  if (IsDrawing(c->op) && !state->pageOpen) return r.Fail("'" + name + "' needs a page (start one with 'page')");
+  if (IsDrawing(c->op) && !state->pageOpen)
+    return r.Fail("'" + name + "' needs a page (start one with 'page')");
   long long n = 0;
   switch (c->op) {
     case Op::kDocument:
@@ -637,18 +673,24 @@ bool ReadCommand(const std::vector<Token>& tokens, ScriptState* state, Command* 
       return r.Color(1, &c->color) && r.NoMore(2);
     case Op::kBackground:
       if (!r.Color(1, &c->color)) return false;
-      if (r.IsWord(2) && r.Word(2) == "transparent") c->mode = TRANSPARENT;
-      else if (r.IsWord(2) && r.Word(2) == "opaque") c->mode = OPAQUE;
-      else return r.Fail("'background' expects C transparent|opaque");
+      if (r.IsWord(2) && r.Word(2) == "transparent")
+        c->mode = TRANSPARENT;
+      else if (r.IsWord(2) && r.Word(2) == "opaque")
+        c->mode = OPAQUE;
+      else
+        return r.Fail("'background' expects C transparent|opaque");
       return r.NoMore(3);
     case Op::kRop2:
       if (!r.Int(1, 1, 16, &n)) return false;
       c->mode = static_cast<int>(n);
       return r.NoMore(2);
     case Op::kFillMode:
-      if (r.IsWord(1) && r.Word(1) == "alternate") c->mode = ALTERNATE;
-      else if (r.IsWord(1) && r.Word(1) == "winding") c->mode = WINDING;
-      else return r.Fail("'fill-mode' expects alternate or winding");
+      if (r.IsWord(1) && r.Word(1) == "alternate")
+        c->mode = ALTERNATE;
+      else if (r.IsWord(1) && r.Word(1) == "winding")
+        c->mode = WINDING;
+      else
+        return r.Fail("'fill-mode' expects alternate or winding");
       return r.NoMore(2);
     case Op::kFont:
       return ReadFont(r);
@@ -680,7 +722,8 @@ bool ReadCommand(const std::vector<Token>& tokens, ScriptState* state, Command* 
     case Op::kPolygon:
     case Op::kBezier:
       if (!r.Points(1, tokens.size(), &c->points)) return false;
-      if (c->op != Op::kBezier && c->points.size() < 2) return r.Fail("'" + name + "' expects at least 2 points");
+      if (c->op != Op::kBezier && c->points.size() < 2)
+        return r.Fail("'" + name + "' expects at least 2 points");
       if (c->op == Op::kBezier && (c->points.size() < 4 || (c->points.size() - 1) % 3))
         return r.Fail("'bezier' expects 3n + 1 points");
       return true;
@@ -705,7 +748,8 @@ bool ReadCommand(const std::vector<Token>& tokens, ScriptState* state, Command* 
 }
 
 bool ReadPathLine(const std::vector<Token>& tokens, ScriptState* state, Command* path, std::string* error) {
-  if (tokens[0].quoted || tokens[0].word != "end") return ReadPathStep(tokens, path, &state->pathPoints, error);
+  if (tokens[0].quoted || tokens[0].word != "end")
+    return ReadPathStep(tokens, path, &state->pathPoints, error);
   static const char* const kEnds[] = {"stroke", "fill", "both"};
   for (int k = 0; k < 3; ++k)
     if (tokens.size() == 2 && !tokens[1].quoted && tokens[1].word == kEnds[k]) path->pathEnd = k + 1;
@@ -727,7 +771,8 @@ bool ToDots(const Length& length, int dpi, LONG* dots) {
   double perInch = length.unit == Unit::kMm ? 25.4 : length.unit == Unit::kPt ? 72.0 : 1.0;
   double value = length.unit == Unit::kDots ? length.value : length.value * dpi / perInch;
   value = std::round(value);
-  if (!(value >= static_cast<double>(kMinCoordinate) && value <= static_cast<double>(kMaxCoordinate))) return false;
+  if (!(value >= static_cast<double>(kMinCoordinate) && value <= static_cast<double>(kMaxCoordinate)))
+    return false;
   *dots = static_cast<LONG>(value);
   return true;
 }

@@ -58,8 +58,8 @@ class Runner {
     if (ToDots(length, vertical ? dpiY_ : dpiX_, dots)) return true;
     report_.badInput = true;
     report_.line = line_;
-    report_.message = "a length past the device's coordinate range at " +
-                      std::to_string(vertical ? dpiY_ : dpiX_) + " dpi";
+    report_.message =
+        "a length past the device's coordinate range at " + std::to_string(vertical ? dpiY_ : dpiX_) + " dpi";
     return false;
   }
   bool DotsOf(const Point& p, POINT* out) {
@@ -87,7 +87,9 @@ class Runner {
     if (dpiX_ <= 0) dpiX_ = 96;
     if (dpiY_ <= 0) dpiY_ = 96;
   }
-  void CountLeftToGdi() { report_.leftToGdi += static_cast<long long>(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(*hdc_)).size()); }
+  void CountLeftToGdi() {
+    report_.leftToGdi += static_cast<long long>(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(*hdc_)).size());
+  }
 
   // Selects one of our objects in place of the last, keeping the DC's own first object to
   // restore at the end.
@@ -118,7 +120,8 @@ class Runner {
   bool Pen(const Command& c) {
     LONG width = 0;
     if (!Dots(c.width, false, &width)) return false;
-    if (!c.extended) return Select(CreatePen(static_cast<INT>(c.style), width, c.color), &pen_, &originalPen_, "CreatePen");
+    if (!c.extended)
+      return Select(CreatePen(static_cast<INT>(c.style), width, c.color), &pen_, &originalPen_, "CreatePen");
     std::vector<DWORD> dashes;
     for (const Length& dash : c.dashes) {
       LONG d = 0;
@@ -139,9 +142,11 @@ class Runner {
       Restore(&brush_, originalBrush_);
       return true;
     }
-    if (c.brushStyle == BS_SOLID) return Select(CreateSolidBrush(c.color), &brush_, &originalBrush_, "CreateSolidBrush");
+    if (c.brushStyle == BS_SOLID)
+      return Select(CreateSolidBrush(c.color), &brush_, &originalBrush_, "CreateSolidBrush");
     if (c.brushStyle == BS_HATCHED)
-      return Select(CreateHatchBrush(static_cast<INT>(c.hatch), c.color), &brush_, &originalBrush_, "CreateHatchBrush");
+      return Select(CreateHatchBrush(static_cast<INT>(c.hatch), c.color), &brush_, &originalBrush_,
+                    "CreateHatchBrush");
     std::vector<uint8_t> dib = PackedDib(c.image);
     return Select(CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS), &brush_, &originalBrush_,
                   "CreateDIBPatternBrushPt");
@@ -165,8 +170,8 @@ class Runner {
   template <typename Draw>
   bool Figure(const char* call, Draw figure) {
     if (!brushNone_) return Check(figure(), call);
-    return Check(BeginPath(*hdc_), "BeginPath") && Check(figure(), call) && Check(EndPath(*hdc_), "EndPath") &&
-           Check(StrokePath(*hdc_), "StrokePath");
+    return Check(BeginPath(*hdc_), "BeginPath") && Check(figure(), call) &&
+           Check(EndPath(*hdc_), "EndPath") && Check(StrokePath(*hdc_), "StrokePath");
   }
 
   bool Clip(const Command& c) {
@@ -174,7 +179,8 @@ class Runner {
     if (c.clip == 1) {
       RECT r;
       return BoxOf(c, &r) && Check(SelectClipRgn(*hdc_, nullptr) != ERROR_REGION, "SelectClipRgn") &&
-             Check(IntersectClipRect(*hdc_, r.left, r.top, r.right, r.bottom) != ERROR_REGION, "IntersectClipRect");
+             Check(IntersectClipRect(*hdc_, r.left, r.top, r.right, r.bottom) != ERROR_REGION,
+                   "IntersectClipRect");
     }
     std::vector<POINT> points;
     return DotsOf(c.points, &points) && Check(BeginPath(*hdc_), "BeginPath") &&
@@ -245,8 +251,8 @@ class Runner {
     void* bits = nullptr;
     source->dc = CreateCompatibleDC(nullptr);
     if (!Check(source->dc != nullptr, "CreateCompatibleDC")) return false;
-    source->bitmap =
-        CreateDIBSection(source->dc, reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+    source->bitmap = CreateDIBSection(source->dc, reinterpret_cast<const BITMAPINFO*>(dib.data()),
+                                      DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!Check(source->bitmap != nullptr && bits != nullptr, "CreateDIBSection")) return false;
     std::memcpy(bits, image.bits.data(), image.bits.size());
     // A memory DC starts without a bitmap, so the previous one may be none.
@@ -262,8 +268,8 @@ class Runner {
     if (c.via == 2) {
       const void* bits = dib.data() + (dib.size() - image.bits.size());
       return Check(SetDIBitsToDevice(*hdc_, at.x, at.y, static_cast<DWORD>(image.width),
-                                     static_cast<DWORD>(image.height), 0, 0, 0, static_cast<UINT>(image.height),
-                                     bits, info, DIB_RGB_COLORS) > 0,
+                                     static_cast<DWORD>(image.height), 0, 0, 0,
+                                     static_cast<UINT>(image.height), bits, info, DIB_RGB_COLORS) > 0,
                    "SetDIBitsToDevice");
     }
     Source source;
@@ -338,15 +344,18 @@ class Runner {
       case Op::kClip:
         return Clip(c);
       case Op::kRect:
-        return BoxOf(c, &r) && Figure("Rectangle", [&] { return Rectangle(*hdc_, r.left, r.top, r.right, r.bottom); });
+        return BoxOf(c, &r) &&
+               Figure("Rectangle", [&] { return Rectangle(*hdc_, r.left, r.top, r.right, r.bottom); });
       case Op::kPatBlt:
-        return BoxOf(c, &r) && Check(PatBlt(*hdc_, r.left, r.top, r.right - r.left, r.bottom - r.top, c.rop), "PatBlt");
+        return BoxOf(c, &r) &&
+               Check(PatBlt(*hdc_, r.left, r.top, r.right - r.left, r.bottom - r.top, c.rop), "PatBlt");
       case Op::kLine:
         return DotsOf(c.points, &points) &&
                Check(Polyline(*hdc_, points.data(), static_cast<INT>(points.size())), "Polyline");
       case Op::kPolygon:
-        return DotsOf(c.points, &points) &&
-               Figure("Polygon", [&] { return Polygon(*hdc_, points.data(), static_cast<INT>(points.size())); });
+        return DotsOf(c.points, &points) && Figure("Polygon", [&] {
+                 return Polygon(*hdc_, points.data(), static_cast<INT>(points.size()));
+               });
       case Op::kBezier:
         return DotsOf(c.points, &points) &&
                Check(PolyBezier(*hdc_, points.data(), static_cast<DWORD>(points.size())), "PolyBezier");
@@ -361,7 +370,8 @@ class Runner {
         return true;
       case Op::kPassthrough: {
         // The escape's input: a 16-bit count, then the bytes.
-        std::vector<uint8_t> input = {static_cast<uint8_t>(c.text.size()), static_cast<uint8_t>(c.text.size() >> 8)};
+        std::vector<uint8_t> input = {static_cast<uint8_t>(c.text.size()),
+                                      static_cast<uint8_t>(c.text.size() >> 8)};
         for (char16_t unit : c.text) input.push_back(static_cast<uint8_t>(unit));
         Escape(c, kPassthroughEscape, input);
         return true;
@@ -429,8 +439,8 @@ bool LoadScriptImages(Script* script, const std::string& baseDir, int* errorLine
   return true;
 }
 
-RunReport RunScript(const Script& script, HDC* hdc, const std::u16string& documentName, std::vector<uint8_t> devmode,
-                    const ResetDevmode& resetDevmode) {
+RunReport RunScript(const Script& script, HDC* hdc, const std::u16string& documentName,
+                    std::vector<uint8_t> devmode, const ResetDevmode& resetDevmode) {
   Runner runner(hdc, resetDevmode, std::move(devmode));
   return runner.Run(script, documentName);
 }

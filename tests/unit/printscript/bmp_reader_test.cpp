@@ -13,12 +13,12 @@ namespace {
 struct BmpSpec {
   int width = 3, height = 2, bpp = 8;
   uint32_t headerSize = 40;
-  uint32_t colors = 0;        // biClrUsed
-  int tableEntries = -1;      // entries written (default: 2^bpp up to 8 bits)
+  uint32_t colors = 0;    // biClrUsed
+  int tableEntries = -1;  // entries written (default: 2^bpp up to 8 bits)
   uint32_t compression = 0;
   uint16_t planes = 1;
-  long offBitsDelta = 0;      // added to the true pixel offset
-  long trim = 0;              // bytes cut from the end
+  long offBitsDelta = 0;  // added to the true pixel offset
+  long trim = 0;          // bytes cut from the end
 };
 
 void Put32(std::vector<uint8_t>* b, size_t at, uint32_t v) {
@@ -82,7 +82,8 @@ TEST(BmpReader, EveryDepthInEitherRowOrder) {
         BITMAPINFOHEADER packed;
         std::memcpy(&packed, dib.data(), sizeof packed);
         EXPECT_EQ(packed.biHeight, height);
-        EXPECT_EQ(0, std::memcmp(dib.data() + dib.size() - image.bits.size(), image.bits.data(), image.bits.size()));
+        EXPECT_EQ(0, std::memcmp(dib.data() + dib.size() - image.bits.size(), image.bits.data(),
+                                 image.bits.size()));
       }
     }
   }
@@ -102,17 +103,20 @@ TEST(BmpReader, AHeaderThatLiesIsRefused) {
   };
   const Case kCases[] = {
       {"pixels past the end", with([](BmpSpec& s) { s.trim = 1; }), "BMP pixels past the end of the file"},
-      {"offset past the end", with([](BmpSpec& s) { s.offBitsDelta = 100000; }), "BMP pixels past the end of the file"},
+      {"offset past the end", with([](BmpSpec& s) { s.offBitsDelta = 100000; }),
+       "BMP pixels past the end of the file"},
       {"pixels in the table", with([](BmpSpec& s) { s.offBitsDelta = -4; }), "BMP pixels overlap its header"},
       {"more colours than bits", with([](BmpSpec& s) { s.bpp = 1, s.colors = 3, s.tableEntries = 3; }),
        "BMP colour count past its bits a pixel"},
-      {"compressed", with([](BmpSpec& s) { s.compression = 1; }), "compressed BMP (only uncompressed is read)"},
+      {"compressed", with([](BmpSpec& s) { s.compression = 1; }),
+       "compressed BMP (only uncompressed is read)"},
       {"two bits", with([](BmpSpec& s) { s.bpp = 2, s.tableEntries = 4; }), "BMP of 2 bits a pixel"},
       {"two planes", with([](BmpSpec& s) { s.planes = 2; }), "BMP with other than one plane"},
       {"no width", with([](BmpSpec& s) { s.width = 0; }), "an image of 0 x 2 pixels (1 to 16384 a side)"},
       {"too tall", with([](BmpSpec& s) { s.height = 16385, s.trim = 16385L * 4 - 8; }),
        "an image of 3 x 16385 pixels (1 to 16384 a side)"},
-      {"core header", with([](BmpSpec& s) { s.headerSize = 12; }), "BMP header of 12 bytes (40, 108 or 124 are read)"},
+      {"core header", with([](BmpSpec& s) { s.headerSize = 12; }),
+       "BMP header of 12 bytes (40, 108 or 124 are read)"},
   };
   for (const Case& c : kCases) {
     std::vector<uint8_t> file = MakeBmp(c.spec);
@@ -134,7 +138,7 @@ TEST(BmpReader, GradientsFillTheirRange) {
   ASSERT_TRUE(printscript::MakeGradient("3x3:8", &image, &error)) << error;
   EXPECT_TRUE(image.topDown);
   EXPECT_EQ(image.palette.size(), 256u);
-  EXPECT_EQ(image.bits[0], 0);                         // the top left is the first colour
+  EXPECT_EQ(image.bits[0], 0);                           // the top left is the first colour
   EXPECT_EQ(image.bits[2 * image.RowBytes() + 2], 255);  // the bottom right the last
   ASSERT_TRUE(printscript::MakeGradient("2x2:24", &image, &error)) << error;
   const uint8_t* last = image.bits.data() + image.RowBytes() + 3;

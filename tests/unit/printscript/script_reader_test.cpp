@@ -32,21 +32,24 @@ std::string Hex(unsigned long v) {
 }
 std::string U8(const std::u16string& s) {
   std::string out;
-  for (char16_t c : s) out += c >= 0x20 && c < 0x80 ? std::string(1, static_cast<char>(c)) : "<" + Hex(c) + ">";
+  for (char16_t c : s)
+    out += c >= 0x20 && c < 0x80 ? std::string(1, static_cast<char>(c)) : "<" + Hex(c) + ">";
   return out;
 }
 
 // The fields of a command that its operation uses, in one line.
 std::string Describe(const Command& c) {
   switch (c.op) {
-    case Op::kDocument: return "document " + U8(c.text);
+    case Op::kDocument:
+      return "document " + U8(c.text);
     case Op::kSet:
     case Op::kReset: {
       std::string text = c.op == Op::kSet ? "set" : "reset";
       for (const auto& a : c.assignments) text += " " + a;
       return text;
     }
-    case Op::kPage: return "page";
+    case Op::kPage:
+      return "page";
     case Op::kPen: {
       std::string text = "pen " + Len(c.width) + " " + Hex(c.color) + " style=" + std::to_string(c.style) +
                          " cap=" + Hex(c.cap) + " join=" + Hex(c.join) + (c.extended ? " ext" : "") +
@@ -55,30 +58,40 @@ std::string Describe(const Command& c) {
       return text;
     }
     case Op::kBrush:
-      return "brush " + std::to_string(c.brushStyle) + " " + Hex(c.color) + " hatch=" + std::to_string(c.hatch) +
-             (c.file.empty() ? "" : " " + c.file);
-    case Op::kTextColor: return "text-color " + Hex(c.color);
-    case Op::kBackground: return "background " + Hex(c.color) + " " + std::to_string(c.mode);
-    case Op::kRop2: return "rop2 " + std::to_string(c.mode);
-    case Op::kFillMode: return "fill-mode " + std::to_string(c.mode);
+      return "brush " + std::to_string(c.brushStyle) + " " + Hex(c.color) +
+             " hatch=" + std::to_string(c.hatch) + (c.file.empty() ? "" : " " + c.file);
+    case Op::kTextColor:
+      return "text-color " + Hex(c.color);
+    case Op::kBackground:
+      return "background " + Hex(c.color) + " " + std::to_string(c.mode);
+    case Op::kRop2:
+      return "rop2 " + std::to_string(c.mode);
+    case Op::kFillMode:
+      return "fill-mode " + std::to_string(c.mode);
     case Op::kFont:
-      return "font " + U8(c.face) + " " + Len(c.width) + (c.bold ? " bold" : "") + (c.italic ? " italic" : "") +
-             " angle=" + std::to_string(c.tenthsOfDegree) + (c.glyphIndex ? " glyph-index" : "");
+      return "font " + U8(c.face) + " " + Len(c.width) + (c.bold ? " bold" : "") +
+             (c.italic ? " italic" : "") + " angle=" + std::to_string(c.tenthsOfDegree) +
+             (c.glyphIndex ? " glyph-index" : "");
     case Op::kClip:
       return "clip " + std::to_string(c.clip) +
-             (c.hasBox ? " " + Len(c.box[0]) + " " + Len(c.box[1]) + " " + Len(c.box[2]) + " " + Len(c.box[3]) : "") +
+             (c.hasBox ? " " + Len(c.box[0]) + " " + Len(c.box[1]) + " " + Len(c.box[2]) + " " + Len(c.box[3])
+                       : "") +
              Pts(c.points);
     case Op::kRect:
     case Op::kPatBlt:
-      return std::string(c.op == Op::kRect ? "rect " : "patblt ") + Len(c.box[0]) + " " + Len(c.box[1]) + " " +
-             Len(c.box[2]) + " " + Len(c.box[3]) + (c.op == Op::kPatBlt ? " rop=" + Hex(c.rop) : "");
-    case Op::kLine: return "line" + Pts(c.points);
-    case Op::kPolygon: return "polygon" + Pts(c.points);
-    case Op::kBezier: return "bezier" + Pts(c.points);
+      return std::string(c.op == Op::kRect ? "rect " : "patblt ") + Len(c.box[0]) + " " + Len(c.box[1]) +
+             " " + Len(c.box[2]) + " " + Len(c.box[3]) + (c.op == Op::kPatBlt ? " rop=" + Hex(c.rop) : "");
+    case Op::kLine:
+      return "line" + Pts(c.points);
+    case Op::kPolygon:
+      return "polygon" + Pts(c.points);
+    case Op::kBezier:
+      return "bezier" + Pts(c.points);
     case Op::kPath: {
       std::string text = "path";
       static const char* const kSteps[] = {"move", "line", "bezier", "close"};
-      for (const auto& s : c.path) text += " " + std::string(kSteps[static_cast<int>(s.kind)]) + Pts(s.points);
+      for (const auto& s : c.path)
+        text += " " + std::string(kSteps[static_cast<int>(s.kind)]) + Pts(s.points);
       return text + " end=" + std::to_string(c.pathEnd);
     }
     case Op::kText: {
@@ -90,11 +103,13 @@ std::string Describe(const Command& c) {
     case Op::kImage:
       return "image" + Pts(c.points) + " " + c.file + " " + std::to_string(c.image.width) + "x" +
              std::to_string(c.image.height) + "x" + std::to_string(c.image.bpp) +
-             (c.hasSize ? " size " + Len(c.size[0]) + " " + Len(c.size[1]) : "") + " via=" + std::to_string(c.via) +
-             " rop=" + Hex(c.rop) + (c.hasMask ? " mask=" + c.maskFile : "");
+             (c.hasSize ? " size " + Len(c.size[0]) + " " + Len(c.size[1]) : "") +
+             " via=" + std::to_string(c.via) + " rop=" + Hex(c.rop) +
+             (c.hasMask ? " mask=" + c.maskFile : "");
     case Op::kEscape:
     case Op::kPassthrough: {
-      std::string text = (c.op == Op::kEscape ? "escape " + std::to_string(c.mode) : "passthrough " + U8(c.text));
+      std::string text =
+          (c.op == Op::kEscape ? "escape " + std::to_string(c.mode) : "passthrough " + U8(c.text));
       for (uint8_t b : c.input) text += " " + Hex(b);
       return text + (c.outBytes ? " out " + std::to_string(c.outBytes) : "");
     }
@@ -217,7 +232,8 @@ TEST(ScriptReader, BadLinesNameTheirLine) {
       {"page\nimage 0 0 gradient:16384x16384:32\n", 2, "an image of more than 256 MiB"},
       {"page\nimage 0 0 gradient:2x2:2\n", 2, "a gradient of 2 bits a pixel"},
       {"page\nimage 0 0 gradient:2x:8\n", 2, "bad gradient 'gradient:2x:8' (gradient:WxH:BPP)"},
-      {"page\nimage 0 0 gradient:2x2:8 via=copybits rop=0xCC0020\n", 2, "via=copybits takes no size and no rop"},
+      {"page\nimage 0 0 gradient:2x2:8 via=copybits rop=0xCC0020\n", 2,
+       "via=copybits takes no size and no rop"},
       {"page\nescape 4100 text \"\\u0100\"\n", 2, "escape text holds characters up to \\u00FF"},
       {"page\npage\ndocument \"late\"\n", 3, "'document' comes once, before the first page"},
   };
@@ -249,8 +265,11 @@ TEST(ScriptReader, LengthsBecomeDotsAtTheDevicesResolution) {
     int dpi;
     long dots;
   };
-  const Case kCases[] = {{{25.4, Unit::kMm}, 600, 600}, {{1, Unit::kIn}, 300, 300}, {{72, Unit::kPt}, 600, 600},
-                         {{-2.5, Unit::kDots}, 600, -3}, {{0.5, Unit::kPt}, 600, 4}};
+  const Case kCases[] = {{{25.4, Unit::kMm}, 600, 600},
+                         {{1, Unit::kIn}, 300, 300},
+                         {{72, Unit::kPt}, 600, 600},
+                         {{-2.5, Unit::kDots}, 600, -3},
+                         {{0.5, Unit::kPt}, 600, 4}};
   for (const Case& c : kCases) {
     LONG dots = 0;
     EXPECT_TRUE(printscript::ToDots(c.length, c.dpi, &dots));

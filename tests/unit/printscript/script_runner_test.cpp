@@ -39,7 +39,9 @@ class ScriptRunnerTest : public GdiMachineTest {
     EXPECT_NE(hdc, nullptr);
     const Lines& all = *winsub::ProcAs<const Lines* (*)()>(GetProcAddress(driver_, "RecordedCalls"))();
     size_t mark = all.size();
-    printscript::ResetDevmode reset = [](const std::vector<std::string>&, std::vector<uint8_t>*) { return true; };
+    printscript::ResetDevmode reset = [](const std::vector<std::string>&, std::vector<uint8_t>*) {
+      return true;
+    };
     std::vector<uint8_t> devmode(220, 0);
     printscript::RunReport report = printscript::RunScript(script, &hdc, u"Doc", devmode, reset);
     calls->assign(all.begin() + static_cast<long>(mark), all.end());
@@ -57,36 +59,36 @@ class ScriptRunnerTest : public GdiMachineTest {
 
 TEST_F(ScriptRunnerTest, EachCommandReachesTheDriverAsGdiSendsIt) {
   Lines calls;
-  printscript::RunReport report = Run(
-      "document \"Named\"\n"
-      "page\n"
-      "pen width=3 color=#FF0000\n"
-      "brush solid #0000FF\n"
-      "rect 1 2 30 40\n"
-      "brush none\n"
-      "polygon 0,0 10,0 5,5\n"
-      "line 0,0 10,10\n"
-      "patblt 0 0 4 4 rop=0x5A0049\n"
-      "path\nmove 0,0\nline 10,0\nclose\nend fill\n"
-      "image 0 0 gradient:2x2:24\n"
-      "image 0 0 gradient:2x2:8 4 4\n"
-      "image 0 0 gradient:2x2:1 via=copybits\n"
-      "escape 4100 out 8\n"
-      "clip rect 0 0 50 50\n"
-      "font \"Arial\" 40\n"
-      "text 10 0 \"AB\" opaque 0 0 70 50 dx=30,30\n"
-      "clip none\n"
-      "image 0 0 gradient:2x2:24 mask=gradient:2x2:1\n"
-      "page\n",
-      &calls);
+  printscript::RunReport report =
+      Run("document \"Named\"\n"
+          "page\n"
+          "pen width=3 color=#FF0000\n"
+          "brush solid #0000FF\n"
+          "rect 1 2 30 40\n"
+          "brush none\n"
+          "polygon 0,0 10,0 5,5\n"
+          "line 0,0 10,10\n"
+          "patblt 0 0 4 4 rop=0x5A0049\n"
+          "path\nmove 0,0\nline 10,0\nclose\nend fill\n"
+          "image 0 0 gradient:2x2:24\n"
+          "image 0 0 gradient:2x2:8 4 4\n"
+          "image 0 0 gradient:2x2:1 via=copybits\n"
+          "escape 4100 out 8\n"
+          "clip rect 0 0 50 50\n"
+          "font \"Arial\" 40\n"
+          "text 10 0 \"AB\" opaque 0 0 70 50 dx=30,30\n"
+          "clip none\n"
+          "image 0 0 gradient:2x2:24 mask=gradient:2x2:1\n"
+          "page\n",
+          &calls);
   EXPECT_FALSE(report.failed) << report.call;
   EXPECT_EQ(report.pages, 2);
   EXPECT_GT(report.job, 0u);
   // The fill without a brush draws nothing; the polygon without one is only outlined.
-  ASSERT_EQ(Names(calls), (Lines{"DrvStartDoc", "DrvStartPage", "DrvStrokeAndFillPath", "DrvStrokePath",
-                                 "DrvStrokePath", "DrvBitBlt", "DrvBitBlt", "DrvStretchBlt", "DrvCopyBits",
-                                 "DrvEscape", "DrvTextOut", "DrvBitBlt", "DrvSendPage", "DrvStartPage",
-                                 "DrvSendPage", "DrvEndDoc"}))
+  ASSERT_EQ(Names(calls),
+            (Lines{"DrvStartDoc", "DrvStartPage", "DrvStrokeAndFillPath", "DrvStrokePath", "DrvStrokePath",
+                   "DrvBitBlt", "DrvBitBlt", "DrvStretchBlt", "DrvCopyBits", "DrvEscape", "DrvTextOut",
+                   "DrvBitBlt", "DrvSendPage", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}))
       << ::testing::PrintToString(calls);
   EXPECT_EQ(calls[0], "DrvStartDoc Named " + std::to_string(report.job));
   EXPECT_EQ(calls[2].substr(0, 60), "DrvStrokeAndFillPath [16,32 464,32 464,624 16,624 z]clip=tri");
@@ -105,8 +107,7 @@ TEST_F(ScriptRunnerTest, EachCommandReachesTheDriverAsGdiSendsIt) {
 
 TEST_F(ScriptRunnerTest, AFailedCallStopsTheDrawingButEndsThePageAndDocument) {
   Lines calls;
-  printscript::RunReport report = Run(
-      "page\nfont \"NoSuchFace\" 20\ntext 0 0 \"A\"\nrect 0 0 5 5\n", &calls);
+  printscript::RunReport report = Run("page\nfont \"NoSuchFace\" 20\ntext 0 0 \"A\"\nrect 0 0 5 5\n", &calls);
   EXPECT_TRUE(report.failed);
   EXPECT_EQ(report.call, "ExtTextOutW");
   EXPECT_EQ(report.lastError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));

@@ -1,0 +1,75 @@
+// kolthost print over the sample printer: input it refuses before anything prints (exit 2,
+// the script's file and line, no job file).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host_run.h"
+#include "machine_fixture.h"
+
+namespace {
+struct HostPrint : ::testing::Test {
+  std::string dir, root, out;
+  void SetUp() override {
+    char pattern[] = "/tmp/kolt-print-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    out = dir + "/job.prn";
+    HostResult r =
+        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    return dir + "/" + name;
+  }
+};
+
+TEST_F(HostPrint, BadInputExitsTwoWithoutAJobFile) {
+  // An 8-bit BMP of 2 x 2 whose pixels end early.
+  std::string lying = "BM" + std::string(8, '\0') + std::string("\x36\x04\0\0", 4) +
+                      std::string("\x28\0\0\0", 4) + std::string("\x02\0\0\0\x02\0\0\0\x01\0\x08\0", 12) +
+                      std::string(24, '\0') + std::string(1024, '\0') + std::string(3, '\x01');
+  Write("lying.bmp", lying);
+  struct Case {
+    const char* script;  // written as s.kps; empty: INPUT is in options
+    const char* options;
+    const char* message;  // after "kolthost: print: "; $S is the script's path
+  };
+  const Case kCases[] = {
+      {"page\n", "--bogus", "unknown or incomplete option '--bogus' (try --help)"},
+      {"", "builtin:nope", "no built-in page 'nope' (blank)"},
+      {"", "$D/none.kps", "cannot read the script $D/none.kps"},
+      {"page\nfrobnicate 1\n", "", "$S:2: unknown command 'frobnicate'"},
+      {"page\nrect 0 0 3cm 1\n", "", "$S:2: bad length '3cm'"},
+      {"page\ntext 0 0 \"open\n", "", "$S:2: open string"},
+      {"page\nrect 0 0 1 1\nimage 0 0 lying.bmp\n", "",
+       "$S:3: lying.bmp: BMP pixels past the end of the file"},
+      {"page\nimage 0 0 none.bmp\n", "", "$S:2: cannot read the image file none.bmp"},
+      {"page\nimage 0 0 gradient:20000x1:8\n", "", "$S:2: an image of 20000 x 1 pixels (1 to 16384 a side)"},
+      {"document \"D\"\nset nosuch=1\npage\n", "", "$S:2: unknown setting 'nosuch'"},
+      {"page\nreset nosuch=1\npage\n", "", "$S:2: unknown setting 'nosuch'"},
+  };
+  for (const Case& c : kCases) {
+    std::string script = *c.script ? Write("s.kps", c.script) : "";
+    std::string options = c.options;
+    for (size_t at; (at = options.find("$D")) != std::string::npos;) options.replace(at, 2, dir);
+    HostResult r = Run("print --root " + root + " --printer P " + script + " " + options + " -o " + out);
+    std::string message = c.message;
+    for (size_t at; (at = message.find("$S")) != std::string::npos;) message.replace(at, 2, script);
+    for (size_t at; (at = message.find("$D")) != std::string::npos;) message.replace(at, 2, dir);
+    EXPECT_EQ(r.exit, 2) << c.message;
+    EXPECT_EQ(r.err, "kolthost: print: " + message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
+  }
+  HostResult r = Run("print --root " + root + " --printer P builtin:blank");
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.err, "kolthost: print: expected INPUT and -o JOB.prn\n");
+}
+}  // namespace
