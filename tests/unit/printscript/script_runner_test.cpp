@@ -31,6 +31,12 @@ class ScriptRunnerTest : public GdiMachineTest {
   }
   // Runs the script on a fresh DC; the driver calls from StartDoc on.
   printscript::RunReport Run(const std::string& text, Lines* calls) {
+    printscript::ResetDevmode reset = [](const std::vector<std::string>&, std::vector<uint8_t>*) {
+      return true;
+    };
+    return Run(text, calls, reset);
+  }
+  printscript::RunReport Run(const std::string& text, Lines* calls, const printscript::ResetDevmode& reset) {
     printscript::Script script;
     int line = 0;
     std::string error;
@@ -39,9 +45,6 @@ class ScriptRunnerTest : public GdiMachineTest {
     EXPECT_NE(hdc, nullptr);
     const Lines& all = *winsub::ProcAs<const Lines* (*)()>(GetProcAddress(driver_, "RecordedCalls"))();
     size_t mark = all.size();
-    printscript::ResetDevmode reset = [](const std::vector<std::string>&, std::vector<uint8_t>*) {
-      return true;
-    };
     std::vector<uint8_t> devmode(220, 0);
     printscript::RunReport report = printscript::RunScript(script, &hdc, u"Doc", devmode, reset);
     calls->assign(all.begin() + static_cast<long>(mark), all.end());
@@ -103,6 +106,35 @@ TEST_F(ScriptRunnerTest, EachCommandReachesTheDriverAsGdiSendsIt) {
   EXPECT_EQ(report.escapes[0].code, 4100);
   EXPECT_EQ(report.escapes[0].line, 18);
   EXPECT_EQ(report.escapes[0].output.size(), 8u);
+}
+
+TEST_F(ScriptRunnerTest, ResetEndsThePageAndResetsTheDcWithTheChangedDevmode) {
+  std::vector<std::vector<std::string>> asked;
+  printscript::ResetDevmode reset = [&](const std::vector<std::string>& assignments,
+                                        std::vector<uint8_t>* devmode) {
+    asked.push_back(assignments);
+    (*devmode)[0] = 'R';
+    return true;
+  };
+  Lines calls;
+  printscript::RunReport report = Run("page\nreset dmCopies=2 dmOrientation=2\npage\n", &calls, reset);
+  EXPECT_FALSE(report.failed) << report.call;
+  EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"dmCopies=2", "dmOrientation=2"}}));
+  EXPECT_EQ(Names(calls),
+            (Lines{"DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvQueryDriverInfo", "DrvEnableDriver",
+                   "DrvEnablePDEV", "DrvCompletePDEV", "DrvResetPDEV", "DrvDisableSurface", "DrvDisablePDEV",
+                   "DrvEnableSurface", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}))
+      << ::testing::PrintToString(calls);
+
+  // A DEVMODE that cannot be made fails the reset before ResetDCW.
+  printscript::ResetDevmode refused = [](const std::vector<std::string>&, std::vector<uint8_t>*) {
+    return false;
+  };
+  report = Run("page\nreset dmCopies=2\npage\nrect 0 0 1 1\n", &calls, refused);
+  EXPECT_TRUE(report.failed);
+  EXPECT_EQ(report.call, "the DEVMODE of reset");
+  EXPECT_EQ(report.line, 2);
+  EXPECT_EQ(Names(calls), (Lines{"DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}));
 }
 
 TEST_F(ScriptRunnerTest, AFailedCallStopsTheDrawingButEndsThePageAndDocument) {
