@@ -120,10 +120,9 @@ TEST_F(ScriptRunnerTest, ResetEndsThePageAndResetsTheDcWithTheChangedDevmode) {
   printscript::RunReport report = Run("page\nreset dmCopies=2 dmOrientation=2\npage\n", &calls, reset);
   EXPECT_FALSE(report.failed) << report.call;
   EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"dmCopies=2", "dmOrientation=2"}}));
-  EXPECT_EQ(Names(calls),
-            (Lines{"DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvQueryDriverInfo", "DrvEnableDriver",
-                   "DrvEnablePDEV", "DrvCompletePDEV", "DrvResetPDEV", "DrvDisableSurface", "DrvDisablePDEV",
-                   "DrvEnableSurface", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}))
+  EXPECT_EQ(Names(calls), (Lines{"DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvEnablePDEV",
+                                 "DrvCompletePDEV", "DrvResetPDEV", "DrvDisableSurface", "DrvDisablePDEV",
+                                 "DrvEnableSurface", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}))
       << ::testing::PrintToString(calls);
 
   // A DEVMODE that cannot be made fails the reset before ResetDCW.
