@@ -87,8 +87,9 @@ class Runner {
     if (dpiX_ <= 0) dpiX_ = 96;
     if (dpiY_ <= 0) dpiY_ = 96;
   }
+  // The engine device outlives ResetDCW, so its log holds the whole document.
   void CountLeftToGdi() {
-    report_.leftToGdi += static_cast<long long>(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(*hdc_)).size());
+    report_.leftToGdi = static_cast<long long>(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(*hdc_)).size());
   }
 
   // Selects one of our objects in place of the last, keeping the DC's own first object to
@@ -302,7 +303,6 @@ class Runner {
     if (pageOpen_ && !Check(EndPage(*hdc_) > 0, "EndPage")) return false;
     pageOpen_ = false;
     if (!reset_ || !reset_(c.assignments, &devmode_)) return Check(false, "the DEVMODE of reset");
-    CountLeftToGdi();
     HDC reset = ResetDCW(*hdc_, reinterpret_cast<const DEVMODEW*>(devmode_.data()));
     if (!Check(reset != nullptr, "ResetDCW")) return false;
     *hdc_ = reset;
