@@ -149,7 +149,8 @@ TEST_F(ScriptRunnerTest, AFailedCallStopsTheDrawingButEndsThePageAndDocument) {
 TEST_F(ScriptRunnerTest, HooksThatDeclineLeaveTheDrawingToGdi) {
   ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "device-refuse"));
   Lines calls;
-  printscript::RunReport report = Run("page\npatblt 0 0 4 4\nreset dmCopies=2\npage\npatblt 1 1 4 4\n", &calls);
+  printscript::RunReport report =
+      Run("page\npatblt 0 0 4 4\nreset dmCopies=2\npage\npatblt 1 1 4 4\n", &calls);
   EXPECT_FALSE(report.failed) << report.call;
   EXPECT_EQ(report.leftToGdi, 2);
 }
