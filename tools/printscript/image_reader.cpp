@@ -122,8 +122,9 @@ bool MakeGradient(const std::string& spec, Image* image, std::string* error) {
         row[bit / 8] |= static_cast<uint8_t>(index << (8 - bpp - bit % 8));
       } else if (bpp == 16) {
         unsigned value = ((x0 * 31 / across) << 10) | ((y * 31 / down) << 5) | 15;
-        row[x0 * 2] = static_cast<uint8_t>(value);
-        row[x0 * 2 + 1] = static_cast<uint8_t>(value >> 8);
+        uint8_t* p = row + static_cast<size_t>(x0) * 2;
+        p[0] = static_cast<uint8_t>(value);
+        p[1] = static_cast<uint8_t>(value >> 8);
       } else {
         uint8_t* p = row + static_cast<size_t>(x0) * (bpp / 8);
         p[0] = 128;
