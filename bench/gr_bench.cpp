@@ -1,10 +1,16 @@
 // koltgr's record stream: records of one size reserved and filled, flushed as data blocks
-// to a write callback that takes everything (the spool DLL doing no work).
+// to a write callback that takes everything (the spool DLL doing no work); the record
+// encoders over a mixed page; the job-stream decoder.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "entry/pdev.h"
+#include "graphics/drawing_colors.h"
+#include "job_decoder.h"
+#include "records/display_records.h"
+#include "text/font_description.h"
 
 namespace {
 BOOL WINAPI TakeEverything(HANDLE, LPVOID, DWORD size, LPDWORD written) {
@@ -39,4 +45,153 @@ void BM_RecordFraming(benchmark::State& state) {
   DestroyPrivateHeap(heap);
 }
 BENCHMARK(BM_RecordFraming)->Arg(24)->Arg(36)->Arg(1024)->Arg(65536);
+}  // namespace
+
+// A mixed page through the record encoders: rectangles, paths, text runs and downloaded
+// glyphs, an image; flushed to a write callback that takes everything.
+namespace {
+struct BenchDevice {
+  PrivateHeap* heap;
+  Pdev* pdev;
+};
+
+BenchDevice MakeDevice(StreamWriteFn write) {
+  PrivateHeap* heap = CreatePrivateHeap();
+  auto* pdev = static_cast<Pdev*>(PrivateAlloc(heap, sizeof(Pdev)));
+  std::memset(pdev, 0, sizeof(Pdev));
+  pdev->magic = pdev->magicEnd = kPdevMagic;
+  pdev->heap = heap;
+  pdev->pageCount = 1;
+  pdev->colorMachine = 1;
+  pdev->color = 2;
+  pdev->stream.owner = pdev;
+  pdev->stream.module = reinterpret_cast<HMODULE>(pdev);
+  pdev->stream.write = write;
+  ResetStream(&pdev->stream);
+  return {heap, pdev};
+}
+
+// A path record of 10 lines and 10 Béziers as the path encoder lays it out (that encoder
+// reads GDI's path objects; here its output is copied in).
+std::vector<BYTE> PathRecordBytes() {
+  std::vector<BYTE> body;
+  auto put = [&body](uint32_t v) {
+    for (int i = 0; i < 4; ++i) body.push_back(static_cast<BYTE>(v >> (8 * i)));
+  };
+  put(kRecordCurvePath | (2u << 16));
+  put(0);  // size, below
+  for (uint32_t v : {100u, 100u, 900u, 700u, 3 * 10 + 7 * 10 + 3u}) put(v);
+  put(20);
+  put(1600);
+  put(1600);
+  for (uint32_t i = 0; i < 10; ++i) {
+    put(kPathElementLine);
+    put(1600 + 160 * i);
+    put(1600 + 80 * i);
+    put(kPathElementBezier);
+    for (uint32_t k = 0; k < 6; ++k) put(1700 + 40 * i + 16 * k);
+  }
+  const auto size = static_cast<uint32_t>(body.size());
+  std::memcpy(body.data() + 4, &size, 4);
+  return body;
+}
+
+// One page; the bytes of its records.
+size_t EncodeMixedPage(RecordStream* stream, const std::vector<BYTE>& path, const std::vector<BYTE>& pixels) {
+  const uint32_t before = stream->buffered;
+  size_t flushed = 0;
+  auto ok = [](const BYTE* record) { return record != nullptr; };
+  bool good = ok(WritePageBeginRecord(stream, 4800, 6800, 600, 600));
+  DrawingColors colors = {13, 1, 0xFFFFFF, 0x102030, 0, 0, 0, 0};
+  good = good && ok(WriteColorRecord(stream, &colors)) && ok(WriteRopRecord(stream, 0xCC));
+  for (int32_t i = 0; i < 200; ++i) {
+    RECTL r = {10 * i, 20, 10 * i + 8, 400};
+    good = good && ok(WriteRectangleRecord(stream, &r, &r, kOperationFill));
+  }
+  for (int i = 0; i < 50; ++i) {
+    BYTE* record = AllocRecord(stream, static_cast<uint32_t>(path.size()));
+    good = good && record;
+    if (record) std::memcpy(record, path.data(), path.size());
+  }
+  FontDescription font = {};
+  font.kind = 2;
+  font.glyphIndexKind = 2;
+  std::memcpy(font.faceName, "Arial", 6);
+  good = good && ok(WriteFontRecord(stream, &font));
+  uint16_t codes[40];
+  int16_t deltas[40];
+  GlyphRunEntry entries[40];
+  for (uint16_t i = 0; i < 40; ++i) {
+    codes[i] = static_cast<uint16_t>('A' + i % 26);
+    deltas[i] = 24;
+    entries[i] = {24, 0, codes[i]};
+  }
+  static const BYTE kBits[32] = {0x3C, 0x42, 0x81, 0x81, 0xFF, 0x81, 0x81, 0x81};
+  const GlyphBitmap glyph = {16, 16, kBits, 32, 32, kGlyphRaw};
+  for (int32_t i = 0; i < 100; ++i) {
+    RECTL line = {100, 800 + 60 * i, 1060, 850 + 60 * i};
+    good = good && ok(WriteCharacterRunRecord(stream, &line, 100, 800 + 60 * i, codes, 40, deltas, 40));
+    good = good && ok(WriteGlyphDownloadRecord(stream, 8, codes[i % 40], &glyph));
+    good = good && ok(WriteGlyphRunRecord(stream, &line, 8, {100, 800 + 60 * i}, entries, 40));
+  }
+  const ImageRecordSource image = {1000, 1000, 128, 128, 0, 0, 128, 128, 4, pixels.data(), nullptr, 0};
+  good = good && ok(WriteImageRecord(stream, &image)) && ok(WritePageEndRecord(stream));
+  flushed = stream->buffered - before;
+  return good ? flushed : 0;
+}
+
+void BM_EncodeRecords(benchmark::State& state) {
+  BenchDevice device = MakeDevice(TakeEverything);
+  const std::vector<BYTE> path = PathRecordBytes();
+  const std::vector<BYTE> pixels(128 * 128 * 3, 0x7F);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const size_t page = EncodeMixedPage(&device.pdev->stream, path, pixels);
+    if (!page || !FlushStream(&device.pdev->stream)) {
+      state.SkipWithError("encoding failed");
+      break;
+    }
+    bytes += page;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  DestroyPrivateHeap(device.heap);
+}
+BENCHMARK(BM_EncodeRecords);
+
+std::vector<BYTE>* gCapture = nullptr;
+BOOL WINAPI CaptureEverything(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
+  gCapture->insert(gCapture->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
+  *written = size;
+  return TRUE;
+}
+
+void BM_DecodeJob(benchmark::State& state) {
+  std::vector<BYTE> job;
+  gCapture = &job;
+  BenchDevice device = MakeDevice(CaptureEverything);
+  const std::vector<BYTE> path = PathRecordBytes();
+  const std::vector<BYTE> pixels(128 * 128 * 3, 0x7F);
+  for (int page = 0; page < 4; ++page) {
+    const StreamBlockHeader start = {kBlockPageStart, 0}, empty = {kBlockEmpty, 0}, end = {kBlockPageEnd, 0};
+    WriteRaw(&device.pdev->stream, &start, sizeof start);
+    WriteRaw(&device.pdev->stream, &empty, sizeof empty);
+    if (!EncodeMixedPage(&device.pdev->stream, path, pixels) || !FlushStream(&device.pdev->stream)) {
+      state.SkipWithError("encoding failed");
+      return;
+    }
+    WriteRaw(&device.pdev->stream, &end, sizeof end);
+  }
+  DestroyPrivateHeap(device.heap);
+  gCapture = nullptr;
+  for (auto _ : state) {
+    jobstream::Job decoded = jobstream::DecodeJob(job.data(), job.size());
+    if (!decoded.errors.empty()) {
+      state.SkipWithError(decoded.errors[0].message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(decoded);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * job.size()));
+}
+BENCHMARK(BM_DecodeJob);
 }  // namespace

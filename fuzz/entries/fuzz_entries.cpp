@@ -21,6 +21,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"settings_file", PrepareSettingsFile, RunSettingsFile, FinishSettingsFile},
     {"gr_devmode", PrepareGrDevmode, RunGrDevmode, FinishGrDevmode},
     {"print_script", PrepareAnsi1252, RunPrintScript},
+    {"job_stream", PrepareJobStream, RunJobStream},
     {nullptr, nullptr, nullptr},
 };
 

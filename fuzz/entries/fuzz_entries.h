@@ -50,6 +50,8 @@ void PrepareGrDevmode();
 void RunGrDevmode(const uint8_t* data, size_t size);
 void FinishGrDevmode();
 void RunPrintScript(const uint8_t* data, size_t size);
+void PrepareJobStream();
+void RunJobStream(const uint8_t* data, size_t size);
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

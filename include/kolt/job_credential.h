@@ -86,3 +86,27 @@ static_assert(offsetof(JobCredentialInterface, queryValue) == 8 * sizeof(void*))
 
 using JobCredentialGetInterface = DWORD (*)(WORD version, JobCredentialInterface** result);
 using JobCredentialDisposeInterface = void (*)(JobCredentialInterface* table);
+
+// The graphics DLL's second interface: the transform its passwords pass through twice.
+constexpr WORD kCredentialTransformVersion = 642;
+// Transform modes: 4 and 2 (with key material) for the first pass, 1 for the second.
+constexpr DWORD kTransformModeFinal = 1;
+constexpr DWORD kTransformModeKeyed = 2;
+constexpr DWORD kTransformModePlain = 4;
+// Kind of the key material: a record of two UTF-16 text pointers {user name, network key}.
+constexpr DWORD kTransformKeyKind = 256;
+struct CredentialTransformKey {
+  const WCHAR* userName;
+  const WCHAR* networkKey;
+};
+static_assert(sizeof(CredentialTransformKey) == 16);
+
+struct CredentialTransformInterface {
+  DWORD (*open)(DWORD mode, HANDLE* transform);
+  DWORD (*close)(HANDLE transform);
+  DWORD (*setKeyMaterial)(HANDLE transform, DWORD kind, const void* record, DWORD recordBytes);
+  // A null output asks for the needed length.
+  DWORD(*transform)
+  (HANDLE transform, const void* input, DWORD inputBytes, void* output, DWORD outputBytes, DWORD* outLength);
+};
+static_assert(sizeof(CredentialTransformInterface) == 4 * sizeof(void*));

@@ -15,6 +15,7 @@
 #include "identity.h"
 #include "modules_internal.h"
 #include "resource_format.h"
+#include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
@@ -211,6 +212,21 @@ WINSUB_API HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE, DWORD flags) {
 }
 
 WINSUB_API HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr, 0); }
+
+WINSUB_API HMODULE LoadLibraryA(LPCSTR fileName) {
+  if (fileName == nullptr || *fileName == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  int chars = MultiByteToWideChar(CP_ACP, 0, fileName, -1, nullptr, 0);
+  if (chars <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::u16string wide(static_cast<size_t>(chars), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, fileName, -1, wide.data(), chars);
+  return LoadLibraryExW(wide.c_str(), nullptr, 0);
+}
 
 static Module* FindModule(HMODULE handle) {
   for (auto& entry : ModulesByHostPath())

@@ -65,6 +65,9 @@ TEST(InstallTest, KolthostInstallThenPrintersShowsTheDriverFiles) {
   std::string line;
   std::getline(data, line);
   EXPECT_EQ(line, "FileVersion \"9.01\"");
+  // The stand-in spool DLL lies in the driver directory under the model's spool-DLL name.
+  EXPECT_TRUE(std::filesystem::is_regular_file(
+      winsub::machine::Root() + "/drives/c/Windows/System32/spool/drivers/x64/3/QV48N894.DLL"));
   ClosePrinter(printer);
   winsub::machine::Detach();
   std::filesystem::remove_all(dir);

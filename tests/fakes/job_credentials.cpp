@@ -12,7 +12,13 @@
 //                          set, query, mode, property
 //   fake.jc.garbage        needed0 (a held value needs 0 bytes), huge (a size query answers
 //                          0x7FFFFFF0), unterminated (texts are sent without their terminator)
-//   fake.jc.versions       the interface versions granted, comma-separated (default "517")
+//   fake.jc.versions       the interface versions granted, comma-separated (default "517,642";
+//                          the graphics DLL also asks for 642, the transform interface)
+//   fake.jc.tag.<mode>     the transform of a mode (1, 2 or 4) gives this tag followed by its
+//                          input reversed (default tag "<mode>:"); key material set on a
+//                          transform is logged ("key <user> <network key>")
+//   fake.jc.refuse.<mode>  1: opening a transform of that mode fails
+//   fake.jc.oversize.<mode> a transform of that mode answers this many bytes of 'x' instead
 // It keeps a call log, one line per call, in fake.jc.log and counts in fake.jc.attached,
 // fake.jc.detached (DllMain), fake.jc.granted, fake.jc.disposed, fake.jc.opened and
 // fake.jc.closed.
@@ -162,11 +168,58 @@ DWORD QueryValue(HANDLE, DWORD id, DWORD* flags) {
   return 0;
 }
 
+std::string ModeKey(const char* name, DWORD mode) {
+  return std::string("fake.jc.") + name + "." + std::to_string(mode);
+}
+
+DWORD OpenTransform(DWORD mode, HANDLE* transform) {
+  Log("topen " + std::to_string(mode));
+  if (GetSetting(ModeKey("refuse", mode), "0") == "1") return kRefused;
+  *transform = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7000 + mode));
+  return 0;
+}
+
+DWORD CloseTransform(HANDLE) {
+  Log("tclose");
+  return 0;
+}
+
+DWORD SetKeyMaterial(HANDLE, DWORD kind, const void* record, DWORD size) {
+  std::string line = "key " + std::to_string(kind) + " " + std::to_string(size);
+  if (record && size == sizeof(CredentialTransformKey)) {
+    const auto* key = static_cast<const CredentialTransformKey*>(record);
+    line += " " + winsub::Utf16ToUtf8(key->userName ? key->userName : u"") + " " +
+            winsub::Utf16ToUtf8(key->networkKey ? key->networkKey : u"");
+  }
+  Log(line);
+  return 0;
+}
+
+DWORD Transform(HANDLE transform, const void* input, DWORD inputBytes, void* output, DWORD capacity,
+                DWORD* length) {
+  auto mode = static_cast<DWORD>(reinterpret_cast<uintptr_t>(transform) - 0x7000);
+  std::string in(static_cast<const char*>(input), inputBytes);
+  Log("transform " + std::to_string(mode) + " " + in + (output ? "" : " ?"));
+  std::string out;
+  if (long long oversize = winsub::machine::GetSettingInt(ModeKey("oversize", mode), 0)) {
+    out.assign(static_cast<size_t>(oversize), 'x');
+  } else {
+    out = GetSetting(ModeKey("tag", mode), std::to_string(mode) + ":") + std::string(in.rbegin(), in.rend());
+  }
+  *length = static_cast<DWORD>(out.size());
+  if (!output) return 0;
+  if (capacity < out.size()) return kJobCredentialBufferTooSmall;
+  std::memcpy(output, out.data(), out.size());
+  return 0;
+}
+
+CredentialTransformInterface gInterface642 = {OpenTransform, CloseTransform, SetKeyMaterial, Transform};
+
 JobCredentialInterface gInterface517 = {Open,    Close,   GetValue,    SetValue,  DeleteValue,
                                         nullptr, SetMode, GetProperty, QueryValue};
 
 bool Granted(WORD version) {
-  std::string list = "," + GetSetting("fake.jc.versions", "517") + ",";
+  std::string list = "," + GetSetting("fake.jc.versions", "517,642") + ",";
   return list.find("," + std::to_string(version) + ",") != std::string::npos;
 }
 }  // namespace
@@ -186,7 +239,9 @@ __attribute__((visibility("default"))) DWORD JCGetInterface(WORD version, JobCre
       case 517:
         table = &gInterface517;
         break;
-      case 642:  // the graphics DLL's interface: not given by this fake yet
+      case kCredentialTransformVersion:
+        table = reinterpret_cast<JobCredentialInterface*>(&gInterface642);
+        break;
       default:
         break;
     }
@@ -202,8 +257,8 @@ __attribute__((visibility("default"))) DWORD JCGetInterface(WORD version, JobCre
   return 0;
 }
 
-__attribute__((visibility("default"))) void JCDisposeInterface(JobCredentialInterface*) {
-  Log("dispose");
+__attribute__((visibility("default"))) void JCDisposeInterface(JobCredentialInterface* table) {
+  Log(reinterpret_cast<void*>(table) == &gInterface642 ? "dispose 642" : "dispose");
   Count("disposed");
 }
 }

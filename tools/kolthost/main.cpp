@@ -19,7 +19,9 @@ const Command kCommands[] = {
     {"install",
      "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--driver NAME] [--drivers DIR]\n"
      "                              install the driver (the model file as its data file; koltgr, koltui\n"
-     "                              and koltexc from --drivers DIR, else from this kolthost's build tree)\n"
+     "                              and koltexc, and the stand-in spool DLL spool_capture.so, from "
+     "--drivers\n"
+     "                              DIR, else from this kolthost's build tree)\n"
      "                              and a printer of the driver --driver NAME (the model list's first)",
      Install},
     {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},
@@ -179,6 +181,11 @@ const Command kCommands[] = {
      "                              job id, pages, bytes, spool calls and calls left to GDI; a failed\n"
      "                              call exits 1, bad input 2",
      PrintCommand},
+    {"job dump",
+     "job dump JOB.prn [--json] [--data]\n"
+     "                              decode a job stream file: its blocks and each page's records (--data:\n"
+     "                              the bits beside each crc32); exit 1 when it holds errors",
+     JobDumpCommand},
 };
 
 void PrintHelp() {

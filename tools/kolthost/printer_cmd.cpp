@@ -39,6 +39,19 @@ const Deliverable kDeliverables[] = {
     {"ui64", "koltui.so", u"QV48L816.DLL"},
     {"exclude", "koltexc.so", u"KOLTEXC.DLL"},
 };
+// The stand-in spool DLL, installed under the spool-DLL name of the model record.
+constexpr int kModelSlotSpoolDll = 3;
+const char kSpoolStandIn[] = "spool_capture.so";
+
+// Where the stand-in is: in --drivers DIR, else beside kolthost's folder in the build tree.
+std::string SpoolStandInPath(const std::string& driversDir) {
+  if (!driversDir.empty()) return (fs::path(driversDir) / kSpoolStandIn).string();
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::string();
+  return (self.parent_path() / ".." / "spool-capture" / kSpoolStandIn).lexically_normal().string();
+}
+
 // The driver name a printer gets unless --driver names another: the first driver of the
 // model list, so that the driver finds its model entry.
 std::u16string DefaultDriverName() {
@@ -178,6 +191,10 @@ bool InstallDriverAndPrinter(const std::string& root, const std::string& printer
     else
       driver.dependents.push_back(file);
   }
+  std::string spool = SpoolStandInPath(driversDir);
+  if (spool.empty() || !fs::is_regular_file(spool))
+    return *error = std::string("no ") + kSpoolStandIn + " (build first, or give --drivers DIR)", false;
+  driver.dependents.push_back({spool, Utf8ToUtf16(GetModelRecord()[kModelSlotSpoolDll].text)});
   for (const std::string& ini : inis) {
     if (!fs::is_regular_file(ini)) return *error = "no INI file " + ini, false;
     driver.dependents.push_back({ini, {}});

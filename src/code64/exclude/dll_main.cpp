@@ -1,5 +1,6 @@
 #include "context/library_state.h"
 #include "context/library_variant.h"
+#include "drv/api_frame.h"
 #include "kolt/export.h"
 #include "winsub/modules.h"
 
@@ -9,7 +10,13 @@ constexpr LibraryVariant kSettingsApiVariant = {.settingsForm = kSettingsFormExc
 }  // namespace
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) LibraryProcessAttach(module, &kSettingsApiVariant);
-  if (reason == DLL_PROCESS_DETACH) LibraryProcessDetach();
+  if (reason == DLL_PROCESS_ATTACH) {
+    LibraryProcessAttach(module, &kSettingsApiVariant);
+    InitApiState();
+  }
+  if (reason == DLL_PROCESS_DETACH) {
+    TermApiState();
+    LibraryProcessDetach();
+  }
   return TRUE;
 }

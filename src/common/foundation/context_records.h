@@ -117,6 +117,16 @@ struct PresetSnapshotTable {
   DWORD bytes[kPresetSnapshotSlots];
 };
 
+// One of the two page-layout snapshots a print job takes before it fits the output paper to
+// the region or reduces a large paper: the three settings as the user chose them.
+struct PageLayoutSlot {
+  DWORD taken;
+  LONG outPaperSize;
+  LONG funcSelectScale;
+  LONG scaleType;
+};
+constexpr int kPageLayoutSlots = 2;  // 0: region fit, 1: large paper
+
 // Bits of the work area's once-per-context state word, cleared when the modules are created.
 constexpr DWORD kStateWorkItemsLoaded = 0x1;  // the INI-kept work items were loaded
 
@@ -175,4 +185,5 @@ struct ContextWorkArea {
   // while there is no array), and wdmChapterNum as it was before the last delete or clear.
   DWORD chapterCapacity;
   DWORD previousChapterCount;
+  PageLayoutSlot pageLayoutSlots[kPageLayoutSlots];
 };

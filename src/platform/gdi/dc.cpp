@@ -352,6 +352,15 @@ WINSUB_API HDC ResetDCW(HDC hdc, const DEVMODEW* lpdm) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  // In a document the new instance hears of it, as GDI tells a driver after a reset.
+  if (dc->inDoc) {
+    auto startDoc =
+        winsub::ddi::PfnAs<PFN_DrvStartDoc>(winsub::ddi::DeviceFunction(dc->hdev, INDEX_DrvStartDoc));
+    if (startDoc && !startDoc(TargetOf(dc), dc->document.data(), dc->jobId)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+  }
   // NOLINTNEXTLINE(bugprone-sizeof-expression): the event carries the pointer itself.
   SendEvent(dc, DOCUMENTEVENT_RESETDCPOST, sizeof(lpdm), &lpdm);
   return hdc;
@@ -454,6 +463,7 @@ WINSUB_API INT StartDocW(HDC hdc, const DOCINFOW* lpdi) {
     return 0;
   }
   dc->inDoc = true;
+  dc->document = document;
   DWORD job = dc->jobId;
   SendEvent(dc, DOCUMENTEVENT_STARTDOCPOST, sizeof(job), &job);
   return static_cast<INT>(dc->jobId);

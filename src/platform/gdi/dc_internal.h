@@ -75,6 +75,7 @@ struct Dc {
   HSURF patterns[HS_DDI_MAX] = {};
   bool inDoc = false, inPage = false;
   DWORD jobId = 0;
+  std::u16string document;  // the running document's name, for a reset in it
   std::vector<DrawCall> journal;
   std::vector<EscapeRecord> escapes;
   std::map<unsigned long long, FONTOBJ*> fonts;  // by font serial

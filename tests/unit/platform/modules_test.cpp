@@ -53,3 +53,19 @@ TEST_F(ModulesTest, ErrorsAsWindowsGivesThem) {
   EXPECT_EQ(name[7], 0);
   FreeLibrary(module);
 }
+
+// An ANSI name in the active code page reaches the same module as its wide form.
+TEST_F(ModulesTest, AnsiNamesInTheActiveCodePage) {
+  ASSERT_TRUE(winsub::host::InstallFile(FIXTURE_MODULE_PATH, u"C:\\Windows\\System32\\F\u00C9.DLL"));
+  HMODULE wide = LoadLibraryW(u"C:\\Windows\\System32\\F\u00C9.DLL");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(LoadLibraryA("C:\\Windows\\System32\\F\xC9.DLL"), wide);  // code page 1252
+  HMODULE bare = LoadLibraryW(u"FIXTURE");
+  EXPECT_EQ(LoadLibraryA("fixture"), bare);
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryA(""), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(LoadLibraryA("C:\\Windows\\System32\\MISSING.DLL"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  for (HMODULE module : {wide, wide, bare, bare}) EXPECT_TRUE(FreeLibrary(module));
+}

@@ -28,3 +28,7 @@ bool EnterPathLock() {
 }
 
 void LeavePathLock() { LeaveCriticalSection(&gPathLock); }
+
+bool EnterGraphicsLock() { return EnterPathLock(); }
+
+void LeaveGraphicsLock() { LeavePathLock(); }

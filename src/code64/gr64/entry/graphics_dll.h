@@ -1,5 +1,6 @@
 // What the graphics DLL keeps for the whole process: its own module handle, which an
-// instance needs, and the lock under which it edits the process's PATH.
+// instance needs, and the lock under which it edits the process's PATH and its driver-string
+// table.
 #pragma once
 #include "winsub/windows.h"
 
@@ -12,3 +13,6 @@ HMODULE GraphicsModule();
 // Runs the PATH edit under the lock; false when the lock was never made.
 bool EnterPathLock();
 void LeavePathLock();
+// The same lock, for the process-wide driver-string table.
+bool EnterGraphicsLock();
+void LeaveGraphicsLock();

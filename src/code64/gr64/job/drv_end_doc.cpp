@@ -1,8 +1,16 @@
-// Stub until document control: there is no document to end: TRUE after the instance check.
+// DrvEndDoc: the output path's document end and close, then the module goes. Each page was
+// flushed when it was sent, so nothing is written here.
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "job/output_path.h"
 
 BOOL WINAPI DrvEndDoc(SURFOBJ* pso, FLONG) {
-  if (!CheckedSurfacePdev(pso)) return FALSE;
+  Pdev* pdev = CheckedSurfacePdev(pso);
+  if (!pdev) return FALSE;
+  CloseOutputPath(pdev);
+  PrivateFree(pdev->heap, pdev->jobName);
+  pdev->jobName = nullptr;
+  pdev->jobNameLength = 0;
+  pdev->flags &= ~(kPdevResetInDocument | kPdevDocumentStarted);
   return TRUE;
 }

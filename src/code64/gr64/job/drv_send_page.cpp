@@ -1,8 +1,32 @@
-// Stub until document control: no page is sent: FALSE after the instance check.
+// DrvSendPage: the output path's end page comes first, then the page's records go out as data
+// blocks and the page-end block follows.
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "glyph/glyph_cache.h"
+#include "job/output_path.h"
+#include "records/display_records.h"
 
 BOOL WINAPI DrvSendPage(SURFOBJ* pso) {
-  if (!CheckedSurfacePdev(pso)) return FALSE;
-  return FALSE;
+  Pdev* pdev = CheckedSurfacePdev(pso);
+  if (!pdev) return FALSE;
+  ClearGlyphCache(pdev);
+  if (FilterOpen(pdev)) {
+    auto* table = static_cast<FilterInterface*>(pdev->filterInterface);
+    if (table->endPage && !table->endPage(pdev->stream.spoolHandle)) return FALSE;
+  } else if (auto end = winsub::ProcAs<SplHandleFn>(SpoolExport(pdev, "DrvSplEndPage"))) {
+    end(pdev->stream.spoolHandle);
+  }
+  bool wasOpen = (pdev->flags & kPdevPageOpen) != 0;
+  pdev->flags &= ~kPdevPageOpen;
+  if (!wasOpen) ++pdev->pageCount;
+  if (pdev->flags & kPdevOutputFailed) {
+    // Nothing more reaches a failed output; the page's records are dropped.
+    FreeChunks(&pdev->stream);
+    ResetStream(&pdev->stream);
+    return FALSE;
+  }
+  bool raw = RawFirstPage(pdev);
+  if (!raw && !WritePageEndRecord(&pdev->stream)) return FALSE;
+  if (!FlushStream(&pdev->stream)) return FALSE;
+  return raw || WritePageEndBlock(&pdev->stream, pdev->context) ? TRUE : FALSE;
 }

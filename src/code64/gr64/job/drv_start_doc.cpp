@@ -1,8 +1,90 @@
-// Stub until document control: no document is started: FALSE after the instance check.
+// DrvStartDoc: the job's settings reloaded under its DEVMODE, the output path opened (unless
+// a reset carried it over) and the document name kept for the first page.
+#include <cstring>
+
+#include "context/printer_context.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "foundation/ini_access.h"
+#include "foundation/paths.h"
+#include "foundation/wide_text.h"
+#include "job/job_settings.h"
+#include "job/output_path.h"
+#include "settings/devmode_merge.h"
+#include "settings/item_store.h"
+#include "settings/rule_eval.h"
+#include "tables/setting_ids.h"
+#include "text/encode_unicode_text.h"
+#include "winsub/spooler.h"
 
-BOOL WINAPI DrvStartDoc(SURFOBJ* pso, LPWSTR, DWORD) {
-  if (!CheckedSurfacePdev(pso)) return FALSE;
-  return FALSE;
+namespace {
+constexpr WORD kJobDevmodeCondition = 1462;
+
+// The print method last chosen in the per-user INI differs from the job's: the settings are
+// merged again without a DEVMODE. False when that merge fails.
+bool SyncPrintMethod(Pdev* pdev) {
+  PrinterContext* context = pdev->context;
+  const WCHAR* key = GetItemName(context, kSetting_rdmPrnMethod);
+  const WCHAR* section = PrinterNameWithServer(context);
+  const WCHAR* file = UserIniPath(context);
+  if (!key || !section || !file) return true;
+  INT_PTR stored = static_cast<INT>(IniGetInt(section, key, 0, file));
+  if (stored == GetItemValue(context, kSetting_rdmPrnMethod)) return true;
+  return MergeDevmode(context, nullptr, kJobMergeFlags) != 0;
+}
+
+// The spooler's name of an EMF-spooled job wins over GDI's unless it is empty.
+const WCHAR* SpoolerDocumentName(Pdev* pdev, DWORD jobId, BYTE** block) {
+  *block = nullptr;
+  DWORD needed = 0;
+  GetJobW(pdev->printer, jobId, 2, nullptr, 0, &needed);
+  if (needed < sizeof(JOB_INFO_2W)) return nullptr;
+  *block = static_cast<BYTE*>(PrivateAlloc(pdev->heap, needed));
+  if (!*block || !GetJobW(pdev->printer, jobId, 2, *block, needed, &needed)) return nullptr;
+  const WCHAR* name = reinterpret_cast<JOB_INFO_2W*>(*block)->pDocument;
+  return name && *name ? name : nullptr;
+}
+
+// The document name as ANSI text in the instance's heap, its byte count kept.
+void KeepJobName(Pdev* pdev, const WCHAR* name, DWORD jobId) {
+  BYTE* block = nullptr;
+  if (pdev->emfSpooling)
+    if (const WCHAR* spooled = SpoolerDocumentName(pdev, jobId, &block)) name = spooled;
+  PrivateFree(pdev->heap, pdev->jobName);
+  pdev->jobName = nullptr;
+  pdev->jobNameLength = 0;
+  if (name) {
+    size_t chars = WideLength(name);
+    size_t bytes = (chars + 1) * 2;
+    pdev->jobName = static_cast<char*>(PrivateAlloc(pdev->heap, bytes));
+    if (pdev->jobName) {
+      uint32_t written = EncodeUnicodeText(pdev->jobName, name, static_cast<uint32_t>(chars * 2),
+                                           static_cast<uint32_t>(bytes - 1));
+      pdev->jobName[written] = 0;
+      pdev->jobNameLength = static_cast<int16_t>(written > 0x7FFF ? 0x7FFF : written);
+    }
+  }
+  PrivateFree(pdev->heap, block);
+}
+}  // namespace
+
+BOOL WINAPI DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
+  Pdev* pdev = CheckedSurfacePdev(pso);
+  if (!pdev) return FALSE;
+  if (dwJobId) pdev->jobId = dwJobId;
+  PrinterContext* context = pdev->context;
+  RefreshJobSettings(context, pdev->devmode, kJobMergeFlags, pdev->printer, pdev->jobId);
+  pdev->apiUse = static_cast<uint32_t>(GetItemValue(context, kSetting_rdmAPIUseFlag));
+  pdev->jobDevmodeBlock = static_cast<uint32_t>(EvalCoreCondition(context, kJobDevmodeCondition));
+  if (pdev->apiUse || pdev->jobDevmodeBlock) pdev->unscaledOutput = 0;
+  if (!SyncPrintMethod(pdev)) return FALSE;
+  bool reset = (pdev->flags & kPdevResetInDocument) != 0;
+  if (!reset && !OpenOutputPath(pdev, dwJobId)) return FALSE;
+  pdev->flags |= kPdevDocumentStarted;
+  if (!reset) {
+    pdev->pageCount = 0;
+    pdev->flags &= ~kPdevPageOpen;
+  }
+  KeepJobName(pdev, pwszDocName, dwJobId);
+  return TRUE;
 }

@@ -5,25 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kolt/job_stream.h"
 #include "winsub/types.h"
 
 struct Pdev;
 struct PrinterContext;
-
-// Block header of the job stream, little-endian: the type (bytes 1 to 3 zero) and the
-// payload length without the header.
-struct StreamBlockHeader {
-  uint32_t type;
-  uint32_t length;
-};
-static_assert(sizeof(StreamBlockHeader) == 8);
-
-constexpr uint32_t kBlockEmpty = 0xF0;
-constexpr uint32_t kBlockPageEnd = 0xF1;
-constexpr uint32_t kBlockJobStart = 0xF3;
-constexpr uint32_t kBlockPageStart = 0xF4;
-constexpr uint32_t kBlockData = 0xF5;
-constexpr uint32_t kBlockJobDevmode = 0xF7;
 
 constexpr uint32_t kChunkPayload = 10240;
 // Buffered records beyond this go out before a new chunk is taken.

@@ -19,6 +19,8 @@ extern "C" __attribute__((visibility("default"))) BOOL WINAPI DllMain(HINSTANCE 
                                                                       LPVOID reserved);
 
 WINSUB_API HMODULE LoadLibraryW(LPCWSTR fileName);
+// The name in the active ANSI code page.
+WINSUB_API HMODULE LoadLibraryA(LPCSTR fileName);
 WINSUB_API HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE reserved, DWORD flags);
 WINSUB_API FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 WINSUB_API BOOL FreeLibrary(HMODULE module);

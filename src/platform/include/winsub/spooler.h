@@ -323,3 +323,29 @@ inline constexpr size_t kCallLogLimit = 1 << 16;
 WINSUB_CXX_API std::vector<PrinterDataCall> CallLog();
 WINSUB_CXX_API void ResetCallLog();
 }  // namespace winsub::spooler
+
+// ---- Document properties -------------------------------------------------------------------
+// The printer's configuration DLL answers through its DrvDocumentPropertySheets export, called
+// without a property-sheet record and with this header as its argument.
+#define DM_UPDATE 1u
+#define DM_COPY 2u
+#define DM_PROMPT 4u
+#define DM_MODIFY 8u
+#define DM_IN_BUFFER DM_MODIFY
+#define DM_OUT_BUFFER DM_COPY
+typedef struct _DOCUMENTPROPERTYHEADER {
+  WORD cbSize;
+  WORD Reserved;
+  HANDLE hPrinter;
+  LPWSTR pszPrinterName;
+  DEVMODEW* pdmIn;
+  DEVMODEW* pdmOut;
+  DWORD cbOut;
+  DWORD fMode;
+} DOCUMENTPROPERTYHEADER, *PDOCUMENTPROPERTYHEADER;
+typedef LONG(WINAPI* PFN_DrvDocumentPropertySheets)(void* pPSUIInfo, LPARAM lParam);
+
+// fMode 0: the size of the printer's DEVMODE; DM_OUT_BUFFER: the DEVMODE into out (1 when
+// done). -1 when the configuration DLL cannot be loaded or lacks the export (last error 127).
+WINSUB_API LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* out,
+                                    DEVMODEW* in, DWORD mode);

@@ -633,7 +633,8 @@ TEST_F(ChapterTest, WithoutMemoryInsertAndDeleteAnswerOneAndChangeNothing) {
   EXPECT_GE(inserted.failures, 1u);
   EXPECT_EQ(Entries(), (std::vector<Entry>{Page(3, 2), Page(5, 2), Page(7, 2)}));
 
-  ApiStateBlock api = {0, 1};
+  ApiStateBlock api = {};
+  api.chapterDeleteIndex = 1;
   context_->workArea->apiState = &api;
   const std::vector<Entry> three = Whole();
   int deleted = 1;

@@ -155,11 +155,6 @@ TEST_F(InstanceTest, LaterHooksAnswerTheirLeastOnAValidInstance) {
   SURFOBJ so{};
   so.dhpdev = dhpdev;
   SetLastError(0);
-  EXPECT_FALSE(DrvStartDoc(&so, nullptr, 3));
-  EXPECT_FALSE(DrvStartPage(&so));
-  EXPECT_FALSE(DrvSendPage(&so));
-  EXPECT_TRUE(DrvEndDoc(&so, 0));
-  EXPECT_EQ(DrvEscape(&so, 8, 0, nullptr, 0, nullptr), 0u);
   EXPECT_FALSE(DrvBitBlt(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          0xF0F0));
   EXPECT_FALSE(DrvTextOut(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));

@@ -538,10 +538,16 @@ TEST_F(PrinterDcTest, BandReplayDrawsWithEachCallsOwnAttributes) {
 TEST_F(PrinterDcTest, ResetMakesANewInstanceAndDisablesTheOld) {
   HDC hdc = StartedPage();
   EndPage(hdc);
-  size_t mark = Calls().size();
+  Lines before = Calls();
+  auto startDoc = std::find_if(before.begin(), before.end(),
+                               [](const std::string& c) { return c.rfind("DrvStartDoc", 0) == 0; });
+  ASSERT_NE(startDoc, before.end());
+  size_t mark = before.size();
   EXPECT_EQ(ResetDCW(hdc, nullptr), hdc);
-  EXPECT_EQ(CallsFrom(mark), (Lines{"DrvEnablePDEV 2 printer", "DrvCompletePDEV 2", "DrvResetPDEV 1 2",
-                                    "DrvDisableSurface 1", "DrvDisablePDEV 1", "DrvEnableSurface 2"}));
+  // In the document, the new instance hears of it as the old one did.
+  EXPECT_EQ(CallsFrom(mark),
+            (Lines{"DrvEnablePDEV 2 printer", "DrvCompletePDEV 2", "DrvResetPDEV 1 2", "DrvDisableSurface 1",
+                   "DrvDisablePDEV 1", "DrvEnableSurface 2", *startDoc}));
   EXPECT_EQ(StartPage(hdc), 1);
   EndPage(hdc);
   EndDoc(hdc);

@@ -1,0 +1,262 @@
+#include "drv/api_frame.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "drv/caps_table.h"
+#include "foundation/context_records.h"
+#include "foundation/os_env.h"
+#include "kolt/koltdrv.h"
+#include "status/status_item_table.h"
+#include "winsub/spooler.h"
+
+const ApiLevelCount kStatusLevelCounts[kApiLevelMax + 2] = {
+    {0, 0},    {35, 35},  {35, 35},  {35, 35},  {36, 36},  {36, 36},  {45, 264}, {46, 264},
+    {47, 264}, {47, 264}, {54, 269}, {56, 269}, {60, 269}, {67, 269}, {72, 269}, {78, 269},
+    {79, 269}, {79, 269}, {79, 269}, {80, 269}, {81, 269}, {0, 0}};
+const ApiLevelCount kCapsLevelCounts[kApiLevelMax + 2] = {
+    {0, 0},     {55, 55},   {56, 56},   {56, 56},   {57, 57},   {57, 57},   {69, 275},  {70, 275},
+    {71, 275},  {71, 275},  {83, 282},  {86, 282},  {92, 282},  {100, 282}, {117, 282}, {123, 282},
+    {127, 282}, {127, 282}, {127, 282}, {144, 282}, {145, 282}, {0, 0}};
+
+namespace {
+
+// Process-wide values every handle shares. Readers take them without a lock; the maps are
+// written only under the handle-table lock.
+std::atomic<int> gCurrentLevel{kApiLevelOnLoad};
+std::atomic<int> gRequestedLevel{kApiRequestedOnLoad};
+std::atomic<BYTE> gCapsMap[kSupportedItemMapBytes];
+std::atomic<BYTE> gStatusMap[kSupportedItemMapBytes];
+
+// The handle table, guarded by its own lock (not one of the common library's).
+// The table lives from DLL_PROCESS_ATTACH to DLL_PROCESS_DETACH, so the library has no
+// static initialiser.
+std::mutex gTableLock;
+std::map<DWORD, PrinterContext*>* gHandles = nullptr;
+DWORD gNextHandle = 1;
+
+int LevelRow(int level) { return std::clamp(level, 0, kApiLevelMax); }
+
+struct Masks {
+  BYTE caps[kSupportedItemMapBytes] = {};
+  BYTE status[kSupportedItemMapBytes] = {};
+};
+
+constexpr void SetBit(BYTE* map, DWORD id) {
+  map[(id - 1) / 8] = static_cast<BYTE>(map[(id - 1) / 8] | (0x80u >> ((id - 1) % 8)));
+}
+
+// Both build features of the masks are on in this build.
+constexpr Masks MakeMasks() {
+  Masks masks;
+  for (DWORD id = 1; id <= kCapsHighestId; ++id) {
+    if ((id > 145 && id < kFirstExtendedId) || id == 58 || id == 59 || id == 68 || id == 273) continue;
+    SetBit(masks.caps, id);
+  }
+  for (DWORD id = 1; id <= kStatusHighestId; ++id) {
+    if ((id > 81 && id < kFirstExtendedId) || id == 37 || id == 44 || id == 263) continue;
+    SetBit(masks.status, id);
+  }
+  return masks;
+}
+constexpr Masks kMasks = MakeMasks();
+
+template <class Row>
+const Row* FindRow(const ApiLevelCount& counts, DWORD id, const Row* basic, int basicRows,
+                   const Row* extended, int extendedRows) {
+  if (id >= 1 && id <= static_cast<DWORD>(std::max(counts.basic, 0)) && id <= static_cast<DWORD>(basicRows))
+    return &basic[id - 1];
+  if (id >= kFirstExtendedId && counts.extended >= static_cast<int32_t>(kFirstExtendedId) &&
+      id <= static_cast<DWORD>(counts.extended) && id - kFirstExtendedId < static_cast<DWORD>(extendedRows))
+    return &extended[id - kFirstExtendedId];
+  return nullptr;
+}
+
+bool IsPseudoCapsId(DWORD id) {
+  for (const CapsRow& row : kCapsPseudoTable)
+    if (row.id == id) return true;
+  return false;
+}
+
+}  // namespace
+
+void InitApiState() {
+  gCurrentLevel.store(kApiLevelOnLoad, std::memory_order_relaxed);
+  gRequestedLevel.store(kApiRequestedOnLoad, std::memory_order_relaxed);
+  std::lock_guard guard(gTableLock);
+  for (int i = 0; i < kSupportedItemMapBytes; ++i) {
+    gCapsMap[i].store(0, std::memory_order_relaxed);
+    gStatusMap[i].store(0, std::memory_order_relaxed);
+  }
+  delete gHandles;
+  gHandles = new std::map<DWORD, PrinterContext*>();
+  gNextHandle = 1;
+}
+
+void TermApiState() {
+  std::map<DWORD, PrinterContext*>* left = nullptr;
+  {
+    std::lock_guard guard(gTableLock);
+    left = gHandles;
+    gHandles = nullptr;
+  }
+  if (!left) return;
+  for (auto& entry : *left) disableApiContext(entry.second);
+  delete left;
+}
+
+int currentApiLevel() { return gCurrentLevel.load(std::memory_order_relaxed); }
+int requestedApiLevel() { return gRequestedLevel.load(std::memory_order_relaxed); }
+void setCurrentApiLevel(int level) { gCurrentLevel.store(level, std::memory_order_relaxed); }
+void setRequestedApiLevel(int level) { gRequestedLevel.store(level, std::memory_order_relaxed); }
+
+int statusIdCountAt(int level, int kind) {
+  const ApiLevelCount& row = kStatusLevelCounts[LevelRow(level)];
+  return kind == 0 ? row.basic : kind == 1 ? row.extended : 0;
+}
+
+int capsIdCountAt(int level, int kind) {
+  const ApiLevelCount& row = kCapsLevelCounts[LevelRow(level)];
+  return kind == 0 ? row.basic : kind == 1 ? row.extended : kind == 2 ? kCapsPseudoRows : 0;
+}
+
+int statusIdCount(int kind) { return statusIdCountAt(currentApiLevel(), kind); }
+int capsIdCount(int kind) { return capsIdCountAt(currentApiLevel(), kind); }
+
+const StatusItemRow* findStatusEntryAt(int level, DWORD id) {
+  return FindRow(kStatusLevelCounts[LevelRow(level)], id, kStatusBasicTable, kStatusBasicRows,
+                 kStatusExtendedTable, kStatusExtendedRows);
+}
+
+const CapsRow* findCapsEntryAt(int level, DWORD id) {
+  const CapsRow* row = FindRow(kCapsLevelCounts[LevelRow(level)], id, kCapsBasicTable, kCapsBasicRows,
+                               kCapsExtendedTable, kCapsExtendedRows);
+  if (row) return row;
+  for (const CapsRow& pseudo : kCapsPseudoTable)
+    if (pseudo.id == id) return &pseudo;
+  return nullptr;
+}
+
+const StatusItemRow* findStatusEntry(DWORD id) { return findStatusEntryAt(currentApiLevel(), id); }
+const CapsRow* findCapsEntry(DWORD id) { return findCapsEntryAt(currentApiLevel(), id); }
+
+const BYTE* getSupportedIdMask(int kind) { return kind == kIdKindStatus ? kMasks.status : kMasks.caps; }
+
+bool TestMapBit(const BYTE* map, DWORD id) {
+  if (id < 1 || id > kSupportedItemMapBytes * 8u) return false;
+  return (map[(id - 1) / 8] & (0x80u >> ((id - 1) % 8))) != 0;
+}
+
+void SetMapBit(BYTE* map, DWORD id) {
+  if (id < 1 || id > kSupportedItemMapBytes * 8u) return;
+  map[(id - 1) / 8] = static_cast<BYTE>(map[(id - 1) / 8] | (0x80u >> ((id - 1) % 8)));
+}
+
+// The maps hold every id of the requested level. The level is passed to the lookups rather
+// than set as the current level, so that queries on other threads never see it change.
+void BuildSupportedItemMaps() {
+  int level = requestedApiLevel();
+  BYTE caps[kSupportedItemMapBytes] = {};
+  BYTE status[kSupportedItemMapBytes] = {};
+  for (DWORD id = 1; id <= kCapsHighestId; ++id) {
+    const CapsRow* row = findCapsEntryAt(level, id);
+    if (row && row->enabled && TestMapBit(kMasks.caps, id)) SetMapBit(caps, id);
+  }
+  for (DWORD id = 1; id <= kStatusHighestId; ++id) {
+    const StatusItemRow* row = findStatusEntryAt(level, id);
+    if (row && row->enabled && TestMapBit(kMasks.status, id)) SetMapBit(status, id);
+  }
+  std::lock_guard guard(gTableLock);
+  for (int i = 0; i < kSupportedItemMapBytes; ++i) {
+    gCapsMap[i].store(caps[i], std::memory_order_relaxed);
+    gStatusMap[i].store(status[i], std::memory_order_relaxed);
+  }
+}
+
+void CopySupportedItemMap(int kind, BYTE* out) {
+  std::atomic<BYTE>* map = kind == kIdKindStatus ? gStatusMap : gCapsMap;
+  for (int i = 0; i < kSupportedItemMapBytes; ++i) out[i] = map[i].load(std::memory_order_relaxed);
+}
+
+int isIdSupported(int kind, DWORD id) {
+  if (kind == kIdKindCaps && IsPseudoCapsId(id)) return 1;
+  if (id < 1 || id > kSupportedItemMapBytes * 8u) return 0;
+  std::atomic<BYTE>* map = kind == kIdKindStatus ? gStatusMap : gCapsMap;
+  BYTE byte = map[(id - 1) / 8].load(std::memory_order_relaxed);
+  return (byte & (0x80u >> ((id - 1) % 8))) ? 1 : 0;
+}
+
+DWORD RegisterApiContext(PrinterContext* context) {
+  if (!context) return 0;
+  std::lock_guard guard(gTableLock);
+  if (!gHandles) return 0;
+  // The next free non-zero value after the last one given; a live handle is never reused.
+  for (;;) {
+    DWORD handle = gNextHandle++;
+    if (gNextHandle == 0) gNextHandle = 1;
+    if (handle == 0 || gHandles->count(handle)) continue;
+    gHandles->emplace(handle, context);
+    if (ApiStateBlock* block = ApiStateOf(context)) block->handle = handle;
+    return handle;
+  }
+}
+
+PrinterContext* UnregisterApiContext(DWORD handle) {
+  std::lock_guard guard(gTableLock);
+  if (!gHandles) return nullptr;
+  auto found = gHandles->find(handle);
+  if (found == gHandles->end()) return nullptr;
+  PrinterContext* context = found->second;
+  gHandles->erase(found);
+  return context;
+}
+
+PrinterContext* ContextOfHandle(DWORD handle) {
+  if (!handle) return nullptr;
+  std::lock_guard guard(gTableLock);
+  if (!gHandles) return nullptr;
+  auto found = gHandles->find(handle);
+  return found == gHandles->end() ? nullptr : found->second;
+}
+
+DWORD HandleOfContext(const PrinterContext* context) {
+  const ApiStateBlock* block = ApiStateOf(context);
+  return block ? block->handle : 0;
+}
+
+ApiStateBlock* ApiStateOf(const PrinterContext* context) {
+  if (!context || !context->workArea) return nullptr;
+  return static_cast<ApiStateBlock*>(context->workArea->apiState);
+}
+
+int LiveHandleCount() {
+  std::lock_guard guard(gTableLock);
+  return gHandles ? static_cast<int>(gHandles->size()) : 0;
+}
+
+int setApiLastError(DWORD handle, int code) {
+  PrinterContext* context = ContextOfHandle(handle);
+  if (!context || currentApiLevel() <= kApiLevelNoLastError) return 0;
+  ApiStateBlock* block = ApiStateOf(context);
+  if (!block) return 0;
+  block->lastDeviceQueryStatus = static_cast<DWORD>(code);
+  return 1;
+}
+
+int openHandlePrinter(PrinterContext* context, HANDLE* printer) {
+  if (printer) *printer = nullptr;
+  if (!context || !context->workArea || !printer) return 0;
+  ContextWorkArea* area = context->workArea;
+  if (!area->plainPrinterName[0]) return 0;
+  WCHAR* name = area->plainPrinterName;
+  if (IsVistaOrLater() && name[0] == u'\\' && name[1] == u'\\' && area->csrPrinterName[0])
+    name = area->csrPrinterName;
+  HANDLE opened = nullptr;
+  if (!OpenPrinterW(name, &opened, nullptr) || !opened) return 0;
+  context->printerHandle = opened;
+  context->secondPrinterHandle = opened;
+  *printer = opened;
+  return 1;
+}

@@ -1,0 +1,112 @@
+// The frame of the KOLTDrv settings API: the process-wide levels and supported-item maps, the
+// handle table that maps settings handles to their printer contexts, the row lookups by id
+// and the last-error store. The exports and every other part of the API build on it.
+#pragma once
+#include <cstdint>
+
+#include "kolt/api_state.h"
+#include "winsub/types.h"
+
+struct PrinterContext;
+struct CapsRow;
+struct StatusItemRow;
+
+// Levels run from 0 to kApiLevelMax; lookups by level use min(level, kApiLevelMax).
+constexpr int kApiLevelMax = 20;
+constexpr int kApiLevelOnLoad = 3;
+constexpr int kApiRequestedOnLoad = 20;
+// Below this level id 0 reports 32 bytes of the map, from it on 64.
+constexpr int kApiLevelWideMap = 6;
+// At this level and below no last error is stored and KOLTDrvGetLastError answers -1.
+constexpr int kApiLevelNoLastError = 8;
+
+// Kinds of the id spaces (isIdSupported, getSupportedIdMask, the maps).
+constexpr int kIdKindCaps = 0;
+constexpr int kIdKindStatus = 1;
+
+constexpr int kSupportedItemMapBytes = 64;
+constexpr DWORD kCapsHighestId = 282;
+constexpr DWORD kStatusHighestId = 269;
+constexpr DWORD kFirstExtendedId = 257;
+constexpr int kCapsPseudoRows = 3;
+
+// {highest basic id, highest extended id} per level, and an all-zero end row.
+struct ApiLevelCount {
+  int32_t basic;
+  int32_t extended;
+};
+extern const ApiLevelCount kStatusLevelCounts[kApiLevelMax + 2];
+extern const ApiLevelCount kCapsLevelCounts[kApiLevelMax + 2];
+
+// ---- Process state ---------------------------------------------------------------------------
+
+// Load values of the levels, empty maps and handle table (DLL_PROCESS_ATTACH), and the end of
+// every handle's context (DLL_PROCESS_DETACH).
+void InitApiState();
+void TermApiState();
+
+int currentApiLevel();
+int requestedApiLevel();
+void setCurrentApiLevel(int level);
+void setRequestedApiLevel(int level);
+
+// ---- Ids and maps ----------------------------------------------------------------------------
+
+// Column kind (0 basic, 1 extended) of the current level's row; capsIdCount(2) is the number
+// of pseudo capability rows.
+int statusIdCount(int kind);
+int capsIdCount(int kind);
+// The same at a given level.
+int statusIdCountAt(int level, int kind);
+int capsIdCountAt(int level, int kind);
+
+// The row of id under the current level, or null.
+const StatusItemRow* findStatusEntry(DWORD id);
+const CapsRow* findCapsEntry(DWORD id);
+const StatusItemRow* findStatusEntryAt(int level, DWORD id);
+const CapsRow* findCapsEntryAt(int level, DWORD id);
+
+// The fixed 64-byte mask of the ids this build supports, by kind.
+const BYTE* getSupportedIdMask(int kind);
+// Bit of id in a 64-byte map, most significant bit first (id 1 is the top bit of byte 0).
+bool TestMapBit(const BYTE* map, DWORD id);
+void SetMapBit(BYTE* map, DWORD id);
+
+// Rebuilds both maps for the requested level.
+void BuildSupportedItemMaps();
+int isIdSupported(int kind, DWORD id);
+// Copies the map of kind into out (64 bytes).
+void CopySupportedItemMap(int kind, BYTE* out);
+
+// ---- Handles ---------------------------------------------------------------------------------
+
+// Registers a context; returns its new handle (non-zero, not in use), or 0.
+DWORD RegisterApiContext(PrinterContext* context);
+// Removes the handle; returns its context, or null when it was not registered.
+PrinterContext* UnregisterApiContext(DWORD handle);
+// The context of a live handle, or null (0 and unknown handles are the null handle).
+PrinterContext* ContextOfHandle(DWORD handle);
+// The handle a context was registered under, or 0.
+DWORD HandleOfContext(const PrinterContext* context);
+// The API block of a context, or null.
+ApiStateBlock* ApiStateOf(const PrinterContext* context);
+// Handles now registered.
+int LiveHandleCount();
+
+// Stores code as the handle's last error when the handle is live, the current level is above
+// kApiLevelNoLastError and the API block exists; 1 when stored.
+int setApiLastError(DWORD handle, int code);
+
+// Opens the printer of an API context again and stores the handle in both of its printer
+// slots; 0 when there is no work area, no name or the open fails. The caller closes it.
+int openHandlePrinter(PrinterContext* context, HANDLE* printer);
+
+// ---- Steps of the exports, for tests and the other parts -----------------------------------
+
+// KOLTAPIVer of the model INI in the printer's driver directory, or -1 when there is none (a
+// negative value counts as missing); the name is ANSI (active code page).
+int ReadApiVersion(const char* printerName);
+// Builds the API context of an ANSI printer name and registers it; its handle or 0.
+DWORD enableApiContext(const char* printerName);
+// Frees the API block, releases the context and flushes the context cache.
+void disableApiContext(PrinterContext* context);

@@ -1,0 +1,70 @@
+// The pieces of the job and page command text: one writer that both passes go through, the
+// walk over a command group of the description image, the value formatters, the special
+// value kinds and the font lines. Every writer appends at the position; with no buffer it
+// only advances it, so the count pass and the fill pass run the same code.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "kolt/description.h"
+#include "winsub/windows.h"
+
+struct PrinterContext;
+struct OptionItem;
+
+// Products of a value and its scale are formed this wide, so that none wraps.
+__extension__ typedef __int128 CommandWide;
+
+// A fill pass never writes past capacity: a text longer than the count it was given marks
+// the writer overflowed and the whole block fails.
+struct CommandWriter {
+  char* buffer;  // null in the count pass
+  uint32_t capacity;
+  uint32_t position;
+  bool overflow;
+};
+
+void WriteCommandBytes(CommandWriter* writer, const char* bytes, size_t length);
+void WriteCommandString(CommandWriter* writer, const char* text);
+// Overwrites the last byte written (the closing quote of the font lines).
+void ReplaceLastCommandByte(CommandWriter* writer, char byte);
+
+// Fills (fill non-zero with a buffer) or counts the group's text. The fill pass must give
+// exactly fill bytes; anything else answers -1 with a length of 0.
+int GroupCommandText(PrinterContext* context, const CommandBlock* group, uint32_t fill, char* buffer,
+                     uint32_t* length);
+int EvaluateCommandGroup(PrinterContext* context, const CommandBlock* group, CommandWriter* writer);
+int EvaluateCommandList(PrinterContext* context, const CommandElement* first, CommandWriter* writer);
+int FormatCommandValue(PrinterContext* context, const CommandGroupElement& node, CommandWriter* writer);
+// Prefix, text and suffix, each only when present; a null pair writes the text alone.
+int AppendWithAffixes(const CommandPair* pair, const char* text, size_t length, CommandWriter* writer);
+const DescItem* FindDescItemVariant(int16_t rpdKey, int16_t subKey, PrinterContext* context);
+
+// The value formatters of the description types.
+using CommandValueFormatter = int (*)(PrinterContext* context, INT_PTR value, const DescItem& desc,
+                                      OptionItem* item, CommandWriter* writer);
+struct ValueFormatterRow {
+  uint32_t type;
+  CommandValueFormatter formatter;
+};
+extern const ValueFormatterRow ValueFormatterTable[];
+int FormatPickOneValue(PrinterContext* context, INT_PTR value, const DescItem& desc, OptionItem* item,
+                       CommandWriter* writer);
+int FormatBooleanValue(PrinterContext* context, INT_PTR value, const DescItem& desc, OptionItem* item,
+                       CommandWriter* writer);
+int FormatNumericValue(PrinterContext* context, INT_PTR value, const DescItem& desc, OptionItem* item,
+                       CommandWriter* writer);
+int FormatStringValue(PrinterContext* context, INT_PTR value, const DescItem& desc, OptionItem* item,
+                      CommandWriter* writer);
+// The value entry of a list type whose code equals the value's low 16 bits, or null.
+const DescValue* FindValueEntry(const DescItem& desc, INT_PTR value);
+// The multiplier and divisor of a Numeric item's record; false when it has none.
+bool NumericScale(const DescItem& desc, uint16_t* multiplier, uint16_t* divisor);
+
+// The special value kinds: true when the kind writes the value itself (written or not).
+bool GenerateCommandValue(PrinterContext* context, uint64_t kind, INT_PTR value, const DescItem& desc,
+                          CommandWriter* writer);
+
+int WriteDeviceFontIds(PrinterContext* context, CommandWriter* writer);
+void WriteFontSubstitutionTable(PrinterContext* context, INT_PTR value, const DescItem& desc,
+                                CommandWriter* writer);

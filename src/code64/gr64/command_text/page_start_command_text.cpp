@@ -1,7 +1,0 @@
-// Stub until the job and page command text: the page-start text is empty, so its block has no payload.
-#include "command_text/command_text.h"
-
-int PageStartCommandText(PrinterContext*, uint32_t, char*, uint32_t* length) {
-  *length = 0;
-  return 0;
-}

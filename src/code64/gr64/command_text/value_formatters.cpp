@@ -1,0 +1,114 @@
+// The value formatters: a setting's current value turned into its command text between the
+// description item's prefix and suffix.
+#include <cstdio>
+#include <cstring>
+
+#include "command_text/command_writer.h"
+#include "description/desc_image.h"
+#include "foundation/alloc.h"
+#include "foundation/text_convert.h"
+#include "settings/item_store.h"
+
+namespace {
+// Item type codes whose field holds UTF-16 text.
+constexpr DWORD kWideTextTypeA = 11;
+constexpr DWORD kWideTextTypeB = 13;
+
+size_t WideLength(const BYTE* field, size_t maxChars) {
+  size_t n = 0;
+  for (; n < maxChars; ++n) {
+    WCHAR c;
+    std::memcpy(&c, field + 2 * n, sizeof c);
+    if (!c) break;
+  }
+  return n;
+}
+
+// A wide field converted to ANSI; an empty text or a failed allocation writes nothing.
+void WriteWideField(const BYTE* field, size_t maxChars, const DescItem& desc, CommandWriter* writer) {
+  size_t chars = WideLength(field, maxChars);
+  if (chars == 0) return;
+  auto* wide = static_cast<WCHAR*>(AllocMem(static_cast<DWORD>((chars + 1) * sizeof(WCHAR))));
+  auto* ansi = static_cast<char*>(AllocMem(static_cast<DWORD>(2 * chars + 2)));
+  if (wide && ansi) {
+    std::memcpy(wide, field, chars * sizeof(WCHAR));
+    WideToAnsi(ansi, wide, static_cast<int>(2 * chars + 1));
+    AppendWithAffixes(desc.commandPair, ansi, std::strlen(ansi), writer);
+  }
+  FreeMem(wide);
+  FreeMem(ansi);
+}
+}  // namespace
+
+const ValueFormatterRow ValueFormatterTable[] = {
+    {kUiPickOne, FormatPickOneValue},  {kUiBoolean, FormatBooleanValue},
+    {kUiNumeric, FormatNumericValue},  {kUiString, FormatStringValue},
+    {kUiPickPage, FormatPickOneValue}, {kUiPickSlot, FormatPickOneValue},
+    {kUiFontTbl, FormatPickOneValue},  {0, nullptr},
+};
+
+const DescValue* FindValueEntry(const DescItem& desc, INT_PTR value) {
+  auto code = static_cast<uint64_t>(value & 0xFFFF);
+  for (auto* at = static_cast<const DescValue*>(desc.values); at;) {
+    DescValue entry = ImgRead(at);
+    if (entry.optionCode == code) return at;
+    at = entry.next;
+  }
+  return nullptr;
+}
+
+// The record's first two words: the leading word of NumericValue multiplies, the first
+// quoted number divides.
+bool NumericScale(const DescItem& desc, uint16_t* multiplier, uint16_t* divisor) {
+  if (!desc.values || DescBaseType(desc.type) != kUiNumeric) return false;
+  auto range = ImgLoad<NumericRange>(desc.values);
+  *multiplier = static_cast<uint16_t>(range.word[0]);
+  *divisor = static_cast<uint16_t>(range.word[1]);
+  return true;
+}
+
+int FormatPickOneValue(PrinterContext*, INT_PTR value, const DescItem& desc, OptionItem*,
+                       CommandWriter* writer) {
+  const DescValue* entry = FindValueEntry(desc, value);
+  if (!entry) return 0;
+  const char* text = ImgRead(entry).commandText;
+  if (text) AppendWithAffixes(desc.commandPair, text, std::strlen(text), writer);
+  return 0;
+}
+
+int FormatBooleanValue(PrinterContext*, INT_PTR value, const DescItem& desc, OptionItem*,
+                       CommandWriter* writer) {
+  if (!desc.values) return 0;
+  auto texts = ImgLoad<BooleanValues>(desc.values);
+  const char* text = value != 0 ? texts.trueText : texts.falseText;
+  if (text) AppendWithAffixes(desc.commandPair, text, std::strlen(text), writer);
+  return 0;
+}
+
+int FormatNumericValue(PrinterContext*, INT_PTR value, const DescItem& desc, OptionItem*,
+                       CommandWriter* writer) {
+  uint16_t multiplier = 0, divisor = 0;
+  if (!NumericScale(desc, &multiplier, &divisor) || divisor == 0) return 0;
+  // Signed, so that a negative setting keeps its sign; wide enough that no product wraps.
+  auto q = static_cast<int64_t>(static_cast<CommandWide>(value) * multiplier / divisor);
+  char digits[16];
+  int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int32_t>(static_cast<uint32_t>(q)));
+  AppendWithAffixes(desc.commandPair, digits, static_cast<size_t>(n), writer);
+  return 0;
+}
+
+int FormatStringValue(PrinterContext*, INT_PTR value, const DescItem& desc, OptionItem* item,
+                      CommandWriter* writer) {
+  if (value == 0) return -1;
+  const auto* field = reinterpret_cast<const BYTE*>(value);
+  DWORD type = DescriptorType(item->descriptor);
+  DWORD size = DescriptorSize(item->descriptor);
+  if (type == kWideTextTypeA || type == kWideTextTypeB) {
+    WriteWideField(field, size / 2, desc, writer);
+    return 0;
+  }
+  // A full field carries no terminator: read no further than the field.
+  size_t length = strnlen(reinterpret_cast<const char*>(field), size);
+  if (length > 0) AppendWithAffixes(desc.commandPair, reinterpret_cast<const char*>(field), length, writer);
+  return 0;
+}
