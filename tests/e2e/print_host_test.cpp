@@ -1,10 +1,11 @@
-// kolthost print over the sample printer: input it refuses before anything prints (exit 2,
-// the script's file and line, no job file).
+// kolthost print over the sample printer: the blank page's job as its reviewed dump, a spool
+// write that fails, and input it refuses (exit 2, the script's file and line, no job file).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "host_run.h"
@@ -25,11 +26,54 @@ struct HostPrint : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
     return dir + "/" + name;
   }
 };
+
+// The blank page's job is kept as its reviewed kolt-job/1 dump, under the manual clock. After an
+// intended change, KOLT_UPDATE_GOLDEN=1 rewrites the file; review it before committing.
+TEST_F(HostPrint, TheBlankPageDumpsAsItsReviewedJob) {
+  ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0);
+  HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + out + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["pages"].number, 1);
+  EXPECT_EQ(r.json["bytes"].number, static_cast<long long>(std::filesystem::file_size(out)));
+  EXPECT_GT(r.json["spoolCalls"].number, 0);
+  EXPECT_EQ(r.json["leftToGdi"].number, 0);
+  EXPECT_EQ(r.json["failed"].type, JsonValue::kNull);
+  HostResult dump = Run("job dump " + out + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  std::string golden = SourcePath("tests/golden/jobs/blank.json");
+  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    std::ofstream(golden, std::ios::binary) << dump.out;
+  }
+  EXPECT_EQ(dump.out, Read(golden)) << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1";
+}
+
+// The stand-in fails its second write (the job name): the first page cannot start, the job
+// still ends, kolthost names the call and copies what was written, which decodes whole.
+TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
+  ASSERT_EQ(Run("machine set " + root + " spool.fail_write=2").exit, 0);
+  HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + out + " --json");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err.rfind("kolthost: print: builtin:blank:2: StartPage failed (error ", 0), 0u) << r.err;
+  EXPECT_EQ(r.json["failed"]["call"].text, "StartPage");
+  EXPECT_EQ(r.json["pages"].number, 0);
+  ASSERT_TRUE(std::filesystem::exists(out));
+  HostResult dump = Run("job dump " + out + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  EXPECT_EQ(dump.json["bytes"].number, r.json["bytes"].number);
+  ASSERT_EQ(dump.json["blocks"].items.size(), 1u);
+  EXPECT_EQ(dump.json["blocks"].items[0]["type"].text, "F3");
+  EXPECT_TRUE(dump.json["errors"].items.empty());
+}
 
 TEST_F(HostPrint, BadInputExitsTwoWithoutAJobFile) {
   // An 8-bit BMP of 2 x 2 whose pixels end early.
@@ -55,6 +99,7 @@ TEST_F(HostPrint, BadInputExitsTwoWithoutAJobFile) {
       {"page\nimage 0 0 gradient:20000x1:8\n", "", "$S:2: an image of 20000 x 1 pixels (1 to 16384 a side)"},
       {"document \"D\"\nset nosuch=1\npage\n", "", "$S:2: unknown setting 'nosuch'"},
       {"page\nreset nosuch=1\npage\n", "", "$S:2: unknown setting 'nosuch'"},
+      {"page\nrect 0 0 300000in 1\n", "", "$S:2: a length past the device's coordinate range at 600 dpi"},
   };
   for (const Case& c : kCases) {
     std::string script = *c.script ? Write("s.kps", c.script) : "";
