@@ -108,6 +108,7 @@ TEST_F(ScriptRunnerTest, EachCommandReachesTheDriverAsGdiSendsIt) {
   EXPECT_EQ(report.escapes[0].output.size(), 8u);
 }
 
+// The new instance hears the running document's start again.
 TEST_F(ScriptRunnerTest, ResetEndsThePageAndResetsTheDcWithTheChangedDevmode) {
   std::vector<std::vector<std::string>> asked;
   printscript::ResetDevmode reset = [&](const std::vector<std::string>& assignments,
@@ -120,9 +121,10 @@ TEST_F(ScriptRunnerTest, ResetEndsThePageAndResetsTheDcWithTheChangedDevmode) {
   printscript::RunReport report = Run("page\nreset dmCopies=2 dmOrientation=2\npage\n", &calls, reset);
   EXPECT_FALSE(report.failed) << report.call;
   EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"dmCopies=2", "dmOrientation=2"}}));
-  EXPECT_EQ(Names(calls), (Lines{"DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvEnablePDEV",
-                                 "DrvCompletePDEV", "DrvResetPDEV", "DrvDisableSurface", "DrvDisablePDEV",
-                                 "DrvEnableSurface", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}))
+  EXPECT_EQ(Names(calls),
+            (Lines{"DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvEnablePDEV", "DrvCompletePDEV",
+                   "DrvResetPDEV", "DrvDisableSurface", "DrvDisablePDEV", "DrvEnableSurface", "DrvStartDoc",
+                   "DrvStartPage", "DrvSendPage", "DrvEndDoc"}))
       << ::testing::PrintToString(calls);
 
   // A DEVMODE that cannot be made fails the reset before ResetDCW.
