@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host_run.h"
 #include "machine_fixture.h"
@@ -73,6 +74,28 @@ TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
   ASSERT_EQ(dump.json["blocks"].items.size(), 1u);
   EXPECT_EQ(dump.json["blocks"].items[0]["type"].text, "F3");
   EXPECT_TRUE(dump.json["errors"].items.empty());
+}
+
+// reset ends the page and resets the DC with the changed DEVMODE: the job starts again and the
+// next page has the new orientation.
+TEST_F(HostPrint, AResetBetweenPagesChangesTheNextPage) {
+  std::string script = Write("reset.kps", "page\nreset dmOrientation=2\npage\n");
+  HostResult r = Run("print --root " + root + " --printer P " + script + " -o " + out + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["pages"].number, 2);
+  HostResult dump = Run("job dump " + out + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  std::vector<std::string> pageStarts;
+  int jobStarts = 0;
+  for (const JsonValue& block : dump.json["blocks"].items) {
+    if (block["type"].text == "F4") pageStarts.push_back(block["text"].text);
+    if (block["type"].text == "F3" && block["text"].text.find("ENTER LANGUAGE") != std::string::npos)
+      ++jobStarts;
+  }
+  EXPECT_EQ(jobStarts, 2);
+  ASSERT_EQ(pageStarts.size(), 2u);
+  EXPECT_NE(pageStarts[0].find("ORIENTATION=PORTRAIT"), std::string::npos) << pageStarts[0];
+  EXPECT_NE(pageStarts[1].find("ORIENTATION=LANDSCAPE"), std::string::npos) << pageStarts[1];
 }
 
 TEST_F(HostPrint, BadInputExitsTwoWithoutAJobFile) {
