@@ -1,4 +1,4 @@
-// Stub until the all-capabilities record lands: no record is built (0), freeing answers 1.
+// placeholder
 #include "drv/caps_record.h"
 
 int32_t getAllCaps(DWORD) { return 0; }
