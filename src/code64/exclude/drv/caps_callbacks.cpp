@@ -80,7 +80,8 @@ bool ToAnsiEntry(const WCHAR* text, char* entry, int width) {
   std::memset(entry, 0, static_cast<size_t>(width));
   if (!text[0]) return true;
   char converted[4 * kPresetNameChars + 4] = {};
-  if (WideCharToMultiByte(CP_ACP, 0, text, -1, converted, sizeof converted, nullptr, nullptr) <= 0) return false;
+  if (WideCharToMultiByte(CP_ACP, 0, text, -1, converted, sizeof converted, nullptr, nullptr) <= 0)
+    return false;
   size_t length = std::strlen(converted);
   size_t limit = static_cast<size_t>(width - 1);
   size_t cut = 0;
@@ -147,9 +148,15 @@ int32_t RangeEdge(PrinterContext* context, int service, int edge) {
   LONG* min2 = out[3];
   LONG* max2 = out[2];
   switch (service) {
-    case kMarginRanges: ok = GetMarginRanges(context, min1, max1, min2, max2); break;
-    case kShiftMarginRanges: ok = GetShiftMarginRanges(context, min1, max1, min2, max2); break;
-    default: ok = GetCreepMarginRanges(context, min1, max1, min2, max2); break;
+    case kMarginRanges:
+      ok = GetMarginRanges(context, min1, max1, min2, max2);
+      break;
+    case kShiftMarginRanges:
+      ok = GetShiftMarginRanges(context, min1, max1, min2, max2);
+      break;
+    default:
+      ok = GetCreepMarginRanges(context, min1, max1, min2, max2);
+      break;
   }
   if (!ok) return -1;
   return static_cast<int32_t>(ConvertToDisplayUnits(1, static_cast<DWORD>(value), 1200));
@@ -212,11 +219,16 @@ int32_t CapsByKind(PrinterContext* context, DWORD id, void* data) {
   if (!row) return 0;
   WORD setting = row->setting;
   switch (row->kind) {
-    case CapsKind::kConstant: return row->a;
-    case CapsKind::kLevelAtLeast: return Flag(currentApiLevel() >= row->a);
-    case CapsKind::kAvailable: return Flag(IsSettingAvailable(context, 0, setting) != 0);
-    case CapsKind::kSelectable: return Selectable(context, setting, row->a);
-    case CapsKind::kCommandValues: return capsItemValueList(context, setting, Values(data));
+    case CapsKind::kConstant:
+      return row->a;
+    case CapsKind::kLevelAtLeast:
+      return Flag(currentApiLevel() >= row->a);
+    case CapsKind::kAvailable:
+      return Flag(IsSettingAvailable(context, 0, setting) != 0);
+    case CapsKind::kSelectable:
+      return Selectable(context, setting, row->a);
+    case CapsKind::kCommandValues:
+      return capsItemValueList(context, setting, Values(data));
     case CapsKind::kCommandNames: {
       ValueCodeEnumeration codes = enumerateValueCodes;
       ValueNameEnumeration names = enumerateValueNames;
@@ -229,20 +241,30 @@ int32_t CapsByKind(PrinterContext* context, DWORD id, void* data) {
       }
       return capsItemValueNames(context, setting, static_cast<char*>(data), row->a, codes, names);
     }
-    case CapsKind::kEnabledValues: return GetEnabledOptionValues(context, Values(data), setting);
-    case CapsKind::kCollectedValues: return CollectEnabledOptionValues(context, data, setting);
-    case CapsKind::kOptionNames: return OptionNames(context, setting, data, row->a, row->b);
-    case CapsKind::kRangeEdge: return RangeEdge(context, row->a, row->b);
-    case CapsKind::kSignedRange: return SignedRange(context, id, setting, row->a, data);
+    case CapsKind::kEnabledValues:
+      return GetEnabledOptionValues(context, Values(data), setting);
+    case CapsKind::kCollectedValues:
+      return CollectEnabledOptionValues(context, data, setting);
+    case CapsKind::kOptionNames:
+      return OptionNames(context, setting, data, row->a, row->b);
+    case CapsKind::kRangeEdge:
+      return RangeEdge(context, row->a, row->b);
+    case CapsKind::kSignedRange:
+      return SignedRange(context, id, setting, row->a, data);
     case CapsKind::kValueDataWord: {
       const void* values = ValueData(context, setting);
       return values ? ImgLoad<WORD>(values, sizeof(WORD)) : 0;
     }
-    case CapsKind::kNumericEdge: return NumericEdge(context, setting, row->a == 1);
-    case CapsKind::kValueNonZero: return Flag(ValueOf(context, setting) != 0);
-    case CapsKind::kApiFunc1: return Flag(currentApiLevel() >= row->b && capscheck::apiFunc1Any(context, row->a));
-    case CapsKind::kSpecial: return row->special ? row->special(context, id, data) : 0;
-    case CapsKind::kDisabled: return 0;
+    case CapsKind::kNumericEdge:
+      return NumericEdge(context, setting, row->a == 1);
+    case CapsKind::kValueNonZero:
+      return Flag(ValueOf(context, setting) != 0);
+    case CapsKind::kApiFunc1:
+      return Flag(currentApiLevel() >= row->b && capscheck::apiFunc1Any(context, row->a));
+    case CapsKind::kSpecial:
+      return row->special ? row->special(context, id, data) : 0;
+    case CapsKind::kDisabled:
+      return 0;
   }
   return 0;
 }
@@ -279,7 +301,8 @@ int32_t CapsMaxCopies(PrinterContext* context, DWORD, void*) { return GetMaxCopi
 
 int32_t CapsPrintMethods(PrinterContext* context, DWORD, void* data) {
   SetSheaferInstalled(context, static_cast<BYTE>(IsCompanionToolInstalled(2, context) ? 1 : 0));
-  SetEnvironmentByte(context, kSetting_rdmMGInstalled, static_cast<BYTE>(IsCompanionToolInstalled(8, context) ? 1 : 0));
+  SetEnvironmentByte(context, kSetting_rdmMGInstalled,
+                     static_cast<BYTE>(IsCompanionToolInstalled(8, context) ? 1 : 0));
   return GetEnabledOptionValues(context, Values(data), kSetting_rdmPrnMethod);
 }
 
@@ -305,7 +328,8 @@ int32_t CapsScaleRange(PrinterContext* context, DWORD id, void* data) {
   if (!GetScaleRanges(context, minimum, maximum)) return -1;
   const SHORT* pair = id == 20 ? maximum : minimum;
   if (data) std::memcpy(data, pair, 2 * sizeof(SHORT));
-  return static_cast<int32_t>((static_cast<DWORD>(static_cast<WORD>(pair[1])) << 16) | static_cast<WORD>(pair[0]));
+  return static_cast<int32_t>((static_cast<DWORD>(static_cast<WORD>(pair[1])) << 16) |
+                              static_cast<WORD>(pair[0]));
 }
 
 int32_t CapsCoverSort(PrinterContext* context, DWORD, void*) {
@@ -383,7 +407,9 @@ int32_t CapsShiftMargin(PrinterContext* context, DWORD, void*) {
   return Flag(GetShiftMarginRanges(context, nullptr, nullptr, nullptr, &maximum) != 0);
 }
 
-int32_t CapsCompanionTool(PrinterContext* context, DWORD, void*) { return Flag(IsCompanionToolInstalled(2, context) != 0); }
+int32_t CapsCompanionTool(PrinterContext* context, DWORD, void*) {
+  return Flag(IsCompanionToolInstalled(2, context) != 0);
+}
 
 int32_t CapsResolutions(PrinterContext* context, DWORD, void* data) {
   return GetResolutions(context, reinterpret_cast<LONG*>(data), kResolutionIds);
@@ -484,8 +510,9 @@ int32_t CapsPresetNames(PrinterContext* context, DWORD, void* data) {
 }
 
 int32_t CapsAuthenticationMode(PrinterContext* context, DWORD, void*) {
-  return Selectable(context, kSetting_rdmPrnFuncAuthenticationMode) ? ValueOf(context, kSetting_rdmPrnFuncAuthenticationMode)
-                                                                    : 0;
+  return Selectable(context, kSetting_rdmPrnFuncAuthenticationMode)
+             ? ValueOf(context, kSetting_rdmPrnFuncAuthenticationMode)
+             : 0;
 }
 
 int32_t CapsAuthenticationModes(PrinterContext* context, DWORD, void* data) {
@@ -500,8 +527,9 @@ int32_t CapsLoadShareGroups(PrinterContext* context, DWORD, void* data) {
 }
 
 int32_t CapsCoverMedia(PrinterContext* context, DWORD, void*) {
-  for (WORD setting : {kSetting_rdmCoverMediaType, kSetting_rdmBackCoverMediaType, kSetting_rdmMPInputMediaType,
-                       kSetting_rdmChapterMediaType, kSetting_rdmReverseCoverMediaType})
+  for (WORD setting :
+       {kSetting_rdmCoverMediaType, kSetting_rdmBackCoverMediaType, kSetting_rdmMPInputMediaType,
+        kSetting_rdmChapterMediaType, kSetting_rdmReverseCoverMediaType})
     if (Selectable(context, setting)) return 1;
   return 0;
 }
@@ -554,7 +582,8 @@ int32_t CapsNupTypes(PrinterContext* context, DWORD, void* data) {
     count = 1;
   }
   LONG kinds = GetEnabledOptionValues(context, nullptr, kSetting_rdmNUPPOSTKind);
-  auto* values = kinds > 0 ? static_cast<DWORD*>(AllocMem(static_cast<DWORD>(kinds) * sizeof(DWORD))) : nullptr;
+  auto* values =
+      kinds > 0 ? static_cast<DWORD*>(AllocMem(static_cast<DWORD>(kinds) * sizeof(DWORD))) : nullptr;
   if (values && GetEnabledOptionValues(context, values, kSetting_rdmNUPPOSTKind) == kinds) {
     for (LONG i = 0; i < kinds; ++i) {
       SetItemValue(context, kSetting_rdmNUPPOSTKind, values[i]);
@@ -621,7 +650,8 @@ int32_t CapsUserMacroNames(PrinterContext* context, DWORD, void* data) {
     GetItemTextById(context, kSetting_wdmUserSetName, name, kUserSetNameFieldBytes + 1);
     char* entry = Entry(data, i, kNameEntryBytes);
     std::memset(entry, 0, kNameEntryBytes);
-    if (name[0] && WideCharToMultiByte(CP_ACP, 0, name, -1, entry, kUserSetNameFieldBytes, nullptr, nullptr) <= 0)
+    if (name[0] &&
+        WideCharToMultiByte(CP_ACP, 0, name, -1, entry, kUserSetNameFieldBytes, nullptr, nullptr) <= 0)
       result = -1;
   }
   PopDevmodeSnapshot(context, 1);
@@ -670,14 +700,14 @@ int32_t CapsMatchingModes(PrinterContext* context, DWORD, void* data) {
   });
   if (count == -1) return 0;
   int profiles = capscheck::getCmmCountApi(context);
-  for (int i = 0; data && i < profiles; ++i) Values(data)[count + i] = kMatchingProfileBase + static_cast<DWORD>(i);
+  for (int i = 0; data && i < profiles; ++i)
+    Values(data)[count + i] = kMatchingProfileBase + static_cast<DWORD>(i);
   return count + profiles;
 }
 
 int32_t CapsMatchingModeNames(PrinterContext* context, DWORD, void* data) {
-  int32_t count = WithAdjustModeOff(context, [&] {
-    return OptionNames(context, kSetting_rdmColorMatchingMode, data, kNameEntryBytes, 1);
-  });
+  int32_t count = WithAdjustModeOff(
+      context, [&] { return OptionNames(context, kSetting_rdmColorMatchingMode, data, kNameEntryBytes, 1); });
   if (count == -1) return 0;
   int profiles = capscheck::getCmmCountApi(context);
   if (!data) return count + profiles;
@@ -693,7 +723,9 @@ int32_t CapsMatchingModeNames(PrinterContext* context, DWORD, void* data) {
   return result;
 }
 
-int32_t CapsMachineColor(PrinterContext* context, DWORD, void*) { return ValueOf(context, kSetting_rdmMachineTypeColor); }
+int32_t CapsMachineColor(PrinterContext* context, DWORD, void*) {
+  return ValueOf(context, kSetting_rdmMachineTypeColor);
+}
 
 int32_t CapsHeaderFooterLock(PrinterContext* context, DWORD, void*) {
   if (currentApiLevel() < 18 || !IsBuildFeatureOn(context, kLockFeature, 0)) return 0;

@@ -102,7 +102,9 @@ int isSettingOnPage(PrinterContext* context, WORD settingId, WORD pageId) {
   return IsOptionDisabled(node, 0, context) ? 0 : 1;
 }
 
-int isSettingOnSheet(PrinterContext* context, WORD settingId) { return isSettingOnPage(context, settingId, 0); }
+int isSettingOnSheet(PrinterContext* context, WORD settingId) {
+  return isSettingOnPage(context, settingId, 0);
+}
 
 int isControlAvailable(PrinterContext* context, WORD pageId, WORD controlId, int tests) {
   const PageRecord* page = FindPageRecord(context, pageId);

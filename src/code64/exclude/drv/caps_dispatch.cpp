@@ -25,7 +25,17 @@ constexpr int kWorkStringChars = 1025;
 // Ids whose aux setting must be on a sheet, and ids that terminal services rule out.
 bool NeedsAuxOnSheet(DWORD id) {
   switch (id) {
-    case 8: case 55: case 61: case 64: case 65: case 70: case 72: case 75: case 126: case 128: case 145:
+    case 8:
+    case 55:
+    case 61:
+    case 64:
+    case 65:
+    case 70:
+    case 72:
+    case 75:
+    case 126:
+    case 128:
+    case 145:
       return true;
     default:
       return id >= 262 && id <= 269;
@@ -126,7 +136,8 @@ int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output
   int32_t c = listCodesToInts(context, nullptr, settingId, codes);
   int32_t d = namesToAnsi(context, nullptr, width, settingId, names);
   DWORD* stored = c > 0 ? AllocValues(c) : nullptr;
-  char* texts = d > 0 ? static_cast<char*>(AllocMem(static_cast<DWORD>(d) * static_cast<DWORD>(width))) : nullptr;
+  char* texts =
+      d > 0 ? static_cast<char*>(AllocMem(static_cast<DWORD>(d) * static_cast<DWORD>(width))) : nullptr;
   auto* work = static_cast<WCHAR*>(AllocMem(kWorkStringChars * sizeof(WCHAR)));
   int32_t result = -1;
   if (values && stored && texts && work && c == d && capsItemValueList(context, settingId, values) == count &&
@@ -167,7 +178,8 @@ int32_t listCodesToInts(PrinterContext* context, DWORD* output, WORD settingId, 
   return filled == n ? n : -1;
 }
 
-int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD settingId, ValueNameEnumeration names) {
+int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD settingId,
+                    ValueNameEnumeration names) {
   LONG n = names(context, nullptr, width, settingId);
   if (!output || n <= 0) return n;
   auto* scratch = static_cast<WCHAR*>(
@@ -181,7 +193,8 @@ int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD setti
     int chars = 0;
     while (chars < width && name[chars]) ++chars;
     std::memset(entry, 0, static_cast<size_t>(width));
-    if (chars && WideCharToMultiByte(CP_ACP, 0, name, chars, entry, width, nullptr, nullptr) <= 0) result = -1;
+    if (chars && WideCharToMultiByte(CP_ACP, 0, name, chars, entry, width, nullptr, nullptr) <= 0)
+      result = -1;
     entry[width - 1] = 0;
   }
   FreeMem(scratch);
@@ -199,7 +212,9 @@ LONG enumerateValueCodes(PrinterContext* context, WORD* output, WORD settingId) 
 
 LONG enumerateValueNames(PrinterContext* context, WCHAR* output, int width, WORD settingId) {
   return WalkPickOneList(context, settingId, [&](WORD code, LONG index) {
-    if (output) LoadResourceString(context, code, output + static_cast<size_t>(index) * static_cast<size_t>(width), width, 1);
+    if (output)
+      LoadResourceString(context, code, output + static_cast<size_t>(index) * static_cast<size_t>(width),
+                         width, 1);
     return true;
   });
 }

@@ -21,7 +21,8 @@ int32_t capsItemValueList(PrinterContext* context, WORD settingId, DWORD* output
 int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output, int width,
                            ValueCodeEnumeration codes, ValueNameEnumeration names);
 int32_t listCodesToInts(PrinterContext* context, DWORD* output, WORD settingId, ValueCodeEnumeration codes);
-int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD settingId, ValueNameEnumeration names);
+int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD settingId,
+                    ValueNameEnumeration names);
 // The stored values and option names of a pick-one description list; -1 for anything else.
 LONG enumerateValueCodes(PrinterContext* context, WORD* output, WORD settingId);
 LONG enumerateValueNames(PrinterContext* context, WCHAR* output, int width, WORD settingId);

@@ -7,7 +7,9 @@ namespace {
 
 using K = CapsKind;
 
-constexpr CapsKindRow Special(DWORD id, CapsCallback callback) { return {id, K::kSpecial, 0, 0, 0, callback}; }
+constexpr CapsKindRow Special(DWORD id, CapsCallback callback) {
+  return {id, K::kSpecial, 0, 0, 0, callback};
+}
 constexpr CapsKindRow Kind(DWORD id, CapsKind kind, WORD setting = 0, int32_t a = 0, int32_t b = 0) {
   return {id, kind, setting, a, b, nullptr};
 }
@@ -198,36 +200,74 @@ static_assert(kCapsKindRows == kCapsBasicRows + kCapsExtendedRows + 3);
 // The setting the dispatcher checks before the callback of some ids.
 constexpr WORD AuxSettingOf(DWORD id) {
   switch (id) {
-    case 8: return kSetting_dmColor;
-    case 55: return kSetting_rdmPlaneUseCMYKCyan;
-    case 61: return kSetting_rdmColorMode;
-    case 64: case 262: case 263: return kSetting_rdmSaturation;
-    case 65: case 264: case 265: return kSetting_rdmColorBalanceR;
-    case 70: return kSetting_rdmQualityFuncColorRevision;
-    case 72: return kSetting_rdmExtOutputEMFSpool;
-    case 75: return kSetting_rdmFuncSelectFold;
-    case 76: return kSetting_rdmExtOutput2SeparationSheet;
-    case 77: return kSetting_wdmWMPrinterStamp2PlanePrint;
-    case 78: return kSetting_wdmWMFuncSelectOrder;
-    case 79: return kSetting_rdmHFFuncSelectOrder;
-    case 80: return kSetting_rdmFunc2SelectJobComplete;
-    case 81: return kSetting_rdmFunc2SelectJobErr;
-    case 82: return kSetting_rdmPrnFuncAuthenticationMode;
-    case 84: return kSetting_rdmFuncSelectCopyProtect;
-    case 85: return kSetting_rdmPresetNo;
-    case 101: return kSetting_rdmNupLayout;
-    case 102: return kSetting_rdmBookLayout;
-    case 126: return kSetting_rdmFunc2SelectFolding;
-    case 128: return kSetting_rdmFunc2SelectPerfectBind;
-    case 145: return kSetting_rdmFuncSelectPrinterStamp;
-    case 266: case 267: return kSetting_rdmPrintMacro;
-    case 268: case 269: return kSetting_rdmBalanceMacro;
-    case 276: return kSetting_rdmColorMatching;
-    case 277: return kSetting_rdmICMType;
-    case 278: case 279: return kSetting_rdmICMIntent;
-    case 280: return kSetting_rdmExtOutputprinterSide;
-    case 281: case 282: return kSetting_rdmColorMatchingMode;
-    default: return 0;
+    case 8:
+      return kSetting_dmColor;
+    case 55:
+      return kSetting_rdmPlaneUseCMYKCyan;
+    case 61:
+      return kSetting_rdmColorMode;
+    case 64:
+    case 262:
+    case 263:
+      return kSetting_rdmSaturation;
+    case 65:
+    case 264:
+    case 265:
+      return kSetting_rdmColorBalanceR;
+    case 70:
+      return kSetting_rdmQualityFuncColorRevision;
+    case 72:
+      return kSetting_rdmExtOutputEMFSpool;
+    case 75:
+      return kSetting_rdmFuncSelectFold;
+    case 76:
+      return kSetting_rdmExtOutput2SeparationSheet;
+    case 77:
+      return kSetting_wdmWMPrinterStamp2PlanePrint;
+    case 78:
+      return kSetting_wdmWMFuncSelectOrder;
+    case 79:
+      return kSetting_rdmHFFuncSelectOrder;
+    case 80:
+      return kSetting_rdmFunc2SelectJobComplete;
+    case 81:
+      return kSetting_rdmFunc2SelectJobErr;
+    case 82:
+      return kSetting_rdmPrnFuncAuthenticationMode;
+    case 84:
+      return kSetting_rdmFuncSelectCopyProtect;
+    case 85:
+      return kSetting_rdmPresetNo;
+    case 101:
+      return kSetting_rdmNupLayout;
+    case 102:
+      return kSetting_rdmBookLayout;
+    case 126:
+      return kSetting_rdmFunc2SelectFolding;
+    case 128:
+      return kSetting_rdmFunc2SelectPerfectBind;
+    case 145:
+      return kSetting_rdmFuncSelectPrinterStamp;
+    case 266:
+    case 267:
+      return kSetting_rdmPrintMacro;
+    case 268:
+    case 269:
+      return kSetting_rdmBalanceMacro;
+    case 276:
+      return kSetting_rdmColorMatching;
+    case 277:
+      return kSetting_rdmICMType;
+    case 278:
+    case 279:
+      return kSetting_rdmICMIntent;
+    case 280:
+      return kSetting_rdmExtOutputprinterSide;
+    case 281:
+    case 282:
+      return kSetting_rdmColorMatchingMode;
+    default:
+      return 0;
   }
 }
 
