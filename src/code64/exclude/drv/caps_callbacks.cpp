@@ -159,7 +159,10 @@ int32_t RangeEdge(PrinterContext* context, int service, int edge) {
       break;
   }
   if (!ok) return -1;
-  return static_cast<int32_t>(ConvertToDisplayUnits(1, static_cast<DWORD>(value), 1200));
+  // Shift margins run below 0: the magnitude is converted and the sign kept.
+  auto magnitude = static_cast<DWORD>(value < 0 ? -static_cast<int64_t>(value) : value);
+  auto shown = static_cast<int32_t>(ConvertToDisplayUnits(1, magnitude, 1200));
+  return value < 0 ? -shown : shown;
 }
 
 int32_t SignedRange(PrinterContext* context, DWORD id, WORD settingId, int source, void* data) {

@@ -165,9 +165,10 @@ bool Gather(DWORD handle, BYTE* record) {
         break;
       }
       case KOLTDRV_FIELD_COUNT: {
+        // A list the printer cannot answer (its command missing from this build's tables) is
+        // left empty like a list without entries, or no record could ever be built.
         int32_t count = Ask(handle, id, nullptr);
-        if (count == 0) break;
-        if (count < 0) return false;
+        if (count <= 0) break;
         // The pointer row follows the count row, one reserved row between them or none.
         int pointerAt = field.offset + (field.offset % 8 == 0 ? 8 : 4);
         void* list = AllocMem(static_cast<DWORD>(count) * field.entrySize);
