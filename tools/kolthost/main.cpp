@@ -177,6 +177,12 @@ const Command kCommands[] = {
      "                              decode a job stream file: its blocks and each page's records (--data:\n"
      "                              the bits beside each crc32); exit 1 when it holds errors",
      JobDumpCommand},
+    {"api caps",
+     "api caps --root DIR --printer NAME [--level N] [--dll WINPATH] [ID ...] [--record] [--json]\n"
+     "                              the settings API of KOLTEXC.DLL (the driver directory's, or WINPATH)\n"
+     "                              as an application calls it: check, enable, init with --level, each\n"
+     "                              capability (all by default; lists in two passes), last error, disable",
+     ApiCapsCommand},
 };
 
 void PrintHelp() {
