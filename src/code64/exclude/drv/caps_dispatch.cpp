@@ -180,6 +180,7 @@ int32_t listCodesToInts(PrinterContext* context, DWORD* output, WORD settingId, 
 
 int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD settingId,
                     ValueNameEnumeration names) {
+  if (width <= 0) return -1;
   LONG n = names(context, nullptr, width, settingId);
   if (!output || n <= 0) return n;
   auto* scratch = static_cast<WCHAR*>(
