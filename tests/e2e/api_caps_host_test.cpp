@@ -19,6 +19,8 @@ const char kDriverDll[] = "C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTEX
 class ApiCapsHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!std::ifstream(SourcePath("samples/KOLTFULL.RPD")).good())
+      GTEST_SKIP() << "samples/KOLTFULL.RPD is not in this tree";
     char pattern[] = "/tmp/kolt-apicaps-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -28,7 +30,9 @@ class ApiCapsHostTest : public ::testing::Test {
                        SourcePath("samples/KOLTFULL.RPD") + " --ini " + dir_ + "/QV48L855.ini");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void TearDown() override {
+    if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
+  }
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir_ + "/stderr"); }
   HostResult Caps(const std::string& options) {
     return Run("api caps --root " + root_ + " --printer P " + options);

@@ -2,7 +2,9 @@
 // so that each answer can be checked against the context's settings image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -95,10 +97,14 @@ class LinkedApiTest : public MachineTest {
   bool attached_ = false;
 };
 
+// The fuller sample model; a tree without it skips the tests that need it.
+bool HasFullModel() { return std::ifstream(SourcePath("samples/KOLTFULL.RPD")).good(); }
+
 class FullModelTest : public LinkedApiTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
+    if (!HasFullModel()) GTEST_SKIP() << "samples/KOLTFULL.RPD is not in this tree";
     Start(SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD", kFullIni);
   }
 };
@@ -213,6 +219,35 @@ TEST_F(FullModelTest, PresetNamesAreCutAt63BytesBetweenDoubleBytePairs) {
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0].size(), 62u);
   EXPECT_EQ(names[0][0], 'A');
+}
+
+// The fuller model with the lines naming a key left out, as its own model file.
+class ModelVariantTest : public LinkedApiTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    if (!HasFullModel()) GTEST_SKIP() << "samples/KOLTFULL.RPD is not in this tree";
+  }
+  void StartWithout(std::initializer_list<std::string> keys) {
+    std::ifstream in(SourcePath("samples/KOLTFULL.RPD"), std::ios::binary);
+    std::string text;
+    for (std::string line; std::getline(in, line);)
+      if (std::none_of(keys.begin(), keys.end(),
+                       [&](const std::string& key) { return line.find(key) != std::string::npos; }))
+        text += line + "\n";
+    std::string path = root_ + "/variant.RPD";
+    std::ofstream(path, std::ios::binary) << text;
+    Start(path, u"KOLTFULL.RPD", kFullIni);
+  }
+};
+
+TEST_F(ModelVariantTest, ColourModelWithoutAColourControlIsNotAsked) {
+  // The colour choice is the only control of dmColor: without it the colour machine's answer
+  // (1 on the full model) is never asked.
+  StartWithout({"RPD_IDC_PRESET_CHOICE_COLOR", "RPD_IDC_BASIC_CHOICE_COLOR"});
+  SetLevel(20);
+  ASSERT_EQ(Caps(0x30000), 1);
+  EXPECT_EQ(Caps(8), 0);
 }
 
 // ---- The all-capabilities record -----------------------------------------------------------
