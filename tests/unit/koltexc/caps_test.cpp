@@ -132,6 +132,50 @@ TEST_F(FullModelTest, EveryIdFillsWhatItCountsAndLeavesTheSettings) {
   }
 }
 
+// One id of each kind of callback on the fuller model: its answer and, for lists and signed
+// ranges, what the fill pass wrote.
+TEST_F(FullModelTest, CallbacksByKind) {
+  struct Case {
+    const char* kind;
+    uint32_t id;
+    int32_t answer;
+    std::vector<uint32_t> written;  // list entries, or the sign word; empty: not checked
+  };
+  const Case cases[] = {
+      {"constant", 24, 1, {}},
+      {"available", 42, 1, {}},
+      {"selectable", 31, 1, {}},
+      {"command values", 2, 2, {7, 4}},
+      {"command values with the leading 0", 6, 3, {0, 47, 48}},
+      {"enabled values", 47, 3, {}},
+      {"collected values", 266, 8, {}},
+      {"range edge maximum", 26, 500, {}},
+      {"range edge minimum", 27, 0, {}},
+      {"range edge below 0 keeps its sign", 36, -500, {}},
+      {"signed range without a table row", 131, 0, {0}},
+      {"signed range without a numeric range", 135, -1, {}},
+      {"value data word", 83, 4, {}},
+      {"numeric maximum", 258, 50, {}},
+      {"numeric minimum, low 16 bits", 259, 65486, {}},
+      {"value not 0", 50, 0, {}},
+      {"model INI switch", 57, 1, {}},
+      {"maximum copies", 17, 999, {}},
+      {"stamp ids without saved stamps", 32, 1, {256}},
+      {"fold kinds without a folding unit", 75, 1, {0}},
+      {"user macros", 271, 1, {160}},
+  };
+  SetLevel(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(Caps(c.id), c.answer);
+    if (c.written.empty()) continue;
+    std::vector<uint32_t> written(c.written.size() + 1, 0xA5A5A5A5u);
+    EXPECT_EQ(Caps(c.id, written.data()), c.answer);
+    written.pop_back();
+    EXPECT_EQ(written, c.written);
+  }
+}
+
 TEST_F(FullModelTest, UnknownAndDisabledIdsAnswerZero) {
   SetLevel(20);
   for (uint32_t id : {58u, 59u, 68u, 146u, 256u, 283u, 0x20000u, 0x60000u}) EXPECT_EQ(Caps(id), 0) << id;
