@@ -17,6 +17,7 @@
 #include "foundation/context_records.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
+#include "foundation/resource_strings.h"
 #include "machine_fixture.h"
 #include "persistence/device_store.h"
 #include "settings/devmode_layout.h"
@@ -24,6 +25,7 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/faults.h"
+#include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/profile.h"
 #include "winsub/spooler.h"
@@ -292,6 +294,17 @@ TEST_F(ModelVariantTest, ColourModelWithoutAColourControlIsNotAsked) {
   SetLevel(20);
   ASSERT_EQ(Caps(0x30000), 1);
   EXPECT_EQ(Caps(8), 0);
+}
+
+TEST_F(FullModelTest, CommandValuesWithoutADescriptionEntryAreNamedByString204) {
+  // The output-tray command's values (0 and two trays) are none of the stored values of the
+  // description's output list (6, 7, 2).
+  SetLevel(20);
+  const char16_t path[] = u"C:\\drivers\\KOLTCAPS.DLL";
+  ASSERT_TRUE(winsub::host::InstallFile(API_CAPS_RESOURCE_MODULE_PATH, path));
+  ASSERT_NE(GetResourceModuleAt(context(), path), nullptr);
+  EXPECT_EQ(List(6), (std::vector<uint32_t>{0, 47, 48}));
+  EXPECT_EQ(Names(7), (std::vector<std::string>(3, "(no name)")));
 }
 
 // ---- The all-capabilities record -----------------------------------------------------------
