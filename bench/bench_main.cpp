@@ -84,6 +84,9 @@ void PrintGoals(const GoalReporter& r) {
       {"every judge, 2,000 settings", "BM_RuleFullCheck/2000", 1000},
       {"full save of a settings file", "BM_SaveSettingsFile", 2000},
       {"full load of a settings file, with its merge", "BM_LoadSettingsFile", 5000},
+      {"settings API: all-capabilities record", "BM_ApiRecordBuildAndFree", 30000},
+      {"settings API: capability 17", "BM_ApiMaxCopies", 100},
+      {"settings API: capability 11, two passes", "BM_ApiPaperNamesTwoPasses", 500},
   };
   for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;

@@ -65,3 +65,4 @@ int JobDumpCommand(const std::vector<std::string>& args);
 int ApiCheckCommand(const std::vector<std::string>& args);
 int ApiDriverDevmodeCommand(const std::vector<std::string>& args);
 int ApiIniNameCommand(const std::vector<std::string>& args);
+int ApiCapsCommand(const std::vector<std::string>& args);

@@ -200,6 +200,12 @@ const Command kCommands[] = {
      "api ini-name --root DIR --printer NAME [--size N] [--json]  the per-user settings INI's path\n"
      "                              (ExcGetIniFileName)",
      ApiIniNameCommand},
+    {"api caps",
+     "api caps --root DIR --printer NAME [--level N] [--dll WINPATH] [ID ...] [--record] [--json]\n"
+     "                              the settings API of KOLTEXC.DLL (the driver directory's, or WINPATH)\n"
+     "                              as an application calls it: check, enable, init with --level, each\n"
+     "                              capability (all by default; lists in two passes), last error, disable",
+     ApiCapsCommand},
 };
 
 void PrintHelp() {

@@ -237,6 +237,11 @@ int LiveHandleCount() {
   return gHandles ? static_cast<int>(gHandles->size()) : 0;
 }
 
+void RunUnderHandleTableLock(void (*work)(void* argument), void* argument) {
+  std::lock_guard guard(gTableLock);
+  work(argument);
+}
+
 int setApiLastError(DWORD handle, int code) {
   PrinterContext* context = ContextOfHandle(handle);
   if (!context || currentApiLevel() <= kApiLevelNoLastError) return 0;

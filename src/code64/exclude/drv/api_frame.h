@@ -92,6 +92,8 @@ DWORD HandleOfContext(const PrinterContext* context);
 ApiStateBlock* ApiStateOf(const PrinterContext* context);
 // Handles now registered.
 int LiveHandleCount();
+// Runs work(argument) under the handle-table lock (other API state that must not race).
+void RunUnderHandleTableLock(void (*work)(void* argument), void* argument);
 
 // Stores code as the handle's last error when the handle is live, the current level is above
 // kApiLevelNoLastError and the API block exists; 1 when stored.

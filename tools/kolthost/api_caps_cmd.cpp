@@ -1,0 +1,366 @@
+// kolthost api caps: the settings API as an outside application calls it. KOLTEXC.DLL is
+// loaded from the printer's driver directory and driven through its exports only.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "caps_forms.h"
+#include "cli.h"
+#include "kolt/koltdrv.h"
+#include "winsub/modules.h"
+#include "winsub/spooler.h"
+#include "winsub/windows.h"
+#include "winsub/wtext.h"
+
+namespace {
+
+const char* const kCommand = "api";
+
+int ApiFail(const std::string& message) { return Fail(std::string(kCommand) + ": " + message); }
+
+std::string Int(long long value) { return std::to_string(value); }
+
+struct Exports {
+  KOLTDrvCheckAPIVerProc checkApiVer = nullptr;
+  KOLTDrvEnableProc enable = nullptr;
+  KOLTDrvDisableProc disable = nullptr;
+  KOLTDrvInitProc init = nullptr;
+  KOLTDrvGetCapsProc getCaps = nullptr;
+  KOLTDrvGetLastErrorProc getLastError = nullptr;
+};
+
+template <class F>
+bool Resolve(HMODULE module, const char* name, F* slot, std::string* missing) {
+  *slot = winsub::ProcAs<F>(GetProcAddress(module, name));
+  if (!*slot && missing->empty()) *missing = name;
+  return *slot != nullptr;
+}
+
+// The Windows path of KOLTEXC.DLL in the printer's driver directory.
+bool DriverDllPath(const std::u16string& printer, std::u16string* path, std::string* error) {
+  HANDLE handle = nullptr;
+  std::u16string name = printer;
+  if (!OpenPrinterW(name.data(), &handle, nullptr) || !handle) {
+    *error = "no printer '" + winsub::Utf16ToUtf8(printer) + "'";
+    return false;
+  }
+  DWORD needed = 0;
+  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed ? needed : 1);
+  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, buffer.data(), needed, &needed);
+  ClosePrinter(handle);
+  const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
+  if (!ok || !info->pDriverPath) {
+    *error = "no driver for printer '" + winsub::Utf16ToUtf8(printer) + "'";
+    return false;
+  }
+  std::u16string driverPath = info->pDriverPath;
+  size_t slash = driverPath.rfind(u'\\');
+  *path =
+      (slash == std::u16string::npos ? std::u16string() : driverPath.substr(0, slash + 1)) + u"KOLTEXC.DLL";
+  return true;
+}
+
+// An ANSI text of at most bytes bytes (active code page) as UTF-8.
+std::string AnsiToUtf8(const char* text, size_t bytes) {
+  size_t length = strnlen(text, bytes);
+  if (!length) return {};
+  std::vector<WCHAR> wide(length + 1);
+  int chars =
+      MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), wide.data(), static_cast<int>(length));
+  return winsub::Utf16ToUtf8(std::u16string(wide.data(), chars > 0 ? static_cast<size_t>(chars) : 0));
+}
+
+int32_t Load32(const BYTE* at) {
+  int32_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+int16_t Load16(const BYTE* at) {
+  int16_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+std::string IntList(const BYTE* at, int32_t count) {
+  std::string out = "[";
+  for (int32_t i = 0; i < count; ++i) out += (i ? ", " : "") + Int(Load32(at + 4 * i));
+  return out + "]";
+}
+
+std::string NameList(const BYTE* at, int32_t count, uint32_t width) {
+  std::string out = "[";
+  for (int32_t i = 0; i < count; ++i)
+    out += (i ? ", " : "") + JsonString(AnsiToUtf8(reinterpret_cast<const char*>(at) + i * width, width));
+  return out + "]";
+}
+
+std::string SizeList(const BYTE* at, int32_t count) {
+  std::string out = "[";
+  for (int32_t i = 0; i < count; ++i)
+    out +=
+        std::string(i ? ", " : "") + "[" + Int(Load32(at + 8 * i)) + ", " + Int(Load32(at + 8 * i + 4)) + "]";
+  return out + "]";
+}
+
+std::string StatusIds(const BYTE* map, int32_t bytes) {
+  std::string out = "[";
+  bool first = true;
+  for (int32_t id = 1; id <= bytes * 8; ++id) {
+    if (!(map[(id - 1) / 8] & (0x80u >> ((id - 1) % 8)))) continue;
+    out += (first ? "" : ", ") + Int(id);
+    first = false;
+  }
+  return out + "]";
+}
+
+// One capability asked in its two passes, as a JSON object and a text line.
+struct Answer {
+  std::string json;
+  std::string text;
+};
+
+Answer AskCaps(const Exports& api, uint32_t handle, uint32_t id) {
+  CapsFormRow form = CapsFormOf(id);
+  int32_t result = api.getCaps(handle, id, nullptr);
+  std::string extra;
+  std::string text;
+  bool twoPass = form.form != CapsForm::kValue;
+  if (twoPass) {
+    // A value that is not a count (pairs, signs) still sizes the buffer by its form.
+    std::vector<BYTE> buffer(CapsFillBytes(form, result) + 8, 0);
+    int32_t filled = result;
+    bool listForm = form.form == CapsForm::kList || form.form == CapsForm::kNames ||
+                    form.form == CapsForm::kSizes || form.form == CapsForm::kBitmap;
+    if (!listForm || result > 0) filled = api.getCaps(handle, id, buffer.data());
+    int32_t count = listForm ? (filled > 0 && filled == result ? filled : 0) : 0;
+    switch (form.form) {
+      case CapsForm::kList:
+        extra = ", \"values\": " + IntList(buffer.data(), count);
+        break;
+      case CapsForm::kNames:
+        extra =
+            ", \"names\": " + NameList(buffer.data(), count, form.width) + ", \"width\": " + Int(form.width);
+        break;
+      case CapsForm::kSizes:
+        extra = ", \"sizes\": " + SizeList(buffer.data(), count);
+        break;
+      case CapsForm::kPair16:
+        extra = ", \"pair\": [" + Int(Load16(buffer.data())) + ", " + Int(Load16(buffer.data() + 2)) + "]";
+        break;
+      case CapsForm::kPair32:
+        extra = ", \"pair\": [" + Int(Load32(buffer.data())) + ", " + Int(Load32(buffer.data() + 4)) + "]";
+        break;
+      case CapsForm::kSigned:
+        extra = ", \"sign\": " + Int(Load32(buffer.data()));
+        break;
+      case CapsForm::kBitmap:
+        extra = ", \"statusIds\": " + StatusIds(buffer.data(), count);
+        break;
+      case CapsForm::kValue:
+        break;
+    }
+    result = filled;
+  }
+  Answer answer;
+  answer.json = "{\"id\": " + Int(id) + ", \"form\": \"" + CapsFormName(form.form) +
+                "\", \"result\": " + Int(result) + extra + "}";
+  answer.text = Int(id) + " " + CapsFormName(form.form) + " " + Int(result) +
+                (extra.empty() ? "" : " " + extra.substr(2));
+  return answer;
+}
+
+// The record's fields as JSON: one object per field, lists with their entries.
+std::string RecordFields(const BYTE* record, int32_t bitmapBytes) {
+  std::string out = "[";
+  bool first = true;
+  uint32_t previous = ~0u;
+  int32_t count = 0;
+  int countOffset = 0;
+  for (const KOLTDrvRecordField& field : kKoltDrvRecordFields) {
+    if (field.kind == KOLTDRV_FIELD_RESERVED) continue;
+    bool continuation = field.capability == previous && field.kind != KOLTDRV_FIELD_BITMAP;
+    previous = field.capability;
+    const BYTE* at = record + field.offset;
+    std::string head = "{\"offset\": " + Int(field.offset) + ", \"caps\": " + Int(field.capability) +
+                       ", \"status\": " + Int(field.statusId);
+    std::string body;
+    switch (field.kind) {
+      case KOLTDRV_FIELD_BITMAP: {
+        const BYTE* map = nullptr;
+        std::memcpy(&map, at, sizeof map);
+        int32_t bytes = map ? bitmapBytes : 0;
+        body = ", \"count\": " + Int(bytes) + ", \"entries\": " + (map ? StatusIds(map, bytes) : "[]");
+        break;
+      }
+      case KOLTDRV_FIELD_VALUE:
+        body = ", \"value\": " + Int(Load32(at));
+        break;
+      case KOLTDRV_FIELD_COUNT:
+        count = Load32(at);
+        countOffset = field.offset;
+        continue;
+      case KOLTDRV_FIELD_LIST: {
+        const BYTE* list = nullptr;
+        std::memcpy(&list, at, sizeof list);
+        // The count row opened this field: it is reported at the count's offset.
+        head = "{\"offset\": " + Int(countOffset) + ", \"caps\": " + Int(field.capability) +
+               ", \"status\": " + Int(field.statusId);
+        std::string entries = "[]";
+        if (list && count > 0) {
+          if (field.entrySize == 4)
+            entries = IntList(list, count);
+          else if (field.entrySize == 8)
+            entries = SizeList(list, count);
+          else
+            entries = NameList(list, count, field.entrySize);
+        }
+        body = ", \"count\": " + Int(count) + ", \"entries\": " + entries;
+        break;
+      }
+      case KOLTDRV_FIELD_HALF16:
+        if (continuation) continue;
+        body = ", \"pair\": [" + Int(Load16(at)) + ", " + Int(Load16(at + 2)) + "]";
+        break;
+      case KOLTDRV_FIELD_HALF32:
+        if (continuation) continue;
+        body = ", \"pair\": [" + Int(Load32(at)) + ", " + Int(Load32(at + 4)) + "]";
+        break;
+      default:
+        continue;
+    }
+    out += (first ? "" : ", ") + head + body + "}";
+    first = false;
+  }
+  return out + "]";
+}
+
+bool ParseInt(const std::string& text, long long low, long long high, long long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long long parsed = std::strtoll(text.c_str(), &end, 0);
+  if (*end || parsed < low || parsed > high) return false;
+  *value = parsed;
+  return true;
+}
+
+}  // namespace
+
+int ApiCapsCommand(const std::vector<std::string>& args) {
+  std::string root;
+  std::string printer;
+  std::string dll;
+  std::string levelText;
+  bool json = false;
+  bool record = false;
+  std::vector<uint32_t> ids;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* slot) {
+      if (i + 1 >= args.size()) return false;
+      *slot = args[++i];
+      return true;
+    };
+    if (a == "--root") {
+      if (!value(&root)) return ApiFail("--root expects a directory");
+    } else if (a == "--printer") {
+      if (!value(&printer)) return ApiFail("--printer expects a name");
+    } else if (a == "--dll") {
+      if (!value(&dll)) return ApiFail("--dll expects a Windows path");
+    } else if (a == "--level") {
+      if (!value(&levelText)) return ApiFail("--level expects a number");
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--record") {
+      record = true;
+    } else {
+      long long id = 0;
+      if (!ParseInt(a, 0, 0xFFFFFFFFll, &id)) return ApiFail("bad capability id '" + a + "'");
+      ids.push_back(static_cast<uint32_t>(id));
+    }
+  }
+  long long level = 0;
+  if (!levelText.empty() && !ParseInt(levelText, INT32_MIN, INT32_MAX, &level))
+    return ApiFail("bad level '" + levelText + "'");
+  if (root.empty() || printer.empty()) return ApiFail("--root and --printer are required");
+  if (!AttachExisting(root)) return ApiFail("no machine at " + root);
+  std::u16string printerWide = winsub::Utf8ToUtf16(printer);
+  std::u16string dllPath = winsub::Utf8ToUtf16(dll);
+  std::string error;
+  if (dll.empty() && !DriverDllPath(printerWide, &dllPath, &error)) return ApiFail(error);
+  HMODULE module = LoadLibraryW(dllPath.c_str());
+  if (!module) return ApiFail("cannot load " + winsub::Utf16ToUtf8(dllPath));
+  Exports api;
+  std::string missing;
+  Resolve(module, "KOLTDrvCheckAPIVer", &api.checkApiVer, &missing);
+  Resolve(module, "KOLTDrvEnable", &api.enable, &missing);
+  Resolve(module, "KOLTDrvDisable", &api.disable, &missing);
+  Resolve(module, "KOLTDrvInit", &api.init, &missing);
+  Resolve(module, "KOLTDrvGetCaps", &api.getCaps, &missing);
+  Resolve(module, "KOLTDrvGetLastError", &api.getLastError, &missing);
+  if (!missing.empty()) {
+    FreeLibrary(module);
+    return ApiFail("no export " + missing + " in " + winsub::Utf16ToUtf8(dllPath));
+  }
+  // The API takes the name in the active code page.
+  std::vector<char> ansi(printerWide.size() * 2 + 2, 0);
+  WideCharToMultiByte(CP_ACP, 0, printerWide.c_str(), -1, ansi.data(), static_cast<int>(ansi.size()), nullptr,
+                      nullptr);
+  int32_t version = api.checkApiVer(ansi.data());
+  uint32_t handle = api.enable(ansi.data());
+  std::string out = "{\"printer\": " + JsonString(printer) + ", \"apiVersion\": " + Int(version) +
+                    ", \"handle\": " + (handle ? "true" : "false");
+  if (!handle) {
+    FreeLibrary(module);
+    if (json)
+      std::printf("%s, \"caps\": [], \"lastError\": -1}\n", out.c_str());
+    else
+      std::printf("printer %s\napiVersion %d\nhandle none\n", printer.c_str(), version);
+    return 1;
+  }
+  if (!levelText.empty()) {
+    DrvInitRecord init = {0, static_cast<int32_t>(level)};
+    api.init(handle, &init);
+  }
+  if (ids.empty()) {
+    ids.push_back(0);
+    for (const auto& range : kCapsIdRanges)
+      for (uint32_t id = range[0]; id <= range[1]; ++id) ids.push_back(id);
+  }
+  std::string caps = "[";
+  std::string text;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    Answer answer = AskCaps(api, handle, ids[i]);
+    caps += (i ? ", " : "") + answer.json;
+    text += answer.text + "\n";
+  }
+  caps += "]";
+  int32_t lastError = api.getLastError(handle);
+  std::string recordJson;
+  if (record) {
+    int32_t bitmapBytes = api.getCaps(handle, 0, nullptr);
+    int32_t reference = api.getCaps(handle, KOLTDRV_CAPS_BUILD_RECORD, nullptr);
+    int32_t recordError = api.getLastError(handle);
+    void* address = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(reference)));
+    std::string fields = reference > 0 ? RecordFields(static_cast<const BYTE*>(address), bitmapBytes) : "[]";
+    int32_t freed = reference > 0 ? api.getCaps(handle, KOLTDRV_CAPS_FREE_RECORD, address) : 0;
+    recordJson = std::string("{\"built\": ") + (reference > 0 ? "true" : "false") +
+                 ", \"lastError\": " + Int(recordError) + ", \"fields\": " + fields +
+                 ", \"freed\": " + Int(freed) + "}";
+  }
+  api.disable(handle);
+  FreeLibrary(module);
+  if (json) {
+    out += ", \"caps\": " + caps + ", \"lastError\": " + Int(lastError);
+    if (record) out += ", \"record\": " + recordJson;
+    std::printf("%s}\n", out.c_str());
+  } else {
+    std::printf("printer %s\napiVersion %d\nhandle %u\n%slastError %d\n", printer.c_str(), version, handle,
+                text.c_str(), lastError);
+    if (record) std::printf("record %s\n", recordJson.c_str());
+  }
+  return 0;
+}
