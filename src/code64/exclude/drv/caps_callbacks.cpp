@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/registry_values.h"
 #include "foundation/resource_strings.h"
+#include "foundation/text_checks.h"
 #include "modules/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
@@ -24,6 +25,7 @@
 #include "settings/setting_locks.h"
 #include "settings/value_checks.h"
 #include "tables/model_tables.h"
+#include "tables/option_display_strings.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "winsub/codepage.h"
@@ -77,20 +79,13 @@ int Selectable(PrinterContext* context, WORD settingId, int tests = 1) {
 // Converts text into a fixed-width ANSI entry, cutting at a character boundary so that the
 // entry keeps its terminator; false when nothing converts.
 bool ToAnsiEntry(const WCHAR* text, char* entry, int width) {
+  if (width < 1) return false;
   std::memset(entry, 0, static_cast<size_t>(width));
   if (!text[0]) return true;
   char converted[4 * kPresetNameChars + 4] = {};
   if (WideCharToMultiByte(CP_ACP, 0, text, -1, converted, sizeof converted, nullptr, nullptr) <= 0)
     return false;
-  size_t length = std::strlen(converted);
-  size_t limit = static_cast<size_t>(width - 1);
-  size_t cut = 0;
-  while (cut < length) {
-    size_t step = IsDBCSLeadByte(static_cast<BYTE>(converted[cut])) && cut + 1 < length ? 2 : 1;
-    if (cut + step > limit) break;
-    cut += step;
-  }
-  std::memcpy(entry, converted, cut);
+  CopyAnsiAtMost(entry, converted, static_cast<size_t>(width - 1));
   return true;
 }
 
@@ -124,7 +119,7 @@ int32_t OptionNames(PrinterContext* context, WORD settingId, void* data, int wid
     for (LONG i = 0; i < count; ++i) {
       UINT stringId = OptionCodeOfValue(context, settingId, values[i]);
       if (source == 0) {
-        stringId = capscheck::OptionDisplayString(stringId);
+        stringId = FindOptionDisplayString(stringId);
         if (!stringId) continue;
       }
       LoadResourceString(context, stringId, work, kWorkStringChars, 1);

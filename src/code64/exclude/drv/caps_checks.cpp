@@ -151,8 +151,6 @@ int getCmmNameApi(PrinterContext* context, int index, WCHAR* name) {
   return 1;
 }
 
-UINT OptionDisplayString(UINT) { return 0; }
-
 int LoadShareGroups(PrinterContext* context, DWORD* groups) {
   int count = 0;
   for (const LoadShareChoice& choice : kLoadShareChoices) {

@@ -34,8 +34,6 @@ void RestoreDevmodeImage(PrinterContext* context, BYTE* copy, int restore);
 // Colour-profile entries of the user: their count and the name of one (64 characters).
 int getCmmCountApi(PrinterContext* context);
 int getCmmNameApi(PrinterContext* context, int index, WCHAR* name);
-// The display string of an option code, 0 when it has none of its own.
-UINT OptionDisplayString(UINT optionCode);
 // The load-share choices the model offers now, by group.
 int LoadShareGroups(PrinterContext* context, DWORD* groups);
 

@@ -143,25 +143,6 @@ int trySetUnlessAlert(PrinterContext*, WORD, WORD, DWORD, int) { return 0; }
 
 int paperCondition883(PrinterContext*) { return 0; }
 
-// Least forms of the path checks: any non-empty text is a usable file name, an overlay path
-// needs only its extension, and the probe hands the path back as its own full path.
-int probeWritableFile(const CHAR* path, CHAR* output) {
-  if (!path) return 0;
-  if (output) {
-    size_t length = strnlen(path, 259);
-    std::memcpy(output, path, length);
-    output[length] = '\0';
-  }
-  return 1;
-}
-
-int isValidOverlayPath(const CHAR* text) {
-  size_t length = text ? strlen(text) : 0;
-  return length > 4 && strcasecmp(text + length - 4, ".rpo") == 0 ? 1 : 0;
-}
-
-int isValidFileName(const CHAR* text) { return text && text[0] ? 1 : 0; }
-
 WORD remapAdjustValue(PrinterContext* context, WORD settingId) {
   if (GetItemValue(context, kSetting_rdmAdjustMode) != 1) return settingId;
   return remapByAdjustObject(context, settingId,

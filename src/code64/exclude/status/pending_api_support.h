@@ -2,6 +2,7 @@
 // provide (node lookup, selectability, sheet and terminal-services tests, the status-key map,
 // per-object variants, the DEVMODE re-merge). Until they land these are their least forms.
 #pragma once
+#include "foundation/text_checks.h"
 #include "kolt/description.h"
 #include "kolt/option_item.h"
 #include "winsub/types.h"
@@ -47,12 +48,6 @@ DWORD findOptionCodeByValue(PrinterContext* context, WORD settingId, DWORD value
 int trySetUnlessAlert(PrinterContext* context, WORD settingId, WORD messageKind, DWORD value, int tryValue);
 // 1 when the model refuses the paper the DEVMODE now describes.
 int paperCondition883(PrinterContext* context);
-// 1 when the file at path can be written; output (260 bytes, optional) receives its full path.
-int probeWritableFile(const CHAR* path, CHAR* output);
-// 1 when the text is a path with a folder and a file name ending in ".rpo".
-int isValidOverlayPath(const CHAR* text);
-// 1 when the text holds no character a file name may not.
-int isValidFileName(const CHAR* text);
 // The setting a colour value of the current adjust object goes to.
 WORD remapAdjustValue(PrinterContext* context, WORD settingId);
 // The number of colour-profile entries.
