@@ -102,6 +102,28 @@ TEST_F(FullModelEngineTest, AliasValuesWriteTheirKeyword) {
   EXPECT_EQ(Text(), Line("COPIES", "2") + Line("PAPERSCALEH", "150"));
 }
 
+// With duplex on the model forces plain media: a recycled update is refused and reported with
+// the base's value, and recycled is not among the settable values.
+TEST_F(FullModelEngineTest, ForcedValuesAreReported) {
+  SetItemValue(Context(), kSetting_rdmFuncSelectDuplex, 1);
+  ASSERT_EQ(LoadBase(BaseWith(Line("MEDIATYPE", "PLAIN"))), 0);
+  EXPECT_EQ(Update(Line("MEDIATYPE", "RECYCLED")), 1);
+  EXPECT_EQ(TakeChanges(), Line("MEDIATYPE", "PLAIN"));
+  EXPECT_EQ(Lines(BaseText()).back(), std::make_pair(std::string("MEDIATYPE"), std::string("PLAIN")));
+  TextBuffer buffer{};
+  ASSERT_EQ(InitTextBuffer(&buffer), 0);
+  ASSERT_EQ(BuildCommandValueList(&buffer, &handle_, FindPjlCommand(&handle_, "MEDIATYPE", kPjlJobCommand),
+                                  "MEDIATYPE", 1),
+            0);
+  std::vector<std::string> settable;
+  for (int32_t at = 0; at < buffer.length && buffer.data[at];
+       at += static_cast<int32_t>(settable.back().size()) + 1)
+    settable.emplace_back(buffer.data + at);
+  FreeTextBuffer(&buffer);
+  EXPECT_EQ(std::count(settable.begin(), settable.end(), "PLAIN"), 1);
+  EXPECT_EQ(std::count(settable.begin(), settable.end(), "RECYCLED"), 0);
+}
+
 // The user's stamps as blocks: the literal order line in each; start and end page only with a
 // range; the list puts the settings image back, the stamp text included.
 TEST_F(FullModelEngineTest, WatermarkBlocksOfTextAndImageStamps) {
