@@ -1,12 +1,15 @@
-// The settings-check exports on the sample printer: a 12-line base on a fresh context, an
-// update with its change list read back, and the settable values of TRAY.
+// The settings-check exports on a printer of the fuller sample model: a 12-line base on a fresh
+// context, an update with its change list read back, and the settable values of TRAY.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "exc/exclusive_api.h"
-#include "sample_printer.h"
+#include "foundation/locks.h"
+#include "test_machine.h"
+#include "winsub/host.h"
 
 namespace {
 
@@ -23,13 +26,23 @@ const std::string& TwelveLineBase() {
   return base;
 }
 
-// One handle of the sample printer for the run; null when the machine cannot be set up.
+// The fuller model's driver with its model INI and a printer of it, installed once per run.
+bool InstallFullPrinter() {
+  const char* base = std::getenv("KOLT_SOURCE_DIR");
+  const std::string samples = std::string(base ? base : ".") + "/samples/";
+  test_machine::SetAdministrator(true);
+  const std::u16string driver = u"KOLT exc bench driver";
+  if (!test_machine::InstallDriverFromHostFile(driver, samples + "KOLTFULL.RPD", u"KOLTFULL.RPD") ||
+      !winsub::host::InstallFile(samples + "QV48L855.ini", test_machine::kDriverDir + u"QV48L855.ini") ||
+      !test_machine::AddPrinter(u"Exc bench", driver))
+    return false;
+  InitLibraryLocks();
+  return true;
+}
+
+// One handle of the fuller printer for the run; null when the machine cannot be set up.
 HKOLTEXC SampleHandle() {
-  static HKOLTEXC handle = [] {
-    return bench_sample::SamplePrinter(u"Exc bench", u"KOLT exc bench driver")
-               ? ExcApiGetExclusive("Exc bench")
-               : nullptr;
-  }();
+  static HKOLTEXC handle = InstallFullPrinter() ? ExcApiGetExclusive("Exc bench") : nullptr;
   return handle;
 }
 
@@ -37,7 +50,7 @@ HKOLTEXC SampleHandle() {
 // applied, the settings derived once and the base rewritten.
 void BM_ExcSetCommandBase(benchmark::State& state) {
   HKOLTEXC handle = SampleHandle();
-  if (!handle) return state.SkipWithError("no sample printer");
+  if (!handle) return state.SkipWithError("no printer of the fuller model");
   int32_t changeLength = 0;
   for (auto _ : state)
     benchmark::DoNotOptimize(ExcApiSetCommandBase(handle, TwelveLineBase().c_str(), &changeLength));

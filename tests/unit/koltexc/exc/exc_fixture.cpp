@@ -39,15 +39,32 @@ void ExcEngineTest::TearDown() {
   ContextTest::TearDown();
 }
 
-void ExcEngineTest::OpenHandle(const std::string& extra) {
-  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+namespace {
+std::string ReadSample(const char* name) {
+  std::ifstream in(SourcePath(std::string("samples/") + name), std::ios::binary);
   std::stringstream read;
   read << in.rdbuf();
-  std::string model = read.str();
+  return read.str();
+}
+}  // namespace
+
+void ExcEngineTest::OpenHandle(const std::string& extra) {
+  std::string model = ReadSample("KOLTFEND.RPD");
   size_t at = model.find(kSampleCopies);
   ASSERT_NE(at, std::string::npos);
   model.replace(at, std::strlen(kSampleCopies), kFixtureCopies);
   InstallDriver(model + extra);
+  OpenPrinterHandle();
+}
+
+void ExcEngineTest::OpenFullModelHandle() {
+  std::string model = ReadSample("KOLTFULL.RPD");
+  ASSERT_FALSE(model.empty());
+  InstallDriver(model);
+  OpenPrinterHandle();
+}
+
+void ExcEngineTest::OpenPrinterHandle() {
   HANDLE printer = AddPrinter(u"Exc" + std::u16string(1, static_cast<char16_t>(u'0' + printers_++)));
   handle_.printer = printer;
   handle_.context = Acquire(printer, 0, kModeExcApi);

@@ -25,7 +25,10 @@ class ExcEngineTest : public ContextTest {
   void TearDown() override;
   // Installs the sample model with extra description text and opens a handle on a new printer.
   void OpenHandle(const std::string& extra = kExcFixtureItems);
+  // Installs the fuller sample model as it stands and opens a handle on a new printer.
+  void OpenFullModelHandle();
   void CloseHandle();
+  void OpenPrinterHandle();
   int LoadBase(const std::string& text);
   int Update(const std::string& line);
   std::string BaseText() const;
