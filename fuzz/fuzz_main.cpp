@@ -8,6 +8,9 @@
 #include "winsub/host.h"
 #include "winsub/machine.h"
 
+// Entries kept outside the shared table define this in their own object.
+const FuzzEntry* FindExtraFuzzEntry(const char* name) __attribute__((weak));
+
 namespace {
 const FuzzEntry* g_entry = nullptr;
 std::string g_root;
@@ -26,6 +29,7 @@ void RemoveRoot() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_entry = FindFuzzEntry(KOLT_FUZZ_ENTRY);
+  if (!g_entry && FindExtraFuzzEntry) g_entry = FindExtraFuzzEntry(KOLT_FUZZ_ENTRY);
   char pattern[] = "/tmp/kolt-fuzz-XXXXXX";
   if (!g_entry || !mkdtemp(pattern)) {
     std::fprintf(stderr, "cannot set up the fuzz target " KOLT_FUZZ_ENTRY "\n");
