@@ -381,8 +381,8 @@ bool RunStep(Drv* drv, const std::vector<std::string>& words, std::string* membe
     std::vector<BYTE> devmode(KOLTDRV_DEVMODE_BYTES, 0);
     int32_t result = drv->getDevmode(drv->handle, flags, devmode.data());
     *members = "\"flags\": " + Int(flags) + ", \"result\": " + Int(result) +
-               ", \"devmode\": " + (result == 1 ? DevmodeJson(devmode, nullptr) : std::string("null"));
-    if (words.size() == 3 && result == 1 && !WriteDevmodeFile(words[2], devmode, false, error)) return false;
+               ", \"devmode\": " + (result > 0 ? DevmodeJson(devmode, nullptr) : std::string("null"));
+    if (words.size() == 3 && result > 0 && !WriteDevmodeFile(words[2], devmode, false, error)) return false;
     return true;
   }
   if (step == "get") {
