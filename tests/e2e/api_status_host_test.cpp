@@ -125,7 +125,7 @@ TEST_F(HostApiStatus, BadInputExitsTwoNamingTheProblem) {
   const Case cases[] = {
       {"api get" + at, "ITEM"},
       {"api get" + at + "9 --version x", "--version"},
-      {"api set" + at + "9 --field 40=1", "beyond"},
+      {"api set" + at + "9 --size 32 --field 40=1", "beyond"},
       {"api set" + at + "9 --field 4:u8=300", "does not fit"},
       {"api set" + at + "9 --field 4:f64=1", "type"},
       {"api get --root " + dir + "/none --printer Full 9", "no machine"},

@@ -23,6 +23,9 @@ namespace {
 constexpr long kMaxItemBytes = 1 << 20;
 // The changed-item bitmap of the highest levels.
 constexpr size_t kChangedBytes = 64;
+// Zero bytes past every structure handed to the DLL: an item whose get cannot tell its size
+// (a refused get) still reads its whole structure, which may be larger than what was built.
+constexpr size_t kSlackBytes = 4096;
 
 struct Drv {
   HMODULE module = nullptr;
@@ -161,8 +164,9 @@ std::string GetObject(const Drv& drv, uint32_t item, uint32_t version) {
   int32_t result = size;
   std::vector<BYTE> block;
   if (size > 0 && size <= kMaxItemBytes) {
-    block.assign(static_cast<size_t>(size), 0);
+    block.assign(static_cast<size_t>(size) + kSlackBytes, 0);
     result = drv.getStatus(drv.handle, item, block.data(), version);
+    block.resize(static_cast<size_t>(size));
   }
   int32_t lastError = drv.getLastError(drv.handle);
   std::string shown = result > 0 ? BlockMembers(block, block.size()) : BlockMembers({}, 0);
@@ -170,8 +174,9 @@ std::string GetObject(const Drv& drv, uint32_t item, uint32_t version) {
          ", \"lastError\": " + Int(lastError) + ", \"size\": " + Int(size) + ", " + shown + "}";
 }
 
-// One OFF[:TYPE]=VALUE written into the structure; false with a message.
-bool WriteField(const std::string& spec, std::vector<BYTE>* data, std::string* error) {
+// One OFF[:TYPE]=VALUE written into the structure, which grows to hold it when grow is set;
+// false with a message.
+bool WriteField(const std::string& spec, bool grow, std::vector<BYTE>* data, std::string* error) {
   size_t equals = spec.find('=');
   if (equals == std::string::npos) {
     *error = "field '" + spec + "' is not OFF[:TYPE]=VALUE";
@@ -220,6 +225,8 @@ bool WriteField(const std::string& spec, std::vector<BYTE>* data, std::string* e
     auto raw = static_cast<uint32_t>(number);
     for (size_t i = 0; i < width->bytes; ++i) bytes.push_back(static_cast<char>((raw >> (8 * i)) & 0xFF));
   }
+  if (grow && static_cast<size_t>(offset) + bytes.size() > data->size())
+    data->resize(static_cast<size_t>(offset) + bytes.size(), 0);
   if (static_cast<size_t>(offset) + bytes.size() > data->size()) {
     *error = "field '" + spec + "' lies beyond the structure's " + Int(static_cast<long long>(data->size())) +
              " bytes";
@@ -233,7 +240,7 @@ struct SetRequest {
   uint32_t item = 0;
   uint32_t version = 1;
   int32_t mode = 0;
-  long long size = -1;  // -1: the larger of 32 and the reported size
+  long long size = -1;  // -1: the larger of 32 and the reported size, grown to hold the fields
   std::vector<std::string> fields;
 };
 
@@ -249,10 +256,12 @@ bool SetObject(const Drv& drv, const SetRequest& request, std::string* out, std:
   std::vector<BYTE> data(size, 0);
   if (size >= 4) winsub::StoreU32(data.data(), request.version);
   for (const std::string& field : request.fields)
-    if (!WriteField(field, &data, error)) return false;
+    if (!WriteField(field, request.size < 0, &data, error)) return false;
+  size = data.size();
   BYTE changed[kChangedBytes] = {};
-  int32_t result =
-      drv.setStatus(drv.handle, request.item, data.empty() ? nullptr : data.data(), changed, request.mode);
+  data.resize(size + kSlackBytes, 0);
+  int32_t result = drv.setStatus(drv.handle, request.item, data.data(), changed, request.mode);
+  data.resize(size);
   int32_t lastError = drv.getLastError(drv.handle);
   std::string ids = "[";
   for (size_t bit = 0; bit < kChangedBytes * 8; ++bit)
