@@ -1,6 +1,6 @@
 // Status items of the settings API on the fuller sample model at level 20, through KOLTEXC.DLL
 // loaded from the driver directory as an application loads it: a set and get of the copies, a
-// set of duplex with its trial, a get of the paper size.
+// set of duplex with its trial, a get of the paper size (goals 10 ms, 15 ms and 150 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -82,19 +82,23 @@ void BM_StatusSetGetCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusSetGetCopies)->Unit(benchmark::kMillisecond);
 
-// A set of duplex, on and off in turn: the switched value is tried on the settings first.
+// A set of duplex on, from off: the switched value is tried on the settings first. The set
+// that switches it off again is not timed.
 void BM_StatusSetDuplex(benchmark::State& state) {
   const StatusApi& api = FullModelApi();
   if (!api.handle) return state.SkipWithError("no fuller-model handle");
-  KoltDrvDuplex current = {};
-  if (api.getStatus(api.handle, 15, &current, 1) < 0) return state.SkipWithError("no duplex");
   BYTE changed[64];
-  uint32_t n = 0;
+  KoltDrvDuplex item = {};
+  item.version = 1;
+  item.duplexType = 1;  // long-edge binding
   for (auto _ : state) {
-    KoltDrvDuplex item = current;
-    item.version = 1;
-    item.functionSwitch = n++ % 2;
-    benchmark::DoNotOptimize(api.setStatus(api.handle, 15, &item, changed, 0));
+    state.PauseTiming();
+    item.functionSwitch = 0;
+    api.setStatus(api.handle, 15, &item, changed, 0);
+    item.functionSwitch = 1;
+    state.ResumeTiming();
+    if (api.setStatus(api.handle, 15, &item, changed, 0) != 0)
+      return state.SkipWithError("set of item 15 refused");
   }
 }
 BENCHMARK(BM_StatusSetDuplex)->Unit(benchmark::kMillisecond);

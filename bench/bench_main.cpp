@@ -84,6 +84,9 @@ void PrintGoals(const GoalReporter& r) {
       {"every judge, 2,000 settings", "BM_RuleFullCheck/2000", 1000},
       {"full save of a settings file", "BM_SaveSettingsFile", 2000},
       {"full load of a settings file, with its merge", "BM_LoadSettingsFile", 5000},
+      {"status item 9, set and get (fuller model)", "BM_StatusSetGetCopies", 10000},
+      {"status item 15, set with its trial", "BM_StatusSetDuplex", 15000},
+      {"status item 7, get", "BM_StatusGetPaperSize", 150},
   };
   for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;

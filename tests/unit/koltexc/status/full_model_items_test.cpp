@@ -123,13 +123,27 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
     std::vector<Field> fields;
     DWORD readAt;
     DWORD expected;
+    bool reports = true;  // duplex reports itself only when a rule changed what was asked
   };
   const Case cases[] = {
-      {6, 1, {{4, 2}}, 4, 2},   {7, 2, {{4, 11}}, 4, 11},  // paper A5 by its number
-      {8, 1, {{4, 11}}, 4, 11}, {9, 1, {{4, 5}}, 4, 5},   {22, 1, {{4, 1}}, 4, 1}, {23, 1, {{4, 1}}, 4, 1},
-      {24, 1, {{4, 1}}, 4, 1},  {25, 1, {{4, 1}}, 4, 1},  {27, 1, {{4, 1}}, 4, 1}, {38, 1, {{4, 1}}, 4, 1},
-      {45, 1, {{4, 1}}, 4, 1},  {64, 1, {{4, 1}}, 4, 1},  {74, 1, {{4, 1}}, 4, 1}, {76, 1, {{4, 1}}, 4, 1},
-      {81, 1, {{4, 1}}, 4, 1},  {257, 1, {{4, 1}}, 4, 1},
+      {15, 1, {{4, 3}, {28, 1}}, 4, 3, false},
+      {15, 1, {{4, 1}, {28, 1}, {8, 50}, {12, 50}}, 8, 50, false},
+      {6, 1, {{4, 2}}, 4, 2},
+      {7, 2, {{4, 11}}, 4, 11},  // paper A5 by its number
+      {8, 1, {{4, 11}}, 4, 11},
+      {9, 1, {{4, 5}}, 4, 5},
+      {22, 1, {{4, 1}}, 4, 1},
+      {23, 1, {{4, 1}}, 4, 1},
+      {24, 1, {{4, 1}}, 4, 1},
+      {25, 1, {{4, 1}}, 4, 1},
+      {27, 1, {{4, 1}}, 4, 1},
+      {38, 1, {{4, 1}}, 4, 1},
+      {45, 1, {{4, 1}}, 4, 1},
+      {64, 1, {{4, 1}}, 4, 1},
+      {74, 1, {{4, 1}}, 4, 1},
+      {76, 1, {{4, 1}}, 4, 1},
+      {81, 1, {{4, 1}}, 4, 1},
+      {257, 1, {{4, 1}}, 4, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -137,7 +151,7 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
     std::vector<BYTE> data = Structure(32, c.version, c.fields);
     BYTE changed[64] = {};
     ASSERT_EQ(ApiSetStatus(handle_, c.id, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
-    EXPECT_TRUE(ReportsItem(changed, c.id));
+    EXPECT_EQ(ReportsItem(changed, c.id), c.reports);
     EXPECT_EQ(GetValue(c.id, c.version, c.readAt), c.expected);
     // Every successful set but those of items 50 and 56 leaves "no preset".
     INT_PTR preset = GetItemValue(context_, kSetting_rdmPresetNo);
@@ -162,6 +176,7 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
       // The verify of copy protection refuses a text pattern without text after the set ran.
       {"copy protection without text", 55, 1, 172, {{4, 2}, {89, 0, "Arial"}, {124, 10}}, 7},
       {"copy protection without a font", 55, 1, 172, {{4, 2}}, 8},
+      {"a duplex binding the model lacks", 15, 1, 32, {{4, 2}, {28, 1}}, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
