@@ -20,6 +20,7 @@
 #include "kolt/koltdrv_items.h"
 #include "machine_fixture.h"
 #include "modules/chapter_module.h"
+#include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "status/switched_value.h"
 #include "tables/setting_ids.h"
@@ -191,6 +192,22 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
     for (BYTE b : changed) EXPECT_EQ(b, 0);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 3);
   }
+}
+
+// Under terminal services the items of the per-user devices are refused before any change.
+TEST_F(FullModelItems, TerminalServicesRefusesTheirItems) {
+  SetTse(context_, 1);
+  for (DWORD id : {29u, 30u, 31u, 32u, 33u, 76u, 77u, 78u}) {
+    SCOPED_TRACE(id);
+    Settings before = Take();
+    std::vector<BYTE> data = Structure(32, 1, {{4, 1}});
+    EXPECT_EQ(ApiSetStatus(handle_, id, data.data(), nullptr, 0), -1);
+    EXPECT_EQ(ApiGetLastError(handle_), 1002);
+    EXPECT_TRUE(before == Take());
+  }
+  SetTse(context_, 0);
+  std::vector<BYTE> data = Structure(32, 1, {{4, 1}});
+  EXPECT_EQ(ApiSetStatus(handle_, 76, data.data(), nullptr, 0), 0);
 }
 
 TEST_F(FullModelItems, SwitchedValueTrialLeavesTheDevmode) {
