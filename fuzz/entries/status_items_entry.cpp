@@ -1,15 +1,17 @@
 // Fuzz entry of the status items: a printer of the fuller sample model with one enabled handle.
 // Each input picks the level, get or set, the id, the version, the mode and whether a changed
 // bitmap is passed, and fills a heap block of exactly the size a get with out null reports for
-// that version (at least 32 bytes) with its remaining bytes, texts left unterminated. A set
-// answers -1, 0 or the item's version, and one that fails leaves the DEVMODE and settings block
-// 3 as they were; a get answers -1 or the size it reported; the private header stays current.
+// that version (at least 32 bytes; the largest structure when the get refuses) with its
+// remaining bytes, texts left unterminated. A set answers -1, 0 or the item's version, and one
+// that fails leaves the DEVMODE and settings block 3 as they were; a get answers -1 or the size
+// it reported; the private header stays current.
 //
 // The entry links the status items' code, whose stand-ins share names with the common text
 // checks, so it is kept out of the shared entry table (and out of common_tests): its fuzz target
 // finds it through FindExtraFuzzEntry and koltexc_tests replays its corpus.
 #include "status_items_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,7 @@ constexpr size_t kHeader = 6;  // level, kind, id (2), version, mode
 constexpr DWORD kDriverInfoItem = 50;
 constexpr DWORD kPunchNames = 248;
 constexpr size_t kLowBufferBytes = 4096;
+constexpr size_t kLargestItemBytes = 824;
 
 uint32_t g_handle = 0;
 void* g_low = nullptr;  // the buffer of sub-command 248 mode 1, below 2 GB
@@ -131,7 +134,9 @@ void RunStatusItems(const uint8_t* data, size_t size) {
 
   int32_t reported = ApiGetStatus(g_handle, id, nullptr, version);
   FUZZ_CHECK(reported >= -1);
-  size_t bytes = reported > 32 ? static_cast<size_t>(reported) : 32;
+  // A get that refuses cannot tell the size, yet a set reads its whole structure: such an item
+  // gets room for the largest structure of all.
+  size_t bytes = reported < 0 ? kLargestItemBytes : std::max<size_t>(static_cast<size_t>(reported), 32);
   // Exactly the size, on the heap, so that a read or write past it is caught.
   auto* block = static_cast<BYTE*>(std::malloc(bytes));
   FUZZ_CHECK(block != nullptr);
