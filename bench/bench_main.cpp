@@ -87,6 +87,9 @@ void PrintGoals(const GoalReporter& r) {
       {"settings API: all-capabilities record", "BM_ApiRecordBuildAndFree", 30000},
       {"settings API: capability 17", "BM_ApiMaxCopies", 100},
       {"settings API: capability 11, two passes", "BM_ApiPaperNamesTwoPasses", 500},
+      {"status item 9, set and get (fuller model)", "BM_StatusSetGetCopies", 10000},
+      {"status item 15, set with its trial", "BM_StatusSetDuplex", 15000},
+      {"status item 7, get", "BM_StatusGetPaperSize", 150},
   };
   for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;

@@ -23,6 +23,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"print_script", PrepareAnsi1252, RunPrintScript},
     {"job_stream", PrepareJobStream, RunJobStream},
     {"exc_command_base", PrepareExcCommandBase, RunExcCommandBase, FinishExcCommandBase},
+    {"status_items", PrepareStatusItems, RunStatusItems, FinishStatusItems},
     {nullptr, nullptr, nullptr},
 };
 

@@ -55,6 +55,9 @@ void RunJobStream(const uint8_t* data, size_t size);
 void PrepareExcCommandBase();
 void RunExcCommandBase(const uint8_t* data, size_t size);
 void FinishExcCommandBase();
+void PrepareStatusItems();
+void RunStatusItems(const uint8_t* data, size_t size);
+void FinishStatusItems();
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

@@ -66,3 +66,6 @@ int ApiCheckCommand(const std::vector<std::string>& args);
 int ApiDriverDevmodeCommand(const std::vector<std::string>& args);
 int ApiIniNameCommand(const std::vector<std::string>& args);
 int ApiCapsCommand(const std::vector<std::string>& args);
+int ApiGetCommand(const std::vector<std::string>& args);
+int ApiSetCommand(const std::vector<std::string>& args);
+int ApiSessionCommand(const std::vector<std::string>& args);

@@ -206,6 +206,20 @@ const Command kCommands[] = {
      "                              as an application calls it: check, enable, init with --level, each\n"
      "                              capability (all by default; lists in two passes), last error, disable",
      ApiCapsCommand},
+    {"api get",
+     "api get --root DIR --printer NAME [--level N] ITEM [--version V] [--json]\n"
+     "                              a status item through KOLTDrvGetStatus: the size, then the structure",
+     ApiGetCommand},
+    {"api set",
+     "api set --root DIR --printer NAME [--level N] ITEM [--version V] [--mode M] [--size N]\n"
+     "                              [--field OFF[:TYPE]=VALUE ...] [--json]  a status item through\n"
+     "                              KOLTDrvSetStatus (TYPE u32, i32, u16, i16, u8, text), then read back",
+     ApiSetCommand},
+    {"api session",
+     "api session --root DIR --printer NAME [--level N] --script FILE|- [--json]  one handle, one step a\n"
+     "                              line: level, caps, record, devmode, get, set, save-quality,\n"
+     "                              restore-quality, lasterror",
+     ApiSessionCommand},
 };
 
 void PrintHelp() {

@@ -4,5 +4,4 @@
 int32_t GetDevmodeProcedure(DWORD, DWORD, void*) { return -1; }
 int32_t GetDevmodeExProcedure(DWORD, DWORD, void*, const void*) { return -1; }
 void resetShiftMarginDefaults(PrinterContext*) {}
-void InitEnvironmentItems(PrinterContext*) {}
 void setOsKindByVersion(PrinterContext*) {}

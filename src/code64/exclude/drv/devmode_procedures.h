@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "settings/devmode_defaults.h"  // InitEnvironmentItems, the settings core's
 #include "winsub/types.h"
 
 struct PrinterContext;
@@ -11,8 +12,6 @@ int32_t GetDevmodeProcedure(DWORD handle, DWORD flags, void* out);
 int32_t GetDevmodeExProcedure(DWORD handle, DWORD flags, void* out, const void* in);
 // Shift direction and margin back to their defaults when the model offers no shift margin.
 void resetShiftMarginDefaults(PrinterContext* context);
-// The environment bytes of the private DEVMODE.
-void InitEnvironmentItems(PrinterContext* context);
 void setOsKindByVersion(PrinterContext* context);
 // The procedure of flag 0x1 (back to the defaults) on a context; the first 1236 bytes of its
 // settings image are the result. 1 on success, 0 on failure.
