@@ -70,10 +70,15 @@ size_t CopyAnsiAtMost(CHAR* destination, const CHAR* source, size_t maxBytes) {
   size_t n = 0;
   if (source) {
     UINT codePage = GetACP();
-    while (source[n] && n < maxBytes) {
-      size_t step = IsPairAt(codePage, source, n) ? 2 : 1;
-      if (n + step > maxBytes) break;
-      n += step;
+    // Nothing at or past maxBytes is read: a lead byte in the last place ends the copy, since
+    // its pair could not fit anyway.
+    while (n < maxBytes && source[n]) {
+      if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(source[n]))) {
+        if (n + 1 >= maxBytes) break;
+        n += source[n + 1] ? 2 : 1;
+      } else {
+        ++n;
+      }
     }
     std::memmove(destination, source, n);
   }

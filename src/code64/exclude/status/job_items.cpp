@@ -153,14 +153,14 @@ bool UserIdAcceptable(PrinterContext* context, DWORD kind, DWORD flags, const BY
   JobText id = Read(data, kUserId);
   if (kind >= kKindHold && kind <= kKindPrintAndSave) {
     if (id.length == 0) return false;
-    if (!IsItemTextAlphanumeric(id.text)) {
+    if (!IsAlphanumericText(id.text)) {
       Refuse11(context);
       return false;
     }
     return true;
   }
   if ((kind == kKindSecurity || kind == kKindProof) && id.length == 0) return false;
-  return IsItemTextAlphanumeric(id.text) != 0;
+  return IsAlphanumericText(id.text) != 0;
 }
 
 bool EightDigitPasswordAcceptable(const JobText& password, int maxLength, bool emptyAllowed) {
@@ -189,8 +189,8 @@ bool KindChecks(PrinterContext* context, DWORD kind, DWORD flags, const BYTE* da
                  !EightDigitPasswordAcceptable(Read(data, kStoredPassword8), maxLength, true)) {
         return false;
       }
-      if ((flags & kFlagOwnerName) && ItemTextHasChar(Read(data, kOwnerName).text, '"')) return false;
-      if ((flags & kFlagDocumentName) && ItemTextHasChar(Read(data, kDocumentName).text, '"')) return false;
+      if ((flags & kFlagOwnerName) && containsCharDbcs(Read(data, kOwnerName).text, '"')) return false;
+      if ((flags & kFlagDocumentName) && containsCharDbcs(Read(data, kDocumentName).text, '"')) return false;
       return true;
     }
     case kKindMerge:
@@ -205,7 +205,7 @@ bool KindChecks(PrinterContext* context, DWORD kind, DWORD flags, const BYTE* da
       return SettingText(context, kSetting_wdmOvlPath, stored, kItemTextRoom) > 0;
     }
     case kKindHold:
-      if ((flags & kFlagHoldDocument) && ItemTextHasChar(Read(data, kDocumentName).text, '"')) {
+      if ((flags & kFlagHoldDocument) && containsCharDbcs(Read(data, kDocumentName).text, '"')) {
         Refuse11(context);
         return false;
       }
@@ -214,7 +214,7 @@ bool KindChecks(PrinterContext* context, DWORD kind, DWORD flags, const BYTE* da
     case kKindPrintAndSave: {
       DWORD documentFlag = kind == kKindSave ? kFlagSaveDocument : kFlagPrintSaveDocument;
       DWORD passwordFlag = kind == kKindSave ? kFlagSavePassword : kFlagPrintSavePassword;
-      if ((flags & documentFlag) && ItemTextHasChar(Read(data, kDocumentName).text, '"')) {
+      if ((flags & documentFlag) && containsCharDbcs(Read(data, kDocumentName).text, '"')) {
         Refuse11(context);
         return false;
       }
@@ -387,7 +387,7 @@ int GetJobTypeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) 
 
 int SetUserIdItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   JobText id = Read(data, kUserId);
-  if (!IsItemTextAlphanumeric(id.text)) return -1;
+  if (!IsAlphanumericText(id.text)) return -1;
   INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
   if (id.length == 0 && (method == kKindSecurity || method == kKindProof)) return -1;
   SetText(context, kSetting_rdmUserID, id);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "services_machine.h"
@@ -33,6 +34,13 @@ TEST_F(TextChecksTest, CutsNeverSplitAPair) {
     EXPECT_EQ(CopyAnsiAtMost(out, text.c_str(), c.max), c.kept) << c.max;
     EXPECT_EQ(std::string(out), text.substr(0, c.kept)) << c.max;
   }
+  // An unterminated field ending in a lead byte: nothing past the field is read (an exact-size
+  // heap block lets the sanitizers see it).
+  auto field = std::make_unique<char[]>(3);
+  std::memcpy(field.get(), "ab\x82", 3);
+  char cut[4];
+  EXPECT_EQ(CopyAnsiAtMost(cut, field.get(), 3), 2u);
+  EXPECT_STREQ(cut, "ab");
   char out[4] = "xyz";
   EXPECT_EQ(CopyAnsiAtMost(out, nullptr, 3), 0u);
   EXPECT_EQ(out[0], 0);
