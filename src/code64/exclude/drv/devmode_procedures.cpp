@@ -141,6 +141,8 @@ int MergeCallerDevmode(PrinterContext* context, const BYTE* in, DWORD handle, IN
     setApiLastError(handle, KOLTDRV_ERROR_NULL_POINTER);
     return 0;
   }
+  SHORT width = 0, length = 0;
+  bool keepPair = readPaperPair(in, &width, &length);
   reapplyDevmode(context, in);
   *uiMode = GetItemValue(context, kSetting_rdmUIModeChange);
   refreshCommon(context, kFlagMerge);
@@ -148,6 +150,9 @@ int MergeCallerDevmode(PrinterContext* context, const BYTE* in, DWORD handle, IN
   if (GetItemValue(context, kSetting_rdmFuncSelectMargin) == 0) clearMarginFunctions(context);
   readJobCredentialItems(context, kJobCredentialsAll);
   reapplyDevmode(context, nullptr);
+  // The paper items derived again above describe the paper by its code; the caller's own size
+  // is what the caller asked for.
+  if (keepPair) putPaperPair(context, width, length);
   return 1;
 }
 

@@ -35,6 +35,10 @@ void setOsKindByVersion(PrinterContext* context);
 // mode and a user paper size, then sets dmCollate from the sort switch.
 void reapplyDevmode(PrinterContext* context, const BYTE* devmode);
 void mergeKeepingPaperSize(PrinterContext* context, const BYTE* devmode);
+// A user paper size of a DEVMODE: dmFields with DM_PAPERLENGTH and DM_PAPERWIDTH and both
+// non-zero; and that size put into the context's DEVMODE in place of its paper size.
+bool readPaperPair(const BYTE* devmode, SHORT* width, SHORT* length);
+void putPaperPair(PrinterContext* context, SHORT width, SHORT length);
 // 1 when machine 130 must fall back to 600 dpi for the paper or the duplex memory.
 int needs600DpiFallback(PrinterContext* context);
 // 1 when the paper the DEVMODE describes fits the dot limits at the current resolution.

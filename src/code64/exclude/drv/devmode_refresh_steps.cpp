@@ -138,6 +138,24 @@ void setOsKindByVersion(PrinterContext* context) {
     SetOsKindNt4(context);
 }
 
+// The pair is read only from a DEVMODE whose own size covers it.
+bool readPaperPair(const BYTE* devmode, SHORT* width, SHORT* length) {
+  if (!devmode || winsub::LoadU16(devmode + kDevmodeSizeAt) < kPaperPairEnd ||
+      (DevmodeFields(devmode) & kDmPaperPair) != kDmPaperPair)
+    return false;
+  *width = DevmodeShort(devmode, kDevmodePaperWidthAt);
+  *length = DevmodeShort(devmode, kDevmodePaperLengthAt);
+  return *width != 0 && *length != 0;
+}
+
+void putPaperPair(PrinterContext* context, SHORT width, SHORT length) {
+  BYTE* image = context ? context->settingsImage : nullptr;
+  if (!image) return;
+  SetDevmodeFields(image, (DevmodeFields(image) | kDmPaperPair) & ~kDmPaperSize);
+  SetDevmodeShort(image, kDevmodePaperWidthAt, width);
+  SetDevmodeShort(image, kDevmodePaperLengthAt, length);
+}
+
 void mergeKeepingPaperSize(PrinterContext* context, const BYTE* devmode) {
   if (!context || !context->settingsImage) return;
   BYTE* copy = nullptr;
@@ -150,22 +168,10 @@ void mergeKeepingPaperSize(PrinterContext* context, const BYTE* devmode) {
     source = copy;
     flags = kMergeOwnDevmode;
   }
-  // The paper pair is read only from a DEVMODE whose own size covers it.
-  bool keepPair = false;
   SHORT width = 0, length = 0;
-  if (winsub::LoadU16(source + kDevmodeSizeAt) >= kPaperPairEnd &&
-      (DevmodeFields(source) & kDmPaperPair) == kDmPaperPair) {
-    width = DevmodeShort(source, kDevmodePaperWidthAt);
-    length = DevmodeShort(source, kDevmodePaperLengthAt);
-    keepPair = width != 0 && length != 0;
-  }
+  bool keepPair = readPaperPair(source, &width, &length);
   MergeDevmode(context, source, flags);
-  if (keepPair) {
-    BYTE* image = context->settingsImage;
-    SetDevmodeFields(image, (DevmodeFields(image) | kDmPaperPair) & ~kDmPaperSize);
-    SetDevmodeShort(image, kDevmodePaperWidthAt, width);
-    SetDevmodeShort(image, kDevmodePaperLengthAt, length);
-  }
+  if (keepPair) putPaperPair(context, width, length);
   const SettingControlLink* links = GetSettingControlLinks();
   for (WORD i = 0; links && i < SettingControlLinkCount; ++i) {
     if (links[i].settingId != kSetting_rdmMediaType) continue;
