@@ -61,3 +61,4 @@ int ChaptersCommand(const std::vector<std::string>& args);
 int LocksCommand(const std::vector<std::string>& args);
 int BidiCommand(const std::vector<std::string>& args);
 int JobDumpCommand(const std::vector<std::string>& args);
+int ApiDevmodeCommand(const std::vector<std::string>& args);

@@ -177,6 +177,12 @@ const Command kCommands[] = {
      "                              decode a job stream file: its blocks and each page's records (--data:\n"
      "                              the bits beside each crc32); exit 1 when it holds errors",
      JobDumpCommand},
+    {"api devmode",
+     "api devmode --root DIR --printer NAME --flags N [--level N] [--in FILE] [--out FILE] [--json]\n"
+     "                              KOLTDrvGetDevmode (with --in KOLTDrvGetDevmodeEx) through the driver\n"
+     "                              directory's KOLTEXC.DLL at API level N (20): result, last error and\n"
+     "                              the DEVMODE as devmode dump shows it; exit 1 when no handle was given",
+     ApiDevmodeCommand},
 };
 
 void PrintHelp() {
