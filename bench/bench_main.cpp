@@ -84,6 +84,7 @@ void PrintGoals(const GoalReporter& r) {
       {"every judge, 2,000 settings", "BM_RuleFullCheck/2000", 1000},
       {"full save of a settings file", "BM_SaveSettingsFile", 2000},
       {"full load of a settings file, with its merge", "BM_LoadSettingsFile", 5000},
+      {"GetDevmode 0x4 through the loaded API", "BM_GetDevmodeRefresh", 3000},
   };
   for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;
