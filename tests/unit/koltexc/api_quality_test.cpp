@@ -9,8 +9,12 @@
 #include "api_library.h"
 #include "context/printer_context.h"
 #include "context_machine.h"
+#include "drv/api_support.h"
+#include "foundation/context_records.h"
 #include "foundation/ini_access.h"
+#include "foundation/languages.h"
 #include "foundation/paths.h"
+#include "foundation/wide_text.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
 #include "settings/devmode_layout.h"
@@ -132,6 +136,68 @@ TEST_F(ApiQualityTest, RestoreTouchesOnlyTheQualityData) {
   EXPECT_EQ(ValueIn(restored, kSetting_rdmBrightness), ValueIn(saved, kSetting_rdmBrightness));
   EXPECT_EQ(ValueIn(restored, kSetting_rdmMarginEven), 40);
   EXPECT_EQ(api().disable(handle), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Ansi(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// Flag 0x40 from level 11: the installer's default quality files that resolve and are not listed
+// yet (by file name, case ignored) are appended; the list keeps its order.
+TEST_F(ApiQualityTest, QualityListGainsTheMissingDefaultFiles) {
+  std::string language = Ansi(CopyLanguageCode(context_));
+  ASSERT_FALSE(language.empty());
+  WriteFileBytes(u"C:\\Inst\\RQA0.rsq", "[" + language + "]\r\nsetname=Fine\r\n");
+  WriteFileBytes(u"C:\\Inst\\RQB0.rsq", "[" + language + "]\r\nsetname=Draft\r\n");
+  WriteFileBytes(u"C:\\Inst\\defaults.rsb",
+                 "[" + language +
+                     "]\r\nNumDefqualityfiles=3\r\nDefqualityfiles1=C:\\Inst\\RQA0.rsq\r\n"
+                     "Defqualityfiles2=C:\\Inst\\RQB0.rsq\r\n"
+                     "Defqualityfiles3=C:\\Inst\\missing.rsq\r\n");
+  const char16_t* section = section_.c_str();
+  ASSERT_TRUE(IniPutString(section, u"DefaultRst", u"C:\\Inst\\defaults.rsb", ini_.c_str()));
+  ASSERT_TRUE(IniPutString(section, u"QualityCount", u"1", ini_.c_str()));
+  ASSERT_TRUE(IniPutString(section, u"QualityList0", u"C:\\Data\\rqb0.RSQ", ini_.c_str()));
+  uint32_t handle = Enable();
+  ASSERT_NE(handle, 0u);
+  for (int level : {10, 11, 20}) {
+    SCOPED_TRACE(level);
+    DrvInitRecord record = {0, level};
+    ASSERT_EQ(api().init(handle, &record), 1);
+    EXPECT_EQ(api().getDevmode(handle, KOLTDRV_DEVMODE_REFRESH | KOLTDRV_DEVMODE_QUALITY_LIST, nullptr),
+              kDevmodeSize);
+    EXPECT_EQ(Ini(section_, u"QualityCount"), level < 11 ? u"1" : u"2");
+    EXPECT_EQ(Ini(section_, u"QualityList0"), u"C:\\Data\\rqb0.RSQ");
+    EXPECT_EQ(Ini(section_, u"QualityList1"), level < 11 ? u"<missing>" : u"C:\\Inst\\RQA0.rsq");
+    if (level >= 11) EXPECT_EQ(Ini(section_, u"QualityList1Name"), u"Fine");
+  }
+  EXPECT_EQ(api().disable(handle), 1);
+}
+
+// The switches of the model INI, read for a context whose call holds its own printer handle.
+TEST_F(ApiQualityTest, ApiSwitchesAreBitsOfTheModelIni) {
+  WideCopy(context_->workArea->plainPrinterName, kPrinterNameChars, u"ApiPrinter");
+  HANDLE own = context_->printerHandle;
+  struct Case {
+    const char* value;
+    int bit0, bit1, bit2, any6;
+  };
+  const Case cases[] = {{nullptr, 0, 0, 0, 0}, {"1", 1, 0, 0, 0}, {"2", 0, 1, 0, 1},
+                        {"4", 0, 0, 1, 1},     {"7", 1, 1, 1, 1}, {"-1", 1, 1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "none");
+    std::string ini = "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
+    if (c.value) ini += std::string("KOLTAPIFunc1=") + c.value + "\r\n";
+    ASSERT_TRUE(library_.WriteModelIni(ini));
+    EXPECT_EQ(apiFunc1Bit0(context_), c.bit0);
+    EXPECT_EQ(apiFunc1Bit1(context_), c.bit1);
+    EXPECT_EQ(apiFunc1Bit2(context_), c.bit2);
+    EXPECT_EQ(apiFunc1Any(context_, 6), c.any6);
+    EXPECT_EQ(context_->printerHandle, own);
+  }
+  EXPECT_EQ(readApiFunc1(nullptr, u"KOLTAPI", u"KOLTAPIFunc1"), 0);
 }
 
 }  // namespace

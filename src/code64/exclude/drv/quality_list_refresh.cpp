@@ -1,6 +1,7 @@
 #include "drv/quality_list_refresh.h"
 
 #include "foundation/context_records.h"
+#include "foundation/files.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
 #include "foundation/path_text.h"
@@ -61,7 +62,8 @@ int RefreshQualityListFromDefaults(PrinterContext* context) {
   for (UINT n = 1; n <= number; ++n) {
     wsprintfW(key, u"Defqualityfiles%u", n);
     IniGetString(language, key, u"", file, MAX_PATH, installer);
-    if (!file[0] || !ResolveExistingConfigFile(file, MAX_PATH, context)) continue;
+    // A file that is not there cannot be a quality set.
+    if (!file[0] || !ResolveExistingConfigFile(file, MAX_PATH, context) || !FileExists(file)) continue;
     const WCHAR* fileName = FileNamePart(file);
     if (!fileName || !fileName[0] || IsListed(context, count, fileName)) continue;
     if (!ReadPresetNameAndComment(file, language, name, comment)) WideCopy(name, kPresetTextChars, fileName);
