@@ -220,6 +220,54 @@ TEST_F(ApiSupportTest, StampFilesByKind) {
     EXPECT_EQ(isUsableStampFile(context_, c.kind, c.path), c.usable) << c.kind << c.path;
 }
 
+// The sample's rules: duplex is disabled on transparencies, which raise the duplex alert
+// (message 417, kind 10020); the media-type and print-size controls sit on the preset page,
+// print size without a constraint row.
+TEST_F(ApiSupportTest, SettingsAndControlsFollowTheSampleRules) {
+  constexpr WORD kPresetPage = 1001, kEditPage = 1003;
+  constexpr WORD kMediaControl = 2008, kPrintSizeControl = 2023;
+  constexpr DWORD kTransparency = 18, kPlain = 12, kTransparencyStored = 1103;
+  SetMappedValue(context_, kSetting_rdmMediaType, kPlain);
+  EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectDuplex), 1);
+  EXPECT_EQ(isSettingOnPage(context_, kSetting_rdmMediaType, kPresetPage), 1);
+  EXPECT_EQ(isSettingOnPage(context_, kSetting_rdmMediaType, kEditPage), 0);
+  EXPECT_EQ(isSettingOnPage(context_, kSetting_rdmMediaType, 0xFFFF), 0);
+  struct ControlCase {
+    WORD control;
+    int tests, available;
+  };
+  const ControlCase controls[] = {{kMediaControl, 0, 1},     {kMediaControl, 3, 1},
+                                  {kPrintSizeControl, 0, 1}, {kPrintSizeControl, 1, 0},
+                                  {kPrintSizeControl, 2, 0}, {0xFFFF, 0, 0}};
+  for (const ControlCase& c : controls)
+    EXPECT_EQ(isControlAvailable(context_, kPresetPage, c.control, c.tests), c.available)
+        << c.control << " " << c.tests;
+  EXPECT_EQ(findOptionCodeByValue(context_, kSetting_rdmMediaType, kTransparencyStored), kTransparency);
+  EXPECT_EQ(findOptionCodeByValue(context_, kSetting_rdmMediaType, 999999), 0u);
+  EXPECT_EQ(isResolutionRange(context_), 0);
+
+  SetMappedValue(context_, kSetting_rdmMediaType, kTransparency);
+  EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectDuplex), 0);
+  EXPECT_EQ(IsSettingSelectable(context_, kSetting_rdmFuncSelectDuplex, 0, 0), 1);
+  EXPECT_EQ(IsSettingSelectable(context_, kSetting_rdmFuncSelectDuplex, 0, 1), 0);
+  struct AlertCase {
+    WORD kind;
+    int tryValue, answer;
+    INT_PTR duplexAfter;
+  };
+  const AlertCase alerts[] = {{10020, 1, 1, 0}, {10021, 1, 0, 1}, {10020, 0, 1, 1}};
+  for (const AlertCase& c : alerts) {
+    SCOPED_TRACE(testing::Message() << c.kind << " try " << c.tryValue);
+    SetItemValue(context_, kSetting_rdmFuncSelectDuplex, c.tryValue ? 0 : 1);
+    EXPECT_EQ(trySetUnlessAlert(context_, kSetting_rdmFuncSelectDuplex, c.kind, 1, c.tryValue), c.answer);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmFuncSelectDuplex), c.duplexAfter);
+  }
+  SetMappedValue(context_, kSetting_rdmMediaType, kPlain);
+  SetItemValue(context_, kSetting_rdmFuncSelectDuplex, 0);
+  EXPECT_EQ(trySetUnlessAlert(context_, kSetting_rdmFuncSelectDuplex, 10020, 1, 1), 0);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmFuncSelectDuplex), 1);
+}
+
 // A field of each numeric and bit type at offset 600 of block 1 of a saved image.
 TEST(SavedSettingValue, ReadsEachTypeAtItsByte) {
   struct Case {
