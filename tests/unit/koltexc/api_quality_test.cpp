@@ -171,7 +171,9 @@ TEST_F(ApiQualityTest, QualityListGainsTheMissingDefaultFiles) {
     EXPECT_EQ(Ini(section_, u"QualityCount"), level < 11 ? u"1" : u"2");
     EXPECT_EQ(Ini(section_, u"QualityList0"), u"C:\\Data\\rqb0.RSQ");
     EXPECT_EQ(Ini(section_, u"QualityList1"), level < 11 ? u"<missing>" : u"C:\\Inst\\RQA0.rsq");
-    if (level >= 11) EXPECT_EQ(Ini(section_, u"QualityList1Name"), u"Fine");
+    if (level >= 11) {
+      EXPECT_EQ(Ini(section_, u"QualityList1Name"), u"Fine");
+    }
   }
   EXPECT_EQ(api().disable(handle), 1);
 }

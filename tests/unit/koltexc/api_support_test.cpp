@@ -91,9 +91,13 @@ TEST_F(ApiSupportTest, ModuleDataSubCommands) {
     EXPECT_EQ(apiModuleData(context_, c.subCommand, &request), c.result);
     EXPECT_EQ(PageText(0), c.pageText);
     EXPECT_EQ(request.words[5], -7);
-    if (c.subCommand == kApiModuleInsertChapter) EXPECT_EQ(request.words[3], 0);
+    if (c.subCommand == kApiModuleInsertChapter) {
+      EXPECT_EQ(request.words[3], 0);
+    }
     // Null arrays always differ.
-    if (c.subCommand == kApiModuleCompareChapters) EXPECT_EQ(request.words[2], 1);
+    if (c.subCommand == kApiModuleCompareChapters) {
+      EXPECT_EQ(request.words[2], 1);
+    }
   }
   EXPECT_EQ(apiModuleData(context_, kApiModuleCmmCount, nullptr), 0);
   EXPECT_EQ(apiModuleData(nullptr, kApiModuleCmmCount, nullptr), 0);

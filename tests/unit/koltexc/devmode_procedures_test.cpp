@@ -171,7 +171,9 @@ TEST_F(DevmodeProceduresTest, FlagsChooseOneProcedureInOrder) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(api().getLastError(handle), c.lastError);
     EXPECT_EQ(Marker(Current(handle)), c.marker);
-    if (result < 0) EXPECT_EQ(out, Devmode(kDevmodeSize, 0xEE));
+    if (result < 0) {
+      EXPECT_EQ(out, Devmode(kDevmodeSize, 0xEE));
+    }
   }
   EXPECT_EQ(api().disable(handle), 1);
 }
@@ -241,7 +243,9 @@ TEST_F(DevmodeProceduresTest, DamagedCallerDevmodesAreRefusedOrReadWithinTheirSi
     int result = api().getDevmodeEx(handle_, KOLTDRV_DEVMODE_MERGE, out.data(), heap);
     free(heap);
     EXPECT_TRUE(result == kDevmodeSize || result == -1) << result;
-    if (result == -1) EXPECT_EQ(api().getLastError(handle_), KOLTDRV_ERROR_NULL_POINTER);
+    if (result == -1) {
+      EXPECT_EQ(api().getLastError(handle_), KOLTDRV_ERROR_NULL_POINTER);
+    }
     // The handle's own settings stay usable and keep the driver's sizes.
     Devmode now = Current(handle_);
     EXPECT_EQ(winsub::LoadU16(now.data() + 68), 220);
