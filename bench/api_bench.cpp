@@ -15,6 +15,7 @@ namespace {
 
 struct CapsApi {
   KOLTDrvGetCapsProc getCaps = nullptr;
+  KOLTDrvGetDevmodeProc getDevmode = nullptr;
   uint32_t handle = 0;
 };
 
@@ -36,7 +37,8 @@ const CapsApi& CapsBenchApi() {
     auto enable = winsub::ProcAs<KOLTDrvEnableProc>(GetProcAddress(module, "KOLTDrvEnable"));
     auto init = winsub::ProcAs<KOLTDrvInitProc>(GetProcAddress(module, "KOLTDrvInit"));
     made.getCaps = winsub::ProcAs<KOLTDrvGetCapsProc>(GetProcAddress(module, "KOLTDrvGetCaps"));
-    if (!enable || !init || !made.getCaps) return made;
+    made.getDevmode = winsub::ProcAs<KOLTDrvGetDevmodeProc>(GetProcAddress(module, "KOLTDrvGetDevmode"));
+    if (!enable || !init || !made.getCaps || !made.getDevmode) return made;
     made.handle = enable("CapsBench");
     DrvInitRecord record = {0, 20};
     if (made.handle) init(made.handle, &record);
@@ -75,5 +77,14 @@ void BM_ApiPaperNamesTwoPasses(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_ApiPaperNamesTwoPasses)->Unit(benchmark::kMicrosecond);
+
+// KOLTDrvGetDevmode with flag 0x4: the current settings refreshed and copied out.
+void BM_GetDevmodeRefresh(benchmark::State& run) {
+  const CapsApi& api = CapsBenchApi();
+  if (!api.handle) return run.SkipWithError("no API handle");
+  std::vector<BYTE> devmode(KOLTDRV_DEVMODE_BYTES);
+  for (auto _ : run) benchmark::DoNotOptimize(api.getDevmode(api.handle, 0x4, devmode.data()));
+}
+BENCHMARK(BM_GetDevmodeRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -90,6 +90,7 @@ void PrintGoals(const GoalReporter& r) {
       {"status item 9, set and get (fuller model)", "BM_StatusSetGetCopies", 10000},
       {"status item 15, set with its trial", "BM_StatusSetDuplex", 15000},
       {"status item 7, get", "BM_StatusGetPaperSize", 150},
+      {"GetDevmode 0x4 through the loaded API", "BM_GetDevmodeRefresh", 3000},
   };
   for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;

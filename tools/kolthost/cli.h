@@ -69,3 +69,4 @@ int ApiCapsCommand(const std::vector<std::string>& args);
 int ApiGetCommand(const std::vector<std::string>& args);
 int ApiSetCommand(const std::vector<std::string>& args);
 int ApiSessionCommand(const std::vector<std::string>& args);
+int ApiDevmodeCommand(const std::vector<std::string>& args);

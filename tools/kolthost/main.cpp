@@ -220,6 +220,12 @@ const Command kCommands[] = {
      "                              line: level, caps, record, devmode, get, set, save-quality,\n"
      "                              restore-quality, lasterror",
      ApiSessionCommand},
+    {"api devmode",
+     "api devmode --root DIR --printer NAME --flags N [--level N] [--in FILE] [--out FILE] [--json]\n"
+     "                              KOLTDrvGetDevmode (with --in KOLTDrvGetDevmodeEx) through the driver\n"
+     "                              directory's KOLTEXC.DLL at API level N (20): result, last error and\n"
+     "                              the DEVMODE as devmode dump shows it; exit 1 when no handle was given",
+     ApiDevmodeCommand},
 };
 
 void PrintHelp() {

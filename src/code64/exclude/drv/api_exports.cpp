@@ -23,6 +23,7 @@
 #include "foundation/wide_text.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
+#include "settings/devmode_defaults.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "status/status_items.h"
@@ -47,17 +48,6 @@ bool ConvertName(const char* name, WCHAR* buffer, int chars) {
   if (!name || !name[0]) return false;
   int written = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, buffer, chars);
   return written > 1 && written <= chars;
-}
-
-// The model INI path of an open printer: the driver directory and the model's INI name, or
-// the name alone when it is a full path; false when no path can be formed.
-bool ModelIniPath(HANDLE printer, WCHAR* path, DWORD chars) {
-  WCHAR name[kDriverIniPathChars];
-  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, kDriverIniPathChars) || !name[0])
-    return false;
-  if (name[1] == u':') return WideCopy(path, chars, name);
-  if (!DriverDirectoryByHandle(printer, path, chars) || !path[0]) return false;
-  return WideAppend(path, chars, name);
 }
 
 // Step 7 of the enable: the API's private quality slot 128 under the "y" name of slot 0.
@@ -126,6 +116,17 @@ void WarmUpDevmode(HANDLE printer, WCHAR* name) {
 
 }  // namespace
 
+// The model INI path of an open printer: the driver directory and the model's INI name, or
+// the name alone when it is a full path; false when no path can be formed.
+bool getModelIniPath(HANDLE printer, WCHAR* path, DWORD chars) {
+  WCHAR name[kDriverIniPathChars];
+  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, kDriverIniPathChars) || !name[0])
+    return false;
+  if (name[1] == u':') return WideCopy(path, chars, name);
+  if (!DriverDirectoryByHandle(printer, path, chars) || !path[0]) return false;
+  return WideAppend(path, chars, name);
+}
+
 int ReadApiVersion(const char* printerName) {
   WCHAR name[kCheckNameChars];
   if (!ConvertName(printerName, name, kCheckNameChars)) return -1;
@@ -133,7 +134,7 @@ int ReadApiVersion(const char* printerName) {
   if (!OpenPrinterW(name, &printer, nullptr) || !printer) return -1;
   WCHAR path[kDriverDirectoryChars];
   int version = -1;
-  if (ModelIniPath(printer, path, kDriverDirectoryChars))
+  if (getModelIniPath(printer, path, kDriverDirectoryChars))
     version = static_cast<int>(IniGetInt(u"KOLTAPI", u"KOLTAPIVer", -1, path));
   ClosePrinter(printer);
   // The tables have no rows for a negative level: it counts as missing.

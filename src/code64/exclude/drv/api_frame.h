@@ -107,6 +107,10 @@ int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD 
 
 // ---- Steps of the exports, for tests and the other parts -----------------------------------
 
+// The model INI path of an open printer: the driver directory and the model's INI name, or
+// the name alone when it is a full path; false when no path can be formed.
+bool getModelIniPath(HANDLE printer, WCHAR* path, DWORD chars);
+
 // KOLTAPIVer of the model INI in the printer's driver directory, or -1 when there is none (a
 // negative value counts as missing); the name is ANSI (active code page).
 int ReadApiVersion(const char* printerName);

@@ -4,8 +4,14 @@
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 
+// The block offsets at DEVMODE bytes 361, 363 and 365 of the saved image place the field; the
+// store's field lookup bounds them to the image.
+const BYTE* savedItemAddress(const OptionItem* item, const BYTE* savedImage) {
+  return ItemFieldAddress(savedImage, item);
+}
+
 INT_PTR ReadSavedSettingValue(const OptionItem* item, const BYTE* savedImage) {
-  const BYTE* field = ItemFieldAddress(savedImage, item);
+  const BYTE* field = savedItemAddress(item, savedImage);
   if (!field) return 0;
   DWORD type = DescriptorType(item->descriptor);
   // Types 24 to 47 are types 16 to 23 and the plain types one, two or three bytes further on.

@@ -12,8 +12,8 @@
 #include "settings/rule_eval.h"
 #include "status/changed_items.h"
 #include "status/item_fields.h"
-#include "status/pending_api_support.h"
 #include "status/status_dispatch.h"
+#include "status/status_support.h"
 #include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 
@@ -136,7 +136,7 @@ bool GeneralRuleSets(PrinterContext* context, DWORD id, WORD s, int slot) {
                             kSetting_wdmOvlPath}))
     return true;
   const StatusKeyRow* key = nullptr;
-  WORD k = findStatusKey(id, &key);
+  WORD k = findStatusKey(static_cast<int32_t>(id), &key);
   if (key && k != s) {
     if (key->flags & kStatusKeyIgnoreWhileKeyLocked) {
       const DescItem* keyNode = FindSettingNode(k, context);

@@ -10,7 +10,7 @@
 #include "settings/value_checks.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
-#include "status/pending_api_support.h"
+#include "status/status_support.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 

@@ -14,8 +14,8 @@
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/nup_layouts.h"
-#include "status/pending_api_support.h"
 #include "status/status_dispatch.h"
+#include "status/status_support.h"
 #include "status/struct_versions.h"
 #include "status/switched_value.h"
 #include "tables/setting_ids.h"
@@ -159,7 +159,7 @@ int GetDuplexItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
 // ---- Staple, punch, fold ---------------------------------------------------------------------
 
 int SetFinishingTypeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
-  WORD key = findStatusKey(id, nullptr);
+  WORD key = findStatusKey(static_cast<int32_t>(id), nullptr);
   WORD setting = FinishingTypeSetting(id);
   if (!key || !setting) return -1;
   DWORD on = ItemU32(data, kFunctionSwitchAt);
@@ -176,7 +176,7 @@ int SetFinishingTypeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, i
 }
 
 int GetFinishingTypeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
-  WORD key = findStatusKey(id, nullptr);
+  WORD key = findStatusKey(static_cast<int32_t>(id), nullptr);
   WORD setting = FinishingTypeSetting(id);
   if (!key || !setting) return -1;
   if (!out) return kSimpleItemBytes;
@@ -614,16 +614,15 @@ int GetPerfectBindItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
 // ---- Load share -------------------------------------------------------------------------------
 
 int SetLoadShareItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
-  int count = 0;
-  const LoadShareChoice* choices = LoadShareChoiceTable(&count);
+  const LoadShareChoiceRow* choices = GetLoadShareChoiceTable();
   DWORD group = ItemU32(data, 4);
-  const LoadShareChoice* chosen = nullptr;
-  for (int i = 0; i < count && !chosen; ++i) {
-    if (choices[i].group == group && IsLoadShareChoiceAvailable(context, &choices[i])) chosen = &choices[i];
+  const LoadShareChoiceRow* chosen = nullptr;
+  for (int i = 0; i < kLoadShareChoiceCount && !chosen; ++i) {
+    if (choices[i].group == group && isLoadShareChoiceAvailable(i)) chosen = &choices[i];
   }
   if (!chosen) return -1;
   INT_PTR old = GetItemValue(context, kSetting_rdmLoadShare);
-  SetItemValue(context, kSetting_rdmLoadShare, chosen->stored);
+  SetItemValue(context, kSetting_rdmLoadShare, chosen->value);
   if (!paperCondition883(context)) return 1;
   SetItemValue(context, kSetting_rdmLoadShare, old);
   setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_CONFLICT);
@@ -633,26 +632,21 @@ int SetLoadShareItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
 // Any offered choice of the group will do, so a group that offers both of its variants can be
 // set as well.
 int VerifyLoadShareItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
-  int count = 0;
-  const LoadShareChoice* choices = LoadShareChoiceTable(&count);
+  const LoadShareChoiceRow* choices = GetLoadShareChoiceTable();
   DWORD group = ItemU32(data, 4);
   DWORD now = Value(context, kSetting_rdmLoadShare);
-  for (int i = 0; i < count; ++i) {
-    if (choices[i].group == group && choices[i].stored == now &&
-        IsLoadShareChoiceAvailable(context, &choices[i]))
-      return 1;
+  for (int i = 0; i < kLoadShareChoiceCount; ++i) {
+    if (choices[i].group == group && choices[i].value == now && isLoadShareChoiceAvailable(i)) return 1;
   }
   return -1;
 }
 
 int GetLoadShareItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
   if (!out) return kSimpleItemBytes;
-  int count = 0;
-  const LoadShareChoice* choices = LoadShareChoiceTable(&count);
+  const LoadShareChoiceRow* choices = GetLoadShareChoiceTable();
   DWORD now = Value(context, kSetting_rdmLoadShare);
-  for (int i = 0; i < count; ++i) {
-    if (choices[i].stored == now && IsLoadShareChoiceAvailable(context, &choices[i]))
-      PutItemU32(out, 4, choices[i].group);
+  for (int i = 0; i < kLoadShareChoiceCount; ++i) {
+    if (choices[i].value == now && isLoadShareChoiceAvailable(i)) PutItemU32(out, 4, choices[i].group);
   }
   return kSimpleItemBytes;
 }

@@ -8,8 +8,8 @@
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/item_texts.h"
-#include "status/pending_api_support.h"
 #include "status/status_dispatch.h"
+#include "status/status_support.h"
 #include "status/struct_versions.h"
 #include "tables/setting_ids.h"
 

@@ -7,7 +7,7 @@
 #include "kolt/koltdrv.h"
 #include "settings/rule_eval.h"
 #include "settings/value_checks.h"
-#include "status/pending_api_support.h"
+#include "status/status_support.h"
 #include "status/struct_versions.h"
 
 bool IsValueAccepted(PrinterContext* context, WORD setting, DWORD value) {
@@ -50,7 +50,7 @@ int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value) {
 
 bool MarginRuleHolds(PrinterContext* context) {
   constexpr DWORD kShiftMarginItem = 18;
-  WORD key = findStatusKey(kShiftMarginItem, nullptr);
+  WORD key = findStatusKey(static_cast<int32_t>(kShiftMarginItem), nullptr);
   const DescItem* node = key ? FindSettingNode(key, context) : nullptr;
   return node && IsOptionHidden(node, 0, context) <= 0;
 }

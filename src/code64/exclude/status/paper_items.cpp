@@ -17,7 +17,7 @@
 #include "status/custom_size_range.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
-#include "status/pending_api_support.h"
+#include "status/status_support.h"
 #include "status/struct_versions.h"
 #include "tables/setting_ids.h"
 
@@ -307,7 +307,7 @@ int GetOutputPaperItem(PrinterContext* context, DWORD id, BYTE* out, DWORD versi
 int SetScalingItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   DWORD version = EffectiveVersion(id, ItemU32(data, 0));
   if (!UsableVersionRow(id, version)) return -1;
-  WORD key = findStatusKey(id, nullptr);
+  WORD key = findStatusKey(static_cast<int32_t>(id), nullptr);
   DWORD on = ItemU32(data, kFunctionSwitchAt);
   if (key && on == 0) {
     SetItemValue(context, key, 0);
@@ -333,7 +333,7 @@ int SetScalingItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
 }
 
 int VerifyScalingItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
-  WORD key = findStatusKey(id, nullptr);
+  WORD key = findStatusKey(static_cast<int32_t>(id), nullptr);
   if (!key) return -1;
   if (ItemU32(data, kFunctionSwitchAt) == 0) return 1;
   if (Setting(context, key) == 0) return -1;

@@ -12,9 +12,9 @@
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"
 #include "settings/setting_services.h"
-#include "status/pending_api_support.h"
 #include "status/setting_rules.h"
 #include "status/status_dispatch.h"
+#include "status/status_support.h"
 #include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 

@@ -3,8 +3,8 @@
 #include "context/printer_context.h"
 #include "drv/api_frame.h"
 #include "settings/rule_eval.h"
-#include "status/pending_api_support.h"
 #include "status/status_dispatch.h"
+#include "status/status_support.h"
 #include "winsub/unaligned.h"
 
 namespace {

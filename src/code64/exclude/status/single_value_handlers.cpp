@@ -11,9 +11,9 @@
 #include "settings/value_checks.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
-#include "status/pending_api_support.h"
 #include "status/single_value_items.h"
 #include "status/status_dispatch.h"
+#include "status/status_support.h"
 #include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 

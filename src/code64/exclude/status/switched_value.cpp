@@ -9,8 +9,8 @@
 #include "settings/devmode_defaults.h"
 #include "settings/item_store.h"
 #include "settings/value_checks.h"
-#include "status/pending_api_support.h"
 #include "status/setting_rules.h"
+#include "status/status_support.h"
 #include "tables/shared_tables.h"
 
 namespace {
