@@ -51,6 +51,9 @@ void RunGrDevmode(const uint8_t* data, size_t size);
 void FinishGrDevmode();
 void PrepareJobStream();
 void RunJobStream(const uint8_t* data, size_t size);
+void PrepareExcCommandBase();
+void RunExcCommandBase(const uint8_t* data, size_t size);
+void FinishExcCommandBase();
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

@@ -12,9 +12,11 @@ struct ApiStateBlock {
   DWORD lastDeviceQueryStatus;  // the handle's last error (also a failed device query's status)
   DWORD chapterDeleteIndex;     // chapter entry the API asks to delete
   DWORD handle;                 // the settings handle of the context, 0 while unregistered
-  DWORD reserved[3];
+  DWORD lockSnapshotIds;        // status ids the lock snapshot has room for
+  DWORD reserved[2];
 };
 static_assert(sizeof(ApiStateBlock) == 40);
 static_assert(offsetof(ApiStateBlock, lockSnapshot) == 0 && offsetof(ApiStateBlock, qualitySnapshot) == 8 &&
               offsetof(ApiStateBlock, lastDeviceQueryStatus) == 16 &&
-              offsetof(ApiStateBlock, chapterDeleteIndex) == 20 && offsetof(ApiStateBlock, handle) == 24);
+              offsetof(ApiStateBlock, chapterDeleteIndex) == 20 && offsetof(ApiStateBlock, handle) == 24 &&
+              offsetof(ApiStateBlock, lockSnapshotIds) == 28);

@@ -60,6 +60,7 @@ KOLTDRV_STATIC_ASSERT(sizeof(DrvInitRecord) == 8, "DrvInitRecord is 8 bytes");
 #define KOLTDRV_ERROR_INTERNAL 100
 #define KOLTDRV_ERROR_MACRO_STATE 1000
 #define KOLTDRV_ERROR_FILE_HEADER 1001
+#define KOLTDRV_ERROR_TERMINAL_SERVICES 1002
 
 /* The exports. */
 int32_t KOLTDrvCheckAPIVer(const char* printerName);

@@ -55,7 +55,19 @@ bool ApiLibrary::Load() {
          Resolve(module_, "KOLTDrvGetDevmodeEx", &api_.getDevmodeEx) &&
          Resolve(module_, "KOLTDrvSaveQualityData", &api_.saveQualityData) &&
          Resolve(module_, "KOLTDrvRestoreQualityData", &api_.restoreQualityData) &&
-         Resolve(module_, "KOLTDrvGetLastError", &api_.getLastError);
+         Resolve(module_, "KOLTDrvGetLastError", &api_.getLastError) &&
+         Resolve(module_, "ExcGetExclusive", &api_.exc.getExclusive) &&
+         Resolve(module_, "ExcFreeExclusive", &api_.exc.freeExclusive) &&
+         Resolve(module_, "ExcSetCommandBase", &api_.exc.setCommandBase) &&
+         Resolve(module_, "ExcGetCommandBase", &api_.exc.getCommandBase) &&
+         Resolve(module_, "ExcUpdateCommand", &api_.exc.updateCommand) &&
+         Resolve(module_, "ExcGetCommandChange", &api_.exc.getCommandChange) &&
+         Resolve(module_, "ExcGetCommandValue", &api_.exc.getCommandValue) &&
+         Resolve(module_, "ExcGetPrinterOption", &api_.exc.getPrinterOption) &&
+         Resolve(module_, "ExcGetPrinterValue", &api_.exc.getPrinterValue) &&
+         Resolve(module_, "ExcGetWaterMarkList", &api_.exc.getWaterMarkList) &&
+         Resolve(module_, "ExcGetIniFileName", &api_.exc.getIniFileName) &&
+         Resolve(module_, "ExcGetDriverDevmode", &api_.exc.getDriverDevmode);
 }
 
 void ApiLibrary::Unload() {

@@ -5,7 +5,24 @@
 #include <string>
 
 #include "kolt/koltdrv.h"
+#include "kolt/koltexc.h"
 #include "winsub/windows.h"
+
+// The settings-check family.
+struct ExcExports {
+  PFN_ExcGetExclusive getExclusive;
+  PFN_ExcFreeExclusive freeExclusive;
+  PFN_ExcSetCommandBase setCommandBase;
+  PFN_ExcGetCommandBase getCommandBase;
+  PFN_ExcUpdateCommand updateCommand;
+  PFN_ExcGetCommandChange getCommandChange;
+  PFN_ExcGetCommandValue getCommandValue;
+  PFN_ExcGetPrinterOption getPrinterOption;
+  PFN_ExcGetPrinterValue getPrinterValue;
+  PFN_ExcGetWaterMarkList getWaterMarkList;
+  PFN_ExcGetIniFileName getIniFileName;
+  PFN_ExcGetDriverDevmode getDriverDevmode;
+};
 
 struct ApiExports {
   KOLTDrvCheckAPIVerProc checkApiVer;
@@ -20,6 +37,7 @@ struct ApiExports {
   KOLTDrvSaveQualityDataProc saveQualityData;
   KOLTDrvRestoreQualityDataProc restoreQualityData;
   KOLTDrvGetLastErrorProc getLastError;
+  ExcExports exc;
 };
 
 struct ApiPrinterSetup {

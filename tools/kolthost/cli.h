@@ -61,3 +61,6 @@ int ChaptersCommand(const std::vector<std::string>& args);
 int LocksCommand(const std::vector<std::string>& args);
 int BidiCommand(const std::vector<std::string>& args);
 int JobDumpCommand(const std::vector<std::string>& args);
+int ApiCheckCommand(const std::vector<std::string>& args);
+int ApiDriverDevmodeCommand(const std::vector<std::string>& args);
+int ApiIniNameCommand(const std::vector<std::string>& args);

@@ -179,6 +179,20 @@ const Command kCommands[] = {
      "                              decode a job stream file: its blocks and each page's records (--data:\n"
      "                              the bits beside each crc32); exit 1 when it holds errors",
      JobDumpCommand},
+    {"api check",
+     "api check --root DIR --printer NAME (--base FILE | --base-text TEXT) [--raw] [--update LINE ...]\n"
+     "                              [--values NAME [--settable]] [--option NAME] [--printer-value NAME]\n"
+     "                              [--watermarks KIND] [--json]  the settings-check API of KOLTEXC.DLL:\n"
+     "                              a handle, the base, each update, then the queries; no handle exits 1",
+     ApiCheckCommand},
+    {"api driver-devmode",
+     "api driver-devmode --root DIR --printer NAME [--flags N] [--size N] [--out FILE] [--json]\n"
+     "                              the printer's default DEVMODE in its ANSI form (ExcGetDriverDevmode)",
+     ApiDriverDevmodeCommand},
+    {"api ini-name",
+     "api ini-name --root DIR --printer NAME [--size N] [--json]  the per-user settings INI's path\n"
+     "                              (ExcGetIniFileName)",
+     ApiIniNameCommand},
 };
 
 void PrintHelp() {

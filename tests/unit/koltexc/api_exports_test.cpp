@@ -169,8 +169,8 @@ TEST_F(ApiExportsTest, LastErrorIsKeptAboveLevelEightOnly) {
     BYTE item[64] = {};
     EXPECT_EQ(api().setStatus(handle, 37, item, nullptr, 0), -1);
     EXPECT_EQ(api().getLastError(handle), level > 8 ? KOLTDRV_ERROR_UNSUPPORTED : -1);
-    // A supported id reaches the status items, which answer code 100 for now.
-    EXPECT_EQ(api().getStatus(handle, 1, item, 1), -1);
+    // A supported id reaches the status items; item 36 has no set handler: code 100.
+    EXPECT_EQ(api().setStatus(handle, 36, item, nullptr, 0), -1);
     EXPECT_EQ(api().getLastError(handle), level > 8 ? KOLTDRV_ERROR_INTERNAL : -1);
   }
   EXPECT_EQ(api().disable(handle), 1);

@@ -6,7 +6,7 @@
 #include "drv/caps_table.h"
 #include "foundation/context_records.h"
 #include "kolt/koltdrv.h"
-#include "status/status_item_table.h"
+#include "status/status_table.h"
 
 extern "C" int KoltdrvHeaderInitLevelOffset(void);
 extern "C" unsigned KoltdrvHeaderFreeRecordId(void);

@@ -103,6 +103,7 @@ bool BuildApiBlock(PrinterContext* context, const WCHAR* name) {
   area->apiState = block;
   int extended = std::max(statusIdCountAt(requestedApiLevel(), 1), 0);
   block->lockSnapshot = static_cast<BYTE*>(AllocMem(static_cast<DWORD>(extended) * kSnapshotBytesPerItem));
+  block->lockSnapshotIds = block->lockSnapshot ? static_cast<DWORD>(extended) : 0;
   block->qualitySnapshot = static_cast<BYTE*>(AllocMem(kSettingsImageBytes));
   if (!block->lockSnapshot || !block->qualitySnapshot || !context->settingsImage) return false;
   std::memcpy(block->qualitySnapshot, context->settingsImage, kSettingsImageBytes);

@@ -9,7 +9,7 @@
 #include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "kolt/koltdrv.h"
-#include "status/status_item_table.h"
+#include "status/status_table.h"
 #include "winsub/spooler.h"
 
 const ApiLevelCount kStatusLevelCounts[kApiLevelMax + 2] = {
@@ -125,9 +125,10 @@ int capsIdCountAt(int level, int kind) {
 int statusIdCount(int kind) { return statusIdCountAt(currentApiLevel(), kind); }
 int capsIdCount(int kind) { return capsIdCountAt(currentApiLevel(), kind); }
 
-const StatusItemRow* findStatusEntryAt(int level, DWORD id) {
-  return FindRow(kStatusLevelCounts[LevelRow(level)], id, kStatusBasicTable, kStatusBasicRows,
-                 kStatusExtendedTable, kStatusExtendedRows);
+const StatusItem* findStatusEntryAt(int level, DWORD id) {
+  return FindRow(kStatusLevelCounts[LevelRow(level)], id, StatusItemTable,
+                 static_cast<int>(kStatusBasicCount), StatusItemTable + kStatusBasicCount,
+                 static_cast<int>(kStatusExtendedCount));
 }
 
 const CapsRow* findCapsEntryAt(int level, DWORD id) {
@@ -139,7 +140,7 @@ const CapsRow* findCapsEntryAt(int level, DWORD id) {
   return nullptr;
 }
 
-const StatusItemRow* findStatusEntry(DWORD id) { return findStatusEntryAt(currentApiLevel(), id); }
+const StatusItem* findStatusEntry(DWORD id) { return findStatusEntryAt(currentApiLevel(), id); }
 const CapsRow* findCapsEntry(DWORD id) { return findCapsEntryAt(currentApiLevel(), id); }
 
 const BYTE* getSupportedIdMask(int kind) { return kind == kIdKindStatus ? kMasks.status : kMasks.caps; }
@@ -165,7 +166,7 @@ void BuildSupportedItemMaps() {
     if (row && row->enabled && TestMapBit(kMasks.caps, id)) SetMapBit(caps, id);
   }
   for (DWORD id = 1; id <= kStatusHighestId; ++id) {
-    const StatusItemRow* row = findStatusEntryAt(level, id);
+    const StatusItem* row = findStatusEntryAt(level, id);
     if (row && row->enabled && TestMapBit(kMasks.status, id)) SetMapBit(status, id);
   }
   std::lock_guard guard(gTableLock);
@@ -246,6 +247,10 @@ int setApiLastError(DWORD handle, int code) {
 }
 
 int openHandlePrinter(PrinterContext* context, HANDLE* printer) {
+  return openHandlePrinterWithAccess(context, printer, 0);
+}
+
+int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD access) {
   if (printer) *printer = nullptr;
   if (!context || !context->workArea || !printer) return 0;
   ContextWorkArea* area = context->workArea;
@@ -254,7 +259,8 @@ int openHandlePrinter(PrinterContext* context, HANDLE* printer) {
   if (IsVistaOrLater() && name[0] == u'\\' && name[1] == u'\\' && area->csrPrinterName[0])
     name = area->csrPrinterName;
   HANDLE opened = nullptr;
-  if (!OpenPrinterW(name, &opened, nullptr) || !opened) return 0;
+  PRINTER_DEFAULTSW defaults = {nullptr, nullptr, access};
+  if (!OpenPrinterW(name, &opened, access ? &defaults : nullptr) || !opened) return 0;
   context->printerHandle = opened;
   context->secondPrinterHandle = opened;
   *printer = opened;

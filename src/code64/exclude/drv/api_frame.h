@@ -9,7 +9,7 @@
 
 struct PrinterContext;
 struct CapsRow;
-struct StatusItemRow;
+struct StatusItem;
 
 // Levels run from 0 to kApiLevelMax; lookups by level use min(level, kApiLevelMax).
 constexpr int kApiLevelMax = 20;
@@ -61,9 +61,9 @@ int statusIdCountAt(int level, int kind);
 int capsIdCountAt(int level, int kind);
 
 // The row of id under the current level, or null.
-const StatusItemRow* findStatusEntry(DWORD id);
+const StatusItem* findStatusEntry(DWORD id);
 const CapsRow* findCapsEntry(DWORD id);
-const StatusItemRow* findStatusEntryAt(int level, DWORD id);
+const StatusItem* findStatusEntryAt(int level, DWORD id);
 const CapsRow* findCapsEntryAt(int level, DWORD id);
 
 // The fixed 64-byte mask of the ids this build supports, by kind.
@@ -100,6 +100,8 @@ int setApiLastError(DWORD handle, int code);
 // Opens the printer of an API context again and stores the handle in both of its printer
 // slots; 0 when there is no work area, no name or the open fails. The caller closes it.
 int openHandlePrinter(PrinterContext* context, HANDLE* printer);
+// The same with the access rights asked for (a status-item set asks for all access first).
+int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD access);
 
 // ---- Steps of the exports, for tests and the other parts -----------------------------------
 

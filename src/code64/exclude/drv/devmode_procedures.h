@@ -14,3 +14,6 @@ void resetShiftMarginDefaults(PrinterContext* context);
 // The environment bytes of the private DEVMODE.
 void InitEnvironmentItems(PrinterContext* context);
 void setOsKindByVersion(PrinterContext* context);
+// The procedure of flag 0x1 (back to the defaults) on a context; the first 1236 bytes of its
+// settings image are the result. 1 on success, 0 on failure.
+int resetToDefaultsProcedure(PrinterContext* context);

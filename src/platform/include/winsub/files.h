@@ -71,6 +71,14 @@ WINSUB_API DWORD GetFileAttributesW(LPCWSTR fileName);
 WINSUB_API BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes);
 WINSUB_API BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security);
 WINSUB_API BOOL RemoveDirectoryW(LPCWSTR pathName);
+// The machine keeps no 8.3 names, so a path's short form is the path itself, as on a volume
+// with short names turned off; the file or folder must exist (errors 2 and 3 otherwise).
+// Returns the length written, or the size needed with its terminator when it does not fit.
+WINSUB_API DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD capacity);
+// The absolute form of a path: "/" read as "\", "." and ".." components resolved, a path
+// without a drive taken from the current directory, which is the root of drive C. filePart
+// (optional) points at the file-name part in buffer. Returns as GetShortPathNameW does.
+WINSUB_API DWORD GetFullPathNameW(LPCWSTR fileName, DWORD capacity, LPWSTR buffer, LPWSTR* filePart);
 
 typedef struct _WIN32_FIND_DATAW {
   DWORD dwFileAttributes;

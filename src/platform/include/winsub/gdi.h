@@ -158,6 +158,52 @@ typedef struct tagBITMAPINFO {
 #define RGN_DIFF 4
 #define RGN_COPY 5
 
+// ---- Screen and installed fonts ------------------------------------------------------------
+// The desktop window: a fixed handle that is never null. GetDC gives a screen DC (a memory DC)
+// for it or for null; ReleaseDC frees a DC that GetDC gave (1), anything else answers 0.
+WINSUB_API HWND GetDesktopWindow(void);
+WINSUB_API HDC GetDC(HWND hwnd);
+WINSUB_API INT ReleaseDC(HWND hwnd, HDC hdc);
+
+#define RASTER_FONTTYPE 0x0001u
+#define DEVICE_FONTTYPE 0x0002u
+#define LF_FULLFACESIZE 64
+typedef struct tagTEXTMETRICW {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  WCHAR tmFirstChar;
+  WCHAR tmLastChar;
+  WCHAR tmDefaultChar;
+  WCHAR tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+} TEXTMETRICW, *LPTEXTMETRICW;
+typedef struct tagENUMLOGFONTW {
+  LOGFONTW elfLogFont;
+  WCHAR elfFullName[LF_FULLFACESIZE];
+  WCHAR elfStyle[LF_FACESIZE];
+} ENUMLOGFONTW, *LPENUMLOGFONTW;
+typedef INT(CALLBACK* FONTENUMPROCW)(const LOGFONTW* logfont, const TEXTMETRICW* metric, DWORD fontType,
+                                     LPARAM lParam);
+// One call per face of the machine's font list (machine setting "gdi.fonts"), or only for the
+// face named by family (case ignored): logfont points at an ENUMLOGFONTW. The kind is
+// RASTER_FONTTYPE for a ".fon" or ".fnt" file, else TRUETYPE_FONTTYPE; vertical faces keep
+// their "@". The callback's 0 stops the walk; the answer is its last answer (1 when it was
+// never called), 0 for a null DC or callback.
+WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam);
+
 // ---- Device contexts -------------------------------------------------------------------------
 // A printer DC: OpenPrinterW, the graphics DLL loaded from the driver directory, its
 // DrvEnableDriver (engine version from the machine setting "gdi.engine_version"),

@@ -15,8 +15,8 @@
 typedef INT_PTR(WINAPI* FARPROC)();
 typedef BOOL(WINAPI* DllMainProc)(HINSTANCE module, DWORD reason, LPVOID reserved);
 // The entry point a module may define; the loader finds it by name, so it is exported.
-extern "C" __attribute__((visibility("default"))) BOOL WINAPI DllMain(HINSTANCE module, DWORD reason,
-                                                                      LPVOID reserved);
+WINSUB_EXTERN_C __attribute__((visibility("default"))) BOOL WINAPI DllMain(HINSTANCE module, DWORD reason,
+                                                                           LPVOID reserved);
 
 WINSUB_API HMODULE LoadLibraryW(LPCWSTR fileName);
 // The name in the active ANSI code page.
@@ -26,6 +26,7 @@ WINSUB_API FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 WINSUB_API BOOL FreeLibrary(HMODULE module);
 WINSUB_API DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 
+#ifdef __cplusplus
 namespace winsub {
 // Cast an export to its real function type (FARPROC is only a carrier).
 template <class F>
@@ -33,3 +34,4 @@ F ProcAs(FARPROC proc) {
   return reinterpret_cast<F>(reinterpret_cast<void*>(proc));
 }
 }  // namespace winsub
+#endif

@@ -1,12 +1,21 @@
 // Windows base types as the system's code expects them on a 64-bit build.
 // LONG and DWORD are 32 bits and WCHAR is UTF-16 whatever the host's long and wchar_t are.
+// Valid C11 too, for C programs that load the deliverables as applications do.
 #pragma once
+#ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
+#define WINSUB_EXTERN_C extern "C"
+#else
+#include <assert.h>
+#include <stddef.h>
+#include <stdint.h>
+#define WINSUB_EXTERN_C extern
+#endif
 
 #define WINAPI
 #define CALLBACK
-#define WINSUB_API extern "C" __attribute__((visibility("default")))
+#define WINSUB_API WINSUB_EXTERN_C __attribute__((visibility("default")))
 // winsub's own C++ helpers (in namespace winsub): exported with C++ names, so that they
 // cannot collide with a C name of the system's code.
 #define WINSUB_CXX_API __attribute__((visibility("default")))
@@ -32,7 +41,11 @@ typedef uintptr_t ULONG_PTR;
 typedef uintptr_t DWORD_PTR;
 typedef size_t SIZE_T;
 typedef char CHAR;
+#ifdef __cplusplus
 typedef char16_t WCHAR;
+#else
+typedef uint_least16_t WCHAR;  // what C11's char16_t is
+#endif
 typedef void VOID;
 typedef void* PVOID;
 typedef void* LPVOID;
@@ -73,7 +86,11 @@ typedef HANDLE HGLOBAL;
 #endif
 
 #define MAX_PATH 260
+#ifdef __cplusplus
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
+#else
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#endif
 
 typedef struct _FILETIME {
   DWORD dwLowDateTime;
@@ -84,5 +101,5 @@ typedef struct _SYSTEMTIME {
   WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
 } SYSTEMTIME, *LPSYSTEMTIME;
 
-static_assert(sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(WCHAR) == 2);
-static_assert(sizeof(FILETIME) == 8);
+static_assert(sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(WCHAR) == 2, "base type sizes");
+static_assert(sizeof(FILETIME) == 8, "FILETIME size");

@@ -1,0 +1,65 @@
+#include "status/item_fields.h"
+
+#include "drv/api_exports.h"
+#include "drv/api_frame.h"
+#include "foundation/alloc.h"
+#include "foundation/context_records.h"
+#include "kolt/koltdrv.h"
+#include "settings/rule_eval.h"
+#include "settings/value_checks.h"
+#include "status/pending_api_support.h"
+#include "status/struct_versions.h"
+
+bool IsValueAccepted(PrinterContext* context, WORD setting, DWORD value) {
+  int check = IsValueAllowed(setting, value, context);
+  return check != 0 && check != 2 && check != 3;
+}
+
+DWORD EffectiveVersion(DWORD id, DWORD version) {
+  int count = 0;
+  FindStructVersionRows(id, &count);
+  if (version == 0) return 1;
+  DWORD newest = count > 1 ? static_cast<DWORD>(count - 1) : 1;
+  return version > newest ? newest : version;
+}
+
+const StructVersionRow* UsableVersionRow(DWORD id, DWORD version) {
+  const StructVersionRow* row = StructVersionRowFor(id, version);
+  return IsStructVersionUsable(row, currentApiLevel()) ? row : nullptr;
+}
+
+int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value) {
+  DWORD handle = HandleOfContext(context);
+  PrinterSlots slots = SavePrinterSlots(context);
+  int32_t count = getCapsById(handle, id, nullptr);
+  RestorePrinterSlots(context, slots);
+  if (count <= 0) return 0;
+  auto* list = static_cast<BYTE*>(AllocMem(static_cast<DWORD>(count) * 4));
+  if (!list) {
+    setApiLastError(handle, KOLTDRV_ERROR_INTERNAL);
+    return 0;
+  }
+  int32_t filled = getCapsById(handle, id, list);
+  RestorePrinterSlots(context, slots);
+  int holds = 0;
+  for (int32_t i = 0; i < filled && i < count && !holds; ++i)
+    holds = ItemU32(list, static_cast<DWORD>(i) * 4) == value;
+  FreeMem(list);
+  return holds;
+}
+
+bool MarginRuleHolds(PrinterContext* context) {
+  constexpr DWORD kShiftMarginItem = 18;
+  WORD key = findStatusKey(kShiftMarginItem, nullptr);
+  const DescItem* node = key ? FindSettingNode(key, context) : nullptr;
+  return node && IsOptionHidden(node, 0, context) <= 0;
+}
+
+PrinterSlots SavePrinterSlots(const PrinterContext* context) {
+  return {context->printerHandle, context->secondPrinterHandle};
+}
+
+void RestorePrinterSlots(PrinterContext* context, PrinterSlots slots) {
+  context->printerHandle = slots.first;
+  context->secondPrinterHandle = slots.second;
+}

@@ -1,0 +1,183 @@
+#include "foundation/text_checks.h"
+
+#include <cstring>
+
+#include "foundation/files.h"
+#include "foundation/text_convert.h"
+#include "winsub/windows.h"
+
+namespace {
+constexpr DWORD kPathChars = 260;
+
+// Whether text[i] starts a double-byte pair whose trail byte is there.
+bool IsPairAt(UINT codePage, const CHAR* text, size_t i) {
+  return text[i + 1] != 0 && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i]));
+}
+
+bool IsNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// The folder part of a wide path (before its last backslash); false when it has none.
+bool FolderPart(const WCHAR* path, WCHAR* folder) {
+  const WCHAR* slash = nullptr;
+  for (const WCHAR* p = path; *p; ++p)
+    if (*p == u'\\') slash = p;
+  if (!slash || static_cast<size_t>(slash - path) >= kPathChars) return false;
+  std::memcpy(folder, path, static_cast<size_t>(slash - path) * sizeof(WCHAR));
+  folder[slash - path] = 0;
+  return folder[0] != 0;
+}
+
+HANDLE CreateProbe(const WCHAR* path) {
+  return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The short name fits the 260 characters: the destination holds it.
+bool TakeShortName(const WCHAR* path, WCHAR* destination) {
+  DWORD length = GetShortPathNameW(path, destination, kPathChars);
+  if (length > 0 && length < kPathChars) return true;
+  destination[0] = 0;
+  return false;
+}
+
+// Creates path as a probe (its folder too, one level, when that is missing), lets use see the
+// open file, then removes what it made. False when the file could not be made.
+template <typename Use>
+bool WithProbeFile(const WCHAR* path, Use use) {
+  HANDLE file = CreateProbe(path);
+  if (file != INVALID_HANDLE_VALUE) {
+    use();
+    CloseHandle(file);
+    DeleteFileW(path);
+    return true;
+  }
+  if (!IsNotFound(GetLastError())) return false;
+  WCHAR folder[kPathChars];
+  if (!FolderPart(path, folder) || !CreateDirectoryW(folder, nullptr)) return false;
+  file = CreateProbe(path);
+  if (file != INVALID_HANDLE_VALUE) {
+    use();
+    CloseHandle(file);
+    DeleteFileW(path);
+  }
+  RemoveDirectoryW(folder);
+  return file != INVALID_HANDLE_VALUE;
+}
+}  // namespace
+
+size_t CopyAnsiAtMost(CHAR* destination, const CHAR* source, size_t maxBytes) {
+  if (!destination) return 0;
+  size_t n = 0;
+  if (source) {
+    UINT codePage = GetACP();
+    while (source[n] && n < maxBytes) {
+      size_t step = IsPairAt(codePage, source, n) ? 2 : 1;
+      if (n + step > maxBytes) break;
+      n += step;
+    }
+    std::memmove(destination, source, n);
+  }
+  destination[n] = 0;
+  return n;
+}
+
+int IsAlphanumericText(const CHAR* text) {
+  if (!text) return 0;
+  for (; *text; ++text) {
+    char c = *text;
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return 0;
+  }
+  return 1;
+}
+
+int isValidPathChars(const CHAR* text, int allowBackslash) {
+  if (!text) return 0;
+  UINT codePage = GetACP();
+  for (size_t i = 0; text[i];) {
+    if (IsPairAt(codePage, text, i)) {
+      i += 2;
+      continue;
+    }
+    char c = text[i++];
+    if (std::strchr("/:;,*?\"<>|", c)) return 0;
+    if (c == '\\' && !allowBackslash) return 0;
+  }
+  return 1;
+}
+
+int isValidFileName(const CHAR* text) { return isValidPathChars(text, 0); }
+
+int isValidPath(const CHAR* text) {
+  if (!text) return 0;
+  if (text[0] && text[1] == ':') text += 2;
+  return isValidPathChars(text, 1);
+}
+
+const CHAR* fileNamePartA(const CHAR* text) {
+  if (!text) return nullptr;
+  const CHAR* slash = std::strrchr(text, '\\');
+  return slash ? slash + 1 : text;
+}
+
+const CHAR* extensionPartA(const CHAR* text, int* length) {
+  if (length) *length = 0;
+  if (!text || !std::strchr(text, '\\')) return text;
+  const CHAR* name = fileNamePartA(text);
+  const CHAR* dot = std::strrchr(name, '.');
+  if (!*name || !dot) return text;
+  if (length) *length = static_cast<int>(std::strlen(dot + 1));
+  return dot + 1;
+}
+
+int isValidOverlayPath(const CHAR* text) {
+  if (!isValidPath(text) || !std::strchr(text, '\\')) return 0;
+  const CHAR* name = fileNamePartA(text);
+  if (!*name || !isValidFileName(name)) return 0;
+  int length = 0;
+  const CHAR* extension = extensionPartA(text, &length);
+  if (length != 3) return 0;
+  for (int i = 0; i < 3; ++i)
+    if ((extension[i] | 0x20) != "rpo"[i]) return 0;
+  return 1;
+}
+
+int containsCharDbcs(const CHAR* text, CHAR character) {
+  if (!text) return 0;
+  UINT codePage = GetACP();
+  for (size_t i = 0; text[i];) {
+    if (IsPairAt(codePage, text, i)) {
+      i += 2;
+      continue;
+    }
+    if (text[i++] == character) return 1;
+  }
+  return 0;
+}
+
+int isKindOneToThree(int value) { return value >= 1 && value <= 3 ? 1 : 0; }
+
+int getShortPathForFile(const WCHAR* path, WCHAR* destination) {
+  if (!path || !destination) return 0;
+  destination[0] = 0;
+  if (TakeShortName(path, destination)) return 1;
+  if (!IsNotFound(GetLastError()) || FileExists(path)) return 0;
+  bool named = false;
+  if (!WithProbeFile(path, [&] { named = TakeShortName(path, destination); })) return 0;
+  return named ? 1 : 0;
+}
+
+int probeWritableFile(const CHAR* path, CHAR* output) {
+  if (!path) return 0;
+  WCHAR wide[kPathChars];
+  AnsiToWide(wide, path, kPathChars);
+  if (!FileExists(wide) && !WithProbeFile(wide, [] {})) return 0;
+  WCHAR full[kPathChars];
+  DWORD length = GetFullPathNameW(wide, kPathChars, full, nullptr);
+  if (length > 0 && length < kPathChars && output) {
+    // Each character takes at most two bytes; the cut keeps the output terminated.
+    CHAR ansi[2 * kPathChars + 1];
+    WideToAnsi(ansi, full, sizeof ansi);
+    CopyAnsiAtMost(output, ansi, kPathChars - 1);
+  }
+  return 1;
+}

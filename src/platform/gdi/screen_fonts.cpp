@@ -1,0 +1,88 @@
+// The screen DC and the enumeration of the machine's font families.
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "font_engine.h"
+#include "winsub/errors.h"
+#include "winsub/gdi.h"
+
+namespace {
+// The DCs GetDC gave and ReleaseDC has not freed.
+std::mutex& ScreenDcLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<HDC>& ScreenDcs() {
+  static std::set<HDC> dcs;
+  return dcs;
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  if (text.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = text[text.size() - n + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+bool SameFace(const std::u16string& a, const char16_t* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+    if (x != y) return false;
+  }
+  return i == a.size() && !b[i];
+}
+}  // namespace
+
+WINSUB_API HWND GetDesktopWindow(void) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010)); }
+
+WINSUB_API HDC GetDC(HWND) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc) {
+    std::lock_guard<std::mutex> guard(ScreenDcLock());
+    ScreenDcs().insert(dc);
+  }
+  return dc;
+}
+
+WINSUB_API INT ReleaseDC(HWND, HDC hdc) {
+  {
+    std::lock_guard<std::mutex> guard(ScreenDcLock());
+    if (!ScreenDcs().erase(hdc)) return 0;
+  }
+  DeleteDC(hdc);
+  return 1;
+}
+
+WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
+  if (!hdc || !proc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::set<std::u16string> seen;
+  INT answer = 1;
+  for (const winsub::gdi::FontEntry& entry : winsub::gdi::ReadFontList()) {
+    if (entry.face.empty() || entry.face.size() >= LF_FACESIZE || !seen.insert(entry.face).second) continue;
+    if (family && !SameFace(entry.face, reinterpret_cast<const char16_t*>(family))) continue;
+    ENUMLOGFONTW font{};
+    entry.face.copy(reinterpret_cast<char16_t*>(font.elfLogFont.lfFaceName), entry.face.size());
+    entry.face.copy(reinterpret_cast<char16_t*>(font.elfFullName), entry.face.size());
+    const char16_t regular[] = u"Regular";
+    std::memcpy(font.elfStyle, regular, sizeof regular);
+    font.elfLogFont.lfWeight = 400;
+    font.elfLogFont.lfCharSet = 1;  // the default character set
+    TEXTMETRICW metric{};
+    metric.tmWeight = 400;
+    bool raster = EndsWithNoCase(entry.file, ".fon") || EndsWithNoCase(entry.file, ".fnt");
+    answer = proc(&font.elfLogFont, &metric, raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE, lParam);
+    if (!answer) break;
+  }
+  return answer;
+}

@@ -1,0 +1,106 @@
+// The fuller sample model installs with its model INI and resource module, gives a context,
+// and has the settings the settings API reads, with their defaults and rules.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host_run.h"
+#include "json_value.h"
+#include "machine_fixture.h"
+
+namespace {
+
+using T = JsonValue::Type;
+
+struct FullModel : ::testing::Test {
+  std::string dir, root;
+  void SetUp() override {
+    char pattern[] = "/tmp/kolt-fullmodel-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    HostResult r =
+        Exec("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
+             " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH);
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  HostResult Exec(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  bool InDriverDirectory(const std::string& file) {
+    struct stat st {};
+    return stat((root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + file).c_str(), &st) == 0;
+  }
+};
+
+const JsonValue* FindByName(const JsonValue& array, const std::string& name) {
+  for (const JsonValue& v : array.items)
+    if (v["name"].text == name) return &v;
+  return nullptr;
+}
+
+TEST_F(FullModel, InstallsWithItsFilesAndGivesAContext) {
+  EXPECT_TRUE(InDriverDirectory("KOLTFULL.RPD"));
+  EXPECT_TRUE(InDriverDirectory("QV48L855.ini"));
+  EXPECT_TRUE(InDriverDirectory("KOLTFLUS.DLL"));
+  HostResult r = Exec("context --root " + root + " --printer Full --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["imageSource"].text, "compiler") << r.out;
+  // Paper names come from the installed resource module.
+  r = Exec("caps --root " + root + " --printer Full");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["papers"]["names"][1].text, "A4") << r.out;
+}
+
+TEST_F(FullModel, HasTheSettingsTheApiReads) {
+  struct Case {
+    const char* name;
+    const char* rpdName;
+    long long value;
+    const char* valueName;  // null: a setting without value symbols
+  } cases[] = {
+      {"rdmMachineTypeColor", "RPD_MachineColor", 1, nullptr},
+      {"rdmLoadShare", "RPD_RADIOLIST_17", 0, "IDC_COMMAND_RADIO_AUTO32"},
+      {"rdmAdjustMode", "RPD_RADIOLIST_13", 0, "IDC_USER_QUALITY_RADIO_ALL"},
+      {"rdmPrintMacro", "RPD_RADIOLIST_3", 0, "IDC_PRINTQUALITY_RADIO_STANDARD"},
+      {"wdmWMPrinterStamp2PlanePrint", "RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT", 0, nullptr},
+      {"rdmFuncSelectWaterMark", "RPD_IDC_EDIT_CHOICE_STAMP", 0, nullptr},
+      {"rdmSeparationSheetCycle", "RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE", 1, nullptr},
+      {"dmPrintQuality", "RPD_PrintQuality", 600, "DMRESO_600DPI"},
+  };
+  std::string show;
+  for (const Case& c : cases) show += std::string(" ") + c.name;
+  HostResult r = Exec("settings --root " + root + " --printer Full --json --show" + show);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const JsonValue* s = FindByName(r.json["settings"], c.name);
+    ASSERT_NE(s, nullptr) << r.out;
+    EXPECT_EQ((*s)["rpdName"].text, c.rpdName);
+    EXPECT_EQ((*s)["value"].number, c.value);
+    EXPECT_NE((*s)["node"].number, 0);
+    if (c.valueName) {
+      EXPECT_EQ((*s)["valueName"].text, c.valueName);
+    }
+  }
+}
+
+TEST_F(FullModel, BlackAndWhiteDisablesAndHidesTheTwoPlaneChoices) {
+  HostResult r = Exec("rules --root " + root + " --printer Full --set dmColor=IDS_MONO --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue* text = FindByName(r.json["rows"], "RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT");
+  const JsonValue* image = FindByName(r.json["rows"], "RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT");
+  ASSERT_TRUE(text && image) << r.out;
+  EXPECT_TRUE((*text)["disabled"].boolean);
+  EXPECT_TRUE((*text)["transact"][0]["fires"].boolean);
+  EXPECT_TRUE((*image)["hidden"].boolean);
+  // The model record's colour default is black and white; colour shows both choices.
+  r = Exec("rules --root " + root + " --printer Full --set dmColor=IDS_COLOR --json");
+  image = FindByName(r.json["rows"], "RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ((*image)["hidden"].type, T::kBool);
+  EXPECT_FALSE((*image)["hidden"].boolean);
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// Status items through the exports, as an application sets and reads them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "api_library.h"
+#include "kolt/koltdrv_items.h"
+#include "machine_fixture.h"
+
+namespace {
+
+class StatusExportsTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    ApiPrinterSetup setup;
+    setup.dllHostPath = KOLTEXC_PATH;
+    setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
+    setup.modelFileName = u"KOLTFEND.RPD";
+    setup.modelIni = "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
+    ASSERT_TRUE(library_.Install(setup));
+    ASSERT_TRUE(library_.Load());
+    handle_ = api().enable(library_.printerName().c_str());
+    ASSERT_NE(handle_, 0u);
+    Level(20);
+  }
+  void TearDown() override {
+    if (handle_) api().disable(handle_);
+    library_.Unload();
+    MachineTest::TearDown();
+  }
+  const ApiExports& api() { return library_.api(); }
+  void Level(int level) {
+    DrvInitRecord record = {0, level};
+    ASSERT_EQ(api().init(handle_, &record), 1);
+  }
+  uint32_t Copies() {
+    KoltDrvSimpleItem item = {};
+    EXPECT_EQ(api().getStatus(handle_, 9, &item, 1), 32);
+    return item.value;
+  }
+  int32_t SetCopies(uint32_t copies, BYTE* changed = nullptr, uint32_t version = 1, int32_t mode = 0) {
+    KoltDrvSimpleItem item = {};
+    item.version = version;
+    item.value = copies;
+    return api().setStatus(handle_, 9, &item, changed, mode);
+  }
+
+  ApiLibrary library_;
+  uint32_t handle_ = 0;
+};
+
+TEST_F(StatusExportsTest, CopiesRoundTripAndReportThemselves) {
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(SetCopies(3, changed), 0);
+  EXPECT_EQ(Copies(), 3u);
+  EXPECT_EQ(changed[1] & 0x80, 0x80);  // item 9
+  EXPECT_EQ(api().getLastError(handle_), 0);
+}
+
+TEST_F(StatusExportsTest, BadInputLeavesTheSettingsAlone) {
+  ASSERT_EQ(SetCopies(4), 0);
+  Level(10);
+  KoltDrvSimpleItem item = {};
+  item.version = 1;
+  item.value = 2;
+  struct Case {
+    uint32_t handle;
+    uint32_t id;
+    void* data;
+    int32_t result;
+    int32_t lastError;  // -2: not looked at
+  };
+  const Case cases[] = {
+      {0, 9, &item, -1, -2},         {0xDEAD, 9, &item, -1, -2},
+      {handle_, 37, &item, -1, 2},                                   // disabled, never in the map
+      {handle_, 44, &item, -1, 2},   {handle_, 100, &item, -1, 2},   // between the runs
+      {handle_, 60, &item, -1, 100},                                 // in the map, above level 10's counts
+      {handle_, 9, nullptr, -1, 5},  {handle_, 36, &item, -1, 100},  // a row without handlers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(api().setStatus(c.handle, c.id, c.data, nullptr, 0), c.result);
+    if (c.lastError != -2) {
+      EXPECT_EQ(api().getLastError(handle_), c.lastError);
+    }
+  }
+  // A get of item 36 fails and leaves the last error as it was.
+  ASSERT_EQ(SetCopies(4), 0);
+  EXPECT_EQ(api().getStatus(handle_, 36, &item, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 100);
+  EXPECT_EQ(Copies(), 4u);
+}
+
+TEST_F(StatusExportsTest, RefusedValueRollsBackWithCodeSeven) {
+  ASSERT_EQ(SetCopies(5), 0);
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(SetCopies(100000, changed), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  for (BYTE b : changed) EXPECT_EQ(b, 0);
+  EXPECT_EQ(Copies(), 5u);
+}
+
+TEST_F(StatusExportsTest, NewerStructureWithModeTwoChangesNothing) {
+  ASSERT_EQ(SetCopies(2), 0);
+  EXPECT_EQ(SetCopies(7, nullptr, 3, 2), 1);
+  EXPECT_EQ(Copies(), 2u);
+  // Any other mode applies it as the item's own version and answers that version.
+  EXPECT_EQ(SetCopies(7, nullptr, 3, 0), 1);
+  EXPECT_EQ(Copies(), 7u);
+}
+
+TEST_F(StatusExportsTest, GetVersions) {
+  KoltDrvPaperSize paper = {};
+  EXPECT_EQ(api().getStatus(handle_, 7, &paper, 3), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+  KoltDrvSimpleItem copies = {};
+  EXPECT_EQ(api().getStatus(handle_, 9, nullptr, 1), 32);
+  EXPECT_EQ(api().getStatus(handle_, 9, &copies, 0), 32);
+  EXPECT_EQ(copies.version, 1u);
+}
+
+TEST_F(StatusExportsTest, NoCodeIsStoredAtLevelEight) {
+  Level(8);
+  EXPECT_EQ(SetCopies(100000), -1);
+  EXPECT_EQ(api().getLastError(handle_), -1);
+}
+
+// Below level 6 the bitmap is 32 bytes: nothing past it is written.
+TEST_F(StatusExportsTest, SmallBitmapAtLevelFive) {
+  Level(5);
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(SetCopies(6, changed), 0);
+  EXPECT_EQ(changed[1] & 0x80, 0x80);
+  for (int i = 32; i < 64; ++i) EXPECT_EQ(changed[i], 0xAA) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, PaperSizeVersions) {
+  KoltDrvPaperSize paper = {};
+  ASSERT_EQ(api().getStatus(handle_, 7, &paper, 1), 32);
+  EXPECT_EQ(paper.version, 1u);
+  EXPECT_EQ(paper.paper, 9u);  // A4, the model's default
+  paper = {};
+  paper.version = 3;
+  paper.paper = 8;
+  // A newer structure with mode 2 answers the item's version and changes nothing.
+  EXPECT_EQ(api().setStatus(handle_, 7, &paper, nullptr, 2), 2);
+  KoltDrvPaperSize now = {};
+  ASSERT_EQ(api().getStatus(handle_, 7, &now, 2), 32);
+  EXPECT_EQ(now.paper, 9u);
+  EXPECT_EQ(now.version, 2u);
+  // With mode 0 it is applied as version 2.
+  BYTE changed[64] = {};
+  EXPECT_EQ(api().setStatus(handle_, 7, &paper, changed, 0), 2);
+  ASSERT_EQ(api().getStatus(handle_, 7, &now, 1), 32);
+  EXPECT_EQ(now.paper, 8u);
+  EXPECT_EQ(changed[0] & 0x02, 0x02);  // item 7
+  // Version 2 needs level 12.
+  Level(11);
+  EXPECT_EQ(api().getStatus(handle_, 7, &now, 2), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+}
+
+TEST_F(StatusExportsTest, PreSetChecksRefuseBeforeTheHandler) {
+  KoltDrvSimpleItem item = {};
+  item.version = 1;
+  item.value = 1;
+  Level(14);
+  EXPECT_EQ(api().setStatus(handle_, 70, &item, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 2);
+  // The CMYK planes have no control on any sheet of this model.
+  Level(20);
+  EXPECT_EQ(api().setStatus(handle_, 35, &item, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 2);
+}
+
+// The sample model offers the duplex switch; a type it does not know is refused and nothing
+// stays switched on.
+TEST_F(StatusExportsTest, DuplexSwitchAndRefusedType) {
+  KoltDrvDuplex duplex = {};
+  duplex.version = 1;
+  duplex.duplexType = 9999;
+  duplex.functionSwitch = 1;
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  EXPECT_EQ(api().setStatus(handle_, 15, &duplex, changed, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  for (BYTE b : changed) EXPECT_EQ(b, 0);
+  KoltDrvDuplex now = {};
+  ASSERT_EQ(api().getStatus(handle_, 15, &now, 1), 32);
+  EXPECT_EQ(now.functionSwitch, 0u);
+  // Switch 0 switches off whatever the other fields hold.
+  duplex.functionSwitch = 0;
+  EXPECT_EQ(api().setStatus(handle_, 15, &duplex, nullptr, 0), 0);
+  ASSERT_EQ(api().getStatus(handle_, 15, &now, 1), 32);
+  EXPECT_EQ(now.functionSwitch, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, UserIdThroughItem26) {
+  KoltDrvJobTypeV1 job = {};
+  job.version = 1;
+  std::memcpy(job.userId, "abc123", 6);
+  ASSERT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), 0) << api().getLastError(handle_);
+  KoltDrvJobTypeV1 now;
+  std::memset(&now, 0xAA, sizeof now);
+  ASSERT_EQ(api().getStatus(handle_, 26, &now, 1), 392);
+  EXPECT_STREQ(now.userId, "abc123");
+  EXPECT_EQ(now.flags, 1u);
+  // A field without a terminator is read within its width: nine letters do not fit the
+  // setting's eight, and a hyphen is no letter or digit.
+  std::memset(job.userId, 'x', sizeof job.userId);
+  std::memcpy(job.jobPassword4, "1234", 5);
+  ASSERT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), 0);
+  ASSERT_EQ(api().getStatus(handle_, 26, &now, 1), 392);
+  EXPECT_EQ(now.flags, 0u);
+  std::memcpy(job.userId, "ab-c\0", 5);
+  EXPECT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, SettingsFilePathsThatNameNoFile) {
+  KoltDrvSettingsFile file = {};
+  file.version = 1;
+  const char* paths[] = {"relative\\file.rst", "C:\\missing\\file.rst", ""};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    std::memset(file.path, 0, sizeof file.path);
+    std::memcpy(file.path, path, std::strlen(path));
+    EXPECT_EQ(api().setStatus(handle_, 1, &file, nullptr, 0), -1);
+    EXPECT_EQ(api().getLastError(handle_), 10);
+    EXPECT_EQ(api().getStatus(handle_, 1, &file, 1), -1);
+    EXPECT_EQ(api().getLastError(handle_), 10);
+  }
+  EXPECT_EQ(api().getStatus(handle_, 1, nullptr, 1), 824);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, OutputPaperRoundTrip) {
+  KoltDrvOutputPaperSize paper = {};
+  paper.version = 1;
+  paper.paper = 8;  // A3
+  ASSERT_EQ(api().setStatus(handle_, 8, &paper, nullptr, 0), 0) << api().getLastError(handle_);
+  KoltDrvOutputPaperSize now = {};
+  ASSERT_EQ(api().getStatus(handle_, 8, &now, 2), 32);
+  EXPECT_EQ(now.version, 2u);
+  EXPECT_EQ(now.paper, 8u);
+  // The description's size of A3, in the display units of a metric user.
+  EXPECT_EQ(now.width, 2970);
+  EXPECT_EQ(now.length, 4200);
+  // Version 3 needs level 12.
+  Level(11);
+  EXPECT_EQ(api().getStatus(handle_, 8, &now, 3), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, OwnCodesOfSimpleItems) {
+  KoltDrvSimpleItem item = {};
+  item.version = 1;
+  item.value = 1;
+  struct Case {
+    uint32_t id;
+    int32_t lastError;
+  };
+  // Get-only items have no set handler; index rotation needs the index media type.
+  const Case cases[] = {{54, 100}, {63, 100}, {75, 100}, {62, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(api().setStatus(handle_, c.id, &item, nullptr, 0), -1);
+    EXPECT_EQ(api().getLastError(handle_), c.lastError);
+  }
+  // With the margin function off the creep margins read 0.
+  KoltDrvCreepMargins creep;
+  std::memset(&creep, 0xAA, sizeof creep);
+  ASSERT_EQ(api().getStatus(handle_, 71, &creep, 1), 32);
+  EXPECT_EQ(creep.inside, 0u);
+  EXPECT_EQ(creep.outside, 0u);
+  // The folding function off reads type 255 and sub-type 0.
+  KoltDrvFolding folding = {};
+  ASSERT_EQ(api().getStatus(handle_, 79, &folding, 1), 32);
+  EXPECT_EQ(folding.foldingType, 255u);
+  EXPECT_EQ(folding.subType, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, CoverAndWatermarkRefusals) {
+  // A back cover printed on both sides needs duplex.
+  KoltDrvCover cover = {};
+  cover.version = 1;
+  cover.mode = 3;
+  EXPECT_EQ(api().setStatus(handle_, 64, &cover, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 15);
+  // The reverse cover has no mode 3.
+  EXPECT_EQ(api().setStatus(handle_, 65, &cover, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  // A stamp number the model does not list is refused.
+  KoltDrvWatermarkSelection mark = {};
+  mark.version = 1;
+  mark.stampNumber = 77;
+  mark.functionSwitch = 1;
+  EXPECT_EQ(api().setStatus(handle_, 17, &mark, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Flags beyond the three parts are dropped in the caller's structure; none left switches all
+// three off.
+TEST_F(StatusExportsTest, HeaderFooterFlagsAreCutToTheirParts) {
+  KoltDrvHeaderFooterV1 header = {};
+  header.version = 1;
+  header.flags = 8;
+  ASSERT_EQ(api().setStatus(handle_, 47, &header, nullptr, 0), 0) << api().getLastError(handle_);
+  EXPECT_EQ(header.flags, 0u);
+  KoltDrvHeaderFooterV2 now = {};
+  ASSERT_EQ(api().getStatus(handle_, 47, &now, 2), 108);
+  EXPECT_EQ(now.flags, 0u);
+  Level(7);
+  EXPECT_EQ(api().getStatus(handle_, 47, &now, 1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, DriverInformation) {
+  KoltDrvDriverInfo info = {};
+  info.version = 1;
+  ASSERT_EQ(api().getStatus(handle_, 50, &info, 1), 300);
+  EXPECT_STREQ(info.text, "7.050");
+  EXPECT_NE(info.u.versionText[0], '\0');
+  // Read-only and set-only sub-commands used the wrong way round.
+  info = {};
+  info.version = 1;
+  info.subCommand = 248;
+  EXPECT_EQ(api().setStatus(handle_, 50, &info, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 12);
+  info.subCommand = 247;
+  EXPECT_EQ(api().getStatus(handle_, 50, &info, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 13);
+  // Mode 1 of the punch names needs a buffer address.
+  info.subCommand = 248;
+  info.u.fields.value = 1;
+  info.u.fields.bufferAddress = 0;
+  EXPECT_EQ(api().getStatus(handle_, 50, &info, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  // Below level 12 the stamp copy does nothing and succeeds.
+  Level(11);
+  info = {};
+  info.version = 1;
+  info.subCommand = 247;
+  info.u.fields.value = 3;
+  EXPECT_EQ(api().setStatus(handle_, 50, &info, nullptr, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, ChaptersSwitchAndRefusedChapters) {
+  KoltDrvChaptersV1 chapters = {};
+  chapters.version = 1;
+  chapters.functionOn = 1;
+  // Switching the function on without chapters leaves it off, and that verifies.
+  ASSERT_EQ(api().setStatus(handle_, 67, &chapters, nullptr, 0), 0) << api().getLastError(handle_);
+  KoltDrvChaptersV1 now = {};
+  ASSERT_EQ(api().getStatus(handle_, 67, &now, 1), 36);
+  EXPECT_EQ(now.functionOn, 0u);
+  EXPECT_EQ(now.chapterCount, 0u);
+  chapters.command = 1;
+  chapters.startPage = 30001;
+  EXPECT_EQ(api().setStatus(handle_, 67, &chapters, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  Level(14);
+  chapters.startPage = 3;
+  chapters.kind = 3;
+  EXPECT_EQ(api().setStatus(handle_, 67, &chapters, nullptr, 0), -1);
+  // A chapter number beyond the list cannot be described.
+  now.chapterNumber = 1;
+  EXPECT_EQ(api().getStatus(handle_, 67, &now, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusExportsTest, TrayInformationNeedsASelectableTray) {
+  KoltDrvTrayInfo tray;
+  std::memset(&tray, 0xAA, sizeof tray);
+  tray.trayCode = 9999;
+  EXPECT_EQ(api().getStatus(handle_, 63, &tray, 1), -1);
+  EXPECT_EQ(api().getLastError(handle_), 7);
+  EXPECT_EQ(api().getStatus(handle_, 63, nullptr, 1), 56);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The screen DC and the font families of the machine's font list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine_fixture.h"
+#include "winsub/gdi.h"
+#include "winsub/machine.h"
+
+namespace {
+class ScreenFontsTest : public MachineTest {};
+
+struct Seen {
+  std::vector<std::pair<std::u16string, DWORD>> faces;
+  int stopAfter = 1000;
+};
+
+INT CALLBACK Collect(const LOGFONTW* logfont, const TEXTMETRICW*, DWORD fontType, LPARAM lParam) {
+  auto* seen = reinterpret_cast<Seen*>(lParam);
+  const auto* full = reinterpret_cast<const ENUMLOGFONTW*>(logfont);
+  seen->faces.emplace_back(reinterpret_cast<const char16_t*>(full->elfLogFont.lfFaceName), fontType);
+  return static_cast<int>(seen->faces.size()) < seen->stopAfter ? 1 : 0;
+}
+
+TEST_F(ScreenFontsTest, ScreenDcIsReleasedOnce) {
+  HWND desktop = GetDesktopWindow();
+  EXPECT_NE(desktop, nullptr);
+  HDC dc = GetDC(desktop);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(ReleaseDC(desktop, dc), 1);
+  EXPECT_EQ(ReleaseDC(desktop, dc), 0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(ReleaseDC(desktop, memory), 0);  // not a DC that GetDC gave
+  DeleteDC(memory);
+}
+
+TEST_F(ScreenFontsTest, FamiliesWithTheirKinds) {
+  ASSERT_TRUE(winsub::machine::SetSetting(
+      "gdi.fonts", "Arial=DejaVuSans.ttf\n@Arial=DejaVuSans.ttf\nSmall Fonts=SMALLE.FON\nArial=other.ttf\n"));
+  HDC dc = GetDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  using Faces = std::vector<std::pair<std::u16string, DWORD>>;
+  struct Case {
+    const char16_t* family;
+    int stopAfter;
+    INT answer;
+    Faces faces;
+  } cases[] = {
+      {nullptr,
+       1000,
+       1,
+       {{u"Arial", TRUETYPE_FONTTYPE}, {u"@Arial", TRUETYPE_FONTTYPE}, {u"Small Fonts", RASTER_FONTTYPE}}},
+      {u"small fonts", 1000, 1, {{u"Small Fonts", RASTER_FONTTYPE}}},
+      {u"Missing", 1000, 1, {}},
+      {nullptr, 1, 0, {{u"Arial", TRUETYPE_FONTTYPE}}},  // the callback's 0 stops the walk
+  };
+  for (const Case& c : cases) {
+    Seen seen;
+    seen.stopAfter = c.stopAfter;
+    EXPECT_EQ(EnumFontFamiliesW(dc, c.family, Collect, reinterpret_cast<LPARAM>(&seen)), c.answer);
+    EXPECT_EQ(seen.faces, c.faces);
+  }
+  EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, Collect, 0), 0);
+  ReleaseDC(nullptr, dc);
+}
+}  // namespace

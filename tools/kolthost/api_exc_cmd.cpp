@@ -1,0 +1,391 @@
+// kolthost api check | driver-devmode | ini-name: the settings-check family of KOLTEXC.DLL as an
+// application calls it, the DLL loaded from the printer's driver directory.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "kolt/koltexc.h"
+#include "winsub/codepage.h"
+#include "winsub/modules.h"
+#include "winsub/spooler.h"
+#include "winsub/unaligned.h"
+#include "winsub/wtext.h"
+
+namespace {
+
+struct Exc {
+  HMODULE module = nullptr;
+  PFN_ExcGetExclusive getExclusive = nullptr;
+  PFN_ExcFreeExclusive freeExclusive = nullptr;
+  PFN_ExcSetCommandBase setCommandBase = nullptr;
+  PFN_ExcGetCommandBase getCommandBase = nullptr;
+  PFN_ExcUpdateCommand updateCommand = nullptr;
+  PFN_ExcGetCommandChange getCommandChange = nullptr;
+  PFN_ExcGetCommandValue getCommandValue = nullptr;
+  PFN_ExcGetPrinterOption getPrinterOption = nullptr;
+  PFN_ExcGetPrinterValue getPrinterValue = nullptr;
+  PFN_ExcGetWaterMarkList getWaterMarkList = nullptr;
+  PFN_ExcGetIniFileName getIniFileName = nullptr;
+  PFN_ExcGetDriverDevmode getDriverDevmode = nullptr;
+  ~Exc() {
+    if (module) FreeLibrary(module);
+  }
+};
+
+template <typename F>
+bool Resolve(HMODULE module, const char* name, F* slot, std::string* missing) {
+  *slot = winsub::ProcAs<F>(GetProcAddress(module, name));
+  if (!*slot && missing->empty()) *missing = name;
+  return *slot != nullptr;
+}
+
+// The printer's driver directory with its final backslash.
+bool DriverDirectory(const std::u16string& printer, std::u16string* directory) {
+  HANDLE handle = nullptr;
+  std::u16string name = printer;
+  if (!OpenPrinterW(name.data(), &handle, nullptr)) return false;
+  DWORD needed = 0;
+  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed + 8);
+  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, block.data(), needed, &needed);
+  ClosePrinter(handle);
+  if (!ok) return false;
+  std::u16string path = reinterpret_cast<DRIVER_INFO_3W*>(block.data())->pDriverPath;
+  size_t slash = path.rfind(u'\\');
+  if (slash == std::u16string::npos) return false;
+  *directory = path.substr(0, slash + 1);
+  return true;
+}
+
+// Attaches to the machine and loads KOLTEXC.DLL of the printer; 0, or 2 with the message printed.
+int LoadExc(const std::vector<std::string>& args, const char* command, Exc* exc) {
+  std::string root = Option(args, "--root");
+  std::string printer = Option(args, "--printer");
+  if (root.empty() || printer.empty())
+    return Fail(std::string("api ") + command + ": --root and --printer are needed");
+  if (!AttachExisting(root)) return Fail(std::string("api ") + command + ": no machine at " + root);
+  std::u16string directory;
+  if (!DriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
+    return Fail(std::string("api ") + command + ": no printer \"" + printer + "\"");
+  exc->module = LoadLibraryW((directory + u"KOLTEXC.DLL").c_str());
+  if (!exc->module) return Fail(std::string("api ") + command + ": KOLTEXC.DLL does not load");
+  std::string missing;
+  HMODULE m = exc->module;
+  Resolve(m, "ExcGetExclusive", &exc->getExclusive, &missing);
+  Resolve(m, "ExcFreeExclusive", &exc->freeExclusive, &missing);
+  Resolve(m, "ExcSetCommandBase", &exc->setCommandBase, &missing);
+  Resolve(m, "ExcGetCommandBase", &exc->getCommandBase, &missing);
+  Resolve(m, "ExcUpdateCommand", &exc->updateCommand, &missing);
+  Resolve(m, "ExcGetCommandChange", &exc->getCommandChange, &missing);
+  Resolve(m, "ExcGetCommandValue", &exc->getCommandValue, &missing);
+  Resolve(m, "ExcGetPrinterOption", &exc->getPrinterOption, &missing);
+  Resolve(m, "ExcGetPrinterValue", &exc->getPrinterValue, &missing);
+  Resolve(m, "ExcGetWaterMarkList", &exc->getWaterMarkList, &missing);
+  Resolve(m, "ExcGetIniFileName", &exc->getIniFileName, &missing);
+  Resolve(m, "ExcGetDriverDevmode", &exc->getDriverDevmode, &missing);
+  if (!missing.empty()) return Fail(std::string("api ") + command + ": KOLTEXC.DLL lacks " + missing);
+  return 0;
+}
+
+// UTF-8 to the machine's ANSI code page and back.
+std::string ToAnsi(const std::string& utf8) {
+  std::u16string wide = winsub::Utf8ToUtf16(utf8);
+  int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(bytes > 0 ? bytes : 1), '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), bytes, nullptr, nullptr);
+  ansi.resize(ansi.size() - 1);
+  return ansi;
+}
+
+std::string FromAnsi(const std::string& ansi) {
+  int chars = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+  std::u16string wide(static_cast<size_t>(chars > 0 ? chars : 1), u'\0');
+  if (chars > 0) MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), chars);
+  wide.resize(wide.size() - 1);
+  return winsub::Utf16ToUtf8(wide);
+}
+
+// One answer read with the buffer protocol in two passes.
+struct Answer {
+  int result = 0;
+  int32_t needed = 0;
+  std::string bytes;  // the answer with its terminators
+};
+
+template <typename Call>
+Answer ReadTwoPasses(Call call) {
+  Answer answer;
+  answer.result = call(0, nullptr, &answer.needed);
+  if (answer.result != 1 || answer.needed <= 0) return answer;
+  std::vector<char> buffer(static_cast<size_t>(answer.needed));
+  answer.result = call(answer.needed, buffer.data(), &answer.needed);
+  if (answer.result == 0) answer.bytes.assign(buffer.data(), buffer.size());
+  return answer;
+}
+
+// The words of a word list (each with its terminator, then one more).
+std::vector<std::string> Words(const std::string& bytes) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < bytes.size() && bytes[at];) {
+    words.emplace_back(bytes.c_str() + at);
+    at += words.back().size() + 1;
+  }
+  return words;
+}
+
+std::string JsonWords(const std::vector<std::string>& words) {
+  std::string out = "[";
+  for (size_t i = 0; i < words.size(); ++i) out += (i ? ", " : "") + JsonString(FromAnsi(words[i]));
+  return out + "]";
+}
+
+// The set lines of a command text as [{"name": s, "value": s}].
+std::string JsonLines(const std::string& text) {
+  std::string out = "[";
+  std::istringstream in(text);
+  std::string line;
+  bool first = true;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t set = line.find("SET");
+    size_t equals = line.find('=');
+    if (set == std::string::npos || equals == std::string::npos) continue;
+    auto trim = [](std::string s) {
+      size_t a = s.find_first_not_of(" \t");
+      size_t b = s.find_last_not_of(" \t");
+      return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    };
+    out += std::string(first ? "" : ", ") +
+           "{\"name\": " + JsonString(FromAnsi(trim(line.substr(set + 3, equals - set - 3)))) +
+           ", \"value\": " + JsonString(FromAnsi(trim(line.substr(equals + 1)))) + "}";
+    first = false;
+  }
+  return out + "]";
+}
+
+std::string TextOf(const Answer& answer) {
+  return answer.bytes.empty() ? "" : std::string(answer.bytes.c_str());
+}
+
+// Lines of the base get CR LF; --raw passes the bytes unchanged.
+std::string BaseText(const std::string& text, bool raw) {
+  if (raw) return text;
+  std::string out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out += line + "\r\n";
+  }
+  return out;
+}
+
+std::vector<std::string> AllOptions(const std::vector<std::string>& args, const char* name) {
+  std::vector<std::string> values;
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) values.push_back(args[i + 1]);
+  return values;
+}
+
+bool ParseInt(const std::string& text, int* value) {
+  try {
+    size_t used = 0;
+    long parsed = std::stol(text, &used, 0);
+    if (used != text.size() || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+    *value = static_cast<int>(parsed);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string Int(long long value) { return std::to_string(value); }
+
+}  // namespace
+
+int ApiCheckCommand(const std::vector<std::string>& args) {
+  std::string baseFile = Option(args, "--base");
+  std::string baseText = Option(args, "--base-text");
+  if (baseFile.empty() == baseText.empty())
+    return Fail("api check: one of --base FILE and --base-text TEXT is needed");
+  if (!baseFile.empty()) {
+    std::ifstream in(baseFile, std::ios::binary);
+    if (!in) return Fail("api check: cannot read " + baseFile);
+    std::stringstream read;
+    read << in.rdbuf();
+    baseText = read.str();
+  }
+  int watermarkKind = 0;
+  std::string watermarks = Option(args, "--watermarks");
+  if (!watermarks.empty() && !ParseInt(watermarks, &watermarkKind))
+    return Fail("api check: --watermarks takes a number");
+  Exc exc;
+  if (int failed = LoadExc(args, "check", &exc)) return failed;
+  const std::string printer = Option(args, "--printer");
+  const bool json = HasFlag(args, "--json");
+  std::string out = "{\"printer\": " + JsonString(printer);
+  HKOLTEXC handle = exc.getExclusive(ToAnsi(printer).c_str());
+  out += std::string(", \"handle\": ") + (handle ? "true" : "false");
+  if (!handle) {
+    std::printf("%s\n", json ? (out + "}").c_str() : "no handle");
+    return 1;
+  }
+  auto changes = [&] {
+    return ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getCommandChange(handle, size, buffer, needed);
+    });
+  };
+  auto base = [&] {
+    return ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getCommandBase(handle, size, buffer, needed);
+    });
+  };
+  std::string text = BaseText(baseText, HasFlag(args, "--raw"));
+  int32_t changeLength = 0;
+  int result = exc.setCommandBase(handle, text.c_str(), &changeLength);
+  Answer changed = changes();
+  Answer stored = base();
+  out += ", \"base\": {\"result\": " + Int(result) + ", \"changeLength\": " + Int(changeLength) +
+         ", \"changes\": " + JsonLines(TextOf(changed)) + ", \"commandBase\": " + JsonLines(TextOf(stored)) +
+         ", \"text\": " + JsonString(FromAnsi(TextOf(stored))) + "}";
+  std::string report = "base: " + Int(result) + "\n" + FromAnsi(TextOf(changed));
+  out += ", \"updates\": [";
+  bool first = true;
+  for (const std::string& update : AllOptions(args, "--update")) {
+    std::string line = ToAnsi(update) + "\r\n";
+    int updated = exc.updateCommand(handle, line.c_str(), &changeLength);
+    Answer list = changes();
+    Answer now = base();
+    out += std::string(first ? "" : ", ") + "{\"line\": " + JsonString(update) +
+           ", \"result\": " + Int(updated) + ", \"changeLength\": " + Int(changeLength) +
+           ", \"changes\": " + JsonLines(TextOf(list)) + ", \"commandBase\": " + JsonLines(TextOf(now)) + "}";
+    report += "update " + update + ": " + Int(updated) + "\n" + FromAnsi(TextOf(list));
+    first = false;
+  }
+  out += "]";
+  std::string valuesName = Option(args, "--values");
+  if (!valuesName.empty()) {
+    int settable = HasFlag(args, "--settable") ? 1 : 0;
+    Answer values = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getCommandValue(handle, ToAnsi(valuesName).c_str(), settable, size, buffer, needed);
+    });
+    out += ", \"values\": {\"name\": " + JsonString(valuesName) +
+           ", \"settable\": " + (settable ? "true" : "false") + ", \"result\": " + Int(values.result) +
+           ", \"needed\": " + Int(values.needed) + ", \"words\": " + JsonWords(Words(values.bytes)) + "}";
+    report += "values " + valuesName + ": " + JsonWords(Words(values.bytes)) + "\n";
+  }
+  std::string optionName = Option(args, "--option");
+  if (!optionName.empty()) {
+    Answer option = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getPrinterOption(handle, ToAnsi(optionName).c_str(), size, buffer, needed);
+    });
+    out += ", \"option\": {\"name\": " + JsonString(optionName) + ", \"result\": " + Int(option.result) +
+           ", \"needed\": " + Int(option.needed) + ", \"words\": " + JsonWords(Words(option.bytes)) + "}";
+    report += "option " + optionName + ": " + JsonWords(Words(option.bytes)) + "\n";
+  }
+  std::string valueName = Option(args, "--printer-value");
+  if (!valueName.empty()) {
+    Answer value = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getPrinterValue(handle, ToAnsi(valueName).c_str(), size, buffer, needed);
+    });
+    out += ", \"printerValue\": {\"name\": " + JsonString(valueName) + ", \"result\": " + Int(value.result) +
+           ", \"needed\": " + Int(value.needed) + ", \"text\": " + JsonString(FromAnsi(TextOf(value))) + "}";
+    report += "printer value " + valueName + ": " + FromAnsi(TextOf(value)) + "\n";
+  }
+  if (!watermarks.empty()) {
+    Answer list = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getWaterMarkList(handle, watermarkKind, size, buffer, needed);
+    });
+    std::string blocks = "[";
+    for (size_t i = 0, at = 0; at < list.bytes.size() && list.bytes[at]; ++i) {
+      std::string block(list.bytes.c_str() + at);
+      blocks += (i ? ", " : "") + JsonLines(block);
+      at += block.size() + 1;
+    }
+    out += ", \"watermarks\": {\"kind\": " + Int(watermarkKind) + ", \"result\": " + Int(list.result) +
+           ", \"needed\": " + Int(list.needed) + ", \"blocks\": " + blocks + "]}";
+    report += "watermarks: " + blocks + "]\n";
+  }
+  exc.freeExclusive(handle);
+  std::printf("%s\n", json ? (out + "}").c_str() : report.c_str());
+  return 0;
+}
+
+int ApiDriverDevmodeCommand(const std::vector<std::string>& args) {
+  int flags = KOLTEXC_DEVMODE_DEFAULTS;
+  int size = KOLTEXC_DEVMODEA_SIZE;
+  if (!Option(args, "--flags").empty() && !ParseInt(Option(args, "--flags"), &flags))
+    return Fail("api driver-devmode: --flags takes a number");
+  if (!Option(args, "--size").empty() && (!ParseInt(Option(args, "--size"), &size) || size < 0))
+    return Fail("api driver-devmode: --size takes a number of 0 or more");
+  Exc exc;
+  if (int failed = LoadExc(args, "driver-devmode", &exc)) return failed;
+  std::vector<BYTE> devmode(static_cast<size_t>(size) + 1);
+  int32_t needed = 0;
+  int result = exc.getDriverDevmode(ToAnsi(Option(args, "--printer")).c_str(), flags, size,
+                                    size ? devmode.data() : nullptr, &needed);
+  std::string out = "{\"result\": " + Int(result) + ", \"needed\": " + Int(needed) + ", \"devmode\": ";
+  if (result != 0) {
+    out += "null}";
+  } else {
+    const BYTE* d = devmode.data();
+    auto name = [&](size_t at) {
+      return JsonString(
+          FromAnsi(std::string(reinterpret_cast<const char*>(d + at),
+                               strnlen(reinterpret_cast<const char*>(d + at), KOLTEXC_NAME_BYTES))));
+    };
+    struct Field {
+      const char* name;
+      size_t at;
+      int bytes;
+    };
+    const Field kFields[] = {
+        {"dmSpecVersion", 32, 2},  {"dmDriverVersion", 34, 2}, {"dmSize", 36, 2},
+        {"dmDriverExtra", 38, 2},  {"dmFields", 40, 4},        {"dmOrientation", 44, 2},
+        {"dmPaperSize", 46, 2},    {"dmPaperLength", 48, 2},   {"dmPaperWidth", 50, 2},
+        {"dmScale", 52, 2},        {"dmCopies", 54, 2},        {"dmDefaultSource", 56, 2},
+        {"dmPrintQuality", 58, 2}, {"dmColor", 60, 2},         {"dmDuplex", 62, 2},
+        {"dmYResolution", 64, 2},  {"dmTTOption", 66, 2},      {"dmCollate", 68, 2}};
+    out += "{\"dmDeviceName\": " + name(0) + ", \"dmFormName\": " + name(70);
+    for (const Field& f : kFields)
+      out +=
+          std::string(", \"") + f.name + "\": " +
+          Int(f.bytes == 4 ? static_cast<long long>(winsub::LoadU32(d + f.at)) : winsub::LoadI16(d + f.at));
+    out += "}}";
+    std::string file = Option(args, "--out");
+    if (!file.empty()) {
+      std::ofstream write(file, std::ios::binary);
+      write.write(reinterpret_cast<const char*>(d), KOLTEXC_DEVMODEA_SIZE);
+      if (!write) return Fail("api driver-devmode: cannot write " + file);
+    }
+  }
+  std::printf("%s\n", out.c_str());
+  return 0;
+}
+
+int ApiIniNameCommand(const std::vector<std::string>& args) {
+  int size = -1;
+  if (!Option(args, "--size").empty() && (!ParseInt(Option(args, "--size"), &size) || size < 0))
+    return Fail("api ini-name: --size takes a number of 0 or more");
+  Exc exc;
+  if (int failed = LoadExc(args, "ini-name", &exc)) return failed;
+  std::string printer = ToAnsi(Option(args, "--printer"));
+  Answer answer;
+  if (size < 0) {
+    answer = ReadTwoPasses([&](int32_t bytes, char* buffer, int32_t* needed) {
+      return exc.getIniFileName(printer.c_str(), bytes, buffer, needed);
+    });
+  } else {
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
+    answer.result = exc.getIniFileName(printer.c_str(), size, size ? buffer.data() : nullptr, &answer.needed);
+    if (answer.result == 0 && answer.needed > 0)
+      answer.bytes.assign(buffer.data(), static_cast<size_t>(answer.needed));
+  }
+  std::string path =
+      answer.result == 0 && !answer.bytes.empty() ? JsonString(FromAnsi(TextOf(answer))) : "null";
+  std::printf("{\"result\": %d, \"needed\": %d, \"path\": %s}\n", answer.result, answer.needed, path.c_str());
+  return 0;
+}
