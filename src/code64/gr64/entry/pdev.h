@@ -7,6 +7,7 @@
 #include "entry/private_heap.h"
 #include "graphics/graphics_state_cache.h"
 #include "stream/record_stream.h"
+#include "text/last_font_state.h"
 #include "winsub/ddi.h"
 #include "winsub/sysinfo.h"
 
@@ -94,6 +95,7 @@ struct Pdev {
   void* filterInterface;
   FilterGetInterfaceFn getInterface;
   FilterDisposeInterfaceFn disposeInterface;
+  LastFontState lastFont;  // cleared at every page start
   uint32_t magicEnd;
 };
 
