@@ -32,7 +32,8 @@ BOOL DescribeDownloadFont(Pdev* pdev, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ*, con
   EncodeFontName(font->familyName, family, units);
   const WCHAR* face = IfiName(pifi, pifi->dpwszFaceName, &units);
   EncodeFontName(font->faceName, face, units);
-  font->kind = ResidentFont(font->familyName) || ResidentFont(font->faceName) ? kCharacterKind : kDownloadKind;
+  font->kind =
+      ResidentFont(font->familyName) || ResidentFont(font->faceName) ? kCharacterKind : kDownloadKind;
   font->fontId = pfo->iUniq;
   font->cacheGeneration = pdev->glyphCacheGeneration;
   return SelectFontRecord(pdev, pfo, font, false);

@@ -23,7 +23,8 @@ uint16_t CodeOf(const STROBJ* pstro, uint32_t index) { return static_cast<uint16
 // record holds (lengths in 64 bits: a glyph may be thousands of pixels a side).
 const GLYPHBITS* GlyphBits(FONTOBJ* pfo, HGLYPH hg) {
   GLYPHDATA* data = nullptr;
-  if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &hg, reinterpret_cast<PVOID*>(&data)) != 1 || !data) return nullptr;
+  if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &hg, reinterpret_cast<PVOID*>(&data)) != 1 || !data)
+    return nullptr;
   const GLYPHBITS* gb = data->gdf.pgb;
   if (!gb || gb->sizlBitmap.cx < 0 || gb->sizlBitmap.cy < 0) return nullptr;
   const uint64_t rowBytes = (uint64_t{static_cast<uint32_t>(gb->sizlBitmap.cx)} + 7) / 8;
@@ -69,14 +70,14 @@ bool BuildGlyphData(Pdev* pdev, const GLYPHBITS* gb, GlyphData* out) {
 
 bool Cached(const Pdev* pdev, const FONTOBJ* pfo, uint16_t code, const FontDescription* font) {
   const uint16_t generation = pdev->glyphCacheGeneration;
-  return FindGlyphCacheEntry(pdev, GlyphCacheBucket(pfo->iUniq, generation, code), pfo->iUniq, generation, code,
-                             font->glyphIndexKind) != 0;
+  return FindGlyphCacheEntry(pdev, GlyphCacheBucket(pfo->iUniq, generation, code), pfo->iUniq, generation,
+                             code, font->glyphIndexKind) != 0;
 }
 
 bool AddToCache(Pdev* pdev, const FONTOBJ* pfo, uint16_t code, const FontDescription* font) {
   const uint16_t generation = pdev->glyphCacheGeneration;
-  return AddGlyphCacheEntry(pdev, GlyphCacheBucket(pfo->iUniq, generation, code), pfo->iUniq, generation, code,
-                            font->glyphIndexKind) != nullptr;
+  return AddGlyphCacheEntry(pdev, GlyphCacheBucket(pfo->iUniq, generation, code), pfo->iUniq, generation,
+                            code, font->glyphIndexKind) != nullptr;
 }
 }  // namespace
 
@@ -88,8 +89,8 @@ int32_t CompressGlyph(Pdev*, const uint8_t* bits, uint8_t* out, uint32_t capacit
 
 BOOL ChooseGlyphRoute(Pdev* pdev, FONTOBJ* pfo, STROBJ* pstro, int32_t ascent, int32_t,
                       const FontTransform& transform, const FontDescription* font) {
-  const bool caching = std::strcmp(font->familyName, "EUDC") != 0 && std::strcmp(font->faceName, "EUDC") != 0 &&
-                       !MirroredTransform(transform);
+  const bool caching = std::strcmp(font->familyName, "EUDC") != 0 &&
+                       std::strcmp(font->faceName, "EUDC") != 0 && !MirroredTransform(transform);
   if (!caching) return EmitGlyphBitmaps(pdev, pfo, pstro, ascent, false, font);
   if (font->escapement != 0 || (pstro->flAccel & SO_VERTICAL))
     return EmitGlyphBitmaps(pdev, pfo, pstro, ascent, true, font);
@@ -114,7 +115,11 @@ BOOL EmitGlyphBitmaps(Pdev* pdev, FONTOBJ* pfo, STROBJ* pstro, int32_t ascent, b
       // Kept for the rest of the call: glyphs sent with bits after this one carry it too.
       flags |= kGlyphCachedMark;
       const GlyphBitmap reference = {static_cast<uint32_t>(gb->sizlBitmap.cx),
-                                     static_cast<uint32_t>(gb->sizlBitmap.cy), nullptr, 0, 0, kGlyphRaw};
+                                     static_cast<uint32_t>(gb->sizlBitmap.cy),
+                                     nullptr,
+                                     0,
+                                     0,
+                                     kGlyphRaw};
       WriteGlyphRecord(&pdev->stream, 1, &rect, flags, code, cell, corner, &reference);
       return true;
     }
@@ -169,7 +174,8 @@ BOOL EmitGlyphRun(Pdev* pdev, FONTOBJ* pfo, STROBJ* pstro, int32_t ascent, const
     const GLYPHBITS* gb = GlyphBits(pfo, step.glyph->hg);
     if (!gb) return true;
     const POINTL at = GlyphPosition(pstro, step);
-    const POINTL p = {static_cast<int16_t>(at.x + gb->ptlOrigin.x), static_cast<int16_t>(at.y + gb->ptlOrigin.y)};
+    const POINTL p = {static_cast<int16_t>(at.x + gb->ptlOrigin.x),
+                      static_cast<int16_t>(at.y + gb->ptlOrigin.y)};
     if (step.index == 0) {
       start = p;
     } else {
@@ -179,8 +185,8 @@ BOOL EmitGlyphRun(Pdev* pdev, FONTOBJ* pfo, STROBJ* pstro, int32_t ascent, const
     previous = p;
     return true;
   });
-  const BYTE* record = WriteGlyphRunRecord(&pdev->stream, &pstro->rclBkGround, RecordFlags(pstro), start, entries,
-                                           count);
+  const BYTE* record =
+      WriteGlyphRunRecord(&pdev->stream, &pstro->rclBkGround, RecordFlags(pstro), start, entries, count);
   PrivateFree(pdev->heap, entries);
   return record ? TRUE : FALSE;
 }

@@ -1,5 +1,6 @@
-#include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
+
+#include "entry/pdev.h"
 
 uint32_t GlyphCacheBucket(uint32_t fontId, uint16_t generation, uint32_t code) {
   return (fontId + generation + code) & 0x3FF;
@@ -17,11 +18,12 @@ GlyphCacheEntry* AddGlyphCacheEntry(Pdev* pdev, uint32_t bucket, uint32_t fontId
   return entry;
 }
 
-int FindGlyphCacheEntry(const Pdev* pdev, uint32_t bucket, uint32_t fontId, uint16_t generation, uint32_t code,
-                        uint16_t glyphIndexKind) {
+int FindGlyphCacheEntry(const Pdev* pdev, uint32_t bucket, uint32_t fontId, uint16_t generation,
+                        uint32_t code, uint16_t glyphIndexKind) {
   if (bucket >= kGlyphCacheBuckets) return 0;
   for (const GlyphCacheEntry* e = pdev->glyphCache[bucket]; e; e = e->next)
-    if (e->fontId == fontId && e->generation == generation && e->code == code && e->glyphIndexKind == glyphIndexKind)
+    if (e->fontId == fontId && e->generation == generation && e->code == code &&
+        e->glyphIndexKind == glyphIndexKind)
       return 1;
   return 0;
 }

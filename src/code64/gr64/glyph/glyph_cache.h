@@ -20,8 +20,8 @@ uint32_t GlyphCacheBucket(uint32_t fontId, uint16_t generation, uint32_t code);
 GlyphCacheEntry* AddGlyphCacheEntry(Pdev* pdev, uint32_t bucket, uint32_t fontId, uint16_t generation,
                                     uint32_t code, uint16_t glyphIndexKind);
 // 1 when an entry with all four values is in the bucket's chain, else 0.
-int FindGlyphCacheEntry(const Pdev* pdev, uint32_t bucket, uint32_t fontId, uint16_t generation, uint32_t code,
-                        uint16_t glyphIndexKind);
+int FindGlyphCacheEntry(const Pdev* pdev, uint32_t bucket, uint32_t fontId, uint16_t generation,
+                        uint32_t code, uint16_t glyphIndexKind);
 // Frees every entry, empties the 1024 heads and moves the generation on by 1 (wrapping at
 // 16 bits); 1.
 int ClearGlyphCache(Pdev* pdev);

@@ -100,8 +100,8 @@ BOOL EmitCharacterRun(Pdev* pdev, STROBJ* pstro, const TextMetrics& metrics, con
     }
     if (LineDeltas(pstro, positions, count, deltas)) {
       const POINTL start = {positions[0].x, static_cast<LONG>(int64_t{positions[0].y} - metrics.ascent)};
-      result = WriteCharacterRunRecord(&pdev->stream, &pstro->rclBkGround, start.x, start.y, Codes(pstro), count,
-                                       deltas, count)
+      result = WriteCharacterRunRecord(&pdev->stream, &pstro->rclBkGround, start.x, start.y, Codes(pstro),
+                                       count, deltas, count)
                    ? TRUE
                    : FALSE;
       done = true;

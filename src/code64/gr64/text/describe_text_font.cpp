@@ -41,7 +41,8 @@ void TestSharedRules(const Pdev* pdev, const char* field, const WCHAR* name, uin
     else if (*kind == kOutlineKind)
       *kind = kCharacterKind;
   }
-  if (*kind != kOutlineKind && std::memcmp(field, kFullWidthDfg, sizeof kFullWidthDfg) == 0) *kind = kOutlineKind;
+  if (*kind != kOutlineKind && std::memcmp(field, kFullWidthDfg, sizeof kFullWidthDfg) == 0)
+    *kind = kOutlineKind;
   if (pdev->eudcSwitch && Contains(name, units, u"\u5916\u5b57")) *kind = kOutlineKind;
 }
 
@@ -75,8 +76,8 @@ BOOL DescribeTextFont(Pdev* pdev, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ*, const I
   EncodeFontName(font->familyName, family, familyUnits);
   TestSharedRules(pdev, font->familyName, family, familyUnits, &kind);
   if (Vista(pdev)) {
-    if (kind != kOutlineKind && (TemporaryName(family, familyUnits) || Contains(family, familyUnits, u"___") ||
-                                 AllDigits(family, familyUnits)))
+    if (kind != kOutlineKind && (TemporaryName(family, familyUnits) ||
+                                 Contains(family, familyUnits, u"___") || AllDigits(family, familyUnits)))
       kind = kOutlineKind;
   } else if (TemporaryName(family, familyUnits)) {
     kind = kOutlineKind;

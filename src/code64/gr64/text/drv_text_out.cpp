@@ -59,11 +59,12 @@ bool SendForeground(Pdev* pdev, SURFOBJ* pso, BRUSHOBJ* brush, POINTL* origin, M
 bool DrawGlyphs(Pdev* pdev, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, const IFIMETRICS* pifi,
                 const FontTransform& transform, const TextMetrics& metrics) {
   FontDescription font;
-  const bool characters = !pdev->textAsBitmap || pdev->printMethod == 5 || pdev->apiUse || pdev->jobDevmodeBlock;
+  const bool characters =
+      !pdev->textAsBitmap || pdev->printMethod == 5 || pdev->apiUse || pdev->jobDevmodeBlock;
   if (characters) {
     if (!DescribeTextFont(pdev, pstro, pfo, pco, pifi, transform, metrics, &font)) return false;
-    return (font.kind == 2 ? EmitCharacterRun(pdev, pstro, metrics, &font) : EmitGlyphOutlines(pdev, pfo, pstro)) ==
-           TRUE;
+    return (font.kind == 2 ? EmitCharacterRun(pdev, pstro, metrics, &font)
+                           : EmitGlyphOutlines(pdev, pfo, pstro)) == TRUE;
   }
   if (!DescribeDownloadFont(pdev, pstro, pfo, pco, pifi, transform, metrics, &font)) return false;
   if (font.kind == 2) return EmitCharacterRun(pdev, pstro, metrics, &font) == TRUE;
@@ -71,8 +72,8 @@ bool DrawGlyphs(Pdev* pdev, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, const IFI
 }
 }  // namespace
 
-BOOL WINAPI DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
-                       BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
+BOOL WINAPI DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
+                       RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
   Pdev* pdev = pso ? CheckedSurfacePdev(pso) : nullptr;
   const IFIMETRICS* pifi = pdev && pstro && pfo ? FONTOBJ_pifi(pfo) : nullptr;
   if (!pifi) {
@@ -83,8 +84,8 @@ BOOL WINAPI DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, 
   if (pdev->flags & kPdevOutputFailed) return FALSE;
   if (pdev->imagePrint) {
     POINTL zero = {0, 0};
-    return EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg ? pptlOrg : &zero,
-                      mix);
+    return EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque,
+                      pptlOrg ? pptlOrg : &zero, mix);
   }
   if (SelectClip(pdev, pco) == -1) return FALSE;
   if (pboOpaque && prclOpaque && !EmptyRect(*prclOpaque) &&

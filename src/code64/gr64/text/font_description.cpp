@@ -66,8 +66,8 @@ BOOL SelectFontRecord(Pdev* pdev, FONTOBJ* pfo, const FontDescription* font, boo
   LastFontState& last = pdev->lastFont;
   if (!forget && last.selected && last.fontId == pfo->iUniq && last.glyphIndexKind == font->glyphIndexKind)
     return TRUE;
-  const BYTE* record = font->kind == 5 ? WriteDownloadedFontRecord(&pdev->stream, font)
-                                       : WriteFontRecord(&pdev->stream, font);
+  const BYTE* record =
+      font->kind == 5 ? WriteDownloadedFontRecord(&pdev->stream, font) : WriteFontRecord(&pdev->stream, font);
   // The font counts as selected only once its record is in the stream: a failed record must
   // be sent again by the next call.
   last.selected = record && !forget ? 1 : 0;

@@ -21,7 +21,8 @@ BOOL EmitOutline(Pdev* pdev, FONTOBJ* pfo, STROBJ* pstro, const GlyphStep& step)
   const POINTL at = GlyphPosition(pstro, step);
   const LONG x = at.x + (bounds.xLeft >> 4);
   const LONG y = at.y + (bounds.yTop >> 4);
-  const RECTL rect = {x, y, x + ((bounds.xRight - bounds.xLeft) >> 4), y + ((bounds.yBottom - bounds.yTop) >> 4)};
+  const RECTL rect = {x, y, x + ((bounds.xRight - bounds.xLeft) >> 4),
+                      y + ((bounds.yBottom - bounds.yTop) >> 4)};
   uint32_t size = 0;
   BYTE* buffer = AllocPathBuffer(pdev, path->cCurves, &size);
   if (!buffer) return FALSE;

@@ -87,8 +87,8 @@ STROBJ* TextFixture::String(const std::u16string& text, FLONG accel, bool givePo
 }
 
 BOOL TextFixture::Draw(STROBJ* pstro, RECTL* extra, RECTL* opaque, FONTOBJ* font) {
-  return DrvTextOut(&surface_, pstro, font ? font : font_, nullptr, extra, opaque, black_, opaque ? black_ : nullptr,
-                    nullptr, 0x0B0D);
+  return DrvTextOut(&surface_, pstro, font ? font : font_, nullptr, extra, opaque, black_,
+                    opaque ? black_ : nullptr, nullptr, 0x0B0D);
 }
 
 void TextFixture::RenameFont(const std::u16string& name) {

@@ -1,6 +1,8 @@
 // DrvTextOut over the character and outline routes: runs, cells, fixed pitch, the font kinds
 // that take the outline route, the font record once per font and page, the opaque box and
 // the extra rectangles, and the calls that draw nothing.
+#include "text/text_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "../support/text_fixture.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
-#include "text/text_output.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 
@@ -42,19 +43,23 @@ TEST_F(TextOutputTest, CharacterAndOutlineRoutes) {
       {"proportional line: a delta per character, the last 0",
        [&] { return String(u"ABC"); },
        {"font \"DejaVu Sans\"", Run("65,66,67", ab + ",0")}},
-      {"vertical line", [&] {
+      {"vertical line",
+       [&] {
          STROBJ* s = String(u"AB", SO_VERTICAL);
          s->pgp[1].ptl = POINTL{100, 250};
          return s;
        },
        {"font \"DejaVu Sans\"", Run("65,66", "50,0")}},
-      {"a glyph off the baseline: one cell per glyph", [&] {
+      {"a glyph off the baseline: one cell per glyph",
+       [&] {
          STROBJ* s = String(u"ABC");
          s->pgp[1].ptl.y += 3;
          return s;
        },
        {"font \"DejaVu Sans\"", "char 65", "char 66", "char 67"}},
-      {"no line flags: cells", [&] { return String(u"AB", 0); }, {"font \"DejaVu Sans\"", "char 65", "char 66"}},
+      {"no line flags: cells",
+       [&] { return String(u"AB", 0); },
+       {"font \"DejaVu Sans\"", "char 65", "char 66"}},
       {"fixed pitch: one delta",
        [&] {
          STROBJ* s = String(u"ABC", SO_HORIZONTAL | SO_FLAG_DEFAULT_PLACEMENT);
@@ -69,37 +74,45 @@ TEST_F(TextOutputTest, CharacterAndOutlineRoutes) {
          return s;
        },
        {"font \"DejaVu Sans\"", Run("65,66,67", "-30")}},
-      {"enumerated in batches", [&] { return String(u"ABC", SO_HORIZONTAL, false); },
+      {"enumerated in batches",
+       [&] { return String(u"ABC", SO_HORIZONTAL, false); },
        {"font \"DejaVu Sans\"", Run("65,66,67", ab + ",0")}},
-      {"glyph-index text: outlines", [&] { return String(u"AB", SO_HORIZONTAL | SO_GLYPHINDEX_TEXTOUT); },
+      {"glyph-index text: outlines",
+       [&] { return String(u"AB", SO_HORIZONTAL | SO_GLYPHINDEX_TEXTOUT); },
        {"font \"DejaVu Sans\"", "char outline 65", "char outline 66"}},
-      {"mirrored by nothing, embedding read-only: outlines", [&] {
+      {"mirrored by nothing, embedding read-only: outlines",
+       [&] {
          FONTOBJ_pifi(font_)->fsType = 0x4;
          return String(u"A");
        },
        {"font \"DejaVu Sans\"", "char outline 65"}},
-      {"editable embedding counts from Windows 6 no more", [&] {
+      {"editable embedding counts from Windows 6 no more",
+       [&] {
          FONTOBJ_pifi(font_)->fsType = 0x8;
          return String(u"A");
        },
        {"font \"DejaVu Sans\"", Run("65", "0")}},
-      {"an all-digit family on Windows 6: outlines", [&] {
+      {"an all-digit family on Windows 6: outlines",
+       [&] {
          RenameFont(u"123");
          return String(u"A");
        },
        {"font \"123\"", "char outline 65"}},
-      {"an all-digit family on Windows 5: characters", [&] {
+      {"an all-digit family on Windows 5: characters",
+       [&] {
          RenameFont(u"123");
          pdev_->osVersion.dwMajorVersion = 5;
          return String(u"A");
        },
        {"font \"123\"", Run("65", "0")}},
-      {"a temporary family name", [&] {
+      {"a temporary family name",
+       [&] {
          RenameFont(u"x.tmp");
          return String(u"A");
        },
        {"font \"x.tmp\"", "char outline 65"}},
-      {"EUDC without the text-rules switch: characters", [&] {
+      {"EUDC without the text-rules switch: characters",
+       [&] {
          RenameFont(u"EUDC");
          return String(u"A");
        },
@@ -116,7 +129,8 @@ TEST_F(TextOutputTest, CharacterAndOutlineRoutes) {
 
 TEST_F(TextOutputTest, CharacterRunStartsAnAscentAboveTheFirstGlyph) {
   ASSERT_TRUE(Draw(String(u"AB")));
-  const TextMetrics m = ComputeTextMetrics(FONTOBJ_pifi(font_), FontTransform{40.0f / 2048, 0, 0, 40.0f / 2048});
+  const TextMetrics m =
+      ComputeTextMetrics(FONTOBJ_pifi(font_), FontTransform{40.0f / 2048, 0, 0, 40.0f / 2048});
   EXPECT_EQ(m.emHeight, 40);
   for (const jobstream::Record& r : Decoded()) {
     if (r.name != "char-run") continue;
@@ -137,8 +151,8 @@ TEST_F(TextOutputTest, PrivateFontsTakeOutlinesWithTheirNumberEveryCall) {
   RenameFont(u"DejaVu Sans");
   ASSERT_TRUE(Draw(String(u"\uE000")));
   ASSERT_TRUE(Draw(String(u"A")));
-  EXPECT_EQ(Records(), (Lines{"font \"DejaVu Sans_" + Uniq() + "\"", "char outline 57344", "font \"DejaVu Sans\"",
-                              Run("65", "0")}));
+  EXPECT_EQ(Records(), (Lines{"font \"DejaVu Sans_" + Uniq() + "\"", "char outline 57344",
+                              "font \"DejaVu Sans\"", Run("65", "0")}));
 }
 
 TEST_F(TextOutputTest, OneFontRecordPerFontAndPage) {
@@ -165,7 +179,8 @@ TEST_F(TextOutputTest, OpaqueBoxAndExtraRectangles) {
 TEST_F(TextOutputTest, CallsThatDrawNothing) {
   STROBJ* s = String(u"A");
   SetLastError(0);
-  EXPECT_FALSE(DrvTextOut(&surface_, nullptr, font_, nullptr, nullptr, nullptr, black_, nullptr, nullptr, 13));
+  EXPECT_FALSE(
+      DrvTextOut(&surface_, nullptr, font_, nullptr, nullptr, nullptr, black_, nullptr, nullptr, 13));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   FONTOBJ copy = *font_;  // no font the engine knows: no metrics
   EXPECT_FALSE(DrvTextOut(&surface_, s, &copy, nullptr, nullptr, nullptr, black_, nullptr, nullptr, 13));
@@ -188,7 +203,8 @@ TEST_F(TextOutputTest, ImagePrintLeavesTheTextToTheEngineInTheBand) {
     for (LONG x = 0; x < 400; ++x) winsub::ddi::SetPixel(so, x, y, 1);
   so->dhpdev = reinterpret_cast<DHPDEV>(pdev_);
   pdev_->imagePrint = 1;
-  EXPECT_TRUE(DrvTextOut(so, String(u"A"), font_, nullptr, nullptr, nullptr, black_, nullptr, nullptr, 0x0D0D));
+  EXPECT_TRUE(
+      DrvTextOut(so, String(u"A"), font_, nullptr, nullptr, nullptr, black_, nullptr, nullptr, 0x0D0D));
   int inked = 0;
   for (LONG y = 150; y < 210; ++y)
     for (LONG x = 100; x < 140; ++x) inked += winsub::ddi::GetPixel(so, x, y) == 0;
@@ -211,7 +227,8 @@ TEST_F(TextOutputTest, BadStrings) {
   EXPECT_EQ(Records(), (Lines{"char 65", "char 66", "char 67"}));
   s->flAccel |= SO_GLYPHINDEX_TEXTOUT;
   EXPECT_TRUE(Draw(s));
-  EXPECT_EQ(Records(), (Lines{"font \"DejaVu Sans\"", "char outline 65", "char outline 66", "char outline 67"}));
+  EXPECT_EQ(Records(),
+            (Lines{"font \"DejaVu Sans\"", "char outline 65", "char outline 66", "char outline 67"}));
 
   // A font of no design units: an empty em, no fault.
   FONTOBJ_pifi(font_)->fwdUnitsPerEm = 0;
