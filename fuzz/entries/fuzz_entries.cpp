@@ -22,6 +22,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"gr_devmode", PrepareGrDevmode, RunGrDevmode, FinishGrDevmode},
     {"job_stream", PrepareJobStream, RunJobStream},
     {"exc_command_base", PrepareExcCommandBase, RunExcCommandBase, FinishExcCommandBase},
+    {"glyph_codec", PrepareGlyphCodec, RunGlyphCodec},
     {nullptr, nullptr, nullptr},
 };
 

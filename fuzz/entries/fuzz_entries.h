@@ -54,6 +54,8 @@ void RunJobStream(const uint8_t* data, size_t size);
 void PrepareExcCommandBase();
 void RunExcCommandBase(const uint8_t* data, size_t size);
 void FinishExcCommandBase();
+void PrepareGlyphCodec();
+void RunGlyphCodec(const uint8_t* data, size_t size);
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's
