@@ -234,8 +234,11 @@ TEST_F(TextOutputTest, BadStrings) {
   FONTOBJ_pifi(font_)->fwdUnitsPerEm = 0;
   pdev_->lastFont.selected = 0;
   EXPECT_TRUE(Draw(String(u"A")));
-  for (const jobstream::Record& r : Decoded())
-    if (r.name == "font") EXPECT_EQ(jobstream::ValueJson(r.fields[6].value), "0") << r.fields[6].name;
+  for (const jobstream::Record& r : Decoded()) {
+    if (r.name == "font") {
+      EXPECT_EQ(jobstream::ValueJson(r.fields[6].value), "0") << r.fields[6].name;
+    }
+  }
 }
 
 // Names of every length: cut to 128 characters, the private suffix cut where the field ends.
