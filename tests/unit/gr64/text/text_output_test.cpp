@@ -80,13 +80,13 @@ TEST_F(TextOutputTest, CharacterAndOutlineRoutes) {
       {"glyph-index text: outlines",
        [&] { return String(u"AB", SO_HORIZONTAL | SO_GLYPHINDEX_TEXTOUT); },
        {"font \"DejaVu Sans\"", "char outline 65", "char outline 66"}},
-      {"mirrored by nothing, embedding read-only: outlines",
+      {"read-only embedding: outlines",
        [&] {
          FONTOBJ_pifi(font_)->fsType = 0x4;
          return String(u"A");
        },
        {"font \"DejaVu Sans\"", "char outline 65"}},
-      {"editable embedding counts from Windows 6 no more",
+      {"editable embedding on Windows 6: characters",
        [&] {
          FONTOBJ_pifi(font_)->fsType = 0x8;
          return String(u"A");
