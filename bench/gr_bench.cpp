@@ -1,6 +1,7 @@
 // koltgr's record stream: records of one size reserved and filled, flushed as data blocks
 // to a write callback that takes everything (the spool DLL doing no work); the record
-// encoders over a mixed page; the job-stream decoder; image blits through the raster hooks.
+// encoders over a mixed page; the job-stream decoder; image blits through the raster hooks;
+// text by each of its routes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,11 +10,13 @@
 
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "glyph/glyph_cache.h"
 #include "graphics/drawing_colors.h"
 #include "graphics/graphics_state.h"
 #include "job_decoder.h"
 #include "records/display_records.h"
 #include "text/font_description.h"
+#include "winsub/ddi.h"
 
 namespace {
 BOOL WINAPI TakeEverything(HANDLE, LPVOID, DWORD size, LPDWORD written) {
@@ -264,4 +267,93 @@ const bool kImageBlitsRegistered = [] {
     }
   return true;
 }();
+
+// Text per 1,000 glyphs at 10 pt and 600 dpi by each route: ten lines of 100 glyphs of a
+// DejaVu Sans realised once, whose bits the engine keeps after their first use.
+namespace {
+enum TextRoute { kCharacters, kDownloadFirst, kDownloadCached, kPerGlyph, kOutlines };
+
+struct TextBench {
+  BenchDevice device;
+  SURFOBJ surface{};
+  FONTOBJ* font = nullptr;
+  BRUSHOBJ* brush = nullptr;
+  STROBJ* lines[10] = {};
+};
+
+bool MakeTextBench(TextBench* bench, FLONG accel) {
+  bench->device = MakeDevice(TakeEverything);
+  Pdev* pdev = bench->device.pdev;
+  pdev->osVersion.dwMajorVersion = 10;
+  if (!CreateGraphicsState(pdev)) return false;
+  bench->surface.dhpdev = reinterpret_cast<DHPDEV>(pdev);
+  LOGFONTW lf = {};
+  lf.lfHeight = -83;  // 10 pt at 600 dpi
+  std::char_traits<char16_t>::copy(lf.lfFaceName, u"DejaVu Sans", 11);
+  bench->font = winsub::ddi::CreateFont(lf, 600);
+  bench->brush = winsub::ddi::CreateSolidBrush(0);
+  if (!bench->font) return false;
+  const char16_t kText[] = u"The quick brown fox jumps over the lazy dog, 0123456789 times. ";
+  for (int line = 0; line < 10; ++line) {
+    HGLYPH glyphs[100];
+    POINTL at[100];
+    char16_t codes[100];
+    LONG x = 100;
+    for (int i = 0; i < 100; ++i) {
+      codes[i] = kText[(line * 100 + i) % (sizeof kText / 2 - 1)];
+      glyphs[i] = winsub::ddi::GlyphOfChar(bench->font, codes[i]);
+      at[i] = POINTL{x, 200 + 100 * line};
+      x += winsub::ddi::GlyphAdvance(bench->font, glyphs[i]) >> 4;
+    }
+    bench->lines[line] = winsub::ddi::CreateString(glyphs, at, 100, true, 0,
+                                                   RECTL{100, 130 + 100 * line, x, 220 + 100 * line});
+    winsub::ddi::SetStringText(bench->lines[line], codes, 100, accel);
+  }
+  return true;
+}
+
+void FreeTextBench(TextBench* bench) {
+  for (STROBJ* s : bench->lines) winsub::ddi::DeleteString(s);
+  winsub::ddi::DeleteBrush(bench->brush);
+  winsub::ddi::DeleteFont(bench->font);
+  ClearGlyphCache(bench->device.pdev);
+  DestroyPrivateHeap(bench->device.heap);
+}
+
+void BM_TextOut(benchmark::State& state) {
+  const auto route = static_cast<TextRoute>(state.range(0));
+  const FLONG accel = route == kPerGlyph   ? SO_VERTICAL
+                      : route == kOutlines ? SO_HORIZONTAL | SO_GLYPHINDEX_TEXTOUT
+                                           : SO_HORIZONTAL;
+  TextBench bench;
+  if (!MakeTextBench(&bench, accel)) {
+    state.SkipWithError("no font");
+    return;
+  }
+  Pdev* pdev = bench.device.pdev;
+  pdev->textAsBitmap = route == kCharacters || route == kOutlines ? 0 : 1;
+  for (auto _ : state) {
+    if (route == kDownloadFirst) {
+      ClearGlyphCache(pdev);
+      pdev->lastFont.selected = 0;
+    }
+    for (STROBJ* line : bench.lines) {
+      if (!DrvTextOut(&bench.surface, line, bench.font, nullptr, nullptr, nullptr, bench.brush, nullptr,
+                      nullptr, 0x0D0D)) {
+        state.SkipWithError("text refused");
+        break;
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
+  FreeTextBench(&bench);
+}
+BENCHMARK(BM_TextOut)
+    ->ArgName("route")
+    ->Arg(kCharacters)
+    ->Arg(kDownloadFirst)
+    ->Arg(kDownloadCached)
+    ->Arg(kPerGlyph)
+    ->Arg(kOutlines)
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

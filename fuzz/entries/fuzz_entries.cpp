@@ -24,6 +24,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"job_stream", PrepareJobStream, RunJobStream},
     {"exc_command_base", PrepareExcCommandBase, RunExcCommandBase, FinishExcCommandBase},
     {"status_items", PrepareStatusItems, RunStatusItems, FinishStatusItems},
+    {"glyph_codec", PrepareGlyphCodec, RunGlyphCodec},
     {nullptr, nullptr, nullptr},
 };
 

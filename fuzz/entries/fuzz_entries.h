@@ -58,6 +58,8 @@ void FinishExcCommandBase();
 void PrepareStatusItems();
 void RunStatusItems(const uint8_t* data, size_t size);
 void FinishStatusItems();
+void PrepareGlyphCodec();
+void RunGlyphCodec(const uint8_t* data, size_t size);
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

@@ -8,6 +8,7 @@
 #include "entry/private_heap.h"
 #include "graphics/graphics_state_cache.h"
 #include "stream/record_stream.h"
+#include "text/last_font_state.h"
 #include "winsub/ddi.h"
 #include "winsub/sysinfo.h"
 
@@ -97,6 +98,7 @@ struct Pdev {
   FilterDisposeInterfaceFn disposeInterface;
   int32_t bandX, bandY;  // the band being drawn, in page dots
   uint32_t bandCount;
+  LastFontState lastFont;  // cleared at every page start
   uint32_t magicEnd;
 };
 

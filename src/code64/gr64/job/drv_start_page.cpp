@@ -131,6 +131,7 @@ BOOL WINAPI DrvStartPage(SURFOBJ* pso) {
     return FALSE;
   if (!RawFirstPage(pdev) && !WritePageStartBlock(&pdev->stream, pdev->context)) return FALSE;
   ResetPageDrawingState(pdev);
+  pdev->lastFont.selected = 0;
   if (RawFirstPage(pdev)) return TRUE;
   return WritePageBeginRecord(&pdev->stream, static_cast<uint32_t>(pdev->printableWidth),
                               static_cast<uint32_t>(pdev->printableLength), pdev->resolution,

@@ -1,4 +1,5 @@
-// Stub until text output: the text hooks keep no data in an instance, so there is nothing to free.
+// The text hooks keep only the last-font state, which lives in the instance itself: there
+// is nothing to free.
 #include "entry/pdev.h"
 #include "text/text_output_data.h"
 

@@ -157,7 +157,6 @@ TEST_F(InstanceTest, LaterHooksAnswerTheirLeastOnAValidInstance) {
   SetLastError(0);
   EXPECT_FALSE(DrvBitBlt(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          0xF0F0));
-  EXPECT_FALSE(DrvTextOut(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
   EXPECT_FALSE(DrvFillPath(&so, nullptr, nullptr, nullptr, nullptr, 13, 0));
   EXPECT_EQ(GetLastError(), 0u);
 }

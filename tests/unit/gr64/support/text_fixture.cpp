@@ -1,0 +1,130 @@
+#include "text_fixture.h"
+
+#include <cstring>
+
+#include "entry/hooks.h"
+#include "entry/pdev.h"
+#include "entry/private_heap.h"
+#include "glyph/glyph_cache.h"
+#include "graphics/graphics_state.h"
+#include "winsub/faults.h"
+
+namespace {
+std::vector<BYTE>* gSink = nullptr;
+
+BOOL WINAPI Capture(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
+  gSink->insert(gSink->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
+  *written = size;
+  return TRUE;
+}
+
+std::string Json(const jobstream::Record& r, const char* name) {
+  for (const jobstream::Field& f : r.fields)
+    if (f.name == name) return jobstream::ValueJson(f.value);
+  return "?";
+}
+}  // namespace
+
+void TextFixture::SetUp() {
+  MachineTest::SetUp();
+  PrivateHeap* heap = CreatePrivateHeap();
+  ASSERT_NE(heap, nullptr);
+  pdev_ = static_cast<Pdev*>(PrivateAlloc(heap, sizeof(Pdev)));
+  std::memset(pdev_, 0, sizeof(Pdev));
+  pdev_->magic = pdev_->magicEnd = kPdevMagic;
+  pdev_->heap = heap;
+  pdev_->pageCount = 1;
+  pdev_->colorMachine = 1;
+  pdev_->color = 2;
+  pdev_->osVersion.dwMajorVersion = 10;
+  ASSERT_TRUE(CreateGraphicsState(pdev_));
+  pdev_->stream.owner = pdev_;
+  pdev_->stream.module = reinterpret_cast<HMODULE>(this);
+  pdev_->stream.write = Capture;
+  ResetStream(&pdev_->stream);
+  gSink = &bytes_;
+  surface_.dhpdev = reinterpret_cast<DHPDEV>(pdev_);
+  LOGFONTW lf = {};
+  lf.lfHeight = -40;
+  std::char_traits<char16_t>::copy(lf.lfFaceName, u"DejaVu Sans", 11);
+  font_ = winsub::ddi::CreateFont(lf, 600);
+  ASSERT_NE(font_, nullptr) << "fonts-dejavu-core must be installed";
+  black_ = winsub::ddi::CreateSolidBrush(0);
+}
+
+void TextFixture::TearDown() {
+  winsub::faults::FailAllocationAt(0);
+  for (STROBJ* s : strings_) winsub::ddi::DeleteString(s);
+  if (black_) winsub::ddi::DeleteBrush(black_);
+  if (font_) winsub::ddi::DeleteFont(font_);
+  if (pdev_) {
+    FlushStream(&pdev_->stream);
+    DestroyPrivateHeap(pdev_->heap);
+  }
+  gSink = nullptr;
+  MachineTest::TearDown();
+}
+
+LONG TextFixture::Advance(char16_t c) {
+  return winsub::ddi::GlyphAdvance(font_, winsub::ddi::GlyphOfChar(font_, c)) >> 4;
+}
+
+STROBJ* TextFixture::String(const std::u16string& text, FLONG accel, bool givePositions) {
+  std::vector<HGLYPH> glyphs;
+  std::vector<POINTL> positions;
+  LONG x = 100;
+  for (char16_t c : text) {
+    glyphs.push_back(winsub::ddi::GlyphOfChar(font_, c));
+    positions.push_back(POINTL{x, 200});
+    x += Advance(c);
+  }
+  const RECTL background = {100, 160, x, 210};
+  STROBJ* s = winsub::ddi::CreateString(glyphs.data(), positions.data(), static_cast<ULONG>(text.size()),
+                                        givePositions, 2, background);
+  winsub::ddi::SetStringText(s, text.data(), static_cast<ULONG>(text.size()), accel);
+  strings_.push_back(s);
+  return s;
+}
+
+BOOL TextFixture::Draw(STROBJ* pstro, RECTL* extra, RECTL* opaque, FONTOBJ* font) {
+  return DrvTextOut(&surface_, pstro, font ? font : font_, nullptr, extra, opaque, black_,
+                    opaque ? black_ : nullptr, nullptr, 0x0B0D);
+}
+
+void TextFixture::RenameFont(const std::u16string& name) {
+  IFIMETRICS* ifi = FONTOBJ_pifi(font_);
+  auto* at = reinterpret_cast<char16_t*>(reinterpret_cast<BYTE*>(ifi) + ifi->dpwszFamilyName);
+  ASSERT_LE(name.size(), 11u);
+  std::memset(at, 0, 12 * sizeof(char16_t));
+  std::memcpy(at, name.data(), name.size() * sizeof(char16_t));
+}
+
+std::vector<jobstream::Record> TextFixture::Decoded() {
+  EXPECT_TRUE(FlushStream(&pdev_->stream));
+  jobstream::Job job = jobstream::DecodeJob(bytes_.data(), bytes_.size());
+  for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
+  bytes_.clear();
+  return job.pages.empty() ? std::vector<jobstream::Record>{} : job.pages[0].records;
+}
+
+std::vector<std::string> TextFixture::Records() {
+  std::vector<std::string> out;
+  for (const jobstream::Record& r : Decoded()) {
+    const std::string& n = r.name;
+    if (n == "font" || n == "downloaded-font")
+      out.push_back(n + " " + Json(r, "face"));
+    else if (n == "char")
+      out.push_back(n + (Json(r, "outline") == "true" ? " outline " : " ") + Json(r, "code"));
+    else if (n == "char-run")
+      out.push_back(n + " " + Json(r, "codes") + " " + Json(r, "deltas"));
+    else if (n == "glyph" || n == "uncached-glyph")
+      out.push_back(n + " " + Json(r, "code") + " flags " + Json(r, "flags") + " bits " + Json(r, "length"));
+    else if (n == "glyph-download")
+      out.push_back(n + " " + Json(r, "code") + " compression " + Json(r, "compression"));
+    else if (n == "glyph-run")
+      out.push_back(n + " " + Json(r, "entries"));
+    else if (n == "rect" && Json(r, "operation") == "1")
+      out.push_back(n + " " + Json(r, "rect"));
+  }
+  return out;
+}
