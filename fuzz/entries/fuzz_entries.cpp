@@ -21,6 +21,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"settings_file", PrepareSettingsFile, RunSettingsFile, FinishSettingsFile},
     {"gr_devmode", PrepareGrDevmode, RunGrDevmode, FinishGrDevmode},
     {"job_stream", PrepareJobStream, RunJobStream},
+    {"job_render", PrepareJobRender, RunJobRender},
     {"exc_command_base", PrepareExcCommandBase, RunExcCommandBase, FinishExcCommandBase},
     {nullptr, nullptr, nullptr},
 };

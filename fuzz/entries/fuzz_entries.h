@@ -51,6 +51,8 @@ void RunGrDevmode(const uint8_t* data, size_t size);
 void FinishGrDevmode();
 void PrepareJobStream();
 void RunJobStream(const uint8_t* data, size_t size);
+void PrepareJobRender();
+void RunJobRender(const uint8_t* data, size_t size);
 void PrepareExcCommandBase();
 void RunExcCommandBase(const uint8_t* data, size_t size);
 void FinishExcCommandBase();
