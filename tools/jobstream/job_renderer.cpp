@@ -242,27 +242,30 @@ void Renderer::Stroke(const std::vector<Contour>& contours, bool closed, Rgb col
     Contour c = c0;
     for (Pt& p : c) p = {p.x + sx_ / 2, p.y + sy_ / 2};
     if (closed && c.size() > 1) c.push_back(c.front());
-    if (dash_ == 0xFFFFFFFF || dash_ == 0) {
+    if (dash_ == 0xFFFFFFFF) {
       render::StrokeOutline(c, closed, pen, &pieces);
       continue;
     }
     // The pattern's bits lie along the line from its phase; each run of 1 bits is a dash.
     double along = 0;
     Contour piece;
-    auto lit = [&](double d) {
-      const uint64_t index = (static_cast<uint64_t>(std::floor(d / bit)) + uint64_t(dashOffset_)) % 32;
-      return (dash_ >> (31 - index) & 1) != 0;
+    auto lit = [&](uint64_t bitIndex) {
+      return (dash_ >> (31 - (bitIndex + uint64_t(dashOffset_)) % 32) & 1) != 0;
     };
     for (size_t i = 0; i + 1 < c.size() && dashes < kMaxDashPieces; ++i) {
       const Pt a = c[i], b = c[i + 1];
       const double len = std::hypot(b.x - a.x, b.y - a.y);
       double t = 0;
       while (t < len && dashes < kMaxDashPieces) {
+        // Jump to where the pattern next changes between dash and gap.
         const double pos = along + t;
-        const double boundary = (std::floor(pos / bit) + 1) * bit;
-        const double step = std::min(len - t, std::max(boundary - pos, 1e-9));
+        const uint64_t k = static_cast<uint64_t>(std::floor(pos / bit));
+        const bool on = lit(k);
+        uint64_t j = k + 1;
+        while (j < k + 32 && lit(j) == on) ++j;
+        const double step = std::min(len - t, std::max(static_cast<double>(j) * bit - pos, 1e-9));
         const Pt p{a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len};
-        if (lit(pos)) {
+        if (on) {
           if (piece.empty()) piece.push_back(p);
         } else if (!piece.empty()) {
           piece.push_back(p);

@@ -10,6 +10,7 @@
 
 #include "brush/realized_brush.h"
 #include "entry/pdev.h"
+#include "glyph/glyph_codec.h"
 #include "graphics/drawing_colors.h"
 #include "records/display_records.h"
 
@@ -232,6 +233,23 @@ TEST_F(JobRendererTest, CachedGlyphReusesBitsSentEarlier) {
   EXPECT_EQ(At(p, 12, 10), kWhite);
   EXPECT_EQ(At(p, 60, 50), kWhite);
   EXPECT_TRUE(notes_.empty());
+}
+
+TEST_F(JobRendererTest, CompressedGlyphIsExpandedBeforeDrawing) {
+  // 16 x 4 pixels: a full first row, then zeros the code leaves out.
+  const BYTE raw[8] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+  BYTE code[8] = {};
+  const int32_t n = CompressGlyphBits(raw, sizeof raw, code, sizeof code);
+  ASSERT_GT(n, 0);
+  GlyphBitmap bitmap = {16, 4, code, 8, static_cast<uint32_t>(n), kGlyphCompressed};
+  const RECTL cell = {0, 0, 16, 4};
+  Colors(kRed);
+  ASSERT_NE(WriteGlyphRecord(stream(), 0, &cell, 8, 'C', {20, 20}, {20, 20}, &bitmap), nullptr);
+  const jobstream::Picture p = Render();
+  EXPECT_EQ(At(p, 20, 20), kRed);
+  EXPECT_EQ(At(p, 35, 20), kRed);
+  EXPECT_EQ(At(p, 36, 20), kWhite);
+  EXPECT_EQ(At(p, 20, 21), kWhite);
 }
 
 TEST_F(JobRendererTest, RefusesCanvasAboveLimitAndPagesWithoutBegin) {
