@@ -109,6 +109,7 @@ class Renderer {
   std::vector<uint8_t> patternBits_;
   render::ClipRegion clip_{true, {}};
   uint32_t fontSerial_ = 0;  // the font record in force: glyphs sent under it are kept by code
+  std::map<std::string, uint32_t> fontIds_;
   std::map<std::pair<uint32_t, uint16_t>, Glyph> glyphs_;
 };
 
@@ -557,9 +558,13 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
     case kRecordImage:
       return Image(r, size);
     case kRecordFont:
-    case kRecordDownloadedFont:
-      ++fontSerial_;
+    case kRecordDownloadedFont: {
+      // The same font record again (another used in between) finds the glyphs sent under it.
+      const auto entry = fontIds_.try_emplace(std::string(reinterpret_cast<const char*>(r), size),
+                                              static_cast<uint32_t>(fontIds_.size() + 1));
+      fontSerial_ = entry.first->second;
       return text_.SelectFont(r, size, op == kRecordDownloadedFont, notes_);
+    }
     case kRecordCharacter: {
       const CharacterRecordHeader h = Load<CharacterRecordHeader>(r);
       if (r[2] & kCharacterOutline) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "glyph/glyph_codec.h"
 #include "graphics/drawing_colors.h"
 #include "records/display_records.h"
+#include "text/font_description.h"
 
 namespace {
 std::vector<BYTE>* gSink = nullptr;
@@ -224,7 +226,17 @@ TEST_F(JobRendererTest, CachedGlyphReusesBitsSentEarlier) {
   Colors(kBlue);
   ASSERT_NE(WriteGlyphRecord(stream(), 1, &cell, 8, 'A', {10, 10}, {10, 10}, &sent), nullptr);
   ASSERT_NE(WriteGlyphRecord(stream(), 1, &cell, 0x48, 'A', {30, 30}, {30, 30}, &cached), nullptr);
+  FontDescription first = {}, second = {};
+  first.kind = second.kind = 5;
+  first.emHeight = 10;
+  second.emHeight = 20;
+  ASSERT_NE(WriteDownloadedFontRecord(stream(), &first), nullptr);
   ASSERT_NE(WriteGlyphDownloadRecord(stream(), 8, 'B', &sent), nullptr);
+  // Another font in between: its record names none of the glyphs; the first one's again does.
+  ASSERT_NE(WriteDownloadedFontRecord(stream(), &second), nullptr);
+  const GlyphRunEntry missing[] = {{0, 0, 'B'}};
+  ASSERT_NE(WriteGlyphRunRecord(stream(), &cell, 8, {80, 10}, missing, 1), nullptr);
+  ASSERT_NE(WriteDownloadedFontRecord(stream(), &first), nullptr);
   const GlyphRunEntry entries[] = {{0, 0, 'B'}, {20, 0, 'B'}};
   ASSERT_NE(WriteGlyphRunRecord(stream(), &cell, 8, {50, 50}, entries, 2), nullptr);
   const jobstream::Picture p = Render();
@@ -232,7 +244,10 @@ TEST_F(JobRendererTest, CachedGlyphReusesBitsSentEarlier) {
     EXPECT_EQ(At(p, x, y), kBlue) << x << "," << y;
   EXPECT_EQ(At(p, 12, 10), kWhite);
   EXPECT_EQ(At(p, 60, 50), kWhite);
-  EXPECT_TRUE(notes_.empty());
+  EXPECT_EQ(At(p, 80, 10), kWhite);
+  EXPECT_NE(
+      std::find(notes_.begin(), notes_.end(), "a glyph run names a code no download sent under its font"),
+      notes_.end());
 }
 
 TEST_F(JobRendererTest, CompressedGlyphIsExpandedBeforeDrawing) {
