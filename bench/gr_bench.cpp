@@ -1,13 +1,16 @@
 // koltgr's record stream: records of one size reserved and filled, flushed as data blocks
 // to a write callback that takes everything (the spool DLL doing no work); the record
-// encoders over a mixed page; the job-stream decoder.
+// encoders over a mixed page; the job-stream decoder; image blits through the raster hooks.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "graphics/drawing_colors.h"
+#include "graphics/graphics_state.h"
 #include "job_decoder.h"
 #include "records/display_records.h"
 #include "text/font_description.h"
@@ -194,4 +197,71 @@ void BM_DecodeJob(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * job.size()));
 }
 BENCHMARK(BM_DecodeJob);
+}  // namespace
+
+// Image blits through the raster hooks on a prepared device surface, 1000 x 1000 sources:
+// drawn at their own size (DrvBitBlt); on a monochrome job at their own size (DrvStretchBlt,
+// whose 24-bit rows the encoder turns to gray; indexed sources with a gray ramp, which is not
+// sent); stretched to twice their size (DrvStretchBlt).
+namespace {
+enum ImageBlitMode { kSameSize = 0, kGray = 1, kStretched = 2 };
+
+void BM_ImageBlit(benchmark::State& state, int bpp, ImageBlitMode mode) {
+  constexpr LONG kSide = 1000;
+  BenchDevice device = MakeDevice(TakeEverything);
+  Pdev* pdev = device.pdev;
+  if (!CreateGraphicsState(pdev)) {
+    state.SkipWithError("no graphics state");
+    return;
+  }
+  pdev->hdev = winsub::ddi::CreateDevice(nullptr, 0, reinterpret_cast<DHPDEV>(pdev));
+  if (mode == kGray) pdev->color = 1;
+  SURFOBJ surface = {};
+  surface.dhpdev = reinterpret_cast<DHPDEV>(pdev);
+  surface.iType = STYPE_DEVICE;
+  const ULONG format = bpp == 1 ? BMF_1BPP : bpp == 8 ? BMF_8BPP : BMF_24BPP;
+  HSURF handle =
+      reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{kSide, kSide}, 0, format, BMF_TOPDOWN, nullptr));
+  SURFOBJ* source = EngLockSurface(handle);
+  for (ULONG i = 0; i < source->cjBits; ++i)
+    static_cast<BYTE*>(source->pvBits)[i] = static_cast<BYTE>(i * 29);
+  // A colour palette, or the gray ramp that is not sent.
+  std::vector<ULONG> entries(bpp == 1 ? 2 : 256);
+  const auto n = static_cast<ULONG>(entries.size());
+  for (ULONG i = 0; i < n; ++i) entries[i] = mode == kGray ? i * 255 / (n - 1) * 0x010101u : i * 0x030507u;
+  XLATEOBJ xlate = {1, XO_TABLE, 0, 0, n, entries.data()};
+  XLATEOBJ* pxlo = bpp == 24 ? nullptr : &xlate;
+  RECTL target = {100, 100, 100 + kSide, 100 + kSide};
+  RECTL stretched = {100, 100, 100 + 2 * kSide, 100 + 2 * kSide};
+  RECTL whole = {0, 0, kSide, kSide};
+  POINTL origin = {0, 0};
+  for (auto _ : state) {
+    BOOL ok = mode == kSameSize
+                  ? DrvBitBlt(&surface, source, nullptr, nullptr, pxlo, &target, &origin, nullptr, nullptr,
+                              nullptr, 0xCCCC)
+                  : DrvStretchBlt(&surface, source, nullptr, nullptr, pxlo, nullptr, nullptr,
+                                  mode == kGray ? &target : &stretched, &whole, nullptr, COLORONCOLOR);
+    if (!ok || !FlushStream(&pdev->stream)) {
+      state.SkipWithError("blit failed");
+      break;
+    }
+  }
+  state.counters["MP/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSide * kSide / 1e6,
+                                              benchmark::Counter::kIsRate);
+  EngDeleteSurface(handle);
+  winsub::ddi::DeleteDevice(pdev->hdev);
+  FreeGraphicsState(pdev);
+  DestroyPrivateHeap(device.heap);
+}
+
+// BM_ImageBlit/{1,8,24}bpp/{same_size,gray,stretched}
+const bool kImageBlitsRegistered = [] {
+  const char* const kModes[] = {"same_size", "gray", "stretched"};
+  for (int bpp : {1, 8, 24})
+    for (int mode = kSameSize; mode <= kStretched; ++mode) {
+      const std::string name = "BM_ImageBlit/" + std::to_string(bpp) + "bpp/" + kModes[mode];
+      benchmark::RegisterBenchmark(name.c_str(), BM_ImageBlit, bpp, static_cast<ImageBlitMode>(mode));
+    }
+  return true;
+}();
 }  // namespace

@@ -20,6 +20,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"devmode", PrepareDevmode, RunDevmode, FinishDevmode},
     {"settings_file", PrepareSettingsFile, RunSettingsFile, FinishSettingsFile},
     {"gr_devmode", PrepareGrDevmode, RunGrDevmode, FinishGrDevmode},
+    {"print_script", PrepareAnsi1252, RunPrintScript},
     {"job_stream", PrepareJobStream, RunJobStream},
     {"job_render", PrepareJobRender, RunJobRender},
     {"exc_command_base", PrepareExcCommandBase, RunExcCommandBase, FinishExcCommandBase},

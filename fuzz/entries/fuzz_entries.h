@@ -49,6 +49,7 @@ void FinishDevmode();
 void PrepareGrDevmode();
 void RunGrDevmode(const uint8_t* data, size_t size);
 void FinishGrDevmode();
+void RunPrintScript(const uint8_t* data, size_t size);
 void PrepareJobStream();
 void RunJobStream(const uint8_t* data, size_t size);
 void PrepareJobRender();

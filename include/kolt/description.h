@@ -207,6 +207,13 @@ struct BooleanValues {
 static_assert(sizeof(BooleanValues) == 24);
 static_assert(offsetof(BooleanValues, trueText) == 8 && offsetof(BooleanValues, falseText) == 16);
 
+// A numeric setting written as command text is value x text factor / setting factor, read
+// back as text x setting factor / text factor; the factors are the last two quoted numbers of
+// NumericValue.
+constexpr int kNumericDefaultWord = 3;
+constexpr int kNumericTextFactorWord = 4;
+constexpr int kNumericSettingFactorWord = 5;
+
 struct NumericRange {
   int16_t word[6];  // word[0] from the leading word of NumericValue, then the quoted numbers
   int32_t defaultValue;

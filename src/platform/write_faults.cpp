@@ -25,6 +25,7 @@ struct CallSwitch {
 CallSwitch gDataWrites;
 CallSwitch gDataReads;
 CallSwitch gProfileWrites;
+CallSwitch gBitmapCreations;
 
 std::atomic<unsigned long long> gWrites{0};
 std::atomic<unsigned long long> gKillAt{0};
@@ -42,6 +43,7 @@ namespace winsub::internal {
 bool FailThisPrinterDataWrite() { return gDataWrites.Hit(); }
 bool FailThisPrinterDataRead() { return gDataReads.Hit(); }
 bool FailThisProfileWrite() { return gProfileWrites.Hit(); }
+bool FailThisBitmapCreation() { return gBitmapCreations.Hit(); }
 
 void BeforeStoreWrite(bool iniWrite) {
   unsigned long long write = ++gWrites;
@@ -60,6 +62,7 @@ void BeforeIniRename() {
 
 namespace winsub::faults {
 WINSUB_CXX_API void FailPrinterDataWrites(unsigned long long n) { gDataWrites.Arm(n); }
+WINSUB_CXX_API void FailBitmapCreationAt(unsigned long long n) { gBitmapCreations.Arm(n); }
 WINSUB_CXX_API void FailPrinterDataReads(unsigned long long n) { gDataReads.Arm(n); }
 WINSUB_CXX_API void FailProfileWrites(unsigned long long n) { gProfileWrites.Arm(n); }
 WINSUB_CXX_API void KillBeforeWrite(unsigned long long n, KillPoint at) {

@@ -8,6 +8,8 @@ namespace winsub::internal {
 bool FailThisPrinterDataWrite();
 bool FailThisPrinterDataRead();
 bool FailThisProfileWrite();
+// True when this EngCreateBitmap is the one FailBitmapCreationAt chose.
+bool FailThisBitmapCreation();
 // Counts one printer-data, registry or INI write (iniWrite) and kills the process when it is
 // the one KillBeforeWrite chose for this point.
 void BeforeStoreWrite(bool iniWrite);

@@ -60,6 +60,7 @@ int PresetsRebuildCommand(const std::vector<std::string>& args);
 int ChaptersCommand(const std::vector<std::string>& args);
 int LocksCommand(const std::vector<std::string>& args);
 int BidiCommand(const std::vector<std::string>& args);
+int PrintCommand(const std::vector<std::string>& args);
 int JobDumpCommand(const std::vector<std::string>& args);
 int JobRenderCommand(const std::vector<std::string>& args);
 int ApiCheckCommand(const std::vector<std::string>& args);

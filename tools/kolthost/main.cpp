@@ -174,6 +174,13 @@ const Command kCommands[] = {
      "                              memory, version blobs and where the results are kept; a failed\n"
      "                              acquisition exits 1",
      BidiCommand},
+    {"print",
+     "print --root DIR --printer NAME INPUT -o JOB.prn [--devmode FILE] [--set|--raw NAME=VALUE ...]\n"
+     "                              [--json]  print a drawing script (samples/jobs/README.md) or\n"
+     "                              builtin:NAME through the driver and copy the job's capture to JOB.prn:\n"
+     "                              job id, pages, bytes, spool calls and calls left to GDI; a failed\n"
+     "                              call exits 1, bad input 2",
+     PrintCommand},
     {"job dump",
      "job dump JOB.prn [--json] [--data]\n"
      "                              decode a job stream file: its blocks and each page's records (--data:\n"

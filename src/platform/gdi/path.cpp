@@ -2,6 +2,7 @@
 // run as PATHDATA, and flattened to polylines for the rasteriser.
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "engine.h"
 #include "winsub/errors.h"
@@ -183,6 +184,22 @@ WINSUB_CXX_API PATHOBJ* CreatePolygonPath(const POINTL* points, ULONG count, boo
   for (ULONG i = 1; i < count; ++i) rest.push_back(POINTFIX{points[i].x * 16, points[i].y * 16});
   PATHOBJ_bPolyLineTo(ppo, rest.data(), static_cast<ULONG>(rest.size()));
   if (close) PATHOBJ_bCloseFigure(ppo);
+  return ppo;
+}
+
+WINSUB_CXX_API PATHOBJ* CreatePathOfRuns(const PATHDATA* runs, ULONG count) {
+  PATHOBJ* ppo = EngCreatePath();
+  Path* path = PathOf(ppo);
+  for (ULONG i = 0; runs && i < count; ++i) {
+    const PATHDATA& run = runs[i];
+    PathRun copy{run.flags, {}};
+    if (run.pptfx) copy.points.assign(run.pptfx, run.pptfx + run.count);
+    ULONG given =
+        static_cast<ULONG>(copy.points.size()) - ((run.flags & PD_BEGINSUBPATH) && run.count ? 1 : 0);
+    ppo->cCurves += (run.flags & PD_BEZIERS) ? given / 3 : given;
+    if (run.flags & PD_BEZIERS) ppo->fl |= PO_BEZIERS;
+    path->runs.push_back(std::move(copy));
+  }
   return ppo;
 }
 }  // namespace winsub::ddi

@@ -6,6 +6,7 @@
 
 #include "engine.h"
 #include "winsub/errors.h"
+#include "write_faults.h"
 
 namespace winsub::gdi {
 namespace {
@@ -108,6 +109,10 @@ WINSUB_API HBM EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl,
   ULONG bits = BitsPerPixel(iFormat);
   if (!bits || sizl.cx <= 0 || sizl.cy <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (winsub::internal::FailThisBitmapCreation()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   long long minimum = ((static_cast<long long>(sizl.cx) * bits + 31) / 32) * 4;

@@ -168,9 +168,9 @@ bool ReadDescNumericRange(const DescItem* item, DescNumericRange* range) {
   DescItem node = ImgRead(item);
   if (DescBaseType(node.type) != kUiNumeric || !node.values) return false;
   NumericRange record = ImgRead(static_cast<const NumericRange*>(node.values));
-  range->defaultValue = static_cast<uint16_t>(record.word[3]);
-  range->textFactor = static_cast<uint16_t>(record.word[4]);
-  range->settingFactor = static_cast<uint16_t>(record.word[5]);
+  range->defaultValue = static_cast<uint16_t>(record.word[kNumericDefaultWord]);
+  range->textFactor = static_cast<uint16_t>(record.word[kNumericTextFactorWord]);
+  range->settingFactor = static_cast<uint16_t>(record.word[kNumericSettingFactorWord]);
   range->minimum = static_cast<uint32_t>(record.minimum);
   range->maximum = static_cast<uint32_t>(record.maximum);
   return true;

@@ -57,13 +57,13 @@ const DescValue* FindValueEntry(const DescItem& desc, INT_PTR value) {
   return nullptr;
 }
 
-// The record's first two words: the leading word of NumericValue multiplies, the first
-// quoted number divides.
+// The text factor multiplies, the setting factor divides: the reading the settings-check API
+// uses to turn command text back into values.
 bool NumericScale(const DescItem& desc, uint16_t* multiplier, uint16_t* divisor) {
   if (!desc.values || DescBaseType(desc.type) != kUiNumeric) return false;
   auto range = ImgLoad<NumericRange>(desc.values);
-  *multiplier = static_cast<uint16_t>(range.word[0]);
-  *divisor = static_cast<uint16_t>(range.word[1]);
+  *multiplier = static_cast<uint16_t>(range.word[kNumericTextFactorWord]);
+  *divisor = static_cast<uint16_t>(range.word[kNumericSettingFactorWord]);
   return true;
 }
 

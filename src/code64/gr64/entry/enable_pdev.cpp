@@ -2,6 +2,7 @@
 // state), completion, and disable, which one heap destroy ends.
 #include <cstring>
 
+#include "brush/color_transforms.h"
 #include "context/model_record.h"
 #include "context/printer_context.h"
 #include "entry/device_caps.h"
@@ -158,6 +159,7 @@ int ReadPdevSettings(Pdev* pdev) {
 namespace {
 // Frees everything an instance holds, the instance last (its heap holds it).
 void DestroyPdev(Pdev* pdev) {
+  ReleaseColorTransforms(pdev);
   FreeGraphicsState(pdev);
   if (pdev->palette) EngDeletePalette(pdev->palette);
   pdev->palette = nullptr;

@@ -4,14 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "brush/color_transforms.h"
 #include "entry/private_heap.h"
+#include "graphics/graphics_state_cache.h"
 #include "stream/record_stream.h"
 #include "winsub/ddi.h"
 #include "winsub/sysinfo.h"
 
 struct PluginList;
 struct PluginIdList;
-struct GraphicsState;
+struct ClipCache;
 struct GlyphCacheEntry;
 
 constexpr uint32_t kPdevMagic = 0x19651013;
@@ -63,12 +65,14 @@ struct Pdev {
   uint32_t clipPathLimit;
   char* jobName;  // ANSI, in the private heap
   int16_t jobNameLength;
-  void* fontTable;  // never filled: the device reports no device fonts
-  GraphicsState* graphicsState;
+  void* fontTable;           // never filled: the device reports no device fonts
+  ClipCache* graphicsState;  // the last clip sent
+  GraphicsStateCache stateCache;
+  RealizedBrush solidBrush;  // what a solid brush draws with
   RecordStream stream;
   int32_t surfaceWidth, surfaceHeight;
   WCHAR* spoolDllName;  // in the private heap; null when the model names none
-  HANDLE colorTransform, colorProfile;
+  ColorTransformPair colorTransforms[kColorTransformSlots];  // empty slots are {null, null}
   uint8_t colorMatching, icmType;
   uint32_t textAsBitmap;
   GlyphCacheEntry* glyphCache[kGlyphCacheBuckets];
@@ -91,6 +95,8 @@ struct Pdev {
   void* filterInterface;
   FilterGetInterfaceFn getInterface;
   FilterDisposeInterfaceFn disposeInterface;
+  int32_t bandX, bandY;  // the band being drawn, in page dots
+  uint32_t bandCount;
   uint32_t magicEnd;
 };
 

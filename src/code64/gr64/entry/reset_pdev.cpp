@@ -197,8 +197,8 @@ BOOL WINAPI DrvResetPDEV(DHPDEV dhpdevOld, DHPDEV dhpdevNew) {
       newPdev->jobNameLength = oldPdev->jobNameLength;
     }
   }
-  newPdev->colorTransform = oldPdev->colorTransform;
-  newPdev->colorProfile = oldPdev->colorProfile;
+  // The transforms move: the old instance's disable must not release them.
+  HandOverColorTransforms(oldPdev, newPdev);
 
   if (newPdev->imagePrint) CopyJobUserItems(oldPdev, newPdev);
 

@@ -1,8 +1,12 @@
-// Stub until paths and pens: FALSE after the instance check, leaving the fill to GDI.
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "graphics/path_drawing.h"
 
-BOOL WINAPI DrvFillPath(SURFOBJ* pso, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) {
-  if (!CheckedSurfacePdev(pso)) return FALSE;
-  return FALSE;
+BOOL WINAPI DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                        MIX mix, FLONG flOptions) {
+  Pdev* pdev = nullptr;
+  bool proceed = false;
+  BOOL early = PathHookEntry(pso, &pdev, &proceed);
+  if (!proceed) return early;
+  return FillPathSteps(pdev, pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
 }

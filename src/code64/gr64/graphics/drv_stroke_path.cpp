@@ -1,8 +1,12 @@
-// Stub until paths and pens: FALSE after the instance check, leaving the stroke to GDI.
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "graphics/path_drawing.h"
 
-BOOL WINAPI DrvStrokePath(SURFOBJ* pso, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX) {
-  if (!CheckedSurfacePdev(pso)) return FALSE;
-  return FALSE;
+BOOL WINAPI DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
+                          POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
+  Pdev* pdev = nullptr;
+  bool proceed = false;
+  BOOL early = PathHookEntry(pso, &pdev, &proceed);
+  if (!proceed) return early;
+  return StrokePathSteps(pdev, pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
 }

@@ -1,8 +1,24 @@
-// Stub until banding: FALSE after the instance check: no band is started.
+#include <cstring>
+
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "graphics/graphics_state.h"
+#include "image/image_output.h"
 
-BOOL WINAPI DrvStartBanding(SURFOBJ* pso, POINTL*) {
-  if (!CheckedSurfacePdev(pso)) return FALSE;
-  return FALSE;
+BOOL WINAPI DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
+  bool proceed;
+  BOOL answer;
+  Pdev* pdev = RasterHookEntry(pso, &proceed, &answer);
+  if (!proceed) return answer;
+  // Spooled as EMF, the page is started here; the next page is started the same way.
+  if (pdev->emfSpooling && !pdev->pageStarted) {
+    if (!DrvStartPage(pso)) return FALSE;
+    pdev->pageStarted = 0;
+  }
+  pdev->bandX = pdev->bandY = 0;
+  pdev->bandCount = 0;
+  if (pptl) *pptl = {0, 0};
+  if (SelectClip(pdev, nullptr) == -1 || !SetRop(pdev, 0xCC)) return FALSE;
+  if (pso->pvBits) std::memset(pso->pvBits, 0xFF, pso->cjBits);
+  return TRUE;
 }

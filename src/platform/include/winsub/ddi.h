@@ -858,6 +858,9 @@ WINSUB_CXX_API void DeleteXform(XFORMOBJ* pxo);
 
 // A path of one figure through integer device points (converted to 28.4).
 WINSUB_CXX_API PATHOBJ* CreatePolygonPath(const POINTL* points, ULONG count, bool close);
+// A path holding these runs as they stand (flags and points copied, no check), for drivers'
+// handling of runs GDI would not make; cCurves counts line points and Bézier triples.
+WINSUB_CXX_API PATHOBJ* CreatePathOfRuns(const PATHDATA* runs, ULONG count);
 
 // A string of glyphs at device positions. With givePositions the STROBJ carries pgp;
 // else STROBJ_bEnum hands out batches of batchSize.

@@ -44,3 +44,9 @@ enum class KillPoint {
 // registry values set or deleted and INI file replacements together; 0 switches it off.
 WINSUB_CXX_API void KillBeforeWrite(unsigned long long n, KillPoint at = KillPoint::kBeforeWrite);
 }  // namespace winsub::faults
+
+namespace winsub::faults {
+// Make the n-th EngCreateBitmap from now fail with ERROR_NOT_ENOUGH_MEMORY; kEveryCall fails
+// them all, 0 switches it off.
+WINSUB_CXX_API void FailBitmapCreationAt(unsigned long long n);
+}  // namespace winsub::faults

@@ -50,7 +50,7 @@ const char kFixture[] = R"(*FileVersion: 9.01
 *RPD_IDC_FINISH_CHOICE_STAPLE True: "STAPLE=ON"
 *CloseUI: *RPD_IDC_FINISH_CHOICE_STAPLE
 *OpenUI *RPD_IDC_PRESET_EDIT_COPIES: Numeric
-*NumericValue: 3 "2 1 1 999"
+*NumericValue: 1 "0 1 1 999 0 0 3 2"
 *OptionCommand: { "COPIES=" ";" }
 *CloseUI: *RPD_IDC_PRESET_EDIT_COPIES
 *OpenUI *RPD_IDC_PRINTTYPE_EDIT_USERID: String
@@ -80,7 +80,7 @@ const char kFixture[] = R"(*FileVersion: 9.01
 *OptionCommand: { "TIME=" ";" }
 *CloseUI: *RPD_PrintMethodTime
 *OpenUI *RPD_IDC_EDIT_EDIT_MARGIN_FACE: Numeric
-*NumericValue: 1 "1 0 -99 99"
+*NumericValue: 1 "0 0 -99 99 0 0 1 1"
 *OptionCommand: { "MARGIN=" ";" }
 *CloseUI: *RPD_IDC_EDIT_EDIT_MARGIN_FACE
 *OpenUI *RPD_DeviceName: String
@@ -96,11 +96,11 @@ const char kFixture[] = R"(*FileVersion: 9.01
 *OptionCommand: { "DRV=" ";" }
 *CloseUI: *RPD_DriverFileName
 *OpenUI *RPD_IDC_EDIT_EDIT_MARGIN: Numeric
-*NumericValue: 1 "1 0 -9999 9999"
+*NumericValue: 1 "0 0 -9999 9999 0 0 1 1"
 *OptionCommand: { "SHIFTX=" ";" }
 *CloseUI: *RPD_IDC_EDIT_EDIT_MARGIN
 *OpenUI *RPD_IDC_EDIT_EDIT_SHIFT_Y: Numeric
-*NumericValue: 2 "1 0 -9999 9999"
+*NumericValue: 1 "0 0 -9999 9999 0 0 2 1"
 *OptionCommand: { "SHIFTY=" ";" }
 *CloseUI: *RPD_IDC_EDIT_EDIT_SHIFT_Y
 *OpenUI *RPD_DitherFileName: String
@@ -407,13 +407,13 @@ TEST_F(CommandTextTest, NodesAndRecordsOutsideTheCompiler) {
   EXPECT_EQ(EvaluateCommandList(context_, &unknown, &writer), -1);
 
   NumericRange range = {};
-  range.word[0] = 3;
+  range.word[kNumericTextFactorWord] = 3;
   DescItem numeric = {};
   numeric.type = kUiNumeric;
   numeric.values = &range;
   EXPECT_EQ(FormatNumericValue(context_, 5, numeric, nullptr, &writer), 0);
   EXPECT_EQ(writer.position, 0u) << "divisor 0 writes nothing";
-  range.word[1] = 2;
+  range.word[kNumericSettingFactorWord] = 2;
   EXPECT_EQ(FormatNumericValue(context_, 0x7FFFFFFF, numeric, nullptr, &writer), 0);
   EXPECT_EQ(writer.position, std::string("-1073741827").size()) << "low 32 bits of 0x17FFFFFFD / 2";
 

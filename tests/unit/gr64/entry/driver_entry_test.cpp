@@ -121,18 +121,18 @@ TEST(DriverEntryTest, EveryHookRefusesAnInvalidInstance) {
          return static_cast<long long>(
              DrvStrokePath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
        },
-       kFalse, true},
+       static_cast<BOOL>(DDI_ERROR), true},
       {"DrvFillPath",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(DrvFillPath(s, nullptr, nullptr, nullptr, nullptr, 13, 0));
        },
-       kFalse, true},
+       static_cast<BOOL>(DDI_ERROR), true},
       {"DrvStrokeAndFillPath",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(
              DrvStrokeAndFillPath(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13, 0));
        },
-       kFalse, true},
+       static_cast<BOOL>(DDI_ERROR), true},
       {"DrvTextOut",
        [](DHPDEV, SURFOBJ* s) {
          return static_cast<long long>(

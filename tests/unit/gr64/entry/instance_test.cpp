@@ -159,9 +159,6 @@ TEST_F(InstanceTest, LaterHooksAnswerTheirLeastOnAValidInstance) {
                          0xF0F0));
   EXPECT_FALSE(DrvTextOut(&so, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 13));
   EXPECT_FALSE(DrvFillPath(&so, nullptr, nullptr, nullptr, nullptr, 13, 0));
-  EXPECT_FALSE(DrvRealizeBrush(nullptr, &so, nullptr, nullptr, nullptr, 0));
-  EXPECT_EQ(DrvIcmCreateColorTransform(dhpdev, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0), nullptr);
-  EXPECT_TRUE(DrvIcmDeleteColorTransform(dhpdev, nullptr));
   EXPECT_EQ(GetLastError(), 0u);
 }
 

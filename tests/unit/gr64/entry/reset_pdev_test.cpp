@@ -53,7 +53,7 @@ TEST_F(ResetTest, TheJobMovesToTheNewInstance) {
   oldPdev->stream.spoolHandle = reinterpret_cast<HANDLE>(0x55);
   oldPdev->stream.write = NoWrite;
   oldPdev->filterMode = 1;
-  oldPdev->colorTransform = reinterpret_cast<HANDLE>(0x66);
+  oldPdev->colorTransforms[0] = {reinterpret_cast<HANDLE>(0x66), reinterpret_cast<HANDLE>(0x67)};
   const char name[] = "report.txt";
   oldPdev->jobName = static_cast<char*>(PrivateAlloc(oldPdev->heap, sizeof name));
   std::memcpy(oldPdev->jobName, name, sizeof name);
@@ -70,7 +70,10 @@ TEST_F(ResetTest, TheJobMovesToTheNewInstance) {
   EXPECT_EQ(newPdev->stream.spoolHandle, oldPdev->stream.spoolHandle);
   EXPECT_EQ(newPdev->stream.write, &NoWrite);
   EXPECT_EQ(newPdev->filterMode, 1);
-  EXPECT_EQ(newPdev->colorTransform, oldPdev->colorTransform);
+  EXPECT_EQ(newPdev->colorTransforms[0].transform, reinterpret_cast<HANDLE>(0x66));
+  EXPECT_EQ(newPdev->colorTransforms[0].profile, reinterpret_cast<HANDLE>(0x67));
+  EXPECT_EQ(oldPdev->colorTransforms[0].transform, nullptr);  // moved, not shared
+  newPdev->colorTransforms[0] = {};                           // not real handles: nothing to release
   ASSERT_NE(newPdev->jobName, nullptr);
   EXPECT_NE(newPdev->jobName, oldPdev->jobName);  // its own heap's copy
   EXPECT_STREQ(newPdev->jobName, name);

@@ -27,9 +27,9 @@ const char kExcFixtureItems[] =
     "*CloseUI: *RPD_IDC_EDIT_EDIT_MARGIN_FACE\n";
 
 namespace {
-// The sample's copies item writes its command without blanks and has no text and setting factors.
+// The sample's copies item writes its command without blanks around "=".
 const char kSampleCopies[] =
-    "*NumericValue: 1 \"1 1 1 999\"\n*OptionCommand: { \"@PJL SET COPIES=\" \"<0D0A>\" }\n";
+    "*NumericValue: 1 \"0 1 1 999 0 1 1 1\"\n*OptionCommand: { \"@PJL SET COPIES=\" \"<0D0A>\" }\n";
 const char kFixtureCopies[] =
     "*NumericValue: 1 \"0 1 1 999 0 1 1 1\"\n*OptionCommand: { \"@PJL SET COPIES = \" \" <0D0A>\" }\n";
 }  // namespace

@@ -1,0 +1,143 @@
+// kolthost print over the sample printer: the blank page's job as its reviewed dump, a spool
+// write that fails, and input it refuses (exit 2, the script's file and line, no job file).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host_run.h"
+#include "machine_fixture.h"
+
+namespace {
+struct HostPrint : ::testing::Test {
+  std::string dir, root, out;
+  void SetUp() override {
+    char pattern[] = "/tmp/kolt-print-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    out = dir + "/job.prn";
+    HostResult r =
+        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    return dir + "/" + name;
+  }
+};
+
+// The blank page's job is kept as its reviewed kolt-job/1 dump, under the manual clock. After an
+// intended change, KOLT_UPDATE_GOLDEN=1 rewrites the file; review it before committing.
+TEST_F(HostPrint, TheBlankPageDumpsAsItsReviewedJob) {
+  ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0);
+  HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + out + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["pages"].number, 1);
+  EXPECT_EQ(r.json["bytes"].number, static_cast<long long>(std::filesystem::file_size(out)));
+  EXPECT_GT(r.json["spoolCalls"].number, 0);
+  EXPECT_EQ(r.json["leftToGdi"].number, 0);
+  EXPECT_EQ(r.json["failed"].type, JsonValue::kNull);
+  HostResult dump = Run("job dump " + out + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  std::string golden = SourcePath("tests/golden/jobs/blank.json");
+  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    std::ofstream(golden, std::ios::binary) << dump.out;
+  }
+  EXPECT_EQ(dump.out, Read(golden)) << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1";
+}
+
+// The stand-in fails its second write (the job name): the first page cannot start, the job
+// still ends, kolthost names the call and copies what was written, which decodes whole.
+TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
+  ASSERT_EQ(Run("machine set " + root + " spool.fail_write=2").exit, 0);
+  HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + out + " --json");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err.rfind("kolthost: print: builtin:blank:2: StartPage failed (error ", 0), 0u) << r.err;
+  EXPECT_EQ(r.json["failed"]["call"].text, "StartPage");
+  EXPECT_EQ(r.json["pages"].number, 0);
+  ASSERT_TRUE(std::filesystem::exists(out));
+  HostResult dump = Run("job dump " + out + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  EXPECT_EQ(dump.json["bytes"].number, r.json["bytes"].number);
+  ASSERT_EQ(dump.json["blocks"].items.size(), 1u);
+  EXPECT_EQ(dump.json["blocks"].items[0]["type"].text, "F3");
+  EXPECT_TRUE(dump.json["errors"].items.empty());
+}
+
+// reset ends the page and resets the DC with the changed DEVMODE: the job starts again and the
+// next page has the new orientation.
+TEST_F(HostPrint, AResetBetweenPagesChangesTheNextPage) {
+  std::string script = Write("reset.kps", "page\nreset dmOrientation=2\npage\n");
+  HostResult r = Run("print --root " + root + " --printer P " + script + " -o " + out + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["pages"].number, 2);
+  HostResult dump = Run("job dump " + out + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  std::vector<std::string> pageStarts;
+  int jobStarts = 0;
+  for (const JsonValue& block : dump.json["blocks"].items) {
+    if (block["type"].text == "F4") pageStarts.push_back(block["text"].text);
+    if (block["type"].text == "F3" && block["text"].text.find("ENTER LANGUAGE") != std::string::npos)
+      ++jobStarts;
+  }
+  EXPECT_EQ(jobStarts, 2);
+  ASSERT_EQ(pageStarts.size(), 2u);
+  EXPECT_NE(pageStarts[0].find("ORIENTATION=PORTRAIT"), std::string::npos) << pageStarts[0];
+  EXPECT_NE(pageStarts[1].find("ORIENTATION=LANDSCAPE"), std::string::npos) << pageStarts[1];
+}
+
+TEST_F(HostPrint, BadInputExitsTwoWithoutAJobFile) {
+  // An 8-bit BMP of 2 x 2 whose pixels end early.
+  std::string lying = "BM" + std::string(8, '\0') + std::string("\x36\x04\0\0", 4) +
+                      std::string("\x28\0\0\0", 4) + std::string("\x02\0\0\0\x02\0\0\0\x01\0\x08\0", 12) +
+                      std::string(24, '\0') + std::string(1024, '\0') + std::string(3, '\x01');
+  Write("lying.bmp", lying);
+  struct Case {
+    const char* script;  // written as s.kps; empty: INPUT is in options
+    const char* options;
+    const char* message;  // after "kolthost: print: "; $S is the script's path
+  };
+  const Case kCases[] = {
+      {"page\n", "--bogus", "unknown or incomplete option '--bogus' (try --help)"},
+      {"", "builtin:nope", "no built-in page 'nope' (blank)"},
+      {"", "$D/none.kps", "cannot read the script $D/none.kps"},
+      {"page\nfrobnicate 1\n", "", "$S:2: unknown command 'frobnicate'"},
+      {"page\nrect 0 0 3cm 1\n", "", "$S:2: bad length '3cm'"},
+      {"page\ntext 0 0 \"open\n", "", "$S:2: open string"},
+      {"page\nrect 0 0 1 1\nimage 0 0 lying.bmp\n", "",
+       "$S:3: lying.bmp: BMP pixels past the end of the file"},
+      {"page\nimage 0 0 none.bmp\n", "", "$S:2: cannot read the image file none.bmp"},
+      {"page\nimage 0 0 gradient:20000x1:8\n", "", "$S:2: an image of 20000 x 1 pixels (1 to 16384 a side)"},
+      {"document \"D\"\nset nosuch=1\npage\n", "", "$S:2: unknown setting 'nosuch'"},
+      {"page\nreset nosuch=1\npage\n", "", "$S:2: unknown setting 'nosuch'"},
+      {"page\nrect 0 0 300000in 1\n", "", "$S:2: a length past the device's coordinate range at 600 dpi"},
+  };
+  for (const Case& c : kCases) {
+    std::string script = *c.script ? Write("s.kps", c.script) : "";
+    std::string options = c.options;
+    for (size_t at; (at = options.find("$D")) != std::string::npos;) options.replace(at, 2, dir);
+    HostResult r = Run("print --root " + root + " --printer P " + script + " " + options + " -o " + out);
+    std::string message = c.message;
+    for (size_t at; (at = message.find("$S")) != std::string::npos;) message.replace(at, 2, script);
+    for (size_t at; (at = message.find("$D")) != std::string::npos;) message.replace(at, 2, dir);
+    EXPECT_EQ(r.exit, 2) << c.message;
+    EXPECT_EQ(r.err, "kolthost: print: " + message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
+  }
+  HostResult r = Run("print --root " + root + " --printer P builtin:blank");
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.err, "kolthost: print: expected INPUT and -o JOB.prn\n");
+}
+}  // namespace

@@ -1,0 +1,79 @@
+// Banding over a whole job through the stand-in spool DLL: each band goes out as one image
+// and the page is sent after the band that reaches the page's bottom.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/gr_machine.h"
+#include "entry/hooks.h"
+#include "entry/pdev.h"
+#include "job_decoder.h"
+#include "tables/setting_ids.h"
+#include "test_machine.h"
+#include "winsub/wtext.h"
+
+namespace {
+std::string HostFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class BandingTest : public GrMachineTest {
+ protected:
+  void SetUp() override {
+    GrMachineTest::SetUp();
+    ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48N894.DLL",
+                                             HostFile(SPOOL_CAPTURE_PATH)));
+  }
+};
+
+TEST_F(BandingTest, TwoBandsOfAPageEndAfterTheSecondAndSendThePage) {
+  for (int emf = 0; emf < 2; ++emf) {
+    SCOPED_TRACE(emf ? "EMF spooling: banding starts the page" : "the page started by GDI");
+    Pdev* pdev = Enable({{kSetting_rdmImagePrint, 1}, {kSetting_rdmExtOutputEMFSpool, emf}});
+    ASSERT_NE(pdev, nullptr);
+    HSURF handle =
+        reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{16, 3200}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
+    SURFOBJ* band = EngLockSurface(handle);
+    band->dhpdev = reinterpret_cast<DHPDEV>(pdev);
+    pdev->surfaceHeight = 6400;
+    const DWORD job = 30 + static_cast<DWORD>(emf);
+    std::u16string name = u"bands";
+    ASSERT_TRUE(DrvStartDoc(band, name.data(), job));
+    if (!emf) ASSERT_TRUE(DrvStartPage(band));
+    POINTL at = {7, 7};
+    ASSERT_TRUE(DrvStartBanding(band, &at));
+    EXPECT_EQ(at.x, 0);
+    EXPECT_EQ(at.y, 0);
+    EXPECT_EQ(static_cast<BYTE*>(band->pvBits)[band->cjBits - 1], 0xFF);  // white
+    static_cast<BYTE*>(band->pvScan0)[0] = 0x12;
+    ASSERT_TRUE(DrvNextBand(band, &at));
+    EXPECT_EQ(at.y, 3200);
+    EXPECT_EQ(static_cast<BYTE*>(band->pvScan0)[0], 0xFF);  // white again for the next band
+    EXPECT_TRUE(pdev->flags & kPdevPageOpen);
+    ASSERT_TRUE(DrvNextBand(band, &at));
+    EXPECT_EQ(at.x, -1);
+    EXPECT_EQ(at.y, -1);
+    EXPECT_FALSE(pdev->flags & kPdevPageOpen);  // sent
+    ASSERT_TRUE(DrvEndDoc(band, 0));
+    EngDeleteSurface(handle);
+
+    std::string prn = test_machine::ReadDriveFile(u"C:\\Windows\\System32\\spool\\PRINTERS\\" +
+                                                  winsub::Utf8ToUtf16(std::to_string(job)) + u".prn");
+    jobstream::Job decoded = jobstream::DecodeJob(reinterpret_cast<const uint8_t*>(prn.data()), prn.size());
+    EXPECT_TRUE(decoded.errors.empty());
+    ASSERT_EQ(decoded.pages.size(), 1u);
+    std::vector<std::string> images;
+    for (const jobstream::Record& r : decoded.pages[0].records)
+      if (r.name == "image")
+        for (const jobstream::Field& f : r.fields)
+          if (f.name == "dest") images.push_back(jobstream::ValueJson(f.value));
+    EXPECT_EQ(images, (std::vector<std::string>{"[0,0,16,3200]", "[0,3200,16,6400]"}));
+  }
+}
+}  // namespace

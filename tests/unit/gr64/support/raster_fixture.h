@@ -1,0 +1,108 @@
+// An instance made by hand for the raster and brush hooks: its own heap, a graphics state, an
+// engine device for work bitmaps and a stream whose bytes are captured and decoded back to
+// records; engine surfaces and heap blocks are counted so that nothing is left behind.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "entry/pdev.h"
+#include "graphics/graphics_state.h"
+#include "job_decoder.h"
+#include "winsub/ddi.h"
+#include "winsub/faults.h"
+
+class RasterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surfaces_ = winsub::ddi::LiveSurfaces();
+    heap_ = CreatePrivateHeap();
+    pdev_ = static_cast<Pdev*>(PrivateAlloc(heap_, sizeof(Pdev)));
+    std::memset(pdev_, 0, sizeof(Pdev));
+    pdev_->magic = pdev_->magicEnd = kPdevMagic;
+    pdev_->heap = heap_;
+    pdev_->pageCount = 1;
+    pdev_->colorMachine = 1;
+    pdev_->color = 2;
+    pdev_->stream.owner = pdev_;
+    pdev_->stream.module = reinterpret_cast<HMODULE>(this);
+    pdev_->stream.write = Capture;
+    ResetStream(&pdev_->stream);
+    ASSERT_TRUE(CreateGraphicsState(pdev_));
+    pdev_->hdev = winsub::ddi::CreateDevice(nullptr, 0, reinterpret_cast<DHPDEV>(pdev_));
+    device_.dhpdev = reinterpret_cast<DHPDEV>(pdev_);
+    device_.iType = STYPE_DEVICE;
+    Sink() = &bytes_;
+  }
+  void TearDown() override {
+    winsub::faults::FailBitmapCreationAt(0);
+    for (HSURF s : owned_) EngDeleteSurface(s);
+    ReleaseColorTransforms(pdev_);
+    FreeChunks(&pdev_->stream);
+    winsub::ddi::DeleteDevice(pdev_->hdev);
+    FreeGraphicsState(pdev_);
+    DestroyPrivateHeap(heap_);
+    EXPECT_EQ(winsub::ddi::LiveSurfaces(), surfaces_);
+    Sink() = nullptr;
+  }
+
+  // A locked engine bitmap that the fixture deletes.
+  SURFOBJ* Bitmap(LONG cx, LONG cy, ULONG format, bool topDown = true) {
+    HSURF h = reinterpret_cast<HSURF>(
+        EngCreateBitmap(SIZEL{cx, cy}, 0, format, topDown ? BMF_TOPDOWN : 0, nullptr));
+    EXPECT_NE(h, nullptr);
+    owned_.push_back(h);
+    return EngLockSurface(h);
+  }
+
+  // The records the stream holds, one line each as the dumps show them.
+  std::vector<std::string> Records() {
+    EXPECT_TRUE(FlushStream(&pdev_->stream));
+    jobstream::Job job = jobstream::DecodeJob(bytes_.data(), bytes_.size());
+    for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
+    bytes_.clear();
+    std::vector<std::string> out;
+    if (job.pages.empty()) return out;
+    for (const jobstream::Record& r : job.pages[0].records) {
+      std::string line = r.name;
+      for (const jobstream::Field& f : r.fields)
+        if (f.name != "crc32") line += " " + f.name + "=" + jobstream::ValueJson(f.value);
+      out.push_back(line);
+    }
+    return out;
+  }
+  // The raw data-block payload (records) flushed from the stream.
+  std::vector<BYTE> RecordBytes() {
+    EXPECT_TRUE(FlushStream(&pdev_->stream));
+    std::vector<BYTE> out;
+    for (size_t at = 0; at + 8 <= bytes_.size();) {
+      uint32_t type, length;
+      std::memcpy(&type, &bytes_[at], 4);
+      std::memcpy(&length, &bytes_[at + 4], 4);
+      if (type == kBlockData)
+        out.insert(out.end(), bytes_.begin() + at + 8, bytes_.begin() + at + 8 + length);
+      at += 8 + length;
+    }
+    bytes_.clear();
+    return out;
+  }
+
+  static std::vector<BYTE>*& Sink() {
+    static std::vector<BYTE>* sink = nullptr;
+    return sink;
+  }
+  static BOOL WINAPI Capture(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
+    Sink()->insert(Sink()->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
+    *written = size;
+    return TRUE;
+  }
+
+  long long surfaces_ = 0;
+  PrivateHeap* heap_ = nullptr;
+  Pdev* pdev_ = nullptr;
+  SURFOBJ device_ = {};
+  std::vector<HSURF> owned_;
+  std::vector<BYTE> bytes_;
+};
