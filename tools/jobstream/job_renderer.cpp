@@ -408,7 +408,7 @@ bool Renderer::GlyphFromRecord(const uint8_t* bits, uint32_t length, uint32_t wi
     }
     return true;
   }
-  std::memcpy(glyph->bits.data(), bits, std::min<size_t>(bytes, length));
+  if (bytes && length) std::memcpy(glyph->bits.data(), bits, std::min<size_t>(bytes, length));
   return true;
 }
 
