@@ -22,6 +22,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"gr_devmode", PrepareGrDevmode, RunGrDevmode, FinishGrDevmode},
     {"print_script", PrepareAnsi1252, RunPrintScript},
     {"job_stream", PrepareJobStream, RunJobStream},
+    {"job_render", PrepareJobRender, RunJobRender},
     {"exc_command_base", PrepareExcCommandBase, RunExcCommandBase, FinishExcCommandBase},
     {"status_items", PrepareStatusItems, RunStatusItems, FinishStatusItems},
     {"glyph_codec", PrepareGlyphCodec, RunGlyphCodec},

@@ -52,6 +52,8 @@ void FinishGrDevmode();
 void RunPrintScript(const uint8_t* data, size_t size);
 void PrepareJobStream();
 void RunJobStream(const uint8_t* data, size_t size);
+void PrepareJobRender();
+void RunJobRender(const uint8_t* data, size_t size);
 void PrepareExcCommandBase();
 void RunExcCommandBase(const uint8_t* data, size_t size);
 void FinishExcCommandBase();

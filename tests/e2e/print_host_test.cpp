@@ -111,7 +111,7 @@ TEST_F(HostPrint, BadInputExitsTwoWithoutAJobFile) {
   };
   const Case kCases[] = {
       {"page\n", "--bogus", "unknown or incomplete option '--bogus' (try --help)"},
-      {"", "builtin:nope", "no built-in page 'nope' (blank)"},
+      {"", "builtin:nope", "no built-in page 'nope' (blank, shapes, images, text, all)"},
       {"", "$D/none.kps", "cannot read the script $D/none.kps"},
       {"page\nfrobnicate 1\n", "", "$S:2: unknown command 'frobnicate'"},
       {"page\nrect 0 0 3cm 1\n", "", "$S:2: bad length '3cm'"},

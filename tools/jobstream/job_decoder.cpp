@@ -191,6 +191,7 @@ Job DecodeJob(const uint8_t* data, size_t size, const DecodeOptions& options) {
     decoded.index = p.index;
     decoded.records = DecodeRecords(p.bytes.data(), p.bytes.size(), options, &errors);
     for (Error& e : errors) AddError(job, InputOffset(p, e.offset), p.index, std::move(e.message));
+    if (options.keepData) decoded.data = std::move(p.bytes);
     job.pages.push_back(std::move(decoded));
   }
   std::stable_sort(job.errors.begin(), job.errors.end(),

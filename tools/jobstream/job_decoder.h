@@ -53,6 +53,7 @@ struct Record {
 struct Page {
   int index = 0;
   std::vector<Record> records;
+  std::vector<uint8_t> data;  // the joined data, with DecodeOptions::keepData
 };
 
 struct Error {
@@ -69,7 +70,8 @@ struct Job {
 };
 
 struct DecodeOptions {
-  bool bits = false;  // a "bits" field (hex) beside each crc32
+  bool bits = false;      // a "bits" field (hex) beside each crc32
+  bool keepData = false;  // each page keeps its joined data (the renderer reads it)
 };
 
 Job DecodeJob(const uint8_t* data, size_t size, const DecodeOptions& options = {});

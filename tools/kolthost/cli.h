@@ -62,6 +62,7 @@ int LocksCommand(const std::vector<std::string>& args);
 int BidiCommand(const std::vector<std::string>& args);
 int PrintCommand(const std::vector<std::string>& args);
 int JobDumpCommand(const std::vector<std::string>& args);
+int JobRenderCommand(const std::vector<std::string>& args);
 int ApiCheckCommand(const std::vector<std::string>& args);
 int ApiDriverDevmodeCommand(const std::vector<std::string>& args);
 int ApiIniNameCommand(const std::vector<std::string>& args);

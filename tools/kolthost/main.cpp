@@ -186,6 +186,17 @@ const Command kCommands[] = {
      "                              decode a job stream file: its blocks and each page's records (--data:\n"
      "                              the bits beside each crc32); exit 1 when it holds errors",
      JobDumpCommand},
+    {"job render",
+     "job render JOB.prn -o OUT.png [--page N | --all] [--dpi D] [--root DIR]\n"
+     "                              draw a job's page (default 1; --all: every page, OUT holding %d for\n"
+     "                              its number) on white paper at D dpi (default 150); text faces come\n"
+     "                              from the machine's font list (--root) or the default one, a face\n"
+     "                              not listed from the list's first font. Raster operations read the\n"
+     "                              standard ROP3 truth table: bit (P << 2 | S << 1 | D) of the code, S\n"
+     "                              the record's own paint (image pixels, else the colours and pattern),\n"
+     "                              P the current pattern, D the page. A canvas above 100 megapixels is\n"
+     "                              refused; exit 1 when a page cannot be drawn or written",
+     JobRenderCommand},
     {"api check",
      "api check --root DIR --printer NAME (--base FILE | --base-text TEXT) [--raw] [--update LINE ...]\n"
      "                              [--values NAME [--settable]] [--option NAME] [--printer-value NAME]\n"

@@ -68,7 +68,7 @@ int ReadInput(const std::string& input, printscript::Script* script) {
   script->name = input;
   if (input.compare(0, 8, "builtin:") == 0) {
     if (!printscript::BuiltinScript(input.substr(8), &text))
-      return PrintFail(2, "no built-in page '" + input.substr(8) + "' (blank)");
+      return PrintFail(2, "no built-in page '" + input.substr(8) + "' (blank, shapes, images, text, all)");
   } else {
     std::error_code ec;
     auto size = std::filesystem::file_size(input, ec);

@@ -67,4 +67,10 @@ std::vector<PrinterDataEntry> ListPrinterData(const std::u16string& printer);
 bool UseManualClock(unsigned long long tickMs, long long unixMs);
 bool AdvanceClock(unsigned long long ms);
 bool UseRealClock();
+
+// PNG pictures: 8-bit RGB rows, width x 3 bytes each, top row first. Write answers false
+// (removing a partial file) when the file cannot be written; Read false when it is not a
+// PNG it can read, giving any PNG back as 8-bit RGB.
+bool WritePng(const std::string& path, uint32_t width, uint32_t height, const uint8_t* rgb);
+bool ReadPng(const std::string& path, uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgb);
 }  // namespace winsub::host
