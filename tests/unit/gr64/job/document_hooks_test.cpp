@@ -495,6 +495,46 @@ TEST_F(DocumentHooksTest, AFilterEndPageFailureFailsTheSend) {
   EXPECT_TRUE(DrvEndDoc(so, 0));
 }
 
+// An open the filter refuses fails the document start; the table is given back and the
+// plug-in unloaded.
+TEST_F(DocumentHooksTest, AFilterOpenFailureFailsTheDocument) {
+  InstallFilter();
+  const std::u16string filterPath = test_machine::kDriverDir + kFilterName;
+  RegisterFilter(u"b.filter", filterPath);
+  ASSERT_TRUE(winsub::machine::SetSetting("fake.filter.fail_open", "1"));
+  HMODULE filter = LoadLibraryW(filterPath.c_str());
+  ASSERT_NE(filter, nullptr);
+  auto calls = winsub::ProcAs<const Lines* (*)()>(GetProcAddress(filter, "RecordedFilterCalls"));
+  winsub::ProcAs<void (*)()>(GetProcAddress(filter, "ResetRecordedFilterCalls"))();
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  std::u16string name = u"Report";
+  EXPECT_FALSE(DrvStartDoc(Surface(pdev), name.data(), 61));
+  EXPECT_EQ(
+      *calls(),
+      (Lines{"get interface 256",
+             "open " + winsub::Utf16ToUtf8(filterPath + u"|" + test_machine::kDriverDir + u"QV48N894.DLL"),
+             "dispose interface"}));
+  EXPECT_EQ(pdev->stream.module, nullptr);
+  FreeLibrary(filter);
+}
+
+// A page sent without being started still counts; the next start is then no first page.
+TEST_F(DocumentHooksTest, SendPageWithoutAnOpenPageCountsIt) {
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  SURFOBJ* so = Surface(pdev);
+  std::u16string name = u"Report";
+  ASSERT_TRUE(DrvStartDoc(so, name.data(), 62));
+  EXPECT_TRUE(DrvSendPage(so));
+  EXPECT_EQ(pdev->pageCount, 1);
+  EXPECT_TRUE(DrvStartPage(so));
+  EXPECT_EQ(pdev->pageCount, 2);
+  EXPECT_TRUE(DrvSendPage(so));
+  EXPECT_TRUE(DrvEndDoc(so, 0));
+  EXPECT_EQ(CaptureBlocks(62), (Lines{"F5 4", "F1 0", kPageStartBlock, "F0 0", "F5 20", "F1 0"}));
+}
+
 // A DEVMODE reset between pages: the new instance keeps the open output path and page count;
 // its first page restates the job-start and job DEVMODE blocks, not the name.
 TEST_F(DocumentHooksTest, AResetInTheDocument) {
