@@ -58,8 +58,8 @@ class PrintDcFaultsTest : public MachineTest {
 
 TEST_F(PrintDcFaultsTest, EachFailedAllocationOfAOnePageJob) {
   DWORD job = 0;
-  // The first job sets up what lives as long as the process (the spooler's and GDI's own
-  // tables); the loop's baseline is taken after it.
+  // The job every run that goes through must give. DeleteDC unloads the graphics DLL, so
+  // none of its caches outlive a run.
   ASSERT_TRUE(PrintOnePage(&job));
   const std::string whole = Capture(job);
   ASSERT_FALSE(whole.empty());
