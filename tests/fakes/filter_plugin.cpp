@@ -1,7 +1,8 @@
 // A filter plug-in: hands out the packed interface table of version 256, loads the spool DLL
 // at the end of the path array it is opened with and passes every call on to it, so that the
 // job lands in the spool DLL's capture. It records its own calls; machine setting
-// "fake.filter.fail_end_page" = 1 makes its end page answer 0.
+// "fake.filter.fail_end_page" = 1 makes its end page answer 0, "fake.filter.fail_open" = 1 its
+// open.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -45,6 +46,7 @@ BOOL WINAPI Open(HANDLE* out, char** paths) {
     last = *p;
   }
   Record("open " + joined);
+  if (winsub::machine::GetSettingInt("fake.filter.fail_open", 0)) return FALSE;
   auto* link = new Link();
   link->module = last ? LoadLibraryA(last) : nullptr;
   if (!link->module) {

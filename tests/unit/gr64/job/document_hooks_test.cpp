@@ -15,10 +15,12 @@
 #include "../support/gr_machine.h"
 #include "context/context_cache.h"
 #include "context/printer_context.h"
+#include "description/desc_queries.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "escape/escapes.h"
 #include "faults.h"
+#include "job/job_settings.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
@@ -254,6 +256,63 @@ TEST_F(DocumentHooksTest, JobDevmodeBlockCarriesTheChosenSettings) {
   EXPECT_EQ(context->workArea->pageLayoutSlots[0].taken, 0u);
 }
 
+// The notification line of a first page. No description name of the model binds the two
+// notification choices, so the test gives them a description item (the punch switch, which
+// no rule disables) by their header slots; the values are set once the document started.
+TEST_F(DocumentHooksTest, NotificationLineCarriesTheMask) {
+  struct Case {
+    const char* name;
+    int supportComplete, supportErr, complete, err;
+    const char* mask;
+  };
+  const Case kCases[] = {
+      {"completion supported and chosen", 1, 0, 1, 0, "0x01"},
+      {"both supported and chosen", 1, 1, 1, 1, "0x03"},
+      {"errors alone supported", 0, 1, 1, 1, "0x02"},
+      {"supported, nothing chosen", 1, 1, 0, 0, "0x00"},
+      {"chosen, nothing supported", 0, 0, 1, 1, "0x00"},
+  };
+  DWORD job = 90;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Pdev* pdev = Enable();
+    ASSERT_NE(pdev, nullptr);
+    PrinterContext* context = pdev->context;
+    // A relocated image begins with its header.
+    auto* header = static_cast<DescImageHeader*>(const_cast<void*>(context->descImage));
+    const DescItem* item = DescFindItemNode(kSetting_rdmFuncSelectPunch, context);
+    ASSERT_NE(item, nullptr);
+    for (WORD id : {WORD{kSetting_rdmFunc2SelectJobComplete}, WORD{kSetting_rdmFunc2SelectJobErr}})
+      std::memcpy(DescHeaderSlot(header, id), &item, sizeof item);
+    ASSERT_EQ(IsSettingEnabled(context, kSetting_rdmFunc2SelectJobComplete, 0), 1);
+    SURFOBJ* so = Surface(pdev);
+    std::u16string name = u"Report";
+    ASSERT_TRUE(DrvStartDoc(so, name.data(), ++job));
+    SetItemValue(context, kSetting_rdmSupportFunc2SelectJobComplete, c.supportComplete);
+    SetItemValue(context, kSetting_rdmSupportFunc2SelectJobErr, c.supportErr);
+    SetItemValue(context, kSetting_rdmFunc2SelectJobComplete, c.complete);
+    SetItemValue(context, kSetting_rdmFunc2SelectJobErr, c.err);
+    ASSERT_TRUE(DrvStartPage(so));
+    ASSERT_TRUE(DrvSendPage(so));
+    ASSERT_TRUE(DrvStartPage(so));
+    ASSERT_TRUE(DrvSendPage(so));
+    ASSERT_TRUE(DrvEndDoc(so, 0));
+    // The line follows the job name, on the first page only.
+    Lines blocks = CaptureBlocks(job);
+    Lines expected = {kJobStartBlock, "F3 29", "F3 37"};
+    if (pdev->jobDevmodeBlock) expected.push_back("F7 1236");
+    for (int page = 0; page < 2; ++page)
+      expected.insert(expected.end(), {kPageStartBlock, "F0 0", "F5 20", "F1 0"});
+    EXPECT_EQ(blocks, expected);
+    std::string line = std::string("@PJL COMMENT NOTIFICATION = \"") + c.mask + "\" \r\n";
+    ASSERT_EQ(line.size(), 37u);
+    EXPECT_NE(Capture(job, u".prn").find(std::string("\xF3\0\0\0\x25\0\0\0", 8) + line), std::string::npos);
+    for (WORD id : {WORD{kSetting_rdmFunc2SelectJobComplete}, WORD{kSetting_rdmFunc2SelectJobErr}})
+      std::memset(DescHeaderSlot(header, id), 0, sizeof item);
+    Disable(pdev);
+  }
+}
+
 TEST_F(DocumentHooksTest, SecondStartPageWritesNothing) {
   Pdev* pdev = Enable();
   SURFOBJ* so = Surface(pdev);
@@ -434,6 +493,46 @@ TEST_F(DocumentHooksTest, AFilterEndPageFailureFailsTheSend) {
   ASSERT_TRUE(DrvStartPage(so));
   EXPECT_FALSE(DrvSendPage(so));
   EXPECT_TRUE(DrvEndDoc(so, 0));
+}
+
+// An open the filter refuses fails the document start; the table is given back and the
+// plug-in unloaded.
+TEST_F(DocumentHooksTest, AFilterOpenFailureFailsTheDocument) {
+  InstallFilter();
+  const std::u16string filterPath = test_machine::kDriverDir + kFilterName;
+  RegisterFilter(u"b.filter", filterPath);
+  ASSERT_TRUE(winsub::machine::SetSetting("fake.filter.fail_open", "1"));
+  HMODULE filter = LoadLibraryW(filterPath.c_str());
+  ASSERT_NE(filter, nullptr);
+  auto calls = winsub::ProcAs<const Lines* (*)()>(GetProcAddress(filter, "RecordedFilterCalls"));
+  winsub::ProcAs<void (*)()>(GetProcAddress(filter, "ResetRecordedFilterCalls"))();
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  std::u16string name = u"Report";
+  EXPECT_FALSE(DrvStartDoc(Surface(pdev), name.data(), 61));
+  EXPECT_EQ(
+      *calls(),
+      (Lines{"get interface 256",
+             "open " + winsub::Utf16ToUtf8(filterPath + u"|" + test_machine::kDriverDir + u"QV48N894.DLL"),
+             "dispose interface"}));
+  EXPECT_EQ(pdev->stream.module, nullptr);
+  FreeLibrary(filter);
+}
+
+// A page sent without being started still counts; the next start is then no first page.
+TEST_F(DocumentHooksTest, SendPageWithoutAnOpenPageCountsIt) {
+  Pdev* pdev = Enable();
+  ASSERT_NE(pdev, nullptr);
+  SURFOBJ* so = Surface(pdev);
+  std::u16string name = u"Report";
+  ASSERT_TRUE(DrvStartDoc(so, name.data(), 62));
+  EXPECT_TRUE(DrvSendPage(so));
+  EXPECT_EQ(pdev->pageCount, 1);
+  EXPECT_TRUE(DrvStartPage(so));
+  EXPECT_EQ(pdev->pageCount, 2);
+  EXPECT_TRUE(DrvSendPage(so));
+  EXPECT_TRUE(DrvEndDoc(so, 0));
+  EXPECT_EQ(CaptureBlocks(62), (Lines{"F5 4", "F1 0", kPageStartBlock, "F0 0", "F5 20", "F1 0"}));
 }
 
 // A DEVMODE reset between pages: the new instance keeps the open output path and page count;

@@ -1,0 +1,80 @@
+// A one-page job through a printer DC with each of its allocations failed in turn: every run
+// fails cleanly or prints, nothing stays allocated once the DC is deleted, and whatever
+// reached the spool DLL decodes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "faults.h"
+#include "job_decoder.h"
+#include "machine_fixture.h"
+#include "test_machine.h"
+#include "winsub/faults.h"
+#include "winsub/gdi.h"
+#include "winsub/host.h"
+#include "winsub/wtext.h"
+
+namespace {
+const char16_t kDriver[] = u"MELVO fendal LT K3300 KOLT";
+const char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS\\";
+
+class PrintDcFaultsTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    winsub::host::DriverSpec driver;
+    driver.name = kDriver;
+    driver.driver = {KOLTGR_PATH, u"KOLTGR.DLL"};
+    driver.config = {KOLTUI_PATH, u"QV48L816.DLL"};
+    driver.data = {SourcePath("samples/KOLTFEND.RPD"), u"KOLTFEND.RPD"};
+    driver.dependents = {{SPOOL_CAPTURE_PATH, u"QV48N894.DLL"}};
+    ASSERT_TRUE(winsub::host::AddDriver(driver));
+    winsub::host::PrinterSpec printer;
+    printer.name = u"Sample";
+    printer.driver = kDriver;
+    ASSERT_TRUE(winsub::host::AddPrinter(printer));
+  }
+  // One blank page from CreateDCW to DeleteDC; the spooler's job id (0 before StartDocW
+  // answered) lands in *started.
+  static bool PrintOnePage(DWORD* started) {
+    *started = 0;
+    HDC hdc = CreateDCW(nullptr, u"Sample", nullptr, nullptr);
+    if (!hdc) return false;
+    DOCINFOW doc = {sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
+    INT job = StartDocW(hdc, &doc);
+    bool ok = job > 0;
+    if (ok) {
+      *started = static_cast<DWORD>(job);
+      ok = StartPage(hdc) > 0 && ok;
+      ok = EndPage(hdc) > 0 && ok;
+      ok = EndDoc(hdc) > 0 && ok;
+    }
+    return DeleteDC(hdc) && ok;
+  }
+  static std::string Capture(DWORD job) {
+    return test_machine::ReadDriveFile(kSpoolFolder + winsub::Utf8ToUtf16(std::to_string(job)) + u".prn");
+  }
+};
+
+TEST_F(PrintDcFaultsTest, EachFailedAllocationOfAOnePageJob) {
+  DWORD job = 0;
+  // The job every run that goes through must give. DeleteDC unloads the graphics DLL, so
+  // none of its caches outlive a run.
+  ASSERT_TRUE(PrintOnePage(&job));
+  const std::string whole = Capture(job);
+  ASSERT_FALSE(whole.empty());
+  FaultLoopResult result = FailEachAllocation(
+      [&] { return PrintOnePage(&job); },
+      [&] {
+        if (!job) return;
+        const std::string prn = Capture(job);
+        jobstream::Job decoded =
+            jobstream::DecodeJob(reinterpret_cast<const uint8_t*>(prn.data()), prn.size());
+        EXPECT_TRUE(decoded.errors.empty()) << "job " << job << ": " << decoded.errors.front().message;
+      },
+      FaultLoopOptions{.stride = 1, .throughEveryAllocation = true});
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GT(result.failures, 0u);
+  EXPECT_EQ(Capture(job), whole);
+}
+}  // namespace
