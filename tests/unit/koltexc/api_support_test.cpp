@@ -17,12 +17,14 @@
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "kolt/api_state.h"
+#include "machine_fixture.h"
 #include "modules/chapter_module.h"
 #include "modules/cmm_module.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
+#include "winsub/machine.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -310,4 +312,23 @@ TEST(SavedSettingValue, ReadsEachTypeAtItsByte) {
   EXPECT_EQ(ReadSavedSettingValue(&blockZero, image.data()), 0);
 }
 
+}  // namespace
+
+namespace {
+// A stamp's font counts as installed only as a TrueType family of the screen; raster faces and
+// vertical "@" faces never match, and the name takes part with at most 32 characters.
+class FontInstalledTest : public MachineTest {};
+
+TEST_F(FontInstalledTest, OnlyTrueTypeFamiliesOfTheScreenMatch) {
+  ASSERT_TRUE(winsub::machine::SetSetting(
+      "gdi.fonts", "Arial=DejaVuSans.ttf\n@Mincho=DejaVuSans.ttf\nSmall Fonts=SMALLE.FON\n"));
+  const struct {
+    const char* face;
+    int installed;
+  } cases[] = {
+      {"Arial", 1}, {"arial", 0}, {"Small Fonts", 0}, {"@Mincho", 0}, {"Mincho", 0}, {"", 0}, {"Courier", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isFontInstalled(nullptr, c.face), c.installed) << c.face;
+  EXPECT_EQ(isFontInstalled(nullptr, nullptr), 0);
+}
 }  // namespace
