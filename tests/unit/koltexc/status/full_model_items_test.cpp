@@ -140,6 +140,7 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       {27, 1, {{4, 1}}, 4, 1},
       {38, 1, {{4, 1}}, 4, 1},
       {45, 1, {{4, 1}}, 4, 1},
+      {64, 1, {{4, 1}}, 4, 1},
       {74, 1, {{4, 1}}, 4, 1},
       {76, 1, {{4, 1}}, 4, 1},
       {81, 1, {{4, 1}}, 4, 1},
@@ -195,6 +196,20 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
     for (BYTE b : changed) EXPECT_EQ(b, 0);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 3);
   }
+}
+
+// A paper structure newer than the item's: mode 2 answers the item's version and changes
+// nothing, any other mode applies it as the item's version and reports the item.
+TEST_F(FullModelItems, NewerPaperStructureByMode) {
+  const DWORD paper = GetValue(7, 1, 4);
+  const DWORD other = paper == 8 ? 9 : 8;
+  std::vector<BYTE> data = Structure(32, 3, {{4, other}});
+  EXPECT_EQ(ApiSetStatus(handle_, 7, data.data(), nullptr, 2), 2);
+  EXPECT_EQ(GetValue(7, 2, 4), paper);
+  BYTE changed[64] = {};
+  EXPECT_EQ(ApiSetStatus(handle_, 7, data.data(), changed, 0), 2) << ApiGetLastError(handle_);
+  EXPECT_EQ(GetValue(7, 1, 4), other);
+  EXPECT_TRUE(ReportsItem(changed, 7));
 }
 
 // Under terminal services the items of the per-user devices are refused before any change.
