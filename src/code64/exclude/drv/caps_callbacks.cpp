@@ -4,7 +4,7 @@
 
 #include "description/desc_image.h"
 #include "drv/api_frame.h"
-#include "drv/caps_checks.h"
+#include "drv/api_support.h"
 #include "drv/caps_dispatch.h"
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
@@ -24,6 +24,7 @@
 #include "settings/rule_queries.h"
 #include "settings/setting_locks.h"
 #include "settings/value_checks.h"
+#include "tables/api_tables.h"
 #include "tables/model_tables.h"
 #include "tables/option_display_strings.h"
 #include "tables/setting_ids.h"
@@ -73,7 +74,19 @@ int32_t Ask(PrinterContext* context, DWORD id, void* data) {
 }
 
 int Selectable(PrinterContext* context, WORD settingId, int tests = 1) {
-  return capscheck::IsSettingSelectable(context, settingId, 0, tests);
+  return IsSettingSelectable(context, settingId, 0, tests);
+}
+
+// The groups of the load-share choices an enable found offered, in table order.
+int LoadShareGroups(DWORD* groups) {
+  const LoadShareChoiceRow* rows = GetLoadShareChoiceTable();
+  int count = 0;
+  for (int i = 0; i < kLoadShareChoiceCount; ++i) {
+    if (!isLoadShareChoiceAvailable(i)) continue;
+    if (groups) groups[count] = rows[i].group;
+    ++count;
+  }
+  return count;
 }
 
 // Converts text into a fixed-width ANSI entry, cutting at a character boundary so that the
@@ -258,7 +271,7 @@ int32_t CapsByKind(PrinterContext* context, DWORD id, void* data) {
     case CapsKind::kValueNonZero:
       return Flag(ValueOf(context, setting) != 0);
     case CapsKind::kApiFunc1:
-      return Flag(currentApiLevel() >= row->b && capscheck::apiFunc1Any(context, row->a));
+      return Flag(currentApiLevel() >= row->b && apiFunc1Any(context, static_cast<DWORD>(row->a)));
     case CapsKind::kSpecial:
       return row->special ? row->special(context, id, data) : 0;
     case CapsKind::kDisabled:
@@ -357,8 +370,8 @@ int32_t CapsWatermarkKinds(PrinterContext* context, DWORD, void* data) {
   if (!Ask(context, 31, nullptr)) return 0;
   int32_t count = 0;
   for (DWORD kind : kWatermarkKinds) {
-    if (kind == 3 && !capscheck::isControlAvailable(context, kEditPage, kOverlayButton, 1)) continue;
-    if (kind == 128 && (currentApiLevel() < 3 || !capscheck::apiFunc1Any(context, 1))) continue;
+    if (kind == 3 && !isControlAvailable(context, kEditPage, kOverlayButton, 1)) continue;
+    if (kind == 128 && (currentApiLevel() < 3 || !apiFunc1Any(context, 1))) continue;
     if (data) Values(data)[count] = kind;
     ++count;
   }
@@ -435,7 +448,7 @@ int32_t CapsColorModes(PrinterContext* context, DWORD, void* data) {
     return n < 0 ? 0 : static_cast<int32_t>(n);
   });
   if (count == 0) return 0;
-  if (capscheck::apiFunc1Any(context, 2)) {
+  if (apiFunc1Any(context, 2)) {
     if (data) Values(data)[count] = kAnyMode;
     ++count;
   }
@@ -462,11 +475,11 @@ int32_t CapsSeparationCycle(PrinterContext* context, DWORD, void*) {
 
 int32_t CapsTwoPlaneStamps(PrinterContext* context, DWORD, void* data) {
   int32_t count = 0;
-  if (capscheck::isControlAvailable(context, kTextStampDialog, kTextStampTwoPlane, 3)) {
+  if (isControlAvailable(context, kTextStampDialog, kTextStampTwoPlane, 3)) {
     if (data) Values(data)[count] = 1;
     ++count;
   }
-  if (capscheck::isControlAvailable(context, kImageStampDialog, kImageStampTwoPlane, 3)) {
+  if (isControlAvailable(context, kImageStampDialog, kImageStampTwoPlane, 3)) {
     if (data) Values(data)[count] = 2;
     ++count;
   }
@@ -520,9 +533,7 @@ int32_t CapsAuthenticationModes(PrinterContext* context, DWORD, void* data) {
   return count;
 }
 
-int32_t CapsLoadShareGroups(PrinterContext* context, DWORD, void* data) {
-  return capscheck::LoadShareGroups(context, Values(data));
-}
+int32_t CapsLoadShareGroups(PrinterContext*, DWORD, void* data) { return LoadShareGroups(Values(data)); }
 
 int32_t CapsCoverMedia(PrinterContext* context, DWORD, void*) {
   for (WORD setting :
@@ -543,10 +554,10 @@ int32_t CapsDuplexTypes(PrinterContext* context, DWORD, void* data) {
     if (data) Values(data)[0] = 0;
     count = 1;
   }
-  BYTE* copy = capscheck::CopyDevmodeImage(context);
+  BYTE* copy = CopyDevmodeImage(context);
   SetItemValue(context, kSetting_rdmFuncSelectDuplex, 1);
   int32_t values = capsItemValueList(context, kSetting_rdmDuplexType, At(data, count));
-  capscheck::RestoreDevmodeImage(context, copy, 1);
+  RestoreDevmodeImage(context, copy, 1);
   if (values < 0) return values;
   return count + values;
 }
@@ -562,18 +573,18 @@ int32_t CapsDuplexEnabled(PrinterContext* context, DWORD, void* data) {
 }
 
 int32_t CapsNupPostKinds(PrinterContext* context, DWORD, void* data) {
-  BYTE* copy = capscheck::CopyDevmodeImage(context);
+  BYTE* copy = CopyDevmodeImage(context);
   int32_t count = capsItemValueList(context, kSetting_rdmNUPType, Values(data));
   if (count >= 0 && IsValueAllowed(kSetting_rdmNUPPOSTKind, kNupPostKindBoth, context) == 1) {
     SetItemValue(context, kSetting_rdmNUPPOSTKind, kNupPostKindBoth);
     count += EnabledOrNone(context, kSetting_rdmNUPType, At(data, count));
   }
-  capscheck::RestoreDevmodeImage(context, copy, 1);
+  RestoreDevmodeImage(context, copy, 1);
   return count;
 }
 
 int32_t CapsNupTypes(PrinterContext* context, DWORD, void* data) {
-  BYTE* copy = capscheck::CopyDevmodeImage(context);
+  BYTE* copy = CopyDevmodeImage(context);
   int32_t count = 0;
   if (!(IsBuildFeatureOn(context, kLockFeature, 0) && IsNupKindLocked(context))) {
     if (data) Values(data)[0] = 0;
@@ -589,7 +600,7 @@ int32_t CapsNupTypes(PrinterContext* context, DWORD, void* data) {
     }
   }
   FreeMem(values);
-  capscheck::RestoreDevmodeImage(context, copy, 1);
+  RestoreDevmodeImage(context, copy, 1);
   return count;
 }
 
@@ -622,7 +633,7 @@ int32_t CapsFolding(PrinterContext* context, DWORD, void*) {
 
 int32_t CapsUserMacros(PrinterContext* context, DWORD, void* data) {
   if (data) Values(data)[0] = kPrivateMacroValue;
-  if (!capscheck::isSettingOnSheet(context, kSetting_rdmUserPrintMacro)) return 1;
+  if (!isSettingOnSheet(context, kSetting_rdmUserPrintMacro)) return 1;
   int sets = GetQualityCount(context);
   if (!data) return sets + 1;
   PushDevmodeSnapshot(context);
@@ -658,8 +669,8 @@ int32_t CapsUserMacroNames(PrinterContext* context, DWORD, void* data) {
 }
 
 int32_t CapsTonerSavePlace(PrinterContext* context, DWORD, void*) {
-  if (capscheck::isSettingOnPage(context, kSetting_rdmFuncSelectTonerSave, kTonerSavePageA)) return 1;
-  if (capscheck::isSettingOnPage(context, kSetting_rdmFuncSelectTonerSave, kTonerSavePageB)) return 2;
+  if (isSettingOnPage(context, kSetting_rdmFuncSelectTonerSave, kTonerSavePageA)) return 1;
+  if (isSettingOnPage(context, kSetting_rdmFuncSelectTonerSave, kTonerSavePageB)) return 2;
   return 0;
 }
 
@@ -667,7 +678,7 @@ int32_t CapsTonerSaveValues(PrinterContext* context, DWORD, void* data) {
   int32_t place = CapsTonerSavePlace(context, 274, nullptr);
   if (!place) return 0;
   WORD page = place == 1 ? kTonerSavePageA : kTonerSavePageB;
-  if (capscheck::isSettingOnPage(context, kSetting_rdmTonerSave, page))
+  if (isSettingOnPage(context, kSetting_rdmTonerSave, page))
     return CollectEnabledOptionValues(context, data, kSetting_rdmTonerSave);
   if (data) Values(data)[0] = static_cast<DWORD>(ValueOf(context, kSetting_rdmTonerSave));
   return 1;
@@ -697,7 +708,7 @@ int32_t CapsMatchingModes(PrinterContext* context, DWORD, void* data) {
     return static_cast<int32_t>(n);
   });
   if (count == -1) return 0;
-  int profiles = capscheck::getCmmCountApi(context);
+  int profiles = getCmmCountApi(context);
   for (int i = 0; data && i < profiles; ++i)
     Values(data)[count + i] = kMatchingProfileBase + static_cast<DWORD>(i);
   return count + profiles;
@@ -707,14 +718,14 @@ int32_t CapsMatchingModeNames(PrinterContext* context, DWORD, void* data) {
   int32_t count = WithAdjustModeOff(
       context, [&] { return OptionNames(context, kSetting_rdmColorMatchingMode, data, kNameEntryBytes, 1); });
   if (count == -1) return 0;
-  int profiles = capscheck::getCmmCountApi(context);
+  int profiles = getCmmCountApi(context);
   if (!data) return count + profiles;
   int32_t result = count + profiles;
   for (int i = 0; i < profiles; ++i) {
     WCHAR name[kNameEntryBytes + 1] = {};
     char* entry = Entry(data, count + i, kNameEntryBytes);
     std::memset(entry, 0, kNameEntryBytes);
-    capscheck::getCmmNameApi(context, i, name);
+    getCmmNameApi(context, static_cast<DWORD>(i), name);
     if (name[0] && WideCharToMultiByte(CP_ACP, 0, name, -1, entry, kNameEntryBytes, nullptr, nullptr) <= 0)
       result = -1;
   }

@@ -5,7 +5,7 @@
 #include "description/desc_image.h"
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
-#include "drv/caps_checks.h"
+#include "drv/api_support.h"
 #include "drv/caps_table.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -78,9 +78,9 @@ int32_t dispatchCapsCallback(DWORD handle, DWORD id, void* data) {
     return -1;
   }
   int32_t result = 0;
-  if (NeedsAuxOnSheet(id) && !capscheck::isSettingOnSheet(context, row->auxSetting)) {
+  if (NeedsAuxOnSheet(id) && !isSettingOnSheet(context, row->auxSetting)) {
     result = 0;
-  } else if (BarredUnderTerminalServices(id) && capscheck::isUnderTerminalServices(context)) {
+  } else if (BarredUnderTerminalServices(id) && isUnderTerminalServices(context)) {
     result = 0;
   } else {
     int32_t remembered = ApiGetLastError(handle);
