@@ -104,18 +104,7 @@ bool ToAnsiEntry(const WCHAR* text, char* entry, int width) {
 
 // The option code of a stored value in the setting's description list, or 0.
 WORD OptionCodeOfValue(PrinterContext* context, WORD settingId, DWORD value) {
-  const DescItem* node = DescItemNode(settingId, context);
-  if (!node) return 0;
-  DescItem item = ImgRead(node);
-  DescValue entry;
-  for (auto* v = static_cast<const DescValue*>(item.values); v; v = entry.next) {
-    entry = ImgRead(v);
-    const ValueSymbol* symbol = FindOptionValue(settingId, static_cast<WORD>(entry.optionCode));
-    if (!symbol) return 0;
-    if (symbol->valueFlag == 1 && static_cast<DWORD>(symbol->storedValue) == value)
-      return static_cast<WORD>(entry.optionCode);
-  }
-  return 0;
+  return static_cast<WORD>(findOptionCodeByValue(context, settingId, value));
 }
 
 // The names of the collected values of a setting: each value's option code, through the
