@@ -104,7 +104,9 @@ TEST_F(ApiCapsHostTest, ExitCodes) {
     HostResult r = Run(c.arguments);
     EXPECT_EQ(r.exit, c.exit);
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-    if (c.exit == 1) EXPECT_FALSE(r.json["handle"].boolean);
+    if (c.exit == 1) {
+      EXPECT_FALSE(r.json["handle"].boolean);
+    }
   }
 }
 
@@ -126,7 +128,17 @@ TEST_F(ApiCapsHostTest, ACApplicationCallsTheExports) {
   EXPECT_NE(lines["caps2"], "0");
   EXPECT_TRUE(lines.count("devmode1"));
   EXPECT_EQ(lines["lastError"], "0");
+  EXPECT_EQ(lines["set9"], "0");
+  EXPECT_EQ(lines["get9"], "32");
+  EXPECT_EQ(lines["get9.value"], "3");
   EXPECT_EQ(lines["disable"], "1");
+  EXPECT_EQ(lines["exc.open"], "handle");
+  EXPECT_EQ(lines["exc.base"], "0");
+  EXPECT_EQ(lines["exc.change"], "0");
+  EXPECT_EQ(lines["exc.update"], "0");
+  EXPECT_EQ(lines["exc.values"], "0");
+  EXPECT_FALSE(lines["exc.values.first"].empty());
+  EXPECT_EQ(lines["exc.free"], "1");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-/* An application of the settings API, in C: it loads KOLTEXC.DLL by its Windows path as any
- * program would, resolves the exports by name and prints one name=value line per call.
+/* An application of the settings APIs, in C: it loads KOLTEXC.DLL by its Windows path as any
+ * program would, resolves the exports by name and prints one name=value line per call: the
+ * KOLTDrv calls with a set and read of status item 9 (copies), then an Exc session.
  * Usage: api_client WINPATH-OF-DLL PRINTER-NAME [LEVEL]; the machine root comes from the
  * environment (WINSUB_ROOT). Exit 0 when the calls ran, 2 when the DLL or an export is missing. */
 #include <stdint.h>
@@ -8,6 +9,8 @@
 #include <string.h>
 
 #include "kolt/koltdrv.h"
+#include "kolt/koltdrv_items.h"
+#include "kolt/koltexc.h"
 
 /* The three module functions of the platform an application needs. */
 typedef uint16_t WideChar;
@@ -43,7 +46,17 @@ int main(int argc, char** argv) {
   KOLTDrvGetDevmodeProc getDevmode = (KOLTDrvGetDevmodeProc)Resolve(module, "KOLTDrvGetDevmode");
   KOLTDrvGetLastErrorProc getLastError = (KOLTDrvGetLastErrorProc)Resolve(module, "KOLTDrvGetLastError");
   KOLTDrvDisableProc disable = (KOLTDrvDisableProc)Resolve(module, "KOLTDrvDisable");
-  if (!checkApiVer || !enable || !init || !getCaps || !getDevmode || !getLastError || !disable) return 2;
+  KOLTDrvSetStatusProc setStatus = (KOLTDrvSetStatusProc)Resolve(module, "KOLTDrvSetStatus");
+  KOLTDrvGetStatusProc getStatus = (KOLTDrvGetStatusProc)Resolve(module, "KOLTDrvGetStatus");
+  PFN_ExcGetExclusive excOpen = (PFN_ExcGetExclusive)Resolve(module, "ExcGetExclusive");
+  PFN_ExcSetCommandBase excBase = (PFN_ExcSetCommandBase)Resolve(module, "ExcSetCommandBase");
+  PFN_ExcUpdateCommand excUpdate = (PFN_ExcUpdateCommand)Resolve(module, "ExcUpdateCommand");
+  PFN_ExcGetCommandChange excChange = (PFN_ExcGetCommandChange)Resolve(module, "ExcGetCommandChange");
+  PFN_ExcGetCommandValue excValues = (PFN_ExcGetCommandValue)Resolve(module, "ExcGetCommandValue");
+  PFN_ExcFreeExclusive excFree = (PFN_ExcFreeExclusive)Resolve(module, "ExcFreeExclusive");
+  if (!checkApiVer || !enable || !init || !getCaps || !getDevmode || !getLastError || !disable ||
+      !setStatus || !getStatus || !excOpen || !excBase || !excUpdate || !excChange || !excValues || !excFree)
+    return 2;
 
   const char* printer = argv[2];
   printf("check=%d\n", (int)checkApiVer(printer));
@@ -68,7 +81,43 @@ int main(int argc, char** argv) {
   memset(devmode, 0, sizeof devmode);
   printf("devmode1=%d\n", (int)getDevmode(handle, KOLTDRV_DEVMODE_DEFAULTS, devmode));
   printf("lastError=%d\n", (int)getLastError(handle));
+  KoltDrvSimpleItem copies;
+  memset(&copies, 0, sizeof copies);
+  copies.version = 1;
+  copies.value = 3;
+  unsigned char changed[64];
+  memset(changed, 0, sizeof changed);
+  printf("set9=%d\n", (int)setStatus(handle, 9, &copies, changed, 0));
+  memset(&copies, 0, sizeof copies);
+  printf("get9=%d\n", (int)getStatus(handle, 9, &copies, 1));
+  printf("get9.value=%u\n", (unsigned)copies.value);
   printf("disable=%d\n", (int)disable(handle));
+
+  /* The settings check: a base, its change list in two passes, one update, a value list. */
+  HKOLTEXC exclusive = excOpen(printer);
+  printf("exc.open=%s\n", exclusive ? "handle" : "0");
+  int32_t changeLength = 0;
+  printf("exc.base=%d\n",
+         (int)excBase(exclusive,
+                      "@PJL SET APLPAGESIZE = A4\r\n@PJL SET APLPAGELAYOUT = PORTRAIT\r\n"
+                      "@PJL SET PAPER = A4\r\n@PJL SET TRAY = ALL\r\n@PJL SET NUP = 4IN1P2\r\n",
+                      &changeLength));
+  int32_t needed = 0;
+  excChange(exclusive, 0, NULL, &needed);
+  char* changes = calloc((size_t)(needed > 0 ? needed : 1), 1);
+  if (changes) printf("exc.change=%d\n", (int)excChange(exclusive, needed, changes, &needed));
+  free(changes);
+  printf("exc.update=%d\n", (int)excUpdate(exclusive, "@PJL SET NUP = OFF\r\n", &changeLength));
+  needed = 0;
+  excValues(exclusive, "TRAY", 1, 0, NULL, &needed);
+  char* values = calloc((size_t)(needed > 0 ? needed : 1), 1);
+  if (values) {
+    printf("exc.values=%d\n", (int)excValues(exclusive, "TRAY", 1, needed, values, &needed));
+    printf("exc.values.first=%s\n", values);
+  }
+  free(values);
+  excFree(exclusive);
+  printf("exc.free=1\n");
   FreeLibrary(module);
   return 0;
 }
