@@ -16,16 +16,19 @@
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
+#include "foundation/paths.h"
 #include "kolt/chapter_entry.h"
 #include "kolt/koltdrv_items.h"
 #include "machine_fixture.h"
 #include "modules/chapter_module.h"
+#include "persistence/device_store.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "status/switched_value.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"
+#include "winsub/profile.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -144,6 +147,7 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       {74, 1, {{4, 1}}, 4, 1},
       {76, 1, {{4, 1}}, 4, 1},
       {81, 1, {{4, 1}}, 4, 1},
+      {57, 1, {{4, 1}}, 4, 1},  // the preview switch, read back from the per-user INI
       {257, 1, {{4, 1}}, 4, 1},
   };
   // Quality and colour items (38, 257) are settable only under the API's own quality macro once
@@ -182,6 +186,14 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
       {"copy protection without text", 55, 1, 172, {{4, 2}, {89, 0, "Arial"}, {124, 10}}, 7},
       {"copy protection without a font", 55, 1, 172, {{4, 2}}, 8},
       {"a duplex binding the model lacks", 15, 1, 32, {{4, 2}, {28, 1}}, 7},
+      // The model offers the user macro and the state is not the API's own quality set.
+      {"a quality item outside the API's quality macro", 38, 1, 32, {{4, 1}}, 1000},
+      {"a colour item outside the API's quality macro", 257, 1, 32, {{4, 1}}, 1000},
+      // The model shows neither job-end notice: their capabilities answer 0.
+      {"a job-complete notice the model lacks", 52, 1, 32, {{4, 1}}, 7},
+      {"a job-error notice the model lacks", 53, 1, 32, {{4, 1}}, 7},
+      // No preset list yet: number 1 is beyond the count.
+      {"a preset beyond the list", 56, 2, 824, {{816, 1}}, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +208,43 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
     for (BYTE b : changed) EXPECT_EQ(b, 0);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 3);
   }
+}
+
+// Items whose capability the model does not answer are not read either; the get leaves the
+// provisional code.
+TEST_F(FullModelItems, GetsOfItemsTheModelLacksFail) {
+  for (DWORD id : {52u, 53u, 56u}) {
+    SCOPED_TRACE(id);
+    std::vector<BYTE> out(824, 0);
+    EXPECT_EQ(ApiGetStatus(handle_, id, out.data(), id == 56 ? 2 : 1), -1);
+    EXPECT_EQ(ApiGetLastError(handle_), 100);
+  }
+}
+
+// With a preset list in the per-user INI a preset is chosen by number and read back by number
+// and as the current one; the set keeps its own preset number.
+TEST_F(FullModelItems, PresetSetThenGet) {
+  const WCHAR* section = GetUserIniSection(context_);
+  const std::u16string ini = UserIniPath(context_);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"Count", u"2", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"PresetList1Name", u"Draft", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"PresetList1Comment", u"two\\nlines", ini.c_str()));
+  std::vector<BYTE> data = Structure(824, 2, {{816, 2}});
+  ASSERT_EQ(ApiSetStatus(handle_, 56, data.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 1);
+  for (int32_t number : {2, 0}) {
+    SCOPED_TRACE(number);
+    std::vector<BYTE> out(824, 0);
+    winsub::StoreU32(out.data() + 816, static_cast<DWORD>(number));
+    ASSERT_EQ(ApiGetStatus(handle_, 56, out.data(), 2), 824) << ApiGetLastError(handle_);
+    EXPECT_EQ(winsub::LoadU32(out.data()), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out.data() + 264), "Draft");
+    EXPECT_STREQ(reinterpret_cast<const char*>(out.data() + 301), "two\r\nlines");
+  }
+  // Version 1 of the preset structure does not exist.
+  data = Structure(824, 1, {{816, 1}});
+  EXPECT_EQ(ApiSetStatus(handle_, 56, data.data(), nullptr, 0), -1);
 }
 
 // Under terminal services the items of the per-user devices are refused before any change.
