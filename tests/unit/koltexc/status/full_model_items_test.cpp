@@ -28,6 +28,8 @@
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
 #include "winsub/profile.h"
 #include "winsub/unaligned.h"
 
@@ -245,6 +247,58 @@ TEST_F(FullModelItems, PresetSetThenGet) {
   // Version 1 of the preset structure does not exist.
   data = Structure(824, 1, {{816, 1}});
   EXPECT_EQ(ApiSetStatus(handle_, 56, data.data(), nullptr, 0), -1);
+}
+
+// The job type hands each text it sets to the job-credential plug-in under that text's own
+// value type, and nothing the flags leave out.
+TEST_F(FullModelItems, JobTypeHandsItsTextsToTheCredentialPlugin) {
+  ASSERT_TRUE(
+      winsub::host::InstallFile(FAKE_JOB_CREDENTIALS_PATH, test_machine::kDriverDir + u"QEVJC64.DLL"));
+  struct Case {
+    const char* what;
+    DWORD kind;
+    DWORD flags;
+    std::vector<Field> fields;
+    std::vector<std::string> sets;  // "<value type> <text>" of each value the fake was given, in order
+  };
+  const Case cases[] = {
+      {"user id", 0, 0x1, {{12, 0, "USER1"}}, {"4 USER1"}},
+      {"user id and 4-digit job password",
+       1,
+       0x3,
+       {{12, 0, "USER1"}, {21, 0, "1234"}},
+       {"4 USER1", "3 1234"}},
+      {"the texts of a stored job",
+       3,
+       0x1D,
+       {{12, 0, "USER1"}, {26, 0, "4321"}, {31, 0, "Owner"}, {48, 0, "Doc"}},
+       {"4 USER1", "8 4321", "2 Owner", "5 Doc"}},
+      {"an owner name left out by the flags",
+       3,
+       0x11,
+       {{12, 0, "USER1"}, {31, 0, "Owner"}, {48, 0, "Doc"}},
+       {"4 USER1", "5 Doc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(winsub::host::SetSetting("fake.jc.log", ""));
+    std::vector<Field> fields = c.fields;
+    fields.push_back({4, c.kind});
+    fields.push_back({8, c.flags});
+    std::vector<BYTE> data = Structure(512, 2, fields);
+    ASSERT_EQ(ApiSetStatus(handle_, 10, data.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+    std::vector<std::string> sets;
+    std::istringstream log(winsub::machine::GetSetting("fake.jc.log", ""));
+    for (std::string line; std::getline(log, line);)
+      if (line.rfind("set ", 0) == 0) {
+        // "set <type> <kind> <bytes> <text>": the type and the text tell which value went where.
+        std::istringstream words(line);
+        std::string set, type, kind, bytes, text;
+        words >> set >> type >> kind >> bytes >> text;
+        sets.push_back(type + " " + text);
+      }
+    EXPECT_EQ(sets, c.sets);
+  }
 }
 
 // Under terminal services the items of the per-user devices are refused before any change.
