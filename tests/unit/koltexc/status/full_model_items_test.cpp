@@ -301,6 +301,23 @@ TEST_F(FullModelItems, JobTypeHandsItsTextsToTheCredentialPlugin) {
   }
 }
 
+// A cover type changed by the mark sheet's rule counts for the front cover only while the
+// cover is on.
+TEST_F(FullModelItems, CoverTypeCountsOnlyWhileTheCoverIsOn) {
+  for (INT_PTR coverOn : {0, 1}) {
+    SCOPED_TRACE(coverOn);
+    SetItemValue(context_, kSetting_rdmFuncSelectCover, coverOn);
+    SetItemValue(context_, kSetting_rdmCoverType, 0);
+    SetItemValue(context_, kSetting_rdmMarkPaperType, 0);
+    std::vector<BYTE> data = Structure(32, 1, {{4, 1}, {8, 1}, {28, 1}});
+    BYTE changed[64] = {};
+    ASSERT_EQ(ApiSetStatus(handle_, 13, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmCoverType), 1);
+    EXPECT_TRUE(ReportsItem(changed, 13));
+    EXPECT_EQ(ReportsItem(changed, 12), coverOn == 1);
+  }
+}
+
 // Under terminal services the items of the per-user devices are refused before any change.
 TEST_F(FullModelItems, TerminalServicesRefusesTheirItems) {
   SetTse(context_, 1);
