@@ -318,6 +318,21 @@ TEST_F(FullModelItems, CoverTypeCountsOnlyWhileTheCoverIsOn) {
   }
 }
 
+// A duplex type a rule replaces reports the duplex item; one that stands does not.
+TEST_F(FullModelItems, DuplexTypeForcedByARuleReportsItself) {
+  SetItemValue(context_, kSetting_rdmFuncSelectDuplex, 1);
+  for (INT_PTR stapled : {0, 1}) {
+    SCOPED_TRACE(stapled);
+    SetItemValue(context_, kSetting_rdmFuncSelectStaple, stapled);
+    SetItemValue(context_, kSetting_rdmDuplexType, 1);
+    std::vector<BYTE> data = Structure(32, 1, {{4, 19}, {28, 1}});
+    BYTE changed[64] = {};
+    ASSERT_EQ(ApiSetStatus(handle_, 15, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmDuplexType), stapled ? 17 : 19);
+    EXPECT_EQ(ReportsItem(changed, 15), stapled == 1);
+  }
+}
+
 // Under terminal services the items of the per-user devices are refused before any change.
 TEST_F(FullModelItems, TerminalServicesRefusesTheirItems) {
   SetTse(context_, 1);
