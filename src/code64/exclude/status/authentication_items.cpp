@@ -157,15 +157,6 @@ bool TextCharsAllowed(const CHAR* text, int kind) {
   return true;
 }
 
-// A capability answer; the query may open the printer again, so the set's own handle is put
-// back into the context afterwards.
-int32_t CapabilityKeepingPrinter(PrinterContext* context, DWORD id) {
-  PrinterSlots slots = SavePrinterSlots(context);
-  int32_t answer = getCapsById(HandleOfContext(context), id, nullptr);
-  RestorePrinterSlots(context, slots);
-  return answer;
-}
-
 bool Answered(int32_t answer) { return answer != 0 && answer != -1; }
 
 DWORD CurrentMode(PrinterContext* context) {

@@ -62,7 +62,7 @@ int GetReduceFontItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
 
 int SetTonerSaveItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   DWORD handle = HandleOfContext(context);
-  int32_t place = getCapsById(handle, kTonerSavePlaceCapability, nullptr);
+  int32_t place = CapabilityKeepingPrinter(context, kTonerSavePlaceCapability);
   if (place == 0) return -1;
   if (place == kTonerSaveOnQualityPage && !isApiQualityMacro(context)) {
     setApiLastError(handle, KOLTDRV_ERROR_MACRO_STATE);
@@ -72,7 +72,7 @@ int SetTonerSaveItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   DWORD value = ItemU32(data, 4);
   if (on != 0) {
     // A model with a single toner-save value takes only that one.
-    if (getCapsById(handle, kTonerSaveValuesCapability, nullptr) == 1) {
+    if (CapabilityKeepingPrinter(context, kTonerSaveValuesCapability) == 1) {
       if (Value(context, kSetting_rdmTonerSave) != value) return -1;
     } else {
       if (!IsValueAccepted(context, kSetting_rdmTonerSave, value)) return -1;

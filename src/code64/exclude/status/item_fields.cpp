@@ -63,3 +63,10 @@ void RestorePrinterSlots(PrinterContext* context, PrinterSlots slots) {
   context->printerHandle = slots.first;
   context->secondPrinterHandle = slots.second;
 }
+
+int32_t CapabilityKeepingPrinter(PrinterContext* context, DWORD id, void* data) {
+  PrinterSlots slots = SavePrinterSlots(context);
+  int32_t answer = getCapsById(HandleOfContext(context), id, data);
+  RestorePrinterSlots(context, slots);
+  return answer;
+}

@@ -35,3 +35,6 @@ struct PrinterSlots {
 };
 PrinterSlots SavePrinterSlots(const PrinterContext* context);
 void RestorePrinterSlots(PrinterContext* context, PrinterSlots slots);
+// A capability answer asked from inside a call: the call's printer handle stays in the
+// context, so what the call does next still reaches the printer and its driver directory.
+int32_t CapabilityKeepingPrinter(PrinterContext* context, DWORD id, void* data = nullptr);

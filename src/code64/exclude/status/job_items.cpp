@@ -127,7 +127,7 @@ size_t StoredText(PrinterContext* context, WORD setting, DWORD mask, CHAR* out) 
 }
 
 int MaxPasswordLength(PrinterContext* context) {
-  int32_t answer = getCapsById(HandleOfContext(context), kMaxPasswordCapability, nullptr);
+  int32_t answer = CapabilityKeepingPrinter(context, kMaxPasswordCapability);
   return answer == 0 || answer == -1 ? 4 : answer;
 }
 

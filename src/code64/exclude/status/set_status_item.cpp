@@ -5,6 +5,7 @@
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "status/changed_items.h"
+#include "status/item_fields.h"
 #include "status/pre_set_checks.h"
 #include "status/set_rollback.h"
 #include "status/status_dispatch.h"
@@ -53,7 +54,7 @@ int32_t RunSet(DWORD handle, PrinterContext* context, const StatusItem* row, BYT
   setApiLastError(handle, saved);
   PropagateItemChange(context, row, data, changed, printer);
   // Without shift-margin ranges the shift margin is never reported.
-  if (changed && getCapsById(handle, kShiftMarginRangesCapability, nullptr) == 0)
+  if (changed && CapabilityKeepingPrinter(context, kShiftMarginRangesCapability) == 0)
     ClearChangedItem(changed, level, 18);
   if (row->verify && row->verify(context, row->id, data, changed, mode) != 1)
     return fail(KOLTDRV_ERROR_NOT_SETTABLE);

@@ -16,16 +16,21 @@
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
+#include "foundation/paths.h"
 #include "kolt/chapter_entry.h"
 #include "kolt/koltdrv_items.h"
 #include "machine_fixture.h"
 #include "modules/chapter_module.h"
+#include "persistence/device_store.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "status/switched_value.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+#include "winsub/profile.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -144,6 +149,7 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       {74, 1, {{4, 1}}, 4, 1},
       {76, 1, {{4, 1}}, 4, 1},
       {81, 1, {{4, 1}}, 4, 1},
+      {57, 1, {{4, 1}}, 4, 1},  // the preview switch, read back from the per-user INI
       {257, 1, {{4, 1}}, 4, 1},
   };
   // Quality and colour items (38, 257) are settable only under the API's own quality macro once
@@ -182,6 +188,14 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
       {"copy protection without text", 55, 1, 172, {{4, 2}, {89, 0, "Arial"}, {124, 10}}, 7},
       {"copy protection without a font", 55, 1, 172, {{4, 2}}, 8},
       {"a duplex binding the model lacks", 15, 1, 32, {{4, 2}, {28, 1}}, 7},
+      // The model offers the user macro and the state is not the API's own quality set.
+      {"a quality item outside the API's quality macro", 38, 1, 32, {{4, 1}}, 1000},
+      {"a colour item outside the API's quality macro", 257, 1, 32, {{4, 1}}, 1000},
+      // The model shows neither job-end notice: their capabilities answer 0.
+      {"a job-complete notice the model lacks", 52, 1, 32, {{4, 1}}, 7},
+      {"a job-error notice the model lacks", 53, 1, 32, {{4, 1}}, 7},
+      // No preset list yet: number 1 is beyond the count.
+      {"a preset beyond the list", 56, 2, 824, {{816, 1}}, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,6 +224,127 @@ TEST_F(FullModelItems, NewerPaperStructureByMode) {
   EXPECT_EQ(ApiSetStatus(handle_, 7, data.data(), changed, 0), 2) << ApiGetLastError(handle_);
   EXPECT_EQ(GetValue(7, 1, 4), other);
   EXPECT_TRUE(ReportsItem(changed, 7));
+}
+
+// Items whose capability the model does not answer are not read either; the get leaves the
+// provisional code.
+TEST_F(FullModelItems, GetsOfItemsTheModelLacksFail) {
+  for (DWORD id : {52u, 53u, 56u}) {
+    SCOPED_TRACE(id);
+    std::vector<BYTE> out(824, 0);
+    EXPECT_EQ(ApiGetStatus(handle_, id, out.data(), id == 56 ? 2 : 1), -1);
+    EXPECT_EQ(ApiGetLastError(handle_), 100);
+  }
+}
+
+// With a preset list in the per-user INI a preset is chosen by number and read back by number
+// and as the current one; the set keeps its own preset number.
+TEST_F(FullModelItems, PresetSetThenGet) {
+  const WCHAR* section = GetUserIniSection(context_);
+  const std::u16string ini = UserIniPath(context_);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"Count", u"2", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"PresetList1Name", u"Draft", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"PresetList1Comment", u"two\\nlines", ini.c_str()));
+  std::vector<BYTE> data = Structure(824, 2, {{816, 2}});
+  ASSERT_EQ(ApiSetStatus(handle_, 56, data.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 1);
+  for (int32_t number : {2, 0}) {
+    SCOPED_TRACE(number);
+    std::vector<BYTE> out(824, 0);
+    winsub::StoreU32(out.data() + 816, static_cast<DWORD>(number));
+    ASSERT_EQ(ApiGetStatus(handle_, 56, out.data(), 2), 824) << ApiGetLastError(handle_);
+    EXPECT_EQ(winsub::LoadU32(out.data()), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out.data() + 264), "Draft");
+    EXPECT_STREQ(reinterpret_cast<const char*>(out.data() + 301), "two\r\nlines");
+  }
+  // Version 1 of the preset structure does not exist.
+  data = Structure(824, 1, {{816, 1}});
+  EXPECT_EQ(ApiSetStatus(handle_, 56, data.data(), nullptr, 0), -1);
+}
+
+// The job type hands each text it sets to the job-credential plug-in under that text's own
+// value type, and nothing the flags leave out.
+TEST_F(FullModelItems, JobTypeHandsItsTextsToTheCredentialPlugin) {
+  ASSERT_TRUE(
+      winsub::host::InstallFile(FAKE_JOB_CREDENTIALS_PATH, test_machine::kDriverDir + u"QEVJC64.DLL"));
+  struct Case {
+    const char* what;
+    DWORD kind;
+    DWORD flags;
+    std::vector<Field> fields;
+    std::vector<std::string> sets;  // "<value type> <text>" of each value the fake was given, in order
+  };
+  const Case cases[] = {
+      {"user id", 0, 0x1, {{12, 0, "USER1"}}, {"4 USER1"}},
+      {"user id and 4-digit job password",
+       1,
+       0x3,
+       {{12, 0, "USER1"}, {21, 0, "1234"}},
+       {"4 USER1", "3 1234"}},
+      {"the texts of a stored job",
+       3,
+       0x1D,
+       {{12, 0, "USER1"}, {26, 0, "4321"}, {31, 0, "Owner"}, {48, 0, "Doc"}},
+       {"4 USER1", "8 4321", "2 Owner", "5 Doc"}},
+      {"an owner name left out by the flags",
+       3,
+       0x11,
+       {{12, 0, "USER1"}, {31, 0, "Owner"}, {48, 0, "Doc"}},
+       {"4 USER1", "5 Doc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(winsub::host::SetSetting("fake.jc.log", ""));
+    std::vector<Field> fields = c.fields;
+    fields.push_back({4, c.kind});
+    fields.push_back({8, c.flags});
+    std::vector<BYTE> data = Structure(512, 2, fields);
+    ASSERT_EQ(ApiSetStatus(handle_, 10, data.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+    std::vector<std::string> sets;
+    std::istringstream log(winsub::machine::GetSetting("fake.jc.log", ""));
+    for (std::string line; std::getline(log, line);)
+      if (line.rfind("set ", 0) == 0) {
+        // "set <type> <kind> <bytes> <text>": the type and the text tell which value went where.
+        std::istringstream words(line);
+        std::string set, type, kind, bytes, text;
+        words >> set >> type >> kind >> bytes >> text;
+        sets.push_back(type + " " + text);
+      }
+    EXPECT_EQ(sets, c.sets);
+  }
+}
+
+// A cover type changed by the mark sheet's rule counts for the front cover only while the
+// cover is on.
+TEST_F(FullModelItems, CoverTypeCountsOnlyWhileTheCoverIsOn) {
+  for (INT_PTR coverOn : {0, 1}) {
+    SCOPED_TRACE(coverOn);
+    SetItemValue(context_, kSetting_rdmFuncSelectCover, coverOn);
+    SetItemValue(context_, kSetting_rdmCoverType, 0);
+    SetItemValue(context_, kSetting_rdmMarkPaperType, 0);
+    std::vector<BYTE> data = Structure(32, 1, {{4, 1}, {8, 1}, {28, 1}});
+    BYTE changed[64] = {};
+    ASSERT_EQ(ApiSetStatus(handle_, 13, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmCoverType), 1);
+    EXPECT_TRUE(ReportsItem(changed, 13));
+    EXPECT_EQ(ReportsItem(changed, 12), coverOn == 1);
+  }
+}
+
+// A duplex type a rule replaces reports the duplex item; one that stands does not.
+TEST_F(FullModelItems, DuplexTypeForcedByARuleReportsItself) {
+  SetItemValue(context_, kSetting_rdmFuncSelectDuplex, 1);
+  for (INT_PTR stapled : {0, 1}) {
+    SCOPED_TRACE(stapled);
+    SetItemValue(context_, kSetting_rdmFuncSelectStaple, stapled);
+    SetItemValue(context_, kSetting_rdmDuplexType, 1);
+    std::vector<BYTE> data = Structure(32, 1, {{4, 19}, {28, 1}});
+    BYTE changed[64] = {};
+    ASSERT_EQ(ApiSetStatus(handle_, 15, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmDuplexType), stapled ? 17 : 19);
+    EXPECT_EQ(ReportsItem(changed, 15), stapled == 1);
+  }
 }
 
 // Under terminal services the items of the per-user devices are refused before any change.
