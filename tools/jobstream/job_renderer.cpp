@@ -355,9 +355,9 @@ void Renderer::Image(const uint8_t* r, uint32_t size) {
       const uint8_t* p = line + size_t{px} * 3;
       return {p[2], p[1], p[0]};
     }
-    uint32_t index = bpp == 8   ? line[px]
-                     : bpp == 4 ? (line[px / 2] >> (px % 2 ? 0 : 4)) & 15
-                                : line[px / 8] >> (7 - px % 8) & 1;
+    uint32_t index = bpp == 8   ? uint32_t{line[px]}
+                     : bpp == 4 ? static_cast<uint32_t>((line[px / 2] >> (px % 2 ? 0 : 4)) & 15)
+                                : static_cast<uint32_t>(line[px / 8] >> (7 - px % 8) & 1);
     if (paletteBytes) {
       const uint8_t* e = palette + index * 3;
       return {e[2], e[1], e[0]};
