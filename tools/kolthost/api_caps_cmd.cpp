@@ -8,6 +8,7 @@
 
 #include "caps_forms.h"
 #include "cli.h"
+#include "driver_library.h"
 #include "kolt/koltdrv.h"
 #include "winsub/modules.h"
 #include "winsub/spooler.h"
@@ -31,35 +32,14 @@ struct Exports {
   KOLTDrvGetLastErrorProc getLastError = nullptr;
 };
 
-template <class F>
-bool Resolve(HMODULE module, const char* name, F* slot, std::string* missing) {
-  *slot = winsub::ProcAs<F>(GetProcAddress(module, name));
-  if (!*slot && missing->empty()) *missing = name;
-  return *slot != nullptr;
-}
-
 // The Windows path of KOLTEXC.DLL in the printer's driver directory.
 bool DriverDllPath(const std::u16string& printer, std::u16string* path, std::string* error) {
-  HANDLE handle = nullptr;
-  std::u16string name = printer;
-  if (!OpenPrinterW(name.data(), &handle, nullptr) || !handle) {
-    *error = "no printer '" + winsub::Utf16ToUtf8(printer) + "'";
+  std::u16string directory;
+  if (!PrinterDriverDirectory(printer, &directory)) {
+    *error = "no printer '" + winsub::Utf16ToUtf8(printer) + "' with a driver";
     return false;
   }
-  DWORD needed = 0;
-  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
-  std::vector<BYTE> buffer(needed ? needed : 1);
-  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, buffer.data(), needed, &needed);
-  ClosePrinter(handle);
-  const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
-  if (!ok || !info->pDriverPath) {
-    *error = "no driver for printer '" + winsub::Utf16ToUtf8(printer) + "'";
-    return false;
-  }
-  std::u16string driverPath = info->pDriverPath;
-  size_t slash = driverPath.rfind(u'\\');
-  *path =
-      (slash == std::u16string::npos ? std::u16string() : driverPath.substr(0, slash + 1)) + u"KOLTEXC.DLL";
+  *path = directory + u"KOLTEXC.DLL";
   return true;
 }
 
@@ -295,22 +275,20 @@ int ApiCapsCommand(const std::vector<std::string>& args) {
   if (!module) return ApiFail("cannot load " + winsub::Utf16ToUtf8(dllPath));
   Exports api;
   std::string missing;
-  Resolve(module, "KOLTDrvCheckAPIVer", &api.checkApiVer, &missing);
-  Resolve(module, "KOLTDrvEnable", &api.enable, &missing);
-  Resolve(module, "KOLTDrvDisable", &api.disable, &missing);
-  Resolve(module, "KOLTDrvInit", &api.init, &missing);
-  Resolve(module, "KOLTDrvGetCaps", &api.getCaps, &missing);
-  Resolve(module, "KOLTDrvGetLastError", &api.getLastError, &missing);
+  ResolveExport(module, "KOLTDrvCheckAPIVer", &api.checkApiVer, &missing);
+  ResolveExport(module, "KOLTDrvEnable", &api.enable, &missing);
+  ResolveExport(module, "KOLTDrvDisable", &api.disable, &missing);
+  ResolveExport(module, "KOLTDrvInit", &api.init, &missing);
+  ResolveExport(module, "KOLTDrvGetCaps", &api.getCaps, &missing);
+  ResolveExport(module, "KOLTDrvGetLastError", &api.getLastError, &missing);
   if (!missing.empty()) {
     FreeLibrary(module);
     return ApiFail("no export " + missing + " in " + winsub::Utf16ToUtf8(dllPath));
   }
   // The API takes the name in the active code page.
-  std::vector<char> ansi(printerWide.size() * 2 + 2, 0);
-  WideCharToMultiByte(CP_ACP, 0, printerWide.c_str(), -1, ansi.data(), static_cast<int>(ansi.size()), nullptr,
-                      nullptr);
-  int32_t version = api.checkApiVer(ansi.data());
-  uint32_t handle = api.enable(ansi.data());
+  std::string ansi = AnsiOfUtf8(printer);
+  int32_t version = api.checkApiVer(ansi.c_str());
+  uint32_t handle = api.enable(ansi.c_str());
   std::string out = "{\"printer\": " + JsonString(printer) + ", \"apiVersion\": " + Int(version) +
                     ", \"handle\": " + (handle ? "true" : "false");
   if (!handle) {

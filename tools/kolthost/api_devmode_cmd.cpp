@@ -7,6 +7,7 @@
 
 #include "cli.h"
 #include "devmode_report.h"
+#include "driver_library.h"
 #include "kolt/koltdrv.h"
 #include "settings_session.h"
 #include "winsub/codepage.h"
@@ -29,47 +30,13 @@ struct DevmodeExports {
 
 int ApiFail(const std::string& message) { return Fail(std::string("api: ") + message); }
 
-// The printer's driver directory with its final backslash, from its driver file's path.
-bool DriverDirectory(const std::u16string& printer, std::u16string* directory) {
-  std::u16string name = printer;
-  HANDLE handle = nullptr;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return false;
-  DWORD needed = 0;
-  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
-  std::vector<BYTE> block(needed + 8);
-  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, block.data(), needed, &needed);
-  ClosePrinter(handle);
-  if (!ok) return false;
-  std::u16string path = reinterpret_cast<DRIVER_INFO_3W*>(block.data())->pDriverPath;
-  size_t slash = path.rfind(u'\\');
-  if (slash == std::u16string::npos) return false;
-  *directory = path.substr(0, slash + 1);
-  return true;
-}
-
-template <class F>
-bool Resolve(HMODULE module, const char* name, F* slot) {
-  *slot = winsub::ProcAs<F>(GetProcAddress(module, name));
-  return *slot != nullptr;
-}
-
 bool ResolveAll(HMODULE module, DevmodeExports* api) {
-  return Resolve(module, "KOLTDrvEnable", &api->enable) && Resolve(module, "KOLTDrvInit", &api->init) &&
-         Resolve(module, "KOLTDrvGetDevmode", &api->getDevmode) &&
-         Resolve(module, "KOLTDrvGetDevmodeEx", &api->getDevmodeEx) &&
-         Resolve(module, "KOLTDrvGetLastError", &api->getLastError) &&
-         Resolve(module, "KOLTDrvDisable", &api->disable);
-}
-
-// The printer name as the API takes it: ANSI of the active code page; empty when it does not
-// convert.
-std::string AnsiName(const std::u16string& name) {
-  int bytes = WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return std::string();
-  std::string ansi(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, ansi.data(), bytes, nullptr, nullptr);
-  ansi.resize(static_cast<size_t>(bytes - 1));
-  return ansi;
+  return ResolveExport(module, "KOLTDrvEnable", &api->enable) &&
+         ResolveExport(module, "KOLTDrvInit", &api->init) &&
+         ResolveExport(module, "KOLTDrvGetDevmode", &api->getDevmode) &&
+         ResolveExport(module, "KOLTDrvGetDevmodeEx", &api->getDevmodeEx) &&
+         ResolveExport(module, "KOLTDrvGetLastError", &api->getLastError) &&
+         ResolveExport(module, "KOLTDrvDisable", &api->disable);
 }
 
 bool ParseNumber(const std::string& text, long long* value) {
@@ -117,7 +84,7 @@ int ApiDevmodeCommand(const std::vector<std::string>& args) {
   if (!AttachExisting(root)) return ApiFail("no machine at " + root);
   std::u16string wide = winsub::Utf8ToUtf16(printer);
   std::u16string directory;
-  if (!DriverDirectory(wide, &directory)) return ApiFail("no printer \"" + printer + "\"");
+  if (!PrinterDriverDirectory(wide, &directory)) return ApiFail("no printer \"" + printer + "\"");
   HMODULE module = LoadLibraryW((directory + u"KOLTEXC.DLL").c_str());
   if (!module) return ApiFail("no KOLTEXC.DLL in the printer's driver directory");
   DevmodeExports api = {};
@@ -125,7 +92,7 @@ int ApiDevmodeCommand(const std::vector<std::string>& args) {
     FreeLibrary(module);
     return ApiFail("KOLTEXC.DLL lacks a KOLTDrv export");
   }
-  std::string ansi = AnsiName(wide);
+  std::string ansi = AnsiOfUtf8(printer);
   uint32_t handle = ansi.empty() ? 0 : api.enable(ansi.c_str());
   int32_t result = -1, lastError = -1;
   std::vector<BYTE> devmode(KOLTDRV_DEVMODE_BYTES, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "driver_library.h"
 #include "kolt/koltexc.h"
 #include "winsub/codepage.h"
 #include "winsub/modules.h"
@@ -35,31 +36,6 @@ struct Exc {
   }
 };
 
-template <typename F>
-bool Resolve(HMODULE module, const char* name, F* slot, std::string* missing) {
-  *slot = winsub::ProcAs<F>(GetProcAddress(module, name));
-  if (!*slot && missing->empty()) *missing = name;
-  return *slot != nullptr;
-}
-
-// The printer's driver directory with its final backslash.
-bool DriverDirectory(const std::u16string& printer, std::u16string* directory) {
-  HANDLE handle = nullptr;
-  std::u16string name = printer;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return false;
-  DWORD needed = 0;
-  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
-  std::vector<BYTE> block(needed + 8);
-  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, block.data(), needed, &needed);
-  ClosePrinter(handle);
-  if (!ok) return false;
-  std::u16string path = reinterpret_cast<DRIVER_INFO_3W*>(block.data())->pDriverPath;
-  size_t slash = path.rfind(u'\\');
-  if (slash == std::u16string::npos) return false;
-  *directory = path.substr(0, slash + 1);
-  return true;
-}
-
 // Attaches to the machine and loads KOLTEXC.DLL of the printer; 0, or 2 with the message printed.
 int LoadExc(const std::vector<std::string>& args, const char* command, Exc* exc) {
   std::string root = Option(args, "--root");
@@ -68,36 +44,26 @@ int LoadExc(const std::vector<std::string>& args, const char* command, Exc* exc)
     return Fail(std::string("api ") + command + ": --root and --printer are needed");
   if (!AttachExisting(root)) return Fail(std::string("api ") + command + ": no machine at " + root);
   std::u16string directory;
-  if (!DriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
+  if (!PrinterDriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
     return Fail(std::string("api ") + command + ": no printer \"" + printer + "\"");
   exc->module = LoadLibraryW((directory + u"KOLTEXC.DLL").c_str());
   if (!exc->module) return Fail(std::string("api ") + command + ": KOLTEXC.DLL does not load");
   std::string missing;
   HMODULE m = exc->module;
-  Resolve(m, "ExcGetExclusive", &exc->getExclusive, &missing);
-  Resolve(m, "ExcFreeExclusive", &exc->freeExclusive, &missing);
-  Resolve(m, "ExcSetCommandBase", &exc->setCommandBase, &missing);
-  Resolve(m, "ExcGetCommandBase", &exc->getCommandBase, &missing);
-  Resolve(m, "ExcUpdateCommand", &exc->updateCommand, &missing);
-  Resolve(m, "ExcGetCommandChange", &exc->getCommandChange, &missing);
-  Resolve(m, "ExcGetCommandValue", &exc->getCommandValue, &missing);
-  Resolve(m, "ExcGetPrinterOption", &exc->getPrinterOption, &missing);
-  Resolve(m, "ExcGetPrinterValue", &exc->getPrinterValue, &missing);
-  Resolve(m, "ExcGetWaterMarkList", &exc->getWaterMarkList, &missing);
-  Resolve(m, "ExcGetIniFileName", &exc->getIniFileName, &missing);
-  Resolve(m, "ExcGetDriverDevmode", &exc->getDriverDevmode, &missing);
+  ResolveExport(m, "ExcGetExclusive", &exc->getExclusive, &missing);
+  ResolveExport(m, "ExcFreeExclusive", &exc->freeExclusive, &missing);
+  ResolveExport(m, "ExcSetCommandBase", &exc->setCommandBase, &missing);
+  ResolveExport(m, "ExcGetCommandBase", &exc->getCommandBase, &missing);
+  ResolveExport(m, "ExcUpdateCommand", &exc->updateCommand, &missing);
+  ResolveExport(m, "ExcGetCommandChange", &exc->getCommandChange, &missing);
+  ResolveExport(m, "ExcGetCommandValue", &exc->getCommandValue, &missing);
+  ResolveExport(m, "ExcGetPrinterOption", &exc->getPrinterOption, &missing);
+  ResolveExport(m, "ExcGetPrinterValue", &exc->getPrinterValue, &missing);
+  ResolveExport(m, "ExcGetWaterMarkList", &exc->getWaterMarkList, &missing);
+  ResolveExport(m, "ExcGetIniFileName", &exc->getIniFileName, &missing);
+  ResolveExport(m, "ExcGetDriverDevmode", &exc->getDriverDevmode, &missing);
   if (!missing.empty()) return Fail(std::string("api ") + command + ": KOLTEXC.DLL lacks " + missing);
   return 0;
-}
-
-// UTF-8 to the machine's ANSI code page and back.
-std::string ToAnsi(const std::string& utf8) {
-  std::u16string wide = winsub::Utf8ToUtf16(utf8);
-  int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(bytes > 0 ? bytes : 1), '\0');
-  if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), bytes, nullptr, nullptr);
-  ansi.resize(ansi.size() - 1);
-  return ansi;
 }
 
 std::string FromAnsi(const std::string& ansi) {
@@ -227,7 +193,7 @@ int ApiCheckCommand(const std::vector<std::string>& args) {
   const std::string printer = Option(args, "--printer");
   const bool json = HasFlag(args, "--json");
   std::string out = "{\"printer\": " + JsonString(printer);
-  HKOLTEXC handle = exc.getExclusive(ToAnsi(printer).c_str());
+  HKOLTEXC handle = exc.getExclusive(AnsiOfUtf8(printer).c_str());
   out += std::string(", \"handle\": ") + (handle ? "true" : "false");
   if (!handle) {
     std::printf("%s\n", json ? (out + "}").c_str() : "no handle");
@@ -255,7 +221,7 @@ int ApiCheckCommand(const std::vector<std::string>& args) {
   out += ", \"updates\": [";
   bool first = true;
   for (const std::string& update : AllOptions(args, "--update")) {
-    std::string line = ToAnsi(update) + "\r\n";
+    std::string line = AnsiOfUtf8(update) + "\r\n";
     int updated = exc.updateCommand(handle, line.c_str(), &changeLength);
     Answer list = changes();
     Answer now = base();
@@ -270,7 +236,7 @@ int ApiCheckCommand(const std::vector<std::string>& args) {
   if (!valuesName.empty()) {
     int settable = HasFlag(args, "--settable") ? 1 : 0;
     Answer values = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getCommandValue(handle, ToAnsi(valuesName).c_str(), settable, size, buffer, needed);
+      return exc.getCommandValue(handle, AnsiOfUtf8(valuesName).c_str(), settable, size, buffer, needed);
     });
     out += ", \"values\": {\"name\": " + JsonString(valuesName) +
            ", \"settable\": " + (settable ? "true" : "false") + ", \"result\": " + Int(values.result) +
@@ -280,7 +246,7 @@ int ApiCheckCommand(const std::vector<std::string>& args) {
   std::string optionName = Option(args, "--option");
   if (!optionName.empty()) {
     Answer option = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getPrinterOption(handle, ToAnsi(optionName).c_str(), size, buffer, needed);
+      return exc.getPrinterOption(handle, AnsiOfUtf8(optionName).c_str(), size, buffer, needed);
     });
     out += ", \"option\": {\"name\": " + JsonString(optionName) + ", \"result\": " + Int(option.result) +
            ", \"needed\": " + Int(option.needed) + ", \"words\": " + JsonWords(Words(option.bytes)) + "}";
@@ -289,7 +255,7 @@ int ApiCheckCommand(const std::vector<std::string>& args) {
   std::string valueName = Option(args, "--printer-value");
   if (!valueName.empty()) {
     Answer value = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getPrinterValue(handle, ToAnsi(valueName).c_str(), size, buffer, needed);
+      return exc.getPrinterValue(handle, AnsiOfUtf8(valueName).c_str(), size, buffer, needed);
     });
     out += ", \"printerValue\": {\"name\": " + JsonString(valueName) + ", \"result\": " + Int(value.result) +
            ", \"needed\": " + Int(value.needed) + ", \"text\": " + JsonString(FromAnsi(TextOf(value))) + "}";
@@ -325,7 +291,7 @@ int ApiDriverDevmodeCommand(const std::vector<std::string>& args) {
   if (int failed = LoadExc(args, "driver-devmode", &exc)) return failed;
   std::vector<BYTE> devmode(static_cast<size_t>(size) + 1);
   int32_t needed = 0;
-  int result = exc.getDriverDevmode(ToAnsi(Option(args, "--printer")).c_str(), flags, size,
+  int result = exc.getDriverDevmode(AnsiOfUtf8(Option(args, "--printer")).c_str(), flags, size,
                                     size ? devmode.data() : nullptr, &needed);
   std::string out = "{\"result\": " + Int(result) + ", \"needed\": " + Int(needed) + ", \"devmode\": ";
   if (result != 0) {
@@ -372,7 +338,7 @@ int ApiIniNameCommand(const std::vector<std::string>& args) {
     return Fail("api ini-name: --size takes a number of 0 or more");
   Exc exc;
   if (int failed = LoadExc(args, "ini-name", &exc)) return failed;
-  std::string printer = ToAnsi(Option(args, "--printer"));
+  std::string printer = AnsiOfUtf8(Option(args, "--printer"));
   Answer answer;
   if (size < 0) {
     answer = ReadTwoPasses([&](int32_t bytes, char* buffer, int32_t* needed) {

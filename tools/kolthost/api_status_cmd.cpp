@@ -10,6 +10,7 @@
 
 #include "cli.h"
 #include "devmode_report.h"
+#include "driver_library.h"
 #include "kolt/koltdrv.h"
 #include "winsub/codepage.h"
 #include "winsub/modules.h"
@@ -47,38 +48,6 @@ struct Drv {
   }
 };
 
-template <typename F>
-void Resolve(HMODULE module, const char* name, F* slot, std::string* missing) {
-  *slot = winsub::ProcAs<F>(GetProcAddress(module, name));
-  if (!*slot && missing->empty()) *missing = name;
-}
-
-bool DriverDirectory(const std::u16string& printer, std::u16string* directory) {
-  HANDLE handle = nullptr;
-  std::u16string name = printer;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return false;
-  DWORD needed = 0;
-  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
-  std::vector<BYTE> block(needed + 8);
-  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, block.data(), needed, &needed);
-  ClosePrinter(handle);
-  if (!ok) return false;
-  std::u16string path = reinterpret_cast<DRIVER_INFO_3W*>(block.data())->pDriverPath;
-  size_t slash = path.rfind(u'\\');
-  if (slash == std::u16string::npos) return false;
-  *directory = path.substr(0, slash + 1);
-  return true;
-}
-
-std::string ToAnsi(const std::string& utf8) {
-  std::u16string wide = winsub::Utf8ToUtf16(utf8);
-  int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(bytes > 0 ? bytes : 1), '\0');
-  if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), bytes, nullptr, nullptr);
-  ansi.resize(ansi.size() - 1);
-  return ansi;
-}
-
 bool ParseLong(const std::string& text, long long low, long long high, long long* value) {
   try {
     size_t used = 0;
@@ -113,23 +82,23 @@ int LoadDrv(const std::string& root, const std::string& printer, const std::stri
   if (root.empty() || printer.empty()) return Fail("api " + command + ": --root and --printer are needed");
   if (!AttachExisting(root)) return Fail("api " + command + ": no machine at " + root);
   std::u16string directory;
-  if (!DriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
+  if (!PrinterDriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
     return Fail("api " + command + ": no printer \"" + printer + "\"");
   drv->module = LoadLibraryW((directory + u"KOLTEXC.DLL").c_str());
   if (!drv->module) return Fail("api " + command + ": KOLTEXC.DLL does not load");
   std::string missing;
   HMODULE m = drv->module;
-  Resolve(m, "KOLTDrvCheckAPIVer", &drv->checkApiVer, &missing);
-  Resolve(m, "KOLTDrvEnable", &drv->enable, &missing);
-  Resolve(m, "KOLTDrvDisable", &drv->disable, &missing);
-  Resolve(m, "KOLTDrvInit", &drv->init, &missing);
-  Resolve(m, "KOLTDrvGetCaps", &drv->getCaps, &missing);
-  Resolve(m, "KOLTDrvSetStatus", &drv->setStatus, &missing);
-  Resolve(m, "KOLTDrvGetStatus", &drv->getStatus, &missing);
-  Resolve(m, "KOLTDrvGetDevmode", &drv->getDevmode, &missing);
-  Resolve(m, "KOLTDrvSaveQualityData", &drv->saveQuality, &missing);
-  Resolve(m, "KOLTDrvRestoreQualityData", &drv->restoreQuality, &missing);
-  Resolve(m, "KOLTDrvGetLastError", &drv->getLastError, &missing);
+  ResolveExport(m, "KOLTDrvCheckAPIVer", &drv->checkApiVer, &missing);
+  ResolveExport(m, "KOLTDrvEnable", &drv->enable, &missing);
+  ResolveExport(m, "KOLTDrvDisable", &drv->disable, &missing);
+  ResolveExport(m, "KOLTDrvInit", &drv->init, &missing);
+  ResolveExport(m, "KOLTDrvGetCaps", &drv->getCaps, &missing);
+  ResolveExport(m, "KOLTDrvSetStatus", &drv->setStatus, &missing);
+  ResolveExport(m, "KOLTDrvGetStatus", &drv->getStatus, &missing);
+  ResolveExport(m, "KOLTDrvGetDevmode", &drv->getDevmode, &missing);
+  ResolveExport(m, "KOLTDrvSaveQualityData", &drv->saveQuality, &missing);
+  ResolveExport(m, "KOLTDrvRestoreQualityData", &drv->restoreQuality, &missing);
+  ResolveExport(m, "KOLTDrvGetLastError", &drv->getLastError, &missing);
   if (!missing.empty()) return Fail("api " + command + ": KOLTEXC.DLL lacks " + missing);
   return 0;
 }
@@ -207,7 +176,7 @@ bool WriteField(const std::string& spec, bool grow, std::vector<BYTE>* data, std
                                   {"u8", 1, INT8_MIN, UINT8_MAX}};
   std::string bytes;
   if (type == "text") {
-    bytes = ToAnsi(value);
+    bytes = AnsiOfUtf8(value);
     bytes.push_back('\0');
   } else {
     const Width* width = nullptr;
@@ -320,7 +289,7 @@ int Open(const std::string& command, const Parsed& parsed, Drv* drv) {
   if (!level.empty() && !ParseInt(level, &chosen)) return Fail("api " + command + ": --level takes a number");
   std::string printer = parsed.Value("--printer");
   if (int failed = LoadDrv(parsed.Value("--root"), printer, command, drv)) return failed;
-  drv->handle = drv->enable(ToAnsi(printer).c_str());
+  drv->handle = drv->enable(AnsiOfUtf8(printer).c_str());
   if (!drv->handle) {
     std::printf("%s\n", parsed.json
                             ? ("{\"printer\": " + JsonString(printer) + ", \"handle\": false}").c_str()
@@ -514,7 +483,7 @@ int ApiSessionCommand(const std::vector<std::string>& args) {
   Drv drv;
   if (int code = Open("session", parsed, &drv)) return code;
   std::string out = "{\"printer\": " + JsonString(printer) +
-                    ", \"apiVersion\": " + Int(drv.checkApiVer(ToAnsi(printer).c_str())) +
+                    ", \"apiVersion\": " + Int(drv.checkApiVer(AnsiOfUtf8(printer).c_str())) +
                     ", \"handle\": true, \"steps\": [";
   for (size_t i = 0; i < steps.size(); ++i) {
     std::string members, error;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "driver_library.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
@@ -30,24 +31,6 @@ std::string BuiltFake(const Fake& fake) {
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return std::string();
   return (self.parent_path() / ".." / ".." / "tests" / "fakes" / fake.builtFile).lexically_normal().string();
-}
-
-// The printer's driver directory with its final backslash, from its driver file's path.
-bool DriverDirectoryOf(const std::string& printer, std::u16string* directory) {
-  std::u16string name = winsub::Utf8ToUtf16(printer);
-  HANDLE handle = nullptr;
-  if (!OpenPrinterW(name.data(), &handle, nullptr)) return false;
-  DWORD needed = 0;
-  GetPrinterDriverW(handle, nullptr, 3, nullptr, 0, &needed);
-  std::vector<BYTE> block(needed + 8);
-  bool ok = needed && GetPrinterDriverW(handle, nullptr, 3, block.data(), needed, &needed);
-  ClosePrinter(handle);
-  if (!ok) return false;
-  std::u16string path = reinterpret_cast<DRIVER_INFO_3W*>(block.data())->pDriverPath;
-  size_t slash = path.rfind(u'\\');
-  if (slash == std::u16string::npos) return false;
-  *directory = path.substr(0, slash + 1);
-  return true;
 }
 
 // The driver asks the bidirectional DLL only on a queue with bidirectional support on, as the
@@ -82,7 +65,8 @@ int FakeInstallCommand(const std::vector<std::string>& args) {
     return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi");
   if (!AttachExisting(root)) return Fail("fake install: no machine at " + root);
   std::u16string directory;
-  if (!DriverDirectoryOf(printer, &directory)) return Fail("fake install: no printer \"" + printer + "\"");
+  if (!PrinterDriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
+    return Fail("fake install: no printer \"" + printer + "\"");
   std::string source = from.empty() ? BuiltFake(*fake) : from;
   if (source.empty() || !fs::is_regular_file(source)) return Fail("fake install: no file " + source);
   std::u16string target = directory + fake->windowsName;
