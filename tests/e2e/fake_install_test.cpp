@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "host_run.h"
 #include "kolt/job_credential.h"
 #include "machine_fixture.h"
 #include "run_command.h"
@@ -31,15 +32,10 @@ struct FakeInstall : ::testing::Test {
     std::system(("rm -rf " + dir).c_str());
   }
   int Exec(const std::string& arguments, std::string* out, std::string* err = nullptr) {
-    std::string errFile = dir + "/stderr";
-    int status = -1;
-    *out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + errFile, &status);
-    if (err) {
-      std::stringstream text;
-      text << std::ifstream(errFile).rdbuf();
-      *err = text.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    HostResult r = RunKolthost(arguments, dir + "/stderr");
+    *out = r.out;
+    if (err) *err = r.err;
+    return r.exit;
   }
 };
 
