@@ -267,6 +267,7 @@ const bool kImageBlitsRegistered = [] {
     }
   return true;
 }();
+}  // namespace
 
 // Text per 1,000 glyphs at 10 pt and 600 dpi by each route: ten lines of 100 glyphs of a
 // DejaVu Sans realised once, whose bits the engine keeps after their first use.
