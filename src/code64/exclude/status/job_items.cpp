@@ -387,7 +387,9 @@ int GetJobTypeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) 
 
 int SetUserIdItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   JobText id = Read(data, kUserId);
-  if (!IsAlphanumericText(id.text)) return -1;
+  // A field without a terminator reads as all nine bytes, one more than the setting keeps: the
+  // id would be cut silently, so it is refused instead.
+  if (id.length > kUserId.width - 1 || !IsAlphanumericText(id.text)) return -1;
   INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
   if (id.length == 0 && (method == kKindSecurity || method == kKindProof)) return -1;
   SetText(context, kSetting_rdmUserID, id);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "api_library.h"
@@ -214,18 +217,34 @@ TEST_F(StatusExportsTest, UserIdThroughItem26) {
   ASSERT_EQ(api().getStatus(handle_, 26, &now, 1), 392);
   EXPECT_STREQ(now.userId, "abc123");
   EXPECT_EQ(now.flags, 1u);
-  // A field without a terminator is read within its width (nine letters, not the password
-  // behind them); a hyphen is no letter or digit.
-  std::memset(job.userId, 'x', sizeof job.userId);
-  std::memcpy(job.jobPassword4, "1234", 5);
-  ASSERT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), 0);
+  // Eight characters and the terminator fill the field.
+  std::memcpy(job.userId, "abcd1234", 9);
+  ASSERT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), 0) << api().getLastError(handle_);
   ASSERT_EQ(api().getStatus(handle_, 26, &now, 1), 392);
-  // The merge after the set cleans the setting's text to the eight it holds.
-  EXPECT_STREQ(now.userId, "xxxxxxxx");
-  EXPECT_EQ(now.flags, 1u);
-  std::memcpy(job.userId, "ab-c\0", 5);
-  EXPECT_EQ(api().setStatus(handle_, 26, &job, nullptr, 0), -1);
-  EXPECT_EQ(api().getLastError(handle_), 7);
+  EXPECT_STREQ(now.userId, "abcd1234");
+  // Refused ids leave the one set before.
+  struct Case {
+    const char* what;
+    char userId[9];
+  };
+  const Case cases[] = {
+      // Read within its width the field holds nine letters, one more than the setting keeps
+      // (the password behind it is not read as part of the id).
+      {"nine letters without a terminator", {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'}},
+      {"a hyphen, which is no letter or digit", "ab-c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KoltDrvJobTypeV1 refused = {};
+    refused.version = 1;
+    std::memcpy(refused.userId, c.userId, sizeof refused.userId);
+    std::memcpy(refused.jobPassword4, "1234", 5);
+    EXPECT_EQ(api().setStatus(handle_, 26, &refused, nullptr, 0), -1);
+    EXPECT_EQ(api().getLastError(handle_), 7);
+    ASSERT_EQ(api().getStatus(handle_, 26, &now, 1), 392);
+    EXPECT_STREQ(now.userId, "abcd1234");
+    EXPECT_EQ(now.flags, 1u);
+  }
 }
 
 }  // namespace
@@ -417,6 +436,78 @@ TEST_F(StatusExportsTest, TrayInformationNeedsASelectableTray) {
   EXPECT_EQ(api().getStatus(handle_, 63, &tray, 1), -1);
   EXPECT_EQ(api().getLastError(handle_), 7);
   EXPECT_EQ(api().getStatus(handle_, 63, nullptr, 1), 56);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample model with a shift margin whose vertical shift has no range: the margin can be set,
+// but the model has no shift-margin ranges.
+constexpr char kShiftMarginWithoutRanges[] =
+    "\n*OpenUI *RPD_IDC_FINISH_CHOICE_MARGIN: Boolean\n"
+    "*DefaultRPD_IDC_FINISH_CHOICE_MARGIN: False\n"
+    "*RPD_IDC_FINISH_CHOICE_MARGIN True: \"m\"\n"
+    "*RPD_IDC_FINISH_CHOICE_MARGIN False: \"n\"\n"
+    "*CloseUI: *RPD_IDC_FINISH_CHOICE_MARGIN\n"
+    "*OpenUI *RPD_IDC_MARGIN_CHOICE_POSITION: PickOne\n"
+    "*DefaultRPD_IDC_MARGIN_CHOICE_POSITION: IDS_MARGIN_LEFT\n"
+    "*RPD_IDC_MARGIN_CHOICE_POSITION IDS_MARGIN_LEFT: \"l\"\n"
+    "*RPD_IDC_MARGIN_CHOICE_POSITION IDS_MARGIN_TOP: \"t\"\n"
+    "*CloseUI: *RPD_IDC_MARGIN_CHOICE_POSITION\n"
+    "*OpenUI *RPD_IDC_EDIT_EDIT_MARGIN: Numeric\n"
+    "*NumericValue: 1 \"0 0 -2362 2362 0 0 1 1\"\n"
+    "*CloseUI: *RPD_IDC_EDIT_EDIT_MARGIN\n"
+    "*OpenUI *RPD_IDC_EDIT_EDIT_SHIFT_Y: String\n"
+    "*StringValue: 5 Numeric\n"
+    "*CloseUI: *RPD_IDC_EDIT_EDIT_SHIFT_Y\n";
+
+class ShiftMarginWithoutRangesTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf() << kShiftMarginWithoutRanges;
+    const std::string model = root_ + "/KOLTMRGN.RPD";
+    std::ofstream(model, std::ios::binary) << text.str();
+    ApiPrinterSetup setup;
+    setup.dllHostPath = KOLTEXC_PATH;
+    setup.modelHostPath = model;
+    setup.modelFileName = u"KOLTMRGN.RPD";
+    setup.modelIni = "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
+    ASSERT_TRUE(library_.Install(setup));
+    ASSERT_TRUE(library_.Load());
+    handle_ = api().enable(library_.printerName().c_str());
+    ASSERT_NE(handle_, 0u);
+    DrvInitRecord record = {0, 20};
+    ASSERT_EQ(api().init(handle_, &record), 1);
+  }
+  void TearDown() override {
+    if (handle_) api().disable(handle_);
+    library_.Unload();
+    MachineTest::TearDown();
+  }
+  const ApiExports& api() { return library_.api(); }
+
+  ApiLibrary library_;
+  uint32_t handle_ = 0;
+};
+
+// A set of the shift margin succeeds and switches the margin on, but never reports itself.
+TEST_F(ShiftMarginWithoutRangesTest, ShiftMarginIsNeverReported) {
+  ASSERT_EQ(api().getCaps(handle_, 34, nullptr), 0);
+  KoltDrvShiftMargin margin = {};
+  margin.version = 1;
+  margin.shiftX = 100;
+  margin.functionSwitch = 1;
+  BYTE changed[64];
+  std::memset(changed, 0xAA, sizeof changed);
+  ASSERT_EQ(api().setStatus(handle_, 18, &margin, changed, 0), 0) << api().getLastError(handle_);
+  EXPECT_EQ(changed[2] & 0x40, 0);  // item 18
+  KoltDrvShiftMargin now = {};
+  ASSERT_EQ(api().getStatus(handle_, 18, &now, 1), 32);
+  EXPECT_EQ(now.shiftX, 100u);
 }
 
 }  // namespace
