@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/library_state.h"
@@ -150,6 +151,8 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       {76, 1, {{4, 1}}, 4, 1},
       {81, 1, {{4, 1}}, 4, 1},
       {57, 1, {{4, 1}}, 4, 1},  // the preview switch, read back from the per-user INI
+      // The model has shift-margin ranges, so the shift margin reports itself.
+      {18, 1, {{8, 100}, {28, 1}}, 8, 100},
       {257, 1, {{4, 1}}, 4, 1},
   };
   // Quality and colour items (38, 257) are settable only under the API's own quality macro once
@@ -178,6 +181,7 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
     size_t size;
     std::vector<Field> fields;
     int32_t code;
+    std::vector<std::pair<WORD, INT_PTR>> settings = {};  // made before the call
   };
   const Case cases[] = {
       {"copies beyond the range", 9, 1, 32, {{4, 100000}}, 7},
@@ -196,9 +200,19 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
       {"a job-error notice the model lacks", 53, 1, 32, {{4, 1}}, 7},
       // No preset list yet: number 1 is beyond the count.
       {"a preset beyond the list", 56, 2, 824, {{816, 1}}, 7},
+      // Group 3 is 16-bit driver processing, whose dot limit an A4 page at 1200 dpi exceeds.
+      {"a load share beyond the page's dot limit",
+       61,
+       1,
+       32,
+       {{4, 3}},
+       15,
+       {{kSetting_rdmDstResolutionW, 1200}, {kSetting_rdmLoadShare, 0}}},
+      {"a load-share group the model lacks", 61, 1, 32, {{4, 4}}, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    for (const auto& [setting, value] : c.settings) SetItemValue(context_, setting, value);
     SetItemValue(context_, kSetting_rdmPresetNo, 3);
     Settings before = Take();
     std::vector<BYTE> data = Structure(c.size, c.version, c.fields);
@@ -316,11 +330,19 @@ TEST_F(FullModelItems, JobTypeHandsItsTextsToTheCredentialPlugin) {
 }
 
 // A cover type changed by the mark sheet's rule counts for the front cover only while the
-// cover is on.
-TEST_F(FullModelItems, CoverTypeCountsOnlyWhileTheCoverIsOn) {
-  for (INT_PTR coverOn : {0, 1}) {
-    SCOPED_TRACE(coverOn);
-    SetItemValue(context_, kSetting_rdmFuncSelectCover, coverOn);
+// cover is on and its switch can be used (manual feed disables it).
+TEST_F(FullModelItems, CoverTypeCountsOnlyWhileTheCoverIsOnAndUsable) {
+  constexpr INT_PTR kManualFeed = 4;
+  struct Case {
+    INT_PTR coverOn;
+    INT_PTR source;
+    bool reportsCover;
+  };
+  const Case cases[] = {{0, 1, false}, {1, 1, true}, {1, kManualFeed, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cover " << c.coverOn << " source " << c.source);
+    SetItemValue(context_, kSetting_dmDefaultSource, c.source);
+    SetItemValue(context_, kSetting_rdmFuncSelectCover, c.coverOn);
     SetItemValue(context_, kSetting_rdmCoverType, 0);
     SetItemValue(context_, kSetting_rdmMarkPaperType, 0);
     std::vector<BYTE> data = Structure(32, 1, {{4, 1}, {8, 1}, {28, 1}});
@@ -328,7 +350,7 @@ TEST_F(FullModelItems, CoverTypeCountsOnlyWhileTheCoverIsOn) {
     ASSERT_EQ(ApiSetStatus(handle_, 13, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmCoverType), 1);
     EXPECT_TRUE(ReportsItem(changed, 13));
-    EXPECT_EQ(ReportsItem(changed, 12), coverOn == 1);
+    EXPECT_EQ(ReportsItem(changed, 12), c.reportsCover);
   }
 }
 
@@ -345,6 +367,62 @@ TEST_F(FullModelItems, DuplexTypeForcedByARuleReportsItself) {
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmDuplexType), stapled ? 17 : 19);
     EXPECT_EQ(ReportsItem(changed, 15), stapled == 1);
   }
+}
+
+// The N-up item reports itself only for the listed pairs of the layout the rules left and the
+// one asked: with the stapler on, 2-up layout A asked in landscape (3) is laid out as in
+// portrait (1).
+TEST_F(FullModelItems, NupLayoutForcedByARuleReportsItselfForListedPairs) {
+  struct Case {
+    INT_PTR stapled;
+    DWORD asked;
+    INT_PTR now;
+    bool reports;
+  };
+  const Case cases[] = {
+      {1, 3, 1, true},   // (1, 3) is a listed pair
+      {0, 3, 3, false},  // the layout stands
+      {1, 2, 2, false},  // the stapler leaves layout B alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stapled " << c.stapled << " asked " << c.asked);
+    SetItemValue(context_, kSetting_rdmFuncSelectStaple, c.stapled);
+    SetItemValue(context_, kSetting_rdmNUPType, 1);
+    std::vector<BYTE> data = Structure(32, 1, {{4, c.asked}, {28, 1}});
+    BYTE changed[64] = {};
+    ASSERT_EQ(ApiSetStatus(handle_, 14, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmNUPType), c.now);
+    EXPECT_EQ(ReportsItem(changed, 14), c.reports);
+    EXPECT_EQ(GetValue(14, 1, 4), static_cast<DWORD>(c.now));
+  }
+}
+
+// The model offers every load-share choice: capability 93 lists their groups in table order,
+// and item 61 sets a group by its first choice and reads it back by the choice's group. Group 0
+// offers both of its variants and can still be set.
+TEST_F(FullModelItems, LoadShareGroupsListedSetAndRead) {
+  const int32_t count = ApiGetCaps(handle_, 93, nullptr);
+  ASSERT_EQ(count, 6);
+  std::vector<DWORD> groups(static_cast<size_t>(count));
+  ASSERT_EQ(ApiGetCaps(handle_, 93, groups.data()), count);
+  EXPECT_EQ(groups, (std::vector<DWORD>{0, 0, 1, 1, 2, 3}));
+  struct Case {
+    DWORD group;
+    INT_PTR stored;
+  };
+  const Case cases[] = {{1, 1}, {2, 2}, {3, 18}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    std::vector<BYTE> data = Structure(32, 1, {{4, c.group}});
+    BYTE changed[64] = {};
+    ASSERT_EQ(ApiSetStatus(handle_, 61, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmLoadShare), c.stored);
+    EXPECT_TRUE(ReportsItem(changed, 61));
+    EXPECT_EQ(GetValue(61, 1, 4), c.group);
+  }
+  // The 16-bit variant of group 0, set some other way, reads as group 0 too.
+  SetItemValue(context_, kSetting_rdmLoadShare, 16);
+  EXPECT_EQ(GetValue(61, 1, 4), 0u);
 }
 
 // Under terminal services the items of the per-user devices are refused before any change.
