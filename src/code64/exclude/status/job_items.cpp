@@ -163,6 +163,29 @@ bool UserIdAcceptable(PrinterContext* context, DWORD kind, DWORD flags, const BY
   return IsAlphanumericText(id.text) != 0;
 }
 
+// A field without a terminator reads as its whole width, one more character than its setting
+// keeps: the text would be cut silently, so a set carrying one is refused.
+bool TextsFitTheirSettings(DWORD kind, DWORD flags, const BYTE* data) {
+  auto fits = [&](DWORD flag, TextField field) {
+    return !(flags & flag) || Read(data, field).length < field.width;
+  };
+  bool userId = kind == kKindMerge || kind == kKindOverlay || fits(kFlagUserId, kUserId);
+  switch (kind) {
+    case kKindStored:
+      return userId && fits(kFlagOwnerName, kOwnerName) && fits(kFlagDocumentName, kDocumentName);
+    case kKindMerge:
+      return fits(kFlagMergeFileName, kMergeFileName);
+    case kKindHold:
+      return userId && fits(kFlagHoldDocument, kDocumentName);
+    case kKindSave:
+      return userId && fits(kFlagSaveDocument, kDocumentName);
+    case kKindPrintAndSave:
+      return userId && fits(kFlagPrintSaveDocument, kDocumentName);
+    default:
+      return userId;
+  }
+}
+
 bool EightDigitPasswordAcceptable(const JobText& password, int maxLength, bool emptyAllowed) {
   if (password.length == 0) return emptyAllowed;
   return InRange(password.length, 4, 8) && IsItemTextDigits(password.text) &&
@@ -322,7 +345,8 @@ int SetJobTypeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
       trySetUnlessAlert(context, kSetting_rdmPrnMethod, kStoredFreeSizeMessage, kKindStored, 1))
     return -1;
   DWORD flags = MaskedFlags(ItemU32(data, 8), version);
-  if (!UserIdAcceptable(context, kind, flags, data) || !KindChecks(context, kind, flags, data, maxLength))
+  if (!TextsFitTheirSettings(kind, flags, data) || !UserIdAcceptable(context, kind, flags, data) ||
+      !KindChecks(context, kind, flags, data, maxLength))
     return -1;
   CHAR overlay[kItemTextRoom] = {};
   if (kind == kKindOverlay && (flags & kFlagOverlayFile) &&

@@ -209,6 +209,14 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
        15,
        {{kSetting_rdmDstResolutionW, 1200}, {kSetting_rdmLoadShare, 0}}},
       {"a load-share group the model lacks", 61, 1, 32, {{4, 4}}, 7},
+      // A text filling its field without a terminator is one character longer than its setting.
+      {"a job's user id without a terminator", 10, 2, 512, {{4, 0}, {8, 0x1}, {12, 0, "USERNAME9"}}, 7},
+      {"a stored job's owner name without a terminator",
+       10,
+       2,
+       512,
+       {{4, 3}, {8, 0x19}, {12, 0, "USER1"}, {31, 0, "OWNERNAME17LETTER"}, {48, 0, "Doc"}},
+       7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
