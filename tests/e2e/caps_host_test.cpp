@@ -1,17 +1,13 @@
 // kolthost caps over the sample model, as an outside acceptance test reads it: the members of
 // the report and their types, the sample's lists under the rules, refused input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "json_value.h"
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 
 namespace {
 
@@ -25,26 +21,12 @@ struct HostCaps : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
   // Runs kolthost caps; the first run installs the sample as printer P.
-  Result Run(const std::string& options) {
-    Result r;
+  HostResult Run(const std::string& options) {
     std::string model = installed_ ? "" : " --model " + SourcePath("samples/KOLTFEND.RPD");
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " caps --root " + root + " --printer P" + model + " " +
-                           options + " --json 2>" + err,
-                       &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
+    HostResult r = RunKolthost("caps --root " + root + " --printer P" + model + " " + options + " --json",
+                               dir + "/stderr");
     if (r.exit == 0) installed_ = true;
-    r.json = JsonReader(r.out).Read();
     return r;
   }
   bool installed_ = false;
@@ -106,7 +88,7 @@ void ExpectReportShape(const JsonValue& r) {
 }
 
 TEST_F(HostCaps, TheSamplesCapabilities) {
-  Result r = Run("");
+  HostResult r = Run("");
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectReportShape(r.json);
   EXPECT_EQ(r.json["printer"].text, "P");
@@ -131,7 +113,7 @@ TEST_F(HostCaps, TheSamplesCapabilities) {
 
 TEST_F(HostCaps, DuplexLeavesTheManualFeedOut) {
   for (const char* form : {"exc", "ui", "gr"}) {
-    Result r = Run(std::string("--as ") + form + " --set RPD_IDC_EDIT_CHOICE_DUPLEX=1");
+    HostResult r = Run(std::string("--as ") + form + " --set RPD_IDC_EDIT_CHOICE_DUPLEX=1");
     ASSERT_EQ(r.exit, 0) << r.err;
     ExpectReportShape(r.json);
     EXPECT_EQ(r.json["as"].text, form);
@@ -143,7 +125,7 @@ TEST_F(HostCaps, DuplexLeavesTheManualFeedOut) {
 }
 
 TEST_F(HostCaps, RawSettingsReachTheAnswers) {
-  Result r = Run("--raw rdmSourceOptionTypeDuplex=1");
+  HostResult r = Run("--raw rdmSourceOptionTypeDuplex=1");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_TRUE(r.json["duplexUnit"].boolean);
   EXPECT_FALSE(Run("").json["duplexUnit"].boolean);
@@ -153,7 +135,7 @@ TEST_F(HostCaps, InputIsRefusedBeforeTheSystemSeesIt) {
   ASSERT_EQ(Run("").exit, 0);
   for (const std::string& options : {std::string("--set NoSuchSetting=1"), std::string("--as xx"),
                                      std::string("--show dmPaperSize"), std::string("--bogus")}) {
-    Result r = Run(options);
+    HostResult r = Run(options);
     EXPECT_EQ(r.exit, 2) << options;
     EXPECT_TRUE(r.out.empty()) << options;
     EXPECT_EQ(r.err.rfind("kolthost: caps: ", 0), 0u) << r.err;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 
 namespace {
 
@@ -20,21 +20,18 @@ struct HostContext : ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     root = dir + "/machine";
-    int status = -1;
-    RunCommand(std::string(KOLTHOST_PATH) + " install --root " + root + " --printer Demo --model " +
-                   SourcePath("samples/KOLTFEND.RPD"),
-               &status);
-    ASSERT_EQ(status, 0);
+    HostResult r =
+        Run("install --root " + root + " --printer Demo --model " + SourcePath("samples/KOLTFEND.RPD"));
+    ASSERT_EQ(r.exit, 0) << r.err;
     data = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.RPD";
     bcs = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.BCS";
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   std::string Source(const std::string& printer = "Demo") {
-    int status = -1;
-    std::string json = RunCommand(
-        std::string(KOLTHOST_PATH) + " context --root " + root + " --printer " + printer + " --json",
-        &status);
-    EXPECT_EQ(status, 0) << json;
+    HostResult r = Run("context --root " + root + " --printer " + printer + " --json");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    const std::string& json = r.out;
     size_t at = json.find("\"imageSource\": \"");
     return at == std::string::npos ? json : json.substr(at + 16, json.find('"', at + 16) - at - 16);
   }
@@ -48,9 +45,7 @@ void Touch(const std::string& path, long long seconds) {
 
 TEST_F(HostContext, TheSecondProcessLoadsTheBcsFile) {
   EXPECT_EQ(Source(), "compiler");
-  int status = -1;
-  std::string text =
-      RunCommand(std::string(KOLTHOST_PATH) + " context --root " + root + " --printer Demo", &status);
+  std::string text = Run("context --root " + root + " --printer Demo").out;
   EXPECT_NE(text.find("image from    BCS file"), std::string::npos) << text;
   struct stat st {};
   ASSERT_EQ(stat(bcs.c_str(), &st), 0);
@@ -76,17 +71,14 @@ TEST_F(HostContext, AnIdentityVariantNamingAnotherTypeOpensAContext) {
                      std::ios::binary);
     std::ofstream(model, std::ios::binary) << in.rdbuf();
   }
-  int status = -1;
-  std::string out = RunCommand(std::string(KOLTHOST_PATH) + " install --root " + root +
-                                   " --printer Variant --driver Variant --model " + model + " 2>&1",
-                               &status);
-  ASSERT_EQ(status, 0) << out;
+  HostResult install = Run("install --root " + root + " --printer Variant --driver Variant --model " + model);
+  ASSERT_EQ(install.exit, 0) << install.out << install.err;
   EXPECT_EQ(Source("Variant"), "compiler");
   EXPECT_EQ(Source("Variant"), "BCS file");
-  std::string json = RunCommand(std::string(KOLTHOST_PATH) + " desc dump --json " + root +
-                                    "/drives/c/Windows/System32/spool/drivers/x64/3/IDVARIANT.BCS",
-                                &status);
-  ASSERT_EQ(status, 0) << json;
+  HostResult dump =
+      Run("desc dump --json " + root + "/drives/c/Windows/System32/spool/drivers/x64/3/IDVARIANT.BCS");
+  ASSERT_EQ(dump.exit, 0) << dump.out << dump.err;
+  const std::string& json = dump.out;
   size_t variant = json.find("\"subKey\": 100,");
   ASSERT_NE(variant, std::string::npos) << json;
   size_t options = json.find("\"options\": ", variant);

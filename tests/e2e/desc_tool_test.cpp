@@ -12,14 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 
 namespace {
-
-std::string Kolthost(const std::string& arguments, int* status) {
-  return RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>&1", status);
-}
 
 // Statements of the sample file with their text, the multi-line braced ones joined.
 std::vector<std::pair<std::string, std::string>> Statements(const std::string& text) {
@@ -62,9 +58,9 @@ TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
     if (keyword == "Judge") ++records["Judge"];
     if (width.count(keyword)) records[keyword] += Fields(statement) / width.at(keyword);
   }
-  int status = -1;
-  std::string json = Kolthost("desc dump --json " + path, &status);
-  ASSERT_EQ(status, 0) << json;
+  HostResult dump = RunKolthostMerged("desc dump --json " + path);
+  ASSERT_EQ(dump.exit, 0) << dump.out;
+  const std::string& json = dump.out;
   for (const auto& [kind, count] : records) {
     EXPECT_NE(json.find("\"" + kind + "\": " + std::to_string(count)), std::string::npos)
         << kind << " " << count;
@@ -91,9 +87,9 @@ TEST(DescToolTest, DumpJsonCountsMatchTheSampleFile) {
 // Every item record the text dump shows is in the JSON: a Boolean's commands and default,
 // a String's default, and the type with its flags beside the raw word.
 TEST(DescToolTest, DumpJsonHasEveryItemRecord) {
-  int status = -1;
-  std::string json = Kolthost("desc dump --json " + SourcePath("samples/KOLTFEND.RPD"), &status);
-  ASSERT_EQ(status, 0) << json;
+  HostResult dump = RunKolthostMerged("desc dump --json " + SourcePath("samples/KOLTFEND.RPD"));
+  ASSERT_EQ(dump.exit, 0) << dump.out;
+  const std::string& json = dump.out;
   auto item = [&](const std::string& name) {
     size_t at = json.find("{\"name\": \"" + name + "\"");
     if (at == std::string::npos) return std::string();
@@ -119,14 +115,14 @@ TEST(DescToolTest, CompileWritesAnImageThatDumpsLikeTheFile) {
   char pattern[] = "/tmp/kolt-desc-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string dir = pattern, bcs = dir + "/KOLTFEND.BCS", path = SourcePath("samples/KOLTFEND.RPD");
-  int status = -1;
-  std::string out = Kolthost("desc compile " + path + " --bcs " + bcs, &status);
-  ASSERT_EQ(status, 0) << out;
-  EXPECT_NE(out.find(", 0 dropped"), std::string::npos) << out;
-  std::string fromFile = Kolthost("desc dump " + path, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(Kolthost("desc dump " + bcs, &status), fromFile);
-  EXPECT_EQ(status, 0);
+  HostResult r = RunKolthostMerged("desc compile " + path + " --bcs " + bcs);
+  ASSERT_EQ(r.exit, 0) << r.out;
+  EXPECT_NE(r.out.find(", 0 dropped"), std::string::npos) << r.out;
+  HostResult fromFile = RunKolthostMerged("desc dump " + path);
+  ASSERT_EQ(fromFile.exit, 0);
+  r = RunKolthostMerged("desc dump " + bcs);
+  EXPECT_EQ(r.out, fromFile.out);
+  EXPECT_EQ(r.exit, 0);
 
   // A corrupted image is refused with one line and a non-zero exit.
   std::fstream file(bcs, std::ios::in | std::ios::out | std::ios::binary);
@@ -134,14 +130,13 @@ TEST(DescToolTest, CompileWritesAnImageThatDumpsLikeTheFile) {
   const char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   file.write(junk, 8);
   file.close();
-  out = Kolthost("desc dump " + bcs, &status);
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-  out = Kolthost("desc dump " + dir + "/missing.rpd", &status);
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-  out = Kolthost("desc compile", &status);
-  EXPECT_NE(status, 0);
+  r = RunKolthostMerged("desc dump " + bcs);
+  EXPECT_NE(r.exit, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  r = RunKolthostMerged("desc dump " + dir + "/missing.rpd");
+  EXPECT_NE(r.exit, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_NE(RunKolthostMerged("desc compile").exit, 0);
   std::system(("rm -rf " + dir).c_str());
 }
 

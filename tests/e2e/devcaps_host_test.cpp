@@ -1,16 +1,12 @@
 // kolthost devcaps over the sample model: a printer DC made through the installed graphics
 // DLL, with what GetDeviceCaps answers, the DEVINFO and the surface.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "json_value.h"
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 
 namespace {
 struct HostDevcaps : ::testing::Test {
@@ -23,27 +19,11 @@ struct HostDevcaps : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string err;
-    JsonValue json;
-  };
-  Result Kolthost(const std::string& command) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    std::string out = RunCommand(std::string(KOLTHOST_PATH) + " " + command + " 2>" + err, &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    r.json = JsonReader(out).Read();
-    return r;
-  }
+  HostResult Kolthost(const std::string& command) { return RunKolthost(command, dir + "/stderr"); }
   // Runs kolthost devcaps; the first run installs the sample as printer P.
-  Result Run(const std::string& options) {
+  HostResult Run(const std::string& options) {
     std::string model = installed_ ? "" : " --model " + SourcePath("samples/KOLTFEND.RPD");
-    Result r = Kolthost("devcaps --root " + root + " --printer P" + model + " " + options + " --json");
+    HostResult r = Kolthost("devcaps --root " + root + " --printer P" + model + " " + options + " --json");
     if (r.exit == 0) installed_ = true;
     return r;
   }
@@ -57,7 +37,7 @@ long long BandRows(long long width, long long length) {
 }
 
 TEST_F(HostDevcaps, TheSamplePrinterDrawsOnA24BitDeviceSurfaceAt600Dpi) {
-  Result r = Run("");
+  HostResult r = Run("");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& caps = r.json["caps"];
   EXPECT_EQ(caps["LOGPIXELSX"].number, 600);
@@ -80,7 +60,7 @@ TEST_F(HostDevcaps, TheSamplePrinterDrawsOnA24BitDeviceSurfaceAt600Dpi) {
 }
 
 TEST_F(HostDevcaps, ImagePrintGivesABandOfAbout300KB) {
-  Result r = Run("--set rdmImagePrint=1");
+  HostResult r = Run("--set rdmImagePrint=1");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& caps = r.json["caps"];
   const JsonValue& surface = r.json["surface"];
@@ -106,10 +86,10 @@ TEST_F(HostDevcaps, ImagePrintGivesABandOfAbout300KB) {
 TEST_F(HostDevcaps, ADevmodeFileReachesTheDriver) {
   ASSERT_EQ(Run("").exit, 0);
   std::string file = dir + "/banded.devmode";
-  Result made =
+  HostResult made =
       Kolthost("devmode default --root " + root + " --printer P --set rdmImagePrint=1 --out " + file);
   ASSERT_EQ(made.exit, 0) << made.err;
-  Result r = Run("--devmode " + file);
+  HostResult r = Run("--devmode " + file);
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["devmode"].text, "file");
   EXPECT_EQ(r.json["surface"]["kind"].text, "banded");
@@ -117,7 +97,7 @@ TEST_F(HostDevcaps, ADevmodeFileReachesTheDriver) {
 
 TEST_F(HostDevcaps, RefusedInput) {
   ASSERT_EQ(Run("").exit, 0);
-  Result r = Kolthost("devcaps --root " + root + " --printer Nobody");
+  HostResult r = Kolthost("devcaps --root " + root + " --printer Nobody");
   EXPECT_EQ(r.exit, 2);
   EXPECT_NE(r.err.find("kolthost: devcaps:"), std::string::npos);
   r = Run("--devmode " + dir + "/missing");

@@ -28,3 +28,14 @@ inline HostResult RunKolthost(const std::string& arguments, const std::string& e
   r.json = JsonReader(r.out).Read();
   return r;
 }
+
+// Runs kolthost with its stderr in out, each line where it fell among the printed ones, for a
+// test that reads the two together as a terminal shows them; err stays empty.
+inline HostResult RunKolthostMerged(const std::string& arguments) {
+  HostResult r;
+  int status = -1;
+  r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>&1", &status);
+  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.json = JsonReader(r.out).Read();
+  return r;
+}

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/spooler.h"
@@ -32,13 +32,12 @@ TEST(InstallTest, KolthostInstallThenPrintersShowsTheDriverFiles) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string dir = pattern, root = dir + "/machine", model = dir + "/SAMPLE01.DAT";
   std::ofstream(model) << "FileVersion \"9.01\"\n";
-  int status = -1;
-  RunCommand(
-      std::string(KOLTHOST_PATH) + " install --root " + root + " --printer 'KOLT Sample' --model " + model,
-      &status);
-  ASSERT_EQ(status, 0);
-  std::string json = RunCommand(std::string(KOLTHOST_PATH) + " printers --root " + root + " --json", &status);
-  ASSERT_EQ(status, 0);
+  HostResult r =
+      RunKolthost("install --root " + root + " --printer 'KOLT Sample' --model " + model, dir + "/stderr");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  r = RunKolthost("printers --root " + root + " --json", dir + "/stderr");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::string& json = r.out;
   EXPECT_NE(json.find("\"name\": \"KOLT Sample\""), std::string::npos) << json;
   EXPECT_NE(
       json.find(

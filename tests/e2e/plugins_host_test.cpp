@@ -2,17 +2,14 @@
 // registrations listed in order for an administrator and a standard user alike, and one
 // credential cycle through the job-credential fake, or the load error without it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "json_value.h"
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/registry.h"
@@ -28,27 +25,16 @@ struct PluginCommands : ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     root = dir + "/machine";
-    std::string out;
-    ASSERT_EQ(
-        Exec("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"), &out),
-        0);
+    HostResult r =
+        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
+    ASSERT_EQ(r.exit, 0) << r.err;
     ASSERT_TRUE(winsub::host::Attach(root));
   }
   void TearDown() override {
     winsub::machine::Detach();
     std::system(("rm -rf " + dir).c_str());
   }
-  int Exec(const std::string& arguments, std::string* out, std::string* err = nullptr) {
-    std::string errFile = dir + "/stderr";
-    int status = -1;
-    *out = RunCommand(std::string(KOLTHOST_PATH) + " " + arguments + " 2>" + errFile, &status);
-    if (err) {
-      std::stringstream text;
-      text << std::ifstream(errFile).rdbuf();
-      *err = text.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   static void Register(const std::u16string& id, const std::u16string& path) {
     winsub::host::SetSetting("user.admin", "1");
     HKEY key = nullptr;
@@ -76,10 +62,10 @@ TEST_F(PluginCommands, RegistryAndIniRegistrationsInOrderForEveryUser) {
   for (const char* admin : {"1", "0"}) {
     SCOPED_TRACE(admin);
     winsub::host::SetSetting("user.admin", admin);
-    std::string out;
-    ASSERT_EQ(Exec("plugins --root " + root + " --printer P --category iKOLTFilter --json", &out), 0);
-    JsonValue json = JsonReader(out).Read();
-    ASSERT_EQ(json["plugins"].items.size(), 2u) << out;
+    HostResult r = Run("plugins --root " + root + " --printer P --category iKOLTFilter --json");
+    ASSERT_EQ(r.exit, 0);
+    const JsonValue& json = r.json;
+    ASSERT_EQ(json["plugins"].items.size(), 2u) << r.out;
     EXPECT_EQ(json["category"].text, "iKOLTFilter");
     EXPECT_EQ(json["plugins"][0]["id"].text, "reg.filter");
     EXPECT_EQ(json["plugins"][0]["path"].text, "C:\\filters\\reg.dll");
@@ -93,15 +79,16 @@ TEST_F(PluginCommands, RegistryAndIniRegistrationsInOrderForEveryUser) {
 }
 
 TEST_F(PluginCommands, CredentialsThroughTheFakeOrTheLoadError) {
-  std::string out, err;
-  EXPECT_EQ(Exec("credentials --root " + root + " --printer P read 0x2 --json", &out, &err), 1);
-  EXPECT_EQ(err, "kolthost: credentials: result 126\n");
-  EXPECT_EQ(JsonReader(out).Read()["result"].number, 126);
+  HostResult r = Run("credentials --root " + root + " --printer P read 0x2 --json");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err, "kolthost: credentials: result 126\n");
+  EXPECT_EQ(r.json["result"].number, 126);
 
-  ASSERT_EQ(Exec("fake install --root " + root + " --printer P jc", &out), 0);
+  ASSERT_EQ(Run("fake install --root " + root + " --printer P jc").exit, 0);
   winsub::host::SetSetting("fake.jc.value.2", "abc");
-  ASSERT_EQ(Exec("credentials --root " + root + " --printer P read 0x2 --json", &out, &err), 0) << err;
-  JsonValue json = JsonReader(out).Read();
+  r = Run("credentials --root " + root + " --printer P read 0x2 --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& json = r.json;
   EXPECT_EQ(json["operation"].number, 0x30040);
   EXPECT_EQ(json["mask"].number, 2);
   EXPECT_EQ(json["result"].number, 0);
@@ -111,9 +98,9 @@ TEST_F(PluginCommands, CredentialsThroughTheFakeOrTheLoadError) {
   EXPECT_EQ(json["values"][0]["value"].text, "abc");
 
   // A write sends the product word the fake then holds.
-  ASSERT_EQ(Exec("credentials --root " + root + " --printer P write 0x100 --json", &out), 0);
+  ASSERT_EQ(Run("credentials --root " + root + " --printer P write 0x100 --json").exit, 0);
   EXPECT_EQ(winsub::machine::GetSetting("fake.jc.value.256", ""), "KOLT");
-  EXPECT_EQ(Exec("credentials --root " + root + " --printer P erase 0x1", &out, &err), 2);
-  EXPECT_EQ(Exec("credentials --root " + root + " --printer P read -1", &out, &err), 2);
+  EXPECT_EQ(Run("credentials --root " + root + " --printer P erase 0x1").exit, 2);
+  EXPECT_EQ(Run("credentials --root " + root + " --printer P read -1").exit, 2);
 }
 }  // namespace

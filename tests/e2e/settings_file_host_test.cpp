@@ -3,16 +3,14 @@
 // load, what --save stores, and the user's preset list, stamps and custom sizes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "json_value.h"
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 #include "winsub/host.h"
 
 namespace {
@@ -27,7 +25,7 @@ struct HostSettingsFiles : ::testing::Test {
     root = dir + "/machine";
     // Printers P and Q of the sample model, and the folder the files go to.
     for (const char* printer : {"P", "Q"}) {
-      Result r =
+      HostResult r =
           Run("settings", printer, "--model " + SourcePath("samples/KOLTFEND.RPD") + " --show dmCopies");
       ASSERT_EQ(r.exit, 0) << r.err;
     }
@@ -35,24 +33,9 @@ struct HostSettingsFiles : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
-  Result Run(const std::string& command, const std::string& printer, const std::string& options) {
-    Result r;
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + command + " --root " + root + " --printer " +
-                           printer + " " + options + " --json 2>" + err,
-                       &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
-    r.json = JsonReader(r.out).Read();
-    return r;
+  HostResult Run(const std::string& command, const std::string& printer, const std::string& options) {
+    return RunKolthost(command + " --root " + root + " --printer " + printer + " " + options + " --json",
+                       dir + "/stderr");
   }
   std::string HostFile(const std::string& name) const { return root + "/drives/c/Files/" + name; }
   std::string Read(const std::string& name) const {
@@ -87,9 +70,9 @@ const JsonValue& Setting(const JsonValue& report, const std::string& name) {
 }
 
 TEST_F(HostSettingsFiles, AFileExportedFromOnePrinterLoadsIntoAnother) {
-  Result out = Run("export", "P",
-                   "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --raw dmCopies=7 "
-                   "'C:\\Files\\a.rst'");
+  HostResult out = Run("export", "P",
+                       "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --raw dmCopies=7 "
+                       "'C:\\Files\\a.rst'");
   ASSERT_EQ(out.exit, 0) << out.err;
   EXPECT_EQ(out.json["file"].text, "C:\\Files\\a.rst");
   EXPECT_EQ(out.json["mask"].number, 2);
@@ -98,7 +81,7 @@ TEST_F(HostSettingsFiles, AFileExportedFromOnePrinterLoadsIntoAnother) {
   EXPECT_EQ(Read("a.rst").rfind("[MELVO fendal LT K3300 KOLT]\r\nRstVersion=330\r\nRstMachine=114\r\n", 0),
             0u);
 
-  Result in = Run("import", "Q", "'C:\\Files\\a.rst' --show dmCopies rdmMediaType");
+  HostResult in = Run("import", "Q", "'C:\\Files\\a.rst' --show dmCopies rdmMediaType");
   ASSERT_EQ(in.exit, 0) << in.err;
   EXPECT_EQ(in.json["mask"].number, 1);
   EXPECT_EQ(in.json["result"].number, 1);
@@ -128,7 +111,7 @@ TEST_F(HostSettingsFiles, ALoadThatTakesNothingSaysWhyAndExits1) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Result in =
+    HostResult in =
         Run("import", "Q", std::string("'C:\\Files\\") + c.file + "' " + c.options + " --show dmCopies");
     EXPECT_EQ(in.exit, 1);
     EXPECT_EQ(in.err,
@@ -154,7 +137,7 @@ TEST_F(HostSettingsFiles, InputTheSystemCannotTakeIsRefusedWithNothingWritten) {
   };
   for (const auto& [command, options] : refused) {
     SCOPED_TRACE(std::string(command) + " " + options);
-    Result r = Run(command, "Q", options);
+    HostResult r = Run(command, "Q", options);
     EXPECT_EQ(r.exit, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind(std::string("kolthost: ") + command + ": ", 0), 0u) << r.err;
@@ -170,14 +153,14 @@ TEST_F(HostSettingsFiles, ImportSaveStoresWhatWasLoadedForThatPrinterOnly) {
   ASSERT_EQ(Run("import", "Q", "'C:\\Files\\m.rst' --show rdmPrnMethod").exit, 0);
   EXPECT_EQ(Setting(Run("settings", "Q", "--show rdmPrnMethod").json, "rdmPrnMethod")["value"].number, 0);
 
-  Result in = Run("import", "Q", "'C:\\Files\\m.rst' --save --show rdmPrnMethod");
+  HostResult in = Run("import", "Q", "'C:\\Files\\m.rst' --save --show rdmPrnMethod");
   ASSERT_EQ(in.exit, 0) << in.err;
   EXPECT_EQ(Setting(Run("settings", "Q", "--show rdmPrnMethod").json, "rdmPrnMethod")["value"].number, 1);
   EXPECT_EQ(Setting(Run("settings", "P", "--show rdmPrnMethod").json, "rdmPrnMethod")["value"].number, 0);
 }
 
 TEST_F(HostSettingsFiles, PresetsAreAddedListedAndApplied) {
-  Result empty = Run("presets", "Q", "");
+  HostResult empty = Run("presets", "Q", "");
   ASSERT_EQ(empty.exit, 0) << empty.err;
   EXPECT_EQ(empty.json["presets"].type, T::kArray);
   EXPECT_TRUE(empty.json["presets"].items.empty());
@@ -188,15 +171,15 @@ TEST_F(HostSettingsFiles, PresetsAreAddedListedAndApplied) {
 
   // A preset file holds the printer's own section; its preset items are what a preset sets.
   ASSERT_EQ(Run("export", "Q", "--raw rdmShiftMarginX=12 'C:\\Files\\p.rsr' --mask 0x8004").exit, 0);
-  Result added = Run("presets add", "Q", "'C:\\Files\\p.rsr' --name Margin --comment 'twelve dots'");
+  HostResult added = Run("presets add", "Q", "'C:\\Files\\p.rsr' --name Margin --comment 'twelve dots'");
   ASSERT_EQ(added.exit, 0) << added.err;
   EXPECT_EQ(added.json["index"].number, 0);
   EXPECT_EQ(added.json["count"].number, 1);
   // Without a name the preset is "NoName", and a comment without a name is dropped.
-  Result unnamed = Run("presets add", "Q", "'C:\\Files\\p.rsr' --comment lost");
+  HostResult unnamed = Run("presets add", "Q", "'C:\\Files\\p.rsr' --comment lost");
   EXPECT_EQ(unnamed.json["index"].number, 1);
 
-  Result list = Run("presets", "Q", "");
+  HostResult list = Run("presets", "Q", "");
   ASSERT_EQ(list.json["presets"].items.size(), 2u);
   const JsonValue& first = list.json["presets"][0];
   EXPECT_EQ(first["index"].number, 0);
@@ -208,7 +191,7 @@ TEST_F(HostSettingsFiles, PresetsAreAddedListedAndApplied) {
   // The list is the user's for that printer.
   EXPECT_TRUE(Run("presets", "P", "").json["presets"].items.empty());
 
-  Result applied = Run("presets apply", "Q", "0 --show rdmShiftMarginX dmCopies");
+  HostResult applied = Run("presets apply", "Q", "0 --show rdmShiftMarginX dmCopies");
   ASSERT_EQ(applied.exit, 0) << applied.err;
   EXPECT_EQ(applied.json["index"].number, 0);
   EXPECT_EQ(applied.json["status"].number, 0);
@@ -220,7 +203,7 @@ TEST_F(HostSettingsFiles, AFullListRefusesTheSeventeenthPreset) {
   ASSERT_EQ(Run("export", "Q", "'C:\\Files\\p.rsr' --mask 0x8004").exit, 0);
   for (int i = 0; i < 16; ++i)
     ASSERT_EQ(Run("presets add", "Q", "'C:\\Files\\p.rsr'").json["count"].number, i + 1);
-  Result full = Run("presets add", "Q", "'C:\\Files\\p.rsr'");
+  HostResult full = Run("presets add", "Q", "'C:\\Files\\p.rsr'");
   EXPECT_EQ(full.exit, 1);
   EXPECT_EQ(full.out, "");
   EXPECT_EQ(full.err, "kolthost: presets add: the preset list is full (16 presets)\n");
@@ -239,7 +222,7 @@ TEST_F(HostSettingsFiles, AFullImportKeepsTheFilesStampAndCustomSizeInTheUsersLi
   Replace("s.rst", "wdmFreeSizeLength", "2000");
   ASSERT_EQ(Run("import", "Q", "'C:\\Files\\s.rst' --show rdmWmID").exit, 0);
 
-  Result lists = Run("presets", "Q", "");
+  HostResult lists = Run("presets", "Q", "");
   EXPECT_EQ(lists.json["stampCount"].number, 1) << "the stamp is appended";
   const JsonValue& slot = lists.json["customSizes"][2];
   EXPECT_EQ(slot["slot"].number, 2);

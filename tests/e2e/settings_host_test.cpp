@@ -1,16 +1,12 @@
 // kolthost settings and rules over the sample model, as an outside acceptance test reads
 // them: member names and types, the changes of a property sheet, refused input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "json_value.h"
+#include "host_run.h"
 #include "machine_fixture.h"
-#include "run_command.h"
 
 namespace {
 
@@ -24,26 +20,12 @@ struct HostSettings : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  struct Result {
-    int exit = -1;
-    std::string out, err;
-    JsonValue json;
-  };
   // Runs kolthost with the common options; the first run installs the sample as printer P.
-  Result Run(const std::string& command, const std::string& options) {
-    Result r;
+  HostResult Run(const std::string& command, const std::string& options) {
     std::string model = installed_ ? "" : " --model " + SourcePath("samples/KOLTFEND.RPD");
-    std::string err = dir + "/stderr";
-    int status = -1;
-    r.out = RunCommand(std::string(KOLTHOST_PATH) + " " + command + " --root " + root + " --printer P" +
-                           model + " " + options + " --json 2>" + err,
-                       &status);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    r.err = text.str();
+    HostResult r = RunKolthost(
+        command + " --root " + root + " --printer P" + model + " " + options + " --json", dir + "/stderr");
     if (r.exit == 0) installed_ = true;
-    r.json = JsonReader(r.out).Read();
     return r;
   }
   bool installed_ = false;
@@ -94,7 +76,7 @@ const JsonValue* FindByName(const JsonValue& array, const std::string& name) {
 }
 
 TEST_F(HostSettings, TheDefaultPaperIsA4) {
-  Result r = Run("settings", "--show dmPaperSize");
+  HostResult r = Run("settings", "--show dmPaperSize");
   ASSERT_EQ(r.exit, 0) << r.err;
   ASSERT_EQ(r.json.type, T::kObject) << r.out;
   EXPECT_EQ(r.json["printer"].text, "P");
@@ -110,7 +92,7 @@ TEST_F(HostSettings, TheDefaultPaperIsA4) {
 }
 
 TEST_F(HostSettings, EverySettingHasTheContractsMembers) {
-  Result r = Run("settings", "--as ui");
+  HostResult r = Run("settings", "--as ui");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["as"].text, "ui");
   ASSERT_GT(r.json["settings"].items.size(), 2000u);
@@ -118,7 +100,7 @@ TEST_F(HostSettings, EverySettingHasTheContractsMembers) {
 }
 
 TEST_F(HostSettings, DuplexOnTransparencyAlertsAndIsForcedOff) {
-  Result r = Run(
+  HostResult r = Run(
       "settings",
       "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --set RPD_IDC_EDIT_CHOICE_DUPLEX=1 "
       "--show rdmFuncSelectDuplex");
@@ -140,7 +122,7 @@ TEST_F(HostSettings, DuplexOnTransparencyAlertsAndIsForcedOff) {
 }
 
 TEST_F(HostSettings, TransparencyIsRefusedWhileDuplexIsOn) {
-  Result r = Run(
+  HostResult r = Run(
       "settings",
       "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY "
       "--show rdmMediaType");
@@ -153,7 +135,7 @@ TEST_F(HostSettings, TransparencyIsRefusedWhileDuplexIsOn) {
 }
 
 TEST_F(HostSettings, ASmallPaperDisablesTheStapleRow) {
-  Result r = Run("rules", "--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5");
+  HostResult r = Run("rules", "--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5");
   ASSERT_EQ(r.exit, 0) << r.err;
   ASSERT_EQ(r.json["rows"].type, T::kArray) << r.out;
   for (const JsonValue& row : r.json["rows"].items) {
@@ -183,7 +165,7 @@ TEST_F(HostSettings, ASmallPaperDisablesTheStapleRow) {
 }
 
 TEST_F(HostSettings, RawValuesAreStoredWithoutCheckOrRules) {
-  Result r =
+  HostResult r =
       Run("settings", "--raw dmCopies=0x10 --raw RPD_IDC_PRINTTYPE_EDIT_USERID=abc --show 12 rdmUserID");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& copies = r.json["sets"][0];
@@ -200,11 +182,11 @@ TEST_F(HostSettings, ResyncDerivesThePaperDotsOfTheChanges) {
       "--set RPD_PrintQuality=DMRESO_1200DPI --set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A3 ";
   const std::string shown = " --show rdmSrcPaperLengthDot --show rdmSrcPaperWidthDot";
   // Without --resync the changes alone leave the dot settings as they were.
-  Result plain = Run("settings", changes + shown);
+  HostResult plain = Run("settings", changes + shown);
   ASSERT_EQ(plain.exit, 0) << plain.err;
   ASSERT_EQ(plain.json["settings"].items.size(), 2u) << plain.out;
   EXPECT_NE(plain.json["settings"][0]["value"].number, 19842);
-  Result r = Run("settings", changes + "--resync" + shown);
+  HostResult r = Run("settings", changes + "--resync" + shown);
   ASSERT_EQ(r.exit, 0) << r.err;
   for (const JsonValue& set : r.json["sets"].items) EXPECT_TRUE(set["accepted"].boolean) << r.out;
   ASSERT_EQ(r.json["settings"].items.size(), 2u) << r.out;
@@ -223,7 +205,7 @@ long long Condition(const JsonValue& report, long long id) {
 }
 
 TEST_F(HostSettings, RulesReportEveryKeywordedConditionInIdOrder) {
-  Result r = Run("rules", "--raw dmOrientation=2");
+  HostResult r = Run("rules", "--raw dmOrientation=2");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue& conditions = r.json["conditions"];
   ASSERT_EQ(conditions.type, T::kArray) << r.out;
@@ -259,7 +241,7 @@ TEST_F(HostSettings, TheCoverTrayConditionFollowsTheTrayContents) {
       {"--raw rdmCoverInputTray=7 --raw rdmTray1Paper=8", 0},  // Auto as the cover tray
   };
   for (const Case& c : cases) {
-    Result r = Run("rules", c.options);
+    HostResult r = Run("rules", c.options);
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(Condition(r.json, 856), c.cover) << c.options;
   }
@@ -279,7 +261,7 @@ TEST_F(HostSettings, TheFeedDirectionOfTheInstalledFinisher) {
       {fin1000 + staple + "--raw dmOrientation=2", 2},
   };
   for (const Case& c : cases) {
-    Result r = Run("rules", c.options);
+    HostResult r = Run("rules", c.options);
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.json["feedDirection"].number, c.feed) << c.options;
   }
@@ -296,13 +278,13 @@ TEST_F(HostSettings, InputIsRefusedBeforeTheSystemSeesIt) {
       "--bogus",
   };
   for (const char* options : refused) {
-    Result r = Run("settings", options);
+    HostResult r = Run("settings", options);
     EXPECT_EQ(r.exit, 2) << options;
     EXPECT_TRUE(r.out.empty()) << options;
     EXPECT_EQ(r.err.rfind("kolthost: settings: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
-  Result noPrinter = Run("rules", "--printer Q");
+  HostResult noPrinter = Run("rules", "--printer Q");
   EXPECT_EQ(noPrinter.exit, 2);
   EXPECT_EQ(noPrinter.err.rfind("kolthost: rules: ", 0), 0u) << noPrinter.err;
 }
