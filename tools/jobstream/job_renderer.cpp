@@ -76,7 +76,9 @@ class Renderer {
   }
 
   Pt Dot(double x, double y) const { return {x * sx_, y * sy_}; }
-  bool ReadSubpaths(const uint8_t* r, uint32_t at, uint32_t size, std::vector<Contour>* out) const;
+  // Points in 28.4 dots, moved by (dx, dy) dots.
+  bool ReadSubpaths(const uint8_t* r, uint32_t at, uint32_t size, std::vector<Contour>* out, double dx = 0,
+                    double dy = 0) const;
   void Geometry(uint8_t operation, std::vector<Contour> contours, bool closed);
   void Stroke(const std::vector<Contour>& contours, bool closed, Rgb color);
   void SetClip(const std::vector<Span>& spans);
@@ -197,23 +199,25 @@ void Renderer::SetClip(const std::vector<Span>& spans) {
     if (s.y >= 0 && s.y < height_ && s.x0 < s.x1) clip_.rows[size_t(s.y)].push_back({s.x0, s.x1});
 }
 
-bool Renderer::ReadSubpaths(const uint8_t* r, uint32_t at, uint32_t size, std::vector<Contour>* out) const {
+bool Renderer::ReadSubpaths(const uint8_t* r, uint32_t at, uint32_t size, std::vector<Contour>* out,
+                            double dx, double dy) const {
+  auto point = [&](uint32_t from) {
+    return Dot(Load<int32_t>(r + from) / 16.0 + dx, Load<int32_t>(r + from + 4) / 16.0 + dy);
+  };
   while (at < size) {
     if (size - at < 12) return false;
     const uint32_t count = Load<uint32_t>(r + at);
-    Contour c{Dot(Load<int32_t>(r + at + 4) / 16.0, Load<int32_t>(r + at + 8) / 16.0)};
+    Contour c{point(at + 4)};
     at += 12;
     for (uint32_t i = 0; i < count; ++i) {
       if (size - at < 4) return false;
       const uint32_t kind = Load<uint32_t>(r + at);
       if (kind == kPathElementLine && size - at >= 12) {
-        c.push_back(Dot(Load<int32_t>(r + at + 4) / 16.0, Load<int32_t>(r + at + 8) / 16.0));
+        c.push_back(point(at + 4));
         at += 12;
       } else if (kind == kPathElementBezier && size - at >= 28) {
         const Pt p0 = c.back();
-        const Pt p1 = Dot(Load<int32_t>(r + at + 4) / 16.0, Load<int32_t>(r + at + 8) / 16.0);
-        const Pt p2 = Dot(Load<int32_t>(r + at + 12) / 16.0, Load<int32_t>(r + at + 16) / 16.0);
-        const Pt p3 = Dot(Load<int32_t>(r + at + 20) / 16.0, Load<int32_t>(r + at + 24) / 16.0);
+        const Pt p1 = point(at + 4), p2 = point(at + 12), p3 = point(at + 20);
         const double reach = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                              std::hypot(p3.x - p2.x, p3.y - p2.y);
         const int steps = std::clamp(static_cast<int>(reach / 2), 1, 64);
@@ -568,8 +572,9 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
     case kRecordCharacter: {
       const CharacterRecordHeader h = Load<CharacterRecordHeader>(r);
       if (r[2] & kCharacterOutline) {
+        // The outline's points are relative to the glyph's top-left corner, the record's point.
         std::vector<Contour> contours;
-        ReadSubpaths(r, kCharacterRecordSize + 4, size, &contours);
+        ReadSubpaths(r, kCharacterRecordSize + 4, size, &contours, h.x, h.y);
         std::vector<Span> spans;
         render::Rasterize(contours, true, width_, height_, &spans);
         return PaintSolid(spans, fg_);

@@ -10,6 +10,11 @@
 
 namespace jobstream::render {
 
+// The face bytes of a font record as UTF-8 candidates, in the order they are tried against
+// the font list: the record's character set's code page (the ANSI one when the set names
+// none), the ANSI code page, then code page 932, in which the printer knows its resident faces.
+std::vector<std::string> FaceNameReadings(const uint8_t* bytes, uint32_t length, uint8_t charSet);
+
 class TextEngine {
  public:
   explicit TextEngine(const std::vector<RenderFont>& fonts);
@@ -28,10 +33,16 @@ class TextEngine {
 
  private:
   struct Face;
-  Face* FaceFor(const std::string& name, std::vector<std::string>* notes);
-  // The character with its baseline origin at (ox, oy) canvas pixels.
-  void DrawChar(uint16_t code, double ox, double oy, int32_t width, int32_t height, std::vector<Span>* spans);
+  Face* FaceFor(const std::vector<std::string>& readings, std::vector<std::string>* notes);
+  // The character in the cell whose top-left corner, in the line's frame, is (cx, cy) pixels.
+  void DrawInCell(uint16_t code, double cx, double cy, int32_t width, int32_t height,
+                  std::vector<Span>* spans);
+  // The character turned by degrees, its baseline origin at (ox, oy) canvas pixels.
+  void DrawChar(uint16_t code, int degrees, double ox, double oy, int32_t width, int32_t height,
+                std::vector<Span>* spans);
   bool Prepare(double sy);
+  // The corner of a cell given in the escapement's frame, moved into the line's frame.
+  void LineCorner(double x, double y, double* cx, double* cy) const;
 
   std::vector<RenderFont> fonts_;
   void* library_ = nullptr;
@@ -39,7 +50,7 @@ class TextEngine {
   Face* current_ = nullptr;
   int emHeight_ = 0, escapement_ = 0;
   uint16_t flags_ = 0;
-  double pixels_ = 0, ascent_ = 0;
+  double pixels_ = 0, ascent_ = 0, descent_ = 0;
 };
 
 }  // namespace jobstream::render

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "glyph/glyph_codec.h"
 #include "graphics/drawing_colors.h"
 #include "records/display_records.h"
+#include "render_text.h"
 #include "text/font_description.h"
+#include "winsub/ddi.h"
 
 namespace {
 std::vector<BYTE>* gSink = nullptr;
@@ -53,8 +56,8 @@ class JobRendererTest : public ::testing::Test {
     stream()->write = Capture;
     ResetStream(stream());
     gSink = &bytes_;
-    // A page of 100 x 60 dots at 100 dpi: drawn one pixel a dot.
-    ASSERT_NE(WritePageBeginRecord(stream(), 100, 60, 100, 100), nullptr);
+    // A page of 100 x 60 dots (unless a test sets another size) at 100 dpi: one pixel a dot.
+    ASSERT_NE(WritePageBeginRecord(stream(), pageWidth_, pageHeight_, 100, 100), nullptr);
   }
   void TearDown() override {
     DestroyPrivateHeap(heap_);
@@ -80,11 +83,14 @@ class JobRendererTest : public ::testing::Test {
     if (job.pages.empty()) return picture;
     jobstream::RenderOptions options;
     options.dpi = dpi;
+    options.fonts = fonts_;
     EXPECT_TRUE(jobstream::RenderPage(job.pages[0], options, &picture, &error, &notes_)) << error;
     return picture;
   }
 
   long long baseline_ = 0;
+  uint32_t pageWidth_ = 100, pageHeight_ = 60;
+  std::vector<jobstream::RenderFont> fonts_;
   PrivateHeap* heap_ = nullptr;
   Pdev* pdev_ = nullptr;
   std::vector<BYTE> bytes_;
@@ -284,5 +290,236 @@ TEST_F(JobRendererTest, RefusesCanvasAboveLimitAndPagesWithoutBegin) {
   job.pages[0].records.clear();
   EXPECT_FALSE(jobstream::RenderPage(job.pages[0], {}, &picture, &error, &notes_));
   EXPECT_EQ(error, "the page has no page-begin record");
+}
+
+// An outline character's points are relative to its top-left corner, the record's point:
+// it is drawn there, not at the page's origin.
+TEST_F(JobRendererTest, OutlineCharacterIsDrawnAtItsRecordPoint) {
+  // The path encoder's bytes: a size estimate, then one subpath of a 10 x 10 dot square in 28.4.
+  const int32_t outline[] = {5, 4, 0, 0, 0, 160, 0, 0, 160, 160, 0, 0, 160, 0, 0, 0};
+  const RECTL cell = {40, 30, 50, 40};
+  Colors(kBlue);
+  ASSERT_NE(WriteOutlineCharacterRecord(stream(), &cell, 40, 30, 'H', reinterpret_cast<const BYTE*>(outline),
+                                        sizeof outline),
+            nullptr);
+  const jobstream::Picture p = Render();
+  EXPECT_EQ(At(p, 41, 31), kBlue);
+  EXPECT_EQ(At(p, 48, 38), kBlue);
+  EXPECT_EQ(At(p, 51, 35), kWhite);
+  EXPECT_EQ(At(p, 5, 5), kWhite);
+}
+
+std::string FontFile(const std::u16string& face) {
+  for (const winsub::ddi::FontFace& f : winsub::ddi::MachineFonts())
+    if (f.face == face) return f.hostPath;
+  return std::string();
+}
+
+struct Point {
+  double x, y;
+};
+
+// The centres of the pixels that are not white.
+std::vector<Point> Ink(const jobstream::Picture& p) {
+  std::vector<Point> out;
+  for (uint32_t y = 0; y < p.height; ++y)
+    for (uint32_t x = 0; x < p.width; ++x)
+      if (!(At(p, x, y) == kWhite)) out.push_back({x + 0.5, y + 0.5});
+  return out;
+}
+
+// Character-route text on a page of 200 x 200 dots, with a font list whose first face is
+// DejaVu Sans, a resident face in Japanese drawn with DejaVu Serif, and DejaVu Serif itself.
+class RendererTextTest : public JobRendererTest {
+ public:
+  RendererTextTest() {
+    pageWidth_ = pageHeight_ = 200;
+    fonts_ = {{"DejaVu Sans", FontFile(u"DejaVu Sans")},
+              {"\u660e\u671d", FontFile(u"DejaVu Serif")},
+              {"DejaVu Serif", FontFile(u"DejaVu Serif")}};
+  }
+  void SetUp() override {
+    for (const jobstream::RenderFont& f : fonts_)
+      if (f.path.empty()) GTEST_SKIP() << "the DejaVu fonts are not installed";
+    JobRendererTest::SetUp();
+  }
+  // A character font record; face holds the name's bytes.
+  void Font(const std::string& face, uint8_t charSet = 0, int16_t escapement = 0, bool vertical = false,
+            int16_t em = kEm) {
+    FontDescription d = {};
+    d.kind = 2;
+    d.glyphIndexKind = 2;
+    d.charSet = charSet;
+    d.escapement = escapement;
+    d.vertical = vertical;
+    d.emHeight = d.emWidth = em;
+    d.weight = 400;
+    std::memcpy(d.faceName, face.data(), std::min(face.size(), sizeof d.faceName - 1));
+    ASSERT_NE(WriteFontRecord(stream(), &d), nullptr);
+  }
+  void Run(int32_t x, int32_t y, const std::u16string& text, const std::vector<int16_t>& deltas) {
+    const RECTL rect = {x, y, x + 1, y + 1};
+    ASSERT_NE(WriteCharacterRunRecord(stream(), &rect, x, y, reinterpret_cast<const uint16_t*>(text.data()),
+                                      static_cast<uint32_t>(text.size()), deltas.data(),
+                                      static_cast<uint32_t>(deltas.size())),
+              nullptr);
+  }
+  static constexpr int16_t kEm = 20;
+};
+
+// Along the escapement: u = (cos e, -sin e); down from the baseline: n = (sin e, cos e).
+Point Along(int degrees) {
+  const double a = degrees * 3.14159265358979323846 / 180;
+  return {std::cos(a), -std::sin(a)};
+}
+Point Down(int degrees) {
+  const double a = degrees * 3.14159265358979323846 / 180;
+  return {std::sin(a), std::cos(a)};
+}
+
+TEST_F(RendererTextTest, TurnedTextLiesAlongItsEscapement) {
+  struct Row {
+    int escapement;
+    bool cells;  // one character record each, else a fixed-pitch run
+  };
+  const Row kRows[] = {{0, false}, {90, false}, {30, false}, {30, true},
+                       {90, true}, {180, true}, {270, true}};
+  constexpr int kAdvance = 16, kCount = 4, kLength = kAdvance * kCount;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(testing::Message() << "escapement " << row.escapement << (row.cells ? " cells" : " run"));
+    bytes_.clear();
+    notes_.clear();
+    ResetStream(stream());
+    ASSERT_NE(WritePageBeginRecord(stream(), pageWidth_, pageHeight_, 100, 100), nullptr);
+    Colors(kBlack);
+    Font("DejaVu Sans", 0, static_cast<int16_t>(row.escapement));
+    const Point u = Along(row.escapement), n = Down(row.escapement);
+    if (row.cells) {
+      for (int i = 0; i < kCount; ++i) {
+        const auto x = static_cast<int32_t>(std::lround(100 + i * kAdvance * u.x));
+        const auto y = static_cast<int32_t>(std::lround(100 + i * kAdvance * u.y));
+        const RECTL cell = {x, y, x + kEm, y + kEm};
+        ASSERT_NE(WriteCharacterRecord(stream(), &cell, x, y, 'H'), nullptr);
+      }
+    } else {
+      Run(100, 100, u"HHHH", {kAdvance});
+    }
+    const std::vector<Point> ink = Ink(Render());
+    ASSERT_GT(ink.size(), 100u);
+    // Every inked pixel lies in the turned cells: along the baseline from the start point,
+    // and below the cells' top edge by at most an em.
+    double farthest = 0;
+    for (const Point& p : ink) {
+      const double a = (p.x - 100) * u.x + (p.y - 100) * u.y, b = (p.x - 100) * n.x + (p.y - 100) * n.y;
+      ASSERT_GE(a, -2);
+      ASSERT_LE(a, kLength + 2);
+      ASSERT_GE(b, -2);
+      ASSERT_LE(b, kEm + 2);
+      farthest = std::max(farthest, a);
+    }
+    EXPECT_GT(farthest, kLength - kAdvance);
+  }
+}
+
+// The distinct bands of ink when the pixels are projected on x (columns) or y (rows).
+int Bands(const std::vector<Point>& ink, bool onX, double from, double to) {
+  std::vector<bool> hit(400, false);
+  for (const Point& p : ink) {
+    const double v = onX ? p.x : p.y, w = onX ? p.y : p.x;
+    if (w >= from && w < to) hit[static_cast<size_t>(v)] = true;
+  }
+  int bands = 0;
+  for (size_t i = 0; i < hit.size(); ++i)
+    if (hit[i] && (i == 0 || !hit[i - 1])) ++bands;
+  return bands;
+}
+
+TEST_F(RendererTextTest, VerticalRunStacksDownwardWithLatinOnItsSide) {
+  constexpr int16_t kBig = 40, kStep = 32;
+  constexpr double kTop = 20, kLeft = 100;
+  Colors(kBlack);
+  Font("DejaVu Sans", 0, 0, true, kBig);
+  // Three lower-case l, then a hexagram of six bars (a CJK-range character, upright).
+  Run(100, 20, u"lll\u4dc0", {kStep, kStep, kStep, 0});
+  const std::vector<Point> ink = Ink(Render());
+  ASSERT_FALSE(ink.empty());
+  double top = 1e9, bottom = 0, left = 1e9, right = 0;
+  for (const Point& p : ink) {
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    left = std::min(left, p.x), right = std::max(right, p.x);
+  }
+  // A column one em wide going down from the start point, four cells long.
+  EXPECT_GE(top, kTop - 1);
+  EXPECT_GT(bottom, kTop + 3 * kStep);
+  EXPECT_LE(bottom, kTop + 3 * kStep + kBig * 5 / 4);  // the face's descent below the em
+  EXPECT_GE(left, kLeft - kBig / 4);
+  EXPECT_LE(right, kLeft + kBig + 1);
+  // Each l lies across the column: the first cell is a bar wider than it is tall.
+  double l0 = 1e9, l1 = 0, t0 = 1e9, t1 = 0;
+  for (const Point& p : ink)
+    if (p.y < kTop + kStep)
+      l0 = std::min(l0, p.x), l1 = std::max(l1, p.x), t0 = std::min(t0, p.y), t1 = std::max(t1, p.y);
+  EXPECT_GT(l1 - l0, 3 * (t1 - t0));
+  // Three bars for the l, one below the other; the hexagram stands upright: six bars one
+  // above the other, not side by side.
+  EXPECT_EQ(Bands(ink, false, 0, 400), 3 + 6);
+  EXPECT_EQ(Bands(ink, true, kTop + 3 * kStep, 400), 1);
+}
+
+TEST_F(RendererTextTest, FaceNamesAreReadInTheRecordsCharacterSet) {
+  struct Row {
+    std::string bytes;
+    uint8_t charSet;
+    std::string reading;  // the first reading, tried first against the font list
+  };
+  const Row kRows[] = {
+      {"Arial", 0, "Arial"},
+      {"\x96\xBE\x92\xA9", 128, "\u660e\u671d"},                        // code page 932
+      {"\xBA\xDE\xBC\xAF\xB8", 128, "\uff7a\uff9e\uff7c\uff6f\uff78"},  // half-width kana
+      {"\x40\x96\xBE\x92\xA9", 128, "@\u660e\u671d"},
+      {"Caf\xE9", 0, "Caf\u00e9"},                  // code page 1252
+      {"\xCF\xE8\xF0", 204, "\u041f\u0438\u0440"},  // code page 1251
+      {"", 0, ""},
+  };
+  for (const Row& row : kRows) {
+    const std::vector<std::string> readings =
+        jobstream::render::FaceNameReadings(reinterpret_cast<const uint8_t*>(row.bytes.c_str()),
+                                            static_cast<uint32_t>(row.bytes.size() + 1), row.charSet);
+    ASSERT_FALSE(readings.empty()) << row.reading;
+    EXPECT_EQ(readings.front(), row.reading);
+  }
+  // A resident name in the ANSI character set is still found in code page 932.
+  const std::string resident = "\x96\xBE\x92\xA9";
+  const std::vector<std::string> ansi = jobstream::render::FaceNameReadings(
+      reinterpret_cast<const uint8_t*>(resident.c_str()), static_cast<uint32_t>(resident.size()), 0);
+  EXPECT_NE(std::find(ansi.begin(), ansi.end(), "\u660e\u671d"), ansi.end());
+}
+
+TEST_F(RendererTextTest, ResidentNameInCodePage932PicksItsListedFace) {
+  // The same word in four records: the serif face by its own name, the resident name in
+  // code page 932 (Japanese and ANSI character sets), and a face the list does not hold.
+  Colors(kBlack);
+  const std::string resident = "\x96\xBE\x92\xA9";
+  const std::pair<std::string, uint8_t> kFaces[] = {
+      {"DejaVu Serif", 0}, {resident, 128}, {resident, 0}, {"No Such Face", 0}};
+  int32_t y = 10;
+  for (const auto& [face, charSet] : kFaces) {
+    Font(face, charSet);
+    Run(10, y, u"Tag", {14, 12, 0});
+    y += 40;
+  }
+  const jobstream::Picture p = Render();
+  // The band of rows each run was drawn in.
+  auto band = [&](int index) {
+    std::vector<uint8_t> rows(p.rgb.begin() + static_cast<long>(size_t(10 + 40 * index) * p.width * 3),
+                              p.rgb.begin() + static_cast<long>(size_t(10 + 40 * index + 30) * p.width * 3));
+    return rows;
+  };
+  EXPECT_EQ(band(1), band(0));
+  EXPECT_EQ(band(2), band(0));
+  EXPECT_NE(band(3), band(0));
+  EXPECT_EQ(
+      notes_,
+      (std::vector<std::string>{"face \"No Such Face\" is not in the font list: drawn with DejaVu Sans"}));
 }
 }  // namespace
