@@ -2,6 +2,7 @@
 // to the engine otherwise or when the hook answers FALSE (the engine logs it on a device
 // surface). On a banding surface the calls are kept and replayed per band.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "dc_internal.h"
@@ -489,7 +490,7 @@ WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h
                                  UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
                                  UINT ColorUse) {
   Dc* dc = DcOf(hdc);
-  LONG fullHeight = lpbmi ? std::abs(lpbmi->bmiHeader.biHeight) : 0;
+  LONG fullHeight = lpbmi && lpbmi->bmiHeader.biHeight != INT32_MIN ? std::abs(lpbmi->bmiHeader.biHeight) : 0;
   if (!Ready(dc) || !lpvBits || !lpbmi || cLines == 0 || StartScan >= static_cast<UINT>(fullHeight)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -497,17 +498,13 @@ WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h
   // The buffer holds only the scan lines StartScan to StartScan + cLines (counted from the
   // bottom of a bottom-up DIB): never read more of it than that.
   LONG lines = std::min<LONG>(static_cast<LONG>(cLines), fullHeight - static_cast<LONG>(StartScan));
-  std::vector<BYTE> header(lpbmi->bmiHeader.biSize + 256 * sizeof(RGBQUAD));
-  ULONG colors =
-      lpbmi->bmiHeader.biBitCount <= 8
-          ? (lpbmi->bmiHeader.biClrUsed ? lpbmi->bmiHeader.biClrUsed : 1u << lpbmi->bmiHeader.biBitCount)
-          : 0;
-  if (colors > 256) {
+  DibLayout layout;
+  if (!DibLayoutOf(lpbmi, &layout)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::copy(reinterpret_cast<const BYTE*>(lpbmi),
-            reinterpret_cast<const BYTE*>(lpbmi) + lpbmi->bmiHeader.biSize + colors * sizeof(RGBQUAD),
+  std::vector<BYTE> header(static_cast<size_t>(layout.headerBytes));
+  std::copy(reinterpret_cast<const BYTE*>(lpbmi), reinterpret_cast<const BYTE*>(lpbmi) + header.size(),
             header.begin());
   auto* part = reinterpret_cast<BITMAPINFO*>(header.data());
   bool bottomUp = lpbmi->bmiHeader.biHeight > 0;
