@@ -224,6 +224,34 @@ TEST(EngineStroke, StyledCosmeticAndWideGeometricLines) {
   winsub::ddi::DeleteBrush(brush);
 }
 
+// Geometric styles are device lengths (FLOATLs): a wide line keeps its gaps, a one-pixel
+// geometric line steps through them as a cosmetic one does.
+TEST(EngineStroke, GeometricStylesLeaveTheirGaps) {
+  Bitmap dest(12, 7, BMF_8BPP);
+  BRUSHOBJ* brush = winsub::ddi::CreateSolidBrush(5);
+  FLOAT_LONG style[2];
+  style[0].e = 4;
+  style[1].e = 2;
+  const POINTL kWide[] = {{0, 2}, {12, 2}}, kThin[] = {{0, 6}, {12, 6}};
+  PATHOBJ* wide = winsub::ddi::CreatePolygonPath(kWide, 2, false);
+  PATHOBJ* thin = winsub::ddi::CreatePolygonPath(kThin, 2, false);
+  LINEATTRS la = {LA_GEOMETRIC | LA_STYLED, JOIN_MITER, ENDCAP_BUTT, {}, 10, 2, style, {}};
+  la.elWidth.e = 3;
+  ASSERT_TRUE(EngStrokePath(dest.so, wide, nullptr, nullptr, brush, nullptr, &la, R2_COPYPEN));
+  la.elWidth.e = 1;
+  ASSERT_TRUE(EngStrokePath(dest.so, thin, nullptr, nullptr, brush, nullptr, &la, R2_COPYPEN));
+  const char* kRows[] = {"............", "####..####..", "####..####..", "####..####..",
+                         "............", "............", "####..####.."};
+  for (LONG y = 0; y < 7; ++y) {
+    std::string row;
+    for (LONG x = 0; x < 12; ++x) row += GetPixel(dest.so, x, y) == 5 ? '#' : '.';
+    EXPECT_EQ(row, kRows[y]) << y;
+  }
+  EngDeletePath(thin);
+  EngDeletePath(wide);
+  winsub::ddi::DeleteBrush(brush);
+}
+
 TEST(EnginePath, RunsEnumerateWithTheirFlags) {
   PATHOBJ* path = EngCreatePath();
   POINTFIX lines[] = {{16, 0}, {16, 16}};
