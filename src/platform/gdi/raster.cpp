@@ -142,7 +142,7 @@ double DeviceWidth(XFORMOBJ* pxo, const LINEATTRS* la) {
 }
 
 // The dashes of a figure under a geometric style: open polylines along it, lengths scaled
-// from the style's device units to 28.4 by scale. An unusable style leaves the figure whole.
+// from the style's device units to 28.4 by scale. A style of no length leaves the figure whole.
 void DashPieces(const std::vector<POINTFIX>& figure, bool closed, const LINEATTRS* la, double scale,
                 std::vector<std::vector<POINTFIX>>& pieces) {
   std::vector<double> lengths;
@@ -154,7 +154,13 @@ void DashPieces(const std::vector<POINTFIX>& figure, bool closed, const LINEATTR
   }
   std::vector<POINTFIX> points = figure;
   if (closed && !points.empty()) points.push_back(points.front());
-  if (!(total > 0) || points.size() < 2) {
+  double figureLength = 0;
+  for (size_t k = 0; k + 1 < points.size(); ++k)
+    figureLength += std::hypot(double(points[k + 1].x) - points[k].x, double(points[k + 1].y) - points[k].y);
+  // A style too fine for its figure (more than 100,000 dashes) is drawn solid: its polygons
+  // would outgrow any page.
+  const double kMostDashes = 1e5;
+  if (!(total > 0) || points.size() < 2 || figureLength / total * double(lengths.size()) > kMostDashes) {
     pieces.push_back(points);
     return;
   }
