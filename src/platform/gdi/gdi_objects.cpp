@@ -376,7 +376,7 @@ WINSUB_API HBRUSH CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage) 
       const BYTE* row = bits + layout.stride * static_cast<unsigned long long>(y);
       for (LONG x = 0; x < layout.width; ++x) {
         size_t bit = static_cast<size_t>(x) * depth;
-        ULONG index = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+        ULONG index = (ULONG{row[bit / 8]} >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
         if (index >= layout.colors) {
           SetLastError(ERROR_INVALID_PARAMETER);
           return nullptr;
