@@ -2,7 +2,8 @@
 // the printer-DC tests. Machine settings choose its surface: "test.surface" = "device"
 // (default, 24 bpp, every hook), "device-refuse" (the same, hooks answer FALSE), "bitmap"
 // (an engine bitmap whose hooks answer FALSE) or
-// "bands" (a banding bitmap of three bands).
+// "bands" (a banding bitmap of three bands). "test.stroke" = "refuse" makes the stroke hooks
+// alone answer FALSE.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -211,11 +212,31 @@ BOOL WINAPI StretchBltROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COL
   return !HooksFail();
 }
 
+// A styled line's entries: pixels (LONGs) for a cosmetic line, device lengths (FLOATLs)
+// for a geometric one, with its width.
+std::string StyleText(const LINEATTRS* la) {
+  if (!la || !(la->fl & LA_STYLED) || !la->pstyle) return "";
+  const bool geometric = (la->fl & LA_GEOMETRIC) != 0;
+  std::string text = " style=";
+  for (ULONG i = 0; i < la->cstyle; ++i) {
+    char entry[32];
+    if (geometric)
+      std::snprintf(entry, sizeof entry, "%s%g", i ? "," : "", static_cast<double>(la->pstyle[i].e));
+    else
+      std::snprintf(entry, sizeof entry, "%s%d", i ? "," : "", static_cast<int>(la->pstyle[i].l));
+    text += entry;
+  }
+  char width[32];
+  std::snprintf(width, sizeof width, " width=%g", geometric ? static_cast<double>(la->elWidth.e) : 1.0);
+  return text + width;
+}
+
+// "test.stroke" = "refuse" declines strokes alone, as a driver does with lines it cannot send.
 BOOL WINAPI StrokePath(SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOBJ* pbo, POINTL*, LINEATTRS* la,
                        MIX mix) {
   Record("DrvStrokePath " + PathText(ppo) + "clip=" + ClipText(pco) + " pen=" + BrushText(pbo) +
-         " la=" + Hex(la ? la->fl : 0) + " mix=" + Hex(mix));
-  return !HooksFail();
+         " la=" + Hex(la ? la->fl : 0) + " mix=" + Hex(mix) + StyleText(la));
+  return !HooksFail() && winsub::machine::GetSetting("test.stroke", "") != "refuse";
 }
 
 BOOL WINAPI FillPath(SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*, MIX mix, FLONG options) {
@@ -228,7 +249,7 @@ BOOL WINAPI StrokeAndFillPath(SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, B
                               BRUSHOBJ* fill, POINTL*, MIX, FLONG options) {
   Record("DrvStrokeAndFillPath " + PathText(ppo) + "clip=" + ClipText(pco) + " pen=" + BrushText(pen) +
          " brush=" + BrushText(fill) + " mode=" + std::to_string(options));
-  return !HooksFail();
+  return !HooksFail() && winsub::machine::GetSetting("test.stroke", "") != "refuse";
 }
 
 BOOL WINAPI TextOut(SURFOBJ*, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL*, RECTL* opaque,

@@ -395,6 +395,11 @@ bool ReadBrush(Reader& r) {
     if (r.tokens.size() < 3) return r.Fail("'brush pattern' expects a file");
     c.file = r.tokens[2].quoted ? std::string() : r.Word(2);
     if (r.tokens[2].quoted) AppendUtf8(&c.file, r.tokens[2].text);
+    // A gradient is made here, as for images; a file is read when the script is loaded.
+    if (c.file.compare(0, 9, "gradient:") == 0) {
+      std::string why;
+      if (!MakeGradient(c.file.substr(9), &c.image, &why)) return r.Fail(why);
+    }
     return r.NoMore(3);
   }
   return r.Fail("'brush' expects none, solid C, hatch NAME C or pattern FILE");

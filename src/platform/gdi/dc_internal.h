@@ -118,6 +118,18 @@ FONTOBJ* FontFor(Dc* dc);
 // A copy of an engine bitmap with its bits and palette, so that a banded replay sees the
 // bits as they were at the call; null when the surface has no bits.
 HSURF CopySurface(HSURF hsurf);
+// The layout of a DIB's header: its size, colour-table entries and rows; false when the
+// header is not one GDI takes (a format other than 1, 4, 8, 16, 24 or 32 bits uncompressed,
+// zero sizes, a colour count past what the bits index or 256, rows past 4 GiB).
+struct DibLayout {
+  LONG width = 0, height = 0;
+  bool topDown = false;
+  ULONG colors = 0;                    // entries of the colour table
+  unsigned long long stride = 0;       // bytes a row, padded to 4
+  ULONG bitsBytes = 0;                 // all the rows
+  unsigned long long headerBytes = 0;  // the header with its colour table
+};
+bool DibLayoutOf(const BITMAPINFO* bmi, DibLayout* layout);
 // A DIB as an engine bitmap with its palette (the bits copied).
 HSURF SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage);
 // Stock pen, brush and font of a new DC, and their release with it.

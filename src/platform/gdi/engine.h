@@ -150,6 +150,10 @@ void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POIN
 // left to right and may touch.
 void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
                   LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span);
+// The area a wide geometric line covers, dashes included, as polygons to fill with the
+// winding rule; false when the line is not wider than one pixel (nothing is added).
+bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
+                        std::vector<std::vector<POINTFIX>>* polygons);
 // The figures of a path flattened to polylines; closed tells whether each is closed.
 void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed);
 // 28.4 values beyond this magnitude are refused by the DC (27 bits of integer part).

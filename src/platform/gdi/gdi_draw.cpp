@@ -2,6 +2,7 @@
 // to the engine otherwise or when the hook answers FALSE (the engine logs it on a device
 // surface). On a banding surface the calls are kept and replayed per band.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "dc_internal.h"
@@ -76,32 +77,49 @@ PATHOBJ* BuildPath(const std::vector<Figure>& figures, POINTL offset) {
 }
 
 namespace {
-// The pen as line attributes: cosmetic one-pixel lines with their styles, or geometric
-// wide lines.
+// The pen as line attributes: cosmetic one-pixel lines with their styles in pixels (LONGs),
+// or geometric wide lines whose styles are device lengths (FLOATLs): the stock styles in
+// multiples of the width, so that their dashes and gaps stay apart under round caps.
 void LineAttrsOf(const GdiObj* pen, LINEATTRS* la, std::vector<FLOAT_LONG>* styles) {
   static const LONG kDash[] = {6, 2}, kDot[] = {1, 1}, kDashDot[] = {6, 2, 1, 2},
                     kDashDotDot[] = {6, 2, 1, 2, 1, 2};
+  static const LONG kWideDash[] = {4, 2}, kWideDot[] = {1, 2}, kWideDashDot[] = {4, 2, 1, 2},
+                    kWideDashDotDot[] = {4, 2, 1, 2, 1, 2};
   *la = LINEATTRS{};
-  DWORD style = pen->penStyle & PS_STYLE_MASK;
+  const bool geometric = (pen->penStyle & PS_GEOMETRIC) || pen->penWidth > 1;
+  const DWORD style = pen->penStyle & PS_STYLE_MASK;
   const LONG* table = nullptr;
   size_t n = 0;
-  if (style == PS_DASH) table = kDash, n = 2;
-  if (style == PS_DOT) table = kDot, n = 2;
-  if (style == PS_DASHDOT) table = kDashDot, n = 4;
-  if (style == PS_DASHDOTDOT) table = kDashDotDot, n = 6;
+  if (style == PS_DASH) table = geometric ? kWideDash : kDash, n = 2;
+  if (style == PS_DOT) table = geometric ? kWideDot : kDot, n = 2;
+  if (style == PS_DASHDOT) table = geometric ? kWideDashDot : kDashDot, n = 4;
+  if (style == PS_DASHDOTDOT) table = geometric ? kWideDashDotDot : kDashDotDot, n = 6;
+  const FLOATL width = pen->penWidth > 1 ? static_cast<FLOATL>(pen->penWidth) : 1.0f;
   for (size_t i = 0; i < n; ++i) {
     FLOAT_LONG v;
-    v.l = table[i];
+    if (geometric)
+      v.e = static_cast<FLOATL>(table[i]) * width;
+    else
+      v.l = table[i];
     styles->push_back(v);
   }
-  if (style == PS_USERSTYLE) *styles = pen->userStyle;
+  if (style == PS_USERSTYLE) {
+    for (const FLOAT_LONG& entry : pen->userStyle) {
+      FLOAT_LONG v;
+      if (geometric)
+        v.e = static_cast<FLOATL>(entry.l);
+      else
+        v.l = entry.l;
+      styles->push_back(v);
+    }
+  }
   if (!styles->empty()) {
     la->fl |= LA_STYLED;
     la->cstyle = static_cast<ULONG>(styles->size());
     la->pstyle = styles->data();
   }
   if (style == PS_ALTERNATE) la->fl |= LA_ALTERNATE;
-  if ((pen->penStyle & PS_GEOMETRIC) || pen->penWidth > 1) {
+  if (geometric) {
     la->fl |= LA_GEOMETRIC;
     la->elWidth.e = static_cast<FLOATL>(pen->penWidth);
     la->iJoin = (pen->penStyle & PS_JOIN_MITER)   ? JOIN_MITER
@@ -114,6 +132,42 @@ void LineAttrsOf(const GdiObj* pen, LINEATTRS* la, std::vector<FLOAT_LONG>* styl
   } else {
     la->elWidth.l = 1;
   }
+}
+
+// The figures' polygons as a path of closed figures.
+PATHOBJ* PolygonsPath(const std::vector<std::vector<POINTFIX>>& polygons) {
+  PATHOBJ* path = EngCreatePath();
+  for (const auto& polygon : polygons) {
+    if (polygon.size() < 3) continue;
+    std::vector<POINTFIX> rest(polygon.begin() + 1, polygon.end());
+    PATHOBJ_bMoveTo(path, polygon.front());
+    PATHOBJ_bPolyLineTo(path, rest.data(), static_cast<ULONG>(rest.size()));
+    PATHOBJ_bCloseFigure(path);
+  }
+  return path;
+}
+
+// A stroke through the driver. A GDI hands a wide line the driver declined back to it as the
+// area the line covers (its dashes included), filled with the pen; only what the driver
+// declines again is drawn by the engine.
+BOOL StrokeFigures(Dc* dc, SURFOBJ* so, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform, BRUSHOBJ* pen,
+                   POINTL* brushOrigin, LINEATTRS* la, MIX mix) {
+  auto hook = Hook<PFN_DrvStrokePath>(dc, INDEX_DrvStrokePath, HOOK_STROKEPATH);
+  if (hook && hook(so, path, clip, xform, pen, brushOrigin, la, mix)) return TRUE;
+  auto fill = Hook<PFN_DrvFillPath>(dc, INDEX_DrvFillPath, HOOK_FILLPATH);
+  std::vector<std::vector<POINTFIX>> polygons;
+  if (hook && fill && WideStrokePolygons(path, xform, la, &polygons) && !polygons.empty()) {
+    std::unique_ptr<PATHOBJ, void (*)(PATHOBJ*)> area(PolygonsPath(polygons), EngDeletePath);
+    if (fill(so, area.get(), clip, pen, brushOrigin, mix, FP_WINDINGMODE)) return TRUE;
+  }
+  return EngStrokePath(so, path, clip, xform, pen, brushOrigin, la, mix);
+}
+
+BOOL FillFigures(Dc* dc, SURFOBJ* so, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin,
+                 MIX mix, FLONG mode) {
+  auto hook = Hook<PFN_DrvFillPath>(dc, INDEX_DrvFillPath, HOOK_FILLPATH);
+  if (hook && hook(so, path, clip, brush, brushOrigin, mix, mode)) return TRUE;
+  return EngFillPath(so, path, clip, brush, brushOrigin, mix, mode);
 }
 
 BOOL DrawFigures(Dc* dc, POINTL offset, const std::vector<Figure>& figures, bool fill, bool stroke) {
@@ -135,20 +189,20 @@ BOOL DrawFigures(Dc* dc, POINTL offset, const std::vector<Figure>& figures, bool
   FLONG mode = dc->fillMode == WINDING ? FP_WINDINGMODE : FP_ALTERNATEMODE;
   BOOL ok = FALSE;
   if (fill && stroke) {
+    // Declined as one call, the fill and the stroke go to the driver one after the other.
     auto hook = Hook<PFN_DrvStrokeAndFillPath>(dc, INDEX_DrvStrokeAndFillPath, HOOK_STROKEANDFILLPATH);
     ok = hook &&
          hook(so, path.get(), objects.clip, identity, penBrush, &la, fillBrush, &brushOrigin, mix, mode);
-    if (!ok)
+    if (!ok && hook)
+      ok = FillFigures(dc, so, path.get(), objects.clip, fillBrush, &brushOrigin, mix, mode) &&
+           StrokeFigures(dc, so, path.get(), objects.clip, identity, penBrush, &brushOrigin, &la, mix);
+    if (!ok && !hook)
       ok = EngStrokeAndFillPath(so, path.get(), objects.clip, identity, penBrush, &la, fillBrush,
                                 &brushOrigin, mix, mode);
   } else if (fill) {
-    auto hook = Hook<PFN_DrvFillPath>(dc, INDEX_DrvFillPath, HOOK_FILLPATH);
-    ok = hook && hook(so, path.get(), objects.clip, fillBrush, &brushOrigin, mix, mode);
-    if (!ok) ok = EngFillPath(so, path.get(), objects.clip, fillBrush, &brushOrigin, mix, mode);
+    ok = FillFigures(dc, so, path.get(), objects.clip, fillBrush, &brushOrigin, mix, mode);
   } else {
-    auto hook = Hook<PFN_DrvStrokePath>(dc, INDEX_DrvStrokePath, HOOK_STROKEPATH);
-    ok = hook && hook(so, path.get(), objects.clip, identity, penBrush, &brushOrigin, &la, mix);
-    if (!ok) ok = EngStrokePath(so, path.get(), objects.clip, identity, penBrush, &brushOrigin, &la, mix);
+    ok = StrokeFigures(dc, so, path.get(), objects.clip, identity, penBrush, &brushOrigin, &la, mix);
   }
   winsub::ddi::DeleteXform(identity);
   return ok;
@@ -489,7 +543,7 @@ WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h
                                  UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
                                  UINT ColorUse) {
   Dc* dc = DcOf(hdc);
-  LONG fullHeight = lpbmi ? std::abs(lpbmi->bmiHeader.biHeight) : 0;
+  LONG fullHeight = lpbmi && lpbmi->bmiHeader.biHeight != INT32_MIN ? std::abs(lpbmi->bmiHeader.biHeight) : 0;
   if (!Ready(dc) || !lpvBits || !lpbmi || cLines == 0 || StartScan >= static_cast<UINT>(fullHeight)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -497,17 +551,13 @@ WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h
   // The buffer holds only the scan lines StartScan to StartScan + cLines (counted from the
   // bottom of a bottom-up DIB): never read more of it than that.
   LONG lines = std::min<LONG>(static_cast<LONG>(cLines), fullHeight - static_cast<LONG>(StartScan));
-  std::vector<BYTE> header(lpbmi->bmiHeader.biSize + 256 * sizeof(RGBQUAD));
-  ULONG colors =
-      lpbmi->bmiHeader.biBitCount <= 8
-          ? (lpbmi->bmiHeader.biClrUsed ? lpbmi->bmiHeader.biClrUsed : 1u << lpbmi->bmiHeader.biBitCount)
-          : 0;
-  if (colors > 256) {
+  DibLayout layout;
+  if (!DibLayoutOf(lpbmi, &layout)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::copy(reinterpret_cast<const BYTE*>(lpbmi),
-            reinterpret_cast<const BYTE*>(lpbmi) + lpbmi->bmiHeader.biSize + colors * sizeof(RGBQUAD),
+  std::vector<BYTE> header(static_cast<size_t>(layout.headerBytes));
+  std::copy(reinterpret_cast<const BYTE*>(lpbmi), reinterpret_cast<const BYTE*>(lpbmi) + header.size(),
             header.begin());
   auto* part = reinterpret_cast<BITMAPINFO*>(header.data());
   bool bottomUp = lpbmi->bmiHeader.biHeight > 0;

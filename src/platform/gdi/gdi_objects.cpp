@@ -1,6 +1,7 @@
 // GDI objects and DC attributes: pens, brushes (solid, hatched, DIB pattern), fonts, regions
 // and DIB sections; memory DCs; the clip of a DC; the engine objects made from them.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -187,33 +188,52 @@ FONTOBJ* FontFor(Dc* dc) {
   return font;
 }
 
+bool DibLayoutOf(const BITMAPINFO* bmi, DibLayout* layout) {
+  if (!bmi) return false;
+  const BITMAPINFOHEADER& h = bmi->bmiHeader;
+  // The information header and its later, longer forms; the colours follow the header.
+  if (h.biSize != sizeof(BITMAPINFOHEADER) && h.biSize != 108 && h.biSize != 124) return false;
+  if (h.biPlanes != 1 || h.biCompression != BI_RGB || !FormatOfBits(h.biBitCount)) return false;
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
+  // Up to 8 bits a pixel the table has biClrUsed entries (all the bits can index when 0), never
+  // more than they can index; past 8 bits it may hold up to 256 entries no pixel uses.
+  ULONG indexable = h.biBitCount <= 8 ? 1u << h.biBitCount : 256u;
+  if (h.biClrUsed > indexable) return false;
+  layout->colors = h.biBitCount <= 8 && h.biClrUsed == 0 ? indexable : h.biClrUsed;
+  layout->width = h.biWidth;
+  layout->height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  layout->topDown = h.biHeight < 0;
+  layout->stride = ((static_cast<unsigned long long>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
+  // The rows' bytes are a DWORD's worth at most (biSizeImage counts them).
+  unsigned long long bytes = layout->stride * static_cast<unsigned long long>(layout->height);
+  if (bytes > 0xFFFFFFFFull) return false;
+  layout->bitsBytes = static_cast<ULONG>(bytes);
+  layout->headerBytes = h.biSize + layout->colors * sizeof(RGBQUAD);
+  return true;
+}
+
 HSURF SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage) {
-  if (!bmi || bmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || bmi->bmiHeader.biCompression != BI_RGB ||
-      usage != DIB_RGB_COLORS) {
+  DibLayout layout;
+  if (usage != DIB_RGB_COLORS || !DibLayoutOf(bmi, &layout)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   const BITMAPINFOHEADER& h = bmi->bmiHeader;
   ULONG format = FormatOfBits(h.biBitCount);
-  LONG height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (!format || h.biWidth <= 0 || height <= 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  HSURF hsurf = reinterpret_cast<HSURF>(
-      EngCreateBitmap(SIZEL{h.biWidth, height}, 0, format, h.biHeight < 0 ? BMF_TOPDOWN : 0, nullptr));
+  HSURF hsurf = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{layout.width, layout.height}, 0, format,
+                                                        layout.topDown ? BMF_TOPDOWN : 0, nullptr));
   if (!hsurf) return nullptr;
   SURFOBJ* so = EngLockSurface(hsurf);
   if (bits) std::memcpy(so->pvBits, bits, so->cjBits);
   HPALETTE palette;
   if (h.biBitCount <= 8) {
-    ULONG n = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
-    std::vector<ULONG> colors(n);
-    for (ULONG i = 0; i < n; ++i) {
-      const RGBQUAD& q = bmi->bmiColors[i];
+    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(bmi) + h.biSize);
+    std::vector<ULONG> colors(layout.colors);
+    for (ULONG i = 0; i < layout.colors; ++i) {
+      const RGBQUAD& q = table[i];
       colors[i] = ULONG{q.rgbRed} | (ULONG{q.rgbGreen} << 8) | (ULONG{q.rgbBlue} << 16);
     }
-    palette = EngCreatePalette(PAL_INDEXED, n, colors.data(), 0, 0, 0);
+    palette = EngCreatePalette(PAL_INDEXED, layout.colors, colors.data(), 0, 0, 0);
   } else if (h.biBitCount == 16) {
     palette = EngCreatePalette(PAL_BITFIELDS, 0, nullptr, 0x7C00, 0x03E0, 0x001F);
   } else {
@@ -340,17 +360,30 @@ WINSUB_API HBRUSH CreateHatchBrush(INT iHatch, COLORREF color) {
   return NewObject(obj);
 }
 
-// A packed DIB: the BITMAPINFO with its colours, then the bits.
+// A packed DIB: the BITMAPINFO with its colours, then the bits. A colour table shorter than
+// the bits can index is refused when a pixel indexes past it: it names no colour for it.
 WINSUB_API HBRUSH CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage) {
   auto* bmi = static_cast<const BITMAPINFO*>(lpPackedDIB);
-  if (!bmi) {
+  DibLayout layout;
+  if (iUsage != DIB_RGB_COLORS || !DibLayoutOf(bmi, &layout)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  ULONG colors = bmi->bmiHeader.biBitCount <= 8
-                     ? (bmi->bmiHeader.biClrUsed ? bmi->bmiHeader.biClrUsed : 1u << bmi->bmiHeader.biBitCount)
-                     : 0;
-  const BYTE* bits = reinterpret_cast<const BYTE*>(bmi) + bmi->bmiHeader.biSize + colors * sizeof(RGBQUAD);
+  const BYTE* bits = static_cast<const BYTE*>(lpPackedDIB) + layout.headerBytes;
+  WORD depth = bmi->bmiHeader.biBitCount;
+  if (depth <= 8 && layout.colors < (1u << depth)) {
+    for (LONG y = 0; y < layout.height; ++y) {
+      const BYTE* row = bits + layout.stride * static_cast<unsigned long long>(y);
+      for (LONG x = 0; x < layout.width; ++x) {
+        size_t bit = static_cast<size_t>(x) * depth;
+        ULONG index = (ULONG{row[bit / 8]} >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+        if (index >= layout.colors) {
+          SetLastError(ERROR_INVALID_PARAMETER);
+          return nullptr;
+        }
+      }
+    }
+  }
   HSURF pattern = SurfaceFromDib(bmi, bits, iUsage);
   if (!pattern) return nullptr;
   auto* obj = new GdiObj();

@@ -1,6 +1,7 @@
 // The scanline rasteriser: path fills (alternate and winding) sampled at the integer
 // points, which are the pixels' centres in device space (top and left edges inclusive),
-// one-pixel cosmetic strokes with styles, and wide geometric strokes filled as polygons.
+// one-pixel cosmetic strokes with styles, and wide geometric strokes (their dashes too)
+// filled as polygons.
 #include <algorithm>
 #include <cmath>
 
@@ -85,6 +86,14 @@ struct StyleState {
   bool on = true;
 };
 
+// A cosmetic style counts pixels as LONGs; a geometric one (drawn one pixel wide here)
+// gives device lengths as FLOATLs.
+LONG StyleLength(const LINEATTRS* la, ULONG i) {
+  if (!(la->fl & LA_GEOMETRIC)) return la->pstyle[i].l;
+  double e = la->pstyle[i].e;
+  return e >= 1 ? static_cast<LONG>(std::min(e, 1e9) + 0.5) : 1;
+}
+
 bool StyleStep(StyleState& s) {
   if (!s.la) return true;
   if (s.la->fl & LA_ALTERNATE) {
@@ -95,7 +104,7 @@ bool StyleStep(StyleState& s) {
   if (!(s.la->fl & LA_STYLED) || !s.la->cstyle || !s.la->pstyle) return true;
   while (s.left <= 0) {
     s.index = (s.index + 1) % s.la->cstyle;
-    s.left = s.la->pstyle[s.index].l;
+    s.left = StyleLength(s.la, s.index);
     s.on = (s.index % 2 == 0) != ((s.la->fl & LA_STARTGAP) != 0);
   }
   --s.left;
@@ -105,7 +114,7 @@ bool StyleStep(StyleState& s) {
 void ResetStyle(StyleState& s) {
   s.index = 0;
   s.on = !(s.la && (s.la->fl & LA_STARTGAP));
-  s.left = (s.la && s.la->cstyle && s.la->pstyle) ? s.la->pstyle[0].l : 0;
+  s.left = (s.la && (s.la->fl & LA_STYLED) && s.la->cstyle && s.la->pstyle) ? StyleLength(s.la, 0) : 0;
 }
 
 void CosmeticLine(SURFOBJ* pso, CLIPOBJ* pco, POINTL a, POINTL b, StyleState& style, BRUSHOBJ* pbo,
@@ -132,12 +141,100 @@ double DeviceWidth(XFORMOBJ* pxo, const LINEATTRS* la) {
   return width;
 }
 
+// The dashes of a figure under a geometric style: open polylines along it, lengths scaled
+// from the style's device units to 28.4 by scale. A style of no length leaves the figure whole.
+void DashPieces(const std::vector<POINTFIX>& figure, bool closed, const LINEATTRS* la, double scale,
+                std::vector<std::vector<POINTFIX>>& pieces) {
+  std::vector<double> lengths;
+  double total = 0;
+  for (ULONG i = 0; i < la->cstyle; ++i) {
+    double e = la->pstyle[i].e;
+    lengths.push_back(std::isfinite(e) && e > 0 ? e * scale : 0);
+    total += lengths.back();
+  }
+  std::vector<POINTFIX> points = figure;
+  if (closed && !points.empty()) points.push_back(points.front());
+  double figureLength = 0;
+  for (size_t k = 0; k + 1 < points.size(); ++k)
+    figureLength += std::hypot(double(points[k + 1].x) - points[k].x, double(points[k + 1].y) - points[k].y);
+  // A style too fine for its figure (more than 100,000 dashes) is drawn solid: its polygons
+  // would outgrow any page.
+  const double kMostDashes = 1e5;
+  if (!(total > 0) || points.size() < 2 || figureLength / total * double(lengths.size()) > kMostDashes) {
+    pieces.push_back(points);
+    return;
+  }
+  size_t index = 0;
+  double left = lengths[0];
+  bool on = !(la->fl & LA_STARTGAP);
+  std::vector<POINTFIX> piece;
+  if (on) piece.push_back(points[0]);
+  auto flush = [&] {
+    if (piece.size() > 1) pieces.push_back(piece);
+    piece.clear();
+  };
+  for (size_t k = 0; k + 1 < points.size(); ++k) {
+    double ax = points[k].x, ay = points[k].y, bx = points[k + 1].x, by = points[k + 1].y;
+    double length = std::hypot(bx - ax, by - ay), at = 0;
+    while (length - at > left) {
+      at += left;
+      POINTFIX p = {ToFix(ax + (bx - ax) * at / length), ToFix(ay + (by - ay) * at / length)};
+      if (on) {
+        piece.push_back(p);
+        flush();
+      } else {
+        piece.assign(1, p);
+      }
+      on = !on;
+      index = (index + 1) % lengths.size();
+      left = lengths[index];
+      // A dash or gap of no length is passed over (a style of zeros only was taken as solid).
+      while (left <= 0) {
+        if (on)
+          piece.clear();
+        else
+          piece.assign(1, p);
+        on = !on;
+        index = (index + 1) % lengths.size();
+        left = lengths[index];
+      }
+    }
+    left -= length - at;
+    if (on) piece.push_back(points[k + 1]);
+  }
+  flush();
+}
+
 bool ValidDrawing(SURFOBJ* pso, PATHOBJ* ppo) {
   if (SurfaceOf(pso) && PathOf(ppo)) return true;
   SetLastError(ERROR_INVALID_PARAMETER);
   return false;
 }
 }  // namespace
+
+bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
+                        std::vector<std::vector<POINTFIX>>* polygons) {
+  Path* path = PathOf(ppo);
+  if (!path || !la || !(la->fl & LA_GEOMETRIC)) return false;
+  double width = DeviceWidth(pxo, la) * 16;
+  if (!(width > 16)) return false;
+  std::vector<std::vector<POINTFIX>> figures;
+  std::vector<bool> closed;
+  FlattenPath(path, figures, closed);
+  bool styled = (la->fl & LA_STYLED) && la->cstyle && la->pstyle;
+  double scale = DeviceWidth(pxo, la) / (la->elWidth.e > 0 ? la->elWidth.e : 1) * 16;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    if (figures[i].empty()) continue;
+    if (!styled) {
+      WideLinePolygons(figures[i], closed[i], width, la, *polygons);
+      continue;
+    }
+    std::vector<std::vector<POINTFIX>> pieces;
+    DashPieces(figures[i], closed[i], la, scale, pieces);
+    for (const auto& piece : pieces) WideLinePolygons(piece, false, width, la, *polygons);
+  }
+  return true;
+}
 
 void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
                   LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span) {
@@ -210,19 +307,14 @@ WINSUB_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ
                               POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
   if (!ValidDrawing(pso, ppo)) return FALSE;
   if (LogIfDevice(pso, "EngStrokePath")) return TRUE;
+  std::vector<std::vector<POINTFIX>> polygons;
+  if (WideStrokePolygons(ppo, pxo, plineattrs, &polygons)) {
+    FillPolygons(pso, pco, polygons, true, pbo, pptlBrushOrg, mix);
+    return TRUE;
+  }
   std::vector<std::vector<POINTFIX>> figures;
   std::vector<bool> closed;
   FlattenPath(PathOf(ppo), figures, closed);
-  if (plineattrs && (plineattrs->fl & LA_GEOMETRIC)) {
-    double width = DeviceWidth(pxo, plineattrs) * 16;
-    if (width > 16) {
-      std::vector<std::vector<POINTFIX>> polygons;
-      for (size_t i = 0; i < figures.size(); ++i)
-        if (!figures[i].empty()) WideLinePolygons(figures[i], closed[i], width, plineattrs, polygons);
-      FillPolygons(pso, pco, polygons, true, pbo, pptlBrushOrg, mix);
-      return TRUE;
-    }
-  }
   StyleState style{plineattrs};
   for (size_t i = 0; i < figures.size(); ++i) {
     const auto& figure = figures[i];

@@ -59,7 +59,10 @@ std::string Describe(const Command& c) {
     }
     case Op::kBrush:
       return "brush " + std::to_string(c.brushStyle) + " " + Hex(c.color) +
-             " hatch=" + std::to_string(c.hatch) + (c.file.empty() ? "" : " " + c.file);
+             " hatch=" + std::to_string(c.hatch) + (c.file.empty() ? "" : " " + c.file) +
+             (c.image.width ? " " + std::to_string(c.image.width) + "x" + std::to_string(c.image.height) +
+                                  "x" + std::to_string(c.image.bpp)
+                            : "");
     case Op::kTextColor:
       return "text-color " + Hex(c.color);
     case Op::kBackground:
@@ -141,6 +144,7 @@ TEST(ScriptReader, GoodLinesMakeTheirCommands) {
       {"brush solid #00FF00", "brush 0 FF00 hatch=0"},
       {"brush hatch diagcross #0000FF", "brush 2 FF0000 hatch=5"},
       {"brush pattern cell.bmp", "brush 6 0 hatch=0 cell.bmp"},
+      {"brush pattern gradient:8x6:4", "brush 6 0 hatch=0 gradient:8x6:4 8x6x4"},
       {"text-color #102030", "text-color 302010"},
       {"background #FFFFFF opaque", "background FFFFFF 2"},
       {"rop2 13", "rop2 13"},
@@ -231,6 +235,7 @@ TEST(ScriptReader, BadLinesNameTheirLine) {
       {"page\nimage 0 0 gradient:16385x1:8\n", 2, "an image of 16385 x 1 pixels (1 to 16384 a side)"},
       {"page\nimage 0 0 gradient:16384x16384:32\n", 2, "an image of more than 256 MiB"},
       {"page\nimage 0 0 gradient:2x2:2\n", 2, "a gradient of 2 bits a pixel"},
+      {"page\nbrush pattern gradient:0x2:8\n", 2, "an image of 0 x 2 pixels (1 to 16384 a side)"},
       {"page\nimage 0 0 gradient:2x:8\n", 2, "bad gradient 'gradient:2x:8' (gradient:WxH:BPP)"},
       {"page\nimage 0 0 gradient:2x2:8 via=copybits rop=0xCC0020\n", 2,
        "via=copybits takes no size and no rop"},

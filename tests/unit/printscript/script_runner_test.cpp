@@ -148,6 +148,23 @@ TEST_F(ScriptRunnerTest, AFailedCallStopsTheDrawingButEndsThePageAndDocument) {
   EXPECT_EQ(Names(calls), (Lines{"DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}));
 }
 
+// A gradient as a pattern brush: the driver realises it from the DIB the script packs, once
+// for both figures it fills.
+TEST_F(ScriptRunnerTest, APatternBrushFromAGradientIsRealisedByTheDriver) {
+  for (const char* depth : {"1", "4", "8", "16", "24", "32"}) {
+    Lines calls;
+    printscript::RunReport report = Run(
+        std::string("page\nbrush pattern gradient:6x3:") + depth + "\nrect 0 0 20 20\npolygon 0,0 9,0 0,9\n",
+        &calls);
+    EXPECT_FALSE(report.failed) << depth << ": " << report.call;
+    ASSERT_EQ(Names(calls), (Lines{"DrvStartDoc", "DrvStartPage", "DrvRealizeBrush", "DrvStrokeAndFillPath",
+                                   "DrvStrokeAndFillPath", "DrvSendPage", "DrvEndDoc"}))
+        << depth;
+    EXPECT_EQ(calls[2], "DrvRealizeBrush 6") << depth;
+    EXPECT_NE(calls[3].find(" brush=pattern6 "), std::string::npos) << depth << ": " << calls[3];
+  }
+}
+
 TEST_F(ScriptRunnerTest, HooksThatDeclineLeaveTheDrawingToGdi) {
   ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "device-refuse"));
   Lines calls;

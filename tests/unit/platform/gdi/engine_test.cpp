@@ -224,6 +224,42 @@ TEST(EngineStroke, StyledCosmeticAndWideGeometricLines) {
   winsub::ddi::DeleteBrush(brush);
 }
 
+// Geometric styles are device lengths (FLOATLs): a wide line keeps its gaps, a one-pixel
+// geometric line steps through them as a cosmetic one does, and a style too fine for its
+// line is drawn solid.
+TEST(EngineStroke, GeometricStylesLeaveTheirGaps) {
+  Bitmap dest(12, 11, BMF_8BPP);
+  BRUSHOBJ* brush = winsub::ddi::CreateSolidBrush(5);
+  FLOAT_LONG style[2], fine[2];
+  style[0].e = 4;
+  style[1].e = 2;
+  fine[0].e = fine[1].e = 1e-4f;
+  struct Line {
+    POINTL from, to;
+    FLOATL width;
+    FLOAT_LONG* style;
+  };
+  const Line kLines[] = {
+      {{0, 2}, {12, 2}, 3, style}, {{0, 6}, {12, 6}, 1, style}, {{0, 9}, {12, 9}, 3, fine}};
+  for (const Line& line : kLines) {
+    const POINTL points[] = {line.from, line.to};
+    PATHOBJ* path = winsub::ddi::CreatePolygonPath(points, 2, false);
+    LINEATTRS la = {LA_GEOMETRIC | LA_STYLED, JOIN_MITER, ENDCAP_BUTT, {}, 10, 2, line.style, {}};
+    la.elWidth.e = line.width;
+    ASSERT_TRUE(EngStrokePath(dest.so, path, nullptr, nullptr, brush, nullptr, &la, R2_COPYPEN));
+    EngDeletePath(path);
+  }
+  const char* kRows[] = {"............", "####..####..", "####..####..", "####..####..",
+                         "............", "............", "####..####..", "............",
+                         "############", "############", "############"};
+  for (LONG y = 0; y < 11; ++y) {
+    std::string row;
+    for (LONG x = 0; x < 12; ++x) row += GetPixel(dest.so, x, y) == 5 ? '#' : '.';
+    EXPECT_EQ(row, kRows[y]) << y;
+  }
+  winsub::ddi::DeleteBrush(brush);
+}
+
 TEST(EnginePath, RunsEnumerateWithTheirFlags) {
   PATHOBJ* path = EngCreatePath();
   POINTFIX lines[] = {{16, 0}, {16, 16}};

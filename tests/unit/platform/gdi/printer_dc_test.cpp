@@ -579,3 +579,114 @@ TEST_F(PrinterDcTest, HostCallHandsTheDriverAProfileBlob) {
   CloseColorProfile(h);
 }
 }  // namespace
+
+namespace {
+// A pen of ExtCreatePen with a solid brush.
+HPEN ExtPen(DWORD style, DWORD width, std::vector<DWORD> entries = {}) {
+  LOGBRUSH brush = {BS_SOLID, RGB(0, 0, 255), 0};
+  return ExtCreatePen(style, width, &brush, static_cast<DWORD>(entries.size()),
+                      entries.empty() ? nullptr : entries.data());
+}
+
+// A recorded stroke from its line attributes on.
+std::string AttributesOf(const std::string& call) {
+  size_t at = call.find(" la=");
+  return at == std::string::npos ? call : call.substr(at + 1);
+}
+}  // namespace
+
+// Cosmetic styles go as pixels, geometric ones as device lengths with the pen's width; the
+// stock styles of a wide pen scale with its width.
+TEST_F(PrinterDcTest, StyledPensReachTheStrokeHookAsLineAttributes) {
+  HDC hdc = StartedPage();
+  const POINT kLine[] = {{0, 0}, {40, 0}};
+  struct Case {
+    const char* name;
+    HPEN pen;
+    const char* attributes;
+  };
+  const Case kCases[] = {
+      {"dash", CreatePen(PS_DASH, 0, 0), "la=8 mix=D0D style=6,2 width=1"},
+      {"dot", CreatePen(PS_DOT, 1, 0), "la=8 mix=D0D style=1,1 width=1"},
+      {"dash-dot", CreatePen(PS_DASHDOT, 0, 0), "la=8 mix=D0D style=6,2,1,2 width=1"},
+      {"dash-dot-dot", CreatePen(PS_DASHDOTDOT, 0, 0), "la=8 mix=D0D style=6,2,1,2,1,2 width=1"},
+      {"cosmetic user style", ExtPen(PS_COSMETIC | PS_USERSTYLE, 1, {3, 1, 2}),
+       "la=8 mix=D0D style=3,1,2 width=1"},
+      {"alternate", ExtPen(PS_COSMETIC | PS_ALTERNATE, 1), "la=2 mix=D0D"},
+      {"wide dash", CreatePen(PS_DASH, 4, 0), "la=9 mix=D0D style=16,8 width=4"},
+      {"wide dot", CreatePen(PS_DOT, 3, 0), "la=9 mix=D0D style=3,6 width=3"},
+      {"geometric user style", ExtPen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 5, {10, 5}),
+       "la=9 mix=D0D style=10,5 width=5"},
+      {"wide solid", CreatePen(PS_SOLID, 3, 0), "la=1 mix=D0D"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_NE(c.pen, nullptr) << c.name;
+    HGDIOBJ old = SelectObject(hdc, c.pen);
+    size_t mark = Calls().size();
+    EXPECT_TRUE(Polyline(hdc, kLine, 2)) << c.name;
+    Lines calls = CallsFrom(mark);
+    ASSERT_EQ(calls.size(), 1u) << c.name;
+    EXPECT_EQ(AttributesOf(calls[0]), c.attributes) << c.name;
+    SelectObject(hdc, old);
+    EXPECT_TRUE(DeleteObject(c.pen));
+  }
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+}
+
+// As a GDI does, a wide stroke the driver declines comes back to it as the filled area of its
+// dashes (winding, in the pen's colour); a declined stroke and fill comes back as a fill and
+// a stroke; a one-pixel stroke declined, and an area declined again, are the engine's.
+TEST_F(PrinterDcTest, AWideStrokeTheDriverDeclinesComesBackAsTheFillOfItsArea) {
+  ASSERT_TRUE(winsub::machine::SetSetting("test.stroke", "refuse"));
+  HDC hdc = StartedPage();
+  HPEN dashes = ExtPen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 4, {10, 10});
+  HGDIOBJ oldPen = SelectObject(hdc, dashes);
+  const POINT kLine[] = {{0, 10}, {40, 10}};
+  size_t mark = Calls().size();
+  EXPECT_TRUE(Polyline(hdc, kLine, 2));
+  Lines calls = CallsFrom(mark);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].substr(0, 30), "DrvStrokePath [0,160 640,160 ]");
+  EXPECT_EQ(calls[1],
+            "DrvFillPath [0,128 160,128 160,192 0,192 z][320,128 480,128 480,192 320,192 z]clip=trivial "
+            "brush=FF mix=D0D mode=2");
+  EXPECT_TRUE(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(hdc)).empty());
+
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ oldBrush = SelectObject(hdc, red);
+  mark = Calls().size();
+  EXPECT_TRUE(Rectangle(hdc, 0, 0, 21, 11));
+  Lines names;
+  for (const std::string& call : CallsFrom(mark)) names.push_back(call.substr(0, call.find(' ')));
+  EXPECT_EQ(names, (Lines{"DrvStrokeAndFillPath", "DrvFillPath", "DrvStrokePath", "DrvFillPath"}));
+  EXPECT_NE(CallsFrom(mark)[1].find("brush=FF0000 mix=D0D mode=1"), std::string::npos) << CallsFrom(mark)[1];
+  EXPECT_NE(CallsFrom(mark)[3].find("brush=FF mix=D0D mode=2"), std::string::npos) << CallsFrom(mark)[3];
+  SelectObject(hdc, oldBrush);
+
+  HPEN thin = CreatePen(PS_DASH, 0, 0);
+  SelectObject(hdc, thin);
+  mark = Calls().size();
+  EXPECT_TRUE(Polyline(hdc, kLine, 2));
+  EXPECT_EQ(CallsFrom(mark).size(), 1u);
+  EXPECT_EQ(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(hdc)), Lines{"EngStrokePath"});
+  SelectObject(hdc, oldPen);
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+
+  ASSERT_TRUE(winsub::machine::SetSetting("test.surface", "device-refuse"));
+  hdc = StartedPage();
+  SelectObject(hdc, dashes);
+  mark = Calls().size();
+  EXPECT_TRUE(Polyline(hdc, kLine, 2));
+  EXPECT_EQ(CallsFrom(mark).size(), 2u);  // the stroke, then its area
+  EXPECT_EQ(winsub::ddi::CallLog(winsub::gdi::DeviceOfDc(hdc)), Lines{"EngStrokePath"});
+  SelectObject(hdc, oldPen);
+  EndPage(hdc);
+  EndDoc(hdc);
+  DeleteDC(hdc);
+  for (HGDIOBJ h : {static_cast<HGDIOBJ>(dashes), static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(thin)})
+    EXPECT_TRUE(DeleteObject(h));
+}
