@@ -130,12 +130,12 @@ int CopyStampIntoApiStamp(PrinterContext* context, const BYTE* data) {
   if (number == kApiStamp || !CapabilityListHolds(context, kStampNumbersCapability, number)) return -1;
   PushDevmodeSnapshot(context);
   SetItemValue(context, kSetting_wdmWmChar, reinterpret_cast<INT_PTR>(""));
-  // The image setting is a one-byte reference in this model: emptied, it reads 0.
-  SetItemValue(context, kSetting_wdmWmImage, 0);
+  SetItemValue(context, kSetting_wdmWmImage, reinterpret_cast<INT_PTR>(""));
   SelectStamp(context, static_cast<int>(number - 1));
-  SaveStamp(context, static_cast<int>(kApiStamp));
+  int saved = SaveStamp(context, static_cast<int>(kApiStamp));
   PopDevmodeSnapshot(context, 1);
-  return 1;
+  // A copy that did not reach the per-user INI left the API's stamp as it was: the set fails.
+  return saved ? 1 : Refuse(context, KOLTDRV_ERROR_INTERNAL);
 }
 
 // Mode 0 reports the bytes the names take; mode 1 writes them to the caller's buffer, whose

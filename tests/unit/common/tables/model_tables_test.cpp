@@ -713,7 +713,7 @@ TEST(ModelTables, LayoutFingerprint) {
     mix(t->rows[i].descriptor, 4);
     mix(t->rows[i].offset, 4);
   }
-  EXPECT_EQ(h, 0x284764607277857Aull);
+  EXPECT_EQ(h, 0x25139763310F5E35ull);
 }
 
 TEST(ModelLookups, NamesAreExactAndFirstMatchWins) {

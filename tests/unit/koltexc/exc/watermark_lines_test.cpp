@@ -85,9 +85,12 @@ TEST_F(WatermarkLinesTest, TextAndImageStamps) {
   Stamp("SECRET", 1, 2, 5);
   EXPECT_EQ(Block(0), Line("WMKCHAR", "\"SECRET\"") + Line("WMKPAGE", "RANGE") + Line("WMKSTARTPAGE", "2") +
                           Line("WMKENDPAGE", "5") + common + Line("WMKDENSITY", "40") + std::string(1, '\0'));
-  // The image setting holds a number in this model, so it has no text to write.
-  EXPECT_EQ(Block(1), Line("WMKPAGE", "RANGE") + Line("WMKSTARTPAGE", "2") + Line("WMKENDPAGE", "5") +
-                          common + Line("WMKSCALE", "150") + std::string(1, '\0'));
+  // An image stamp writes its file path where a text stamp writes its text.
+  SetItemValue(Context(), kSetting_wdmWmImage, reinterpret_cast<INT_PTR>("C:\\Stamps\\logo.bmp"));
+  EXPECT_EQ(Block(1), Line("WMKIMAGE", "\"C:\\Stamps\\logo.bmp\"") + Line("WMKPAGE", "RANGE") +
+                          Line("WMKSTARTPAGE", "2") + Line("WMKENDPAGE", "5") + common +
+                          Line("WMKSCALE", "150") + std::string(1, '\0'));
+  EXPECT_EQ(Block(0).find("WMKIMAGE"), std::string::npos);
   // An empty text writes nothing of its row.
   Stamp("", 0, 2, 5);
   EXPECT_EQ(Block(0).substr(0, 9), "@PJL SET ");
