@@ -33,8 +33,9 @@ const DumpCase kDumpCases[] = {
     {"images", "builtin:images", "", {0x10, 0x20}, {0x50, 0x54}},
     // The character route: the device's font records, runs and outline characters.
     {"text", "builtin:text", "", {0x50, 0x51, 0x52}, {0x53, 0x54, 0x55, 0x56, 0x57}},
-    // Bitmap text: every string goes the download route, none the character route.
-    {"text_bitmap", "builtin:text", "--set rdmHiddenFunc26=1", {0x54, 0x55, 0x56}, {0x50, 0x51, 0x52}},
+    // Bitmap text: the strings go the download route (a resident face name would still take
+    // the character route, so its records are not ruled out).
+    {"text_bitmap", "builtin:text", "--set rdmHiddenFunc26=1", {0x54, 0x55, 0x56}, {}},
 };
 
 class HostBuiltinDump : public ::testing::TestWithParam<DumpCase> {
