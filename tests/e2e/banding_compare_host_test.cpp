@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct BandedPage {
   const char* name;
   const char* input;  // $S: a sample script
 };
+void PrintTo(const BandedPage& page, std::ostream* os) { *os << page.name; }
 
 class HostBandedPage : public HostBanding, public ::testing::WithParamInterface<BandedPage> {};
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@ struct DumpCase {
   std::set<long long> present;  // opcodes the page holds
   std::set<long long> absent;   // opcodes it never holds
 };
+void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.name; }
 
 // 0x10 rectangle, 0x11 and 0x12 paths, 0x20 image, 0x37 clip reset, 0x40 pattern, 0x50 font,
 // 0x51 character, 0x52 character run, 0x53 glyph, 0x54 glyph download, 0x55 glyph run,
