@@ -1,18 +1,26 @@
-// The bitmap routes of DrvTextOut: downloads once per page and glyph runs, per-glyph bitmaps
-// with and without the cache, the resident faces, the glyph cache itself and the failures.
+// The bitmap routes of DrvTextOut: downloads once per page and glyph runs (and again on the
+// next page of a whole job), per-glyph bitmaps with and without the cache, the resident faces,
+// the glyph cache itself and the failures.
 #include "glyph/glyph_routes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/gr_machine.h"
 #include "../support/text_fixture.h"
+#include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
+#include "tables/setting_ids.h"
+#include "test_machine.h"
 #include "winsub/faults.h"
 #include "winsub/machine.h"
+#include "winsub/wtext.h"
 
 namespace {
 using Lines = std::vector<std::string>;
@@ -55,12 +63,6 @@ TEST_F(GlyphRoutesTest, DownloadOncePerPageThenGlyphRuns) {
   EXPECT_EQ(Records(), (Lines{"downloaded-font \"DejaVu Sans\"", "glyph-download 65 compression 2", run}));
   ASSERT_TRUE(Draw(aaa));
   EXPECT_EQ(Records(), Lines{run});
-
-  // The next page: a new generation, the font and the glyph again.
-  ClearGlyphCache(pdev_);
-  pdev_->lastFont.selected = 0;
-  ASSERT_TRUE(Draw(aaa));
-  EXPECT_EQ(Records(), (Lines{"downloaded-font \"DejaVu Sans\"", "glyph-download 65 compression 2", run}));
 }
 
 TEST_F(GlyphRoutesTest, PerGlyphRoutes) {
@@ -243,5 +245,95 @@ TEST_F(GlyphRoutesTest, GlyphsOfThousandsOfPixels) {
   EXPECT_EQ(got[1].rfind("glyph-download 87", 0), 0u);
   winsub::ddi::DeleteString(s);
   winsub::ddi::DeleteFont(big);
+}
+
+// A whole job through the stand-in spool DLL, each page started and sent by the hooks the
+// spooler calls: the page break alone makes the font and the glyph go out again.
+class GlyphPagesTest : public GrMachineTest {
+ protected:
+  void SetUp() override {
+    GrMachineTest::SetUp();
+    std::ifstream in(SPOOL_CAPTURE_PATH, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48N894.DLL", bytes.str()));
+    LOGFONTW lf = {};
+    lf.lfHeight = -40;
+    std::char_traits<char16_t>::copy(lf.lfFaceName, u"DejaVu Sans", 11);
+    font_ = winsub::ddi::CreateFont(lf, 600);
+    ASSERT_NE(font_, nullptr) << "fonts-dejavu-core must be installed";
+    black_ = winsub::ddi::CreateSolidBrush(0);
+  }
+  void TearDown() override {
+    if (string_) winsub::ddi::DeleteString(string_);
+    if (black_) winsub::ddi::DeleteBrush(black_);
+    if (font_) winsub::ddi::DeleteFont(font_);
+    GrMachineTest::TearDown();
+  }
+  // "AAA" on one baseline from (100, 200), each glyph at the last one's advance.
+  STROBJ* Aaa(LONG* advance) {
+    const HGLYPH a = winsub::ddi::GlyphOfChar(font_, u'A');
+    *advance = winsub::ddi::GlyphAdvance(font_, a) >> 4;
+    const HGLYPH glyphs[] = {a, a, a};
+    const POINTL at[] = {{100, 200}, {100 + *advance, 200}, {100 + 2 * *advance, 200}};
+    string_ = winsub::ddi::CreateString(glyphs, at, 3, true, 2, RECTL{100, 160, 100 + 3 * *advance, 210});
+    winsub::ddi::SetStringText(string_, u"AAA", 3, SO_HORIZONTAL);
+    return string_;
+  }
+  BOOL Draw(SURFOBJ* so, STROBJ* s) {
+    return DrvTextOut(so, s, font_, nullptr, nullptr, nullptr, black_, nullptr, nullptr, 0x0B0D);
+  }
+  FONTOBJ* font_ = nullptr;
+  BRUSHOBJ* black_ = nullptr;
+  STROBJ* string_ = nullptr;
+};
+
+// The text records of each page of a captured job, as short lines.
+std::vector<Lines> TextRecordsByPage(const std::string& prn) {
+  jobstream::Job job = jobstream::DecodeJob(reinterpret_cast<const uint8_t*>(prn.data()), prn.size());
+  for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
+  auto field = [](const jobstream::Record& r, const char* name) {
+    for (const jobstream::Field& f : r.fields)
+      if (f.name == name) return jobstream::ValueJson(f.value);
+    return std::string("?");
+  };
+  std::vector<Lines> pages;
+  for (const jobstream::Page& page : job.pages) {
+    pages.emplace_back();
+    for (const jobstream::Record& r : page.records) {
+      if (r.name == "downloaded-font")
+        pages.back().push_back(r.name + " " + field(r, "face"));
+      else if (r.name == "glyph-download")
+        pages.back().push_back(r.name + " " + field(r, "code"));
+      else if (r.name == "glyph-run")
+        pages.back().push_back(r.name + " " + field(r, "entries"));
+    }
+  }
+  return pages;
+}
+
+TEST_F(GlyphPagesTest, ANewPageDownloadsTheFontAndGlyphsAgain) {
+  Pdev* pdev = Enable({{kSetting_rdmHiddenFunc26, 1}});
+  ASSERT_NE(pdev, nullptr);
+  ASSERT_EQ(pdev->textAsBitmap, 1u);
+  SURFOBJ so = {};
+  so.dhpdev = reinterpret_cast<DHPDEV>(pdev);
+  LONG d = 0;
+  STROBJ* aaa = Aaa(&d);
+  std::u16string name = u"glyph pages";
+  ASSERT_TRUE(DrvStartDoc(&so, name.data(), 41));
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(DrvStartPage(&so));
+    ASSERT_TRUE(Draw(&so, aaa));
+    ASSERT_TRUE(Draw(&so, aaa));
+    ASSERT_TRUE(DrvSendPage(&so));
+  }
+  ASSERT_TRUE(DrvEndDoc(&so, 0));
+
+  const std::string run =
+      "glyph-run [[0,0,65],[" + std::to_string(d) + ",0,65],[" + std::to_string(d) + ",0,65]]";
+  const Lines page = {"downloaded-font \"DejaVu Sans\"", "glyph-download 65", run, run};
+  EXPECT_EQ(TextRecordsByPage(test_machine::ReadDriveFile(u"C:\\Windows\\System32\\spool\\PRINTERS\\41.prn")),
+            (std::vector<Lines>{page, page}));
 }
 }  // namespace

@@ -1,0 +1,164 @@
+// Image print on the sample printer: pages go out as band images that tile the page, and a
+// banded and a vector run of the same page, drawn by two independent rasterisers (the
+// engine into the bands, the renderer from the records), give pictures that agree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host_run.h"
+#include "machine_fixture.h"
+#include "winsub/host.h"
+
+namespace {
+class HostBanding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kolt-banding-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    HostResult r =
+        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  // Prints INPUT with the options into dir/NAME.prn and gives its decoded kolt-job/1 JSON.
+  JsonValue PrintAndDump(const std::string& input, const std::string& options, const std::string& name) {
+    const std::string job = dir + "/" + name + ".prn";
+    HostResult r = Run("print --root " + root + " --printer P " + input + " " + options + " -o " + job);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    HostResult dump = Run("job dump " + job + " --json");
+    EXPECT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_TRUE(dump.json["errors"].items.empty());
+    return dump.json;
+  }
+  std::string dir, root;
+};
+
+// What the engine draws into a band leaves no vector record: only the attributes banding
+// itself sets may accompany the band images.
+bool BandingRecord(const std::string& name) {
+  return name == "page-begin" || name == "page-end" || name == "rop" || name == "clip-reset" ||
+         name == "image";
+}
+
+struct BandedPage {
+  const char* name;
+  const char* input;  // $S: a sample script
+};
+void PrintTo(const BandedPage& page, std::ostream* os) { *os << page.name; }
+
+class HostBandedPage : public HostBanding, public ::testing::WithParamInterface<BandedPage> {};
+
+// builtin:shapes adds a stroke of 5,016 curves that the engine rasterises for every band, far
+// beyond a test's time in a debug build: its page is printed from the script without it.
+const BandedPage kBandedPages[] = {
+    {"images", "builtin:images"},
+    {"shapes", "$S/builtin-shapes.kps"},
+};
+
+TEST_P(HostBandedPage, ImagePrintSendsThePageAsBandImagesThatTileIt) {
+  std::string input = GetParam().input;
+  if (input.rfind("$S", 0) == 0) input = SourcePath("samples/jobs") + input.substr(2);
+  const JsonValue job = PrintAndDump(input, "--set rdmImagePrint=1", GetParam().name);
+  ASSERT_EQ(job["pages"].items.size(), 1u);
+  const std::vector<JsonValue>& records = job["pages"][0]["records"].items;
+  ASSERT_FALSE(records.empty());
+  ASSERT_EQ(records[0]["name"].text, "page-begin");
+  const long long width = records[0]["width"].number, length = records[0]["length"].number;
+  long long top = 0, bottom = 0;
+  for (const JsonValue& record : records) {
+    EXPECT_TRUE(BandingRecord(record["name"].text)) << "a " << record["name"].text << " record";
+    if (record["name"].text != "image") continue;
+    const JsonValue& dest = record["dest"];
+    EXPECT_TRUE(record["banded"].boolean);
+    EXPECT_EQ(dest[0].number, 0);
+    EXPECT_EQ(dest[1].number, bottom) << "bands follow one another down the page";
+    EXPECT_EQ(dest[2].number, width);
+    top = dest[1].number;
+    bottom = dest[3].number;
+  }
+  // The last band is a whole band bitmap: it starts above the page's foot and reaches it.
+  EXPECT_LT(top, length);
+  EXPECT_GE(bottom, length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostBandedPage, ::testing::ValuesIn(kBandedPages),
+                         [](const ::testing::TestParamInfo<BandedPage>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct Picture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(size_t pixel) const { return rgb.data() + pixel * 3; }
+};
+
+// Every channel within the tolerance.
+bool Near(const uint8_t* a, const uint8_t* b, int tolerance = 24) {
+  for (size_t c = 0; c < 3; ++c)
+    if (std::abs(int{a[c]} - int{b[c]}) > tolerance) return false;
+  return true;
+}
+
+// The sample model describes a monochrome machine, on which every 24-bit band is sent as
+// 8-bit gray; its DEVMODE is made a colour machine printing in colour so that the bands go out
+// in 24-bit colour. A5 across keeps the job small and holds the whole drawing but the last
+// half millimetre of its stretched image, which both runs cut alike.
+constexpr char kColourA5[] =
+    "--raw rdmMachineTypeColor=1 --set dmColor=IDS_COLOR --set dmPaperSize=IDS_PAPERSIZE_A5 "
+    "--set dmOrientation=IDC_PRESET_RADIO_LANDSCAPE";
+
+TEST_F(HostBanding, BandedAndVectorRunsOfTheSolidPageDifferInAtMostTwoPercentOfPixels) {
+  const std::string script = SourcePath("samples/jobs/solid.kps");
+  const JsonValue banded = PrintAndDump(script, std::string(kColourA5) + " --set rdmImagePrint=1", "banded");
+  const JsonValue vector = PrintAndDump(script, kColourA5, "vector");
+  int bands = 0, paths = 0;
+  for (const JsonValue& record : banded["pages"][0]["records"].items)
+    if (record["name"].text == "image") {
+      ++bands;
+      EXPECT_EQ(record["bpp"].number, 24);
+      EXPECT_FALSE(record["gray"].boolean);
+    }
+  for (const JsonValue& record : vector["pages"][0]["records"].items) {
+    if (record["name"].text == "path") ++paths;
+    if (record["name"].text == "image") {
+      EXPECT_FALSE(record["banded"].boolean);
+    }
+  }
+  EXPECT_GT(bands, 1);
+  EXPECT_GT(paths, 0);
+
+  Picture pictures[2];
+  const char* names[2] = {"banded", "vector"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string png = dir + "/" + names[i] + ".png";
+    HostResult r = Run("job render " + dir + "/" + names[i] + ".prn -o " + png + " --dpi 100");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_TRUE(winsub::host::ReadPng(png, &pictures[i].width, &pictures[i].height, &pictures[i].rgb));
+  }
+  const Picture& b = pictures[0];
+  const Picture& v = pictures[1];
+  ASSERT_EQ(b.width, v.width);
+  ASSERT_EQ(b.height, v.height);
+  const size_t pixels = size_t{v.width} * v.height;
+  const uint8_t white[3] = {0xFF, 0xFF, 0xFF};
+  size_t differ = 0, drawn = 0;
+  for (size_t p = 0; p < pixels; ++p) {
+    if (!Near(b.At(p), v.At(p))) ++differ;
+    if (!Near(v.At(p), white)) ++drawn;
+  }
+  EXPECT_GT(drawn, pixels / 10) << "the page's drawing covers a tenth of it";
+  EXPECT_LE(differ, pixels / 50) << differ << " of " << pixels << " pixels differ";
+
+  // The middle of the first rectangle, (35 mm, 25 mm), has its colour #4080FF in both.
+  const uint8_t blue[3] = {0x40, 0x80, 0xFF};
+  const size_t middle = size_t{98} * v.width + 138;
+  EXPECT_TRUE(Near(b.At(middle), blue));
+  EXPECT_TRUE(Near(v.At(middle), blue));
+}
+}  // namespace
