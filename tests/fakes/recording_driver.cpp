@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "recorded_text.h"
 #include "winsub/ddi.h"
 #include "winsub/machine.h"
 
@@ -24,6 +25,7 @@ struct Instance {
   LONG bandTop;
 };
 std::vector<std::string> gLog;
+std::vector<RecordedText> gTexts;
 int gNextInstance = 1;
 HSURF gLastSurface = nullptr;
 
@@ -264,6 +266,24 @@ BOOL WINAPI TextOut(SURFOBJ*, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL*,
       text += " " + std::to_string(pos[i].ptl.x) + "," + std::to_string(pos[i].ptl.y);
   }
   Record(text + " opaque=" + RectText(opaque) + " fore=" + BrushText(fore) + " clip=" + ClipText(pco));
+  RecordedText seen;
+  seen.accel = pstro->flAccel;
+  seen.background = pstro->rclBkGround;
+  seen.opaque = opaque != nullptr;
+  if (opaque) seen.opaqueBox = *opaque;
+  STROBJ_vEnumStart(pstro);
+  for (bool more = true; more;) {
+    more = STROBJ_bEnum(pstro, &count, &pos);
+    for (ULONG i = 0; i < count; ++i) seen.positions.push_back(pos[i].ptl);
+  }
+  if (pfo) {
+    seen.fontType = pfo->flFontType;
+    XFORML xform = {};
+    if (XFORMOBJ* xo = FONTOBJ_pxoGetXform(pfo); xo && XFORMOBJ_iGetXform(xo, &xform) != 0) {
+      seen.eM11 = xform.eM11, seen.eM12 = xform.eM12, seen.eM21 = xform.eM21, seen.eM22 = xform.eM22;
+    }
+  }
+  gTexts.push_back(seen);
   return !HooksFail();
 }
 
@@ -327,8 +347,11 @@ EXPORT void WINAPI DrvDisableDriver() { Record("DrvDisableDriver"); }
 
 // The calls recorded since the last reset, one a line.
 EXPORT const std::vector<std::string>* RecordedCalls() { return &gLog; }
+// The DrvTextOut calls since the last reset, with their strings and fonts.
+EXPORT const std::vector<RecordedText>* RecordedTexts() { return &gTexts; }
 EXPORT void ResetRecordedCalls() {
   gLog.clear();
+  gTexts.clear();
   gNextInstance = 1;
 }
 EXPORT HSURF RecordedSurface() { return gLastSurface; }

@@ -1,6 +1,15 @@
 // Fonts through FreeType: one library per process, started on first use under a lock and
 // released when winsub unloads; one face per realised font with its own glyph cache of
 // monochrome bitmaps and cubic outlines in 28.4 device units.
+//
+// A realised font is turned by its escapement: its transform (notional to device, y down)
+// is s·(cos a, -sin a; sin a, cos a) and its glyphs come out of FreeType turned the same
+// way. A vertical face ('@' name) has its line a quarter turn clockwise from that frame:
+// the frame is the one of the characters that stand upright in the column, and every other
+// character lies along the line, turned a further quarter turn clockwise and moved so that
+// it sits on the line's own baseline while its position stays the upright character's.
+// Bold or italic asked of a file that has neither is simulated: outlines emboldened,
+// glyphs slanted.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -44,6 +53,10 @@ struct Font {
   std::vector<BYTE> ifi;
   XFORMOBJ* xform = nullptr;
   LONG em = 0;
+  LONG ascent = 0;
+  LONG frameTenths = 0;  // the turn of the characters' frame, counter-clockwise
+  bool vertical = false;
+  std::map<FT_UInt, FT_ULong> charOfGlyph;  // vertical faces: which glyphs stand upright
   std::map<HGLYPH, std::unique_ptr<Glyph>> bitmaps;
   std::map<HGLYPH, std::unique_ptr<Glyph>> outlines;
 };
@@ -52,15 +65,107 @@ Font* FontOf(FONTOBJ* pfo) { return IsObject(pfo, kKindFont) ? reinterpret_cast<
 
 FIX FromF26(FT_Pos v) { return static_cast<FIX>(v / 4); }
 
+constexpr double kPi = 3.14159265358979323846;
+// The slant of italic simulation: x moves by this much per unit of height.
+constexpr double kItalicShear = 0.2126;
+// The lightest weight drawn bold.
+constexpr LONG kSemiBold = 600;
+
+// Cosine and sine of a turn in tenths of a degree, exact at the quarter turns.
+double CosTenths(LONG tenths) {
+  switch (tenths) {
+    case 0:
+      return 1;
+    case 900:
+    case 2700:
+      return 0;
+    case 1800:
+      return -1;
+    default:
+      return std::cos(tenths * kPi / 1800);
+  }
+}
+double SinTenths(LONG tenths) { return CosTenths((tenths + 2700) % 3600); }
+
+// Characters of the vertical writing systems, which stand upright in a column.
+bool UprightInColumn(FT_ULong c) {
+  static constexpr std::pair<FT_ULong, FT_ULong> kRanges[] = {
+      {0x1100, 0x11FF}, {0x2E80, 0xA4CF}, {0xAC00, 0xD7AF}, {0xE000, 0xF8FF},   {0xF900, 0xFAFF},
+      {0xFE30, 0xFE4F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFF},
+  };
+  for (const auto& [low, high] : kRanges)
+    if (c >= low && c <= high) return true;
+  return false;
+}
+
+bool LiesAlongLine(Font* font, HGLYPH hg) {
+  if (!font->vertical) return false;
+  if (font->charOfGlyph.empty()) {
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(font->face, &glyph); glyph;
+         c = FT_Get_Next_Char(font->face, c, &glyph))
+      font->charOfGlyph.emplace(glyph, c);
+  }
+  auto found = font->charOfGlyph.find(static_cast<FT_UInt>(hg));
+  return found == font->charOfGlyph.end() || !UprightInColumn(found->second);
+}
+
+// The turn (tenths of a degree, counter-clockwise) a glyph is drawn at.
+LONG GlyphTenths(Font* font, HGLYPH hg) {
+  return LiesAlongLine(font, hg) ? (font->frameTenths + 2700) % 3600 : font->frameTenths;
+}
+
+// Where a glyph lying along a vertical line has its origin, in 26.6 device pixels (y down)
+// from the upright character's: on the line's baseline, at the line's start.
+FT_Vector LyingShift(Font* font) {
+  const LONG line = (font->frameTenths + 2700) % 3600;
+  const double ux = CosTenths(line), uy = -SinTenths(line), nx = SinTenths(line), ny = CosTenths(line);
+  const double across = static_cast<double>(font->ascent - font->em);
+  const double along = -static_cast<double>(font->ascent);
+  return FT_Vector{std::lround((across * nx + along * ux) * 64),
+                   std::lround((across * ny + along * uy) * 64)};
+}
+
+// Loads a glyph turned, slanted and emboldened as the font asks; the slot's advance is the
+// turned advance vector in FreeType's y-up axes.
+bool LoadGlyph(Font* font, HGLYPH hg, FT_Int32 flags) {
+  const LONG tenths = GlyphTenths(font, hg);
+  const double c = CosTenths(tenths), s = SinTenths(tenths);
+  const double shear = (font->fo.flFontType & FO_SIM_ITALIC) ? kItalicShear : 0;
+  FT_Matrix m;
+  m.xx = static_cast<FT_Fixed>(std::lround(c * 0x10000));
+  m.xy = static_cast<FT_Fixed>(std::lround((c * shear - s) * 0x10000));
+  m.yx = static_cast<FT_Fixed>(std::lround(s * 0x10000));
+  m.yy = static_cast<FT_Fixed>(std::lround((s * shear + c) * 0x10000));
+  FT_Set_Transform(font->face, &m, nullptr);
+  if (FT_Load_Glyph(font->face, static_cast<FT_UInt>(hg), flags) != 0) return false;
+  FT_GlyphSlot slot = font->face->glyph;
+  if ((font->fo.flFontType & FO_SIM_BOLD) && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // A GDI's bold simulation: the strokes a little wider, the advance as much longer.
+    const FT_Pos strength = std::max<FT_Pos>(64, font->em * 64 / 32);
+    if (FT_Outline_Embolden(&slot->outline, strength) != 0) return false;
+    const double length =
+        std::hypot(static_cast<double>(slot->advance.x), static_cast<double>(slot->advance.y));
+    const double grow = length > 0 ? (length + static_cast<double>(strength)) / length : 1;
+    slot->advance.x = std::lround(static_cast<double>(slot->advance.x) * grow);
+    slot->advance.y = std::lround(static_cast<double>(slot->advance.y) * grow);
+  }
+  return true;
+}
+
 void FillMetrics(Glyph* glyph, FT_GlyphSlot slot, HGLYPH hg) {
   glyph->data = GLYPHDATA{};
   glyph->data.hg = hg;
-  glyph->data.fxD = FromF26(slot->advance.x);
+  // The advance along the baseline, whichever way the glyph is turned.
+  const auto length = static_cast<FT_Pos>(
+      std::lround(std::hypot(static_cast<double>(slot->advance.x), static_cast<double>(slot->advance.y))));
+  glyph->data.fxD = FromF26(length);
   glyph->data.fxA = FromF26(slot->metrics.horiBearingX);
   glyph->data.fxAB = FromF26(slot->metrics.horiBearingX + slot->metrics.width);
   glyph->data.fxInkTop = FromF26(slot->metrics.horiBearingY);
   glyph->data.fxInkBottom = FromF26(slot->metrics.horiBearingY - slot->metrics.height);
-  glyph->data.ptqD.x.QuadPart = static_cast<LONGLONG>(slot->advance.x) << 26;
+  glyph->data.ptqD.x.QuadPart = static_cast<LONGLONG>(slot->advance.x) * (LONGLONG{1} << 26);
+  glyph->data.ptqD.y.QuadPart = -static_cast<LONGLONG>(slot->advance.y) * (LONGLONG{1} << 26);
 }
 
 // A glyph FreeType cannot render keeps an empty bitmap: text goes on without it.
@@ -69,17 +174,24 @@ Glyph* BitmapGlyph(Font* font, HGLYPH hg) {
   if (found != font->bitmaps.end()) return found->second.get();
   auto glyph = std::make_unique<Glyph>();
   glyph->bits.assign(sizeof(GLYPHBITS), 0);
-  if (FT_Load_Glyph(font->face, hg, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0 &&
+  if (LoadGlyph(font, hg, FT_LOAD_TARGET_MONO) &&
+      (font->face->glyph->format == FT_GLYPH_FORMAT_BITMAP ||
+       FT_Render_Glyph(font->face->glyph, FT_RENDER_MODE_MONO) == 0) &&
       font->face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
     FT_GlyphSlot slot = font->face->glyph;
     FillMetrics(glyph.get(), slot, hg);
+    POINTL shift = {0, 0};
+    if (LiesAlongLine(font, hg)) {
+      const FT_Vector v = LyingShift(font);
+      shift = POINTL{static_cast<LONG>((v.x + 32) >> 6), static_cast<LONG>((v.y + 32) >> 6)};
+    }
     LONG cx = static_cast<LONG>(slot->bitmap.width), cy = static_cast<LONG>(slot->bitmap.rows);
     // FreeType's width and row count are unsigned, so the sizes stay unsigned too.
     size_t rowBytes = (size_t{slot->bitmap.width} + 7) / 8;
     size_t rows = slot->bitmap.rows;
     glyph->bits.assign(offsetof(GLYPHBITS, aj) + std::max<size_t>(rowBytes * rows, 1), 0);
     auto* gb = reinterpret_cast<GLYPHBITS*>(glyph->bits.data());
-    gb->ptlOrigin = POINTL{slot->bitmap_left, -slot->bitmap_top};
+    gb->ptlOrigin = POINTL{slot->bitmap_left + shift.x, -slot->bitmap_top + shift.y};
     gb->sizlBitmap = SIZEL{cx, cy};
     for (size_t y = 0; y < rows; ++y)
       std::memcpy(gb->aj + y * rowBytes, slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch,
@@ -96,15 +208,18 @@ Glyph* BitmapGlyph(Font* font, HGLYPH hg) {
 struct OutlineBuilder {
   PATHOBJ* path;
   FT_Vector last;
+  FT_Vector shift = {0, 0};  // 26.6, y down
   bool open = false;
 };
 
-POINTFIX ToDevice(const FT_Vector* v) { return POINTFIX{FromF26(v->x), -FromF26(v->y)}; }
+POINTFIX ToDevice(const OutlineBuilder* b, const FT_Vector* v) {
+  return POINTFIX{FromF26(v->x + b->shift.x), FromF26(b->shift.y - v->y)};
+}
 
 int MoveTo(const FT_Vector* to, void* user) {
   auto* b = static_cast<OutlineBuilder*>(user);
   if (b->open) PATHOBJ_bCloseFigure(b->path);
-  PATHOBJ_bMoveTo(b->path, ToDevice(to));
+  PATHOBJ_bMoveTo(b->path, ToDevice(b, to));
   b->last = *to;
   b->open = true;
   return 0;
@@ -112,7 +227,7 @@ int MoveTo(const FT_Vector* to, void* user) {
 
 int LineTo(const FT_Vector* to, void* user) {
   auto* b = static_cast<OutlineBuilder*>(user);
-  POINTFIX p = ToDevice(to);
+  POINTFIX p = ToDevice(b, to);
   PATHOBJ_bPolyLineTo(b->path, &p, 1);
   b->last = *to;
   return 0;
@@ -120,7 +235,7 @@ int LineTo(const FT_Vector* to, void* user) {
 
 int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
   auto* b = static_cast<OutlineBuilder*>(user);
-  POINTFIX points[3] = {ToDevice(c1), ToDevice(c2), ToDevice(to)};
+  POINTFIX points[3] = {ToDevice(b, c1), ToDevice(b, c2), ToDevice(b, to)};
   PATHOBJ_bPolyBezierTo(b->path, points, 3);
   b->last = *to;
   return 0;
@@ -140,11 +255,12 @@ Glyph* OutlineGlyph(Font* font, HGLYPH hg) {
   auto glyph = std::make_unique<Glyph>();
   glyph->data = GLYPHDATA{};
   glyph->path = EngCreatePath();
-  if (FT_Load_Glyph(font->face, hg, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+  if (LoadGlyph(font, hg, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) &&
       font->face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
     FillMetrics(glyph.get(), font->face->glyph, hg);
     static const FT_Outline_Funcs kFuncs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     OutlineBuilder builder{glyph->path, {0, 0}};
+    if (LiesAlongLine(font, hg)) builder.shift = LyingShift(font);
     FT_Outline_Decompose(&font->face->glyph->outline, &kFuncs, &builder);
     if (builder.open) PATHOBJ_bCloseFigure(glyph->path);
   }
@@ -215,6 +331,18 @@ bool ProbeFontFile(const std::string& hostPath, std::string* family) {
   if (family) *family = face->family_name ? face->family_name : "";
   FT_Done_Face(face);
   return scalable;
+}
+
+FontLine LineOf(FONTOBJ* pfo) {
+  FontLine line;
+  Font* font = FontOf(pfo);
+  if (!font) return line;
+  const LONG tenths = font->vertical ? (font->frameTenths + 2700) % 3600 : font->frameTenths;
+  line.cosine = CosTenths(tenths);
+  line.sine = SinTenths(tenths);
+  line.vertical = font->vertical;
+  line.unturned = tenths == 0;
+  return line;
 }
 }  // namespace winsub::gdi
 
@@ -299,19 +427,29 @@ WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi) {
   auto* font = new Font();
   font->face = face;
   font->em = em;
+  font->ascent = static_cast<LONG>((face->size->metrics.ascender + 63) / 64);
+  font->vertical = !faceName.empty() && faceName[0] == u'@';
+  const LONG lineTenths = (logfont.lfEscapement % 3600 + 3600) % 3600;
+  font->frameTenths = font->vertical ? (lineTenths + 900) % 3600 : lineTenths;
   FONTOBJ& fo = font->fo;
   fo = FONTOBJ{};
   fo.iUniq = __atomic_fetch_add(&gNextFontUniq, 1, __ATOMIC_RELAXED);
   fo.iFace = 1;
   fo.cxMax = static_cast<ULONG>((face->size->metrics.max_advance + 63) / 64);
-  fo.flFontType = FO_TYPE_TRUETYPE | (faceName.size() && faceName[0] == u'@' ? FO_VERT_FACE : 0);
+  fo.flFontType = FO_TYPE_TRUETYPE | (font->vertical ? FO_VERT_FACE : 0);
+  // Simulated only what the file lacks: a bold file asked for bold is drawn as it is.
+  const bool fileBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  if (logfont.lfWeight >= kSemiBold && !fileBold) fo.flFontType |= FO_SIM_BOLD;
+  if (logfont.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) fo.flFontType |= FO_SIM_ITALIC;
   fo.iTTUniq = fo.iUniq;
   fo.iFile = std::hash<std::string>()(entry.hostPath);
   fo.sizLogResPpi = SIZE{static_cast<LONG>(dpi), static_cast<LONG>(dpi)};
   fo.ulStyleSize = static_cast<ULONG>(em);
   FillIfiMetrics(font, logfont);
-  float scale = static_cast<float>(em) / static_cast<float>(face->units_per_EM);
-  font->xform = CreateXform(XFORML{scale, 0, 0, scale, 0, 0});
+  const double scale = static_cast<double>(em) / static_cast<double>(face->units_per_EM);
+  const auto c = static_cast<FLOATL>(scale * CosTenths(font->frameTenths));
+  const auto s = static_cast<FLOATL>(scale * SinTenths(font->frameTenths));
+  font->xform = CreateXform(XFORML{c, -s, s, c, 0, 0});
   RegisterObject(font, kKindFont);
   return &font->fo;
 }

@@ -2,10 +2,12 @@
 // to the engine otherwise or when the hook answers FALSE (the engine logs it on a device
 // surface). On a banding surface the calls are kept and replayed per band.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
 #include "dc_internal.h"
+#include "font_engine.h"
 #include "winsub/errors.h"
 
 namespace winsub::gdi {
@@ -424,26 +426,58 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
   }
   FONTOBJ* font = FontFor(dc);
   if (!font) return FALSE;  // the font's own error: its file is missing or unreadable
+  // The text runs from (x, y), the top-left corner of its line, along the font's line
+  // u = (cos, -sin); "down" across the line is n = (sin, cos). A glyph's position is its
+  // origin on the baseline, ascent pixels down from the line's top; a vertical face's is the
+  // origin of the upright character, whose cell starts one em across the line.
+  // Coordinates in doubles are checked against the LONG range first, then as 28.4.
+  auto fits = [](double v) { return std::fabs(v) < 2147483647.0 && FitsFix(static_cast<LONG>(v)); };
+  const winsub::gdi::FontLine line = winsub::gdi::LineOf(font);
+  const double ux = line.cosine, uy = -line.sine, nx = line.sine, ny = line.cosine;
+  const auto ascent = static_cast<double>(winsub::ddi::FontAscentPixels(font));
+  const auto em = static_cast<double>(winsub::ddi::FontEmPixels(font));
+  double startX = x + ascent * nx, startY = y + ascent * ny;
+  if (line.vertical) startX = x + em * nx + ascent * ux, startY = y + em * ny + ascent * uy;
   std::vector<HGLYPH> glyphs(c);
   std::vector<POINTL> positions(c);
-  LONG baseline = y + winsub::ddi::FontAscentPixels(font);
-  LONG pen = x;
+  LONGLONG pen = 0, least = 0, most = 0;
   for (UINT i = 0; i < c; ++i) {
     glyphs[i] = (options & ETO_GLYPH_INDEX) ? lpString[i] : winsub::ddi::GlyphOfChar(font, lpString[i]);
-    positions[i] = POINTL{pen, baseline};
+    const double px = std::round(startX + static_cast<double>(pen) * ux);
+    const double py = std::round(startY + static_cast<double>(pen) * uy);
+    if (!fits(px) || !fits(py)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    positions[i] = POINTL{static_cast<LONG>(px), static_cast<LONG>(py)};
     LONG advance = lpDx ? lpDx[i] : (winsub::ddi::GlyphAdvance(font, glyphs[i]) + 8) >> 4;
     pen += advance;
-    if (!FitsFix(pen)) {
+    least = std::min(least, pen), most = std::max(most, pen);
+    if (!fits(x + static_cast<double>(pen)) || !fits(y + static_cast<double>(pen))) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
   }
-  RECTL background = {x, y, pen, y + winsub::ddi::FontEmPixels(font)};
+  // The background is the box around the line's turned cells: the run along u, one em along n.
+  double left = x, top = y, right = x, bottom = y;
+  for (double along : {static_cast<double>(least), static_cast<double>(most)})
+    for (double across : {0.0, em}) {
+      const double cx = x + along * ux + across * nx, cy = y + along * uy + across * ny;
+      left = std::min(left, cx), right = std::max(right, cx), top = std::min(top, cy),
+      bottom = std::max(bottom, cy);
+    }
+  RECTL background = {static_cast<LONG>(std::floor(left + 1e-6)), static_cast<LONG>(std::floor(top + 1e-6)),
+                      static_cast<LONG>(std::ceil(right - 1e-6)),
+                      static_cast<LONG>(std::ceil(bottom - 1e-6))};
   bool opaque = (options & ETO_OPAQUE) != 0;
   RECTL opaqueRect = opaque ? RECTL{lprect->left, lprect->top, lprect->right, lprect->bottom} : background;
   if (!opaque && dc->bkMode == OPAQUE && c) opaque = true;
   std::vector<WCHAR> text(lpString, lpString + c);
-  FLONG accel = SO_HORIZONTAL | (lpDx ? 0 : SO_FLAG_DEFAULT_PLACEMENT) |
+  // Along x only when unturned; a vertical face's column is vertical whichever way it runs.
+  FLONG accel = (line.vertical   ? SO_VERTICAL
+                 : line.unturned ? SO_HORIZONTAL
+                                 : 0) |
+                (lpDx ? 0 : SO_FLAG_DEFAULT_PLACEMENT) |
                 ((options & ETO_GLYPH_INDEX) ? SO_GLYPHINDEX_TEXTOUT : 0);
   return Submit(dc, [=](Dc* d, POINTL offset) {
     std::vector<POINTL> moved = positions;
