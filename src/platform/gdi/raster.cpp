@@ -10,11 +10,6 @@
 
 namespace winsub::gdi {
 namespace {
-struct Edge {
-  double x0, y0, x1, y1;
-  int direction;
-};
-
 void PlotPixel(SURFOBJ* pso, CLIPOBJ* pco, LONG x, LONG y, BRUSHOBJ* pbo, POINTL* origin, MIX mix) {
   if (x < 0 || y < 0 || x >= pso->sizlBitmap.cx || y >= pso->sizlBitmap.cy || !PointInClip(pco, x, y)) return;
   ULONG d = ReadPixel(pso, x, y);
@@ -205,6 +200,55 @@ void DashPieces(const std::vector<POINTFIX>& figure, bool closed, const LINEATTR
   flush();
 }
 
+// An edge of the edge table: its 28.4 top end and extent, and the rows whose pixel centres
+// it crosses (y0 <= row * 16 < y0 + dy), cut to the rows asked for.
+struct ScanEdge {
+  double x0, y0, dx, dy;
+  int direction;
+  long long firstRow, lastRow;
+};
+
+// The first row whose pixel centre lies at or below the 28.4 ordinate y.
+long long RowAtOrBelow(long long y) { return y >= 0 ? (y + 15) / 16 : -(-y / 16); }
+
+// The edges that cross a pixel centre of the rows asked for, by first row. Horizontal
+// edges cross none, and edges outside the rows are left out before the sort.
+std::vector<ScanEdge> EdgeTable(const std::vector<std::vector<POINTFIX>>& polygons, LONG firstRow,
+                                LONG lastRow) {
+  std::vector<ScanEdge> table;
+  for (const auto& polygon : polygons) {
+    if (polygon.size() < 2) continue;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      POINTFIX p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+      if (p.y == q.y) continue;
+      int direction = 1;
+      if (p.y > q.y) std::swap(p, q), direction = -1;
+      long long first = std::max<long long>(firstRow, RowAtOrBelow(p.y));
+      long long last = std::min<long long>(lastRow, RowAtOrBelow(q.y) - 1);
+      if (first > last) continue;
+      table.push_back(
+          ScanEdge{double(p.x), double(p.y), double(q.x) - p.x, double(q.y) - p.y, direction, first, last});
+    }
+  }
+  std::sort(table.begin(), table.end(),
+            [](const ScanEdge& a, const ScanEdge& b) { return a.firstRow < b.firstRow; });
+  return table;
+}
+
+// Calls span for the inside runs between a row's sorted crossings.
+void EmitRow(LONG row, const std::vector<std::pair<double, int>>& crossings, bool winding,
+             const std::function<void(LONG, LONG, LONG)>& span) {
+  int count = 0;
+  for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+    count += winding ? crossings[i].second : 1;
+    bool inside = winding ? count != 0 : (count & 1);
+    if (!inside) continue;
+    LONG x0 = static_cast<LONG>(std::ceil(crossings[i].first / 16));
+    LONG x1 = static_cast<LONG>(std::ceil(crossings[i + 1].first / 16));
+    if (x0 < x1) span(row, x0, x1);
+  }
+}
+
 bool ValidDrawing(SURFOBJ* pso, PATHOBJ* ppo) {
   if (SurfaceOf(pso) && PathOf(ppo)) return true;
   SetLastError(ERROR_INVALID_PARAMETER);
@@ -238,41 +282,25 @@ bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
 
 void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
                   LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span) {
-  std::vector<Edge> edges;
-  double top = 1e300, bottom = -1e300;
-  for (const auto& polygon : polygons) {
-    for (size_t i = 0; i < polygon.size() && polygon.size() > 1; ++i) {
-      const POINTFIX& p = polygon[i];
-      const POINTFIX& q = polygon[(i + 1) % polygon.size()];
-      if (p.y == q.y) continue;
-      if (p.y < q.y)
-        edges.push_back(Edge{double(p.x), double(p.y), double(q.x), double(q.y), 1});
-      else
-        edges.push_back(Edge{double(q.x), double(q.y), double(p.x), double(p.y), -1});
-      top = std::min(top, std::min(double(p.y), double(q.y)));
-      bottom = std::max(bottom, std::max(double(p.y), double(q.y)));
-    }
-  }
-  if (edges.empty()) return;
-  firstRow = std::max<LONG>(firstRow, static_cast<LONG>(std::ceil(top / 16)));
-  lastRow = std::min<LONG>(lastRow, static_cast<LONG>(std::ceil(bottom / 16)) - 1);
+  std::vector<ScanEdge> table = EdgeTable(polygons, firstRow, lastRow);
+  std::vector<const ScanEdge*> active;
   std::vector<std::pair<double, int>> crossings;
-  for (LONG row = firstRow; row <= lastRow; ++row) {
-    double yc = row * 16.0;
+  size_t next = 0;
+  long long row = 0;
+  while (next < table.size() || !active.empty()) {
+    // Rows between edges hold nothing: the sweep goes on at the next edge's first row.
+    if (active.empty()) row = table[next].firstRow;
+    for (; next < table.size() && table[next].firstRow <= row; ++next) active.push_back(&table[next]);
+    double yc = static_cast<double>(row) * 16.0;
     crossings.clear();
-    for (const Edge& e : edges)
-      if (yc >= e.y0 && yc < e.y1)
-        crossings.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction});
+    for (const ScanEdge* e : active)
+      crossings.push_back({e->x0 + (yc - e->y0) * e->dx / e->dy, e->direction});
     std::sort(crossings.begin(), crossings.end());
-    int count = 0;
-    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-      count += winding ? crossings[i].second : 1;
-      bool inside = winding ? count != 0 : (count & 1);
-      if (!inside) continue;
-      LONG x0 = static_cast<LONG>(std::ceil(crossings[i].first / 16));
-      LONG x1 = static_cast<LONG>(std::ceil(crossings[i + 1].first / 16));
-      if (x0 < x1) span(row, x0, x1);
-    }
+    EmitRow(static_cast<LONG>(row), crossings, winding, span);
+    active.erase(
+        std::remove_if(active.begin(), active.end(), [row](const ScanEdge* e) { return e->lastRow == row; }),
+        active.end());
+    ++row;
   }
 }
 
