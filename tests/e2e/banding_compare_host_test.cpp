@@ -48,22 +48,19 @@ bool BandingRecord(const std::string& name) {
 
 struct BandedPage {
   const char* name;
-  const char* input;  // $S: a sample script
+  const char* input;
 };
 void PrintTo(const BandedPage& page, std::ostream* os) { *os << page.name; }
 
 class HostBandedPage : public HostBanding, public ::testing::WithParamInterface<BandedPage> {};
 
-// builtin:shapes adds a stroke of 5,016 curves that the engine rasterises for every band, far
-// beyond a test's time in a debug build: its page is printed from the script without it.
 const BandedPage kBandedPages[] = {
     {"images", "builtin:images"},
-    {"shapes", "$S/builtin-shapes.kps"},
+    {"shapes", "builtin:shapes"},
 };
 
 TEST_P(HostBandedPage, ImagePrintSendsThePageAsBandImagesThatTileIt) {
-  std::string input = GetParam().input;
-  if (input.rfind("$S", 0) == 0) input = SourcePath("samples/jobs") + input.substr(2);
+  const std::string input = GetParam().input;
   const JsonValue job = PrintAndDump(input, "--set rdmImagePrint=1", GetParam().name);
   ASSERT_EQ(job["pages"].items.size(), 1u);
   const std::vector<JsonValue>& records = job["pages"][0]["records"].items;
