@@ -79,7 +79,7 @@ class Renderer {
   // Points in 28.4 dots, moved by (dx, dy) dots.
   bool ReadSubpaths(const uint8_t* r, uint32_t at, uint32_t size, std::vector<Contour>* out, double dx = 0,
                     double dy = 0) const;
-  void Geometry(uint8_t operation, std::vector<Contour> contours, bool closed);
+  void Geometry(uint8_t operation, const std::vector<Contour>& contours, bool closed);
   void Stroke(const std::vector<Contour>& contours, bool closed, Rgb color);
   void SetClip(const std::vector<Span>& spans);
   void Image(const uint8_t* r, uint32_t size);
@@ -298,7 +298,7 @@ void Renderer::Stroke(const std::vector<Contour>& contours, bool closed, Rgb col
   PaintSolid(spans, color);
 }
 
-void Renderer::Geometry(uint8_t operation, std::vector<Contour> contours, bool closed) {
+void Renderer::Geometry(uint8_t operation, const std::vector<Contour>& contours, bool closed) {
   const uint8_t kind = operation & 7;
   if (kind == 5 || kind == 6) {
     std::vector<Span> spans;
@@ -363,7 +363,7 @@ void Renderer::Image(const uint8_t* r, uint32_t size) {
                      : bpp == 4 ? static_cast<uint32_t>((line[px / 2] >> (px % 2 ? 0 : 4)) & 15)
                                 : static_cast<uint32_t>(line[px / 8] >> (7 - px % 8) & 1);
     if (paletteBytes) {
-      const uint8_t* e = palette + index * 3;
+      const uint8_t* e = palette + size_t{index} * 3;
       return {e[2], e[1], e[0]};
     }
     const uint8_t v = static_cast<uint8_t>(bpp == 8 ? index : bpp == 4 ? index * 17 : index * 255);
@@ -451,8 +451,8 @@ void Renderer::GlyphRecord(uint8_t op, const uint8_t* r, uint32_t size) {
   if (op == kRecordGlyphRun) {
     const GlyphRunRecordHeader h = Load<GlyphRunRecordHeader>(r);
     double x = h.x, y = h.y;
-    for (uint32_t i = 0; i < h.count && sizeof h + 6 * (i + 1) <= size; ++i) {
-      const GlyphRunEntry e = Load<GlyphRunEntry>(r + sizeof h + 6 * i);
+    for (uint32_t i = 0; i < h.count && sizeof h + 6 * (size_t{i} + 1) <= size; ++i) {
+      const GlyphRunEntry e = Load<GlyphRunEntry>(r + sizeof h + 6 * size_t{i});
       x += e.dx;
       y += e.dy;
       const auto found = glyphs_.find({fontSerial_, e.code});
@@ -554,7 +554,7 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
       std::vector<Contour> contours;
       if (!ReadSubpaths(r, sizeof(PathRecordHeader), size, &contours))
         Note("a path record with a broken subpath is drawn up to the break");
-      Geometry(r[2], std::move(contours), r[2] & kPathClosed);
+      Geometry(r[2], contours, r[2] & kPathClosed);
       return;
     }
     case kRecordSpans:
@@ -590,8 +590,9 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
       if (36 + 2 * uint64_t{deltas + count} > size) return;
       std::vector<uint16_t> codes(count);
       std::vector<int16_t> steps(deltas);
-      for (uint32_t i = 0; i < deltas; ++i) steps[i] = Load<int16_t>(r + 36 + 2 * i);
-      for (uint32_t i = 0; i < count; ++i) codes[i] = Load<uint16_t>(r + 36 + 2 * deltas + 2 * i);
+      for (uint32_t i = 0; i < deltas; ++i) steps[i] = Load<int16_t>(r + 36 + 2 * size_t{i});
+      for (uint32_t i = 0; i < count; ++i)
+        codes[i] = Load<uint16_t>(r + 36 + 2 * size_t{deltas} + 2 * size_t{i});
       std::vector<Span> spans;
       text_.RunCoverage(codes, steps, h.x, h.y, sx_, sy_, width_, height_, &spans);
       return PaintSolid(spans, fg_);

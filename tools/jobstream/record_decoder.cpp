@@ -172,7 +172,7 @@ void DecodeSpans(RecordCursor& c) {
   c.Add("bounds", Rect(c.r + 8));
   std::vector<Value> spans;
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* s = c.r + 24 + i * unit;
+    const uint8_t* s = c.r + 24 + size_t{i} * unit;
     if (wide)
       spans.push_back(
           Value::List({Num(Load<int32_t>(s)), Num(Load<int32_t>(s + 4)), Num(Load<int32_t>(s + 8))}));
@@ -250,7 +250,7 @@ void DecodeFont(RecordCursor& c, bool downloaded) {
   c.Add("leading", Num(Load<int16_t>(c.r + 20)));
   c.Add("defaultChar", Num(Load<uint16_t>(c.r + 22)));
   const char* face = reinterpret_cast<const char*>(c.r + faceAt);
-  c.Add("face", Value::Text(std::string(face, strnlen(face, 2 * units))));
+  c.Add("face", Value::Text(std::string(face, strnlen(face, 2 * size_t{units}))));
   c.Zero(downloaded ? 3 : 1, downloaded ? 4 : 2);
   c.Zero(16, 20);
   if (downloaded) c.Zero(24, 32);
@@ -285,8 +285,9 @@ void DecodeCharacterRun(RecordCursor& c) {
   c.Add("rect", Rect(c.r + 8));
   c.Add("start", Point(c.r + 24));
   std::vector<Value> codes, deltaList;
-  for (uint32_t i = 0; i < deltas; ++i) deltaList.push_back(Num(Load<int16_t>(c.r + 36 + 2 * i)));
-  for (uint32_t i = 0; i < count; ++i) codes.push_back(Num(Load<uint16_t>(c.r + 36 + 2 * deltas + 2 * i)));
+  for (uint32_t i = 0; i < deltas; ++i) deltaList.push_back(Num(Load<int16_t>(c.r + 36 + 2 * size_t{i})));
+  for (uint32_t i = 0; i < count; ++i)
+    codes.push_back(Num(Load<uint16_t>(c.r + 36 + 2 * size_t{deltas} + 2 * size_t{i})));
   c.Add("codes", Value::List(std::move(codes)));
   c.Add("deltas", Value::List(std::move(deltaList)));
   c.Zero(1, 2);
@@ -376,14 +377,14 @@ void DecodeGlyphDownload(RecordCursor& c) {
 
 void DecodeGlyphRun(RecordCursor& c) {
   const uint32_t count = Load<uint16_t>(c.r + 32);
-  const uint32_t expected = sizeof(GlyphRunRecordHeader) + Round4(6 * count);
+  const uint32_t expected = sizeof(GlyphRunRecordHeader) + Round4(6 * uint64_t{count});
   if (expected != c.size) return c.SizeMismatch(expected);
   c.Add("flags", Num(c.r[2]));
   c.Add("rect", Rect(c.r + 8));
   c.Add("start", Point(c.r + 24));
   std::vector<Value> entries;
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* e = c.r + 36 + 6 * i;
+    const uint8_t* e = c.r + 36 + 6 * size_t{i};
     entries.push_back(
         Value::List({Num(Load<int16_t>(e)), Num(Load<int16_t>(e + 2)), Num(Load<uint16_t>(e + 4))}));
   }

@@ -67,22 +67,25 @@ int16_t Load16(const BYTE* at) {
 
 std::string IntList(const BYTE* at, int32_t count) {
   std::string out = "[";
-  for (int32_t i = 0; i < count; ++i) out += (i ? ", " : "") + Int(Load32(at + 4 * i));
+  for (int32_t i = 0; i < count; ++i)
+    out += (i ? ", " : "") + Int(Load32(at + 4 * static_cast<ptrdiff_t>(i)));
   return out + "]";
 }
 
 std::string NameList(const BYTE* at, int32_t count, uint32_t width) {
   std::string out = "[";
   for (int32_t i = 0; i < count; ++i)
-    out += (i ? ", " : "") + JsonString(AnsiToUtf8(reinterpret_cast<const char*>(at) + i * width, width));
+    out += (i ? ", " : "") +
+           JsonString(AnsiToUtf8(reinterpret_cast<const char*>(at) + static_cast<size_t>(i) * width, width));
   return out + "]";
 }
 
 std::string SizeList(const BYTE* at, int32_t count) {
   std::string out = "[";
-  for (int32_t i = 0; i < count; ++i)
-    out +=
-        std::string(i ? ", " : "") + "[" + Int(Load32(at + 8 * i)) + ", " + Int(Load32(at + 8 * i + 4)) + "]";
+  for (int32_t i = 0; i < count; ++i) {
+    const BYTE* pair = at + 8 * static_cast<ptrdiff_t>(i);
+    out += std::string(i ? ", " : "") + "[" + Int(Load32(pair)) + ", " + Int(Load32(pair + 4)) + "]";
+  }
   return out + "]";
 }
 
@@ -212,7 +215,10 @@ std::string RecordFields(const BYTE* record, int32_t bitmapBytes) {
       default:
         continue;
     }
-    out += (first ? "" : ", ") + head + body + "}";
+    out += first ? "" : ", ";
+    out += head;
+    out += body;
+    out += "}";
     first = false;
   }
   return out + "]";

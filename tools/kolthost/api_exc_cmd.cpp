@@ -119,7 +119,7 @@ std::string JsonLines(const std::string& text) {
     size_t set = line.find("SET");
     size_t equals = line.find('=');
     if (set == std::string::npos || equals == std::string::npos) continue;
-    auto trim = [](std::string s) {
+    auto trim = [](const std::string& s) {
       size_t a = s.find_first_not_of(" \t");
       size_t b = s.find_last_not_of(" \t");
       return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);

@@ -234,7 +234,8 @@ bool SetObject(const Drv& drv, const SetRequest& request, std::string* out, std:
   int32_t lastError = drv.getLastError(drv.handle);
   std::string ids = "[";
   for (size_t bit = 0; bit < kChangedBytes * 8; ++bit)
-    if (changed[bit / 8] & (0x80 >> (bit % 8))) ids += (ids.size() > 1 ? ", " : "") + Int(bit + 1);
+    if (changed[bit / 8] & (0x80 >> (bit % 8)))
+      ids += (ids.size() > 1 ? ", " : "") + Int(static_cast<long long>(bit) + 1);
   *out = "{\"item\": " + Int(request.item) + ", \"version\": " + Int(request.version) +
          ", \"mode\": " + Int(request.mode) + ", \"result\": " + Int(result) +
          ", \"lastError\": " + Int(lastError) + ", \"changed\": " + ids + "], \"data\": {" +
@@ -273,7 +274,11 @@ int Parse(const std::string& command, const std::vector<std::string>& args,
       bool known = false;
       for (const char* name : valueOptions) known = known || word == name;
       if (!known || i + 1 >= args.size())
-        return Fail("api " + command + ": unknown or incomplete option '" + word + "' (try --help)");
+        return Fail(std::string("api ")
+                        .append(command)
+                        .append(": unknown or incomplete option '")
+                        .append(word)
+                        .append("' (try --help)"));
       parsed->options.emplace_back(word, args[++i]);
       continue;
     }
@@ -308,8 +313,9 @@ bool RunStep(Drv* drv, const std::vector<std::string>& words, std::string* membe
   const std::string& step = words[0];
   auto argCount = [&](size_t low, size_t high) {
     if (words.size() - 1 >= low && words.size() - 1 <= high) return true;
+    const long long least = static_cast<long long>(low), most = static_cast<long long>(high);
     *error =
-        "'" + step + "' takes " + (low == high ? Int(low) : Int(low) + " to " + Int(high)) + " arguments";
+        "'" + step + "' takes " + (low == high ? Int(least) : Int(least) + " to " + Int(most)) + " arguments";
     return false;
   };
   if (step == "level") {

@@ -26,7 +26,9 @@ int JobDumpCommand(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--json" || a == "--data") continue;
     if (a.rfind("--", 0) == 0) return Fail("job dump: unknown option " + a);
-    if (!path.empty()) return Fail("job dump: more than one file (" + path + ", " + a + ")");
+    if (!path.empty())
+      return Fail(
+          std::string("job dump: more than one file (").append(path).append(", ").append(a).append(")"));
     path = a;
   }
   if (path.empty()) return Fail("job dump: give the job file (JOB.prn)");

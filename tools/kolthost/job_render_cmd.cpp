@@ -57,10 +57,11 @@ int JobRenderCommand(const std::vector<std::string>& args) {
       root = args[++i];
     } else if (a == "--all") {
       all = true;
-    } else if (a.rfind("-", 0) == 0) {
+    } else if (a.rfind('-', 0) == 0) {
       return Fail("job render: unknown option or missing value: " + a);
     } else if (!path.empty()) {
-      return Fail("job render: more than one file (" + path + ", " + a + ")");
+      return Fail(
+          std::string("job render: more than one file (").append(path).append(", ").append(a).append(")"));
     } else {
       path = a;
     }

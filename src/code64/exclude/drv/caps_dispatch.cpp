@@ -78,11 +78,11 @@ int32_t dispatchCapsCallback(DWORD handle, DWORD id, void* data) {
     return -1;
   }
   int32_t result = 0;
-  if (NeedsAuxOnSheet(id) && !isSettingOnSheet(context, row->auxSetting)) {
-    result = 0;
-  } else if (BarredUnderTerminalServices(id) && isUnderTerminalServices(context)) {
-    result = 0;
-  } else {
+  // An item that needs its auxiliary setting on the sheet, or one barred under terminal
+  // services, answers 0 without its callback.
+  const bool refused = (NeedsAuxOnSheet(id) && !isSettingOnSheet(context, row->auxSetting)) ||
+                       (BarredUnderTerminalServices(id) && isUnderTerminalServices(context));
+  if (!refused) {
     int32_t remembered = ApiGetLastError(handle);
     setApiLastError(handle, KOLTDRV_ERROR_INTERNAL);
     result = row->callback(context, id, data);

@@ -130,11 +130,11 @@ int AppendQuotedSettingText(TextBuffer* buffer, PrinterContext* context, DWORD s
   char* ansi = nullptr;
   if (IsWideTextType(type)) {
     DWORD chars = 0;
-    while (chars < size / 2 && (field[2 * chars] || field[2 * chars + 1])) ++chars;
+    while (chars < size / 2 && (field[2 * size_t{chars}] || field[2 * size_t{chars} + 1])) ++chars;
     auto* wide = static_cast<WCHAR*>(AllocMem((chars + 1) * 2));
     ansi = static_cast<char*>(AllocMem(2 * chars + 2));
     if (wide && ansi) {
-      std::memcpy(wide, field, chars * 2);
+      std::memcpy(wide, field, size_t{chars} * 2);
       WideToAnsi(ansi, wide, static_cast<int>(2 * chars + 2));
     }
     FreeMem(wide);

@@ -10,8 +10,8 @@ constexpr DWORD kWideMinimumCapability = 125;
 constexpr DWORD kWideMaximumCapability = 124;
 
 LONG PairValue(int level, const BYTE* pair, int index) {
-  if (level < kCustomSizeWideLevel) return winsub::LoadI16(pair + 2 * index);
-  return winsub::LoadI32(pair + 4 * index);
+  if (level < kCustomSizeWideLevel) return winsub::LoadI16(pair + 2 * static_cast<ptrdiff_t>(index));
+  return winsub::LoadI32(pair + 4 * static_cast<ptrdiff_t>(index));
 }
 
 // The narrow capabilities carry 16-bit sizes, so the size is cut as they would cut it.

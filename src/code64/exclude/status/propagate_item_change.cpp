@@ -145,12 +145,14 @@ void PropagateItemChange(PrinterContext* context, const StatusItem* row, const B
   BYTE* chapters = nullptr;
   const void* current = context->workArea->chapterEntries;
   if (entries && current) {
-    chapters = static_cast<BYTE*>(AllocMem(entries * kChapterEntryBytes));
+    // One size for the allocation and the copy, so the two can never disagree.
+    const DWORD bytes = entries * kChapterEntryBytes;
+    chapters = static_cast<BYTE*>(AllocMem(bytes));
     if (!chapters) {
       if (uiModeChange) SetItemValue(context, kSetting_rdmUIModeChange, 1);
       return;
     }
-    std::memcpy(chapters, current, entries * kChapterEntryBytes);
+    std::memcpy(chapters, current, bytes);
   }
   if (row->mainSetting) RunNodesOf(context, static_cast<WORD>(row->mainSetting));
   RunItemRules(context, row->id, data);

@@ -10,7 +10,7 @@
 namespace {
 
 BYTE* SnapshotEntry(const ApiStateBlock* block, DWORD id, int slot) {
-  return block->lockSnapshot + ((id - 1) * kStatusAssociatedSlots + static_cast<DWORD>(slot)) * 8;
+  return block->lockSnapshot + (size_t{id - 1} * kStatusAssociatedSlots + static_cast<size_t>(slot)) * 8;
 }
 
 bool HasSnapshotFor(const ApiStateBlock* block, DWORD id) {
@@ -39,7 +39,7 @@ void TakeSetSnapshots(PrinterContext* context) {
 void TakeItemLockSnapshot(PrinterContext* context) {
   ApiStateBlock* block = ApiStateOf(context);
   if (!block || !block->lockSnapshot) return;
-  std::memset(block->lockSnapshot, 0, block->lockSnapshotIds * kLockSnapshotBytesPerItem);
+  std::memset(block->lockSnapshot, 0, size_t{block->lockSnapshotIds} * kLockSnapshotBytesPerItem);
   auto walk = [&](DWORD first, int last) {
     for (DWORD id = first; static_cast<int>(id) <= last; ++id) {
       if (!HasSnapshotFor(block, id)) return;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,12 +40,13 @@ void SetBit(uint8_t* cell, int x, int y) {
 }
 
 void SetPixel(uint8_t* cell, int x, int y, const uint8_t* bgr) {
-  std::memcpy(cell + y * kColorRowBytes + x * 3, bgr, 3);
+  std::memcpy(cell + static_cast<ptrdiff_t>(y) * kColorRowBytes + static_cast<ptrdiff_t>(x) * 3, bgr, 3);
 }
 
 void ReverseRows(uint8_t* cell, int rowBytes) {
+  const ptrdiff_t step = rowBytes;
   for (int top = 0, bottom = kBrushCell - 1; top < bottom; ++top, --bottom)
-    std::swap_ranges(cell + top * rowBytes, cell + (top + 1) * rowBytes, cell + bottom * rowBytes);
+    std::swap_ranges(cell + top * step, cell + (top + 1) * step, cell + bottom * step);
 }
 
 bool BottomUp(const SURFOBJ* pattern) { return !(pattern->fjBitmap & BMF_TOPDOWN); }
@@ -61,6 +63,9 @@ void RepeatedColorCell(const uint8_t block[8][8][3], uint8_t* cell) {
   for (int y = 0; y < kBrushCell; ++y)
     for (int x = 0; x < kBrushCell; ++x) SetPixel(cell, x, y, block[y % 8][x % 8]);
 }
+
+// Three bytes, low first, as one 24-bit color.
+uint32_t Bgr(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16; }
 
 void ColorBytes(uint32_t color, uint8_t* out) {
   out[0] = static_cast<uint8_t>(color);
@@ -80,17 +85,18 @@ void PatternPixel(const SURFOBJ* pattern, const XLATEOBJ* xlate, int x, int y, u
       ColorBytes(Entry(xlate, row[x], 0), out);
       return;
     case BMF_16BPP: {
-      const uint32_t v = row[x * 2] | row[x * 2 + 1] << 8;
+      const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 2;
+      const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8;
       out[0] = static_cast<uint8_t>((v & 0x1F) * 255 / 32);
       out[1] = static_cast<uint8_t>(((v >> 5) & 0x1F) * 255 / 32);
       out[2] = static_cast<uint8_t>(((v >> 10) & 0x1F) * 255 / 32);
       return;
     }
     case BMF_24BPP:
-      std::memcpy(out, row + x * 3, 3);
+      std::memcpy(out, row + static_cast<ptrdiff_t>(x) * 3, 3);
       return;
     case BMF_32BPP:
-      std::memcpy(out, row + x * 4, 3);
+      std::memcpy(out, row + static_cast<ptrdiff_t>(x) * 4, 3);
       return;
     default:
       std::memset(out, 0, 3);
@@ -127,7 +133,7 @@ bool RealizeMonochrome(const SURFOBJ* pattern, const XLATEOBJ* xlate, RealizedBr
     Begin(brush, kBrushMonochrome, 1, Entry(xlate, 0, 0x000000), Entry(xlate, 1, 0xFFFFFF));
     if (eight) {
       uint8_t rows[8];
-      for (int y = 0; y < 8; ++y) rows[y] = static_cast<uint8_t>(~bits[y * 4]);
+      for (int y = 0; y < 8; ++y) rows[y] = static_cast<uint8_t>(~bits[static_cast<ptrdiff_t>(y) * 4]);
       DoubledMonoCell(rows, brush->cell);
     } else {
       const size_t step = static_cast<size_t>(std::labs(pattern->lDelta));
@@ -146,7 +152,8 @@ bool RealizeMonochrome(const SURFOBJ* pattern, const XLATEOBJ* xlate, RealizedBr
     Begin(brush, kBrushMonochrome, 1, colors[0], colors[1]);
     uint8_t rows[8] = {};
     for (int i = 0; i < 64; ++i)
-      if (std::memcmp(bits + i * 3, bits, 3) == 0) rows[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+      if (std::memcmp(bits + static_cast<ptrdiff_t>(i) * 3, bits, 3) == 0)
+        rows[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
     DoubledMonoCell(rows, brush->cell);
   }
   if (BottomUp(pattern)) ReverseRows(brush->cell, kMonoRowBytes);
@@ -176,11 +183,11 @@ void RealizeColor(Pdev* pdev, SURFOBJ* pattern, XLATEOBJ* xlate, RealizedBrush* 
 }  // namespace
 
 bool IsTwoColorPattern(const uint8_t* bits, uint32_t colors[2]) {
-  colors[0] = bits[0] | bits[1] << 8 | bits[2] << 16;
+  colors[0] = Bgr(bits);
   colors[1] = 0;
   bool second = false;
   for (int i = 1; i < 64; ++i) {
-    const uint32_t c = bits[i * 3] | bits[i * 3 + 1] << 8 | bits[i * 3 + 2] << 16;
+    const uint32_t c = Bgr(bits + static_cast<ptrdiff_t>(i) * 3);
     if (c == colors[0] || (second && c == colors[1])) continue;
     if (second) return false;
     colors[1] = c;
@@ -205,7 +212,9 @@ bool ExpandColorPattern(Pdev* pdev, SURFOBJ* psoPattern, XLATEOBJ* pxlo, uint8_t
   const auto* bits = static_cast<const uint8_t*>(bitmap->pvScan0);
   for (int y = 0; y < kBrushCell; ++y)
     for (int x = 0; x < kBrushCell; ++x)
-      SetPixel(cell, x, y, bits + static_cast<ptrdiff_t>(y % square) * bitmap->lDelta + (x % square) * 3);
+      SetPixel(cell, x, y,
+               bits + static_cast<ptrdiff_t>(y % square) * bitmap->lDelta +
+                   static_cast<ptrdiff_t>(x % square) * 3);
   ReleaseWorkBitmap(bitmap);
   // The caller reverses bottom-up patterns; the engine already gave the rows top first.
   if (psoPattern->lDelta < 0) ReverseRows(cell, kColorRowBytes);

@@ -1,5 +1,6 @@
 // The special value kinds: settings whose command text is not their value's but the date,
 // names, paths and distances the printer needs.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -101,7 +102,8 @@ void WritePathText(const WCHAR* text, const DescItem& desc, bool driverFile, Com
   char ansi[2 * kDriverDirectoryChars + 1];
   size_t n = ToAnsi(text, ansi, maxBytes);
   if (n == 0) return;
-  if (driverFile && n > 3) std::memcpy(ansi + n - 3, "DLL", 3);
+  // The file's last three characters become DLL; the count and the terminator after it stay.
+  if (driverFile && n > 3) std::copy_n("DLL", 3, ansi + n - 3);
   AppendWithAffixes(desc.commandPair, ansi, n, writer);
 }
 

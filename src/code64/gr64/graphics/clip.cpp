@@ -85,9 +85,10 @@ struct SpanList {
   }
   bool Add(int32_t y, int32_t x0, int32_t x1) {
     if (count == kSpansPerRecord && !Flush(records == 0 ? kSpansFirst : kSpansFollowing)) return false;
-    spans[3 * count] = y;
-    spans[3 * count + 1] = x0;
-    spans[3 * count + 2] = x1;
+    int32_t* span = spans + 3 * size_t{count};
+    span[0] = y;
+    span[1] = x0;
+    span[2] = x1;
     ++count;
     return true;
   }
@@ -101,7 +102,7 @@ BYTE* WriteClipSpans(RecordStream* stream, CLIPOBJ* clip, const RECTL* rect) {
   // not survive 16 bits.
   const bool wide =
       Beyond16Bits(*rect) || (clip->iDComplexity != DC_TRIVIAL && Beyond16Bits(clip->rclBounds));
-  auto* spans = static_cast<int32_t*>(PrivateAlloc(heap, kSpansPerRecord * 3 * sizeof(int32_t)));
+  auto* spans = static_cast<int32_t*>(PrivateAlloc(heap, sizeof(int32_t) * 3 * kSpansPerRecord));
   if (!spans) return nullptr;
   SpanList list{stream, rect, spans, wide ? kSpansWide : uint8_t{0}};
   bool ok = true;

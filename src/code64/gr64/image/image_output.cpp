@@ -390,7 +390,7 @@ BYTE* StreamImageRows(Pdev* pdev, SURFOBJ* psoSrc, const RECTL* prclSrc, const R
   std::memcpy(record, &h, sizeof h);
   std::memset(record + kHeaderBytes, 0, headerBytes - kHeaderBytes);
   for (uint32_t i = 0; withPalette && i < 256 && i < pxlo->cEntries; ++i)
-    std::memcpy(record + kHeaderBytes + i * 3, &pxlo->pulXlate[i], 3);
+    std::memcpy(record + kHeaderBytes + size_t{i} * 3, &pxlo->pulXlate[i], 3);
   const auto* scan0 = static_cast<const BYTE*>(psoSrc->pvScan0);
   const uint64_t pixelBytes = uint64_t(sourceWidth) * bytesPerPixel;
   for (int64_t row = 0; row < sourceHeight; ++row) {

@@ -86,11 +86,11 @@ bool MakeImagePalette(Pdev* pdev, const XLATEOBJ* xlate, uint32_t formatCode, bo
   *palette = nullptr;
   if (formatCode > 2 || gray || !xlate || !xlate->pulXlate) return true;
   const uint32_t n = EntriesOf(formatCode);
-  auto* bytes = static_cast<BYTE*>(PrivateAlloc(pdev->heap, n * 3));
+  auto* bytes = static_cast<BYTE*>(PrivateAlloc(pdev->heap, size_t{n} * 3));
   if (!bytes) return false;
-  std::memset(bytes, 0, n * 3);
+  std::memset(bytes, 0, size_t{n} * 3);
   const uint32_t given = xlate->cEntries < n ? xlate->cEntries : n;
-  for (uint32_t i = 0; i < given; ++i) std::memcpy(bytes + i * 3, &xlate->pulXlate[i], 3);
+  for (uint32_t i = 0; i < given; ++i) std::memcpy(bytes + size_t{i} * 3, &xlate->pulXlate[i], 3);
   *palette = bytes;
   return true;
 }

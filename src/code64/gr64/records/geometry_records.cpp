@@ -36,7 +36,8 @@ BYTE* WriteSpanRecord(RecordStream* stream, uint8_t flags, const RECTL* bounds, 
   if (wide) {
     std::memcpy(at, spans, static_cast<size_t>(spanBytes));
   } else {
-    for (uint32_t i = 0; i < count * 3; ++i) winsub::StoreI16(at + 2 * i, static_cast<int16_t>(spans[i]));
+    for (size_t i = 0; i < size_t{count} * 3; ++i)
+      winsub::StoreI16(at + 2 * i, static_cast<int16_t>(spans[i]));
   }
   std::memset(at + spanBytes, 0, size - sizeof h - spanBytes);
   return record;

@@ -37,7 +37,7 @@ uint16_t FontFlags(const FontDescription* font) {
 // private face name can fill all 260 bytes without a terminator.
 uint32_t FaceUnits(const FontDescription* font) {
   uint32_t n = 0;
-  while (n < kFontNameBytes / 2 && (font->faceName[2 * n] || font->faceName[2 * n + 1])) ++n;
+  while (n < kFontNameBytes / 2 && (font->faceName[2 * size_t{n}] || font->faceName[2 * size_t{n} + 1])) ++n;
   return n;
 }
 
@@ -62,7 +62,7 @@ BYTE* FontRecord(RecordStream* stream, const FontDescription* font, uint8_t opco
   h.leading = font->leading;
   h.defaultChar = font->defaultChar;
   std::memcpy(record, &h, sizeof h);
-  std::memcpy(record + faceAt, font->faceName, 2 * units);  // the zero byte after it is there
+  std::memcpy(record + faceAt, font->faceName, 2 * size_t{units});  // the zero byte after it is there
   return record;
 }
 
@@ -118,8 +118,8 @@ BYTE* WriteCharacterRunRecord(RecordStream* stream, const RECTL* rect, int32_t x
                              static_cast<uint16_t>(count), 0};
   std::memcpy(record, &h, sizeof h);
   BYTE* at = record + kCharacterRecordSize;
-  std::memcpy(at, deltas, 2 * deltaCount);
-  if (count) std::memcpy(at + 2 * deltaCount, codes, 2 * count);
+  std::memcpy(at, deltas, 2 * size_t{deltaCount});
+  if (count) std::memcpy(at + 2 * size_t{deltaCount}, codes, 2 * size_t{count});
   std::memset(at + body, 0, size - kCharacterRecordSize - body);
   return record;
 }
