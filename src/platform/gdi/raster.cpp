@@ -86,7 +86,7 @@ struct StyleState {
 LONG StyleLength(const LINEATTRS* la, ULONG i) {
   if (!(la->fl & LA_GEOMETRIC)) return la->pstyle[i].l;
   double e = la->pstyle[i].e;
-  return e >= 1 ? static_cast<LONG>(std::min(e, 1e9) + 0.5) : 1;
+  return e >= 1 ? static_cast<LONG>(std::lround(std::min(e, 1e9))) : 1;
 }
 
 bool StyleStep(StyleState& s) {
