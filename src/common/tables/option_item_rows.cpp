@@ -1660,7 +1660,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {115, 129, 0x4A000020, 502, 1, nullptr, nullptr, nullptr, 0, 4, u"rdmHFFontName"},
     {116, 1145, 0x45000002, 534, 1, nullptr, nullptr, nullptr, 0, 4, u"rdmHFFontPoint"},
     {117, 61, 0x44000001, 468, 1, nullptr, nullptr, nullptr, 0, 64, u"rdmWmKind"},
-    {118, 105, 0x44000001, 536, 1, nullptr, nullptr, nullptr, 0, 68, u"rdmWmID"},
+    {118, 105, 0x45000002, 1204, 1, nullptr, nullptr, nullptr, 0, 68, u"rdmWmID"},
     {119, 903, 0x44000001, 537, 1, nullptr, nullptr, kValues119, 0, 0, u"rdmSortType"},
     {120, 702, 0x44000001, 538, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPunchType"},
     {121, 698, 0x44000001, 539, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmStapleType"},

@@ -52,7 +52,7 @@ TEST_F(StampsTest, SavesRaiseTheCountToTheStampAndDropTheSnapshots) {
     Set(kSetting_rdmWmID, 9);
     SaveStamp(context_, c.index);
     EXPECT_EQ(Count(), c.countAfter) << c.index;
-    EXPECT_EQ(Get(kSetting_rdmWmID), c.index & 0xFF) << c.index;  // a one-byte setting
+    EXPECT_EQ(Get(kSetting_rdmWmID), c.index) << c.index;  // the scratch stamp keeps 256
     EXPECT_EQ(Snapshot(0), nullptr) << c.index;
   }
   EXPECT_EQ(SaveStamp(context_, -1), 0);

@@ -713,7 +713,7 @@ TEST(ModelTables, LayoutFingerprint) {
     mix(t->rows[i].descriptor, 4);
     mix(t->rows[i].offset, 4);
   }
-  EXPECT_EQ(h, 0x25139763310F5E35ull);
+  EXPECT_EQ(h, 0x6382F9A18493F8F3ull);
 }
 
 TEST(ModelLookups, NamesAreExactAndFirstMatchWins) {
