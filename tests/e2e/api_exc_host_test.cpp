@@ -4,29 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "host_run.h"
 #include "json_value.h"
-#include "machine_fixture.h"
+#include "sample_printer_host.h"
 
 namespace {
 
-struct HostApiExc : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-api-exc-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult install =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(install.exit, 0) << install.err;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+struct HostApiExc : SamplePrinterHost {
+  HostApiExc() : SamplePrinterHost("api-exc") {}
   HostResult Api(const std::string& command, const std::string& options) {
     return Run("api " + command + " --root " + root + " --printer P " + options + " --json");
   }

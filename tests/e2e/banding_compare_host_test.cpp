@@ -8,24 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "host_run.h"
 #include "machine_fixture.h"
+#include "sample_printer_host.h"
 #include "winsub/host.h"
 
 namespace {
-class HostBanding : public ::testing::Test {
+class HostBanding : public SamplePrinterHost {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-banding-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult r =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  HostBanding() : SamplePrinterHost("banding") {}
   // Prints INPUT with the options into dir/NAME.prn and gives its decoded kolt-job/1 JSON.
   JsonValue PrintAndDump(const std::string& input, const std::string& options, const std::string& name) {
     const std::string job = dir + "/" + name + ".prn";
@@ -36,7 +26,6 @@ class HostBanding : public ::testing::Test {
     EXPECT_TRUE(dump.json["errors"].items.empty());
     return dump.json;
   }
-  std::string dir, root;
 };
 
 // What the engine draws into a band leaves no vector record: only the attributes banding

@@ -3,45 +3,32 @@
 // data; a standard user's goes to the device-result INI, and an administrator's next context
 // carries it over into printer data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
-#include "run_command.h"
+#include "sample_printer_host.h"
 
 namespace {
 
 using T = JsonValue::Type;
 
-struct HostBidi : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-bidi-host-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    ASSERT_EQ(Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD") +
-                  " --ini " + SourcePath("samples/QV48L855.ini"))
-                  .exit,
-              0);
+struct HostBidi : SamplePrinterHost {
+  HostBidi() : SamplePrinterHost("bidi-host", " --ini " + SourcePath("samples/QV48L855.ini")) {}
+  void Prepare() override {
     ASSERT_EQ(Admin(true).exit, 0);
     Result fake = Run("fake install --root " + root + " --printer P bidi");
     ASSERT_EQ(fake.exit, 0) << fake.err;
     Result script = Run("machine set " + root + " --file " + SourcePath("samples/bidi-device.txt"));
     ASSERT_EQ(script.exit, 0) << script.err;
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
   using Result = HostResult;
-  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   Result Printer(const std::string& command, const std::string& options = "") {
     return Run(command + " --root " + root + " --printer P " + options + " --json");
   }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "host_run.h"
 #include "machine_fixture.h"
+#include "sample_printer_host.h"
 
 namespace {
 struct DumpCase {
@@ -40,21 +40,10 @@ const DumpCase kDumpCases[] = {
     {"text_bitmap", "builtin:text", "--set rdmHiddenFunc26=1", {0x54, 0x55, 0x56}, {}},
 };
 
-class HostBuiltinDump : public ::testing::TestWithParam<DumpCase> {
+class HostBuiltinDump : public SamplePrinterHost, public ::testing::WithParamInterface<DumpCase> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-dumps-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult r =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-    ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
-  std::string dir, root;
+  HostBuiltinDump() : SamplePrinterHost("dumps") {}
+  void Prepare() override { ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0); }
 };
 
 std::string ReadFile(const std::string& path) {

@@ -3,30 +3,18 @@
 // reviewed pictures (KOLT_UPDATE_GOLDEN=1 rewrites them; review them before committing).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host_run.h"
 #include "machine_fixture.h"
 #include "picture_compare.h"
+#include "sample_printer_host.h"
 #include "winsub/host.h"
 
 namespace {
-struct HostBuiltinPages : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-builtin-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult r =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+struct HostBuiltinPages : SamplePrinterHost {
+  HostBuiltinPages() : SamplePrinterHost("builtin") {}
 };
 
 // The records of each page of a text dump other than its page begin and page end.

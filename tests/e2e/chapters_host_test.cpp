@@ -2,36 +2,20 @@
 // next process starts from it; a refused edit leaves the stored list; bad input is refused
 // before the system sees it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host_run.h"
 #include "json_value.h"
-#include "machine_fixture.h"
-#include "run_command.h"
+#include "sample_printer_host.h"
 
 namespace {
 
-struct HostChapters : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-chapters-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    ASSERT_EQ(
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD")).exit, 0);
-    ASSERT_EQ(Limits(10, 8), 0);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+struct HostChapters : SamplePrinterHost {
+  HostChapters() : SamplePrinterHost("chapters") {}
+  void Prepare() override { ASSERT_EQ(Limits(10, 8), 0); }
 
   using Result = HostResult;
-  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   Result Chapters(const std::string& options = "") {
     return Run("chapters --root " + root + " --printer P " + options + " --json");
   }

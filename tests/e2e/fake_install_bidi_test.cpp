@@ -2,36 +2,25 @@
 // "qv4zoh44.dll", takes the sample device's script through machine set --file, and answers
 // there as the driver loads it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "host_run.h"
 #include "kolt/bidi_api.h"
 #include "machine_fixture.h"
-#include "run_command.h"
+#include "sample_printer_host.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 
 namespace {
-struct FakeInstallBidi : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-bidi-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-  }
+struct FakeInstallBidi : SamplePrinterHost {
+  FakeInstallBidi() : SamplePrinterHost("bidi") {}
   void TearDown() override {
     winsub::machine::Detach();
-    std::system(("rm -rf " + dir).c_str());
+    SamplePrinterHost::TearDown();
   }
   int Exec(const std::string& arguments, std::string* out, std::string* err = nullptr) {
-    HostResult r = RunKolthost(arguments, dir + "/stderr");
+    HostResult r = Run(arguments);
     *out = r.out;
     if (err) *err = r.err;
     return r.exit;
@@ -40,8 +29,6 @@ struct FakeInstallBidi : ::testing::Test {
 
 TEST_F(FakeInstallBidi, TheSampleDeviceAnswersFromTheDriverDirectory) {
   std::string out, err;
-  ASSERT_EQ(
-      Exec("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"), &out), 0);
   // Turning on the queue's bidirectional support is an administrator's change.
   ASSERT_EQ(Exec("fake install --root " + root + " --printer P bidi", &out, &err), 1);
   EXPECT_EQ(out, "");

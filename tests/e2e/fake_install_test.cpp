@@ -1,38 +1,25 @@
 // kolthost fake install: the job-credential fake lands in the printer's driver directory under
 // its Windows name and answers there as the driver will load it; bad input is refused.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "host_run.h"
 #include "kolt/job_credential.h"
-#include "machine_fixture.h"
-#include "run_command.h"
+#include "sample_printer_host.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/wtext.h"
 
 namespace {
-struct FakeInstall : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-fake-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-  }
+struct FakeInstall : SamplePrinterHost {
+  FakeInstall() : SamplePrinterHost("fake") {}
   void TearDown() override {
     winsub::machine::Detach();
-    std::system(("rm -rf " + dir).c_str());
+    SamplePrinterHost::TearDown();
   }
   int Exec(const std::string& arguments, std::string* out, std::string* err = nullptr) {
-    HostResult r = RunKolthost(arguments, dir + "/stderr");
+    HostResult r = Run(arguments);
     *out = r.out;
     if (err) *err = r.err;
     return r.exit;
@@ -41,8 +28,6 @@ struct FakeInstall : ::testing::Test {
 
 TEST_F(FakeInstall, JobCredentialFakeAnswersFromTheDriverDirectory) {
   std::string out, err;
-  ASSERT_EQ(
-      Exec("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"), &out), 0);
   ASSERT_EQ(Exec("fake install --root " + root + " --printer P jc", &out, &err), 0) << err;
   EXPECT_EQ(out, "C:\\Windows\\System32\\spool\\drivers\\x64\\3\\QEVJC64.DLL\n");
 
@@ -67,8 +52,6 @@ TEST_F(FakeInstall, JobCredentialFakeAnswersFromTheDriverDirectory) {
 
 TEST_F(FakeInstall, RefusesWhatItCannotInstall) {
   std::string out, err;
-  ASSERT_EQ(
-      Exec("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"), &out), 0);
   struct Case {
     std::string arguments;
     std::string message;

@@ -3,30 +3,19 @@
 // companion key), lifting it gives the value back; a standard user's locks are not stored and
 // leave the files alone.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "host_run.h"
 #include "json_value.h"
-#include "machine_fixture.h"
-#include "run_command.h"
+#include "sample_printer_host.h"
 
 namespace {
 
-struct HostLocks : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-locks-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    ASSERT_EQ(
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD")).exit, 0);
+struct HostLocks : SamplePrinterHost {
+  HostLocks() : SamplePrinterHost("locks") {}
+  void Prepare() override {
     ASSERT_EQ(Admin(true).exit, 0);
     // Two presets and a quality set in the user's lists: the per-user INI of the sample model
     // (C:\_kolt\QV48L856.ini), section of printer P. Preset b holds no dmDefaultSource.
@@ -40,12 +29,10 @@ struct HostLocks : ::testing::Test {
           "[P]\r\nCount=2\r\nPresetList0=C:\\presets\\a.ini\r\nPresetList1=C:\\presets\\b.ini\r\n"
           "QualityCount=1\r\nQualityList0=C:\\presets\\q.ini\r\n");
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
   static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
   using Result = HostResult;
-  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   Result Admin(bool on) { return Run("machine set " + root + " user.admin=" + std::string(on ? "1" : "0")); }
   Result Locks(const std::string& options = "") {
     return Run("locks --root " + root + " --printer P " + options + " --json");

@@ -3,13 +3,10 @@
 // credential cycle through the job-credential fake, or the load error without it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "host_run.h"
-#include "machine_fixture.h"
+#include "sample_printer_host.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/registry.h"
@@ -18,23 +15,13 @@
 namespace {
 constexpr char16_t kDriverDir[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\";
 
-struct PluginCommands : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-plugins-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult r =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-    ASSERT_TRUE(winsub::host::Attach(root));
-  }
+struct PluginCommands : SamplePrinterHost {
+  PluginCommands() : SamplePrinterHost("plugins") {}
+  void Prepare() override { ASSERT_TRUE(winsub::host::Attach(root)); }
   void TearDown() override {
     winsub::machine::Detach();
-    std::system(("rm -rf " + dir).c_str());
+    SamplePrinterHost::TearDown();
   }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   static void Register(const std::u16string& id, const std::u16string& path) {
     winsub::host::SetSetting("user.admin", "1");
     HKEY key = nullptr;

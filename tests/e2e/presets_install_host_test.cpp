@@ -2,43 +2,31 @@
 // installs the default configuration presets and rebuilds the list, as a user of the tool
 // reads the answers: the presets, their installed copies, the mark and the exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
-#include "run_command.h"
+#include "sample_printer_host.h"
 
 namespace {
 
-struct HostPresets : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-presets-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+// The sample installer list and files, installed as driver files with the sample model.
+std::string SamplePresetFiles() {
+  std::string options;
+  for (const char* name : {"KOLTPRST.ini", "KOLTPR01.rsd", "KOLTPR02.rsd", "KOLTPR03.rsd"})
+    options += " --ini " + SourcePath("samples/presets/") + name;
+  return options;
+}
+
+struct HostPresets : SamplePrinterHost {
+  HostPresets() : SamplePrinterHost("presets", SamplePresetFiles()) {}
 
   using Result = HostResult;
-  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
-  // The sample model as printer P, with the sample installer list and files as driver files.
-  void InstallSample() {
-    std::string presets = SourcePath("samples/presets/");
-    std::string command =
-        "install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD");
-    for (const char* name : {"KOLTPRST.ini", "KOLTPR01.rsd", "KOLTPR02.rsd", "KOLTPR03.rsd"})
-      command += " --ini " + presets + name;
-    ASSERT_EQ(Run(command).exit, 0);
-  }
   std::string DriveFile(const std::string& relative) { return root + "/drives/c/" + relative; }
   std::string DriverFile(const std::string& name) {
     return DriveFile("Windows/System32/spool/drivers/x64/3/" + name);
@@ -67,7 +55,6 @@ void ExpectSamplePresets(const JsonValue& presets) {
 }
 
 TEST_F(HostPresets, TheSamplePresetsInstallWithTheirCopiesAndSurviveARebuild) {
-  InstallSample();
   Result installed = Run("presets install --root " + root + " --printer P --json");
   ASSERT_EQ(installed.exit, 0) << installed.err;
   EXPECT_EQ(installed.json["result"].number, 1);
@@ -86,7 +73,6 @@ TEST_F(HostPresets, TheSamplePresetsInstallWithTheirCopiesAndSurviveARebuild) {
 }
 
 TEST_F(HostPresets, ARebuildOverAnIncompleteListExitsOneAndChangesNothing) {
-  InstallSample();
   ASSERT_EQ(Run("presets install --root " + root + " --printer P --flags 0x143").exit, 0);
   std::ofstream(DriverFile("KOLTPRST.ini"), std::ios::binary)
       << "[us]\r\nNumDeficonfiles=3\r\nDeficonfiles1=KOLTPR01.rsd\r\nDeficonfiles3=KOLTPR03.rsd\r\n";
@@ -98,7 +84,6 @@ TEST_F(HostPresets, ARebuildOverAnIncompleteListExitsOneAndChangesNothing) {
 }
 
 TEST_F(HostPresets, BadInputIsRefusedWithOneLine) {
-  InstallSample();
   struct Case {
     std::string arguments;
     std::string message;

@@ -9,24 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "host_run.h"
 #include "machine_fixture.h"
+#include "sample_printer_host.h"
 
 namespace {
-struct HostPrint : ::testing::Test {
-  std::string dir, root, out;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-print-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    out = dir + "/job.prn";
-    HostResult r =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+struct HostPrint : SamplePrinterHost {
+  std::string out;
+  HostPrint() : SamplePrinterHost("print") {}
+  void Prepare() override { out = dir + "/job.prn"; }
   std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -4,28 +4,15 @@
 // cells of both kinds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "host_run.h"
-#include "machine_fixture.h"
+#include "sample_printer_host.h"
 
 namespace {
-struct HostShapesPage : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-shapes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult r =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+struct HostShapesPage : SamplePrinterHost {
+  HostShapesPage() : SamplePrinterHost("shapes") {}
 };
 
 // The value of "key=" in a dump line, or "" without one.

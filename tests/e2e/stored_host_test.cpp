@@ -2,36 +2,21 @@
 // what a new context loads, a standard user's save is refused, and bad input is refused
 // before the system sees it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "host_run.h"
 #include "json_value.h"
-#include "machine_fixture.h"
-#include "run_command.h"
+#include "sample_printer_host.h"
 
 namespace {
 
 using T = JsonValue::Type;
 
-struct HostStored : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-stored-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    ASSERT_EQ(
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD")).exit, 0);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+struct HostStored : SamplePrinterHost {
+  HostStored() : SamplePrinterHost("stored") {}
 
   using Result = HostResult;
-  Result Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
   Result Printer(const std::string& command, const std::string& options = "") {
     return Run(command + " --root " + root + " --printer P " + options + " --json");
   }

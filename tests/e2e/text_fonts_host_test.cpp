@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host_run.h"
 #include "kolt/job_stream.h"
-#include "machine_fixture.h"
+#include "sample_printer_host.h"
 
 namespace {
 // One record line of a text dump: its name and its key=value fields as they stand.
@@ -55,24 +54,17 @@ std::vector<long> Numbers(const std::string& list) {
   return out;
 }
 
-class HostTextFonts : public ::testing::Test {
+class HostTextFonts : public SamplePrinterHost {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-textfonts-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    const std::string root = dir_ + "/machine", job = dir_ + "/text.prn";
-    HostResult r =
-        Run("install --root " + root + " --printer P --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-    r = Run("print --root " + root + " --printer P builtin:text -o " + job);
+  HostTextFonts() : SamplePrinterHost("textfonts") {}
+  void Prepare() override {
+    const std::string job = dir + "/text.prn";
+    HostResult r = Run("print --root " + root + " --printer P builtin:text -o " + job);
     ASSERT_EQ(r.exit, 0) << r.err;
     r = Run("job dump " + job);
     ASSERT_EQ(r.exit, 0) << r.out;
     records_ = Records(r.out);
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir_ + "/stderr"); }
   // The font record in force where the text's first character is drawn, and that record's
   // index; the text is a run (codes) or characters one a record (code).
   size_t FontOf(const std::u16string& text, size_t* first) {
@@ -91,7 +83,6 @@ class HostTextFonts : public ::testing::Test {
     ADD_FAILURE() << "no record draws the text";
     return records_.size();
   }
-  std::string dir_;
   std::vector<Line> records_;
 };
 
