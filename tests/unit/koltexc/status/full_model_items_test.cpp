@@ -5,23 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "context/library_state.h"
-#include "context/library_variant.h"
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
-#include "kolt/chapter_entry.h"
+#include "full_model_fixture.h"
 #include "kolt/koltdrv_items.h"
-#include "machine_fixture.h"
-#include "modules/chapter_module.h"
 #include "persistence/device_store.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
@@ -38,88 +33,7 @@ namespace {
 
 constexpr INT_PTR kNoPreset = 255;
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(SourcePath(relative), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// One field of a structure to set: a number, or a text with its terminator.
-struct Field {
-  DWORD at;
-  DWORD value;
-  const char* text = nullptr;
-};
-
-// Everything a failed set must leave as it found.
-struct Settings {
-  std::vector<BYTE> devmode, block3, chapters;
-  bool operator==(const Settings&) const = default;
-};
-
-class FullModelItems : public MachineTest {
- protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    const std::u16string driver = u"KOLT full items driver";
-    ASSERT_TRUE(test_machine::AsAdministrator([&] {
-      return test_machine::InstallDriver(driver, ReadSource("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD") &&
-             test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini",
-                                          ReadSource("samples/QV48L855.ini")) &&
-             test_machine::AddPrinter(u"Full", driver);
-    }));
-    // What the library's attach does.
-    static const LibraryVariant kVariant = {.settingsForm = kSettingsFormExc};
-    LibraryProcessAttach(nullptr, &kVariant);
-    InitApiState();
-    handle_ = ApiEnable("Full");
-    ASSERT_NE(handle_, 0u);
-    DrvInitRecord record = {0, 20};
-    ASSERT_EQ(ApiInit(handle_, &record), 1);
-    context_ = ContextOfHandle(handle_);
-    ASSERT_NE(context_, nullptr);
-  }
-  void TearDown() override {
-    if (handle_) ApiDisable(handle_);
-    TermApiState();
-    LibraryProcessDetach();
-    MachineTest::TearDown();
-  }
-
-  // A zeroed structure of size bytes with the version and the fields.
-  static std::vector<BYTE> Structure(size_t size, DWORD version, const std::vector<Field>& fields) {
-    std::vector<BYTE> data(size, 0);
-    winsub::StoreU32(data.data(), version);
-    for (const Field& f : fields) {
-      if (f.text)
-        std::memcpy(data.data() + f.at, f.text, std::strlen(f.text) + 1);
-      else
-        winsub::StoreU32(data.data() + f.at, f.value);
-    }
-    return data;
-  }
-
-  Settings Take() {
-    Settings s;
-    const BYTE* devmode = GetContextDevmode(context_);
-    const BYTE* block3 = GetSettingsBlock3(context_);
-    s.devmode.assign(devmode, devmode + DevmodeSize());
-    s.block3.assign(block3, block3 + SettingsBlock3Size());
-    const auto* chapters = static_cast<const BYTE*>(context_->workArea->chapterEntries);
-    if (chapters) s.chapters.assign(chapters, chapters + GetChapterCapacity(context_) * sizeof(ChapterEntry));
-    return s;
-  }
-
-  DWORD GetValue(DWORD id, DWORD version, DWORD at) {
-    std::vector<BYTE> out(1024, 0);
-    EXPECT_GT(ApiGetStatus(handle_, id, out.data(), version), 0) << "item " << id;
-    return winsub::LoadU32(out.data() + at);
-  }
-
-  uint32_t handle_ = 0;
-  PrinterContext* context_ = nullptr;
-};
+class FullModelItems : public FullModelFixture {};
 
 bool ReportsItem(const BYTE* changed, DWORD id) { return changed[(id - 1) / 8] & (0x80 >> ((id - 1) % 8)); }
 

@@ -5,20 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "context/library_state.h"
-#include "context/library_variant.h"
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
+#include "full_model_fixture.h"
 #include "kolt/koltdrv_items.h"
-#include "machine_fixture.h"
 #include "persistence/user_lists.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
@@ -28,13 +24,6 @@
 #include "winsub/profile.h"
 
 namespace {
-
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(SourcePath(relative), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A bitmap the image stamp accepts: a file header and a 40-byte info header.
 std::string Bitmap() {
@@ -62,25 +51,6 @@ std::string LongBitmapPath() {
   return path;
 }
 
-// A text stamp every check accepts.
-KoltDrvStampV3 TextStamp(uint32_t version) {
-  KoltDrvStampV3 s = {};
-  s.version = version;
-  s.kind = 1;
-  s.position = 0;
-  s.opaque = 1;
-  s.page = 1;
-  s.fontStyle = 2;
-  s.effect = 3;
-  s.color = 3;
-  s.density = 60;
-  s.size = 48;
-  s.angle = 45;
-  std::strcpy(s.text, "CONFIDENTIAL");
-  std::strcpy(s.fontName, "Arial");
-  return s;
-}
-
 KoltDrvStampV3 FileStamp(uint32_t version, uint32_t kind, const std::string& file) {
   KoltDrvStampV3 s = {};
   s.version = version;
@@ -93,64 +63,17 @@ KoltDrvStampV3 FileStamp(uint32_t version, uint32_t kind, const std::string& fil
   return s;
 }
 
-// Everything a failed set must leave as it found.
-struct Settings {
-  std::vector<BYTE> devmode, block3;
-  bool operator==(const Settings&) const = default;
-};
-
-class StampItem : public MachineTest {
+class StampItem : public FullModelFixture {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    const std::u16string driver = u"KOLT stamp driver";
-    ASSERT_TRUE(test_machine::AsAdministrator([&] {
-      return test_machine::InstallDriver(driver, ReadSource("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD") &&
-             test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini",
-                                          ReadSource("samples/QV48L855.ini")) &&
-             test_machine::AddPrinter(u"Full", driver);
-    }));
+  StampItem() : FullModelFixture(/*userIniFolder=*/true) {}
+
+  void Prepare() override {
     ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\Stamps\\logo.bmp", Bitmap()));
     ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\Stamps\\form.RPO", "overlay"));
     std::string longPath = LongBitmapPath();
     ASSERT_TRUE(test_machine::WriteDriveFile(std::u16string(longPath.begin(), longPath.end()), Bitmap()));
-    static const LibraryVariant kVariant = {.settingsForm = kSettingsFormExc};
-    LibraryProcessAttach(nullptr, &kVariant);
-    InitApiState();
-    // The user's INI folder, as a user profile has it; the next enable makes the API's stamp.
-    handle_ = ApiEnable("Full");
-    ASSERT_NE(handle_, 0u);
-    ini_ = UserIniPath(ContextOfHandle(handle_));
-    ASSERT_FALSE(ini_.empty());
-    ASSERT_TRUE(test_machine::MakeDriveDirectory(ini_.substr(0, ini_.rfind(u'\\'))));
-    ApiDisable(handle_);
-    handle_ = ApiEnable("Full");
-    ASSERT_NE(handle_, 0u);
-    Level(20);
-    context_ = ContextOfHandle(handle_);
-    ASSERT_NE(context_, nullptr);
     // Colour: both stamp kinds may print on two planes.
     SetMappedValue(context_, kSetting_dmColor, kColorOption);
-  }
-  void TearDown() override {
-    if (handle_) ApiDisable(handle_);
-    TermApiState();
-    LibraryProcessDetach();
-    MachineTest::TearDown();
-  }
-
-  void Level(int level) {
-    DrvInitRecord record = {0, level};
-    ASSERT_EQ(ApiInit(handle_, &record), 1);
-  }
-
-  Settings Take() {
-    Settings s;
-    const BYTE* devmode = GetContextDevmode(context_);
-    const BYTE* block3 = GetSettingsBlock3(context_);
-    s.devmode.assign(devmode, devmode + DevmodeSize());
-    s.block3.assign(block3, block3 + SettingsBlock3Size());
-    return s;
   }
 
   // Every set first loads the stored settings into the current ones and ends with "no
@@ -186,10 +109,6 @@ class StampItem : public MachineTest {
     const auto* text = reinterpret_cast<const char*>(GetItemValue(context_, setting));
     return text ? text : "";
   }
-
-  uint32_t handle_ = 0;
-  PrinterContext* context_ = nullptr;
-  std::u16string ini_;
 };
 
 // The fields of the structure that a get fills for a kind, compared with what was set.

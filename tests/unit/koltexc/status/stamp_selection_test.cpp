@@ -5,21 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "context/library_state.h"
-#include "context/library_variant.h"
 #include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
+#include "full_model_fixture.h"
 #include "kolt/koltdrv_items.h"
-#include "machine_fixture.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
 #include "settings/devmode_layout.h"
@@ -31,42 +27,13 @@
 
 namespace {
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(SourcePath(relative), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 constexpr uint32_t kApiStamp = 256;
 
-class StampSelection : public MachineTest {
+class StampSelection : public FullModelFixture {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    const std::u16string driver = u"KOLT stamp driver";
-    ASSERT_TRUE(test_machine::AsAdministrator([&] {
-      return test_machine::InstallDriver(driver, ReadSource("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD") &&
-             test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini",
-                                          ReadSource("samples/QV48L855.ini")) &&
-             test_machine::AddPrinter(u"Full", driver);
-    }));
-    static const LibraryVariant kVariant = {.settingsForm = kSettingsFormExc};
-    LibraryProcessAttach(nullptr, &kVariant);
-    InitApiState();
-    // The user's INI folder, as a user profile has it; the next enable makes the API's stamp.
-    handle_ = ApiEnable("Full");
-    ASSERT_NE(handle_, 0u);
-    ini_ = UserIniPath(ContextOfHandle(handle_));
-    ASSERT_FALSE(ini_.empty());
-    ASSERT_TRUE(test_machine::MakeDriveDirectory(ini_.substr(0, ini_.rfind(u'\\'))));
-    ApiDisable(handle_);
-    handle_ = ApiEnable("Full");
-    ASSERT_NE(handle_, 0u);
-    DrvInitRecord record = {0, 20};
-    ASSERT_EQ(ApiInit(handle_, &record), 1);
-    context_ = ContextOfHandle(handle_);
-    ASSERT_NE(context_, nullptr);
+  StampSelection() : FullModelFixture(/*userIniFolder=*/true) {}
+
+  void Prepare() override {
     // Two stored text stamps: numbers 1 and 2 to a caller.
     PushDevmodeSnapshot(context_);
     SetItemValue(context_, kSetting_rdmWmKind, 1);
@@ -76,13 +43,6 @@ class StampSelection : public MachineTest {
     }
     PopDevmodeSnapshot(context_, 1);
   }
-  void TearDown() override {
-    if (handle_) ApiDisable(handle_);
-    TermApiState();
-    LibraryProcessDetach();
-    MachineTest::TearDown();
-  }
-
   std::u16string SlotSection(int index) {
     WCHAR section[64];
     EXPECT_NE(StampKeyName(section, 64, index, context_), nullptr);
@@ -122,17 +82,8 @@ class StampSelection : public MachineTest {
 
   // Item 16 defines the API's stamp: a text stamp reading "API".
   int32_t DefineApiStamp() {
-    KoltDrvStampV1 stamp = {};
-    stamp.version = 1;
-    stamp.kind = 1;
-    stamp.page = 1;
-    stamp.fontStyle = 2;
-    stamp.effect = 3;
-    stamp.color = 3;
-    stamp.density = 60;
-    stamp.size = 48;
+    KoltDrvStampV3 stamp = TextStamp(1);
     std::strcpy(stamp.text, "API");
-    std::strcpy(stamp.fontName, "Arial");
     return ApiSetStatus(handle_, 16, &stamp, nullptr, 0);
   }
 
@@ -142,10 +93,6 @@ class StampSelection : public MachineTest {
     EXPECT_EQ(ApiGetStatus(handle_, 17, &out, 1), 32) << ApiGetLastError(handle_);
     return out;
   }
-
-  uint32_t handle_ = 0;
-  PrinterContext* context_ = nullptr;
-  std::u16string ini_;
 };
 
 TEST_F(StampSelection, TheListOffersTheApisStampFirst) {

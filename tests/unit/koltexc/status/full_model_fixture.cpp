@@ -1,0 +1,121 @@
+#include "full_model_fixture.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "context/library_state.h"
+#include "context/library_variant.h"
+#include "drv/api_exports.h"
+#include "drv/api_frame.h"
+#include "foundation/context_image.h"
+#include "foundation/context_records.h"
+#include "foundation/paths.h"
+#include "kolt/chapter_entry.h"
+#include "modules/chapter_module.h"
+#include "tables/shared_tables.h"
+#include "test_machine.h"
+#include "winsub/unaligned.h"
+
+namespace {
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(SourcePath(relative), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+void FullModelFixture::SetUp() {
+  MachineTest::SetUp();
+  const std::u16string driver = u"KOLT full model driver";
+  ASSERT_TRUE(test_machine::AsAdministrator([&] {
+    return test_machine::InstallDriver(driver, ReadSource("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD") &&
+           test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini",
+                                        ReadSource("samples/QV48L855.ini")) &&
+           test_machine::AddPrinter(u"Full", driver);
+  }));
+  // What the library's attach does.
+  static const LibraryVariant kVariant = {.settingsForm = kSettingsFormExc};
+  LibraryProcessAttach(nullptr, &kVariant);
+  InitApiState();
+  attached_ = true;
+  handle_ = ApiEnable("Full");
+  ASSERT_NE(handle_, 0u);
+  if (userIniFolder_) {
+    ini_ = UserIniPath(ContextOfHandle(handle_));
+    ASSERT_FALSE(ini_.empty());
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(ini_.substr(0, ini_.rfind(u'\\'))));
+    ApiDisable(handle_);
+    handle_ = ApiEnable("Full");
+    ASSERT_NE(handle_, 0u);
+  }
+  Level(20);
+  if (HasFatalFailure()) return;
+  context_ = ContextOfHandle(handle_);
+  ASSERT_NE(context_, nullptr);
+  Prepare();
+}
+
+void FullModelFixture::TearDown() {
+  if (handle_) ApiDisable(handle_);
+  if (attached_) {
+    TermApiState();
+    LibraryProcessDetach();
+  }
+  MachineTest::TearDown();
+}
+
+void FullModelFixture::Level(int level) {
+  DrvInitRecord record = {0, level};
+  ASSERT_EQ(ApiInit(handle_, &record), 1);
+}
+
+std::vector<BYTE> FullModelFixture::Structure(size_t size, DWORD version, const std::vector<Field>& fields) {
+  std::vector<BYTE> data(size, 0);
+  winsub::StoreU32(data.data(), version);
+  for (const Field& f : fields) {
+    if (f.text)
+      std::memcpy(data.data() + f.at, f.text, std::strlen(f.text) + 1);
+    else
+      winsub::StoreU32(data.data() + f.at, f.value);
+  }
+  return data;
+}
+
+FullModelFixture::Settings FullModelFixture::Take() {
+  Settings s;
+  const BYTE* devmode = GetContextDevmode(context_);
+  const BYTE* block3 = GetSettingsBlock3(context_);
+  s.devmode.assign(devmode, devmode + DevmodeSize());
+  s.block3.assign(block3, block3 + SettingsBlock3Size());
+  const auto* chapters = static_cast<const BYTE*>(context_->workArea->chapterEntries);
+  if (chapters) s.chapters.assign(chapters, chapters + GetChapterCapacity(context_) * sizeof(ChapterEntry));
+  return s;
+}
+
+KoltDrvStampV3 FullModelFixture::TextStamp(uint32_t version) {
+  KoltDrvStampV3 s = {};
+  s.version = version;
+  s.kind = 1;
+  s.position = 0;
+  s.opaque = 1;
+  s.page = 1;
+  s.fontStyle = 2;
+  s.effect = 3;
+  s.color = 3;
+  s.density = 60;
+  s.size = 48;
+  s.angle = 45;
+  std::strcpy(s.text, "CONFIDENTIAL");
+  std::strcpy(s.fontName, "Arial");
+  return s;
+}
+
+DWORD FullModelFixture::GetValue(DWORD id, DWORD version, DWORD at) {
+  std::vector<BYTE> out(1024, 0);
+  EXPECT_GT(ApiGetStatus(handle_, id, out.data(), version), 0) << "item " << id;
+  return winsub::LoadU32(out.data() + at);
+}
