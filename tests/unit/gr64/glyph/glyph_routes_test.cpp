@@ -257,10 +257,7 @@ class GlyphPagesTest : public GrMachineTest {
     std::stringstream bytes;
     bytes << in.rdbuf();
     ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48N894.DLL", bytes.str()));
-    LOGFONTW lf = {};
-    lf.lfHeight = -40;
-    std::char_traits<char16_t>::copy(lf.lfFaceName, u"DejaVu Sans", 11);
-    font_ = winsub::ddi::CreateFont(lf, 600);
+    font_ = CreateTestFont();
     ASSERT_NE(font_, nullptr) << "fonts-dejavu-core must be installed";
     black_ = winsub::ddi::CreateSolidBrush(0);
   }

@@ -25,6 +25,13 @@ std::string Json(const jobstream::Record& r, const char* name) {
 }
 }  // namespace
 
+FONTOBJ* CreateTestFont() {
+  LOGFONTW lf = {};
+  lf.lfHeight = -40;
+  std::char_traits<char16_t>::copy(lf.lfFaceName, u"DejaVu Sans", 11);
+  return winsub::ddi::CreateFont(lf, 600);
+}
+
 void TextFixture::SetUp() {
   MachineTest::SetUp();
   PrivateHeap* heap = CreatePrivateHeap();
@@ -44,10 +51,7 @@ void TextFixture::SetUp() {
   ResetStream(&pdev_->stream);
   gSink = &bytes_;
   surface_.dhpdev = reinterpret_cast<DHPDEV>(pdev_);
-  LOGFONTW lf = {};
-  lf.lfHeight = -40;
-  std::char_traits<char16_t>::copy(lf.lfFaceName, u"DejaVu Sans", 11);
-  font_ = winsub::ddi::CreateFont(lf, 600);
+  font_ = CreateTestFont();
   ASSERT_NE(font_, nullptr) << "fonts-dejavu-core must be installed";
   black_ = winsub::ddi::CreateSolidBrush(0);
 }

@@ -11,6 +11,10 @@
 
 struct Pdev;
 
+// DejaVu Sans 40 pixels high on a 600 dpi device, the font the text tests draw with; null when
+// the font is not installed.
+FONTOBJ* CreateTestFont();
+
 class TextFixture : public MachineTest {
  protected:
   void SetUp() override;
