@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_pdev.h"
 #include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "job_decoder.h"
@@ -18,19 +19,11 @@ class GraphicsTest : public ::testing::Test {
  public:
   void SetUp() override {
     baseline_ = winsub::faults::LiveAllocations();
-    heap_ = CreatePrivateHeap();
-    pdev_ = static_cast<Pdev*>(PrivateAlloc(heap_, sizeof(Pdev)));
-    std::memset(pdev_, 0, sizeof(Pdev));
-    pdev_->magic = pdev_->magicEnd = kPdevMagic;
-    pdev_->heap = heap_;
-    pdev_->pageCount = 1;
+    pdev_ = CreateTestPdev(&bytes_);
+    ASSERT_NE(pdev_, nullptr);
+    heap_ = pdev_->heap;
     pdev_->resolution = 600;
-    pdev_->stream.owner = pdev_;
-    pdev_->stream.module = reinterpret_cast<HMODULE>(this);
-    pdev_->stream.write = Capture;
-    ResetStream(&pdev_->stream);
     ASSERT_TRUE(CreateGraphicsState(pdev_));
-    sink_ = &bytes_;
     hdev_ = winsub::ddi::CreateDevice(nullptr, 0, reinterpret_cast<DHPDEV>(pdev_));
     hsurf_ = EngCreateDeviceSurface(nullptr, SIZEL{4000, 4000}, BMF_24BPP);
     ASSERT_TRUE(EngAssociateSurface(hsurf_, hdev_, 0));
@@ -47,17 +40,10 @@ class GraphicsTest : public ::testing::Test {
     FreeGraphicsState(pdev_);
     DestroyPrivateHeap(heap_);
     EXPECT_EQ(winsub::faults::LiveAllocations(), baseline_);
-    sink_ = nullptr;
   }
 
   // Flushes what was appended and decodes it: the records, and no decoding error.
-  std::vector<jobstream::Record> Records() {
-    EXPECT_TRUE(FlushStream(&pdev_->stream));
-    jobstream::Job job = jobstream::DecodeJob(bytes_.data(), bytes_.size());
-    for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
-    bytes_.clear();
-    return job.pages.empty() ? std::vector<jobstream::Record>{} : job.pages[0].records;
-  }
+  std::vector<jobstream::Record> Records() { return FirstPageRecords(FlushAndDecode(pdev_, &bytes_)); }
   // The opcodes as "33 34 ..." in hex.
   static std::string OpsOf(const std::vector<jobstream::Record>& records) {
     std::string out;
@@ -109,14 +95,6 @@ class GraphicsTest : public ::testing::Test {
   std::vector<CLIPOBJ*> clips_;
   std::vector<BRUSHOBJ*> brushes_;
   std::vector<XFORMOBJ*> xforms_;
-
- private:
-  static inline std::vector<BYTE>* sink_ = nullptr;
-  static BOOL WINAPI Capture(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
-    sink_->insert(sink_->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
-    *written = size;
-    return TRUE;
-  }
 };
 
 // A cosmetic solid pen, or a geometric one of a width.

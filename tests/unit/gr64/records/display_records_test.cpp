@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_pdev.h"
 #include "brush/realized_brush.h"
 #include "entry/pdev.h"
 #include "graphics/drawing_colors.h"
@@ -18,14 +19,6 @@
 #include "winsub/faults.h"
 
 namespace {
-std::vector<BYTE>* gSink = nullptr;
-
-BOOL WINAPI Capture(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
-  gSink->insert(gSink->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
-  *written = size;
-  return TRUE;
-}
-
 // A record as the dumps show it, without its offset.
 std::string Line(const jobstream::Record& r) {
   std::string out = r.name + " size " + std::to_string(r.size);
@@ -37,34 +30,21 @@ class DisplayRecordsTest : public ::testing::Test {
  public:
   void SetUp() override {
     baseline_ = winsub::faults::LiveAllocations();
-    heap_ = CreatePrivateHeap();
-    pdev_ = static_cast<Pdev*>(PrivateAlloc(heap_, sizeof(Pdev)));
-    std::memset(pdev_, 0, sizeof(Pdev));
-    pdev_->magic = pdev_->magicEnd = kPdevMagic;
-    pdev_->heap = heap_;
-    pdev_->pageCount = 1;
+    pdev_ = CreateTestPdev(&bytes_);
+    ASSERT_NE(pdev_, nullptr);
+    heap_ = pdev_->heap;
     pdev_->colorMachine = 1;
     pdev_->color = 2;
-    stream()->owner = pdev_;
-    stream()->module = reinterpret_cast<HMODULE>(this);
-    stream()->write = Capture;
-    ResetStream(stream());
-    gSink = &bytes_;
   }
   void TearDown() override {
     winsub::faults::FailAllocationAt(0);
     DestroyPrivateHeap(heap_);
     EXPECT_EQ(winsub::faults::LiveAllocations(), baseline_);
-    gSink = nullptr;
   }
   RecordStream* stream() { return &pdev_->stream; }
   // Flushes what was encoded and decodes it: the records of the one data page.
   std::vector<jobstream::Record> Decoded(bool bits = false) {
-    EXPECT_TRUE(FlushStream(stream()));
-    jobstream::Job job = jobstream::DecodeJob(bytes_.data(), bytes_.size(), {.bits = bits});
-    for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
-    bytes_.clear();
-    return job.pages.empty() ? std::vector<jobstream::Record>{} : job.pages[0].records;
+    return FirstPageRecords(FlushAndDecode(pdev_, &bytes_, {.bits = bits}));
   }
 
   long long baseline_ = 0;

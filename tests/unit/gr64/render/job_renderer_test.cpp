@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/test_pdev.h"
 #include "brush/realized_brush.h"
 #include "entry/pdev.h"
 #include "glyph/glyph_codec.h"
@@ -20,14 +21,6 @@
 #include "winsub/ddi.h"
 
 namespace {
-std::vector<BYTE>* gSink = nullptr;
-
-BOOL WINAPI Capture(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
-  gSink->insert(gSink->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
-  *written = size;
-  return TRUE;
-}
-
 struct Rgb {
   uint8_t r, g, b;
   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
@@ -43,26 +36,15 @@ uint32_t Packed(Rgb c) { return c.r | uint32_t{c.g} << 8 | uint32_t{c.b} << 16; 
 class JobRendererTest : public ::testing::Test {
  public:
   void SetUp() override {
-    heap_ = CreatePrivateHeap();
-    pdev_ = static_cast<Pdev*>(PrivateAlloc(heap_, sizeof(Pdev)));
-    std::memset(pdev_, 0, sizeof(Pdev));
-    pdev_->magic = pdev_->magicEnd = kPdevMagic;
-    pdev_->heap = heap_;
-    pdev_->pageCount = 1;
+    pdev_ = CreateTestPdev(&bytes_);
+    ASSERT_NE(pdev_, nullptr);
+    heap_ = pdev_->heap;
     pdev_->colorMachine = 1;
     pdev_->color = 2;
-    stream()->owner = pdev_;
-    stream()->module = reinterpret_cast<HMODULE>(this);
-    stream()->write = Capture;
-    ResetStream(stream());
-    gSink = &bytes_;
     // A page of 100 x 60 dots (unless a test sets another size) at 100 dpi: one pixel a dot.
     ASSERT_NE(WritePageBeginRecord(stream(), pageWidth_, pageHeight_, 100, 100), nullptr);
   }
-  void TearDown() override {
-    DestroyPrivateHeap(heap_);
-    gSink = nullptr;
-  }
+  void TearDown() override { DestroyPrivateHeap(heap_); }
   RecordStream* stream() { return &pdev_->stream; }
 
   void Colors(Rgb fg, Rgb bg = kWhite, uint16_t mode = 1) {
@@ -74,9 +56,7 @@ class JobRendererTest : public ::testing::Test {
   // Ends the page and draws it.
   jobstream::Picture Render(int dpi = 100) {
     EXPECT_NE(WritePageEndRecord(stream()), nullptr);
-    EXPECT_TRUE(FlushStream(stream()));
-    const jobstream::Job job = jobstream::DecodeJob(bytes_.data(), bytes_.size(), {.keepData = true});
-    for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
+    const jobstream::Job job = FlushAndDecode(pdev_, &bytes_, {.keepData = true});
     jobstream::Picture picture;
     std::string error;
     EXPECT_EQ(job.pages.size(), 1u);

@@ -11,6 +11,7 @@
 #include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "job_decoder.h"
+#include "test_pdev.h"
 #include "winsub/ddi.h"
 #include "winsub/faults.h"
 
@@ -18,23 +19,15 @@ class RasterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     surfaces_ = winsub::ddi::LiveSurfaces();
-    heap_ = CreatePrivateHeap();
-    pdev_ = static_cast<Pdev*>(PrivateAlloc(heap_, sizeof(Pdev)));
-    std::memset(pdev_, 0, sizeof(Pdev));
-    pdev_->magic = pdev_->magicEnd = kPdevMagic;
-    pdev_->heap = heap_;
-    pdev_->pageCount = 1;
+    pdev_ = CreateTestPdev(&bytes_);
+    ASSERT_NE(pdev_, nullptr);
+    heap_ = pdev_->heap;
     pdev_->colorMachine = 1;
     pdev_->color = 2;
-    pdev_->stream.owner = pdev_;
-    pdev_->stream.module = reinterpret_cast<HMODULE>(this);
-    pdev_->stream.write = Capture;
-    ResetStream(&pdev_->stream);
     ASSERT_TRUE(CreateGraphicsState(pdev_));
     pdev_->hdev = winsub::ddi::CreateDevice(nullptr, 0, reinterpret_cast<DHPDEV>(pdev_));
     device_.dhpdev = reinterpret_cast<DHPDEV>(pdev_);
     device_.iType = STYPE_DEVICE;
-    Sink() = &bytes_;
   }
   void TearDown() override {
     winsub::faults::FailBitmapCreationAt(0);
@@ -45,7 +38,6 @@ class RasterTest : public ::testing::Test {
     FreeGraphicsState(pdev_);
     DestroyPrivateHeap(heap_);
     EXPECT_EQ(winsub::ddi::LiveSurfaces(), surfaces_);
-    Sink() = nullptr;
   }
 
   // A locked engine bitmap that the fixture deletes.
@@ -59,13 +51,8 @@ class RasterTest : public ::testing::Test {
 
   // The records the stream holds, one line each as the dumps show them.
   std::vector<std::string> Records() {
-    EXPECT_TRUE(FlushStream(&pdev_->stream));
-    jobstream::Job job = jobstream::DecodeJob(bytes_.data(), bytes_.size());
-    for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
-    bytes_.clear();
     std::vector<std::string> out;
-    if (job.pages.empty()) return out;
-    for (const jobstream::Record& r : job.pages[0].records) {
+    for (const jobstream::Record& r : FirstPageRecords(FlushAndDecode(pdev_, &bytes_))) {
       std::string line = r.name;
       for (const jobstream::Field& f : r.fields)
         if (f.name != "crc32") line += " " + f.name + "=" + jobstream::ValueJson(f.value);
@@ -87,16 +74,6 @@ class RasterTest : public ::testing::Test {
     }
     bytes_.clear();
     return out;
-  }
-
-  static std::vector<BYTE>*& Sink() {
-    static std::vector<BYTE>* sink = nullptr;
-    return sink;
-  }
-  static BOOL WINAPI Capture(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
-    Sink()->insert(Sink()->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
-    *written = size;
-    return TRUE;
   }
 
   long long surfaces_ = 0;

@@ -7,17 +7,10 @@
 #include "entry/private_heap.h"
 #include "glyph/glyph_cache.h"
 #include "graphics/graphics_state.h"
+#include "test_pdev.h"
 #include "winsub/faults.h"
 
 namespace {
-std::vector<BYTE>* gSink = nullptr;
-
-BOOL WINAPI Capture(HANDLE, LPVOID bytes, DWORD size, LPDWORD written) {
-  gSink->insert(gSink->end(), static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + size);
-  *written = size;
-  return TRUE;
-}
-
 std::string Json(const jobstream::Record& r, const char* name) {
   for (const jobstream::Field& f : r.fields)
     if (f.name == name) return jobstream::ValueJson(f.value);
@@ -34,22 +27,12 @@ FONTOBJ* CreateTestFont() {
 
 void TextFixture::SetUp() {
   MachineTest::SetUp();
-  PrivateHeap* heap = CreatePrivateHeap();
-  ASSERT_NE(heap, nullptr);
-  pdev_ = static_cast<Pdev*>(PrivateAlloc(heap, sizeof(Pdev)));
-  std::memset(pdev_, 0, sizeof(Pdev));
-  pdev_->magic = pdev_->magicEnd = kPdevMagic;
-  pdev_->heap = heap;
-  pdev_->pageCount = 1;
+  pdev_ = CreateTestPdev(&bytes_);
+  ASSERT_NE(pdev_, nullptr);
   pdev_->colorMachine = 1;
   pdev_->color = 2;
   pdev_->osVersion.dwMajorVersion = 10;
   ASSERT_TRUE(CreateGraphicsState(pdev_));
-  pdev_->stream.owner = pdev_;
-  pdev_->stream.module = reinterpret_cast<HMODULE>(this);
-  pdev_->stream.write = Capture;
-  ResetStream(&pdev_->stream);
-  gSink = &bytes_;
   surface_.dhpdev = reinterpret_cast<DHPDEV>(pdev_);
   font_ = CreateTestFont();
   ASSERT_NE(font_, nullptr) << "fonts-dejavu-core must be installed";
@@ -65,7 +48,6 @@ void TextFixture::TearDown() {
     FlushStream(&pdev_->stream);
     DestroyPrivateHeap(pdev_->heap);
   }
-  gSink = nullptr;
   MachineTest::TearDown();
 }
 
@@ -104,11 +86,7 @@ void TextFixture::RenameFont(const std::u16string& name) {
 }
 
 std::vector<jobstream::Record> TextFixture::Decoded() {
-  EXPECT_TRUE(FlushStream(&pdev_->stream));
-  jobstream::Job job = jobstream::DecodeJob(bytes_.data(), bytes_.size());
-  for (const jobstream::Error& e : job.errors) ADD_FAILURE() << e.offset << ": " << e.message;
-  bytes_.clear();
-  return job.pages.empty() ? std::vector<jobstream::Record>{} : job.pages[0].records;
+  return FirstPageRecords(FlushAndDecode(pdev_, &bytes_));
 }
 
 std::vector<std::string> TextFixture::Records() {
