@@ -1,5 +1,6 @@
 // Shared pieces of the host tool's subcommands.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ std::string Option(const std::vector<std::string>& args, const char* name);
 bool AttachExisting(const std::string& root);
 // JSON string literal of text.
 std::string JsonString(const std::string& text);
+// Reads a whole file (a job stream) as bytes; false when it cannot be opened or read.
+bool ReadJobFile(const std::string& path, std::vector<uint8_t>* bytes);
 
 // Installs the driver with model as its data file (the deliverables of this build tree) and
 // the printer, making the machine if needed; false with a message.

@@ -18,26 +18,12 @@
 #include "winsub/wtext.h"
 
 namespace {
-constexpr size_t kSmallestDevmode = 72;
-
 std::string Int(long long value) { return std::to_string(value); }
 
 std::string Hex(unsigned long long value) {
   char text[24];
   std::snprintf(text, sizeof text, "\"0x%llX\"", value);
   return text;
-}
-
-// The file's bytes in a buffer of at least the size the DEVMODE claims (and 72), zero past
-// the file, so that the driver never reads past what the DEVMODE claims.
-std::vector<BYTE> ClaimedDevmode(const std::vector<BYTE>& file) {
-  size_t claimed = 0;
-  if (file.size() >= kDevmodeExtraAt + 2)
-    claimed = size_t{winsub::LoadU16(file.data() + kDevmodeSizeAt)} +
-              winsub::LoadU16(file.data() + kDevmodeExtraAt);
-  std::vector<BYTE> buffer = file;
-  buffer.resize(std::max({file.size(), claimed, kSmallestDevmode}), 0);
-  return buffer;
 }
 
 struct CapsRow {
@@ -151,7 +137,7 @@ int DevcapsCommand(const std::vector<std::string>& given) {
     std::string error;
     std::vector<BYTE> file;
     if (!ReadDevmodeFile(devmodeFile, &file, &error)) return SessionFail(session, 2, error);
-    devmode = ClaimedDevmode(file);
+    devmode = ClaimedDevmodeBuffer(file);
     source = "file";
   }
   if (int code = OpenSession(&session)) {

@@ -25,7 +25,6 @@ namespace {
 
 constexpr DWORD kValidateFlags = 0x8000008;
 constexpr DWORD kMergeFlags = 0x10008;
-constexpr DWORD kSmallestDevmode = 72;
 
 int CommandFail(const char* command, const std::string& message) {
   std::fprintf(stderr, "kolthost: %s: %s\n", command, message.c_str());
@@ -81,18 +80,6 @@ int TakeDevmodeOptions(const char* command, std::vector<std::string>* args, Devm
   return 0;
 }
 
-// The file's bytes in a buffer of at least the size the DEVMODE claims (and 72), zero past the
-// file: the driver reads an incoming DEVMODE up to its claim, never past it.
-std::vector<BYTE> ClaimedBuffer(const std::vector<BYTE>& file) {
-  DWORD claimed = 0;
-  if (file.size() >= kDevmodeExtraAt + 2)
-    claimed =
-        DWORD{winsub::LoadU16(file.data() + kDevmodeSizeAt)} + winsub::LoadU16(file.data() + kDevmodeExtraAt);
-  std::vector<BYTE> buffer = file;
-  buffer.resize(std::max<size_t>({file.size(), claimed, kSmallestDevmode}), 0);
-  return buffer;
-}
-
 // The incoming DEVMODE at the driver's sizes, as the merge first makes it.
 std::vector<BYTE> AtDriverSize(const std::vector<BYTE>& incoming, const BYTE* image) {
   std::vector<BYTE> converted(image, image + kDevmodeBytes);
@@ -134,7 +121,7 @@ int Prepare(const char* command, const std::vector<std::string>& given, bool all
   std::vector<BYTE> file;
   std::string error;
   if (!ReadDevmodeFile(options->in, &file, &error)) return CommandFail(command, error);
-  *incoming = ClaimedBuffer(file);
+  *incoming = ClaimedDevmodeBuffer(file);
   if (int code = OpenSession(session)) return code;
   *sets = RunChanges(session);
   return 0;
@@ -223,7 +210,7 @@ int DevmodeConvertCommand(const std::vector<std::string>& given) {
   std::vector<BYTE> file;
   std::string error;
   if (!ReadDevmodeFile(options.in, &file, &error)) return CommandFail(command, error);
-  std::vector<BYTE> source = ClaimedBuffer(file);
+  std::vector<BYTE> source = ClaimedDevmodeBuffer(file);
   auto size = static_cast<WORD>(options.size);
   std::vector<BYTE> destination(size_t{size} + kPrivateDevmodeBytes, 0);
   auto driverVersion = static_cast<WORD>(ModelRecordNumber(GetTemplateContext(), kModelSlotDriverVersion));

@@ -1,5 +1,6 @@
 #include "devmode_report.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -298,6 +299,17 @@ bool IsHexText(const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<BYTE> ClaimedDevmodeBuffer(const std::vector<BYTE>& file) {
+  constexpr size_t kSmallestDevmode = 72;
+  size_t claimed = 0;
+  if (file.size() >= kDevmodeExtraAt + 2)
+    claimed = size_t{winsub::LoadU16(file.data() + kDevmodeSizeAt)} +
+              winsub::LoadU16(file.data() + kDevmodeExtraAt);
+  std::vector<BYTE> buffer = file;
+  buffer.resize(std::max({file.size(), claimed, kSmallestDevmode}), 0);
+  return buffer;
+}
 
 bool ReadDevmodeFile(const std::string& path, std::vector<BYTE>* bytes, std::string* error) {
   std::error_code code;

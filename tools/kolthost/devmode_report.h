@@ -21,6 +21,10 @@ constexpr size_t kDevmodeFileLimit = 4u << 20;
 // up, white space anywhere is ignored), else the bytes as they are. false with a message for a
 // missing, unreadable or too large file and for hex text with an odd number of digits.
 bool ReadDevmodeFile(const std::string& path, std::vector<BYTE>* bytes, std::string* error);
+// The file's bytes in a buffer of at least the size the DEVMODE claims (and 72, the smallest
+// public part), zero past the file: the driver reads an incoming DEVMODE up to its claim, so
+// nothing reads past what was allocated.
+std::vector<BYTE> ClaimedDevmodeBuffer(const std::vector<BYTE>& file);
 // Writes the bytes as they are, or as lowercase hex text of 16 bytes a line (the form of the
 // reviewed files under tests/golden); false with a message.
 bool WriteDevmodeFile(const std::string& path, const std::vector<BYTE>& bytes, bool hex, std::string* error);

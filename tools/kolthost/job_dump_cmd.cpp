@@ -7,20 +7,6 @@
 #include "cli.h"
 #include "job_decoder.h"
 
-namespace {
-bool ReadWholeFile(const std::string& path, std::vector<char>* bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes->insert(bytes->end(), buffer, buffer + n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
-}  // namespace
-
 int JobDumpCommand(const std::vector<std::string>& args) {
   std::string path;
   for (const std::string& a : args) {
@@ -32,10 +18,10 @@ int JobDumpCommand(const std::vector<std::string>& args) {
     path = a;
   }
   if (path.empty()) return Fail("job dump: give the job file (JOB.prn)");
-  std::vector<char> bytes;
-  if (!ReadWholeFile(path, &bytes)) return Fail("job dump: cannot read " + path);
-  const jobstream::Job job = jobstream::DecodeJob(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                  bytes.size(), {.bits = HasFlag(args, "--data")});
+  std::vector<uint8_t> bytes;
+  if (!ReadJobFile(path, &bytes)) return Fail("job dump: cannot read " + path);
+  const jobstream::Job job =
+      jobstream::DecodeJob(bytes.data(), bytes.size(), {.bits = HasFlag(args, "--data")});
   const std::string out =
       HasFlag(args, "--json") ? jobstream::WriteJobJson(job) : jobstream::WriteJobText(job);
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -11,18 +11,6 @@
 #include "winsub/wtext.h"
 
 namespace {
-bool ReadJobFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes->insert(bytes->end(), buffer, buffer + n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
-
 // OUT with its one %d replaced by the page number.
 bool PageFileName(const std::string& pattern, int page, std::string* out) {
   const size_t at = pattern.find("%d");

@@ -25,7 +25,6 @@
 namespace {
 const char kCommand[] = "print";
 constexpr size_t kScriptFileLimit = 64u << 20;
-constexpr size_t kSmallestDevmode = 72;
 constexpr DWORD kResetMergeFlags = 0x10008;  // as a document sheet merges a DEVMODE
 
 int PrintFail(int code, const std::string& message) {
@@ -128,17 +127,6 @@ int BuildDevmode(const std::vector<std::string>& args, const std::vector<BYTE>* 
   return 0;
 }
 
-// A DEVMODE file in a buffer of at least the size it claims, so that nothing reads past it.
-std::vector<BYTE> ClaimedDevmode(const std::vector<BYTE>& file) {
-  size_t claimed = 0;
-  if (file.size() >= kDevmodeExtraAt + 2)
-    claimed = size_t{winsub::LoadU16(file.data() + kDevmodeSizeAt)} +
-              winsub::LoadU16(file.data() + kDevmodeExtraAt);
-  std::vector<BYTE> buffer = file;
-  buffer.resize(std::max({file.size(), claimed, kSmallestDevmode}), 0);
-  return buffer;
-}
-
 struct Capture {
   bool found = false;
   std::string prn, log;  // host paths
@@ -230,7 +218,7 @@ int PrintCommand(const std::vector<std::string>& args) {
     std::vector<BYTE> file;
     std::string error;
     if (!ReadDevmodeFile(options.devmodeFile, &file, &error)) return PrintFail(2, error);
-    given = ClaimedDevmode(file);
+    given = ClaimedDevmodeBuffer(file);
   }
   std::vector<BYTE> devmode;
   if (int code = BuildDevmode(sessionArgs, &given, &devmode)) return code;
