@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "machine_fixture.h"
 #include "test_machine.h"
 #include "winsub/host.h"
 #include "winsub/modules.h"
@@ -80,4 +81,13 @@ std::string ApiLibrary::printerName() const {
   std::string name;
   for (char16_t c : setup_.printer) name.push_back(static_cast<char>(c));
   return name;
+}
+
+ApiPrinterSetup SampleApiPrinter(const std::string& dllHostPath, const std::string& apiLevel) {
+  ApiPrinterSetup setup;
+  setup.dllHostPath = dllHostPath;
+  setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
+  setup.modelFileName = u"KOLTFEND.RPD";
+  if (!apiLevel.empty()) setup.modelIni = "[KOLTAPI]\r\nKOLTAPIVer=" + apiLevel + "\r\n";
+  return setup;
 }

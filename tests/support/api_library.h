@@ -55,6 +55,10 @@ struct ApiPrinterSetup {
   std::string storedDevmode;
 };
 
+// The sample model's printer with the library built at dllHostPath; the model INI names the
+// API level as KOLTAPIVer when apiLevel is not empty.
+ApiPrinterSetup SampleApiPrinter(const std::string& dllHostPath, const std::string& apiLevel = "20");
+
 class ApiLibrary {
  public:
   ApiLibrary() = default;

@@ -21,12 +21,7 @@ class ApiExportsTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    ApiPrinterSetup setup;
-    setup.dllHostPath = KOLTEXC_PATH;
-    setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
-    setup.modelFileName = u"KOLTFEND.RPD";
-    setup.modelIni = IniWithVersion("20");
-    ASSERT_TRUE(library_.Install(setup));
+    ASSERT_TRUE(library_.Install(SampleApiPrinter(KOLTEXC_PATH)));
     ASSERT_TRUE(library_.Load());
   }
   void TearDown() override {
@@ -79,10 +74,7 @@ TEST_F(ApiExportsTest, LevelsFollowTheModelIni) {
 TEST_F(ApiExportsTest, EnableAsksTheConfigurationDllForSizeThenDevmode) {
   // Every other test runs with a stand-in interface file that cannot be loaded: there the
   // DEVMODE fetch fails and the enable goes on.
-  ApiPrinterSetup setup;
-  setup.dllHostPath = KOLTEXC_PATH;
-  setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
-  setup.modelFileName = u"KOLTFEND.RPD";
+  ApiPrinterSetup setup = SampleApiPrinter(KOLTEXC_PATH, "");
   setup.configHostPath = STUB_CONFIG_PATH;
   setup.printer = u"WithConfig";
   setup.storedDevmode.assign(220, '\0');

@@ -32,12 +32,7 @@ class ApiQualityTest : public ContextTest {
  protected:
   void SetUp() override {
     ContextTest::SetUp();
-    ApiPrinterSetup setup;
-    setup.dllHostPath = KOLTEXC_PATH;
-    setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
-    setup.modelFileName = u"KOLTFEND.RPD";
-    setup.modelIni = "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
-    ASSERT_TRUE(library_.Install(setup));
+    ASSERT_TRUE(library_.Install(SampleApiPrinter(KOLTEXC_PATH)));
     ASSERT_TRUE(library_.Load());
     printer_ = test_machine::OpenPrinterHandle(u"ApiPrinter");
     ASSERT_NE(printer_, nullptr);

@@ -92,12 +92,7 @@ class DevmodeProceduresTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    ApiPrinterSetup setup;
-    setup.dllHostPath = KOLTEXC_PATH;
-    setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
-    setup.modelFileName = u"KOLTFEND.RPD";
-    setup.modelIni = "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
-    ASSERT_TRUE(library_.Install(setup));
+    ASSERT_TRUE(library_.Install(SampleApiPrinter(KOLTEXC_PATH)));
     ASSERT_TRUE(library_.Load());
     handle_ = Enable(name(), 20);
     ASSERT_NE(handle_, 0u);

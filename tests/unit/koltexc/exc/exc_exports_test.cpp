@@ -33,10 +33,7 @@ class ExcExportsTest : public MachineTest {
     MachineTest::TearDown();
   }
   void Install(const std::u16string& printer) {
-    ApiPrinterSetup setup;
-    setup.dllHostPath = KOLTEXC_PATH;
-    setup.modelHostPath = SourcePath("samples/KOLTFEND.RPD");
-    setup.modelFileName = u"KOLTFEND.RPD";
+    ApiPrinterSetup setup = SampleApiPrinter(KOLTEXC_PATH, "");
     setup.printer = printer;
     ASSERT_TRUE(library_.Install(setup));
     ASSERT_TRUE(library_.Load());
