@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/gr_machine.h"
 #include "command_text/command_writer.h"
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "description/desc_image.h"
-#include "entry/graphics_dll.h"
 #include "machine_fixture.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
@@ -24,12 +23,6 @@
 #include "winsub/spooler.h"
 
 namespace {
-const char16_t kDriver[] = u"MELVO fendal LT K3300 KOLT";
-constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
-                                             .keepsResourceModules = 1,
-                                             .keepsBidiResults = 1,
-                                             .settingsForm = kSettingsFormGr};
-int gModuleMark;
 // Option codes of the TrueType choice.
 constexpr INT_PTR kTtfBest = 3622, kTtfTable = 3624;
 
@@ -153,27 +146,19 @@ const char kFixture[] = R"(*FileVersion: 9.01
 }
 )";
 
-class CommandTextTest : public MachineTest {
+class CommandTextTest : public GrMachineTest {
  public:
+  CommandTextTest() : GrMachineTest(kFixture, u"Fixture") {}
   void SetUp() override {
-    MachineTest::SetUp();
-    ASSERT_TRUE(winsub::host::UseManualClock(1000000, 1700000000000LL));
-    LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&gModuleMark), &kGraphicsVariant);
-    GraphicsProcessAttach(reinterpret_cast<HMODULE>(&gModuleMark));
-    ASSERT_TRUE(test_machine::InstallDriver(kDriver, kFixture, u"KOLTFEND.RPD"));
-    ASSERT_TRUE(test_machine::AddPrinter(u"Fixture", kDriver));
-    printer_ = test_machine::OpenPrinterHandle(u"Fixture");
-    ASSERT_NE(printer_, nullptr);
+    GrMachineTest::SetUp();
+    if (HasFatalFailure()) return;
     context_ = AcquirePrinterContext(printer_, printer_, nullptr, 0x10000);
     ASSERT_NE(context_, nullptr);
     ASSERT_NE(context_->descImage, nullptr);
   }
   void TearDown() override {
     if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    if (printer_) ClosePrinter(printer_);
-    GraphicsProcessDetach();
-    LibraryProcessDetach();
-    MachineTest::TearDown();
+    GrMachineTest::TearDown();
   }
 
   const CommandBlock* Group(int slot) const {
@@ -276,7 +261,6 @@ class CommandTextTest : public MachineTest {
     ClosePrinter(all);
   }
 
-  HANDLE printer_ = nullptr;
   PrinterContext* context_ = nullptr;
 };
 

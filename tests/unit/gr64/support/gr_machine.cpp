@@ -31,12 +31,15 @@ void GrMachineTest::SetUp() {
   ASSERT_TRUE(winsub::host::UseManualClock(1000000, 1700000000000LL));
   LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&gModuleMark), &kGraphicsVariant);
   GraphicsProcessAttach(reinterpret_cast<HMODULE>(&gModuleMark));
-  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  ASSERT_TRUE(test_machine::InstallDriver(kDriver, text.str(), u"KOLTFEND.RPD"));
-  ASSERT_TRUE(test_machine::AddPrinter(u"Sample", kDriver));
-  printer_ = test_machine::OpenPrinterHandle(u"Sample");
+  if (model_.empty()) {
+    std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    model_ = text.str();
+  }
+  ASSERT_TRUE(test_machine::InstallDriver(kDriver, model_, u"KOLTFEND.RPD"));
+  ASSERT_TRUE(test_machine::AddPrinter(printerName_, kDriver));
+  printer_ = test_machine::OpenPrinterHandle(printerName_);
   ASSERT_NE(printer_, nullptr);
 }
 

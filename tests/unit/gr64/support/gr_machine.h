@@ -14,6 +14,9 @@ struct Pdev;
 
 class GrMachineTest : public MachineTest {
  protected:
+  // The driver's description text (the sample model's when empty) and the printer's name.
+  explicit GrMachineTest(std::string model = {}, std::u16string printerName = u"Sample")
+      : model_(std::move(model)), printerName_(std::move(printerName)) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -29,4 +32,8 @@ class GrMachineTest : public MachineTest {
   GDIINFO gdiinfo_{};
   DEVINFO devinfo_{};
   std::vector<Pdev*> enabled_;
+
+ private:
+  std::string model_;
+  std::u16string printerName_;
 };
