@@ -8,6 +8,7 @@
 #include "faults.h"
 #include "job_decoder.h"
 #include "machine_fixture.h"
+#include "print_dc_printer.h"
 #include "test_machine.h"
 #include "winsub/faults.h"
 #include "winsub/gdi.h"
@@ -15,24 +16,12 @@
 #include "winsub/wtext.h"
 
 namespace {
-const char16_t kDriver[] = u"MELVO fendal LT K3300 KOLT";
-const char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS\\";
 
 class PrintDcFaultsTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    winsub::host::DriverSpec driver;
-    driver.name = kDriver;
-    driver.driver = {KOLTGR_PATH, u"KOLTGR.DLL"};
-    driver.config = {KOLTUI_PATH, u"QV48L816.DLL"};
-    driver.data = {SourcePath("samples/KOLTFEND.RPD"), u"KOLTFEND.RPD"};
-    driver.dependents = {{SPOOL_CAPTURE_PATH, u"QV48N894.DLL"}};
-    ASSERT_TRUE(winsub::host::AddDriver(driver));
-    winsub::host::PrinterSpec printer;
-    printer.name = u"Sample";
-    printer.driver = kDriver;
-    ASSERT_TRUE(winsub::host::AddPrinter(printer));
+    ASSERT_TRUE(InstallPrintDcPrinter(KOLTUI_PATH));
   }
   // One blank page from CreateDCW to DeleteDC; the spooler's job id (0 before StartDocW
   // answered) lands in *started.
@@ -52,7 +41,7 @@ class PrintDcFaultsTest : public MachineTest {
     return DeleteDC(hdc) && ok;
   }
   static std::string Capture(DWORD job) {
-    return test_machine::ReadDriveFile(kSpoolFolder + winsub::Utf8ToUtf16(std::to_string(job)) + u".prn");
+    return test_machine::ReadDriveFile(SpoolCapturePath(job, u".prn"));
   }
 };
 

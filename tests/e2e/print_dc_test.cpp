@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "print_dc_printer.h"
 #include "test_machine.h"
 #include "winsub/gdi.h"
 #include "winsub/host.h"
@@ -24,8 +25,6 @@ constexpr const char* kJobStartBlock = "F3 139";
 constexpr const char* kPageStartBlock = "F4 55";
 
 using Lines = std::vector<std::string>;
-const char16_t kDriver[] = u"MELVO fendal LT K3300 KOLT";
-const char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS\\";
 
 // The capture as one entry per block ("F3 139"); the walk stops at bytes that are no block.
 Lines Blocks(const std::string& prn) {
@@ -49,22 +48,7 @@ class PrintDcTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    Install(KOLTUI_PATH);
-  }
-  // The driver with the sample model, koltgr, the given configuration DLL and the stand-in
-  // spool DLL, and its printer "Sample".
-  void Install(const char* configPath) {
-    winsub::host::DriverSpec driver;
-    driver.name = kDriver;
-    driver.driver = {KOLTGR_PATH, u"KOLTGR.DLL"};
-    driver.config = {configPath, u"QV48L816.DLL"};
-    driver.data = {SourcePath("samples/KOLTFEND.RPD"), u"KOLTFEND.RPD"};
-    driver.dependents = {{SPOOL_CAPTURE_PATH, u"QV48N894.DLL"}};
-    ASSERT_TRUE(winsub::host::AddDriver(driver));
-    winsub::host::PrinterSpec printer;
-    printer.name = u"Sample";
-    printer.driver = kDriver;
-    ASSERT_TRUE(winsub::host::AddPrinter(printer));
+    ASSERT_TRUE(InstallPrintDcPrinter(KOLTUI_PATH));
   }
   // A job of `pages` blank pages; its id, or 0 when a call failed.
   // The job the spooler numbered lands in *started, whether or not the job went through.
@@ -83,7 +67,7 @@ class PrintDcTest : public MachineTest {
     return ok ? static_cast<DWORD>(job) : 0;
   }
   static std::u16string JobFile(DWORD job, const char16_t* extension) {
-    return kSpoolFolder + winsub::Utf8ToUtf16(std::to_string(job)) + extension;
+    return SpoolCapturePath(job, extension);
   }
   static std::string Capture(DWORD job) { return test_machine::ReadDriveFile(JobFile(job, u".prn")); }
   static Lines CallsBesideWrites(DWORD job) {
@@ -143,7 +127,7 @@ TEST_F(PrintDcTest, AResetBetweenPagesKeepsTheJob) {
 TEST_F(PrintDcTest, DriverStringsFromTheConfigurationDllLeaveTheJobAsItIs) {
   DWORD plain = Print(1);
   ASSERT_NE(plain, 0u);
-  Install(FAKE_STRING_CONFIG_PATH);
+  ASSERT_TRUE(InstallPrintDcPrinter(FAKE_STRING_CONFIG_PATH));
   std::vector<winsub::gdi::EscapeRecord> escapes;
   DWORD withStrings = Print(1, &escapes);
   ASSERT_NE(withStrings, 0u);
