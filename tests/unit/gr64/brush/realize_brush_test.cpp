@@ -1,6 +1,5 @@
 // Brush realization: hatch and pattern cells, the monochrome and colour forms, the engine's
 // expansion of odd sizes, bottom-up patterns; colour transforms over real profiles.
-#include <lcms2.h>
 
 #include <cstring>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "../support/raster_fixture.h"
 #include "brush/realized_brush.h"
 #include "entry/hooks.h"
+#include "srgb_profile.h"
 #include "winsub/icm.h"
 
 namespace {
@@ -179,16 +179,6 @@ TEST_F(RealizeBrushTest, PatternWithoutBitsOrOfNoSizeIsLeftToGdi) {
   EXPECT_FALSE(DrvRealizeBrush(brush, &stranger, nullptr, nullptr, nullptr, HS_CROSS));
 }
 
-std::vector<BYTE> SrgbProfile() {
-  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(srgb, nullptr, &size);
-  std::vector<BYTE> bytes(size);
-  cmsSaveProfileToMem(srgb, bytes.data(), &size);
-  cmsCloseProfile(srgb);
-  return bytes;
-}
-
 class ColorTransformTest : public RasterTest {
  protected:
   HANDLE Create(std::vector<BYTE>& profile) {
@@ -217,7 +207,7 @@ TEST_F(ColorTransformTest, UnopenableProfileGivesNullAndTheDeleteAfterItTrue) {
 // Two live transforms: deleting the first leaves the second, the instance's end the rest.
 TEST_F(ColorTransformTest, EachDeleteReleasesItsOwnPairAndTheEndTheRest) {
   const long long profiles = winsub::icm::LiveProfiles(), transforms = winsub::icm::LiveTransforms();
-  std::vector<BYTE> profile = SrgbProfile();
+  std::vector<BYTE> profile = SrgbProfileBytes();
   HANDLE first = Create(profile), second = Create(profile);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);

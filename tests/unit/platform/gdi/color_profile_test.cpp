@@ -1,26 +1,16 @@
 // Colour profiles are judged by their content; handles are counted.
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <fstream>
 #include <random>
 #include <vector>
 
 #include "machine_fixture.h"
+#include "srgb_profile.h"
 #include "winsub/errors.h"
 #include "winsub/icm.h"
 
 namespace {
-std::vector<BYTE> SrgbProfileBytes() {
-  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(srgb, nullptr, &size);
-  std::vector<BYTE> bytes(size);
-  cmsSaveProfileToMem(srgb, bytes.data(), &size);
-  cmsCloseProfile(srgb);
-  return bytes;
-}
-
 class ColorProfileTest : public MachineTest {};
 
 TEST_F(ColorProfileTest, ProfileMadeByLittleCmsOpensRandomBytesDoNot) {

@@ -1,7 +1,6 @@
 // Printer DCs over a recording graphics DLL and configuration DLL: what each GDI call
 // hands the driver, and the engine when the driver declines.
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <cstring>
 #include <functional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "gdi_machine.h"
+#include "srgb_profile.h"
 #include "winsub/errors.h"
 #include "winsub/gdi.h"
 #include "winsub/machine.h"
@@ -560,20 +560,15 @@ TEST_F(PrinterDcTest, ResetMakesANewInstanceAndDisablesTheOld) {
 }
 
 TEST_F(PrinterDcTest, HostCallHandsTheDriverAProfileBlob) {
-  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(srgb, nullptr, &size);
-  std::vector<BYTE> bytes(size);
-  cmsSaveProfileToMem(srgb, bytes.data(), &size);
-  cmsCloseProfile(srgb);
-  PROFILE profile = {PROFILE_MEMBUFFER, bytes.data(), size};
+  std::vector<BYTE> bytes = SrgbProfileBytes();
+  PROFILE profile = {PROFILE_MEMBUFFER, bytes.data(), static_cast<DWORD>(bytes.size())};
   HPROFILE h = OpenColorProfileW(&profile, PROFILE_READ, 1, 3);
   HDC hdc = Create();
   size_t mark = Calls().size();
   HANDLE transform = winsub::gdi::IcmCreateColorTransform(hdc, h);
   EXPECT_NE(transform, nullptr);
   EXPECT_TRUE(winsub::gdi::IcmDeleteColorTransform(hdc, transform));
-  EXPECT_EQ(CallsFrom(mark), (Lines{"DrvIcmCreateColorTransform " + std::to_string(size) + " bytes",
+  EXPECT_EQ(CallsFrom(mark), (Lines{"DrvIcmCreateColorTransform " + std::to_string(bytes.size()) + " bytes",
                                     "DrvIcmDeleteColorTransform 1234"}));
   DeleteDC(hdc);
   CloseColorProfile(h);
