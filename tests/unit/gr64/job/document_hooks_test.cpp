@@ -24,6 +24,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
+#include "winsub/errors.h"
 #include "winsub/faults.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
@@ -363,7 +364,8 @@ TEST_F(DocumentHooksTest, RawModeFirstPageIsTheApplications) {
 }
 
 // A failing or short spool write: the hook that met it and every later page hook answer
-// FALSE, the page and document ends still reach the spool DLL.
+// FALSE with ERROR_WRITE_FAULT (never a code left from an earlier call), the page and
+// document ends still reach the spool DLL.
 TEST_F(DocumentHooksTest, FailedOrShortWritesStopTheOutput) {
   struct Case {
     const char* name;
@@ -385,11 +387,17 @@ TEST_F(DocumentHooksTest, FailedOrShortWritesStopTheOutput) {
     SURFOBJ* so = Surface(pdev);
     std::u16string name = u"Report";
     ASSERT_TRUE(DrvStartDoc(so, name.data(), ++job));
-    EXPECT_FALSE(DrvStartPage(so));
+    auto refused = [](BOOL answer) {
+      const DWORD error = GetLastError();
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return !answer && error == ERROR_WRITE_FAULT;
+    };
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_TRUE(refused(DrvStartPage(so)));
     EXPECT_TRUE(pdev->flags & kPdevOutputFailed);
-    EXPECT_FALSE(DrvSendPage(so));
-    EXPECT_FALSE(DrvStartPage(so));
-    EXPECT_FALSE(DrvSendPage(so));
+    EXPECT_TRUE(refused(DrvSendPage(so)));
+    EXPECT_TRUE(refused(DrvStartPage(so)));
+    EXPECT_TRUE(refused(DrvSendPage(so)));
     EXPECT_TRUE(DrvEndDoc(so, 0));
     Lines log = CallLog(job);
     ASSERT_GE(log.size(), 4u);
@@ -491,7 +499,9 @@ TEST_F(DocumentHooksTest, AFilterEndPageFailureFailsTheSend) {
   std::u16string name = u"Report";
   ASSERT_TRUE(DrvStartDoc(so, name.data(), 60));
   ASSERT_TRUE(DrvStartPage(so));
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
   EXPECT_FALSE(DrvSendPage(so));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
   EXPECT_TRUE(DrvEndDoc(so, 0));
 }
 
