@@ -21,6 +21,7 @@
 #include "escape/escapes.h"
 #include "faults.h"
 #include "job/job_settings.h"
+#include "job_decoder.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
@@ -169,6 +170,50 @@ TEST_F(DocumentHooksTest, TwoPagesGiveTheBlocksAndSpoolCallsInOrder) {
   EXPECT_EQ(xdpi, pdev->resolution);
   EXPECT_EQ(ydpi, pdev->resolution);
   EXPECT_EQ(record[16], 0x61);
+}
+
+// A forcing rule of the model that moves the paper (the sample's hand feed puts back the
+// default tray and paper) moves it for the whole job: the surface GDI is given, the job
+// header and the page-begin record all name the paper the rule leaves.
+TEST_F(DocumentHooksTest, APaperAForcingRuleMovesIsThePaperOfTheWholeJob) {
+  constexpr long long kA3 = 8, kA4 = 9, kTrayAuto = 7, kManual = 4;
+  struct Page {
+    std::string paper;  // the job header's paper line
+    LONG width, length;
+  };
+  DWORD job = 80;
+  // What the job of a paper looks like when no rule moves it.
+  auto print = [&](long long paper, long long source, Page* page) {
+    std::vector<BYTE> devmode = Devmode({{kSetting_dmPaperSize, paper}, {kSetting_dmDefaultSource, source}});
+    Pdev* pdev = Enable(&devmode);
+    ASSERT_NE(pdev, nullptr);
+    ASSERT_TRUE(PrintJob(Surface(pdev), u"Report", ++job, 1));
+    const std::string prn = Capture(job, u".prn");
+    jobstream::Job decoded = jobstream::DecodeJob(reinterpret_cast<const uint8_t*>(prn.data()), prn.size());
+    ASSERT_TRUE(decoded.errors.empty());
+    ASSERT_FALSE(decoded.blocks.empty());
+    const std::string& header = decoded.blocks[0].text;
+    const size_t at = header.find("PAPER=");
+    ASSERT_NE(at, std::string::npos) << header;
+    page->paper = header.substr(at, header.find('\r', at) - at);
+    ASSERT_EQ(decoded.pages.size(), 1u);
+    const jobstream::Record& begin = decoded.pages[0].records.at(0);
+    ASSERT_EQ(begin.name, "page-begin");
+    EXPECT_EQ(begin.fields[0].value.number, static_cast<LONG>(gdiinfo_.ulHorzRes));
+    EXPECT_EQ(begin.fields[1].value.number, static_cast<LONG>(gdiinfo_.ulVertRes));
+    page->width = static_cast<LONG>(begin.fields[0].value.number);
+    page->length = static_cast<LONG>(begin.fields[1].value.number);
+    Disable(pdev);
+  };
+  Page a3, a4, forced;
+  print(kA3, kTrayAuto, &a3);
+  print(kA4, kTrayAuto, &a4);
+  print(kA3, kManual, &forced);
+  EXPECT_EQ(a3.paper, "PAPER=A3");
+  EXPECT_GT(a3.length, a4.length);
+  EXPECT_EQ(forced.paper, a4.paper);
+  EXPECT_EQ(forced.width, a4.width);
+  EXPECT_EQ(forced.length, a4.length);
 }
 
 TEST_F(DocumentHooksTest, JobNameLines) {
