@@ -1,5 +1,6 @@
 // kolthost print over the sample printer: the blank page's job as its reviewed dump, a spool
-// write that fails, and input it refuses (exit 2, the script's file and line, no job file).
+// write that fails, the paper chosen in the job header and the page, and input it refuses
+// (exit 2, the script's file and line, no job file).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,12 +50,14 @@ TEST_F(HostPrint, TheBlankPageDumpsAsItsReviewedJob) {
 }
 
 // The stand-in fails its second write (the job name): the first page cannot start, the job
-// still ends, kolthost names the call and copies what was written, which decodes whole.
+// still ends, kolthost names the call with ERROR_WRITE_FAULT and copies what was written,
+// which decodes whole.
 TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
   ASSERT_EQ(Run("machine set " + root + " spool.fail_write=2").exit, 0);
   HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + out + " --json");
   EXPECT_EQ(r.exit, 1);
-  EXPECT_EQ(r.err.rfind("kolthost: print: builtin:blank:2: StartPage failed (error ", 0), 0u) << r.err;
+  // The refused page names a write fault, not a code an earlier call left.
+  EXPECT_EQ(r.err.rfind("kolthost: print: builtin:blank:2: StartPage failed (error 29)", 0), 0u) << r.err;
   EXPECT_EQ(r.json["failed"]["call"].text, "StartPage");
   EXPECT_EQ(r.json["pages"].number, 0);
   ASSERT_TRUE(std::filesystem::exists(out));
@@ -64,6 +67,38 @@ TEST_F(HostPrint, AFailedSpoolWriteExitsOneAndTheCaptureDecodesUpToIt) {
   ASSERT_EQ(dump.json["blocks"].items.size(), 1u);
   EXPECT_EQ(dump.json["blocks"].items[0]["type"].text, "F3");
   EXPECT_TRUE(dump.json["errors"].items.empty());
+}
+
+// The paper chosen is the paper of the whole job: the job header announces it and the page
+// is drawn on its printable area (the sheet less 100 dots at each edge, at 600 dpi). Fed by
+// hand, the sample model's rule puts back the default tray and paper, for both alike.
+TEST_F(HostPrint, TheJobHeaderAndThePageNameThePaperChosen) {
+  struct Case {
+    const char* sets;
+    const char* paper;  // the header's line
+    long long width, length;
+  };
+  const Case kCases[] = {
+      {"--set dmPaperSize=IDS_PAPERSIZE_A3", "PAPER=A3", 6815, 9721},
+      {"--set dmPaperSize=IDS_PAPERSIZE_A5", "PAPER=A5", 3296, 4760},
+      {"--set dmPaperSize=IDS_PAPERSIZE_LETTER", "PAPER=LETTER", 4900, 6400},
+      {"--set dmPaperSize=IDS_PAPERSIZE_A3 --set dmDefaultSource=IDS_SOURCE_MANUAL", "PAPER=A4", 4760, 6815},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sets);
+    HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + out + " " + c.sets);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    HostResult dump = Run("job dump " + out + " --json");
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string& header = dump.json["blocks"].items.at(0)["text"].text;
+    const size_t at = header.find("PAPER=");
+    ASSERT_NE(at, std::string::npos) << header;
+    EXPECT_EQ(header.substr(at, header.find('\r', at) - at), c.paper);
+    const JsonValue& begin = dump.json["pages"].items.at(0)["records"].items.at(0);
+    ASSERT_EQ(begin["name"].text, "page-begin");
+    EXPECT_EQ(begin["width"].number, c.width);
+    EXPECT_EQ(begin["length"].number, c.length);
+  }
 }
 
 // reset ends the page and resets the DC with the changed DEVMODE: the job starts again and the

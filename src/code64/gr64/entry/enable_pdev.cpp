@@ -16,6 +16,8 @@
 #include "settings/devmode_layout.h"
 #include "settings/devmode_merge.h"
 #include "settings/item_store.h"
+#include "settings/paper_sync.h"
+#include "settings/value_checks.h"
 #include "tables/setting_ids.h"
 #include "text/encode_unicode_text.h"
 #include "text/text_output_data.h"
@@ -176,6 +178,20 @@ void DestroyPdev(Pdev* pdev) {
   DestroyPrivateHeap(pdev->heap);
 }
 
+// The document start runs the model's forcing rules over the job's settings, and the job's
+// command text reads what they leave. They run here too, before the page geometry is read:
+// GDI sizes its surface from that geometry and the application lays its pages out on it,
+// so a paper a rule moves at the document start would leave the drawing on one paper and
+// the job header on another. A rule sets the paper code alone; its dot sizes follow it here.
+void ApplyForcingRules(PrinterContext* context) {
+  const INT_PTR paper = GetItemValue(context, kSetting_dmPaperSize);
+  ApplyAllTransactRules(context);
+  const INT_PTR forced = GetItemValue(context, kSetting_dmPaperSize);
+  if (forced != paper)
+    SyncSourcePaper(static_cast<LONG>(forced), kSetting_dmPaperSize, context,
+                    reinterpret_cast<DEVMODEW*>(context->settingsImage));
+}
+
 // A copy of GDI's DEVMODE, dmSize + dmDriverExtra bytes; true without one.
 bool KeepDevmode(Pdev* pdev, const DEVMODEW* devmode) {
   if (!devmode) return true;
@@ -212,6 +228,7 @@ DHPDEV WINAPI DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* phsurfPatt
     pdev->context = AcquirePrinterContext(hDriver, hDriver, nullptr, kGraphicsContextMode);
     ok = pdev->context && MergeDevmode(pdev->context, reinterpret_cast<const BYTE*>(pdm), kEnableMergeFlags);
   }
+  if (ok) ApplyForcingRules(pdev->context);
   ok = ok && KeepDevmode(pdev, pdm) && ReadPdevSettings(pdev);
   if (ok) {
     FillGdiInfo(pdev, cjCaps, pdevcaps);

@@ -174,13 +174,14 @@ BOOL EmitGlyphRun(Pdev* pdev, FONTOBJ* pfo, STROBJ* pstro, int32_t ascent, const
     const GLYPHBITS* gb = GlyphBits(pfo, step.glyph->hg);
     if (!gb) return true;
     const POINTL at = GlyphPosition(pstro, step);
-    const POINTL p = {static_cast<int16_t>(at.x + gb->ptlOrigin.x),
-                      static_cast<int16_t>(at.y + gb->ptlOrigin.y)};
+    // The start point has 32 bits in the record: a long custom paper puts glyphs past 32767.
+    const POINTL p = {static_cast<LONG>(int64_t{at.x} + gb->ptlOrigin.x),
+                      static_cast<LONG>(int64_t{at.y} + gb->ptlOrigin.y)};
     if (step.index == 0) {
       start = p;
     } else {
-      entries[step.index].dx = static_cast<int16_t>(p.x - previous.x);
-      entries[step.index].dy = static_cast<int16_t>(p.y - previous.y);
+      entries[step.index].dx = static_cast<int16_t>(int64_t{p.x} - previous.x);
+      entries[step.index].dy = static_cast<int16_t>(int64_t{p.y} - previous.y);
     }
     previous = p;
     return true;

@@ -4,8 +4,11 @@
 #include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "image/image_output.h"
+#include "job/output_path.h"
+#include "winsub/errors.h"
 
-BOOL WINAPI DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
+namespace {
+BOOL StartBanding(SURFOBJ* pso, POINTL* pptl) {
   bool proceed;
   BOOL answer;
   Pdev* pdev = RasterHookEntry(pso, &proceed, &answer);
@@ -21,4 +24,11 @@ BOOL WINAPI DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
   if (SelectClip(pdev, nullptr) == -1 || !SetRop(pdev, 0xCC)) return FALSE;
   if (pso->pvBits) std::memset(pso->pvBits, 0xFF, pso->cjBits);
   return TRUE;
+}
+}  // namespace
+
+// Spooled as EMF, banding starts the page: a refusal is the page's.
+BOOL WINAPI DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
+  const DWORD errorBefore = GetLastError();
+  return AnswerPage(StartBanding(pso, pptl), errorBefore);
 }

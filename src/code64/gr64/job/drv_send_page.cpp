@@ -5,10 +5,10 @@
 #include "glyph/glyph_cache.h"
 #include "job/output_path.h"
 #include "records/display_records.h"
+#include "winsub/errors.h"
 
-BOOL WINAPI DrvSendPage(SURFOBJ* pso) {
-  Pdev* pdev = CheckedSurfacePdev(pso);
-  if (!pdev) return FALSE;
+namespace {
+BOOL ClosePage(Pdev* pdev) {
   ClearGlyphCache(pdev);
   if (FilterOpen(pdev)) {
     auto* table = static_cast<FilterInterface*>(pdev->filterInterface);
@@ -29,4 +29,12 @@ BOOL WINAPI DrvSendPage(SURFOBJ* pso) {
   if (!raw && !WritePageEndRecord(&pdev->stream)) return FALSE;
   if (!FlushStream(&pdev->stream)) return FALSE;
   return raw || WritePageEndBlock(&pdev->stream, pdev->context) ? TRUE : FALSE;
+}
+}  // namespace
+
+BOOL WINAPI DrvSendPage(SURFOBJ* pso) {
+  Pdev* pdev = CheckedSurfacePdev(pso);
+  if (!pdev) return FALSE;
+  const DWORD errorBefore = GetLastError();
+  return AnswerPage(ClosePage(pdev), errorBefore);
 }

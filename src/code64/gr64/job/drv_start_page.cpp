@@ -15,6 +15,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/codepage.h"
+#include "winsub/errors.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -110,11 +111,8 @@ bool WriteJobLevelBlocks(Pdev* pdev) {
   if (first && NotificationWanted(pdev->context) && !WriteNotificationBlock(pdev)) return false;
   return !pdev->jobDevmodeBlock || WriteJobDevmodeBlock(pdev);
 }
-}  // namespace
 
-BOOL WINAPI DrvStartPage(SURFOBJ* pso) {
-  Pdev* pdev = CheckedSurfacePdev(pso);
-  if (!pdev) return FALSE;
+BOOL OpenPage(Pdev* pdev) {
   pdev->pageStarted = 1;
   // The output path hears of the page before the page-open test, as it always has.
   if (FilterOpen(pdev)) {
@@ -136,4 +134,12 @@ BOOL WINAPI DrvStartPage(SURFOBJ* pso) {
   return WritePageBeginRecord(&pdev->stream, static_cast<uint32_t>(pdev->printableWidth),
                               static_cast<uint32_t>(pdev->printableLength), pdev->resolution,
                               pdev->resolution) != nullptr;
+}
+}  // namespace
+
+BOOL WINAPI DrvStartPage(SURFOBJ* pso) {
+  Pdev* pdev = CheckedSurfacePdev(pso);
+  if (!pdev) return FALSE;
+  const DWORD errorBefore = GetLastError();
+  return AnswerPage(OpenPage(pdev), errorBefore);
 }

@@ -8,6 +8,7 @@
 #include "job/find_driver_directory.h"
 #include "plugins/plugin_registry.h"
 #include "text/encode_unicode_text.h"
+#include "winsub/errors.h"
 #include "winsub/modules.h"
 
 namespace {
@@ -154,4 +155,9 @@ void CloseOutputPath(Pdev* pdev) {
   }
   Unload(pdev);
   pdev->stream.spoolHandle = nullptr;
+}
+
+BOOL AnswerPage(BOOL ok, DWORD errorBefore) {
+  if (!ok && GetLastError() == errorBefore) SetLastError(ERROR_WRITE_FAULT);
+  return ok;
 }

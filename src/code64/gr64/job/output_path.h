@@ -51,3 +51,8 @@ bool FilterOpen(const Pdev* pdev);
 int OpenOutputPath(Pdev* pdev, DWORD jobId);
 // Closes it at document end and unloads the module.
 void CloseOutputPath(Pdev* pdev);
+// A page hook's answer. A refusal that set no error of its own (an output that failed before,
+// a spool DLL or filter that said no without one) gets ERROR_WRITE_FAULT, so that the caller
+// never reads a code left over from an earlier call. errorBefore is the last error as the
+// hook found it.
+BOOL AnswerPage(BOOL ok, DWORD errorBefore);

@@ -23,13 +23,13 @@ bool EmptyRect(const RECTL& r) { return r.left == r.right || r.top == r.bottom; 
 bool SendTextColors(Pdev* pdev, MIX mix, const BRUSHOBJ* brush, const RealizedBrush* realized) {
   DrawingColors colors;
   DecodeMix(pdev, mix, &colors, 0);
-  uint16_t mode;
+  // The brush decides the background mode, not the mix; the colour record carries it too.
   if (brush->iSolidColor == kPatternBrush) {
-    mode = 2;
+    colors.backgroundMode = 2;
     colors.foregroundColor = realized ? realized->foregroundColor : kWhite;
     colors.backgroundColor = realized ? realized->backgroundColor : kWhite;
   } else {
-    mode = 1;
+    colors.backgroundMode = 1;
     colors.foregroundColor = brush->iSolidColor;
     colors.backgroundColor = kWhite;
   }
@@ -38,7 +38,7 @@ bool SendTextColors(Pdev* pdev, MIX mix, const BRUSHOBJ* brush, const RealizedBr
   SwapDrawingColors(&colors);
   colors.operationKind = kTextOperation;
   colors.hostIcm = (brush->flColorType & BR_HOST_ICM) ? 1 : 0;
-  return SetDrawingColors(pdev, &colors) && SetBackgroundMode(pdev, mode) &&
+  return SetDrawingColors(pdev, &colors) && SetBackgroundMode(pdev, colors.backgroundMode) &&
          SetRop(pdev, MixToRop3(static_cast<uint8_t>(colors.rop2)));
 }
 

@@ -247,6 +247,45 @@ TEST_F(GlyphRoutesTest, GlyphsOfThousandsOfPixels) {
   winsub::ddi::DeleteFont(big);
 }
 
+// A glyph run far down a long custom paper starts where its first glyph is: the start point
+// keeps every bit of the position, the deltas between glyphs stay small.
+TEST_F(GlyphRoutesTest, GlyphRunsStartAnywhereOnALongPage) {
+  const LONG d = Advance(u'A');
+  const HGLYPH a = winsub::ddi::GlyphOfChar(font_, u'A');
+  auto start = [&](LONG x, LONG y) {
+    const HGLYPH glyphs[] = {a, a};
+    const POINTL at[] = {{x, y}, {x + d, y}};
+    STROBJ* s = winsub::ddi::CreateString(glyphs, at, 2, true, 2, RECTL{x, y - 40, x + 2 * d, y + 10});
+    winsub::ddi::SetStringText(s, u"AA", 2, SO_HORIZONTAL);
+    strings_.push_back(s);
+    EXPECT_TRUE(Draw(s));
+    std::string got = "none";
+    for (const jobstream::Record& r : Decoded()) {
+      if (r.name != "glyph-run") continue;
+      for (const jobstream::Field& f : r.fields) {
+        if (f.name == "start") got = jobstream::ValueJson(f.value);
+        if (f.name == "entries") {
+          EXPECT_EQ(jobstream::ValueJson(f.value), "[[0,0,65],[" + std::to_string(d) + ",0,65]]");
+        }
+      }
+    }
+    return got;
+  };
+  const std::string near = start(100, 200);
+  const size_t comma = near.find(',');
+  ASSERT_NE(comma, std::string::npos) << near;
+  const LONG originX = std::stol(near.substr(1)) - 100, originY = std::stol(near.substr(comma + 1)) - 200;
+  struct Case {
+    LONG x, y;
+  };
+  const Case kCases[] = {{100, 32767 - originY}, {100, 40000}, {100, 70000}, {40000, 1000000}, {-40000, -5}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(start(c.x, c.y),
+              "[" + std::to_string(c.x + originX) + "," + std::to_string(c.y + originY) + "]");
+  }
+}
+
 // A whole job through the stand-in spool DLL, each page started and sent by the hooks the
 // spooler calls: the page break alone makes the font and the glyph go out again.
 class GlyphPagesTest : public GrMachineTest {

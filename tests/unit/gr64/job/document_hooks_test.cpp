@@ -21,9 +21,11 @@
 #include "escape/escapes.h"
 #include "faults.h"
 #include "job/job_settings.h"
+#include "job_decoder.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
+#include "winsub/errors.h"
 #include "winsub/faults.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
@@ -168,6 +170,50 @@ TEST_F(DocumentHooksTest, TwoPagesGiveTheBlocksAndSpoolCallsInOrder) {
   EXPECT_EQ(xdpi, pdev->resolution);
   EXPECT_EQ(ydpi, pdev->resolution);
   EXPECT_EQ(record[16], 0x61);
+}
+
+// A forcing rule of the model that moves the paper (the sample's hand feed puts back the
+// default tray and paper) moves it for the whole job: the surface GDI is given, the job
+// header and the page-begin record all name the paper the rule leaves.
+TEST_F(DocumentHooksTest, APaperAForcingRuleMovesIsThePaperOfTheWholeJob) {
+  constexpr long long kA3 = 8, kA4 = 9, kTrayAuto = 7, kManual = 4;
+  struct Page {
+    std::string paper;  // the job header's paper line
+    LONG width, length;
+  };
+  DWORD job = 80;
+  // What the job of a paper looks like when no rule moves it.
+  auto print = [&](long long paper, long long source, Page* page) {
+    std::vector<BYTE> devmode = Devmode({{kSetting_dmPaperSize, paper}, {kSetting_dmDefaultSource, source}});
+    Pdev* pdev = Enable(&devmode);
+    ASSERT_NE(pdev, nullptr);
+    ASSERT_TRUE(PrintJob(Surface(pdev), u"Report", ++job, 1));
+    const std::string prn = Capture(job, u".prn");
+    jobstream::Job decoded = jobstream::DecodeJob(reinterpret_cast<const uint8_t*>(prn.data()), prn.size());
+    ASSERT_TRUE(decoded.errors.empty());
+    ASSERT_FALSE(decoded.blocks.empty());
+    const std::string& header = decoded.blocks[0].text;
+    const size_t at = header.find("PAPER=");
+    ASSERT_NE(at, std::string::npos) << header;
+    page->paper = header.substr(at, header.find('\r', at) - at);
+    ASSERT_EQ(decoded.pages.size(), 1u);
+    const jobstream::Record& begin = decoded.pages[0].records.at(0);
+    ASSERT_EQ(begin.name, "page-begin");
+    EXPECT_EQ(begin.fields[0].value.number, static_cast<LONG>(gdiinfo_.ulHorzRes));
+    EXPECT_EQ(begin.fields[1].value.number, static_cast<LONG>(gdiinfo_.ulVertRes));
+    page->width = static_cast<LONG>(begin.fields[0].value.number);
+    page->length = static_cast<LONG>(begin.fields[1].value.number);
+    Disable(pdev);
+  };
+  Page a3, a4, forced;
+  print(kA3, kTrayAuto, &a3);
+  print(kA4, kTrayAuto, &a4);
+  print(kA3, kManual, &forced);
+  EXPECT_EQ(a3.paper, "PAPER=A3");
+  EXPECT_GT(a3.length, a4.length);
+  EXPECT_EQ(forced.paper, a4.paper);
+  EXPECT_EQ(forced.width, a4.width);
+  EXPECT_EQ(forced.length, a4.length);
 }
 
 TEST_F(DocumentHooksTest, JobNameLines) {
@@ -363,7 +409,8 @@ TEST_F(DocumentHooksTest, RawModeFirstPageIsTheApplications) {
 }
 
 // A failing or short spool write: the hook that met it and every later page hook answer
-// FALSE, the page and document ends still reach the spool DLL.
+// FALSE with ERROR_WRITE_FAULT (never a code left from an earlier call), the page and
+// document ends still reach the spool DLL.
 TEST_F(DocumentHooksTest, FailedOrShortWritesStopTheOutput) {
   struct Case {
     const char* name;
@@ -385,11 +432,17 @@ TEST_F(DocumentHooksTest, FailedOrShortWritesStopTheOutput) {
     SURFOBJ* so = Surface(pdev);
     std::u16string name = u"Report";
     ASSERT_TRUE(DrvStartDoc(so, name.data(), ++job));
-    EXPECT_FALSE(DrvStartPage(so));
+    auto refused = [](BOOL answer) {
+      const DWORD error = GetLastError();
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return !answer && error == ERROR_WRITE_FAULT;
+    };
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_TRUE(refused(DrvStartPage(so)));
     EXPECT_TRUE(pdev->flags & kPdevOutputFailed);
-    EXPECT_FALSE(DrvSendPage(so));
-    EXPECT_FALSE(DrvStartPage(so));
-    EXPECT_FALSE(DrvSendPage(so));
+    EXPECT_TRUE(refused(DrvSendPage(so)));
+    EXPECT_TRUE(refused(DrvStartPage(so)));
+    EXPECT_TRUE(refused(DrvSendPage(so)));
     EXPECT_TRUE(DrvEndDoc(so, 0));
     Lines log = CallLog(job);
     ASSERT_GE(log.size(), 4u);
@@ -491,7 +544,9 @@ TEST_F(DocumentHooksTest, AFilterEndPageFailureFailsTheSend) {
   std::u16string name = u"Report";
   ASSERT_TRUE(DrvStartDoc(so, name.data(), 60));
   ASSERT_TRUE(DrvStartPage(so));
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
   EXPECT_FALSE(DrvSendPage(so));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
   EXPECT_TRUE(DrvEndDoc(so, 0));
 }
 

@@ -13,6 +13,7 @@
 #include "../support/text_fixture.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "graphics/reset_page_drawing_state.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 
@@ -174,6 +175,37 @@ TEST_F(TextOutputTest, OpaqueBoxAndExtraRectangles) {
   RECTL flat = {90, 150, 300, 150};
   ASSERT_TRUE(Draw(String(u"A"), nullptr, &flat));
   EXPECT_EQ(Records(), (Lines{Run("65", "0")}));
+}
+
+// A solid brush draws text with a transparent background whatever the mix says: the colour
+// record carries no background colour and the mode record says 1. The engine passes
+// R2_COPYPEN in both bytes; a background mix of R2_NOP alone would hide a record that
+// kept the mix's mode.
+TEST_F(TextOutputTest, ASolidBrushGivesTransparentTextWhateverTheMix) {
+  struct Case {
+    const char* name;
+    MIX mix;
+  };
+  const Case kCases[] = {
+      {"copy pen over copy pen, as the engine passes it", (R2_COPYPEN << 8) | R2_COPYPEN},
+      {"copy pen over no-op", (R2_NOP << 8) | R2_COPYPEN},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetPageDrawingState(pdev_);
+    pdev_->lastFont.selected = 0;
+    ASSERT_TRUE(DrvTextOut(&surface_, String(u"A"), font_, nullptr, nullptr, nullptr, black_, nullptr,
+                           nullptr, c.mix));
+    Lines state;
+    for (const jobstream::Record& r : Decoded()) {
+      if (r.name != "colors" && r.name != "bkmode") continue;
+      std::string line = r.name + " size " + std::to_string(r.size);
+      for (const jobstream::Field& f : r.fields) line += " " + f.name + "=" + jobstream::ValueJson(f.value);
+      state.push_back(line);
+    }
+    EXPECT_EQ(state,
+              (Lines{"colors size 8 flags=65 fg=\"#000000\" bg=null stroke=null", "bkmode size 4 mode=1"}));
+  }
 }
 
 TEST_F(TextOutputTest, CallsThatDrawNothing) {
