@@ -199,7 +199,8 @@ class HostComparedRun : public HostBanding, public ::testing::WithParamInterface
 const ComparedRun kComparedRuns[] = {
     {"colour", kColourA5, false},
     {"monochrome",
-     "--raw rdmColorProcess=1 --set dmPaperSize=IDS_PAPERSIZE_A5 --set dmOrientation=IDC_PRESET_RADIO_LANDSCAPE",
+     "--raw rdmColorProcess=1 --set dmPaperSize=IDS_PAPERSIZE_A5 --set "
+     "dmOrientation=IDC_PRESET_RADIO_LANDSCAPE",
      true},
 };
 
@@ -209,7 +210,8 @@ TEST_P(HostComparedRun, BandedAndVectorRunsOfTheComparePageDifferInAtMostTwoPerc
   PrintAndDump(script, GetParam().options, "vector");
   Picture pictures[2];
   ASSERT_NO_FATAL_FAILURE(RenderBoth(pictures, 600));
-  const Difference d = Compare(Averaged(pictures[0], 6, GetParam().gray), Averaged(pictures[1], 6, GetParam().gray));
+  const Difference d =
+      Compare(Averaged(pictures[0], 6, GetParam().gray), Averaged(pictures[1], 6, GetParam().gray));
   EXPECT_GT(d.drawn, d.pixels / 10) << "the page's drawing covers a tenth of it";
   EXPECT_LE(d.differ, d.pixels / 50) << d.differ << " of " << d.pixels << " pixels differ";
 }

@@ -39,9 +39,9 @@ TEST_F(HostDrawingColours, AHatchPrintsInItsColourOverTheBackground) {
       {"background #00FF00 transparent", "#ffffff"},
   };
   for (const Row& row : kRows) {
-    const std::string job = Print(std::string("page\nbrush hatch cross #FF0000\n") + row.background +
-                                      "\nrect 100 100 1100 1100\n",
-                                  "", "hatch");
+    const std::string job = Print(
+        std::string("page\nbrush hatch cross #FF0000\n") + row.background + "\nrect 100 100 1100 1100\n", "",
+        "hatch");
     HostResult dump = Run("job dump " + job + " --json");
     ASSERT_EQ(dump.exit, 0) << dump.err;
     const std::vector<JsonValue>& records = dump.json["pages"][0]["records"].items;

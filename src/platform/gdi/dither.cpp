@@ -56,7 +56,9 @@ ULONG HalftonePixel(const Palette& palette, COLORREF color, ULONG r, size_t n) {
   }
   const double levels = std::max(2.0, std::round(std::cbrt(static_cast<double>(palette.colors.size()))));
   const double offset = ((r + 0.5) / static_cast<double>(n) - 0.5) * 255.0 / (levels - 1);
-  auto channel = [offset](double c) { return static_cast<ULONG>(std::clamp(std::lround(c + offset), 0L, 255L)); };
+  auto channel = [offset](double c) {
+    return static_cast<ULONG>(std::clamp(std::lround(c + offset), 0L, 255L));
+  };
   return ColorRefToPalette(palette, channel(R) | (channel(G) << 8) | (channel(B) << 16));
 }
 
@@ -66,8 +68,7 @@ BRUSHOBJ* CellBrush(Dc* dc, SIZEL cell, ULONG format, const std::vector<ULONG>& 
   SURFOBJ* so = hsurf ? EngLockSurface(hsurf) : nullptr;
   if (!so) return nullptr;
   for (LONG y = 0; y < cell.cy; ++y)
-    for (LONG x = 0; x < cell.cx; ++x)
-      WritePixel(so, x, y, pixels[static_cast<size_t>(y * cell.cx + x)]);
+    for (LONG x = 0; x < cell.cx; ++x) WritePixel(so, x, y, pixels[static_cast<size_t>(y * cell.cx + x)]);
   BRUSHOBJ* pbo = winsub::ddi::CreatePatternBrush(dc->hdev, TargetOf(dc), hsurf, nullptr, HS_DDI_MAX);
   BrushOf(pbo)->ownsPattern = true;
   return pbo;
@@ -88,7 +89,8 @@ BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color) {
   const ULONG nearest = DeviceColor(dc, color);
   if (!DithersSolids(dc, &palette) || PaletteToColorRef(*palette, nearest) == color)
     return winsub::ddi::CreateSolidBrush(nearest);
-  auto dither = winsub::ddi::PfnAs<PFN_DrvDitherColor>(winsub::ddi::DeviceFunction(dc->hdev, INDEX_DrvDitherColor));
+  auto dither =
+      winsub::ddi::PfnAs<PFN_DrvDitherColor>(winsub::ddi::DeviceFunction(dc->hdev, INDEX_DrvDitherColor));
   const SIZEL cell = DitherCell(dc);
   const auto n = static_cast<size_t>(cell.cx * cell.cy);
   std::vector<ULONG> pixels(n, 0);

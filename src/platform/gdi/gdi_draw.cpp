@@ -486,7 +486,8 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
   const bool turnedBox = !opaque && dc->bkMode == OPAQUE && c && !line.unturned;
   if (!opaque && dc->bkMode == OPAQUE && c) opaque = !turnedBox;
   std::vector<POINTL> box;
-  for (const auto& [along, across] : {std::pair<LONGLONG, double>{least, 0.0}, {most, 0.0}, {most, em}, {least, em}})
+  for (const auto& [along, across] :
+       {std::pair<LONGLONG, double>{least, 0.0}, {most, 0.0}, {most, em}, {least, em}})
     box.push_back(POINTL{static_cast<LONG>(std::lround(x + static_cast<double>(along) * ux + across * nx)),
                          static_cast<LONG>(std::lround(y + static_cast<double>(along) * uy + across * ny))});
   std::vector<WCHAR> text(lpString, lpString + c);
@@ -513,7 +514,8 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
     FONTOBJ* f = FontFor(d);
     SURFOBJ* so = TargetOf(d);
     if (turnedBox) {
-      std::unique_ptr<PATHOBJ, void (*)(PATHOBJ*)> path(BuildPath({LinesFigure(box, true)}, offset), EngDeletePath);
+      std::unique_ptr<PATHOBJ, void (*)(PATHOBJ*)> path(BuildPath({LinesFigure(box, true)}, offset),
+                                                        EngDeletePath);
       const MIX copy = R2_COPYPEN | (R2_COPYPEN << 8);
       if (!FillFigures(d, so, path.get(), objects.clip, back, &origin, copy, FP_ALTERNATEMODE)) {
         winsub::ddi::DeleteString(str);

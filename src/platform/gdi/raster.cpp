@@ -349,7 +349,8 @@ WINSUB_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ
   std::vector<bool> closed;
   FlattenPath(PathOf(ppo), figures, closed);
   StyleState style{plineattrs, StyleSteps{}};
-  if (const Surface* surface = SurfaceOf(pso); surface && surface->device) style.steps = surface->device->styleSteps;
+  if (const Surface* surface = SurfaceOf(pso); surface && surface->device)
+    style.steps = surface->device->styleSteps;
   for (size_t i = 0; i < figures.size(); ++i) {
     const auto& figure = figures[i];
     ResetStyle(style);

@@ -135,7 +135,8 @@ TEST_F(TurnedTextTest, AnOpaqueTurnedLineLeavesThePixelsBesideItsBox) {
   } info = {{sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 24, BI_RGB, 0, 0, 0, 0, 0}};
   HDC dc = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap =
+      CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_NE(bitmap, nullptr);
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   HBRUSH red = CreateSolidBrush(0x0000FF);
