@@ -117,7 +117,9 @@ bool MakeGradient(const std::string& spec, Image* image, std::string* error) {
     for (unsigned x0 = 0; x0 < width; ++x0) {
       // Indexed: a gray ramp along the diagonal; direct: red across, green down, blue half.
       if (bpp <= 8) {
-        unsigned index = (x0 + y) * (colors - 1) / (across + down);
+        // Rounded to the nearest level, so that even two levels split the ramp at its middle.
+        const unsigned steps = across + down;
+        unsigned index = ((x0 + y) * (colors - 1) * 2 + steps) / (2 * steps);
         size_t bit = static_cast<size_t>(x0) * bpp;
         row[bit / 8] |= static_cast<uint8_t>(index << (8 - bpp - bit % 8));
       } else if (bpp == 16) {

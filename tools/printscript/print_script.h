@@ -19,8 +19,8 @@ inline constexpr size_t kMaxPathPoints = 100000;
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr uint64_t kMaxImageBytes = 256ull << 20;
 // Device coordinates must fit the integer part of a 28.4 fixed-point number.
-inline constexpr long long kMaxCoordinate = (1ll << 27) - 1;
-inline constexpr long long kMinCoordinate = -(1ll << 27);
+inline constexpr long long kMaxCoordinate = winsub::gdi::kMaxDeviceCoordinate;
+inline constexpr long long kMinCoordinate = winsub::gdi::kMinDeviceCoordinate;
 
 enum class Unit { kDots, kMm, kIn, kPt };
 struct Length {

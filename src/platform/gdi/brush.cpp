@@ -104,8 +104,8 @@ WINSUB_CXX_API BRUSHOBJ* CreateSolidBrush(ULONG color) {
   return &brush->bo;
 }
 
-// pattern null with iHatch below HS_DDI_MAX gives a hatch brush; the hatch lines take the
-// foreground colour set later with SetHatchColors (black on white by default).
+// pattern null with iHatch below HS_DDI_MAX gives a hatch brush; its colours are set later
+// with SetHatchColors (black lines on white by default).
 WINSUB_CXX_API BRUSHOBJ* CreatePatternBrush(HDEV hdev, SURFOBJ* target, HSURF pattern, XLATEOBJ* pxlo,
                                             ULONG iHatch) {
   auto* brush = new Brush();
@@ -129,11 +129,17 @@ WINSUB_CXX_API BRUSHOBJ* CreatePatternBrush(HDEV hdev, SURFOBJ* target, HSURF pa
   return &brush->bo;
 }
 
+// A driver reads a hatch's colours from the translation it realises the hatch with: entry 0 is
+// the background, entry 1 the lines' colour. A hatch made without a translation gets its own.
 WINSUB_CXX_API void SetHatchColors(BRUSHOBJ* pbo, ULONG foreground, ULONG background) {
-  if (Brush* brush = BrushOf(pbo)) {
-    brush->foreground = foreground;
-    brush->background = background;
-  }
+  Brush* brush = BrushOf(pbo);
+  if (!brush) return;
+  brush->foreground = foreground;
+  brush->background = background;
+  if (brush->hatch >= HS_DDI_MAX || (brush->xlate && !brush->ownsXlate)) return;
+  if (brush->ownsXlate) DeleteXlate(brush->xlate);
+  brush->xlate = CreateTableXlate({background, foreground});
+  brush->ownsXlate = true;
 }
 
 WINSUB_CXX_API void DeleteBrush(BRUSHOBJ* pbo) {
@@ -141,6 +147,7 @@ WINSUB_CXX_API void DeleteBrush(BRUSHOBJ* pbo) {
   if (!brush) return;
   UnregisterObject(brush);
   if (brush->ownsPattern) EngDeleteSurface(brush->pattern);
+  if (brush->ownsXlate) DeleteXlate(brush->xlate);
   delete brush;
 }
 

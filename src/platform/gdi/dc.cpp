@@ -70,6 +70,10 @@ DHPDEV EnableInstance(Dc* dc, HDEV hdev, GDIINFO* gdiinfo, DEVINFO* devinfo) {
   if (!dhpdev) return nullptr;
   completePdev(dhpdev, hdev);
   winsub::ddi::SetDeviceInstance(hdev, dhpdev);
+  // The engine steps the styles of the cosmetic lines it draws for the device as it asks.
+  if (Device* engine = DeviceOf(hdev);
+      engine && gdiinfo->xStyleStep > 0 && gdiinfo->yStyleStep > 0 && gdiinfo->denStyleStep > 0)
+    engine->styleSteps = StyleSteps{gdiinfo->xStyleStep, gdiinfo->yStyleStep, gdiinfo->denStyleStep};
   return dhpdev;
 }
 

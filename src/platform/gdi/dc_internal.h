@@ -113,6 +113,9 @@ BOOL Submit(Dc* dc, DrawCall call);
 PFN HookOf(Dc* dc, ULONG index, FLONG hook);
 CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned);
 BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned);
+// A solid brush of the colour, which the caller deletes: on a banding surface of 1, 4 or 8
+// bits a pixel a colour outside the palette is dithered as the driver's DrvDitherColor asks.
+BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color);
 void ReleaseBrushObjects(GdiObj* brush);
 FONTOBJ* FontFor(Dc* dc);
 // A copy of an engine bitmap with its bits and palette, so that a banded replay sees the

@@ -29,8 +29,15 @@ void UnregisterObject(const void* object);
 bool IsObject(const void* object, ObjectKind kind);
 long long LiveObjectsOf(ObjectKind kind);
 
+// How far one pixel moves a cosmetic line's style, as the device's GDIINFO asks: x / den
+// along an x-major line, y / den along a y-major one (one style unit is den / x pixels).
+struct StyleSteps {
+  LONG x = 1, y = 1, den = 1;
+};
+
 struct Device {
   std::vector<DRVFN> functions;
+  StyleSteps styleSteps;
   DHPDEV dhpdev = nullptr;
   std::mutex logLock;
   std::vector<std::string> log;
@@ -91,6 +98,7 @@ struct Brush {
   ULONG background = 0xFFFFFF;
   ULONG realizeCount = 0;
   bool ownsPattern = false;
+  bool ownsXlate = false;  // a hatch's own translation of its two colours
   std::vector<BYTE> rbrush;
 };
 
@@ -126,6 +134,8 @@ ULONG PixelMask(ULONG format);
 ULONG PaletteToColorRef(const Palette& palette, ULONG index);
 ULONG ColorRefToPalette(const Palette& palette, ULONG colorref);
 ULONG Translate(XLATEOBJ* pxlo, ULONG value);
+// A translation that is a table of the given entries (XO_TABLE), freed with DeleteXlate.
+XLATEOBJ* CreateTableXlate(const std::vector<ULONG>& entries);
 
 // True when the surface is a device surface without bits: drawing there is logged.
 bool LogIfDevice(SURFOBJ* pso, const std::string& call);
@@ -156,8 +166,6 @@ bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
                         std::vector<std::vector<POINTFIX>>* polygons);
 // The figures of a path flattened to polylines; closed tells whether each is closed.
 void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed);
-// 28.4 values beyond this magnitude are refused by the DC (27 bits of integer part).
-constexpr LONG kMaxFix = 0x07FFFFFF;
 
 template <class F>
 void ForEachClipped(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& rect, F plot) {

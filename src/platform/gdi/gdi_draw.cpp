@@ -38,6 +38,11 @@ struct CallObjects {
     brushes.push_back(winsub::ddi::CreateSolidBrush(DeviceColor(dc, color)));
     return brushes.back();
   }
+  // A filled area's colour, dithered where the device asks for it.
+  BRUSHOBJ* Fill(COLORREF color) {
+    brushes.push_back(SolidBrushFor(dc, color));
+    return brushes.back();
+  }
 };
 
 bool FiguresFit(const std::vector<Figure>& figures) {
@@ -376,6 +381,11 @@ WINSUB_API BOOL PatBlt(HDC hdc, INT x, INT y, INT w, INT h, DWORD rop) {
 }
 
 WINSUB_API BOOL Rectangle(HDC hdc, INT left, INT top, INT right, INT bottom) {
+  // Its corners are coordinates like any other, though the outline stops a dot inside.
+  if (!FitsFix(left) || !FitsFix(top) || !FitsFix(right) || !FitsFix(bottom)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   INT l = std::min(left, right), r = std::max(left, right), t = std::min(top, bottom),
       b = std::max(top, bottom);
   if (r - l < 2 || b - t < 2) return TRUE;
@@ -471,7 +481,15 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
                       static_cast<LONG>(std::ceil(bottom - 1e-6))};
   bool opaque = (options & ETO_OPAQUE) != 0;
   RECTL opaqueRect = opaque ? RECTL{lprect->left, lprect->top, lprect->right, lprect->bottom} : background;
-  if (!opaque && dc->bkMode == OPAQUE && c) opaque = true;
+  // The background of a turned line is its turned box, filled as a polygon before the text:
+  // an upright rectangle around it would blank what lies beside the line.
+  const bool turnedBox = !opaque && dc->bkMode == OPAQUE && c && !line.unturned;
+  if (!opaque && dc->bkMode == OPAQUE && c) opaque = !turnedBox;
+  std::vector<POINTL> box;
+  for (const auto& [along, across] :
+       {std::pair<LONGLONG, double>{least, 0.0}, {most, 0.0}, {most, em}, {least, em}})
+    box.push_back(POINTL{static_cast<LONG>(std::lround(x + static_cast<double>(along) * ux + across * nx)),
+                         static_cast<LONG>(std::lround(y + static_cast<double>(along) * uy + across * ny))});
   std::vector<WCHAR> text(lpString, lpString + c);
   // Along x only when unturned; a vertical face's column is vertical whichever way it runs.
   FLONG accel = (line.vertical   ? SO_VERTICAL
@@ -491,10 +509,19 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
     CallObjects objects{d};
     objects.clip = ClipFor(d, offset, &objects.ownsClip);
     BRUSHOBJ* fore = objects.Solid(d->textColor);
-    BRUSHOBJ* back = opaque ? objects.Solid(d->bkColor) : nullptr;
+    BRUSHOBJ* back = opaque || turnedBox ? objects.Fill(d->bkColor) : nullptr;
     POINTL origin = {0, 0};
     FONTOBJ* f = FontFor(d);
     SURFOBJ* so = TargetOf(d);
+    if (turnedBox) {
+      std::unique_ptr<PATHOBJ, void (*)(PATHOBJ*)> path(BuildPath({LinesFigure(box, true)}, offset),
+                                                        EngDeletePath);
+      const MIX copy = R2_COPYPEN | (R2_COPYPEN << 8);
+      if (!FillFigures(d, so, path.get(), objects.clip, back, &origin, copy, FP_ALTERNATEMODE)) {
+        winsub::ddi::DeleteString(str);
+        return FALSE;
+      }
+    }
     auto hook = Hook<PFN_DrvTextOut>(d, INDEX_DrvTextOut, HOOK_TEXTOUT);
     BOOL ok = hook && hook(so, str, f, objects.clip, nullptr, opaque ? &op : nullptr, fore, back, &origin,
                            R2_COPYPEN);

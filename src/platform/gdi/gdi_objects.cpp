@@ -85,7 +85,7 @@ GdiObj* ObjOf(HGDIOBJ h) {
   return Objects().count(h) ? reinterpret_cast<GdiObj*>(h) : nullptr;
 }
 
-bool FitsFix(LONG v) { return v <= (kMaxFix >> 4) && v >= -(kMaxFix >> 4); }
+bool FitsFix(LONG v) { return v >= kMinDeviceCoordinate && v <= kMaxDeviceCoordinate; }
 
 void InitDcAttributes(Dc* dc) {
   dc->pen = MakeStock(dc, kGdiPen);
@@ -127,16 +127,21 @@ BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned) {
   if (!brush || brush->brushStyle == BS_NULL) return nullptr;
   if (brush->brushStyle == BS_SOLID) {
     *owned = true;
-    return winsub::ddi::CreateSolidBrush(DeviceColor(dc, brush->color));
+    return SolidBrushFor(dc, brush->color);
   }
-  if (brush->realized && brush->realizedFor == dc->hdev && dc->hdev) return brush->realized;
+  // A hatch's background is the DC's background colour when it is opaque, else white; a
+  // hatch realised with other colours is realised again.
+  const bool hatched = brush->brushStyle == BS_HATCHED;
+  const ULONG lines = hatched ? DeviceColor(dc, brush->color) : 0;
+  const ULONG background = hatched ? DeviceColor(dc, dc->bkMode == OPAQUE ? dc->bkColor : 0xFFFFFF) : 0;
+  Brush* kept = brush->realized ? BrushOf(brush->realized) : nullptr;
+  const bool sameColors = !hatched || (kept && kept->foreground == lines && kept->background == background);
+  if (brush->realized && brush->realizedFor == dc->hdev && dc->hdev && sameColors) return brush->realized;
   ReleaseBrushObjects(brush);
   SURFOBJ* target = TargetOf(dc);
-  if (brush->brushStyle == BS_HATCHED) {
+  if (hatched) {
     brush->realized = winsub::ddi::CreatePatternBrush(dc->hdev, target, nullptr, nullptr, brush->hatch);
-    winsub::ddi::SetHatchColors(
-        brush->realized, DeviceColor(dc, brush->color),
-        dc->bkMode == OPAQUE ? DeviceColor(dc, dc->bkColor) : DeviceColor(dc, 0xFFFFFF));
+    winsub::ddi::SetHatchColors(brush->realized, lines, background);
   } else {
     brush->realizedXlate =
         winsub::ddi::CreateXlate(winsub::ddi::SurfacePalette(brush->pattern), TargetPalette(dc));

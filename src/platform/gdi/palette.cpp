@@ -153,6 +153,21 @@ WINSUB_API ULONG XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, UL
   return count;
 }
 
+namespace winsub::gdi {
+XLATEOBJ* CreateTableXlate(const std::vector<ULONG>& entries) {
+  auto* xlate = new Xlate();
+  xlate->table = entries;
+  XLATEOBJ& xo = xlate->xo;
+  xo = XLATEOBJ{};
+  xo.iUniq = __atomic_fetch_add(&gNextXlateUniq, 1, __ATOMIC_RELAXED);
+  xo.flXlate = XO_TABLE;
+  xo.cEntries = static_cast<ULONG>(xlate->table.size());
+  xo.pulXlate = xlate->table.data();
+  RegisterObject(xlate, kKindXlate);
+  return &xlate->xo;
+}
+}  // namespace winsub::gdi
+
 namespace winsub::ddi {
 WINSUB_CXX_API XLATEOBJ* CreateXlate(HPALETTE source, HPALETTE destination) {
   auto* xlate = new Xlate();

@@ -73,20 +73,24 @@ void WideLinePolygons(const std::vector<POINTFIX>& figure, bool closed, double w
   }
 }
 
-// One-pixel line from a to b (pixels), the end pixel excluded, through the style.
+// One-pixel line from a to b (pixels), the end pixel excluded, through the style. Lengths
+// are counted in steps: a pixel takes step of them, a style unit steps.den.
 struct StyleState {
   const LINEATTRS* la;
+  StyleSteps steps;
   ULONG index = 0;
-  LONG left = 0;
+  long long left = 0;
+  LONG step = 1;
   bool on = true;
 };
 
-// A cosmetic style counts pixels as LONGs; a geometric one (drawn one pixel wide here)
-// gives device lengths as FLOATLs.
-LONG StyleLength(const LINEATTRS* la, ULONG i) {
-  if (!(la->fl & LA_GEOMETRIC)) return la->pstyle[i].l;
+// A cosmetic style counts style units as LONGs; a geometric one (drawn one pixel wide here)
+// gives device lengths as FLOATLs, one a pixel.
+long long StyleLength(const StyleState& s, ULONG i) {
+  const LINEATTRS* la = s.la;
+  if (!(la->fl & LA_GEOMETRIC)) return static_cast<long long>(la->pstyle[i].l) * s.steps.den;
   double e = la->pstyle[i].e;
-  return e >= 1 ? static_cast<LONG>(std::lround(std::min(e, 1e9))) : 1;
+  return e >= 1 ? std::llround(std::min(e, 1e9)) : 1;
 }
 
 bool StyleStep(StyleState& s) {
@@ -99,17 +103,17 @@ bool StyleStep(StyleState& s) {
   if (!(s.la->fl & LA_STYLED) || !s.la->cstyle || !s.la->pstyle) return true;
   while (s.left <= 0) {
     s.index = (s.index + 1) % s.la->cstyle;
-    s.left = StyleLength(s.la, s.index);
+    s.left = StyleLength(s, s.index);
     s.on = (s.index % 2 == 0) != ((s.la->fl & LA_STARTGAP) != 0);
   }
-  --s.left;
+  s.left -= (s.la->fl & LA_GEOMETRIC) ? 1 : s.step;
   return s.on;
 }
 
 void ResetStyle(StyleState& s) {
   s.index = 0;
   s.on = !(s.la && (s.la->fl & LA_STARTGAP));
-  s.left = (s.la && (s.la->fl & LA_STYLED) && s.la->cstyle && s.la->pstyle) ? StyleLength(s.la, 0) : 0;
+  s.left = (s.la && (s.la->fl & LA_STYLED) && s.la->cstyle && s.la->pstyle) ? StyleLength(s, 0) : 0;
 }
 
 void CosmeticLine(SURFOBJ* pso, CLIPOBJ* pco, POINTL a, POINTL b, StyleState& style, BRUSHOBJ* pbo,
@@ -118,6 +122,7 @@ void CosmeticLine(SURFOBJ* pso, CLIPOBJ* pco, POINTL a, POINTL b, StyleState& st
   LONG sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
   LONG err = dx + dy;
   LONG x = a.x, y = a.y;
+  style.step = dx >= -dy ? style.steps.x : style.steps.y;
   while (x != b.x || y != b.y) {
     if (StyleStep(style)) PlotPixel(pso, pco, x, y, pbo, org, mix);
     LONG e2 = 2 * err;
@@ -343,7 +348,9 @@ WINSUB_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ
   std::vector<std::vector<POINTFIX>> figures;
   std::vector<bool> closed;
   FlattenPath(PathOf(ppo), figures, closed);
-  StyleState style{plineattrs};
+  StyleState style{plineattrs, StyleSteps{}};
+  if (const Surface* surface = SurfaceOf(pso); surface && surface->device)
+    style.steps = surface->device->styleSteps;
   for (size_t i = 0; i < figures.size(); ++i) {
     const auto& figure = figures[i];
     ResetStyle(style);

@@ -146,4 +146,17 @@ TEST(BmpReader, GradientsFillTheirRange) {
   EXPECT_EQ(last[1], 255);  // green down
   EXPECT_EQ(last[2], 255);  // red across
 }
+
+// Two levels split the ramp along its middle diagonal: the pixels nearer the top left are
+// black, the others white.
+TEST(BmpReader, AOneBitGradientIsHalfBlackHalfWhite) {
+  printscript::Image image;
+  std::string error;
+  ASSERT_TRUE(printscript::MakeGradient("8x1:1", &image, &error)) << error;
+  ASSERT_EQ(image.palette.size(), 2u);
+  EXPECT_EQ(image.bits[0], 0x0F);
+  ASSERT_TRUE(printscript::MakeGradient("4x4:1", &image, &error)) << error;
+  const uint8_t kRows[] = {0x10, 0x30, 0x70, 0xF0};  // x + y >= 3 of 6 steps is white
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(image.bits[y * image.RowBytes()], kRows[y]) << "row " << y;
+}
 }  // namespace

@@ -174,6 +174,48 @@ TEST_F(ScriptRunnerTest, HooksThatDeclineLeaveTheDrawingToGdi) {
   EXPECT_EQ(report.leftToGdi, 2);
 }
 
+// The script reader and GDI share one coordinate range: both of its ends are drawn, one past
+// either end is refused by the reader and by GDI alike.
+TEST_F(ScriptRunnerTest, TheReaderAndGdiTakeTheSameCoordinateRange) {
+  struct Row {
+    LONG x;
+    bool inside;
+  };
+  const Row kRows[] = {
+      {134217727, true},
+      {-134217728, true},
+      {134217728, false},
+      {-134217729, false},
+  };
+  for (const Row& row : kRows) {
+    const std::string text = "page\nline 0,0 " + std::to_string(row.x) + ",100\n";
+    printscript::Script script;
+    int line = 0;
+    std::string error;
+    EXPECT_EQ(printscript::ParseScript(text, &script, &line, &error), row.inside) << row.x << ": " << error;
+    if (row.inside) {
+      Lines calls;
+      printscript::RunReport report = Run(text, &calls);
+      EXPECT_FALSE(report.failed) << row.x << ": " << report.call << " " << report.lastError;
+      EXPECT_EQ(Names(calls)[2], "DrvStrokePath") << row.x;
+    }
+    HDC hdc = CreateDCW(nullptr, u"Test Printer", nullptr, nullptr);
+    ASSERT_NE(hdc, nullptr);
+    DOCINFOW doc = {sizeof(DOCINFOW), u"Range", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(hdc, &doc), 0);
+    ASSERT_EQ(StartPage(hdc), 1);
+    const POINT points[] = {{0, 0}, {row.x, 100}};
+    SetLastError(0xDEADBEEF);
+    EXPECT_EQ(Polyline(hdc, points, 2), row.inside ? TRUE : FALSE) << row.x;
+    if (!row.inside) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << row.x;
+    }
+    EndPage(hdc);
+    EndDoc(hdc);
+    EXPECT_TRUE(DeleteDC(hdc));
+  }
+}
+
 TEST_F(ScriptRunnerTest, ALengthPastTheCoordinatesIsBadInput) {
   Lines calls;
   printscript::RunReport report = Run("page\nrect 0 0 300000in 1\n", &calls);

@@ -691,6 +691,12 @@ typedef BOOL(WINAPI* PFN_DrvTextOut)(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, 
 typedef BOOL(WINAPI* PFN_DrvRealizeBrush)(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern,
                                           SURFOBJ* psoMask, XLATEOBJ* pxlo, ULONG iHatch);
 typedef ULONG(WINAPI* PFN_DrvDitherColor)(DHPDEV dhpdev, ULONG iMode, ULONG rgb, ULONG* pul);
+// DrvDitherColor's mode and answers: a solid index, the driver's own cell, or GDI's halftone.
+#define DM_DEFAULT 0u
+#define DM_MONOCHROME 1u
+#define DCR_SOLID 0u
+#define DCR_DRIVER 1u
+#define DCR_HALFTONE 2u
 typedef ULONG(WINAPI* PFN_DrvGetGlyphMode)(DHPDEV dhpdev, FONTOBJ* pfo);
 typedef HANDLE(WINAPI* PFN_DrvIcmCreateColorTransform)(DHPDEV dhpdev, void* pLogColorSpace,
                                                        PVOID pvSourceProfile, ULONG cjSourceProfile,

@@ -289,6 +289,10 @@ WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h
 #include <vector>
 
 namespace winsub::gdi {
+// The device coordinates GDI takes: the integer part of a 28.4 fixed-point number in 32 bits.
+// Scripts and the DC refuse what lies outside them.
+inline constexpr LONG kMinDeviceCoordinate = -(LONG{1} << 27);
+inline constexpr LONG kMaxDeviceCoordinate = (LONG{1} << 27) - 1;
 struct EscapeRecord {
   ULONG escape;
   std::vector<BYTE> input;

@@ -332,8 +332,9 @@ TEST_F(PrinterDcTest, PathCallsReachThePathHooksAndTheClip) {
        ERROR_NOT_SUPPORTED},
       {"a foreign DC", [&] { return BeginPath(reinterpret_cast<HDC>(&at)); }, ERROR_INVALID_PARAMETER},
       {"Béziers by twos", [&] { return PolyBezierTo(hdc, kCurve, 2); }, ERROR_INVALID_PARAMETER},
-      {"LineTo beyond 28.4", [&] { return LineTo(hdc, 0x800000, 0); }, ERROR_INVALID_PARAMETER},
-      {"MoveToEx beyond 28.4", [&] { return MoveToEx(hdc, 0, -0x800000, nullptr); }, ERROR_INVALID_PARAMETER},
+      {"LineTo beyond 28.4", [&] { return LineTo(hdc, 0x8000000, 0); }, ERROR_INVALID_PARAMETER},
+      {"MoveToEx beyond 28.4", [&] { return MoveToEx(hdc, 0, -0x8000001, nullptr); },
+       ERROR_INVALID_PARAMETER},
       {"clip mode unknown",
        [&] {
          path(triangle);

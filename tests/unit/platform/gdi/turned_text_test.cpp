@@ -110,14 +110,68 @@ TEST_F(TurnedTextTest, EscapementTurnsTheTransformThePositionsAndTheBox) {
   }
 }
 
-TEST_F(TurnedTextTest, OpaqueBackgroundOfTurnedTextIsTheBoxOfItsCells) {
+// The background of a turned line is its turned box, filled as a polygon before the text;
+// the text itself then comes without an opaque rectangle.
+TEST_F(TurnedTextTest, OpaqueBackgroundOfTurnedTextIsThePolygonOfItsCells) {
   SetBkMode(hdc_, OPAQUE);
   const INT dx[] = {30, 30};
+  const auto* calls =
+      winsub::ProcAs<const std::vector<std::string>* (*)()>(GetProcAddress(driver_, "RecordedCalls"))();
+  const size_t mark = calls->size();
   const RecordedText seen = Draw(Logfont(u"Arial", -kEm, 900), 200, 300, u"AB", dx);
-  ASSERT_TRUE(seen.opaque);
-  EXPECT_EQ((std::vector<LONG>{seen.opaqueBox.left, seen.opaqueBox.top, seen.opaqueBox.right,
-                               seen.opaqueBox.bottom}),
-            (std::vector<LONG>{200, 240, 240, 300}));
+  EXPECT_FALSE(seen.opaque);
+  ASSERT_EQ(calls->size(), mark + 2);
+  const std::string polygon = "DrvFillPath [3200,4800 3200,3840 3840,3840 3840,4800 z]";
+  EXPECT_EQ((*calls)[mark].substr(0, polygon.size()), polygon);
+  EXPECT_EQ((*calls)[mark + 1].substr(0, 10), "DrvTextOut");
+}
+
+// On a bitmap: a line turned by 45 degrees over a red square blanks its own turned box and
+// leaves every red pixel beside it.
+TEST_F(TurnedTextTest, AnOpaqueTurnedLineLeavesThePixelsBesideItsBox) {
+  constexpr LONG kSide = 160;
+  struct {
+    BITMAPINFOHEADER header;
+  } info = {{sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 24, BI_RGB, 0, 0, 0, 0, 0}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap =
+      CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HBRUSH red = CreateSolidBrush(0x0000FF);
+  HGDIOBJ oldBrush = SelectObject(dc, red);
+  ASSERT_TRUE(PatBlt(dc, 0, 0, kSide, kSide, PATCOPY));
+  const LOGFONTW lf = Logfont(u"Arial", -20, 450);  // em 20 pixels, 45 degrees
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  const INT dx[] = {20, 20, 20, 20, 20};
+  const LONG x = 20, y = 120;
+  ASSERT_TRUE(ExtTextOutW(dc, x, y, 0, nullptr, u"HHHHH", 5, dx));  // OPAQUE, white background
+  const double c = std::cos(kPi / 4), s = std::sin(kPi / 4);
+  int outsideChanged = 0, outside = 0, insideWhite = 0;
+  for (LONG py = 0; py < kSide; ++py)
+    for (LONG px = 0; px < kSide; ++px) {
+      const BYTE* pixel = static_cast<const BYTE*>(bits) + (py * kSide + px) * 3;
+      const bool isRed = pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0xFF;
+      const bool isWhite = pixel[0] == 0xFF && pixel[1] == 0xFF && pixel[2] == 0xFF;
+      // Along the line u = (cos, -sin) and across it n = (sin, cos), from (x, y).
+      const double along = (px - x) * c - (py - y) * s, across = (px - x) * s + (py - y) * c;
+      const bool beside = along < -2 || along > 102 || across < -2 || across > 22;
+      const bool within = along > 2 && along < 98 && across > 2 && across < 18;
+      if (beside) ++outside, outsideChanged += isRed ? 0 : 1;
+      if (within && isWhite) ++insideWhite;
+    }
+  EXPECT_GT(outside, kSide * kSide / 2);
+  EXPECT_EQ(outsideChanged, 0);
+  EXPECT_GT(insideWhite, 500) << "the turned box is filled with the background";
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(font);
+  DeleteObject(red);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
 }
 
 TEST_F(TurnedTextTest, VerticalFaceSetsAColumnOfUprightCharacters) {
