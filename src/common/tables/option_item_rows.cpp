@@ -58,7 +58,7 @@ static constinit const OptionValueEntry kValues13[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues15[] = {
-    {0, 30045, 0},
+    {2, 30045, 0},
     {1, 30046, 0},
     {0, 0, 0},
 };
