@@ -7,6 +7,7 @@
 #include "context/library_variant.h"
 #include "context/model_record.h"
 #include "description/desc_image.h"
+#include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/no_op_hooks.h"
 #include "kolt/description.h"
@@ -389,17 +390,52 @@ void CheckResolution(BYTE* destination, PrinterContext* context) {
   }
 }
 
-// The resolution of a user quality set, when one applies to the merge.
+// The settings as they stand, kept aside while a quality set is only read: the whole image,
+// the items' change marks and the change words. Not an undo level, so the undo images and
+// the marks of the merge in progress stay as they are.
+struct SettingsAside {
+  BYTE* image = nullptr;
+  TableVector<OptionItem>* items = nullptr;
+  DWORD modified = 0;
+  DWORD changes = 0;
+};
+
+bool PutAside(PrinterContext* context, SettingsAside* aside) {
+  aside->image = static_cast<BYTE*>(AllocMem(SettingsImageSize()));
+  aside->items = SaveItemTable(context);
+  if (!aside->image || !aside->items || !aside->items->rows) {
+    FreeMem(aside->image);
+    RestoreItemTable(nullptr, aside->items);
+    return false;
+  }
+  std::memcpy(aside->image, context->settingsImage, SettingsImageSize());
+  aside->modified = context->workArea->modifiedFlag;
+  aside->changes = context->workArea->changeState[0];
+  return true;
+}
+
+void PutBack(PrinterContext* context, SettingsAside* aside) {
+  std::memcpy(context->settingsImage, aside->image, SettingsImageSize());
+  RestoreItemTable(context, aside->items);
+  context->workArea->modifiedFlag = aside->modified;
+  context->workArea->changeState[0] = aside->changes;
+  FreeMem(aside->image);
+}
+
+// The resolution of a user quality set, when one applies to the merge. Without memory to put
+// the settings aside the set cannot be read, and the print quality stays.
 void ApplyUserQuality(BYTE* destination, PrinterContext* context) {
   LONG macro = static_cast<LONG>(GetItemValue(context, kSetting_rdmUserPrintMacro));
   bool quality = (macro >= kFirstUserQuality && macro <= kLastUserQuality) || macro == kCustomUserQuality;
   if (!UsesUserMacro(context) || (MergeFlags(context) & kMergeQualitySet) != kMergeQualitySet || !quality)
     return;
+  if (!context->workArea || !context->settingsImage) return;
   LONG remembered = Short(destination, kPrintQualityAt);
-  PushDevmodeSnapshot(context);
+  SettingsAside aside;
+  if (!PutAside(context, &aside)) return;
   LoadQualityEntry(context, static_cast<int>(macro - kFirstUserQuality));
   auto resolution = static_cast<LONG>(GetItemValue(context, kSetting_rdmDstResolutionW));
-  PopDevmodeSnapshot(context, 1);
+  PutBack(context, &aside);
   if (resolution != remembered) SetShort(destination, kPrintQualityAt, resolution);
 }
 

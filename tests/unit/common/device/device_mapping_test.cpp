@@ -212,6 +212,16 @@ TEST_F(DeviceMappingTest, ChapterRolesMarkTheTraysAndTheirDefaults) {
   (void)kRole2;
 }
 
+// Trays whose lock settings come from 10255 on keep their role bits in the 32-bit masks: tray
+// 51 (lock setting 10255) on bit 16, tray 101 (10268) on bit 29.
+TEST_F(DeviceMappingTest, ChapterRolesOfTraysWithLateLockSettings) {
+  Trays({51, 101, 3}, {23, 23, 23}, {1, 1, 1}, {kRole1 | kRole3, kRole2, kRole1});
+  ASSERT_EQ(Store(), 1);
+  EXPECT_EQ(Get(kSetting_rdmTrayChapterSep1), (INT_PTR{1} << 16) | 1);
+  EXPECT_EQ(Get(kSetting_rdmTrayChapterSep2), INT_PTR{1} << 29);
+  EXPECT_EQ(Get(kSetting_rdmTrayChapterSep3), INT_PTR{1} << 16);
+}
+
 TEST_F(DeviceMappingTest, ShorterPerTrayArraysMapOnlyTheTraysPresentInAll) {
   Set(kSetting_rdmTray3Paper, 9);
   Trays({3, 5, 12}, {23, 23, 23}, {1}, {0, 0});

@@ -236,14 +236,23 @@ TEST_F(PaperGeometryTest, GivenUserSizes) {
 }
 
 TEST_F(PaperGeometryTest, BodyPrintAndPerfectBindAreasOnlyForUserSizes) {
-  // Both settings are single bytes in the catalogue, so they never hold a user size code.
   ASSERT_TRUE(OpenSample());
-  PaperSizePair size = {-1, -1};
-  SetItemValue(context_, kSetting_rdmBodyPrint, 9);
-  SetItemValue(context_, kSetting_rdmPfectBindFinSize, 384);
-  EXPECT_EQ(GetBodyPrintArea(context_, &size), 0);
-  EXPECT_EQ(GetPerfectBindFinishArea(context_, &size), 0);
-  EXPECT_TRUE(size == (PaperSizePair{-1, -1}));
+  PutFreeSize(1, u"8598", u"9920", u"2");
+  struct Case {
+    WORD setting;
+    int (*area)(PrinterContext*, PaperSizePair*);
+  };
+  for (const Case& c : {Case{kSetting_rdmBodyPrint, GetBodyPrintArea},
+                        Case{kSetting_rdmPfectBindFinSize, GetPerfectBindFinishArea}}) {
+    PaperSizePair size = {-1, -1};
+    SetItemValue(context_, c.setting, 9);  // A4: a paper of its own, no area
+    EXPECT_EQ(c.area(context_, &size), 0) << c.setting;
+    EXPECT_TRUE(size == (PaperSizePair{-1, -1})) << c.setting;
+    SetItemValue(context_, c.setting, 385);  // the second custom size
+    EXPECT_EQ(GetItemValue(context_, c.setting), 385) << c.setting;
+    EXPECT_EQ(c.area(context_, &size), 1) << c.setting;
+    EXPECT_TRUE(size == (PaperSizePair{1820, 2100})) << c.setting;
+  }
 }
 
 TEST_F(PaperGeometryTest, PositionsInTenthMillimetresAwayFromZero) {

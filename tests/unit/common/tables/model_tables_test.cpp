@@ -713,7 +713,7 @@ TEST(ModelTables, LayoutFingerprint) {
     mix(t->rows[i].descriptor, 4);
     mix(t->rows[i].offset, 4);
   }
-  EXPECT_EQ(h, 0x6382F9A18493F8F3ull);
+  EXPECT_EQ(h, 0x29EF50F25617E4DBull);
 }
 
 TEST(ModelLookups, NamesAreExactAndFirstMatchWins) {
