@@ -4,6 +4,7 @@
 // filled as polygons.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine.h"
 #include "winsub/errors.h"
@@ -235,8 +236,8 @@ void DashPieces(const std::vector<POINTFIX>& figure, bool closed, const LINEATTR
   flush();
 }
 
-// An edge of the edge table: its 28.4 top end and extent, and the rows whose pixel centres
-// it crosses (y0 <= row * 16 < y0 + dy), cut to the rows asked for.
+// An edge of a polygon: its 28.4 top end and extent, and the rows whose pixel centres it
+// crosses (y0 <= row * 16 < y0 + dy), cut to the rows asked for.
 struct ScanEdge {
   double x0, y0, dx, dy;
   LONG direction;
@@ -246,34 +247,29 @@ struct ScanEdge {
 // The first row whose pixel centre lies at or below the 28.4 ordinate y.
 long long RowAtOrBelow(long long y) { return y >= 0 ? (y + 15) / 16 : -(-y / 16); }
 
-// The edges that cross a pixel centre of the rows asked for, by first row. Horizontal
-// edges cross none, and edges outside the rows are left out before the sort.
-std::vector<ScanEdge> EdgeTable(const std::vector<std::vector<POINTFIX>>& polygons, LONG firstRow,
-                                LONG lastRow) {
-  std::vector<ScanEdge> table;
-  // Reserved whole: a band of a long wide line holds hundreds of thousands of edges, and growing
-  // the table step by step copied and touched its memory again at every step.
-  size_t edges = 0;
-  for (const auto& polygon : polygons) edges += polygon.size() < 2 ? 0 : polygon.size();
-  table.reserve(edges);
-  for (const auto& polygon : polygons) {
-    if (polygon.size() < 2) continue;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      POINTFIX p = polygon[i], q = polygon[(i + 1) % polygon.size()];
-      if (p.y == q.y) continue;
-      LONG direction = 1;
-      if (p.y > q.y) std::swap(p, q), direction = -1;
-      long long first = std::max<long long>(firstRow, RowAtOrBelow(p.y));
-      long long last = std::min<long long>(lastRow, RowAtOrBelow(q.y) - 1);
-      if (first > last) continue;
-      table.push_back(ScanEdge{double(p.x), double(p.y), double(q.x) - p.x, double(q.y) - p.y, direction,
-                               static_cast<LONG>(first), static_cast<LONG>(last)});
-    }
+// Calls edge for each edge of the polygon that crosses a pixel centre of the rows asked for.
+// Horizontal edges cross none.
+template <class F>
+void ForEachScanEdge(const std::vector<POINTFIX>& polygon, LONG firstRow, LONG lastRow, F edge) {
+  if (polygon.size() < 2) return;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    POINTFIX p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+    if (p.y == q.y) continue;
+    LONG direction = 1;
+    if (p.y > q.y) std::swap(p, q), direction = -1;
+    long long first = std::max<long long>(firstRow, RowAtOrBelow(p.y));
+    long long last = std::min<long long>(lastRow, RowAtOrBelow(q.y) - 1);
+    if (first > last) continue;
+    edge(ScanEdge{double(p.x), double(p.y), double(q.x) - p.x, double(q.y) - p.y, direction,
+                  static_cast<LONG>(first), static_cast<LONG>(last)});
   }
-  std::sort(table.begin(), table.end(),
-            [](const ScanEdge& a, const ScanEdge& b) { return a.firstRow < b.firstRow; });
-  return table;
 }
+
+// A polygon's place in the sweep: the first row one of its edges crosses.
+struct PolygonStart {
+  LONG firstRow;
+  uint32_t index;
+};
 
 // Calls span for the inside runs between a row's sorted crossings.
 void EmitRow(LONG row, const std::vector<std::pair<double, int>>& crossings, bool winding,
@@ -356,23 +352,50 @@ bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
 
 void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
                   LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span) {
-  std::vector<ScanEdge> table = EdgeTable(polygons, firstRow, lastRow);
-  std::vector<const ScanEdge*> active;
+  // The sweep holds only the edges near its row: polygons wait by their first row, their edges
+  // then wait in `pending` (a heap by first row) until their own first row, and are active down
+  // to their last. A band of a long wide line has hundreds of thousands of edges, and a table
+  // of them all cost more in fresh memory than the sweep itself.
+  std::vector<PolygonStart> starts;
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    LONG top = lastRow;
+    bool crosses = false;
+    ForEachScanEdge(polygons[i], firstRow, lastRow, [&](const ScanEdge& e) {
+      top = std::min(top, e.firstRow);
+      crosses = true;
+    });
+    if (crosses) starts.push_back(PolygonStart{top, static_cast<uint32_t>(i)});
+  }
+  std::sort(starts.begin(), starts.end(),
+            [](const PolygonStart& a, const PolygonStart& b) { return a.firstRow < b.firstRow; });
+  auto later = [](const ScanEdge& a, const ScanEdge& b) { return a.firstRow > b.firstRow; };
+  std::vector<ScanEdge> pending, active;
   std::vector<std::pair<double, int>> crossings;
   size_t next = 0;
   long long row = 0;
-  while (next < table.size() || !active.empty()) {
+  while (next < starts.size() || !pending.empty() || !active.empty()) {
     // Rows between edges hold nothing: the sweep goes on at the next edge's first row.
-    if (active.empty()) row = table[next].firstRow;
-    for (; next < table.size() && table[next].firstRow <= row; ++next) active.push_back(&table[next]);
+    if (active.empty()) {
+      row = next < starts.size() ? starts[next].firstRow : pending.front().firstRow;
+      if (!pending.empty()) row = std::min<long long>(row, pending.front().firstRow);
+    }
+    for (; next < starts.size() && starts[next].firstRow <= row; ++next)
+      ForEachScanEdge(polygons[starts[next].index], firstRow, lastRow, [&](const ScanEdge& e) {
+        pending.push_back(e);
+        std::push_heap(pending.begin(), pending.end(), later);
+      });
+    while (!pending.empty() && pending.front().firstRow <= row) {
+      std::pop_heap(pending.begin(), pending.end(), later);
+      active.push_back(pending.back());
+      pending.pop_back();
+    }
     double yc = static_cast<double>(row) * 16.0;
     crossings.clear();
-    for (const ScanEdge* e : active)
-      crossings.push_back({e->x0 + (yc - e->y0) * e->dx / e->dy, e->direction});
+    for (const ScanEdge& e : active) crossings.push_back({e.x0 + (yc - e.y0) * e.dx / e.dy, e.direction});
     std::sort(crossings.begin(), crossings.end());
     EmitRow(static_cast<LONG>(row), crossings, winding, span);
     active.erase(
-        std::remove_if(active.begin(), active.end(), [row](const ScanEdge* e) { return e->lastRow == row; }),
+        std::remove_if(active.begin(), active.end(), [row](const ScanEdge& e) { return e.lastRow == row; }),
         active.end());
     ++row;
   }
