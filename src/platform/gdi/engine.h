@@ -157,8 +157,11 @@ void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool windi
 // pixels, pieces that cover no pixel of that rectangle are left out (they change no pixel in it).
 bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
                         std::vector<std::vector<POINTFIX>>* polygons, const RECTL* pixels = nullptr);
-// The figures of a path flattened to polylines; closed tells whether each is closed.
-void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed);
+// The figures of a path flattened to polylines; closed tells whether each is closed. With
+// pixels, a curve whose control points all lie farther than margin (28.4) from that rectangle's
+// pixel centres is kept as its chord, for a stroke that draws there only.
+void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed,
+                 const RECTL* pixels = nullptr, double margin = 0);
 // 28.4 values beyond this magnitude are refused by the DC (27 bits of integer part).
 constexpr LONG kMaxFix = 0x07FFFFFF;
 

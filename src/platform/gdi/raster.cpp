@@ -328,10 +328,13 @@ bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
   if (!path || !la || !(la->fl & LA_GEOMETRIC)) return false;
   double width = DeviceWidth(pxo, la) * 16;
   if (!(width > 16)) return false;
+  bool styled = (la->fl & LA_STYLED) && la->cstyle && la->pstyle;
   std::vector<std::vector<POINTFIX>> figures;
   std::vector<bool> closed;
-  FlattenPath(path, figures, closed);
-  bool styled = (la->fl & LA_STYLED) && la->cstyle && la->pstyle;
+  // Dashes are measured along the whole figure, so only a solid line may lose the curves that
+  // stay out of reach. Each of their pieces lies within the curve's box widened by half the
+  // width (a square cap's corner by half the diagonal): a whole width and a pixel is enough.
+  FlattenPath(path, figures, closed, styled ? nullptr : pixels, width + 16);
   double scale = DeviceWidth(pxo, la) / (la->elWidth.e > 0 ? la->elWidth.e : 1) * 16;
   Reach reach = {};
   if (pixels)
