@@ -8,7 +8,9 @@ namespace {
 constexpr uintptr_t kHandleMark = uintptr_t{1} << 40;
 }
 
-EXPORT HANDLE WINAPI DrvSplStartDocEx(HANDLE, DWORD job) { return reinterpret_cast<HANDLE>(kHandleMark | job); }
+EXPORT HANDLE WINAPI DrvSplStartDocEx(HANDLE, DWORD job) {
+  return reinterpret_cast<HANDLE>(kHandleMark | job);
+}
 
 EXPORT BOOL WINAPI DrvSplWritePrinter(HANDLE, LPVOID, DWORD size, LPDWORD written) {
   if (written) *written = size;

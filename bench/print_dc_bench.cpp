@@ -66,7 +66,8 @@ std::vector<uint8_t> DevmodeWith(const std::vector<std::pair<WORD, INT_PTR>>& ra
   static const LibraryVariant kExcForm = {.settingsForm = kSettingsFormExc};
   InitLibraryLocks();
   LibraryProcessAttach(nullptr, &kExcForm);
-  PrinterContext* context = CreatePrinterContext(handle, handle, nullptr, 0, kModeExcApi, 0, nullptr, nullptr);
+  PrinterContext* context =
+      CreatePrinterContext(handle, handle, nullptr, 0, kModeExcApi, 0, nullptr, nullptr);
   if (context && context->settingsImage) {
     for (const auto& [id, value] : raw) WriteItemValue(context, FindItemById(context, id), value);
     SyncDevmodeFromSettings(context->settingsImage, context, 2);

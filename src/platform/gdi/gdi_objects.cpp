@@ -198,7 +198,8 @@ void NoteRealizedFont(Dc* dc, const std::shared_ptr<FontRealizations>& realizati
 }  // namespace
 
 FONTOBJ* FontFor(Dc* dc) {
-  if (!dc->font->realizations) dc->font->realizations = std::shared_ptr<FontRealizations>(new FontRealizations());
+  if (!dc->font->realizations)
+    dc->font->realizations = std::shared_ptr<FontRealizations>(new FontRealizations());
   if (!dc->fontInstance) dc->fontInstance = gNextFontInstance++;
   FontRealizations& realizations = *dc->font->realizations;
   std::lock_guard<std::mutex> guard(realizations.lock);

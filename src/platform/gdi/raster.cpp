@@ -338,7 +338,8 @@ bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
   double scale = DeviceWidth(pxo, la) / (la->elWidth.e > 0 ? la->elWidth.e : 1) * 16;
   Reach reach = {};
   if (pixels)
-    reach = Reach{pixels->left * 16.0, pixels->top * 16.0, (pixels->right - 1) * 16.0, (pixels->bottom - 1) * 16.0};
+    reach = Reach{pixels->left * 16.0, pixels->top * 16.0, (pixels->right - 1) * 16.0,
+                  (pixels->bottom - 1) * 16.0};
   const Reach* within = pixels ? &reach : nullptr;
   for (size_t i = 0; i < figures.size(); ++i) {
     if (figures[i].empty()) continue;
@@ -411,8 +412,8 @@ RECTL FillReach(SURFOBJ* pso, CLIPOBJ* pco) {
   if (rects.empty()) return RECTL{0, 0, 0, 0};
   RECTL bounds = rects[0];
   for (const RECTL& r : rects)
-    bounds = RECTL{std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
-                   std::max(bounds.bottom, r.bottom)};
+    bounds = RECTL{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                   std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
   return bounds;
 }
 }  // namespace

@@ -126,7 +126,8 @@ void WriteRun(SURFOBJ* pso, LONG y, LONG x0, LONG x1, ULONG value) {
         std::memset(row + 3 * from, b[0], 3 * count);
         return;
       }
-      for (BYTE *p = row + 3 * from, *end = p + 3 * count; p < end; p += 3) p[0] = b[0], p[1] = b[1], p[2] = b[2];
+      for (BYTE *p = row + 3 * from, *end = p + 3 * count; p < end; p += 3)
+        p[0] = b[0], p[1] = b[1], p[2] = b[2];
       return;
     case BMF_32BPP:
       for (BYTE *p = row + 4 * from, *end = p + 4 * count; p < end; p += 4) std::memcpy(p, b, 4);

@@ -29,8 +29,8 @@ PATHOBJ* WavePath(LONG top) {
   PATHOBJ_bMoveTo(path, POINTFIX{Fix(5), Fix(10 - top)});
   for (int k = 0; k < 8; ++k) {
     const double x = 5 + 13 * k, y = 10 + 9 * k;
-    POINTFIX curve[3] = {{Fix(x + 4), Fix(y - 12 - top)}, {Fix(x + 9), Fix(y + 20 - top)},
-                               {Fix(x + 13), Fix(y + 9 - top)}};
+    POINTFIX curve[3] = {
+        {Fix(x + 4), Fix(y - 12 - top)}, {Fix(x + 9), Fix(y + 20 - top)}, {Fix(x + 13), Fix(y + 9 - top)}};
     PATHOBJ_bPolyBezierTo(path, curve, 3);
   }
   POINTFIX back[2] = {{Fix(60), Fix(85 - top)}, {Fix(10), Fix(60 - top)}};
@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Strokes, BandStroke,
                          ::testing::Values(Stroke{"round", ENDCAP_ROUND, JOIN_ROUND, 13},
                                            Stroke{"square", ENDCAP_SQUARE, JOIN_BEVEL, 7},
                                            Stroke{"flat", ENDCAP_BUTT, JOIN_MITER, 3}),
-                         [](const ::testing::TestParamInfo<Stroke>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Stroke>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // An erase writes its value as runs; the same rectangle set pixel by pixel gives the same bytes.
 TEST(RunWrites, EraseWritesThePixelsSetOneByOne) {
