@@ -91,6 +91,8 @@ void PrintGoals(const GoalReporter& r) {
       {"status item 15, set with its trial", "BM_StatusSetDuplex", 15000},
       {"status item 7, get", "BM_StatusGetPaperSize", 150},
       {"GetDevmode 0x4 through the loaded API", "BM_GetDevmodeRefresh", 3000},
+      {"banded A4 600 dpi page, 24 bits (one job)", "BM_BandedPage/bpp:24", 150000},
+      {"banded A4 600 dpi page, 1 bit (one job)", "BM_BandedPage/bpp:1", 60000},
   };
   for (const auto& row : kTimes) {
     double us = r.Cpu(row.name) * 1e6;

@@ -92,8 +92,7 @@ void DisableInstance(Dc* dc, DHPDEV dhpdev, HSURF hsurf) {
 }
 
 void DropCachedObjects(Dc* dc) {
-  for (auto& entry : dc->fonts) winsub::ddi::DeleteFont(entry.second);
-  dc->fonts.clear();
+  DropFontRealizations(dc);
   if (dc->clipObj) winsub::ddi::DeleteClip(dc->clipObj);
   dc->clipObj = nullptr;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,19 @@
 
 namespace winsub::gdi {
 enum GdiKind { kGdiPen = 1, kGdiBrush, kGdiFont, kGdiRegion, kGdiBitmap };
+
+// The engine fonts realised from one font object, one per DC instance that drew with it. The
+// object and the copies a banded page's journal keeps of it share them, so a realisation lasts
+// until the object is deleted and the last page that drew with it has gone out, or until its
+// DC drops it (reset, deletion), whichever comes first.
+struct FontRealizations {
+  std::mutex lock;
+  std::map<unsigned long long, FONTOBJ*> byDc;  // by Dc::fontInstance
+  FontRealizations() = default;
+  FontRealizations(const FontRealizations&) = delete;
+  FontRealizations& operator=(const FontRealizations&) = delete;
+  ~FontRealizations();
+};
 
 struct GdiObj {
   GdiKind kind;
@@ -31,6 +46,7 @@ struct GdiObj {
   XLATEOBJ* realizedXlate = nullptr;
   // fonts
   LOGFONTW logfont = {};
+  std::shared_ptr<FontRealizations> realizations;
   // regions
   std::vector<RECTL> rects;
   // bitmaps
@@ -78,7 +94,10 @@ struct Dc {
   std::u16string document;  // the running document's name, for a reset in it
   std::vector<DrawCall> journal;
   std::vector<EscapeRecord> escapes;
-  std::map<unsigned long long, FONTOBJ*> fonts;  // by font serial
+  // The key of this DC instance's realisations in the font objects, new after each drop,
+  // and the font objects it realised into.
+  unsigned long long fontInstance = 0;
+  std::vector<std::weak_ptr<FontRealizations>> realizedFonts;
   // attributes
   GdiObj* pen = nullptr;
   GdiObj* brush = nullptr;
@@ -118,6 +137,8 @@ BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned);
 BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color);
 void ReleaseBrushObjects(GdiObj* brush);
 FONTOBJ* FontFor(Dc* dc);
+// Deletes the engine fonts this DC realised (at a reset and with the DC).
+void DropFontRealizations(Dc* dc);
 // A copy of an engine bitmap with its bits and palette, so that a banded replay sees the
 // bits as they were at the call; null when the surface has no bits.
 HSURF CopySurface(HSURF hsurf);

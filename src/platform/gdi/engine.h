@@ -129,6 +129,8 @@ Xlate* XlateOf(XLATEOBJ* pxlo);
 ULONG BitsPerPixel(ULONG format);
 ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y);
 void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value);
+// WritePixel of one value at x0 <= x < x1 of row y (cut to the surface), a run at a time.
+void WriteRun(SURFOBJ* pso, LONG y, LONG x0, LONG x1, ULONG value);
 ULONG PixelMask(ULONG format);
 // A palette index of any mode to a COLORREF and back (nearest entry for indexed palettes).
 ULONG PaletteToColorRef(const Palette& palette, ULONG index);
@@ -161,11 +163,15 @@ void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POIN
 void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
                   LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span);
 // The area a wide geometric line covers, dashes included, as polygons to fill with the
-// winding rule; false when the line is not wider than one pixel (nothing is added).
+// winding rule; false when the line is not wider than one pixel (nothing is added). With
+// pixels, pieces that cover no pixel of that rectangle are left out (they change no pixel in it).
 bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
-                        std::vector<std::vector<POINTFIX>>* polygons);
-// The figures of a path flattened to polylines; closed tells whether each is closed.
-void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed);
+                        std::vector<std::vector<POINTFIX>>* polygons, const RECTL* pixels = nullptr);
+// The figures of a path flattened to polylines; closed tells whether each is closed. With
+// pixels, a curve whose control points all lie farther than margin (28.4) from that rectangle's
+// pixel centres is kept as its chord, for a stroke that draws there only.
+void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed,
+                 const RECTL* pixels = nullptr, double margin = 0);
 
 template <class F>
 void ForEachClipped(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& rect, F plot) {

@@ -1,6 +1,7 @@
 // Fonts through FreeType: one library per process, started on first use under a lock and
-// released when winsub unloads; one face per realised font with its own glyph cache of
-// monochrome bitmaps and cubic outlines in 28.4 device units.
+// released when winsub unloads; one face per font file, shared by every realised font of it,
+// each realised font with its own size on that face and its own glyph cache of monochrome
+// bitmaps and cubic outlines in 28.4 device units.
 //
 // A realised font is turned by its escapement: its transform (notional to device, y down)
 // is s·(cos a, -sin a; sin a, cos a) and its glyphs come out of FreeType turned the same
@@ -13,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 
 #include <cmath>
 #include <cstring>
@@ -35,6 +37,7 @@ FT_Library Library() {
   return gLibrary;
 }
 
+// The library takes its faces with it.
 __attribute__((destructor)) void ReleaseLibrary() {
   std::lock_guard<std::mutex> guard(gLibraryLock);
   if (gLibrary) FT_Done_FreeType(gLibrary);
@@ -47,9 +50,66 @@ struct Glyph {
   PATHOBJ* path = nullptr;
 };
 
+// A font file's face. Its glyph slot, active size and transform serve one caller at a time:
+// every use of the face holds `lock`; refs (under gLibraryLock) counts the realised fonts on it.
+struct SharedFace {
+  FT_Face face = nullptr;
+  long refs = 0;
+  std::mutex lock;
+};
+
+// The open faces by host path; under gLibraryLock.
+std::map<std::string, std::unique_ptr<SharedFace>>& OpenFaces() {
+  static auto* faces = new std::map<std::string, std::unique_ptr<SharedFace>>();
+  return *faces;
+}
+
+long long gLiveFonts = 0;
+
+// The file's face, opened on first use; null when FreeType cannot open it as a scalable face.
+SharedFace* AcquireFace(const std::string& hostPath) {
+  std::lock_guard<std::mutex> guard(gLibraryLock);
+  auto found = OpenFaces().find(hostPath);
+  if (found != OpenFaces().end()) {
+    ++found->second->refs;
+    return found->second.get();
+  }
+  FT_Library library = Library();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, hostPath.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
+    if (face) FT_Done_Face(face);
+    return nullptr;
+  }
+  auto shared = std::make_unique<SharedFace>();
+  shared->face = face;
+  shared->refs = 1;
+  SharedFace* raw = shared.get();
+  OpenFaces()[hostPath] = std::move(shared);
+  return raw;
+}
+
+// Drops a realised font's hold on its face; the last one closes it. The size goes first, under
+// the face's lock.
+void ReleaseFace(SharedFace* shared, FT_Size size) {
+  std::lock_guard<std::mutex> guard(gLibraryLock);
+  if (size && gLibrary) {
+    std::lock_guard<std::mutex> use(shared->lock);
+    FT_Done_Size(size);
+  }
+  if (--shared->refs > 0) return;
+  for (auto it = OpenFaces().begin(); it != OpenFaces().end(); ++it) {
+    if (it->second.get() != shared) continue;
+    if (gLibrary) FT_Done_Face(shared->face);
+    OpenFaces().erase(it);
+    return;
+  }
+}
+
 struct Font {
   FONTOBJ fo;
-  FT_Face face = nullptr;
+  SharedFace* shared = nullptr;
+  FT_Face face = nullptr;  // shared->face, used only with shared->lock held and `size` active
+  FT_Size size = nullptr;
   std::vector<BYTE> ifi;
   XFORMOBJ* xform = nullptr;
   LONG em = 0;
@@ -62,6 +122,15 @@ struct Font {
 };
 
 Font* FontOf(FONTOBJ* pfo) { return IsObject(pfo, kKindFont) ? reinterpret_cast<Font*>(pfo) : nullptr; }
+
+// Holds a realised font's face for one use, with the font's own size active on it.
+class FaceUse {
+ public:
+  explicit FaceUse(Font* font) : guard_(font->shared->lock) { FT_Activate_Size(font->size); }
+
+ private:
+  std::lock_guard<std::mutex> guard_;
+};
 
 FIX FromF26(FT_Pos v) { return static_cast<FIX>(v / 4); }
 
@@ -356,6 +425,7 @@ WINSUB_API ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGL
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  FaceUse use(font);
   Glyph* glyph = iMode == FO_GLYPHBITS ? BitmapGlyph(font, *phg) : OutlineGlyph(font, *phg);
   *ppvGlyph = &glyph->data;
   return 1;
@@ -398,16 +468,17 @@ WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  FT_Face face = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(gLibraryLock);
-    FT_Library library = Library();
-    if (!library || FT_New_Face(library, entry.hostPath.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
-      if (face) FT_Done_Face(face);
-      SetLastError(ERROR_INVALID_DATA);
-      return nullptr;
-    }
+  SharedFace* shared = AcquireFace(entry.hostPath);
+  if (!shared) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
   }
+  auto* font = new Font();
+  font->shared = shared;
+  FT_Face face = shared->face;
+  font->face = face;
+  std::unique_lock<std::mutex> use(shared->lock);
+  if (FT_New_Size(face, &font->size) != 0) font->size = nullptr;
   LONG em = 12;
   if (logfont.lfHeight < 0) em = -logfont.lfHeight;
   if (logfont.lfHeight > 0) {
@@ -417,15 +488,15 @@ WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi) {
                   : logfont.lfHeight;
   }
   if (em < 1) em = 1;
-  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(logfont.lfWidth > 0 ? logfont.lfWidth * 2 : 0),
+  if (!font->size || FT_Activate_Size(font->size) != 0 ||
+      FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(logfont.lfWidth > 0 ? logfont.lfWidth * 2 : 0),
                          static_cast<FT_UInt>(em)) != 0) {
-    std::lock_guard<std::mutex> guard(gLibraryLock);
-    FT_Done_Face(face);
+    use.unlock();
+    ReleaseFace(shared, font->size);
+    delete font;
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  auto* font = new Font();
-  font->face = face;
   font->em = em;
   font->ascent = static_cast<LONG>((face->size->metrics.ascender + 63) / 64);
   font->vertical = !faceName.empty() && faceName[0] == u'@';
@@ -450,7 +521,9 @@ WINSUB_CXX_API FONTOBJ* CreateFont(const LOGFONTW& logfont, ULONG dpi) {
   const auto c = static_cast<FLOATL>(scale * CosTenths(font->frameTenths));
   const auto s = static_cast<FLOATL>(scale * SinTenths(font->frameTenths));
   font->xform = CreateXform(XFORML{c, -s, s, c, 0, 0});
+  use.unlock();
   RegisterObject(font, kKindFont);
+  __atomic_add_fetch(&gLiveFonts, 1, __ATOMIC_RELAXED);
   return &font->fo;
 }
 
@@ -460,21 +533,22 @@ WINSUB_CXX_API void DeleteFont(FONTOBJ* pfo) {
   UnregisterObject(font);
   for (auto& entry : font->outlines) EngDeletePath(entry.second->path);
   DeleteXform(font->xform);
-  {
-    std::lock_guard<std::mutex> guard(gLibraryLock);
-    if (gLibrary) FT_Done_Face(font->face);
-  }
+  ReleaseFace(font->shared, font->size);
+  __atomic_sub_fetch(&gLiveFonts, 1, __ATOMIC_RELAXED);
   delete font;
 }
 
 WINSUB_CXX_API HGLYPH GlyphOfChar(FONTOBJ* pfo, WCHAR character) {
   Font* font = FontOf(pfo);
-  return font ? static_cast<HGLYPH>(FT_Get_Char_Index(font->face, character)) : 0;
+  if (!font) return 0;
+  FaceUse use(font);
+  return static_cast<HGLYPH>(FT_Get_Char_Index(font->face, character));
 }
 
 WINSUB_CXX_API FIX GlyphAdvance(FONTOBJ* pfo, HGLYPH glyph) {
   Font* font = FontOf(pfo);
   if (!font) return 0;
+  FaceUse use(font);
   return BitmapGlyph(font, glyph)->data.fxD;
 }
 
@@ -485,6 +559,13 @@ WINSUB_CXX_API LONG FontEmPixels(FONTOBJ* pfo) {
 
 WINSUB_CXX_API LONG FontAscentPixels(FONTOBJ* pfo) {
   Font* font = FontOf(pfo);
-  return font ? static_cast<LONG>((font->face->size->metrics.ascender + 63) / 64) : 0;
+  return font ? static_cast<LONG>((font->size->metrics.ascender + 63) / 64) : 0;
+}
+
+WINSUB_CXX_API long long LiveFontRealizations() { return __atomic_load_n(&gLiveFonts, __ATOMIC_RELAXED); }
+
+WINSUB_CXX_API long long OpenFontFaces() {
+  std::lock_guard<std::mutex> guard(gLibraryLock);
+  return static_cast<long long>(OpenFaces().size());
 }
 }  // namespace winsub::ddi

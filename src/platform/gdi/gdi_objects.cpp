@@ -1,6 +1,7 @@
 // GDI objects and DC attributes: pens, brushes (solid, hatched, DIB pattern), fonts, regions
 // and DIB sections; memory DCs; the clip of a DC; the engine objects made from them.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -20,6 +21,7 @@ std::set<const void*>& Objects() {
 unsigned long long gNextSerial = 1;
 
 HGDIOBJ NewObject(GdiObj* obj) {
+  if (obj->kind == kGdiFont) obj->realizations = std::shared_ptr<FontRealizations>(new FontRealizations());
   std::lock_guard<std::mutex> guard(gObjLock);
   obj->serial = gNextSerial++;
   Objects().insert(obj);
@@ -184,13 +186,50 @@ CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned) {
   return clip;
 }
 
+FontRealizations::~FontRealizations() {
+  for (auto& entry : byDc) winsub::ddi::DeleteFont(entry.second);
+}
+
+namespace {
+std::atomic<unsigned long long> gNextFontInstance{1};
+
+// The DC's list of font objects it realised into, without those already gone.
+void NoteRealizedFont(Dc* dc, const std::shared_ptr<FontRealizations>& realizations) {
+  auto& list = dc->realizedFonts;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& weak) { return weak.expired(); }),
+             list.end());
+  list.push_back(realizations);
+}
+}  // namespace
+
 FONTOBJ* FontFor(Dc* dc) {
-  auto found = dc->fonts.find(dc->font->serial);
-  if (found != dc->fonts.end()) return found->second;
+  if (!dc->font->realizations)
+    dc->font->realizations = std::shared_ptr<FontRealizations>(new FontRealizations());
+  if (!dc->fontInstance) dc->fontInstance = gNextFontInstance++;
+  FontRealizations& realizations = *dc->font->realizations;
+  std::lock_guard<std::mutex> guard(realizations.lock);
+  auto found = realizations.byDc.find(dc->fontInstance);
+  if (found != realizations.byDc.end()) return found->second;
   ULONG dpi = dc->printer ? dc->gdiinfo.ulLogPixelsY : 96;
   FONTOBJ* font = winsub::ddi::CreateFont(dc->font->logfont, dpi ? dpi : 96);
-  if (font) dc->fonts[dc->font->serial] = font;
+  if (!font) return nullptr;
+  realizations.byDc[dc->fontInstance] = font;
+  NoteRealizedFont(dc, dc->font->realizations);
   return font;
+}
+
+void DropFontRealizations(Dc* dc) {
+  for (const auto& weak : dc->realizedFonts) {
+    std::shared_ptr<FontRealizations> realizations = weak.lock();
+    if (!realizations) continue;
+    std::lock_guard<std::mutex> guard(realizations->lock);
+    auto found = realizations->byDc.find(dc->fontInstance);
+    if (found == realizations->byDc.end()) continue;
+    winsub::ddi::DeleteFont(found->second);
+    realizations->byDc.erase(found);
+  }
+  dc->realizedFonts.clear();
+  dc->fontInstance = 0;
 }
 
 bool DibLayoutOf(const BITMAPINFO* bmi, DibLayout* layout) {

@@ -1,5 +1,6 @@
 // The engine's object registry and device records: every object handed to a driver is
 // registered so that foreign or freed pointers are refused instead of read.
+#include <atomic>
 #include <unordered_map>
 
 #include "engine.h"
@@ -15,23 +16,43 @@ std::unordered_map<const void*, ObjectKind>& Registry() {
   static auto* registry = new std::unordered_map<const void*, ObjectKind>();
   return *registry;
 }
+
+// Every change of the registry starts a new generation. Each thread remembers its last few
+// answers of the current generation: the rasteriser asks about the same brush, pattern and
+// translation for every pixel it paints, and the registry's lock made each question costly.
+std::atomic<unsigned long long> gGeneration{1};
+struct Seen {
+  const void* object = nullptr;
+  ObjectKind kind = kKindSurface;
+  unsigned long long generation = 0;
+};
+constexpr unsigned kSeenSlots = 4;
+thread_local Seen tSeen[kSeenSlots];
+thread_local unsigned tNextSeen = 0;
 }  // namespace
 
 void RegisterObject(const void* object, ObjectKind kind) {
   std::lock_guard<std::mutex> guard(RegistryLock());
   Registry()[object] = kind;
+  gGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void UnregisterObject(const void* object) {
   std::lock_guard<std::mutex> guard(RegistryLock());
   Registry().erase(object);
+  gGeneration.fetch_add(1, std::memory_order_release);
 }
 
 bool IsObject(const void* object, ObjectKind kind) {
   if (!object) return false;
+  const unsigned long long generation = gGeneration.load(std::memory_order_acquire);
+  for (const Seen& seen : tSeen)
+    if (seen.object == object && seen.generation == generation) return seen.kind == kind;
   std::lock_guard<std::mutex> guard(RegistryLock());
   auto it = Registry().find(object);
-  return it != Registry().end() && it->second == kind;
+  if (it == Registry().end()) return false;
+  tSeen[tNextSeen++ % kSeenSlots] = Seen{object, it->second, generation};
+  return it->second == kind;
 }
 
 long long LiveObjectsOf(ObjectKind kind) {

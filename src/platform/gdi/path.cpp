@@ -39,11 +39,23 @@ void FlattenBezier(const POINTFIX& p0, const POINTFIX* c, std::vector<POINTFIX>&
         POINTFIX{static_cast<FIX>(x + (x < 0 ? -0.5 : 0.5)), static_cast<FIX>(y + (y < 0 ? -0.5 : 0.5))});
   }
 }
+// Whether a curve's control points, and so the whole curve, lie farther than margin (28.4)
+// from every pixel centre of the rectangle.
+bool CurveOutOfReach(const POINTFIX& p0, const POINTFIX* c, const RECTL& pixels, double margin) {
+  double left = p0.x, right = p0.x, top = p0.y, bottom = p0.y;
+  for (int k = 0; k < 3; ++k) {
+    left = std::min<double>(left, c[k].x), right = std::max<double>(right, c[k].x);
+    top = std::min<double>(top, c[k].y), bottom = std::max<double>(bottom, c[k].y);
+  }
+  return right + margin < pixels.left * 16.0 || left - margin > (pixels.right - 1) * 16.0 ||
+         bottom + margin < pixels.top * 16.0 || top - margin > (pixels.bottom - 1) * 16.0;
+}
 }  // namespace
 
 Path* PathOf(PATHOBJ* ppo) { return IsObject(ppo, kKindPath) ? reinterpret_cast<Path*>(ppo) : nullptr; }
 
-void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed) {
+void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::vector<bool>& closed,
+                 const RECTL* pixels, double margin) {
   for (const PathRun& run : path->runs) {
     if ((run.flags & PD_BEGINSUBPATH) || figures.empty()) {
       figures.emplace_back();
@@ -58,6 +70,11 @@ void FlattenPath(Path* path, std::vector<std::vector<POINTFIX>>& figures, std::v
     if (run.flags & PD_BEZIERS) {
       for (; i + 3 <= run.points.size(); i += 3) {
         POINTFIX start = figure.empty() ? run.points[i] : figure.back();
+        // A curve out of reach becomes its chord: its last point is the one the steps end on.
+        if (pixels && CurveOutOfReach(start, &run.points[i], *pixels, margin)) {
+          figure.push_back(run.points[i + 2]);
+          continue;
+        }
         FlattenBezier(start, &run.points[i], figure);
       }
     } else {

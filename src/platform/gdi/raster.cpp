@@ -4,6 +4,7 @@
 // filled as polygons.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine.h"
 #include "winsub/errors.h"
@@ -28,26 +29,60 @@ double Area(const std::vector<POINTFIX>& polygon) {
 }
 
 // Winding fills of overlapping pieces add up only when all turn the same way.
-void AddOriented(std::vector<std::vector<POINTFIX>>& out, std::vector<POINTFIX> polygon) {
+void Orient(std::vector<POINTFIX>& polygon) {
   if (Area(polygon) < 0) std::reverse(polygon.begin(), polygon.end());
-  out.push_back(std::move(polygon));
 }
 
 FIX ToFix(double v) { return static_cast<FIX>(std::lround(v)); }
 
-void AddDisc(std::vector<std::vector<POINTFIX>>& out, const POINTFIX& c, double radius) {
-  std::vector<POINTFIX> disc;
-  for (int i = 0; i < 16; ++i) {
-    double a = i * M_PI / 8;
-    disc.push_back(POINTFIX{ToFix(c.x + radius * std::cos(a)), ToFix(c.y + radius * std::sin(a))});
+// The 28.4 box of pixel centres a fill can reach (the surface cut by the clip's bounds): a
+// piece of a wide line wholly outside it covers no pixel there, and with every piece turned the
+// same way it changes no winding number inside, so it is left out. A banded page draws each
+// line once per band, and most of a long line lies outside any one band.
+struct Reach {
+  double left, top, right, bottom;
+};
+
+bool OutOfReach(const Reach* reach, double left, double top, double right, double bottom) {
+  return reach && (right < reach->left || left > reach->right || bottom < reach->top || top > reach->bottom);
+}
+
+// The corners of a disc of radius 1 at sixteenths of a turn.
+struct UnitCircle {
+  double cosine[16], sine[16];
+  UnitCircle() {
+    for (int i = 0; i < 16; ++i) {
+      double a = i * M_PI / 8;
+      cosine[i] = std::cos(a);
+      sine[i] = std::sin(a);
+    }
   }
-  AddOriented(out, disc);
+};
+
+void AddDisc(std::vector<std::vector<POINTFIX>>& out, const POINTFIX& c, double radius, const Reach* reach) {
+  if (OutOfReach(reach, c.x - radius - 1, c.y - radius - 1, c.x + radius + 1, c.y + radius + 1)) return;
+  static const UnitCircle kCircle;
+  std::vector<POINTFIX>& disc = out.emplace_back(16);
+  for (int i = 0; i < 16; ++i)
+    disc[static_cast<size_t>(i)] =
+        POINTFIX{ToFix(c.x + radius * kCircle.cosine[i]), ToFix(c.y + radius * kCircle.sine[i])};
+  Orient(disc);
+}
+
+void AddQuad(std::vector<std::vector<POINTFIX>>& out, const POINTFIX (&corners)[4], const Reach* reach) {
+  double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (const POINTFIX& p : corners) {
+    left = std::min<double>(left, p.x), right = std::max<double>(right, p.x);
+    top = std::min<double>(top, p.y), bottom = std::max<double>(bottom, p.y);
+  }
+  if (OutOfReach(reach, left, top, right, bottom)) return;
+  Orient(out.emplace_back(std::begin(corners), std::end(corners)));
 }
 
 // A wide line as polygons: one quad per segment, discs at round joins and caps, square
 // caps as longer quads.
 void WideLinePolygons(const std::vector<POINTFIX>& figure, bool closed, double width, const LINEATTRS* la,
-                      std::vector<std::vector<POINTFIX>>& out) {
+                      const Reach* reach, std::vector<std::vector<POINTFIX>>& out) {
   double half = width / 2;
   size_t n = figure.size();
   size_t segments = closed ? n : n - 1;
@@ -62,14 +97,15 @@ void WideLinePolygons(const std::vector<POINTFIX>& figure, bool closed, double w
       if (i + 1 == segments) bx += ux * half, by += uy * half;
     }
     double nx = -uy * half, ny = ux * half;
-    AddOriented(out, {{ToFix(ax + nx), ToFix(ay + ny)},
-                      {ToFix(bx + nx), ToFix(by + ny)},
-                      {ToFix(bx - nx), ToFix(by - ny)},
-                      {ToFix(ax - nx), ToFix(ay - ny)}});
+    const POINTFIX corners[4] = {{ToFix(ax + nx), ToFix(ay + ny)},
+                                 {ToFix(bx + nx), ToFix(by + ny)},
+                                 {ToFix(bx - nx), ToFix(by - ny)},
+                                 {ToFix(ax - nx), ToFix(ay - ny)}};
+    AddQuad(out, corners, reach);
   }
   for (size_t i = 0; i < n; ++i) {
     bool end = !closed && (i == 0 || i + 1 == n);
-    if (end ? la->iEndCap == ENDCAP_ROUND : true) AddDisc(out, figure[i], half);
+    if (end ? la->iEndCap == ENDCAP_ROUND : true) AddDisc(out, figure[i], half, reach);
   }
 }
 
@@ -205,40 +241,40 @@ void DashPieces(const std::vector<POINTFIX>& figure, bool closed, const LINEATTR
   flush();
 }
 
-// An edge of the edge table: its 28.4 top end and extent, and the rows whose pixel centres
-// it crosses (y0 <= row * 16 < y0 + dy), cut to the rows asked for.
+// An edge of a polygon: its 28.4 top end and extent, and the rows whose pixel centres it
+// crosses (y0 <= row * 16 < y0 + dy), cut to the rows asked for.
 struct ScanEdge {
   double x0, y0, dx, dy;
-  int direction;
-  long long firstRow, lastRow;
+  LONG direction;
+  LONG firstRow, lastRow;
 };
 
 // The first row whose pixel centre lies at or below the 28.4 ordinate y.
 long long RowAtOrBelow(long long y) { return y >= 0 ? (y + 15) / 16 : -(-y / 16); }
 
-// The edges that cross a pixel centre of the rows asked for, by first row. Horizontal
-// edges cross none, and edges outside the rows are left out before the sort.
-std::vector<ScanEdge> EdgeTable(const std::vector<std::vector<POINTFIX>>& polygons, LONG firstRow,
-                                LONG lastRow) {
-  std::vector<ScanEdge> table;
-  for (const auto& polygon : polygons) {
-    if (polygon.size() < 2) continue;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      POINTFIX p = polygon[i], q = polygon[(i + 1) % polygon.size()];
-      if (p.y == q.y) continue;
-      int direction = 1;
-      if (p.y > q.y) std::swap(p, q), direction = -1;
-      long long first = std::max<long long>(firstRow, RowAtOrBelow(p.y));
-      long long last = std::min<long long>(lastRow, RowAtOrBelow(q.y) - 1);
-      if (first > last) continue;
-      table.push_back(
-          ScanEdge{double(p.x), double(p.y), double(q.x) - p.x, double(q.y) - p.y, direction, first, last});
-    }
+// Calls edge for each edge of the polygon that crosses a pixel centre of the rows asked for.
+// Horizontal edges cross none.
+template <class F>
+void ForEachScanEdge(const std::vector<POINTFIX>& polygon, LONG firstRow, LONG lastRow, F edge) {
+  if (polygon.size() < 2) return;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    POINTFIX p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+    if (p.y == q.y) continue;
+    LONG direction = 1;
+    if (p.y > q.y) std::swap(p, q), direction = -1;
+    long long first = std::max<long long>(firstRow, RowAtOrBelow(p.y));
+    long long last = std::min<long long>(lastRow, RowAtOrBelow(q.y) - 1);
+    if (first > last) continue;
+    edge(ScanEdge{double(p.x), double(p.y), double(q.x) - p.x, double(q.y) - p.y, direction,
+                  static_cast<LONG>(first), static_cast<LONG>(last)});
   }
-  std::sort(table.begin(), table.end(),
-            [](const ScanEdge& a, const ScanEdge& b) { return a.firstRow < b.firstRow; });
-  return table;
 }
+
+// A polygon's place in the sweep: the first row one of its edges crosses.
+struct PolygonStart {
+  LONG firstRow;
+  uint32_t index;
+};
 
 // Calls span for the inside runs between a row's sorted crossings.
 void EmitRow(LONG row, const std::vector<std::pair<double, int>>& crossings, bool winding,
@@ -254,6 +290,36 @@ void EmitRow(LONG row, const std::vector<std::pair<double, int>>& crossings, boo
   }
 }
 
+// How a fill paints its spans: a brush of one value under R2_COPYPEN writes runs of that
+// value; other brushes and mixes go pixel by pixel.
+struct SpanPaint {
+  BRUSHOBJ* brush;
+  POINTL* origin;
+  ULONG rop2;
+  ULONG mask;
+  bool uniform;  // the brush gives `value` at every pixel
+  ULONG value;
+};
+
+SpanPaint PaintOf(SURFOBJ* pso, BRUSHOBJ* pbo, POINTL* origin, MIX mix) {
+  SpanPaint paint{pbo, origin, mix & 0xFFu, PixelMask(pso->iBitmapFormat), false, 0};
+  // No brush, or a solid one (its iSolidColor set, as the DDI defines solid), is one value.
+  paint.uniform = !pbo || pbo->iSolidColor != 0xFFFFFFFFu;
+  if (paint.uniform) paint.value = BrushPixel(pbo, origin, 0, 0);
+  return paint;
+}
+
+void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1) {
+  if (paint.uniform && paint.rop2 == R2_COPYPEN) {
+    WriteRun(pso, row, x0, x1, paint.value & paint.mask);
+    return;
+  }
+  for (LONG x = x0; x < x1; ++x) {
+    ULONG p = paint.uniform ? paint.value : BrushPixel(paint.brush, paint.origin, x, row);
+    WritePixel(pso, x, row, ApplyRop2(paint.rop2, p, ReadPixel(pso, x, row)) & paint.mask);
+  }
+}
+
 bool ValidDrawing(SURFOBJ* pso, PATHOBJ* ppo) {
   if (SurfaceOf(pso) && PathOf(ppo)) return true;
   SetLastError(ERROR_INVALID_PARAMETER);
@@ -262,63 +328,113 @@ bool ValidDrawing(SURFOBJ* pso, PATHOBJ* ppo) {
 }  // namespace
 
 bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
-                        std::vector<std::vector<POINTFIX>>* polygons) {
+                        std::vector<std::vector<POINTFIX>>* polygons, const RECTL* pixels) {
   Path* path = PathOf(ppo);
   if (!path || !la || !(la->fl & LA_GEOMETRIC)) return false;
   double width = DeviceWidth(pxo, la) * 16;
   if (!(width > 16)) return false;
+  bool styled = (la->fl & LA_STYLED) && la->cstyle && la->pstyle;
   std::vector<std::vector<POINTFIX>> figures;
   std::vector<bool> closed;
-  FlattenPath(path, figures, closed);
-  bool styled = (la->fl & LA_STYLED) && la->cstyle && la->pstyle;
+  // Dashes are measured along the whole figure, so only a solid line may lose the curves that
+  // stay out of reach. Each of their pieces lies within the curve's box widened by half the
+  // width (a square cap's corner by half the diagonal): a whole width and a pixel is enough.
+  FlattenPath(path, figures, closed, styled ? nullptr : pixels, width + 16);
   double scale = DeviceWidth(pxo, la) / (la->elWidth.e > 0 ? la->elWidth.e : 1) * 16;
+  Reach reach = {};
+  if (pixels)
+    reach = Reach{pixels->left * 16.0, pixels->top * 16.0, (pixels->right - 1) * 16.0,
+                  (pixels->bottom - 1) * 16.0};
+  const Reach* within = pixels ? &reach : nullptr;
   for (size_t i = 0; i < figures.size(); ++i) {
     if (figures[i].empty()) continue;
     if (!styled) {
-      WideLinePolygons(figures[i], closed[i], width, la, *polygons);
+      WideLinePolygons(figures[i], closed[i], width, la, within, *polygons);
       continue;
     }
     std::vector<std::vector<POINTFIX>> pieces;
     DashPieces(figures[i], closed[i], la, scale, pieces);
-    for (const auto& piece : pieces) WideLinePolygons(piece, false, width, la, *polygons);
+    for (const auto& piece : pieces) WideLinePolygons(piece, false, width, la, within, *polygons);
   }
   return true;
 }
 
 void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool winding, LONG firstRow,
                   LONG lastRow, const std::function<void(LONG, LONG, LONG)>& span) {
-  std::vector<ScanEdge> table = EdgeTable(polygons, firstRow, lastRow);
-  std::vector<const ScanEdge*> active;
+  // The sweep holds only the edges near its row: polygons wait by their first row, their edges
+  // then wait in `pending` (a heap by first row) until their own first row, and are active down
+  // to their last. A band of a long wide line has hundreds of thousands of edges, and a table
+  // of them all cost more in fresh memory than the sweep itself.
+  std::vector<PolygonStart> starts;
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    LONG top = lastRow;
+    bool crosses = false;
+    ForEachScanEdge(polygons[i], firstRow, lastRow, [&](const ScanEdge& e) {
+      top = std::min(top, e.firstRow);
+      crosses = true;
+    });
+    if (crosses) starts.push_back(PolygonStart{top, static_cast<uint32_t>(i)});
+  }
+  std::sort(starts.begin(), starts.end(),
+            [](const PolygonStart& a, const PolygonStart& b) { return a.firstRow < b.firstRow; });
+  auto later = [](const ScanEdge& a, const ScanEdge& b) { return a.firstRow > b.firstRow; };
+  std::vector<ScanEdge> pending, active;
   std::vector<std::pair<double, int>> crossings;
   size_t next = 0;
   long long row = 0;
-  while (next < table.size() || !active.empty()) {
+  while (next < starts.size() || !pending.empty() || !active.empty()) {
     // Rows between edges hold nothing: the sweep goes on at the next edge's first row.
-    if (active.empty()) row = table[next].firstRow;
-    for (; next < table.size() && table[next].firstRow <= row; ++next) active.push_back(&table[next]);
+    if (active.empty()) {
+      row = next < starts.size() ? starts[next].firstRow : pending.front().firstRow;
+      if (!pending.empty()) row = std::min<long long>(row, pending.front().firstRow);
+    }
+    for (; next < starts.size() && starts[next].firstRow <= row; ++next)
+      ForEachScanEdge(polygons[starts[next].index], firstRow, lastRow, [&](const ScanEdge& e) {
+        pending.push_back(e);
+        std::push_heap(pending.begin(), pending.end(), later);
+      });
+    while (!pending.empty() && pending.front().firstRow <= row) {
+      std::pop_heap(pending.begin(), pending.end(), later);
+      active.push_back(pending.back());
+      pending.pop_back();
+    }
     double yc = static_cast<double>(row) * 16.0;
     crossings.clear();
-    for (const ScanEdge* e : active)
-      crossings.push_back({e->x0 + (yc - e->y0) * e->dx / e->dy, e->direction});
+    for (const ScanEdge& e : active) crossings.push_back({e.x0 + (yc - e.y0) * e.dx / e.dy, e.direction});
     std::sort(crossings.begin(), crossings.end());
     EmitRow(static_cast<LONG>(row), crossings, winding, span);
     active.erase(
-        std::remove_if(active.begin(), active.end(), [row](const ScanEdge* e) { return e->lastRow == row; }),
+        std::remove_if(active.begin(), active.end(), [row](const ScanEdge& e) { return e.lastRow == row; }),
         active.end());
     ++row;
   }
 }
 
+namespace {
+// The pixels a fill on the surface may reach: the clip's rectangles on it, as one box.
+RECTL FillReach(SURFOBJ* pso, CLIPOBJ* pco) {
+  const std::vector<RECTL> rects = ClipRects(pso, pco, RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy});
+  if (rects.empty()) return RECTL{0, 0, 0, 0};
+  RECTL bounds = rects[0];
+  for (const RECTL& r : rects)
+    bounds = RECTL{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                   std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+  return bounds;
+}
+}  // namespace
+
 void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
                   bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
+  // The clip is cut to the surface once; each span is cut by it, row by row.
+  const std::vector<RECTL> clip = ClipRects(pso, pco, RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy});
+  if (clip.empty()) return;
+  const SpanPaint paint = PaintOf(pso, pbo, brushOrigin, mix);
   PolygonSpans(polygons, winding, 0, pso->sizlBitmap.cy - 1, [&](LONG row, LONG x0, LONG x1) {
-    for (const RECTL& r : ClipRects(pso, pco, RECTL{x0, row, x1, row + 1}))
-      for (LONG x = r.left; x < r.right; ++x) {
-        ULONG d = ReadPixel(pso, x, row);
-        WritePixel(
-            pso, x, row,
-            ApplyRop2(mix & 0xFF, BrushPixel(pbo, brushOrigin, x, row), d) & PixelMask(pso->iBitmapFormat));
-      }
+    for (const RECTL& r : clip) {
+      if (row < r.top || row >= r.bottom) continue;
+      LONG left = std::max(x0, r.left), right = std::min(x1, r.right);
+      if (left < right) PaintSpan(pso, paint, row, left, right);
+    }
   });
 }
 }  // namespace winsub::gdi
@@ -341,7 +457,8 @@ WINSUB_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ
   if (!ValidDrawing(pso, ppo)) return FALSE;
   if (LogIfDevice(pso, "EngStrokePath")) return TRUE;
   std::vector<std::vector<POINTFIX>> polygons;
-  if (WideStrokePolygons(ppo, pxo, plineattrs, &polygons)) {
+  const RECTL reach = FillReach(pso, pco);
+  if (WideStrokePolygons(ppo, pxo, plineattrs, &polygons, &reach)) {
     FillPolygons(pso, pco, polygons, true, pbo, pptlBrushOrg, mix);
     return TRUE;
   }

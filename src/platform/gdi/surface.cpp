@@ -1,5 +1,6 @@
 // Surfaces: engine bitmaps of 1 to 32 bits per pixel, device surfaces that the driver
 // draws itself, their association with a device, banding, locking and erasing.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -97,6 +98,42 @@ void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value) {
     case BMF_32BPP:
       for (size_t i = 0; i < 4; ++i) row[4 * ux + i] = BYTE(value >> (8 * i));
       break;
+  }
+}
+
+void WriteRun(SURFOBJ* pso, LONG y, LONG x0, LONG x1, ULONG value) {
+  if (!pso || !pso->pvScan0 || y < 0 || y >= pso->sizlBitmap.cy) return;
+  x0 = std::max<LONG>(x0, 0);
+  x1 = std::min<LONG>(x1, pso->sizlBitmap.cx);
+  if (x0 >= x1) return;
+  BYTE* row = RowOf(pso, y);
+  const auto from = static_cast<size_t>(x0), count = static_cast<size_t>(x1 - x0);
+  const BYTE b[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+  switch (pso->iBitmapFormat) {
+    case BMF_1BPP: {
+      // Whole bytes between the partial ones at the ends.
+      LONG x = x0;
+      for (; x < x1 && (x & 7); ++x) WritePixel(pso, x, y, value);
+      for (; x + 8 <= x1; x += 8) row[x >> 3] = (value & 1) ? 0xFF : 0x00;
+      for (; x < x1; ++x) WritePixel(pso, x, y, value);
+      return;
+    }
+    case BMF_8BPP:
+      std::memset(row + from, b[0], count);
+      return;
+    case BMF_24BPP:
+      if (b[0] == b[1] && b[1] == b[2]) {
+        std::memset(row + 3 * from, b[0], 3 * count);
+        return;
+      }
+      for (BYTE *p = row + 3 * from, *end = p + 3 * count; p < end; p += 3)
+        p[0] = b[0], p[1] = b[1], p[2] = b[2];
+      return;
+    case BMF_32BPP:
+      for (BYTE *p = row + 4 * from, *end = p + 4 * count; p < end; p += 4) std::memcpy(p, b, 4);
+      return;
+    default:
+      for (LONG x = x0; x < x1; ++x) WritePixel(pso, x, y, value);
   }
 }
 }  // namespace winsub::gdi
@@ -222,7 +259,8 @@ WINSUB_API BOOL EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor) {
     return FALSE;
   }
   if (LogIfDevice(pso, "EngEraseSurface")) return TRUE;
-  ForEachClipped(pso, nullptr, *prcl, [&](LONG x, LONG y) { WritePixel(pso, x, y, iColor); });
+  for (const RECTL& r : ClipRects(pso, nullptr, *prcl))
+    for (LONG y = r.top; y < r.bottom; ++y) WriteRun(pso, y, r.left, r.right, iColor);
   return TRUE;
 }
 

@@ -901,4 +901,8 @@ WINSUB_CXX_API FIX GlyphAdvance(FONTOBJ* pfo, HGLYPH glyph);
 // The em height in device pixels and the ascent above the baseline.
 WINSUB_CXX_API LONG FontEmPixels(FONTOBJ* pfo);
 WINSUB_CXX_API LONG FontAscentPixels(FONTOBJ* pfo);
+// Realised fonts alive in the process, and the font files open under them (one face per file,
+// shared by its realisations), for leak and memory checks.
+WINSUB_CXX_API long long LiveFontRealizations();
+WINSUB_CXX_API long long OpenFontFaces();
 }  // namespace winsub::ddi
