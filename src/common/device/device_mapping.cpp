@@ -133,12 +133,15 @@ int StoreBidiResults(BidiApiTable* table, HANDLE device, HANDLE query, PrinterCo
   auto* kept = static_cast<BYTE*>(AllocMem(size));
   if (!kept) return 0;
   std::memcpy(kept, block2, size);
+  // rdmBidiFunc lies outside the block; a failed mapping puts it back too.
+  INT_PTR keptBidiFunc = GetItemValue(context, kSetting_rdmBidiFunc);
   ClearRebuiltSettings(context);
   // The custom-media step would decide next; its feature is off in this build.
   int mapped = MapTrayData(table, query, context) && StoreInstalledOptions(table, query, context) &&
                StoreMemorySize(table, query, context) && StoreSystemVersion(table, query, context);
   if (!mapped) {
     std::memcpy(block2, kept, size);
+    SetItemValue(context, kSetting_rdmBidiFunc, keptBidiFunc);
     FreeMem(kept);
     return 0;
   }

@@ -161,34 +161,30 @@ int MapTrayData(BidiApiTable* table, HANDLE query, PrinterContext* context) {
   BlockRead read = ReadDeviceBlock(table, query, kBidiTrays, 0, &trays);
   if (read != BlockRead::kRead) return read == BlockRead::kAbsent ? 1 : 0;
   DWORD count = trays.Entries();
+  // Code 1 alone says which trays there are; the per-tray arrays only add their details.
+  for (DWORD i = 0; i < count; ++i)
+    if (WORD field = TrayFieldSettingOfCode(trays.Entry(i))) SetItemValue(context, field, 1);
+  if (!details) return 1;
 
-  // The per-tray arrays are read only as far as every one of them reaches.
+  // The per-tray arrays are read only as far as every one of them reaches; a device that
+  // leaves one out gives no details.
   DeviceBlock papers, media, flags;
   DWORD detailed = count;
-  if (details) {
-    for (auto [code, block] : {std::pair{kBidiTrayPapers, &papers}, std::pair{kBidiTrayMedia, &media},
-                               std::pair{kBidiTrayFlags, &flags}}) {
-      read = ReadDeviceBlock(table, query, code, 0, block);
-      if (read != BlockRead::kRead) return read == BlockRead::kAbsent ? 1 : 0;
-      detailed = std::min(detailed, block->Entries());
-    }
+  for (auto [code, block] : {std::pair{kBidiTrayPapers, &papers}, std::pair{kBidiTrayMedia, &media},
+                             std::pair{kBidiTrayFlags, &flags}}) {
+    read = ReadDeviceBlock(table, query, code, 0, block);
+    if (read != BlockRead::kRead) return read == BlockRead::kAbsent ? 1 : 0;
+    detailed = std::min(detailed, block->Entries());
   }
   DefaultTrayLists lists;
-  if (details) {
-    if (!lists.Allocate(count)) return 0;
-    if (!keepDefaults) RaiseResetDefaultChapterTrays(context);
-  }
+  if (!lists.Allocate(count)) return 0;
+  if (!keepDefaults) RaiseResetDefaultChapterTrays(context);
 
   BYTE bidiFunc = 0;
   DWORD roleMasks[3] = {};
-  for (DWORD i = 0; i < count; ++i) {
-    int32_t code = trays.Entry(i);
-    if (WORD field = TrayFieldSettingOfCode(code)) SetItemValue(context, field, 1);
-    if (details && i < detailed)
-      MapTrayDetails(context, code, papers.Entry(i), media.Entry(i), static_cast<DWORD>(flags.Entry(i)),
-                     keepDefaults, &lists, roleMasks, &bidiFunc);
-  }
-  if (!details) return 1;
+  for (DWORD i = 0; i < detailed; ++i)
+    MapTrayDetails(context, trays.Entry(i), papers.Entry(i), media.Entry(i),
+                   static_cast<DWORD>(flags.Entry(i)), keepDefaults, &lists, roleMasks, &bidiFunc);
   if (!keepDefaults) {
     if (SetCoverDefaultTray(lists.lists[kCoverList], lists.counts[kCoverList], context))
       bidiFunc |= kBidiFuncCover;

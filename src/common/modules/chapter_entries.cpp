@@ -9,6 +9,9 @@
 #include "foundation/wide_text.h"
 #include "kolt/api_state.h"
 #include "modules/chapter_module.h"
+#include "modules/feature_modules.h"
+#include "persistence/ini_codec.h"
+#include "persistence/section_group.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
@@ -240,6 +243,56 @@ int Reject(PrinterContext* context, DWORD why, DWORD* reason) {
     variant->showMessage(context, why, nullptr, kMessageOk);
   return 1;
 }
+
+// Lowers wdmChapterNum to the first empty entry among those in use; the entries a save stores.
+int EndListAtEmptyEntry(PrinterContext* context) {
+  int max = ChapterMax(context);
+  int stored = 0;
+  for (; stored < max; ++stored) {
+    ChapterEntry* entry = GetChapterEntry(context, stored);
+    if (!entry) break;
+    if (entry->page == 0) {
+      SetChapterCount(context, stored);
+      break;
+    }
+  }
+  return stored;
+}
+
+// The five keys of entry index.
+bool AppendEntryLines(SectionLines* lines, int index, const ChapterEntry* entry) {
+  if (!entry) return false;
+  const LONG numbers[4][2] = {{kChapterKeyPage, entry->page},
+                              {kChapterKeyTray, entry->tray},
+                              {kChapterKeyKind, entry->kind},
+                              {kChapterKeyPrint, entry->print}};
+  WCHAR key[kChapterKeyChars];
+  WCHAR text[kNumberChars];
+  for (const auto& number : numbers) {
+    wsprintfW(text, u"%d", number[1]);
+    if (!ChapterKeyName(key, kChapterKeyChars, index, static_cast<int>(number[0])) ||
+        !AppendSectionLine(lines, key, text))
+      return false;
+  }
+  WCHAR range[kChapterRangeChars];
+  CopyRange(range, entry->pageRange);
+  return ChapterKeyName(key, kChapterKeyChars, index, kChapterKeyRange) &&
+         AppendSectionLine(lines, key, range);
+}
+
+// "wdmChapterPage7" and the other keys of an entry: a prefix and nothing but digits after it.
+bool IsChapterEntryKey(const WCHAR* key, DWORD length) {
+  static const WCHAR* const kPrefixes[] = {u"wdmChapterPageRange", u"wdmChapterPage", u"wdmChapterTray",
+                                           u"wdmChapterKind", u"wdmChapterPrint"};
+  for (const WCHAR* prefix : kPrefixes) {
+    auto n = static_cast<DWORD>(WideLength(prefix));
+    if (length <= n || _wcsnicmp(key, prefix, n) != 0) continue;
+    DWORD i = n;
+    while (i < length && key[i] >= u'0' && key[i] <= u'9') ++i;
+    if (i == length) return true;
+  }
+  return false;
+}
 }  // namespace
 
 // ---- The array ------------------------------------------------------------------------------
@@ -329,24 +382,41 @@ int LoadChapterEntries(PrinterContext* context, const WCHAR* iniPath, DWORD flag
 }
 
 int SaveChapterEntries(PrinterContext* context, const WCHAR* iniPath) {
-  int max = ChapterMax(context);
-  for (int i = 0; i < max; ++i) {
-    ChapterEntry* entry = GetChapterEntry(context, i);
-    if (!entry) break;
-    WriteChapterInt(context, i, kChapterKeyPage, entry->page, iniPath);
-    WriteChapterInt(context, i, kChapterKeyTray, entry->tray, iniPath);
-    WriteChapterInt(context, i, kChapterKeyKind, entry->kind, iniPath);
-    WriteChapterInt(context, i, kChapterKeyPrint, entry->print, iniPath);
-    WCHAR range[kChapterRangeChars];
-    CopyRange(range, entry->pageRange);
-    WriteChapterText(context, i, kChapterKeyRange, range, iniPath);
-    if (entry->page == 0) {
-      SetChapterCount(context, i);
-      break;
-    }
-  }
+  int stored = EndListAtEmptyEntry(context);
+  const OptionItem* countItem = context ? FindItemById(context, kSetting_wdmChapterNum) : nullptr;
+  const WCHAR* countKey = countItem && countItem->side ? countItem->side->settingName : nullptr;
+  if (!countKey || !countKey[0]) return 0;
+  // The entries and their count are one unit: a reader (or a process killed at any moment)
+  // finds the old list or the new one, and no key of an entry beyond the count is left.
+  SectionLines lines = {};
+  WCHAR number[kNumberChars];
+  wsprintfW(number, u"%d", ChapterCount(context));
+  bool built = AppendSectionLine(&lines, countKey, number);
+  for (int i = 0; built && i < stored; ++i) built = AppendEntryLines(&lines, i, GetChapterEntry(context, i));
+  if (built)
+    ReplaceSectionGroup(IniFile(context, iniPath), PrinterNameWithServer(context), &lines, IsChapterEntryKey);
+  FreeSectionLines(&lines);
   return 0;
 }
+
+int AppendChapterFileKeys(PrinterContext* context, IniOutputBuffer* buffer, DWORD* fill) {
+  int stored = EndListAtEmptyEntry(context);
+  SectionLines lines = {};
+  bool built = true;
+  for (int i = 0; built && i < stored; ++i) built = AppendEntryLines(&lines, i, GetChapterEntry(context, i));
+  for (DWORD at = 0; built && at < lines.fill; at += static_cast<DWORD>(WideLength(lines.text + at)) + 1) {
+    WCHAR* line = lines.text + at;
+    WCHAR* equals = line;
+    while (*equals != u'=') ++equals;
+    *equals = 0;
+    built = AppendIniKey(fill, line, equals + 1, buffer) != 0;
+    *equals = u'=';
+  }
+  FreeSectionLines(&lines);
+  return built ? 1 : 0;
+}
+
+int EndChapterListAtEmptyEntry(PrinterContext* context) { return EndListAtEmptyEntry(context); }
 
 // ---- Editing --------------------------------------------------------------------------------
 

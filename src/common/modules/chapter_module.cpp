@@ -68,16 +68,21 @@ bool IsPresetItem(PrinterContext* context, WORD settingId) {
   return item && (item->flags & kPresetItemFlags) != 0;
 }
 
+// Event 24 loads the list with a file's section; a save has put it into the section already.
 void SettingsFileSection(PrinterContext* context, const SettingsFileSectionEventParams* record) {
   if (!FindItemById(context, kSetting_wdmChapterNum)) return;
   uint64_t mask = record->mask;
   bool preset = (mask & kFilePresets) && IsPresetItem(context, kSetting_wdmChapterNum);
   if (mask == kFileLoad || (preset && (mask & kFileLoad)) || ((mask & kFileLanguage) && (mask & kFileLoad)))
     LoadChapterEntries(context, record->path, static_cast<DWORD>(mask));
-  else if (mask == kFileSave || (preset && (mask & kFileSave)))
-    SaveChapterEntries(context, record->path);
 }
 }  // namespace
+
+int ChapterListGoesWithFile(PrinterContext* context, DWORD mask) {
+  if (!context || !FindItemById(context, kSetting_wdmChapterNum)) return 0;
+  bool preset = (mask & kFilePresets) && IsPresetItem(context, kSetting_wdmChapterNum);
+  return mask == kFileSave || (preset && (mask & kFileSave) && !(mask & kFileLoad)) ? 1 : 0;
+}
 
 // ---- Trays ------------------------------------------------------------------------------------
 

@@ -56,8 +56,9 @@ int WriteChapterText(PrinterContext* context, int index, int keyKind, const WCHA
 // when wdmChapterNum is 0. A page outside 1 .. 32767 reads as 0 (the end of the list).
 // Answers wdmChapterNum.
 int LoadChapterEntries(PrinterContext* context, const WCHAR* iniPath, DWORD flags);
-// Writes the entries in use; an empty one among them ends the list there (wdmChapterNum is
-// lowered to its index). 0.
+// Writes the entries in use and wdmChapterNum (under its setting name) as one unit, in one
+// section write that also drops the keys of entries beyond the count; an empty entry among
+// them ends the list there (wdmChapterNum is lowered to its index). 0.
 int SaveChapterEntries(PrinterContext* context, const WCHAR* iniPath);
 
 // ---- Editing --------------------------------------------------------------------------------

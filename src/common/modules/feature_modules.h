@@ -7,6 +7,7 @@
 #include "winsub/windows.h"
 
 struct FreeSizeLimitRow;
+struct IniOutputBuffer;
 struct PrinterContext;
 
 // The per-context instances (event 1 once they exist, event 2 before they go).
@@ -32,9 +33,29 @@ int IsBuildFeatureOn(PrinterContext* context, WORD featureId, int unused);
 // when written; 0 when the list holds 16 entries already (or a negative count), file is
 // null, or a write failed (the count then stays).
 int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* name, const WCHAR* comment);
+// A rebuild of the preset list as one unit: from Begin the appends of this thread for the
+// context go to a list drafted in memory (empty at first) while the global mutex is held; End
+// writes the whole draft with its count in one section write (with write set, dropping the
+// keys of entries beyond it), releases the mutex and drops the snapshots. Begin answers 0
+// when a draft is open or the list has no place; End 1 when written.
+int BeginPresetListDraft(PrinterContext* context);
+int EndPresetListDraft(PrinterContext* context, int write);
+// The entries of the preset list, or of the open draft.
+int GetPresetListCount(PrinterContext* context);
 // Empties the per-user preset list ("Count" = "0" under the global mutex; the entries' keys
 // stay) and drops the preset snapshots; 1 when written.
 int ResetPresetList(PrinterContext* context);
+
+// The chapter list in a settings-file save: 1 when a save of mask carries it (a plain save,
+// or a preset save when wdmChapterNum is a preset item), else 0.
+int ChapterListGoesWithFile(PrinterContext* context, DWORD mask);
+// Lowers wdmChapterNum to the first empty entry in use, before the walk writes the count;
+// the number of entries a save stores.
+int EndChapterListAtEmptyEntry(PrinterContext* context);
+// Appends the stored entries' keys to the section a settings-file save builds, so that the
+// list is written with the count in the file's one section write. 0 when the buffer cannot
+// grow.
+int AppendChapterFileKeys(PrinterContext* context, IniOutputBuffer* buffer, DWORD* fill);
 
 // The custom-size limits of the model variant into the context's model record copy; 1 when
 // a row matched.

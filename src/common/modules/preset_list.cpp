@@ -1,11 +1,15 @@
 // The preset-list writer: entries are appended under the index "Count" names and the count
 // raised after them, or the count reset. Both hold the global mutex from the read of the
-// count to its write, so two processes appending at once keep both entries.
+// count to its write, so two processes appending at once keep both entries. A rebuild drafts
+// the whole list in memory and writes it with its count in one section write.
+#include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
+#include "foundation/wide_text.h"
 #include "modules/feature_modules.h"
+#include "persistence/section_group.h"
 #include "persistence/user_lists.h"
 
 namespace {
@@ -28,6 +32,44 @@ bool PutKey(const WCHAR* section, int index, int kind, const WCHAR* text, const 
          IniPutString(section, key, text ? text : u"", file) != FALSE;
 }
 
+// The list a rebuild drafts on this thread for one context; appends go there until it ends.
+struct PresetDraft {
+  PrinterContext* context;
+  SectionLines lines;
+  UINT count;
+};
+thread_local PresetDraft* tDraft = nullptr;
+
+PresetDraft* DraftOf(PrinterContext* context) {
+  return tDraft && tDraft->context == context ? tDraft : nullptr;
+}
+
+bool DraftEntry(PresetDraft* draft, const WCHAR* file, const WCHAR* name, const WCHAR* comment) {
+  if (draft->count >= kPresetListSlots) return false;
+  WCHAR key[kUserListKeyChars];
+  int index = static_cast<int>(draft->count);
+  const WCHAR* texts[3] = {file, name, comment};
+  for (int kind : {kPresetKeyPath, kPresetKeyName, kPresetKeyComment})
+    if (!PresetKeyName(key, kUserListKeyChars, index, kind) ||
+        !AppendSectionLine(&draft->lines, key, texts[kind] ? texts[kind] : u""))
+      return false;
+  ++draft->count;
+  return true;
+}
+
+// "PresetList7", "PresetList7Name" and "PresetList7Comment": the keys of a list entry.
+bool IsPresetEntryKey(const WCHAR* key, DWORD length) {
+  constexpr WCHAR kPrefix[] = u"PresetList";
+  constexpr DWORD kPrefixChars = sizeof(kPrefix) / sizeof(kPrefix[0]) - 1;
+  if (length <= kPrefixChars || _wcsnicmp(key, kPrefix, kPrefixChars) != 0) return false;
+  DWORD i = kPrefixChars;
+  while (i < length && key[i] >= u'0' && key[i] <= u'9') ++i;
+  if (i == kPrefixChars) return false;
+  DWORD rest = length - i;
+  return rest == 0 || (rest == 4 && _wcsnicmp(key + i, u"Name", 4) == 0) ||
+         (rest == 7 && _wcsnicmp(key + i, u"Comment", 7) == 0);
+}
+
 bool PutCount(const WCHAR* section, UINT count, const WCHAR* file) {
   WCHAR text[16];
   wsprintfW(text, u"%d", static_cast<int>(count));
@@ -39,6 +81,7 @@ int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* n
   const WCHAR* ini = nullptr;
   const WCHAR* section = nullptr;
   if (!file || !PresetListPlace(context, &ini, &section)) return 0;
+  if (PresetDraft* draft = DraftOf(context)) return DraftEntry(draft, file, name, comment) ? 1 : 0;
   WaitGlobalMutex(context);
   // A count read as unsigned also refuses a negative one, which names no key.
   UINT count = IniGetInt(section, kCountKey, 0, ini);
@@ -65,4 +108,42 @@ int ResetPresetList(PrinterContext* context) {
   PresetSnapshot(context, nullptr, kPresetSnapshotFree);
   ReleaseGlobalMutex(context);
   return written ? 1 : 0;
+}
+
+int BeginPresetListDraft(PrinterContext* context) {
+  const WCHAR* ini = nullptr;
+  const WCHAR* section = nullptr;
+  if (tDraft || !PresetListPlace(context, &ini, &section)) return 0;
+  auto* draft = static_cast<PresetDraft*>(AllocMem(sizeof(PresetDraft)));
+  if (!draft) return 0;
+  *draft = {context, {}, 0};
+  // Held until the draft ends: nobody appends to the list the draft replaces.
+  WaitGlobalMutex(context);
+  tDraft = draft;
+  return 1;
+}
+
+int EndPresetListDraft(PrinterContext* context, int write) {
+  PresetDraft* draft = DraftOf(context);
+  if (!draft) return 0;
+  tDraft = nullptr;
+  const WCHAR* ini = nullptr;
+  const WCHAR* section = nullptr;
+  bool written = false;
+  if (write && PresetListPlace(context, &ini, &section)) {
+    WCHAR text[16];
+    wsprintfW(text, u"%d", static_cast<int>(draft->count));
+    written = AppendSectionLine(&draft->lines, kCountKey, text) &&
+              ReplaceSectionGroup(ini, section, &draft->lines, IsPresetEntryKey);
+    PresetSnapshot(context, nullptr, kPresetSnapshotFree);
+  }
+  ReleaseGlobalMutex(context);
+  FreeSectionLines(&draft->lines);
+  FreeMem(draft);
+  return written ? 1 : 0;
+}
+
+int GetPresetListCount(PrinterContext* context) {
+  if (PresetDraft* draft = DraftOf(context)) return static_cast<int>(draft->count);
+  return GetPresetCount(context);
 }

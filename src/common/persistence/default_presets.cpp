@@ -234,7 +234,7 @@ int InstallDefaultConfigPresets(const WCHAR* installerIni, const WCHAR* section,
     if (add) {
       ReadPresetNameAndComment(file, section, name, comment);
       if (ShouldAdd(file, copy, name, n, flags, recordCount, records, context)) {
-        if (GetPresetCount(context) >= kPresetListMax) break;
+        if (GetPresetListCount(context) >= kPresetListMax) break;
         AddPresetIfAllowed(ini, copy, name, comment, 0, context);
         if ((flags & kPresetInstallChecked) && !(flags & kPresetInstallFirst) &&
             !CopyHeaderMatchesStrictly(copy, context))
@@ -272,11 +272,13 @@ int RebuildPresetList(PrinterContext* context, int ask) {
   bool cancelled =
       marked && ask && GetSettingsForm() == kSettingsFormUi &&
       ShowVariantMessage(context, kRebuildDropMessage, nullptr, kMessageOkCancel) != kMessageAnswerOk;
-  if (complete && !cancelled) {
-    ResetPresetList(context);
+  // The kept presets and the new default files make the new list, written whole at the end:
+  // a process killed before leaves the old list as it was.
+  if (complete && !cancelled && BeginPresetListDraft(context)) {
     for (DWORD i = 0; i < count; ++i)
       if (!records[i].drop) AppendPresetEntry(context, records[i].path, records[i].name, records[i].comment);
     result = InstallDefaultConfigPresets(installer, section, kRebuildFlags, context, count, records);
+    if (!EndPresetListDraft(context, 1)) result = 0;
   }
   FreeMem(records);
   return result;

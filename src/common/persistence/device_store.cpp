@@ -174,6 +174,9 @@ int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
       int itemClass = StorageClassOf(item);
       if (storageClass != kStorageClassAll && storageClass != itemClass) continue;
       if (InRange(id, kSetting_rdmFontTableNum, kSetting_rdmOptionFont)) continue;
+      // The chapter module stores the chapter count with the list it counts, as one unit.
+      if (id == kSetting_wdmChapterNum && storageClass == kStorageClassWork && HasItemFilterModule(context))
+        continue;
       int groupRole = item->storageKind == 1 ? LockGroupRole(static_cast<WORD>(id)) : 0;
       if (groupRole == 2) continue;
       if (IsServerOwnedLogItem(context, item)) continue;

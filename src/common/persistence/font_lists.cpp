@@ -2,9 +2,13 @@
 // the option (cartridge) fonts and the font substitution table. Their blocks are heap values
 // of the settings image (pointer slots of 10007, 10009 and 10005).
 //
-// Every list is written records first and count last, so that a process killed between two
-// values leaves a count that names only records that are stored; a count larger than the
-// records present reads the whole records there are.
+// A list's records are one value and its count another. The larger of the old and the new
+// count is written first: a list that shrinks gets its records before its count, one that
+// grows its count before its records, so a process killed between the two leaves a count at
+// least as large as the records present, and the load reads the records there are, old or
+// new, whole. The substitution table is stored as one value of all its pairs ("FontTable",
+// written first and read in preference) besides the pairs of their own values and counts,
+// so that a kill between two pairs cannot mix two tables.
 #include <cstring>
 
 #include "context/library_variant.h"
@@ -120,6 +124,16 @@ int LoadList(HANDLE printer, PrinterContext* context, const FontList& list,
   return 1;
 }
 
+int WriteRecordsAndCount(HANDLE printer, const FontList& list, const void* rows, DWORD bytes, WORD count) {
+  WORD stored = 0;
+  bool grows = ReadCount(printer, list.countName, &stored) == ERROR_SUCCESS && stored < count;
+  if (grows)
+    return WriteCount(printer, list.countName, count) &&
+           WritePrinterDataBinary(printer, rows, bytes, list.recordsName);
+  return WritePrinterDataBinary(printer, rows, bytes, list.recordsName) &&
+         WriteCount(printer, list.countName, count);
+}
+
 int SaveList(HANDLE printer, PrinterContext* context, const FontList& list, DWORD flags) {
   if (!context || !context->settingsImage) return 0;
   int count = 0;
@@ -138,8 +152,7 @@ int SaveList(HANDLE printer, PrinterContext* context, const FontList& list, DWOR
         SameAsSaved(context, list.countId, list.listId, rows, count, bytes))
       result = 1;
     else
-      result = WritePrinterDataBinary(printer, rows, bytes, list.recordsName) &&
-               WriteCount(printer, list.countName, static_cast<WORD>(count));
+      result = WriteRecordsAndCount(printer, list, rows, bytes, static_cast<WORD>(count));
   }
   if (fromImage) FreeMem(rows);
   return result;
@@ -163,6 +176,32 @@ int WriteTable(HANDLE printer, const FontSubstitutionRow* pairs, WORD count, DWO
       return 0;
   }
   return WriteCount(printer, isDefault ? u"DefFontTableNum" : u"LastFontTableNum", count);
+}
+
+// The current table as one value: the pairs a load takes whole.
+constexpr WCHAR kTableValue[] = u"FontTable";
+
+// The pairs of the one-value table into a new block; ERROR_FILE_NOT_FOUND when there is no
+// such value, ERROR_INVALID_DATA when it holds no whole number of pairs.
+DWORD ReadTableValue(HANDLE printer, FontSubstitutionRow** pairs, WORD* count) {
+  *pairs = nullptr;
+  *count = 0;
+  BYTE probe;
+  DWORD stored = 0;
+  DWORD rc = ReadPrinterDataSized(printer, &probe, sizeof(probe), kTableValue, &stored);
+  if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) return rc;
+  if (stored % kPairBytes != 0 || stored / kPairBytes > kMaxListCount) return ERROR_INVALID_DATA;
+  if (stored == 0) return ERROR_SUCCESS;
+  auto* block = static_cast<FontSubstitutionRow*>(AllocMem(stored));
+  if (!block) return ERROR_NOT_ENOUGH_MEMORY;
+  DWORD again = 0;
+  if (ReadPrinterDataSized(printer, block, stored, kTableValue, &again) != ERROR_SUCCESS || again != stored) {
+    FreeMem(block);
+    return ERROR_INVALID_DATA;
+  }
+  *pairs = block;
+  *count = static_cast<WORD>(stored / kPairBytes);
+  return ERROR_SUCCESS;
 }
 
 void AfterTableWrite(HANDLE printer, WORD count, WORD previous) {
@@ -210,6 +249,16 @@ int LoadFontSubstitutionTable(HANDLE printer, PrinterContext* context) {
     if (rc == ERROR_FILE_NOT_FOUND) return 1;  // the image has no table either
   }
   if (rc != ERROR_SUCCESS) return 0;
+  // The one-value table is whole, old or new, whatever a kill left of the pairs and counts.
+  FontSubstitutionRow* whole = nullptr;
+  WORD pairsInValue = 0;
+  DWORD table = ReadTableValue(printer, &whole, &pairsInValue);
+  if (table == ERROR_SUCCESS) {
+    SetItemValue(context, kSetting_rdmFontTableNum, pairsInValue);
+    *CurrentSlot(context, kSetting_rdmFontTable) = whole;
+    return 1;
+  }
+  if (table == ERROR_NOT_ENOUGH_MEMORY) return 0;
   if (count == 0) return 1;
   auto* pairs = static_cast<FontSubstitutionRow*>(AllocMem(count * kPairBytes));
   // One missing pair drops the whole table: a table is used whole or not at all.
@@ -258,7 +307,9 @@ int SaveFontSubstitutionTable(HANDLE printer, PrinterContext* context, DWORD fla
                SameAsSaved(context, kSetting_rdmFontTableNum, kSetting_rdmFontTable, pairs, count,
                            static_cast<DWORD>(count) * kPairBytes)) {
       result = 1;
-    } else if (WriteTable(printer, pairs, n, flags, &previous) && WriteCount(printer, u"FontTableNum", n)) {
+    } else if (WritePrinterDataBinary(printer, count ? static_cast<const void*>(pairs) : kTableValue,
+                                      static_cast<DWORD>(count) * kPairBytes, kTableValue) &&
+               WriteTable(printer, pairs, n, flags, &previous) && WriteCount(printer, u"FontTableNum", n)) {
       // Stale pairs go only once the new table and both counts are stored.
       AfterTableWrite(printer, n, previous);
       result = 1;

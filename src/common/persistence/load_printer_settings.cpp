@@ -4,6 +4,7 @@
 #include "device/bidi_state.h"
 #include "foundation/context_records.h"
 #include "persistence/device_store.h"
+#include "persistence/settings_file.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
@@ -17,7 +18,10 @@ int LoadPrinterSettings(PrinterContext* context) {
     CanWritePrinterData(context);
     return 1;
   }
+  // Results that did not load (another machine's, or unreadable) are neither moved nor dropped.
+  SetSettingsFileStatus(context, kRstStatusUnreadable);
   LoadUserBidiSettings(context);
+  if (GetSettingsFileStatus(context) != kRstStatusLoaded) return 1;
   if (CanWritePrinterData(context)) {
     SaveDeviceItems(printer, context, kStorageClassDevice, kSaveAllItems | kSaveExtendedDevice);
     ClearUserBidiSettings(context);

@@ -11,6 +11,7 @@
 #include "foundation/locks.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
+#include "modules/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_file_steps.h"
@@ -200,10 +201,14 @@ void LoadListedSettings(PrinterContext* context) {
 // Both walks of a save into one section write: the item walk's lines, then the device walk's.
 int SaveBothWalks(HANDLE printer, const WCHAR* path, DWORD mask, PrinterContext* context) {
   SectionOutput output = {};
+  // The chapter list goes into the same section as its count, so the file is written once.
+  bool chapters = ChapterListGoesWithFile(context, mask) != 0;
+  if (chapters) EndChapterListAtEmptyEntry(context);
   int items = WalkSettingsItems(printer, path, mask, context, &output);
   int devices = items ? WalkDeviceItems(path, mask, context, kSetting_rdmServerLogCode,
                                         kSetting_rdmLockDstResolutionBoth, &output)
                       : 0;
+  if (devices && chapters) devices = AppendChapterFileKeys(context, &output.buffer, &output.fill);
   int written = 0;
   WCHAR section[kPrinterNameChars];
   if (items && devices && ChooseSettingsSection(context, mask, section)) {

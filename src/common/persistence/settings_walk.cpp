@@ -348,7 +348,10 @@ int SerializeItems(HANDLE printer, const WCHAR* path, DWORD mask, PrinterContext
     return result;
   }
   SectionOutput output = {};
+  bool chapters = context && ChapterListGoesWithFile(context, mask) != 0;
+  if (chapters) EndChapterListAtEmptyEntry(context);
   int result = WalkSettingsItems(printer, path, mask, context, &output);
+  if (result && chapters) result = AppendChapterFileKeys(context, &output.buffer, &output.fill);
   WCHAR section[kPrinterNameChars];
   if (result && ChooseSettingsSection(context, mask, section)) {
     if (mask == kRstSave) SaveDeviceItemsList(path, kDeviceListInDataFolder | kDeviceListWrite, context);

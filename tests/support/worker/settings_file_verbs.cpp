@@ -12,6 +12,7 @@
 #include "persistence/settings_file.h"
 #include "persistence/user_lists.h"
 #include "settings/item_store.h"
+#include "stored_group_verbs.h"
 #include "tables/setting_ids.h"
 #include "winsub/faults.h"
 #include "winsub/windows.h"
@@ -25,6 +26,8 @@ void PutValueSet(PrinterContext* context, unsigned long long set) {
   SetItemValue(context, kSetting_dmCopies, set ? 4 : 3);
   SetItemValue(context, kSetting_rdmShiftMarginX, set ? 222 : 111);
   SetItemValue(context, kSetting_rdmLogging, set ? 0 : 1);
+  // A chapter list of another length in each set: a plain save carries it in the file.
+  PutChapterListSet(context, set == 0);
 }
 
 void ArmKill(const std::string& kill) {

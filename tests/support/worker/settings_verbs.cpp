@@ -13,6 +13,7 @@
 #include "persistence/device_store.h"
 #include "persistence/store_items.h"
 #include "settings/item_store.h"
+#include "stored_group_verbs.h"
 #include "tables/setting_ids.h"
 #include "winsub/faults.h"
 #include "winsub/windows.h"
@@ -81,14 +82,28 @@ void UseImageList(PrinterContext* context, WORD countId, WORD listId, void* bloc
   SetItemValue(context, countId, count);
 }
 
-// The font lists of the set: the image's whole lists (a) or each one record shorter (b).
+// Set b's records: the image's turned by one and one shorter, so that every record at a
+// position differs from set a's and the list is shorter.
+template <typename Row>
+void TurnByOne(Row* rows, int count) {
+  if (!rows || count < 2) return;
+  Row first = rows[0];
+  for (int i = 0; i + 1 < count; ++i) rows[i] = rows[i + 1];
+  rows[count - 1] = first;
+}
+
+// The font lists of the set: the image's whole lists (a), or each turned by one record and
+// one record shorter (b).
 void ApplyFontLists(PrinterContext* context, bool setA) {
   int count = 0;
   FontListRow* device = GetDeviceFontList(context, &count);
+  if (!setA) TurnByOne(device, count);
   UseImageList(context, kSetting_rdmDeviceFontNum, kSetting_rdmDeviceFont, device, setA ? count : count - 1);
   FontListRow* option = GetCartridgeFontList(context, &count);
+  if (!setA) TurnByOne(option, count);
   UseImageList(context, kSetting_rdmOptionFontNum, kSetting_rdmOptionFont, option, setA ? count : count - 1);
   FontSubstitutionRow* pairs = GetFontSubstitutionTable(context, &count);
+  if (!setA) TurnByOne(pairs, count);
   UseImageList(context, kSetting_rdmFontTableNum, kSetting_rdmFontTable, pairs, setA ? count : count - 1);
 }
 
@@ -99,6 +114,7 @@ bool SaveValueSet(HANDLE printer, bool setA) {
   if (!context) return false;
   ApplyValueSet(context, setA);
   ApplyFontLists(context, setA);
+  PutChapterListSet(context, setA);
   SaveDeviceItems(printer, context, kStorageClassDevice, 0);
   SaveWorkAndDocumentItems(printer, context);
   SaveDeviceFontList(printer, context, 0);

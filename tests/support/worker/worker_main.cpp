@@ -13,6 +13,7 @@
 #include "printer_data_verbs.h"
 #include "settings_file_verbs.h"
 #include "settings_verbs.h"
+#include "stored_group_verbs.h"
 #include "winsub/host.h"
 #include "winsub/windows.h"
 
@@ -106,6 +107,8 @@ const Verb kVerbs[] = {
     {"store-cycles", 5, StoreCyclesVerb},
     {"save-settings-files", 5, SaveSettingsFilesVerb},
     {"settings-file-cycles", 4, SettingsFileCyclesVerb},
+    {"save-chapters", 4, SaveChaptersVerb},
+    {"rebuild-presets", 2, RebuildPresetsVerb},
 };
 
 constexpr unsigned kDefaultWatchdogSeconds = 60;

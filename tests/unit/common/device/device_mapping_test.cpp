@@ -263,11 +263,28 @@ TEST_F(DeviceMappingTest, WithoutTheTrayModuleOnlyPresenceOptionsMemoryAndVersio
   EXPECT_EQ(Get(kSetting_rdmPrinterMemory), 65536);
 }
 
-TEST_F(DeviceMappingTest, AbsentPerTrayArraysLeaveTheTraysUnmapped) {
+// A device that leaves out a per-tray array still has its trays: code 1 says which there
+// are, and the missing array only means there are no details to map.
+TEST_F(DeviceMappingTest, AbsentPerTrayArraysKeepTheTraysWithoutTheirDetails) {
+  for (DWORD absent : {kBidiTrayPapers, kBidiTrayMedia, kBidiTrayFlags}) {
+    SCOPED_TRACE(absent);
+    Trays({3, 5}, {23, 22}, {1, 1}, {kLocked, kLocked});
+    device_.data.erase(absent);
+    Set(kSetting_rdmTrayField0, 0);
+    Set(kSetting_rdmTrayField2, 0);
+    Set(kSetting_rdmTray1Paper, 9);
+    Set(kSetting_rdmTrayLock0, 0);
+    ASSERT_EQ(Store(), 1);
+    EXPECT_EQ(Get(kSetting_rdmTrayField0), 1);
+    EXPECT_EQ(Get(kSetting_rdmTrayField2), 1);
+    EXPECT_EQ(Get(kSetting_rdmTray1Paper), 9);
+    EXPECT_EQ(Get(kSetting_rdmTrayLock0), 0);
+  }
+  device_.data.clear();
   device_.data[kBidiTrays] = Ints({3});
   Set(kSetting_rdmTrayField0, 0);
   ASSERT_EQ(Store(), 1);
-  EXPECT_EQ(Get(kSetting_rdmTrayField0), 0);
+  EXPECT_EQ(Get(kSetting_rdmTrayField0), 1);
 }
 
 TEST_F(DeviceMappingTest, OptionsAreInstalled) {
@@ -346,19 +363,23 @@ TEST_F(DeviceMappingTest, EachFailedAllocationRestoresBlockTwo) {
   device_.data[kBidiMemory] = Ints({64 << 20});
   device_.data[kBidiSystemVersion] = {0x01, 0x02};
   Set(kSetting_rdmTrayField31, 1);
+  Set(kSetting_rdmBidiFunc, 0x80);
   std::vector<BYTE> before;
+  INT_PTR bidiFunc = 0;
   bool stored = false;
   // Allocations outside the mapping (the batch-install probe, the save) may fail without
   // failing the pass, so the loop runs through every allocation.
   FaultLoopResult result = FailEachAllocation(
       [&] {
         before = Block2();
+        bidiFunc = Get(kSetting_rdmBidiFunc);
         stored = Store() == 1;
         return stored;
       },
       [&] {
         if (!stored) {
           EXPECT_EQ(Block2(), before);
+          EXPECT_EQ(Get(kSetting_rdmBidiFunc), bidiFunc);
         }
       },
       {.throughEveryAllocation = true});

@@ -19,6 +19,7 @@
 #include "kolt/api_state.h"
 #include "modules/feature_modules.h"
 #include "modules/module_table.h"
+#include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
@@ -474,8 +475,35 @@ TEST_F(ChapterTest, AnEmptyEntryBelowTheCountEndsTheStoredList) {
   GetChapterEntry(context_, 1)->page = 0;
   SaveChapterEntries(context_, nullptr);
   EXPECT_EQ(Get(kSetting_wdmChapterNum), 1);
-  EXPECT_EQ(Key(u"wdmChapterPage2"), u"0");
+  // The count is stored with the entries, and nothing beyond it.
+  EXPECT_EQ(Key(u"wdmChapterNum"), u"1");
+  EXPECT_EQ(Key(u"wdmChapterPage2"), u"<missing>");
   EXPECT_EQ(Key(u"wdmChapterPage3"), u"<missing>");
+}
+
+// The work-item save of a list with an empty entry (as an imported file may give it) stores
+// the entries before it and their count; the keys of the longer list before it go.
+TEST_F(ChapterTest, AWorkItemSaveStoresTheEntriesBeforeAnEmptyOneAndTheirCount) {
+  HANDLE printer = context_->printerHandle;
+  std::vector<Entry> longer;
+  for (int i = 0; i < 10; ++i) longer.push_back(Page(100 + i));
+  SetEntries(longer);
+  SaveDeviceItems(printer, context_, kStorageClassWork, 0);
+  EXPECT_EQ(Key(u"wdmChapterNum"), u"10");
+  EXPECT_EQ(Key(u"wdmChapterPage10"), u"109");
+
+  SetEntries({Page(2), Page(4), Page(0), Page(104), Page(105), Page(106), Page(107), Page(108), Page(109),
+              Page(110)});
+  SaveDeviceItems(printer, context_, kStorageClassWork, 0);
+  EXPECT_EQ(Key(u"wdmChapterNum"), u"2");
+  for (const char16_t* key : {u"wdmChapterPage3", u"wdmChapterTray3", u"wdmChapterPage10"})
+    EXPECT_EQ(Key(key), u"<missing>") << winsub::Utf16ToUtf8(key);
+
+  ClearChapterEntries(context_);
+  Set(kSetting_wdmChapterNum, 7);
+  LoadDeviceItems(printer, context_, kStorageClassWork, 2, nullptr);
+  EXPECT_EQ(Get(kSetting_wdmChapterNum), 2);
+  EXPECT_EQ(Entries(), (std::vector<Entry>{Page(2), Page(4)}));
 }
 
 TEST_F(ChapterTest, ALoadWithCountZeroLeavesTheArray) {
@@ -849,8 +877,8 @@ TEST_F(ChapterTest, SettingsFileSectionsLoadOrSaveTheEntriesByMask) {
   };
   struct Case {
     uint64_t mask;
-    bool preset;  // wdmChapterNum belongs to the presets (bits 2-3 of its flag word)
-    bool loads, saves;
+    bool preset;        // wdmChapterNum belongs to the presets (bits 2-3 of its flag word)
+    bool loads, saves;  // saves: a save of the mask carries the list
   };
   const Case cases[] = {{1, false, true, false},  {2, false, false, true},   {5, false, false, false},
                         {6, false, false, false}, {5, true, true, false},    {6, true, false, true},
@@ -866,7 +894,9 @@ TEST_F(ChapterTest, SettingsFileSectionsLoadOrSaveTheEntriesByMask) {
     SettingsFileSectionEventParams record = {c.mask, file.c_str()};
     EXPECT_EQ(ChapterModuleEvent(context_, kModuleEventAfterSettingsFileSection, &record, nullptr), 0);
     EXPECT_EQ(Entries()[0].page, !c.loads ? 3 : (c.mask & 8) ? 5 : 7);
-    EXPECT_EQ(get(), c.saves ? u"3" : u"7");
+    // A save carries the list in the file's own section write; the event writes nothing.
+    EXPECT_EQ(get(), u"7");
+    EXPECT_EQ(ChapterListGoesWithFile(context_, static_cast<DWORD>(c.mask)), c.saves ? 1 : 0);
   }
   count->flags = flags;
 }

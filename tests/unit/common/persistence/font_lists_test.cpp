@@ -63,7 +63,10 @@ TEST_F(StoreTest, AnEmptyPrinterIsSeededFromTheDescriptionImage) {
   EXPECT_TRUE(Logged("SetPrinterDataW").empty()) << "seeded once";
 }
 
+// A table kept only as pairs of their own (as before the one-value table): a missing pair
+// drops the whole table.
 TEST_F(StoreTest, AMissingPairDropsTheWholeTable) {
+  DropData(u"FontTable");
   DropData(u"DevFontTable2");
   winsub::spooler::ResetCallLog();
   PrinterContext* context = Fresh();
@@ -83,6 +86,50 @@ TEST_F(StoreTest, ACountBeyondTheStoredRecordsReadsTheWholeRecordsPresent) {
   auto* fonts = static_cast<FontListRow*>(*GetFontTableSlot(context->settingsImage, kSetting_rdmOptionFont));
   ASSERT_NE(fonts, nullptr);
   EXPECT_EQ(fonts[1].fontId, 102u);
+}
+
+// A kill between two pair values leaves a mix of two tables in the pairs; the one-value
+// table is read whole instead, and its pairs decide the count.
+TEST_F(StoreTest, TheOneValueTableIsReadWholeWhateverThePairsHold) {
+  std::string table = Data(u"FontTable");
+  ASSERT_EQ(table.size(), 3u * 128);
+  PutData(u"TTFontTable1", std::string(64, 'x'));
+  PutData(u"FontTableNum", std::string("\x02\0", 2));
+  PrinterContext* context = Fresh();
+  ASSERT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 3);
+  auto* pairs =
+      static_cast<FontSubstitutionRow*>(*GetFontTableSlot(context->settingsImage, kSetting_rdmFontTable));
+  ASSERT_NE(pairs, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pairs), 3 * 128), table);
+  // A shorter table is stored as one value too, before its pairs and counts.
+  SetItemValue(context, kSetting_rdmFontTableNum, 1);
+  winsub::spooler::ResetCallLog();
+  EXPECT_EQ(SaveFontSubstitutionTable(printer_, context, 0), 1);
+  EXPECT_EQ(Data(u"FontTable"), table.substr(0, 128));
+  EXPECT_EQ(Logged("SetPrinterDataW").front(), u"FontTable");
+  Destroy(context);
+}
+
+// A list that grows gets its count first, one that shrinks its records first: a kill between
+// the two leaves a count at least as large as the records, which load whole.
+TEST_F(StoreTest, TheLargerCountOfAListIsWrittenFirst) {
+  PrinterContext* context = Fresh();
+  ASSERT_EQ(GetItemValue(context, kSetting_rdmDeviceFontNum), 4);
+  SetItemValue(context, kSetting_rdmDeviceFontNum, 2);
+  winsub::spooler::ResetCallLog();
+  EXPECT_EQ(SaveDeviceFontList(printer_, context, 0), 1);
+  EXPECT_EQ(Logged("SetPrinterDataW"), (std::vector<std::u16string>{u"DeviceFont", u"DeviceFontNum"}));
+  SetItemValue(context, kSetting_rdmDeviceFontNum, 3);
+  winsub::spooler::ResetCallLog();
+  // Killed after the count: the two records of the shorter list load whole.
+  winsub::faults::FailPrinterDataWrites(2);
+  EXPECT_EQ(SaveDeviceFontList(printer_, context, 0), 0);
+  winsub::faults::FailPrinterDataWrites(0);
+  EXPECT_EQ(Logged("SetPrinterDataW").front(), u"DeviceFontNum");
+  Destroy(context);
+  context = Fresh();
+  EXPECT_EQ(GetItemValue(context, kSetting_rdmDeviceFontNum), 2);
+  Destroy(context);
 }
 
 // The interface DLL's hook as S7 will register it: it deletes the pairs above the new count.

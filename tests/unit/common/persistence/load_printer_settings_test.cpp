@@ -11,6 +11,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
+#include "persistence/settings_file.h"
 #include "settings/item_store.h"
 #include "store_fixture.h"
 #include "tables/setting_ids.h"
@@ -31,10 +32,13 @@ class CarryOverTest : public StoreTest {
     PathInDataFolder(path, MAX_PATH, u"QV71N857.ini", context);
     return path;
   }
-  // The results as a standard user's acquisition leaves them: flags and the tray roles.
+  // The results as a standard user's acquisition leaves them: the saved section, flags and
+  // the tray roles.
   void KeepPerUser(PrinterContext* context) {
     std::u16string ini = ResultIni(context);
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+    // The results' section as the acquisition saves it: header and device items.
+    ASSERT_EQ(SaveUserBidiSettings(context), 1);
     const WCHAR* section = PrinterNameWithServer(context);
     ASSERT_TRUE(IniPutString(section, u"BidiFlag", u"1", ini.c_str()));
     ASSERT_TRUE(IniPutString(section, u"BidiFunc", u"5", ini.c_str()));
@@ -74,6 +78,23 @@ TEST_F(CarryOverTest, ResultsMoveIntoPrinterDataWhereItMayBeWritten) {
     EXPECT_EQ(Result(context, u"BidiFlag"), c.moved ? u"<missing>" : u"1");
     Destroy(context);
   }
+}
+
+// Results that do not load (here another machine's) are neither moved nor deleted.
+TEST_F(CarryOverTest, ResultsThatDoNotLoadStay) {
+  PutData(u"BidiFlag", std::string("\1\0\0\0", 4));
+  PrinterContext* context = Fresh();
+  ASSERT_NE(context, nullptr);
+  KeepPerUser(context);
+  const WCHAR* section = PrinterNameWithServer(context);
+  std::u16string ini = ResultIni(context);
+  ASSERT_TRUE(IniPutString(section, u"RstMachine", u"999", ini.c_str()));
+  ASSERT_TRUE(IniPutString(section, u"rdmPrinterMemory", u"777", ini.c_str()));
+  ASSERT_EQ(LoadPrinterSettings(context), 1);
+  EXPECT_NE(GetSettingsFileStatus(context), kRstStatusLoaded);
+  EXPECT_EQ(Result(context, u"BidiFlag"), u"1");
+  EXPECT_EQ(Result(context, u"RstMachine"), u"999");
+  EXPECT_EQ(Result(context, u"rdmPrinterMemory"), u"777");
 }
 
 TEST_F(CarryOverTest, TheGraphicsFormOnlyTriesTheWrite) {

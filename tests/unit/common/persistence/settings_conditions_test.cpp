@@ -18,6 +18,7 @@
 #include "settings/settings_image.h"
 #include "settings_file_fixture.h"
 #include "tables/setting_ids.h"
+#include "winsub/faults.h"
 #include "winsub/sysinfo.h"
 
 namespace {
@@ -261,6 +262,38 @@ TEST_F(ConditionTest, ACopyTakesConditionsItemsAndReadonlyAndLeavesTheImage) {
   std::string kept = ReadFile(target);
   EXPECT_EQ(CopySettingFileConditions(target.c_str(), FilePath(u"none.rsd").c_str(), 0, context_), 0);
   EXPECT_EQ(ReadFile(target), kept) << "a missing source changes nothing";
+}
+
+// A delivered file without the language section has no items to copy: the copy takes its
+// conditions and writes no settings (the context's own would stand in for the file's).
+TEST_F(ConditionTest, ACopyFromAFileWithoutItsLanguageSectionWritesNoSettings) {
+  std::u16string printer = PrinterNameWithServer(context_);
+  std::u16string source = FilePath(u"other.rsd");
+  std::u16string target = FilePath(u"other.rsr");
+  ASSERT_NE(CopyLanguageCode(context_), std::u16string(u"zz"));
+  WriteFile(source, "[condition]\r\nConditionOption0_0=Opt_HDD\r\n[zz]\r\nsetname=Other\r\n");
+  EXPECT_EQ(CopySettingFileConditions(target.c_str(), source.c_str(), 0, context_), 1);
+  EXPECT_EQ(Key(target, u"condition", u"ConditionOption0_0"), u"Opt_HDD");
+  EXPECT_EQ(Key(target, printer, u"RstVersion"), u"<missing>");
+  EXPECT_EQ(Key(target, printer, Name(context_, kSetting_dmCopies)), u"<missing>");
+}
+
+// The target's condition section is replaced by one write: a write that fails leaves the old
+// section, never none.
+TEST_F(ConditionTest, AFailedWriteLeavesTheOldConditionSection) {
+  std::u16string source = FilePath(u"new.rsd");
+  std::u16string target = FilePath(u"old.rsr");
+  WriteFile(source, "[condition]\r\nConditionOption0_0=Opt_HDD\r\n");
+  for (unsigned long long n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    WriteFile(target, "[condition]\r\nConditionOption5_0=Old\r\n");
+    winsub::faults::FailProfileWrites(n);
+    CopySettingFileConditions(target.c_str(), source.c_str(), 0, context_);
+    winsub::faults::FailProfileWrites(0);
+    std::u16string now = Key(target, u"condition", u"ConditionOption0_0");
+    std::u16string old = Key(target, u"condition", u"ConditionOption5_0");
+    EXPECT_TRUE((now == u"Opt_HDD" && old == u"<missing>") || (now == u"<missing>" && old == u"Old"));
+  }
 }
 
 TEST_F(ConditionTest, ALongConditionSectionIsCopiedWhole) {

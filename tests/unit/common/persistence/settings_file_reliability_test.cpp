@@ -1,7 +1,8 @@
 // Settings files and the per-user lists under processes that die or race: a save killed at any
 // write or at any time leaves the file and the device-item list file wholly one of the saves
-// (or absent before the first); eight processes saving and loading their own files, saving
-// their own stamps and appending presets at once each keep what they wrote.
+// (or absent before the first), the file's chapter list whole as a new context reads it; eight processes
+// saving and loading their own files, saving their own stamps and appending presets at once each keep what
+// they wrote.
 //
 // The long forms run under `ctest -L soak` (KOLT_SOAK set): 1,000 cycles per process instead
 // of 100, and more kills at random times.
@@ -18,9 +19,14 @@
 #include <vector>
 
 #include "foundation/paths.h"
+#include "kolt/chapter_entry.h"
+#include "modules/chapter_module.h"
+#include "persistence/list_sections.h"
 #include "persistence/settings_file.h"
 #include "persistence/user_lists.h"
+#include "settings/item_store.h"
 #include "store_fixture.h"
+#include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/faults.h"
 #include "winsub/profile.h"
@@ -65,18 +71,49 @@ class SettingsFileReliabilityTest : public StoreTest {
                 "ready");
       fileWhole_.insert(ReadFileBytes(kFile));
       if (save >= 2) listWhole_.insert(ReadFileBytes(listPath_));
+      chaptersWhole_.insert(FileChapters());
     }
     // The saves differ from each other, so that a torn file would show.
     ASSERT_EQ(fileWhole_.size(), 4u);
+    // The plain saves carry chapter lists of two lengths; the full ones carry their counts only.
+    ASSERT_EQ(chaptersWhole_.size(), 4u);
     ASSERT_EQ(listWhole_.size(), 2u);
     for (const std::string& whole : fileWhole_) ASSERT_GT(whole.size(), 10000u);
     RemoveFiles();
   }
 
-  // The file and the list file are each absent or one whole save.
+  // The chapter list of the file's section as a new context reads it: the count and the
+  // entries.
+  std::string FileChapters() {
+    PrinterContext* context = Fresh();
+    EXPECT_NE(context, nullptr);
+    if (!context) return "";
+    std::string list;
+    // The saves write the driver's section; the chapter keys are read as a load reads them,
+    // with that section standing in for the printer's.
+    std::u16string section = DriverName(context);
+    int count = static_cast<int>(GetPrivateProfileIntW(section.c_str(), u"wdmChapterNum", -1, kFile));
+    if (count >= 0) {
+      SetItemValue(context, kSetting_wdmChapterMax, 20);
+      SetItemValue(context, kSetting_wdmChapterNum, count);
+      ListSectionScope scope(context, section.c_str());
+      LoadChapterEntries(context, kFile, 0);
+      list = std::to_string(count) + ":";
+      for (int i = 0; i < count; ++i)
+        if (const ChapterEntry* entry = GetChapterEntry(context, i))
+          list += std::to_string(entry->page) + "/" + std::to_string(entry->tray) + " ";
+    }
+    Destroy(context);
+    return list;
+  }
+
+  // The file and the list file are each absent or one whole save, and the file's chapter list
+  // one set's whole.
   void ExpectWhole() {
     if (FileExists(kFile)) {
       EXPECT_TRUE(fileWhole_.count(ReadFileBytes(kFile))) << "settings file torn";
+      std::string chapters = FileChapters();
+      EXPECT_TRUE(chaptersWhole_.count(chapters)) << "chapter list torn: " << chapters;
     }
     if (FileExists(listPath_)) {
       EXPECT_TRUE(listWhole_.count(ReadFileBytes(listPath_))) << "list file torn";
@@ -84,7 +121,7 @@ class SettingsFileReliabilityTest : public StoreTest {
   }
 
   std::u16string listPath_;
-  std::set<std::string> fileWhole_, listWhole_;
+  std::set<std::string> fileWhole_, listWhole_, chaptersWhole_;
 };
 
 TEST_F(SettingsFileReliabilityTest, ASaveKilledAtAnyWriteLeavesTheFilesWholeOrAbsent) {

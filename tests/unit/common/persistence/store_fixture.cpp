@@ -97,7 +97,7 @@ void StoreTest::DropData(const std::u16string& name) {
 
 void StoreTest::ForgetFontLists() {
   for (const char16_t* name : {u"DeviceFontNum", u"DeviceFont", u"OptionFontNum", u"OptionFont",
-                               u"FontTableNum", u"LastFontTableNum"})
+                               u"FontTableNum", u"LastFontTableNum", u"FontTable"})
     DropData(name);
 }
 

@@ -1,6 +1,7 @@
 // The store under processes that die or race: a save killed at any write leaves every
-// printer-data value and INI key wholly one of the two value sets, the INI readable and each
-// font-list count naming stored records; eight processes saving their own items at once each
+// printer-data value and INI key wholly one of the two value sets, the INI readable, and each
+// group stored as one unit (the chapter list, each font list, the substitution table) as a new
+// context reads it wholly one set's; eight processes saving their own items at once each
 // keep their last value, and a reader sees only values someone wrote.
 //
 // The long forms run under `ctest -L soak` (KOLT_SOAK set): a kill at every write of one
@@ -15,7 +16,10 @@
 #include <set>
 #include <thread>
 
+#include "description/desc_queries.h"
 #include "foundation/paths.h"
+#include "kolt/chapter_entry.h"
+#include "modules/chapter_module.h"
 #include "persistence/device_store.h"
 #include "persistence/store_items.h"
 #include "settings/item_store.h"
@@ -111,31 +115,52 @@ class StoreReliabilityTest : public StoreTest {
     return value ? value->size() : 0;
   }
 
-  // Each list's records are stored before its count, the substitution pairs a count names
-  // are all there, and a new context loads whole records only.
-  void ExpectFontListsConsistent() {
-    Values data = PrinterData();
-    WORD device = Count(data, u"DeviceFontNum");
-    WORD option = Count(data, u"OptionFontNum");
-    EXPECT_GT(Size(data, u"DeviceFont"), 0u);
-    EXPECT_GT(Size(data, u"OptionFont"), 0u);
-    for (const char16_t* countName : {u"FontTableNum", u"LastFontTableNum"}) {
-      WORD pairs = Count(data, countName);
-      for (WORD n = 1; n <= pairs; ++n) {
-        EXPECT_EQ(Size(data, u"TTFontTable" + Number(n)), 64u) << n;
-        EXPECT_EQ(Size(data, u"DevFontTable" + Number(n)), 64u) << n;
-      }
-    }
-    // A kill between a shorter list's records and its count leaves the old count: the load
-    // takes the whole records there are.
+  // What a new context reads of each group stored as one unit: the chapter list of the work
+  // items (count and entries), the two font lists and the substitution table, by content.
+  struct Groups {
+    std::string chapters, deviceFonts, optionFonts, fontTable;
+  };
+  static std::string Block(PrinterContext* context, WORD countId, WORD listId, size_t rowBytes) {
+    auto count = static_cast<size_t>(GetItemValue(context, countId));
+    const void* rows = *GetFontTableSlot(context->settingsImage, listId);
+    std::string bytes = std::to_string(count) + ":";
+    if (rows) bytes.append(static_cast<const char*>(rows), count * rowBytes);
+    return bytes;
+  }
+  Groups ReadGroups() {
+    Groups groups;
     PrinterContext* context = Fresh();
-    ASSERT_NE(context, nullptr);
-    EXPECT_EQ(GetItemValue(context, kSetting_rdmDeviceFontNum),
-              std::min<size_t>(device, Size(data, u"DeviceFont") / 68));
-    EXPECT_EQ(GetItemValue(context, kSetting_rdmOptionFontNum),
-              std::min<size_t>(option, Size(data, u"OptionFont") / 68));
-    EXPECT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), Count(data, u"FontTableNum"));
+    EXPECT_NE(context, nullptr);
+    if (!context) return groups;
+    groups.deviceFonts =
+        Block(context, kSetting_rdmDeviceFontNum, kSetting_rdmDeviceFont, sizeof(FontListRow));
+    groups.optionFonts =
+        Block(context, kSetting_rdmOptionFontNum, kSetting_rdmOptionFont, sizeof(FontListRow));
+    groups.fontTable =
+        Block(context, kSetting_rdmFontTableNum, kSetting_rdmFontTable, sizeof(FontSubstitutionRow));
+    SetItemValue(context, kSetting_wdmChapterMax, 20);
+    LoadDeviceItems(printer_, context, kStorageClassWork, 2, nullptr);
+    auto count = static_cast<int>(GetItemValue(context, kSetting_wdmChapterNum));
+    groups.chapters = std::to_string(count) + ":";
+    for (int i = 0; i < count; ++i) {
+      const ChapterEntry* entry = GetChapterEntry(context, i);
+      if (!entry) break;
+      groups.chapters += std::to_string(entry->page) + "/" + std::to_string(entry->tray) + "/" +
+                         std::to_string(entry->kind) + "/" + std::to_string(entry->print) + " ";
+    }
     Destroy(context);
+    return groups;
+  }
+
+  // Each group is set A's whole or set B's whole.
+  void ExpectGroupsWhole() {
+    Groups now = ReadGroups();
+    const std::pair<const char*, std::string Groups::*> parts[] = {{"chapter list", &Groups::chapters},
+                                                                   {"device fonts", &Groups::deviceFonts},
+                                                                   {"option fonts", &Groups::optionFonts},
+                                                                   {"font table", &Groups::fontTable}};
+    for (const auto& [name, part] : parts)
+      EXPECT_TRUE(now.*part == groupsA_.*part || now.*part == groupsB_.*part) << name << " is torn";
   }
 
   static std::u16string Number(int n) {
@@ -148,24 +173,35 @@ class StoreReliabilityTest : public StoreTest {
     ASSERT_EQ(RunWorker("save-stored", root_, {"Sample", "a", "0", "0"}), "saved");
     dataA_ = PrinterData();
     iniA_ = IniKeys();
+    groupsA_ = ReadGroups();
     ASSERT_EQ(RunWorker("save-stored", root_, {"Sample", "b", "0", "0"}), "saved");
     dataB_ = PrinterData();
     iniB_ = IniKeys();
-    // The sets differ in every kind of value, so that a torn one would show.
+    groupsB_ = ReadGroups();
+    // The sets differ in every value, every font record and pair and the chapter list's
+    // length, so that a torn value or group would show.
     ASSERT_NE(dataA_, dataB_);
     ASSERT_NE(iniA_, iniB_);
     ASSERT_NE(Count(dataA_, u"DeviceFontNum"), Count(dataB_, u"DeviceFontNum"));
+    for (const char16_t* pair : {u"TTFontTable1", u"TTFontTable2", u"DevFontTable1"})
+      ASSERT_NE(*Find(dataA_, pair), *Find(dataB_, pair)) << std::string(pair, pair + 12);
+    ASSERT_NE(groupsA_.chapters, groupsB_.chapters);
+    ASSERT_NE(groupsA_.chapters.substr(0, 2), groupsB_.chapters.substr(0, 2));
+    ASSERT_NE(groupsA_.deviceFonts, groupsB_.deviceFonts);
+    ASSERT_NE(groupsA_.optionFonts, groupsB_.optionFonts);
+    ASSERT_NE(groupsA_.fontTable, groupsB_.fontTable);
   }
 
   void ExpectWholeState() {
     ExpectWhole(PrinterData(), dataA_, dataB_, "printer-data");
     ExpectWhole(IniKeys(), iniA_, iniB_, "INI");
-    ExpectFontListsConsistent();
+    ExpectGroupsWhole();
   }
 
   std::u16string iniPath_, section_;
   Values dataA_, dataB_;
   std::map<std::string, std::string> iniA_, iniB_;
+  Groups groupsA_, groupsB_;
 };
 
 TEST_F(StoreReliabilityTest, ASaveKilledAtAnyWriteLeavesEveryValueWhole) {
