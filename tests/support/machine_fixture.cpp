@@ -29,6 +29,7 @@ std::string MachineTest::HostPath(const std::u16string& windowsPath) const {
 }
 
 std::string SourcePath(const std::string& relative) {
+  // CTest names the tree; a test binary run by hand reads the tree it was built from.
   const char* base = std::getenv("KOLT_SOURCE_DIR");
-  return std::string(base ? base : ".") + "/" + relative;
+  return std::string(base ? base : KOLT_DEFAULT_SOURCE_DIR) + "/" + relative;
 }

@@ -13,5 +13,5 @@ class MachineTest : public ::testing::Test {
   std::string root_;
 };
 
-// Path of a file in the source tree (tests run from the build tree).
+// Path of a file in the source tree: under KOLT_SOURCE_DIR, else the tree the tests were built from.
 std::string SourcePath(const std::string& relative);

@@ -186,4 +186,9 @@ struct ContextWorkArea {
   DWORD chapterCapacity;
   DWORD previousChapterCount;
   PageLayoutSlot pageLayoutSlots[kPageLayoutSlots];
+  // Condition 855 re-derives the paper settings, whose checks may run a rule that reads 855
+  // again. While one read of it is under way (busy), another answers the value the first one
+  // started from instead of re-deriving, so the reads cannot nest without end.
+  DWORD resolutionCheckBusy;
+  LONG resolutionCheckAtStart;
 };

@@ -5,6 +5,7 @@
 #include "context/model_record.h"
 #include "context/template_context.h"
 #include "foundation/context_records.h"
+#include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -19,6 +20,7 @@ static const NumberFieldRow kNumberFields[kDmNumberFieldCount] = {
 };
 
 struct TextFieldRow {
+  WORD settingId;
   DWORD offset;
   DWORD limit;  // characters
   DWORD copy;   // bytes looked at
@@ -26,13 +28,13 @@ struct TextFieldRow {
 // The check looks at 31 bytes, 63 for the font-size fields, whatever the field's own size:
 // a longer run without a terminator still counts as too long.
 static const TextFieldRow kTextFields[kDmTextFieldCount] = {
-    {kHfStringAt, kHfStringBytes, 63},
-    {kHfFontNameAt, kFontNameBytes, 63},
-    {kCopyProtectFontNameAt, kFontNameBytes, 63},
-    {kTrackIdAt, kTrackIdBytes, 31},
-    {kIniFileNameAt, kModelTextBytes, 31},
-    {kCdcVersionAt, kModelTextBytes, 31},
-    {kZpjlVersionAt, kModelTextBytes, 31},
+    {kSetting_rdmHFString, kHfStringAt, kHfStringBytes, 63},
+    {kSetting_rdmHFFontName, kHfFontNameAt, kFontNameBytes, 63},
+    {kSetting_rdmCopyProtectFontName, kCopyProtectFontNameAt, kFontNameBytes, 63},
+    {kSetting_rdmTrackID, kTrackIdAt, kTrackIdBytes, 31},
+    {kSetting_rdmIniFileName, kIniFileNameAt, kModelTextBytes, 31},
+    {kSetting_rdmiCDCVerStr, kCdcVersionAt, kModelTextBytes, 31},
+    {kSetting_rdmiZPJLVerStr, kZpjlVersionAt, kModelTextBytes, 31},
 };
 static_assert(kTrackIdAt + 31 <= kDevmodeBytes && kCopyProtectFontNameAt + 63 <= kDevmodeBytes);
 
@@ -93,6 +95,13 @@ BYTE* SetDmJobCompleteSupport(BYTE* image, PrinterContext* context, DWORD value)
 
 BYTE* SetDmJobErrSupport(BYTE* image, PrinterContext* context, DWORD value) {
   return SetSupportBit(image, context, 0x2, value);
+}
+
+DWORD TextFieldLimit(WORD settingId, DWORD fieldBytes) {
+  if (fieldBytes == 0) return 0;
+  for (const TextFieldRow& row : kTextFields)
+    if (row.settingId == settingId) return fieldBytes - 1;
+  return fieldBytes;
 }
 
 int IsDmTextValid(const BYTE* image, PrinterContext* context, DmTextField field) {

@@ -166,6 +166,10 @@ enum DmTextField : int {
   kDmTextFieldCount
 };
 int IsDmTextValid(const BYTE* image, PrinterContext* context, DmTextField field);
+// The bytes of text a setting's field keeps: one less than the field for the texts above, so
+// that a text filling its field still ends within it and the check never reads on into the
+// next field; the whole field for every other setting.
+DWORD TextFieldLimit(WORD settingId, DWORD fieldBytes);
 inline int IsDmHfStringValid(const BYTE* image, PrinterContext* context) {
   return IsDmTextValid(image, context, kDmHfString);
 }

@@ -130,9 +130,9 @@ int ClassifyIncomingDevmode(const BYTE* devmode, PrinterContext* context) {
   return 2;
 }
 
-int MergeDevmode(PrinterContext* context, const BYTE* incoming, DWORD flags) {
-  if (!(flags & kMergeSettings) && !(flags & kMergeApplyOnly)) return 1;
-  if (!context || !context->settingsImage || !context->workArea) return 0;
+namespace {
+
+int MergeIntoImage(PrinterContext* context, const BYTE* incoming, DWORD flags) {
   const LibraryVariant* variant = GetLibraryVariant();
   context->workArea->mergeState = flags;
   BYTE* image = context->settingsImage;
@@ -195,4 +195,17 @@ int MergeDevmode(PrinterContext* context, const BYTE* incoming, DWORD flags) {
     SyncPapers(context, devmode);
   FreeMem(work);
   return 1;
+}
+
+}  // namespace
+
+int MergeDevmode(PrinterContext* context, const BYTE* incoming, DWORD flags) {
+  if (!(flags & kMergeSettings) && !(flags & kMergeApplyOnly)) return 1;
+  if (!context || !context->settingsImage || !context->workArea) return 0;
+  // The merge flags steer the checks of this merge only: the checks that come after it must
+  // not read them.
+  DWORD outside = context->workArea->mergeState;
+  int answer = MergeIntoImage(context, incoming, flags);
+  context->workArea->mergeState = outside;
+  return answer;
 }

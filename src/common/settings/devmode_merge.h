@@ -20,5 +20,6 @@ enum : DWORD {
 // private part upgraded from an older version first, 2 its public part alone.
 int ClassifyIncomingDevmode(const BYTE* devmode, PrinterContext* context);
 // 1, or 0 with the image unchanged when a work buffer cannot be allocated. A null incoming
-// DEVMODE runs the steps that follow a merge over the current settings.
+// DEVMODE runs the steps that follow a merge over the current settings. The work area's merge
+// state holds the flags while the merge runs and what it held before once it returns.
 int MergeDevmode(PrinterContext* context, const BYTE* incoming, DWORD flags);

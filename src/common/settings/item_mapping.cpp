@@ -27,8 +27,19 @@ const OptionValueEntry* FirstList(const OptionItem* item) {
   return item && item->side ? item->side->valueList : nullptr;
 }
 
-// The landscape list lies behind the first list's end entry.
-const OptionValueEntry* SecondList(const OptionValueEntry* list) {
+// The settings whose value lists carry a landscape list behind the first list's end entry.
+// Nothing in a list tells whether another follows its end entry: a setting of one list reads
+// its only list in either orientation.
+const WORD kSettingsWithLandscapeList[] = {kSetting_rdmNUPType, kSetting_rdmDuplexType};
+
+bool HasLandscapeList(const OptionItem* item) {
+  for (WORD settingId : kSettingsWithLandscapeList)
+    if (item->id == settingId) return true;
+  return false;
+}
+
+const OptionValueEntry* SecondList(const OptionItem* item, const OptionValueEntry* list) {
+  if (!HasLandscapeList(item)) return list;
   while (list->optionCode != 0) ++list;
   return list + 1;
 }
@@ -39,10 +50,10 @@ const OptionValueEntry* ChooseList(PrinterContext* context, const OptionItem* it
   switch (item->id) {
     case kSetting_rdmNUPType:
     case kSetting_rdmDuplexType:
-      return GetCachedItemValue(context, kCachedOrientation) == 2 ? SecondList(list) : list;
+      return GetCachedItemValue(context, kCachedOrientation) == 2 ? SecondList(item, list) : list;
     case kSetting_rdmPunchType:
     case kSetting_rdmStapleType:
-      return GetPrintPaperOrient(context) ? SecondList(list) : list;
+      return GetPrintPaperOrient(context) ? SecondList(item, list) : list;
     default:
       return list;
   }

@@ -6,6 +6,7 @@
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
+#include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "winsub/unaligned.h"
 
@@ -75,9 +76,11 @@ BYTE* SetItemText(PrinterContext* context, OptionItem* item, const WCHAR* text) 
   WriteItemValue(context, item, 0);
   DWORD size = DescriptorSize(item->descriptor);
   DWORD type = DescriptorType(item->descriptor);
-  if (IsAnsiText(type) && size > 0) {
-    // A text that fills the field keeps no terminator: the field's size is its limit.
-    WideToAnsi(reinterpret_cast<char*>(at), text, static_cast<int>(size));
+  // Most fields take a text that fills them without a terminator; the DEVMODE texts that the
+  // private check reads keep one (the field was zero-filled above).
+  DWORD limit = TextFieldLimit(static_cast<WORD>(item->id), size);
+  if (IsAnsiText(type) && limit > 0) {
+    WideToAnsi(reinterpret_cast<char*>(at), text, static_cast<int>(limit));
   } else if (IsWideText(type) && size >= 2) {
     // At most size / 2 - 1 characters, so the field always ends in a terminator.
     DWORD chars = 0;

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "foundation/context_records.h"
+#include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
+#include "winsub/codepage.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -106,14 +108,30 @@ INT_PTR DecodeField(const BYTE* at, const OptionItem* item) {
 bool IsAnsiTextType(DWORD type) { return type == kItemTypeAnsiText || type == kItemTypeAnsiTextAlt; }
 bool IsWideTextType(DWORD type) { return type == kItemTypeWideText || type == kItemTypeWideTextAlt; }
 
-// Text is copied up to its terminator within the field and the rest of the field cleared,
-// so a short source is never read past its end; raw bytes are copied whole.
-void CopyIntoField(BYTE* at, DWORD size, DWORD type, const void* source) {
+// The length of text that a cut at bytes leaves, without the first half of a double-byte
+// character.
+DWORD WholeCharacters(const char* text, DWORD bytes) {
+  DWORD kept = 0;
+  while (kept < bytes) {
+    DWORD step = IsDBCSLeadByte(static_cast<BYTE>(text[kept])) ? 2 : 1;
+    if (kept + step > bytes) break;
+    kept += step;
+  }
+  return kept;
+}
+
+// Text is copied up to its terminator within the field's text limit and the rest of the field
+// cleared, so a short source is never read past its end; raw bytes are copied whole.
+void CopyIntoField(BYTE* at, const OptionItem* item, DWORD type, const void* source) {
+  DWORD size = DescriptorSize(item->descriptor);
   std::memset(at, 0, size);
   if (!source) return;
   DWORD bytes = size;
   if (IsAnsiTextType(type)) {
-    bytes = static_cast<DWORD>(strnlen(static_cast<const char*>(source), size));
+    DWORD limit = TextFieldLimit(static_cast<WORD>(item->id), size);
+    auto* text = static_cast<const char*>(source);
+    bytes = static_cast<DWORD>(strnlen(text, limit));
+    if (bytes == limit && limit < size) bytes = WholeCharacters(text, limit);
   } else if (IsWideTextType(type)) {
     auto* text = static_cast<const WCHAR*>(source);
     DWORD chars = 0;
@@ -150,7 +168,7 @@ void EncodeField(BYTE* at, const OptionItem* item, INT_PTR value) {
       at[bit / 8] &= static_cast<BYTE>(~mask);
     return;
   }
-  CopyIntoField(at, DescriptorSize(item->descriptor), type, reinterpret_cast<const void*>(value));
+  CopyIntoField(at, item, type, reinterpret_cast<const void*>(value));
 }
 
 INT_PTR ReadFrom(PrinterContext* context, const OptionItem* item, int which) {

@@ -174,17 +174,15 @@ void SyncOutputPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* con
     SetItemValue(context, kSetting_rdmDstPaperWidthMM, area.width);
   }
   BYTE form = GetSettingsForm();
+  // The output paper that follows the source paper takes the source's dots, a standard paper's
+  // as well as a custom size's: 1024 names no paper of its own to derive them from.
   if (paperCode == kSameAsSourcePaper) {
     if (form == kSettingsFormGr) {
       LONG source = devmode ? DevmodeShort(Bytes(devmode), kDevmodePaperSizeAt) : 0;
       if (IsFreeSizeSlotCode(source, context)) PrepareSlot(context, source, ApplyFreeSize);
-      CopySourceDotsToOutput(context);
-      return;
     }
-    if (IsFreeSizeSlotCode(static_cast<LONG>(Value(context, kSetting_dmPaperSize)), context)) {
-      CopySourceDotsToOutput(context);
-      return;
-    }
+    CopySourceDotsToOutput(context);
+    return;
   }
   OptionItem* item = FindItemById(context, settingId);
   if (!IsValueInItemList(context, item, paperCode)) item = FindItemById(context, kSetting_dmPaperSize);

@@ -140,15 +140,54 @@ const ResolutionRow* FindResolutionRow(WORD resolutionId) {
   return nullptr;
 }
 
+namespace {
+
+// A lock naming no resolution row has nothing to impose: it acts as no lock.
+const ResolutionRow* LockedRow(PrinterContext* context) {
+  if (!IsResolutionLocked(context)) return nullptr;
+  return FindResolutionRow(static_cast<WORD>(GetItemValue(context, kSetting_rdmLockDstResolutionBoth)));
+}
+
+// The answer on the settings as they stand, with the lock's rule against the old value.
+WORD JudgeResolutionDown(PrinterContext* context, const ResolutionRow* locked, INT_PTR old, int strict) {
+  WORD answer = PageFits(context) ? 0 : static_cast<WORD>(kReducedDpi);
+  if (!locked) return answer;
+  auto old16 = static_cast<int16_t>(old);
+  auto answer16 = static_cast<int16_t>(answer);
+  auto locked16 = static_cast<int16_t>(locked->xDpi);
+  if ((strict == 1 && old16 <= answer16) || (strict != 1 && old16 == answer16)) return 0;
+  if (locked16 < answer16) return locked->xDpi;
+  return answer;
+}
+
+WORD ResolutionSetting(int fromWidth) {
+  return fromWidth ? kSetting_rdmDstResolutionW : kSetting_dmPrintQuality;
+}
+
+// 1 when no drop to 600 dpi is needed. The paper checks of the re-derivation may run a rule that
+// reads this condition again; that read answers what the settings said when this one started,
+// judged without writing anything.
+LONG ResolutionOverCheck(PrinterContext* context) {
+  ContextWorkArea* area = context ? context->workArea : nullptr;
+  if (!area) return GetResolutionDownExact(context, 1) == 0 ? 1 : 0;
+  if (area->resolutionCheckBusy) return area->resolutionCheckAtStart;
+  const ResolutionRow* locked = LockedRow(context);
+  INT_PTR old = GetItemValue(context, ResolutionSetting(1));
+  area->resolutionCheckAtStart = JudgeResolutionDown(context, locked, old, 1) == 0 ? 1 : 0;
+  area->resolutionCheckBusy = 1;
+  LONG answer = GetResolutionDownExact(context, 1) == 0 ? 1 : 0;
+  area->resolutionCheckBusy = 0;
+  return answer;
+}
+
+}  // namespace
+
 WORD ComputeResolutionDown(PrinterContext* context, int fromWidth, int strict) {
   BYTE* image = context ? context->settingsImage : nullptr;
   auto* devmode = reinterpret_cast<DEVMODEW*>(image);
   DWORD fields = image ? DevmodeFields(image) : 0;
-  WORD resolutionSetting = fromWidth ? kSetting_rdmDstResolutionW : kSetting_dmPrintQuality;
-  // A lock naming no resolution row has nothing to impose: it acts as no lock.
-  const ResolutionRow* locked = nullptr;
-  if (IsResolutionLocked(context))
-    locked = FindResolutionRow(static_cast<WORD>(GetItemValue(context, kSetting_rdmLockDstResolutionBoth)));
+  WORD resolutionSetting = ResolutionSetting(fromWidth);
+  const ResolutionRow* locked = LockedRow(context);
   INT_PTR old = 0;
   if (locked) {
     old = GetItemValue(context, resolutionSetting);
@@ -166,14 +205,7 @@ WORD ComputeResolutionDown(PrinterContext* context, int fromWidth, int strict) {
                     context, devmode);
   SyncOutputPaper(static_cast<LONG>(GetItemValue(context, kSetting_rdmOutPaperSize)),
                   kSetting_rdmOutPaperSize, context, devmode);
-  WORD answer = PageFits(context) ? 0 : static_cast<WORD>(kReducedDpi);
-  if (!locked) return answer;
-  auto old16 = static_cast<int16_t>(old);
-  auto answer16 = static_cast<int16_t>(answer);
-  auto locked16 = static_cast<int16_t>(locked->xDpi);
-  if ((strict == 1 && old16 <= answer16) || (strict != 1 && old16 == answer16)) return 0;
-  if (locked16 < answer16) return locked->xDpi;
-  return answer;
+  return JudgeResolutionDown(context, locked, old, strict);
 }
 
 WORD GetResolutionDown(PrinterContext* context, int fromWidth) {
@@ -233,7 +265,7 @@ int IsScaledPaperWithinDotLimit(PrinterContext* context) {
 LONG EvalResolutionCondition(PrinterContext* context, WORD settingId) {
   switch (settingId) {
     case kResolutionOverCheck:
-      return GetResolutionDownExact(context, 1) == 0 ? 1 : 0;
+      return ResolutionOverCheck(context);
     case kAutoResolutionDown:
       return AutoResolutionDown(context);
     case kAuto32ResolutionDown:

@@ -42,5 +42,7 @@ int IsSourcePaperWithin32BitLimit(PrinterContext* context);
 int IsScaledPaperWithinDotLimit(PrinterContext* context);
 
 // The resolution conditions (855, 883 to 887); 0 for any other id. Reading 855 re-derives
-// the resolution and paper settings like ComputeResolutionDown.
+// the resolution and paper settings like ComputeResolutionDown; a read of 855 made while
+// another is re-deriving (a rule on the way names it) re-derives nothing and answers what 855
+// was, without writes, when that other read started.
 LONG EvalResolutionCondition(PrinterContext* context, WORD settingId);

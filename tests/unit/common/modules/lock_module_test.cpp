@@ -244,7 +244,8 @@ TEST_F(LockModuleTest, LockedHeaderFooterFontIsReadWithinItsBuffers) {
     int answer;
     std::u16string font;
   } cases[] = {
-      {"260 bytes, no terminator", std::u16string(130, u'A'), 260, 1, std::u16string(32, u'A')},
+      // The field keeps its terminator: 31 characters of the 32 bytes.
+      {"260 bytes, no terminator", std::u16string(130, u'A'), 260, 1, std::u16string(31, u'A')},
       {"one byte", u"B", 1, 0, u"Courier New"},
       {"odd size", u"CD", 3, 0, u"Courier New"},
       {"larger than the buffer", std::u16string(131, u'E'), 262, 0, u"Courier New"},

@@ -154,7 +154,7 @@ TEST_F(DevmodeMergeTest, EveryFlagSetOfTheDeliverablesRunsCleanWithAndWithoutADe
       EXPECT_TRUE(IsDevmodeHeaderCurrent(Image())) << flags;
       EXPECT_TRUE(ValidatePrivateDevmode(Image(), context_)) << flags;
       EXPECT_EQ(Out()->dmYResolution, Out()->dmPrintQuality) << flags;
-      if (flags & (0x8 | 0x2000000)) EXPECT_EQ(context_->workArea->mergeState, flags);
+      EXPECT_EQ(context_->workArea->mergeState, 0u) << flags;  // the flags were this merge's alone
     }
   }
 }

@@ -194,11 +194,12 @@ TEST_F(LockedValuesTest, HeaderFooterTextsArriveAsAnsi) {
   EXPECT_EQ(AnsiField(kSetting_rdmHFString, 13), std::string("Confidential\0", 13));
   EXPECT_EQ(AnsiField(kSetting_rdmHFFontName, 6), std::string("Arial\0", 6));
 
-  // 130 characters and no terminator fill the buffer exactly; the field takes what fits.
+  // 130 characters and no terminator fill the buffer exactly; the field takes what fits with
+  // its terminator, so the DEVMODE stays the driver's own.
   std::u16string full(130, u'W');
   PutBytes(u"LockHFChoiceStrStringData", REG_BINARY, full.data(), full.size() * sizeof(char16_t));
   EXPECT_EQ(Load(), 1);
-  EXPECT_EQ(AnsiField(kSetting_rdmHFString, 33), std::string(33, 'W'));
+  EXPECT_EQ(AnsiField(kSetting_rdmHFString, 33), std::string(32, 'W') + std::string(1, '\0'));
   EXPECT_EQ(AnsiField(kSetting_rdmHFFontName, 6), std::string("Arial\0", 6));
   // One character more does not fit the read at all.
   full += u'W';

@@ -1,4 +1,8 @@
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "settings/item_cache.h"
@@ -233,6 +237,36 @@ TEST_F(SettingsTest, StoredValuesMapToOptionCodesThroughTheOrientationsList) {
   EXPECT_EQ(MapValueOut(context_, &probe, 77), 77);
   EXPECT_EQ(IsValueInItemList(context_, &probe, 77), 0);
   EXPECT_EQ(MapValueIn(context_, &probe, 5), 5);
+}
+
+// Only the settings that carry a landscape list read one: a punch or staple type of one list
+// reads that list in either orientation, never what lies after its end entry.
+TEST_F(SettingsTest, ASettingOfOneListReadsItInEitherOrientation) {
+  ASSERT_NE(Open(), nullptr);
+  OptionValueEntry lists[] = {{1, 500, 0}, {0, 0, 0}, {1, 600, 0}, {0, 0, 0}};
+  OptionItemSide side = {lists, nullptr};
+  for (WORD id : {kSetting_rdmPunchType, kSetting_rdmStapleType}) {
+    OptionItem probe = *FindItemById(context_, id);
+    probe.side = &side;
+    for (INT_PTR orientation : {1, 2}) {
+      SetItemValue(context_, kSetting_dmOrientation, orientation);
+      EXPECT_EQ(MapValueOut(context_, &probe, 1), 500) << id << " " << orientation;
+      EXPECT_EQ(MapValueIn(context_, &probe, 500), 1) << id << " " << orientation;
+      EXPECT_EQ(IsValueInItemList(context_, &probe, 1), 1) << id << " " << orientation;
+    }
+  }
+  // The model data gives landscape lists to the N-up and duplex types alone.
+  std::ifstream in(SourcePath("data/model/value_lists.tsv"));
+  ASSERT_TRUE(in) << SourcePath("data/model/value_lists.tsv");
+  std::set<std::string> withLandscape;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string setting, list;
+    if (std::getline(fields, setting, '\t') && std::getline(fields, list, '\t') && list == "1")
+      withLandscape.insert(setting);
+  }
+  EXPECT_EQ(withLandscape, (std::set<std::string>{std::to_string(kSetting_rdmNUPType),
+                                                  std::to_string(kSetting_rdmDuplexType)}));
 }
 
 // The remap table is empty in this model: an injected one shows the listed codes replaced while

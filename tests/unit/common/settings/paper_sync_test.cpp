@@ -194,6 +194,22 @@ TEST_F(PaperSyncTest, OutputPaper) {
   EXPECT_EQ(Get(kSetting_wdmFreeSizeLength), 14031);
 }
 
+// An output paper that follows a standard source paper takes the source's dots too: after a
+// switch from A4 to A3 they are A3's, not A4's kept.
+TEST_F(PaperSyncTest, SameAsSourceFollowsAStandardSourcePaper) {
+  ASSERT_TRUE(OpenSample());
+  SetDevmodeFields(Bytes(), 0);
+  Set(kSetting_rdmOutPaperSize, 1024);
+  for (INT_PTR paper : {9, 8}) {
+    Set(kSetting_dmPaperSize, paper);
+    ResyncDerivedSettings(context_);
+    for (WORD id = kSetting_rdmDstPaperLengthDot; id <= kSetting_rdmDstYOffset; ++id)
+      EXPECT_EQ(Get(id), Get(static_cast<WORD>(id - 7))) << "paper " << paper << " setting " << id;
+  }
+  EXPECT_EQ(Get(kSetting_rdmDstPaperLengthDot), 9921);  // A3 at 600 dpi
+  EXPECT_EQ(Get(kSetting_rdmDstPaperWidthDot), 7015);
+}
+
 TEST_F(PaperSyncTest, FinishingPositions) {
   ASSERT_TRUE(OpenSample());
   Set(kSetting_rdmAjstPosVer, 100);

@@ -16,16 +16,21 @@
 
 TEST_F(SettingsTest, AnsiTextIsCutAtTheFieldAndWideTextKeepsItsTerminator) {
   ASSERT_NE(Open(), nullptr);
-  OptionItem* ansi = FindItemById(context_, kSetting_rdmIniFileName);  // 16 bytes
-  BYTE next = ItemValueAddress(context_, ansi)[16];
+  OptionItem* ansi = FindItemById(context_, kSetting_rdmOwnerName);  // 17 bytes
+  BYTE next = ItemValueAddress(context_, ansi)[17];
   BYTE* at = SetItemText(context_, ansi, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   ASSERT_NE(at, nullptr);
-  EXPECT_EQ(std::memcmp(at, "ABCDEFGHIJKLMNOP", 16), 0);  // the field's size, no terminator
-  EXPECT_EQ(at[16], next) << "the byte after the field is another setting's";
-  WCHAR back[16 + 1];
+  EXPECT_EQ(std::memcmp(at, "ABCDEFGHIJKLMNOPQ", 17), 0);  // the field's size, no terminator
+  EXPECT_EQ(at[17], next) << "the byte after the field is another setting's";
+  WCHAR back[17 + 1];
   std::fill(std::begin(back), std::end(back), u'?');
   EXPECT_EQ(GetItemText(context_, ansi, back), at);
-  EXPECT_EQ(std::u16string(back), u"ABCDEFGHIJKLMNO");  // terminated within 16 characters
+  EXPECT_EQ(std::u16string(back), u"ABCDEFGHIJKLMNOP");  // terminated within 17 characters
+  // A DEVMODE text that the private check reads keeps its terminator within the field.
+  OptionItem* checked = FindItemById(context_, kSetting_rdmIniFileName);  // 16 bytes
+  at = SetItemText(context_, checked, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(std::memcmp(at, "ABCDEFGHIJKLMNO", 16), 0);
   EXPECT_EQ(ansi->flags & 3, 1u);
 
   OptionItem* wide = FindItemById(context_, kSetting_dmFormName);  // 64 bytes
