@@ -836,30 +836,53 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
 }
 }  // namespace
 
+struct PageRenderer::State {
+  State(const RenderOptions& options, Picture* picture, std::vector<std::string>* notes)
+      : renderer(options, picture, notes) {}
+  Renderer renderer;
+  bool begun = false, ended = false;
+};
+
+PageRenderer::PageRenderer(const RenderOptions& options, Picture* picture, std::vector<std::string>* notes)
+    : state_(std::make_unique<State>(options, picture, notes)) {
+  *picture = Picture();
+}
+
+PageRenderer::~PageRenderer() = default;
+
+bool PageRenderer::Draw(uint8_t op, const uint8_t* record, uint32_t size, std::string* error) {
+  if (state_->ended || size < 4) return true;
+  if (!state_->begun) {
+    // Records before the page-begin record have no page to draw on.
+    if (op != kRecordPageBegin || size < kPageBeginRecordSize) return true;
+    if (!state_->renderer.Begin(record, error)) return false;
+    state_->begun = true;
+    return true;
+  }
+  if (op == kRecordPageEnd) {
+    state_->ended = true;
+    return true;
+  }
+  state_->renderer.Record(op, record, size);
+  return true;
+}
+
+bool PageRenderer::Finish(std::string* error) {
+  state_->renderer.Finish();
+  if (!state_->begun) *error = "the page has no page-begin record";
+  return state_->begun;
+}
+
 bool RenderPage(const Page& page, const RenderOptions& options, Picture* picture, std::string* error,
                 std::vector<std::string>* notes) {
-  *picture = Picture();
-  Renderer renderer(options, picture, notes);
-  bool begun = false;
+  PageRenderer renderer(options, picture, notes);
   for (const Record& record : page.records) {
-    if (record.offset + record.size > page.data.size() || record.size < 4) continue;
-    const uint8_t* r = page.data.data() + record.offset;
-    if (!begun) {
-      if (record.op != kRecordPageBegin || record.size < kPageBeginRecordSize) continue;
-      if (!renderer.Begin(r, error)) return false;
-      begun = true;
-      continue;
-    }
-    if (record.op == kRecordPageEnd) break;
-    renderer.Record(record.op, r, record.size);
+    if (record.offset + record.size > page.data.size()) continue;
+    if (!renderer.Draw(record.op, page.data.data() + record.offset, record.size, error)) return false;
   }
-  renderer.Finish();
-  if (!begun) {
-    *error = page.data.empty() && !page.records.empty() ? "the page was decoded without its data"
-                                                        : "the page has no page-begin record";
-    return false;
-  }
-  return true;
+  if (renderer.Finish(error)) return true;
+  if (page.data.empty() && !page.records.empty()) *error = "the page was decoded without its data";
+  return false;
 }
 
 }  // namespace jobstream
