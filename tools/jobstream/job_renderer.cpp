@@ -516,9 +516,9 @@ void Renderer::Image(const uint8_t* r, uint32_t size) {
   AxisTaps(left, right, h.pixelsPerRow, width_, &columns_);
   AxisTaps(top, bottom, h.rows, height_, &rows_);
   if (columns_.first >= columns_.end || rows_.first >= rows_.end) return;
-  // Images are gathered at the canvas's resolution until something else is drawn: a pixel
-  // that two images share (the rows where bands meet) averages what both give it. An image
-  // over one already gathered, or under another raster operation, is painted first.
+  // Image rows are gathered at the canvas's resolution and painted once complete; the last
+  // row waits for the next image, so that a pixel two bands share averages what both give it.
+  // An image over one gathered, or under another raster operation, is painted at once.
   const JobRect dots{std::min(h.dest.left, h.dest.right), std::min(h.dest.top, h.dest.bottom),
                      std::max(h.dest.left, h.dest.right), std::max(h.dest.top, h.dest.bottom)};
   for (const JobRect& g : gathered_)
@@ -554,6 +554,8 @@ void Renderer::Image(const uint8_t* r, uint32_t size) {
   reduced_.assign(size_t(columns) * 4, 0);
   uint32_t reducedRow = UINT32_MAX;
   for (int32_t y = rows_.lo; y < rows_.hi; ++y) {
+    // The rows above are complete: only the last row of an image can take from the next.
+    FlushImages(y);
     GatherRow& out = gather_[size_t(y - gatherTop_)];
     const size_t ty = size_t(y - rows_.lo);
     for (uint32_t k = rows_.start[ty]; k < rows_.start[ty + 1]; ++k) {
