@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,17 +29,20 @@ class BlockWriter {
   explicit BlockWriter(std::FILE* f) : f_(f) {}
   void Add(const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
-    pending_.insert(pending_.end(), b, b + n);
-    while (pending_.size() >= kBlockBytes) Flush(kBlockBytes);
-  }
-  void Flush(size_t n) {
-    const StreamBlockHeader h{kBlockData, static_cast<uint32_t>(n)};
-    Put(f_, &h, sizeof h);
-    Put(f_, pending_.data(), n);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    while (n) {
+      const size_t take = std::min(n, size_t{kBlockBytes} - pending_.size());
+      pending_.insert(pending_.end(), b, b + take);
+      b += take;
+      n -= take;
+      if (pending_.size() == kBlockBytes) Finish();
+    }
   }
   void Finish() {
-    if (!pending_.empty()) Flush(pending_.size());
+    if (pending_.empty()) return;
+    const StreamBlockHeader h{kBlockData, static_cast<uint32_t>(pending_.size())};
+    Put(f_, &h, sizeof h);
+    Put(f_, pending_.data(), pending_.size());
+    pending_.clear();
   }
 
  private:
