@@ -48,6 +48,29 @@ TEST_F(HostBuiltinPages, AllPrintsFourPagesThatDecodeAndDraw) {
     EXPECT_TRUE(winsub::host::ReadPng(dir + "/all-" + std::to_string(page) + ".png", &w, &h, &rgb)) << page;
 }
 
+// The driver sends BLACKNESS as the code 0xFF and WHITENESS as 0x00; the picture of the
+// vector job has the boxes of samples/jobs/images.kps black and white as the banded job has.
+TEST_F(HostBuiltinPages, ImagesScriptFillsBlacknessBlackAndWhitenessWhite) {
+  const std::string job = dir + "/images.prn", png = dir + "/images.png";
+  HostResult r =
+      Run("print --root " + root + " --printer P " + SourcePath("samples/jobs/images.kps") + " -o " + job);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  HostResult render = Run("job render " + job + " -o " + png + " --dpi 100");
+  ASSERT_EQ(render.exit, 0) << render.err;
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(winsub::host::ReadPng(png, &w, &h, &rgb));
+  // The middles of the boxes at 130 mm and 175 mm across, 95 mm down: at 100 dpi.
+  auto pixel = [&](double xMm, double yMm) {
+    const size_t x = static_cast<size_t>(xMm / 25.4 * 100), y = static_cast<size_t>(yMm / 25.4 * 100);
+    const uint8_t* p = rgb.data() + (y * w + x) * 3;
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  ASSERT_GT(w, 770u);
+  EXPECT_EQ(pixel(130, 95), (std::vector<int>{0, 0, 0})) << "BLACKNESS";
+  EXPECT_EQ(pixel(175, 95), (std::vector<int>{255, 255, 255})) << "WHITENESS";
+}
+
 struct HostBuiltinPicture : HostBuiltinPages, ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HostBuiltinPicture, MatchesItsReviewedPicture) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -27,8 +28,10 @@ using render::Pt;
 using render::Rgb;
 using render::Span;
 
-// Dash pieces past this many on one path are drawn solid instead.
-constexpr size_t kMaxDashPieces = 200000;
+// The rasteriser work (outline points times the rows they span) a dashed path may cost per
+// canvas pixel, and at least; a path past it is drawn solid.
+constexpr uint64_t kDashWorkPerPixel = 16;
+constexpr uint64_t kDashWorkFloor = 1 << 20;
 // A glyph bitmap above this many pixels is not drawn.
 constexpr uint64_t kMaxGlyphPixels = 16u << 20;
 
@@ -38,6 +41,28 @@ T Load(const uint8_t* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+
+// One source pixel (or row) of an image and how much of a canvas pixel it covers.
+struct ImageTap {
+  uint32_t source;
+  float weight;
+};
+
+// One axis of an image on the canvas: pixels [first, end) have their centres inside it,
+// pixels [lo, hi) take something from it, start[t - lo] is where pixel t's taps begin.
+struct ImageAxis {
+  int32_t first = 0, end = 0, lo = 0, hi = 0;
+  std::vector<uint32_t> start;
+  std::vector<ImageTap> taps;
+};
+
+// A canvas row where images are being gathered: per pixel the weighted sums of red, green,
+// blue and of the weights, and whether an image has the pixel's centre.
+struct GatherRow {
+  explicit GatherRow(int32_t width) : sum(size_t(width) * 4, 0.0f), covered(size_t(width), 0) {}
+  std::vector<float> sum;
+  std::vector<uint8_t> covered;
+};
 
 struct Glyph {
   uint32_t width = 0, height = 0;
@@ -51,6 +76,7 @@ class Renderer {
 
   bool Begin(const uint8_t* r, std::string* error);
   void Record(uint8_t op, const uint8_t* r, uint32_t size);
+  void Finish() { FlushImages(height_); }
 
  private:
   // The colour of pattern cell pixel under canvas pixel (x, y); false when a 0 bit is left
@@ -79,10 +105,19 @@ class Renderer {
   // Points in 28.4 dots, moved by (dx, dy) dots.
   bool ReadSubpaths(const uint8_t* r, uint32_t at, uint32_t size, std::vector<Contour>* out, double dx = 0,
                     double dy = 0) const;
+  // The pixels inside the contours.
+  void Fill(const std::vector<Contour>& contours, bool nonZero, std::vector<Span>* spans) const;
   void Geometry(uint8_t operation, const std::vector<Contour>& contours, bool closed);
   void Stroke(const std::vector<Contour>& contours, bool closed, Rgb color);
+  void SolidPieces(const Contour& line, bool closed, const render::Pen& pen, const render::Box& view,
+                   std::vector<Contour>* pieces) const;
+  // False when the dashes would cost more than budget (work counts what they cost so far).
+  bool DashPieces(const Contour& line, const render::Pen& pen, const render::Box& view, uint64_t budget,
+                  uint64_t* work, std::vector<Contour>* pieces) const;
   void SetClip(const std::vector<Span>& spans);
   void Image(const uint8_t* r, uint32_t size);
+  // Paints the gathered image rows above canvas row `below`.
+  void FlushImages(int32_t below);
   void Spans(const uint8_t* r, uint32_t size);
   void DrawGlyph(const Glyph& glyph, double x, double y);
   bool GlyphFromRecord(const uint8_t* bits, uint32_t length, uint32_t width, uint32_t height,
@@ -113,6 +148,11 @@ class Renderer {
   uint32_t fontSerial_ = 0;  // the font record in force: glyphs sent under it are kept by code
   std::map<std::string, uint32_t> fontIds_;
   std::map<std::pair<uint32_t, uint16_t>, Glyph> glyphs_;
+  ImageAxis columns_, rows_;
+  std::vector<float> reduced_;  // a source row at the canvas's columns: sums and weight
+  std::deque<GatherRow> gather_;
+  int32_t gatherTop_ = 0;
+  std::vector<JobRect> gathered_;  // the images in gather_, in dots
 };
 
 bool Renderer::Begin(const uint8_t* r, std::string* error) {
@@ -236,78 +276,159 @@ bool Renderer::ReadSubpaths(const uint8_t* r, uint32_t at, uint32_t size, std::v
   return true;
 }
 
+// What a stroke costs the rasteriser: each outline point is an edge crossed by the rows it spans.
+uint64_t RasterWork(const Contour& c, int32_t height) {
+  double top = c.front().y, bottom = top;
+  for (const Pt& p : c) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  const double rows = std::clamp(bottom, 0.0, double(height)) - std::clamp(top, 0.0, double(height));
+  return c.size() * (static_cast<uint64_t>(rows) + 1);
+}
+
+void Renderer::SolidPieces(const Contour& input, bool closed, const render::Pen& pen, const render::Box& view,
+                           std::vector<Contour>* pieces) const {
+  auto outside = [&view](Pt p) { return p.x < view.x0 || p.x > view.x1 || p.y < view.y0 || p.y > view.y1; };
+  Contour line = input;
+  // A closed line that leaves the view starts outside it, so that no join inside is lost.
+  if (closed && line.size() > 2) {
+    const auto out = std::find_if(line.begin(), line.end() - 1, outside);
+    if (out != line.end() - 1) {
+      const size_t first = static_cast<size_t>(out - line.begin());
+      line.pop_back();
+      std::rotate(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(first), line.end());
+      line.push_back(line.front());
+    }
+  }
+  // Runs of the line inside the view; a cut end lies beyond the pen's reach of the canvas.
+  Contour run;
+  bool whole = true;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Pt a = line[i], b = line[i + 1];
+    double t0 = 0, t1 = 0;
+    const bool inside = render::ClipSegment(a, b, view, &t0, &t1);
+    if (!inside || t0 > 0 || t1 < 1) whole = false;
+    if (!inside) continue;
+    const Pt p0{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},
+        p1{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
+    if (run.empty() || t0 > 0) {
+      if (!run.empty()) render::StrokeOutline(run, false, pen, pieces);
+      run = {p0};
+    }
+    run.push_back(p1);
+    if (t1 < 1) {
+      render::StrokeOutline(run, false, pen, pieces);
+      run.clear();
+    }
+  }
+  if (line.size() == 1 && !outside(line[0])) run = line;
+  if (!run.empty()) render::StrokeOutline(whole ? line : run, whole && closed, pen, pieces);
+}
+
+bool Renderer::DashPieces(const Contour& line, const render::Pen& pen, const render::Box& view,
+                          uint64_t budget, uint64_t* work, std::vector<Contour>* pieces) const {
+  const double bit = std::max(dashUnitDots_ * (sx_ + sy_) / 2, 1e-3);
+  auto lit = [&](uint64_t bitIndex) {
+    return (dash_ >> (31 - (bitIndex + uint64_t(dashOffset_)) % 32) & 1) != 0;
+  };
+  Contour piece;
+  auto flush = [&] {
+    if (piece.empty()) return;
+    const size_t before = pieces->size();
+    render::StrokeOutline(piece, false, pen, pieces);
+    piece.clear();
+    for (size_t i = before; i < pieces->size(); ++i) *work += RasterWork((*pieces)[i], height_);
+  };
+  // The pattern's bits lie along the whole line from its phase; only the part of each
+  // segment within the view is cut into dashes.
+  double along = 0;
+  for (size_t i = 0; i + 1 < line.size() && *work <= budget; ++i) {
+    const Pt a = line[i], b = line[i + 1];
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    double t0 = 0, t1 = 0;
+    if (len == 0 || !render::ClipSegment(a, b, view, &t0, &t1)) {
+      if (len > 0) flush();
+      along += len;
+      continue;
+    }
+    if (t0 > 0) flush();
+    auto at = [&](double t) { return Pt{a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len}; };
+    const double end = t1 * len;
+    for (double t = t0 * len; t < end && *work <= budget; ++*work) {
+      // Jump to where the pattern next changes between dash and gap.
+      const double pos = along + t;
+      const uint64_t k = static_cast<uint64_t>(std::floor(pos / bit));
+      const bool on = lit(k);
+      uint64_t j = k + 1;
+      while (j < k + 32 && lit(j) == on) ++j;
+      const double step = std::min(end - t, std::max(static_cast<double>(j) * bit - pos, 1e-9));
+      if (on) {
+        if (piece.empty()) piece.push_back(at(t));
+      } else if (!piece.empty()) {
+        piece.push_back(at(t));
+        flush();
+      }
+      t += step;
+    }
+    if (!piece.empty()) piece.push_back(t1 < 1 ? at(end) : b);
+    if (t1 < 1) flush();
+    along += len;
+  }
+  flush();
+  return *work <= budget;
+}
+
 void Renderer::Stroke(const std::vector<Contour>& contours, bool closed, Rgb color) {
   render::Pen pen = pen_;
   pen.width = std::max(1.0, penWidthDots_ * (sx_ + sy_) / 2);
-  std::vector<Contour> pieces;
-  size_t dashes = 0;
-  const double bit = std::max(dashUnitDots_ * (sx_ + sy_) / 2, 1e-3);
+  // Nothing the pen draws beyond this box reaches the canvas, so lines are cut to it first.
+  const double reach = render::PenReach(pen) + 1;
+  const render::Box view{-reach, -reach, width_ + reach, height_ + reach};
+  std::vector<Contour> lines;
   for (const Contour& c0 : contours) {
     // A pen is centred on the pixels its points name, half a dot in from their corners.
     Contour c = c0;
     for (Pt& p : c) p = {p.x + sx_ / 2, p.y + sy_ / 2};
     if (closed && c.size() > 1) c.push_back(c.front());
-    if (dash_ == 0xFFFFFFFF) {
-      render::StrokeOutline(c, closed, pen, &pieces);
-      continue;
-    }
-    // The pattern's bits lie along the line from its phase; each run of 1 bits is a dash.
-    double along = 0;
-    Contour piece;
-    auto lit = [&](uint64_t bitIndex) {
-      return (dash_ >> (31 - (bitIndex + uint64_t(dashOffset_)) % 32) & 1) != 0;
-    };
-    for (size_t i = 0; i + 1 < c.size() && dashes < kMaxDashPieces; ++i) {
-      const Pt a = c[i], b = c[i + 1];
-      const double len = std::hypot(b.x - a.x, b.y - a.y);
-      double t = 0;
-      while (t < len && dashes < kMaxDashPieces) {
-        // Jump to where the pattern next changes between dash and gap.
-        const double pos = along + t;
-        const uint64_t k = static_cast<uint64_t>(std::floor(pos / bit));
-        const bool on = lit(k);
-        uint64_t j = k + 1;
-        while (j < k + 32 && lit(j) == on) ++j;
-        const double step = std::min(len - t, std::max(static_cast<double>(j) * bit - pos, 1e-9));
-        const Pt p{a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len};
-        if (on) {
-          if (piece.empty()) piece.push_back(p);
-        } else if (!piece.empty()) {
-          piece.push_back(p);
-          render::StrokeOutline(piece, false, pen, &pieces);
-          piece.clear();
-          ++dashes;
-        }
-        t += step;
+    lines.push_back(std::move(c));
+  }
+  std::vector<Contour> pieces;
+  bool solid = dash_ == 0xFFFFFFFF;
+  if (!solid) {
+    // Dashes finer than the canvas can show cost more than it has pixels: drawn solid.
+    const uint64_t budget = kDashWorkPerPixel * uint64_t(width_) * uint64_t(height_) + kDashWorkFloor;
+    uint64_t work = 0;
+    for (const Contour& line : lines)
+      if (!DashPieces(line, pen, view, budget, &work, &pieces)) {
+        Note("a dashed path finer than the page's pixels is drawn solid");
+        pieces.clear();
+        solid = true;
+        break;
       }
-      along += len;
-      if (!piece.empty()) piece.push_back(b);
-    }
-    if (!piece.empty()) render::StrokeOutline(piece, false, pen, &pieces);
   }
-  if (dashes >= kMaxDashPieces) {
-    Note("a dashed path of more than " + std::to_string(kMaxDashPieces) + " dashes is drawn solid");
-    pieces.clear();
-    for (Contour c : contours) {
-      for (Pt& p : c) p = {p.x + sx_ / 2, p.y + sy_ / 2};
-      render::StrokeOutline(c, closed, pen, &pieces);
-    }
-  }
+  if (solid)
+    for (const Contour& line : lines) SolidPieces(line, closed, pen, view, &pieces);
   std::vector<Span> spans;
   render::Rasterize(pieces, true, width_, height_, &spans);
   PaintSolid(spans, color);
+}
+
+void Renderer::Fill(const std::vector<Contour>& contours, bool nonZero, std::vector<Span>* spans) const {
+  // Cut to a pixel beyond the canvas: the rasteriser then never walks what it cannot show.
+  const render::Box canvas{-1, -1, width_ + 1.0, height_ + 1.0};
+  std::vector<Contour> cut;
+  render::ClipPolygons(contours, canvas, &cut);
+  render::Rasterize(cut, nonZero, width_, height_, spans);
 }
 
 void Renderer::Geometry(uint8_t operation, const std::vector<Contour>& contours, bool closed) {
   const uint8_t kind = operation & 7;
   if (kind == 5 || kind == 6) {
     std::vector<Span> spans;
-    render::Rasterize(contours, true, width_, height_, &spans);
+    Fill(contours, true, &spans);
     return SetClip(spans);
   }
   if (kind != 0) {
     std::vector<Span> spans;
-    render::Rasterize(contours, kind == 2 || kind == 4, width_, height_, &spans);
+    Fill(contours, kind == 2 || kind == 4, &spans);
     PaintFill(spans);
   }
   if (kind == 0) Stroke(contours, closed, fg_);
@@ -336,11 +457,48 @@ void Renderer::Spans(const uint8_t* r, uint32_t size) {
   PaintFill(spans);
 }
 
+// Which source pixels make up each target pixel along one axis of an image drawn from
+// canvas coordinate `from` to `to` (reversed: mirrored). Shrunk, a target pixel averages the
+// source pixels it overlaps, weighted by the overlap, so that a line thinner than a pixel
+// still darkens it; otherwise it takes the source pixel under its centre.
+void AxisTaps(double from, double to, uint32_t count, int32_t limit, ImageAxis* axis) {
+  const double lo = std::min(from, to), hi = std::max(from, to), scale = (hi - lo) / count;
+  const bool mirrored = to < from;
+  axis->first = static_cast<int32_t>(std::clamp(std::ceil(lo - 0.5), 0.0, double(limit)));
+  axis->end = static_cast<int32_t>(std::clamp(std::ceil(hi - 0.5), 0.0, double(limit)));
+  axis->start.clear();
+  axis->taps.clear();
+  if (axis->first >= axis->end) return;
+  // Shrunk, a pixel whose centre lies outside the image may still take some of it (from a
+  // band that shares the pixel with the one above it).
+  const bool shrunk = scale < 1;
+  axis->lo = shrunk ? static_cast<int32_t>(std::clamp(std::floor(lo), 0.0, double(limit))) : axis->first;
+  axis->hi = shrunk ? static_cast<int32_t>(std::clamp(std::ceil(hi), 0.0, double(limit))) : axis->end;
+  auto source = [&](uint32_t i) { return mirrored ? count - 1 - i : i; };
+  for (int32_t t = axis->lo; t < axis->hi; ++t) {
+    axis->start.push_back(static_cast<uint32_t>(axis->taps.size()));
+    if (!shrunk) {
+      const double f = (t + 0.5 - lo) / (hi - lo);
+      const uint32_t i = std::min<uint32_t>(count - 1, static_cast<uint32_t>(std::max(0.0, f * count)));
+      axis->taps.push_back({source(i), 1});
+      continue;
+    }
+    const double a = std::max(double(t), lo), b = std::min(t + 1.0, hi);
+    const uint32_t i0 = std::min<uint32_t>(count - 1, static_cast<uint32_t>(std::max(0.0, (a - lo) / scale)));
+    for (uint32_t i = i0; i < count; ++i) {
+      const double s0 = lo + i * scale, s1 = s0 + scale;
+      if (s0 >= b) break;
+      const double w = std::min(s1, b) - std::max(s0, a);
+      if (w > 0) axis->taps.push_back({source(i), static_cast<float>(w)});
+    }
+  }
+  axis->start.push_back(static_cast<uint32_t>(axis->taps.size()));
+}
+
 void Renderer::Image(const uint8_t* r, uint32_t size) {
   const ImageRecordHeader h = Load<ImageRecordHeader>(r);
   const uint32_t code = h.format[1] & 0x0F;
   const uint32_t bpp = code == 0 ? 1 : code == 1 ? 4 : code == 2 ? 8 : 24;
-  const bool gray = h.format[1] & kImageGray;
   const uint32_t paletteBytes = (h.format[1] & kImageNoPalette) ? 0
                                 : bpp == 1                      ? 6
                                 : bpp == 4                      ? 48
@@ -351,48 +509,114 @@ void Renderer::Image(const uint8_t* r, uint32_t size) {
     Note("an image record whose rows do not fit it is not drawn");
     return;
   }
+  // The destination in canvas pixels; a reversed rectangle mirrors the image.
+  const double left = h.dest.left * sx_, right = h.dest.right * sx_;
+  const double top = h.dest.top * sy_, bottom = h.dest.bottom * sy_;
+  if (left == right || top == bottom) return;
+  AxisTaps(left, right, h.pixelsPerRow, width_, &columns_);
+  AxisTaps(top, bottom, h.rows, height_, &rows_);
+  if (columns_.first >= columns_.end || rows_.first >= rows_.end) return;
+  // Image rows are gathered at the canvas's resolution and painted once complete; the last
+  // row waits for the next image, so that a pixel two bands share averages what both give it.
+  // An image over one gathered, or under another raster operation, is painted at once.
+  const JobRect dots{std::min(h.dest.left, h.dest.right), std::min(h.dest.top, h.dest.bottom),
+                     std::max(h.dest.left, h.dest.right), std::max(h.dest.top, h.dest.bottom)};
+  for (const JobRect& g : gathered_)
+    if (dots.left < g.right && g.left < dots.right && dots.top < g.bottom && g.top < dots.bottom) {
+      FlushImages(height_);
+      break;
+    }
+  if (!gather_.empty() && rows_.lo < gatherTop_) FlushImages(height_);
+  FlushImages(rows_.lo);
+  if (gather_.empty()) gatherTop_ = rows_.lo;
+  while (gatherTop_ + static_cast<int32_t>(gather_.size()) < rows_.hi) gather_.push_back(GatherRow(width_));
+  gathered_.push_back(dots);
+
   const uint8_t* palette = r + 56;
   const uint8_t* pixels = r + 56 + paletteBytes;
-  auto color = [&](uint32_t px, uint32_t row) -> Rgb {
-    const uint8_t* line = pixels + rowBytes * row;
+  auto color = [&](const uint8_t* line, uint32_t px) -> Rgb {
     if (bpp == 24) {
       const uint8_t* p = line + size_t{px} * 3;
       return {p[2], p[1], p[0]};
     }
-    uint32_t index = bpp == 8   ? uint32_t{line[px]}
-                     : bpp == 4 ? static_cast<uint32_t>((line[px / 2] >> (px % 2 ? 0 : 4)) & 15)
-                                : static_cast<uint32_t>(line[px / 8] >> (7 - px % 8) & 1);
+    const uint32_t index = bpp == 8   ? uint32_t{line[px]}
+                           : bpp == 4 ? static_cast<uint32_t>((line[px / 2] >> (px % 2 ? 0 : 4)) & 15)
+                                      : static_cast<uint32_t>(line[px / 8] >> (7 - px % 8) & 1);
     if (paletteBytes) {
       const uint8_t* e = palette + size_t{index} * 3;
       return {e[2], e[1], e[0]};
     }
     const uint8_t v = static_cast<uint8_t>(bpp == 8 ? index : bpp == 4 ? index * 17 : index * 255);
-    (void)gray;
     return {v, v, v};
   };
-  // The destination in canvas pixels; a reversed rectangle mirrors the image.
-  const double left = h.dest.left * sx_, right = h.dest.right * sx_;
-  const double top = h.dest.top * sy_, bottom = h.dest.bottom * sy_;
-  const double x0 = std::min(left, right), x1 = std::max(left, right);
-  const double y0 = std::min(top, bottom), y1 = std::max(top, bottom);
-  if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
-  std::vector<Span> spans;
-  const int64_t rowFirst = std::max<int64_t>(0, static_cast<int64_t>(std::ceil(y0 - 0.5)));
-  const int64_t rowEnd = std::min<int64_t>(height_, static_cast<int64_t>(std::ceil(y1 - 0.5)));
-  const int32_t colFirst = static_cast<int32_t>(std::clamp(std::ceil(x0 - 0.5), 0.0, double(width_)));
-  const int32_t colEnd = static_cast<int32_t>(std::clamp(std::ceil(x1 - 0.5), 0.0, double(width_)));
-  for (int64_t y = rowFirst; y < rowEnd; ++y) spans.push_back({static_cast<int32_t>(y), colFirst, colEnd});
-  const bool mirrorX = right < left, mirrorY = bottom < top;
-  Paint(spans, [&](int32_t x, int32_t y, Rgb* s) {
-    double fx = (x + 0.5 - x0) / (x1 - x0), fy = (y + 0.5 - y0) / (y1 - y0);
-    if (mirrorX) fx = 1 - fx;
-    if (mirrorY) fy = 1 - fy;
-    const uint32_t px =
-        std::min<uint32_t>(h.pixelsPerRow - 1, static_cast<uint32_t>(std::max(0.0, fx * h.pixelsPerRow)));
-    const uint32_t row = std::min<uint32_t>(h.rows - 1, static_cast<uint32_t>(std::max(0.0, fy * h.rows)));
-    *s = color(px, row);
-    return true;
-  });
+  // Each source row is reduced to the canvas's columns once, then added to the rows it falls in.
+  const int32_t columns = columns_.hi - columns_.lo;
+  reduced_.assign(size_t(columns) * 4, 0);
+  uint32_t reducedRow = UINT32_MAX;
+  for (int32_t y = rows_.lo; y < rows_.hi; ++y) {
+    // The rows above are complete: only the last row of an image can take from the next.
+    FlushImages(y);
+    GatherRow& out = gather_[size_t(y - gatherTop_)];
+    const size_t ty = size_t(y - rows_.lo);
+    for (uint32_t k = rows_.start[ty]; k < rows_.start[ty + 1]; ++k) {
+      const ImageTap row = rows_.taps[k];
+      if (row.source != reducedRow) {
+        const uint8_t* line = pixels + rowBytes * row.source;
+        for (int32_t c = 0; c < columns; ++c) {
+          float* sum = reduced_.data() + size_t(c) * 4;
+          sum[0] = sum[1] = sum[2] = sum[3] = 0;
+          for (uint32_t j = columns_.start[size_t(c)]; j < columns_.start[size_t(c) + 1]; ++j) {
+            const Rgb p = color(line, columns_.taps[j].source);
+            const float w = columns_.taps[j].weight;
+            sum[0] += w * p.r, sum[1] += w * p.g, sum[2] += w * p.b, sum[3] += w;
+          }
+        }
+        reducedRow = row.source;
+      }
+      for (int32_t c = 0; c < columns; ++c) {
+        float* cell = out.sum.data() + size_t(columns_.lo + c) * 4;
+        const float* sum = reduced_.data() + size_t(c) * 4;
+        cell[0] += row.weight * sum[0];
+        cell[1] += row.weight * sum[1];
+        cell[2] += row.weight * sum[2];
+        cell[3] += row.weight * reduced_[size_t(c) * 4 + 3];
+      }
+    }
+    if (y >= rows_.first && y < rows_.end)
+      std::fill(out.covered.begin() + columns_.first, out.covered.begin() + columns_.end, uint8_t{1});
+  }
+  if (rop_ != 0xCC) FlushImages(height_);
+}
+
+void Renderer::FlushImages(int32_t below) {
+  size_t done = 0;
+  for (; done < gather_.size() && gatherTop_ + static_cast<int32_t>(done) < below; ++done) {
+    const int32_t y = gatherTop_ + static_cast<int32_t>(done);
+    const GatherRow& row = gather_[done];
+    std::vector<Span> spans;
+    for (int32_t x = 0; x < width_;) {
+      if (!row.covered[size_t(x)]) {
+        ++x;
+        continue;
+      }
+      int32_t e = x;
+      while (e < width_ && row.covered[size_t(e)]) ++e;
+      spans.push_back({y, x, e});
+      x = e;
+    }
+    Paint(spans, [&row](int32_t x, int32_t, Rgb* s) {
+      const float* cell = row.sum.data() + size_t(x) * 4;
+      if (cell[3] <= 0) return false;
+      auto channel = [&](int i) {
+        return static_cast<uint8_t>(std::clamp(cell[i] / cell[3] + 0.5f, 0.0f, 255.0f));
+      };
+      *s = Rgb{channel(0), channel(1), channel(2)};
+      return true;
+    });
+  }
+  gather_.erase(gather_.begin(), gather_.begin() + static_cast<std::ptrdiff_t>(done));
+  gatherTop_ += static_cast<int32_t>(done);
+  if (gather_.empty()) gathered_.clear();
 }
 
 bool Renderer::GlyphFromRecord(const uint8_t* bits, uint32_t length, uint32_t width, uint32_t height,
@@ -479,7 +703,13 @@ void Renderer::GlyphRecord(uint8_t op, const uint8_t* r, uint32_t size) {
 
 Rgb ColorAt(const uint8_t* p) { return {p[0], p[1], p[2]}; }
 
+// The printer counts in ink: its code 0xFF is all ink (black) and 0x00 none (white), whatever
+// the colours, which is why BLACKNESS and an R2_BLACK pen arrive as 0xFF. Every other code
+// reads as the standard raster operation.
+uint8_t StandardRop3(uint8_t code) { return code == 0xFF ? 0x00 : code == 0x00 ? 0xFF : code; }
+
 void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
+  if (op != kRecordImage && !gather_.empty()) FlushImages(height_);
   switch (op) {
     case kRecordColors: {
       const uint8_t flags = r[2];
@@ -499,7 +729,7 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
       return;
     }
     case kRecordRop:
-      rop_ = r[1];
+      rop_ = StandardRop3(r[1]);
       return;
     case kRecordBackgroundMode:
       bkMode_ = r[1];
@@ -576,7 +806,7 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
         std::vector<Contour> contours;
         ReadSubpaths(r, kCharacterRecordSize + 4, size, &contours, h.x, h.y);
         std::vector<Span> spans;
-        render::Rasterize(contours, true, width_, height_, &spans);
+        Fill(contours, true, &spans);
         return PaintSolid(spans, fg_);
       }
       std::vector<Span> spans;
@@ -608,29 +838,53 @@ void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
 }
 }  // namespace
 
+struct PageRenderer::State {
+  State(const RenderOptions& options, Picture* picture, std::vector<std::string>* notes)
+      : renderer(options, picture, notes) {}
+  Renderer renderer;
+  bool begun = false, ended = false;
+};
+
+PageRenderer::PageRenderer(const RenderOptions& options, Picture* picture, std::vector<std::string>* notes)
+    : state_(std::make_unique<State>(options, picture, notes)) {
+  *picture = Picture();
+}
+
+PageRenderer::~PageRenderer() = default;
+
+bool PageRenderer::Draw(uint8_t op, const uint8_t* record, uint32_t size, std::string* error) {
+  if (state_->ended || size < 4) return true;
+  if (!state_->begun) {
+    // Records before the page-begin record have no page to draw on.
+    if (op != kRecordPageBegin || size < kPageBeginRecordSize) return true;
+    if (!state_->renderer.Begin(record, error)) return false;
+    state_->begun = true;
+    return true;
+  }
+  if (op == kRecordPageEnd) {
+    state_->ended = true;
+    return true;
+  }
+  state_->renderer.Record(op, record, size);
+  return true;
+}
+
+bool PageRenderer::Finish(std::string* error) {
+  state_->renderer.Finish();
+  if (!state_->begun) *error = "the page has no page-begin record";
+  return state_->begun;
+}
+
 bool RenderPage(const Page& page, const RenderOptions& options, Picture* picture, std::string* error,
                 std::vector<std::string>* notes) {
-  *picture = Picture();
-  Renderer renderer(options, picture, notes);
-  bool begun = false;
+  PageRenderer renderer(options, picture, notes);
   for (const Record& record : page.records) {
-    if (record.offset + record.size > page.data.size() || record.size < 4) continue;
-    const uint8_t* r = page.data.data() + record.offset;
-    if (!begun) {
-      if (record.op != kRecordPageBegin || record.size < kPageBeginRecordSize) continue;
-      if (!renderer.Begin(r, error)) return false;
-      begun = true;
-      continue;
-    }
-    if (record.op == kRecordPageEnd) break;
-    renderer.Record(record.op, r, record.size);
+    if (record.offset + record.size > page.data.size()) continue;
+    if (!renderer.Draw(record.op, page.data.data() + record.offset, record.size, error)) return false;
   }
-  if (!begun) {
-    *error = page.data.empty() && !page.records.empty() ? "the page was decoded without its data"
-                                                        : "the page has no page-begin record";
-    return false;
-  }
-  return true;
+  if (renderer.Finish(error)) return true;
+  if (page.data.empty() && !page.records.empty()) *error = "the page was decoded without its data";
+  return false;
 }
 
 }  // namespace jobstream

@@ -2,6 +2,7 @@
 // size, at a chosen resolution, into 8-bit RGB pixels.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,23 @@ struct Picture {
 // was drawn other than the records ask (a face drawn with another file, a glyph never sent).
 bool RenderPage(const Page& page, const RenderOptions& options, Picture* picture, std::string* error,
                 std::vector<std::string>* notes);
+
+// A page drawn record by record as its bytes arrive, for a reader that does not hold the page.
+class PageRenderer {
+ public:
+  PageRenderer(const RenderOptions& options, Picture* picture, std::vector<std::string>* notes);
+  ~PageRenderer();
+  PageRenderer(const PageRenderer&) = delete;
+  PageRenderer& operator=(const PageRenderer&) = delete;
+  // Each record of the page in order; false with a message when the page is refused.
+  bool Draw(uint8_t op, const uint8_t* record, uint32_t size, std::string* error);
+  // After the last record; false with a message when no page-begin record came.
+  bool Finish(std::string* error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The raster-operation reading: each bit of the result is bit (P << 2 | S << 1 | D) of rop3.
 uint8_t ApplyRop3(uint8_t rop3, uint8_t p, uint8_t s, uint8_t d);

@@ -34,6 +34,23 @@ struct Pen {
 };
 void StrokeOutline(const Contour& line, bool closed, const Pen& pen, std::vector<Contour>* out);
 
+// An axis-aligned box in canvas pixels.
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+// The part of segment a-b inside the box, as parameters 0 <= t0 <= t1 <= 1 along it; false
+// when none of it is.
+bool ClipSegment(Pt a, Pt b, const Box& box, double* t0, double* t1);
+
+// Polygons cut to the box: every point inside the box keeps its winding number, so that
+// filling the cut polygons colours what filling the whole ones would.
+void ClipPolygons(const std::vector<Contour>& contours, const Box& box, std::vector<Contour>* out);
+
+// How far from its line a pen's outline can reach: half its width, further at square caps
+// and miter tips.
+double PenReach(const Pen& pen);
+
 // Intersections of row spans with a clip region kept as sorted, disjoint spans per row.
 struct ClipRegion {
   bool any = false;  // no clip

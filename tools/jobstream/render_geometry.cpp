@@ -163,4 +163,71 @@ void StrokeOutline(const Contour& input, bool closed, const Pen& pen, std::vecto
   }
 }
 
+bool ClipSegment(Pt a, Pt b, const Box& box, double* t0, double* t1) {
+  double lo = 0, hi = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  // Each side of the box as p * t <= q.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      lo = std::max(lo, t);
+    else
+      hi = std::min(hi, t);
+    if (lo > hi) return false;
+  }
+  *t0 = lo;
+  *t1 = hi;
+  return true;
+}
+
+namespace {
+// One side of a box: the points with side(p) >= 0 are kept; cross gives where a-b meets it.
+struct BoxSide {
+  int axis;  // 0 x, 1 y
+  double at;
+  bool keepAbove;
+  double Distance(Pt p) const { return keepAbove ? (axis ? p.y : p.x) - at : at - (axis ? p.y : p.x); }
+};
+
+// Sutherland-Hodgman against one side: the outside parts are moved onto the side, which
+// keeps the winding of every point inside.
+Contour ClipToSide(const Contour& in, const BoxSide& side) {
+  Contour out;
+  for (size_t i = 0, n = in.size(); i < n; ++i) {
+    const Pt &a = in[i], &b = in[(i + 1) % n];
+    const double da = side.Distance(a), db = side.Distance(b);
+    if (da >= 0) out.push_back(a);
+    if ((da >= 0) != (db >= 0)) {
+      const double t = da / (da - db);
+      out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void ClipPolygons(const std::vector<Contour>& contours, const Box& box, std::vector<Contour>* out) {
+  const BoxSide sides[4] = {{0, box.x0, true}, {0, box.x1, false}, {1, box.y0, true}, {1, box.y1, false}};
+  for (const Contour& c : contours) {
+    Contour cut = c;
+    for (const BoxSide& side : sides) {
+      if (cut.size() < 3) break;
+      cut = ClipToSide(cut, side);
+    }
+    if (cut.size() >= 3) out->push_back(std::move(cut));
+  }
+}
+
+double PenReach(const Pen& pen) {
+  const double h = std::max(pen.width, 1.0) / 2;
+  const double corner = pen.join == 2 ? std::max(pen.miterLimit, 1.0) : 1.0;
+  return h * std::max(corner, pen.cap == 2 ? std::sqrt(2.0) : 1.0);
+}
+
 }  // namespace jobstream::render

@@ -6,6 +6,7 @@
 #include "cli.h"
 #include "job_decoder.h"
 #include "job_renderer.h"
+#include "render_stream.h"
 #include "winsub/ddi.h"
 #include "winsub/host.h"
 #include "winsub/wtext.h"
@@ -17,6 +18,11 @@ bool PageFileName(const std::string& pattern, int page, std::string* out) {
   if (at == std::string::npos || pattern.find('%', at + 2) != std::string::npos) return false;
   *out = pattern.substr(0, at) + std::to_string(page) + pattern.substr(at + 2);
   return true;
+}
+
+void PrintError(const jobstream::Error& e) {
+  std::fprintf(stderr, "job render: page %d, offset %llu: %s\n", e.page,
+               static_cast<unsigned long long>(e.offset), e.message.c_str());
 }
 
 bool ParseNumber(const std::string& text, int low, int high, int* out) {
@@ -59,30 +65,31 @@ int JobRenderCommand(const std::vector<std::string>& args) {
   if (all && !PageFileName(out, 1, &probe))
     return Fail("job render: with --all, OUT holds one %d for the page");
   if (!root.empty() && !AttachExisting(root)) return Fail("job render: no machine at " + root);
-  std::vector<uint8_t> bytes;
-  if (!ReadJobFile(path, &bytes)) return Fail("job render: cannot read " + path);
-  const jobstream::Job job = jobstream::DecodeJob(bytes.data(), bytes.size(), {.keepData = true});
-  for (const jobstream::Error& e : job.errors)
-    std::fprintf(stderr, "job render: page %d, offset %llu: %s\n", e.page,
-                 static_cast<unsigned long long>(e.offset), e.message.c_str());
+  // The file is read as its pages are drawn: a banded page is too large to hold whole.
+  jobstream::JobFileReader reader;
+  if (!reader.Open(path)) return Fail("job render: cannot read " + path);
+  for (const jobstream::Error& e : reader.BlockErrors()) PrintError(e);
   jobstream::RenderOptions options;
   options.dpi = dpi;
   // The font list of the machine, or the default one.
   for (const winsub::ddi::FontFace& f : winsub::ddi::MachineFonts())
     if (!f.hostPath.empty()) options.fonts.push_back({winsub::Utf16ToUtf8(f.face), f.hostPath});
-  if (job.pages.empty()) return Fail("job render: " + path + " holds no page");
-  if (!all && page > static_cast<int>(job.pages.size()))
-    return Fail("job render: " + path + " has " + std::to_string(job.pages.size()) + " pages, not " +
+  if (!reader.Pages()) return Fail("job render: " + path + " holds no page");
+  if (!all && page > static_cast<int>(reader.Pages()))
+    return Fail("job render: " + path + " has " + std::to_string(reader.Pages()) + " pages, not " +
                 std::to_string(page));
   int failed = 0;
-  for (size_t i = 0; i < job.pages.size(); ++i) {
+  for (size_t i = 0; i < reader.Pages(); ++i) {
     if (!all && static_cast<int>(i) + 1 != page) continue;
     std::string file = out;
     if (all) PageFileName(out, static_cast<int>(i) + 1, &file);
     jobstream::Picture picture;
     std::string error;
     std::vector<std::string> notes;
-    if (!jobstream::RenderPage(job.pages[i], options, &picture, &error, &notes)) {
+    std::vector<jobstream::Error> errors;
+    const bool drawn = reader.RenderPage(i, options, &picture, &error, &notes, &errors);
+    for (const jobstream::Error& e : errors) PrintError(e);
+    if (!drawn) {
       std::fprintf(stderr, "job render: page %zu: %s\n", i + 1, error.c_str());
       ++failed;
       continue;

@@ -127,7 +127,7 @@ TEST_F(JobRendererTest, RasterOperationCombinesSourceWithPage) {
   const jobstream::Picture p = Render();
   EXPECT_EQ(At(p, 10, 10), (Rgb{0, 255, 0}));
   EXPECT_EQ(At(p, 60, 10), kRed);
-  EXPECT_EQ(At(p, 95, 10), kBlack);
+  EXPECT_EQ(At(p, 95, 10), kWhite);  // 0x00 is the printer's no ink, over the red
 }
 
 TEST_F(JobRendererTest, MonochromePatternOpaqueAndTransparent) {
