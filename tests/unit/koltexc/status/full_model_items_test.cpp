@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -34,6 +35,13 @@ namespace {
 constexpr INT_PTR kNoPreset = 255;
 
 class FullModelItems : public FullModelFixture {};
+
+std::string ReadSample(const std::string& relative) {
+  std::ifstream in(SourcePath(relative), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 bool ReportsItem(const BYTE* changed, DWORD id) { return changed[(id - 1) / 8] & (0x80 >> ((id - 1) % 8)); }
 
@@ -345,6 +353,24 @@ TEST_F(FullModelItems, LoadShareGroupsListedSetAndRead) {
   // The 16-bit variant of group 0, set some other way, reads as group 0 too.
   SetItemValue(context_, kSetting_rdmLoadShare, 16);
   EXPECT_EQ(GetValue(61, 1, 4), 0u);
+}
+
+// The choices are the printer's own: a printer of the other sample model, enabled after this
+// one, offers none and refuses item 61.
+TEST_F(FullModelItems, LoadShareChoicesStayWithTheirPrinter) {
+  const std::u16string driver = u"KOLT front driver";
+  ASSERT_TRUE(test_machine::AsAdministrator([&] {
+    return test_machine::InstallDriver(driver, ReadSample("samples/KOLTFEND.RPD"), u"KOLTFEND.RPD") &&
+           test_machine::AddPrinter(u"Front", driver);
+  }));
+  uint32_t front = ApiEnable("Front");
+  ASSERT_NE(front, 0u);
+  EXPECT_EQ(ApiGetCaps(front, 93, nullptr), 0);
+  std::vector<BYTE> data = Structure(32, 1, {{4, 1}});
+  EXPECT_EQ(ApiSetStatus(front, 61, data.data(), nullptr, 0), -1);
+  EXPECT_EQ(ApiGetLastError(front), KOLTDRV_ERROR_NOT_SETTABLE);
+  EXPECT_EQ(ApiGetCaps(handle_, 93, nullptr), 6);
+  EXPECT_EQ(ApiDisable(front), 1);
 }
 
 // Under terminal services the items of the per-user devices are refused before any change.
