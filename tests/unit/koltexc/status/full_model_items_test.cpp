@@ -373,6 +373,22 @@ TEST_F(FullModelItems, LoadShareChoicesStayWithTheirPrinter) {
   EXPECT_EQ(ApiDisable(front), 1);
 }
 
+// Item 50's punch names in mode 1 go to a buffer given by its full 64-bit address (bytes 32
+// to 39) and its size (byte 28). An address in the old 32-bit field alone is read as a size
+// and refused with code 7 before anything is written.
+TEST_F(FullModelItems, PunchNamesNeverWriteThroughA32BitAddress) {
+  std::vector<char> names(64, '#');
+  const auto address = reinterpret_cast<uintptr_t>(names.data());
+  KoltDrvDriverInfo info = {};
+  info.version = 1;
+  info.subCommand = 248;
+  info.u.fields.value = 1;
+  info.u.fields.bufferBytes = static_cast<uint32_t>(address);
+  ASSERT_EQ(ApiGetStatus(handle_, 50, &info, 1), -1);
+  EXPECT_EQ(ApiGetLastError(handle_), KOLTDRV_ERROR_NOT_SETTABLE);
+  EXPECT_EQ(names[0], '#');
+}
+
 // Under terminal services the items of the per-user devices are refused before any change.
 TEST_F(FullModelItems, TerminalServicesRefusesTheirItems) {
   SetTse(context_, 1);
