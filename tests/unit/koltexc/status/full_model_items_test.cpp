@@ -389,6 +389,43 @@ TEST_F(FullModelItems, PunchNamesNeverWriteThroughA32BitAddress) {
   EXPECT_EQ(names[0], '#');
 }
 
+// The header and footer text and font fill their DEVMODE fields at most to one short of the
+// field: a full-length text is refused with code 7 and changes nothing, and what is stored
+// keeps the DEVMODE acceptable to the private check.
+TEST_F(FullModelItems, HeaderFooterTextsKeepTheirTerminator) {
+  const std::string text32(32, 'H');
+  const std::string text33(33, 'H');
+  const std::string font32(32, 'F');
+  struct Case {
+    std::string text;
+    const char* font;
+    int32_t result;
+  };
+  const Case cases[] = {{text33, "Arial", -1}, {"HEAD", font32.c_str(), -1}, {text32, "Arial", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + "/" + c.font);
+    KoltDrvHeaderFooterV1 item = {};
+    item.version = 1;
+    item.flags = 4;
+    item.fontSize = static_cast<uint32_t>(GetItemValue(context_, kSetting_rdmHFFontPoint));
+    item.textPosition = static_cast<uint32_t>(GetItemValue(context_, kSetting_rdmHFStrPosi));
+    item.textForm = 2;
+    std::memcpy(item.fontName, c.font, std::strlen(c.font));
+    std::memcpy(item.text, c.text.data(), c.text.size());
+    Settings before = Take();
+    ASSERT_EQ(ApiSetStatus(handle_, 47, &item, nullptr, 0), c.result) << ApiGetLastError(handle_);
+    if (c.result == -1) {
+      EXPECT_EQ(ApiGetLastError(handle_), KOLTDRV_ERROR_NOT_SETTABLE);
+      EXPECT_TRUE(before == Take());
+      continue;
+    }
+    EXPECT_EQ(ValidatePrivateDevmode(GetContextDevmode(context_), context_), 1);
+    KoltDrvHeaderFooterV1 now = {};
+    ASSERT_EQ(ApiGetStatus(handle_, 47, &now, 1), 104);
+    EXPECT_EQ(std::string(now.text), c.text);
+  }
+}
+
 // Under terminal services the items of the per-user devices are refused before any change.
 TEST_F(FullModelItems, TerminalServicesRefusesTheirItems) {
   SetTse(context_, 1);
