@@ -712,6 +712,8 @@ int32_t CapsMatchingModeNames(PrinterContext* context, DWORD, void* data) {
   int profiles = getCmmCountApi(context);
   if (!data) return count + profiles;
   int32_t result = count + profiles;
+  // Reading a profile's name loads the entry into the settings: they are put back after.
+  PushDevmodeSnapshot(context);
   for (int i = 0; i < profiles; ++i) {
     WCHAR name[kNameEntryBytes + 1] = {};
     char* entry = Entry(data, count + i, kNameEntryBytes);
@@ -720,6 +722,7 @@ int32_t CapsMatchingModeNames(PrinterContext* context, DWORD, void* data) {
     if (name[0] && WideCharToMultiByte(CP_ACP, 0, name, -1, entry, kNameEntryBytes, nullptr, nullptr) <= 0)
       result = -1;
   }
+  PopDevmodeSnapshot(context, 1);
   return result;
 }
 

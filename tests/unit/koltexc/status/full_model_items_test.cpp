@@ -426,6 +426,17 @@ TEST_F(FullModelItems, HeaderFooterTextsKeepTheirTerminator) {
   }
 }
 
+// A get with version 0 fills the fields of version 1 and writes version 1 into the header, for
+// items whose newest structure is later.
+TEST_F(FullModelItems, AGetOfVersionZeroSaysVersionOne) {
+  for (DWORD id : {10u, 47u}) {
+    SCOPED_TRACE(id);
+    std::vector<BYTE> out(1024, 0);
+    ASSERT_GT(ApiGetStatus(handle_, id, out.data(), 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(winsub::LoadU32(out.data()), 1u);
+  }
+}
+
 // Under terminal services the items of the per-user devices are refused before any change.
 TEST_F(FullModelItems, TerminalServicesRefusesTheirItems) {
   SetTse(context_, 1);
