@@ -76,6 +76,11 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       // The model has shift-margin ranges, so the shift margin reports itself.
       {18, 1, {{8, 100}, {28, 1}}, 8, 100},
       {257, 1, {{4, 1}}, 4, 1},
+      {28, 1, {{4, 1}}, 4, 1, false},
+      {35, 1, {{4, 1}}, 4, 1},
+      {70, 1, {{4, 1}}, 4, 1},
+      {71, 1, {{4, 3}}, 4, 3},
+      {262, 1, {{4, 3}}, 4, 3},
   };
   // Quality and colour items (38, 257) are settable only under the API's own quality macro once
   // the model offers the user macro.
