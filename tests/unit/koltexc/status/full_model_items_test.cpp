@@ -81,6 +81,10 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       {70, 1, {{4, 1}}, 4, 1},
       {71, 1, {{4, 3}}, 4, 3},
       {262, 1, {{4, 3}}, 4, 3},
+      // Items with their function switch at byte 28.
+      {11, 1, {{4, 1}, {8, 150}, {12, 150}, {28, 1}}, 8, 150},
+      {68, 1, {{4, 1}, {28, 1}}, 4, 1},
+      {264, 1, {{4, 1}, {28, 1}}, 4, 1},
   };
   // Quality and colour items (38, 257) are settable only under the API's own quality macro once
   // the model offers the user macro.
