@@ -53,6 +53,7 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
     DWORD readAt;
     DWORD expected;
     bool reports = true;  // duplex reports itself only when a rule changed what was asked
+    size_t size = 32;
   };
   const Case cases[] = {
       {15, 1, {{4, 3}, {28, 1}}, 4, 3, false},
@@ -85,15 +86,29 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       {11, 1, {{4, 1}, {8, 150}, {12, 150}, {28, 1}}, 8, 150},
       {68, 1, {{4, 1}, {28, 1}}, 4, 1},
       {264, 1, {{4, 1}, {28, 1}}, 4, 1},
+      // Resolution id 17 stores 600 dpi; the get names the first row of 600 by 600.
+      {34, 1, {{4, 17}}, 4, 3},
+      // Colour adjustments: the i16 value at byte 8, read back with the Text variant above it.
+      {39, 1, {{8, 2}}, 8, 2},
+      {40, 1, {{8, 2}}, 8, 2},
+      {41, 1, {{8, 2}}, 8, 2},
+      {42, 1, {{8, 2}}, 8, 2},
+      {43, 1, {{8, 0x00010001}, {12, 1}}, 8, 0x00010001},
+      // Mode 1 clears the copy-protection text.
+      {55, 1, {{4, 1}}, 4, 1, true, 172},
+      {268, 1, {{4, 1}}, 4, 1},
   };
-  // Quality and colour items (38, 257) are settable only under the API's own quality macro once
-  // the model offers the user macro.
-  SetItemValue(context_, kSetting_rdmUseUserMacro, 1);
-  SetItemValue(context_, kSetting_rdmUserPrintMacro, 160);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
+    // Quality and colour items (34, 38 to 43, 55, 257, 268) are settable only under the API's
+    // own quality macro once the model offers the user macro; item 262 may have left it.
+    SetItemValue(context_, kSetting_rdmUseUserMacro, 1);
+    SetItemValue(context_, kSetting_rdmUserPrintMacro, 160);
+    // Item 38 switches the per-object adjustment on, which sends the values of items 39 to 43
+    // to the current object's variant; the rows read the base setting.
+    SetItemValue(context_, kSetting_rdmAdjustMode, 0);
     SetItemValue(context_, kSetting_rdmPresetNo, 0);
-    std::vector<BYTE> data = Structure(32, c.version, c.fields);
+    std::vector<BYTE> data = Structure(c.size, c.version, c.fields);
     BYTE changed[64] = {};
     ASSERT_EQ(ApiSetStatus(handle_, c.id, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
     EXPECT_EQ(ReportsItem(changed, c.id), c.reports);
