@@ -97,6 +97,10 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       // Mode 1 clears the copy-protection text.
       {55, 1, {{4, 1}}, 4, 1, true, 172},
       {268, 1, {{4, 1}}, 4, 1},
+      // Sort type and switch (the fixture's model makes the switch an on/off one); sort reports
+      // itself only when the rules changed the separation-sheet cycle.
+      {19, 1, {{4, 1}, {28, 1}}, 4, 1, false},
+      {19, 1, {{4, 2}, {28, 1}}, 28, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
