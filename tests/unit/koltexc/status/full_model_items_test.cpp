@@ -52,55 +52,63 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
     std::vector<Field> fields;
     DWORD readAt;
     DWORD expected;
-    bool reports = true;  // duplex reports itself only when a rule changed what was asked
+    std::vector<Field> refused;  // a structure the set refuses, or none
+    int32_t code;                // the refusal's last error
+    bool reports = true;         // duplex reports itself only when a rule changed what was asked
     size_t size = 32;
   };
   const Case cases[] = {
-      {15, 1, {{4, 3}, {28, 1}}, 4, 3, false},
-      {15, 1, {{4, 1}, {28, 1}, {8, 50}, {12, 50}}, 8, 50, false},
-      {6, 1, {{4, 2}}, 4, 2},
-      {7, 2, {{4, 11}}, 4, 11},  // paper A5 by its number
-      {8, 1, {{4, 11}}, 4, 11},
-      {9, 1, {{4, 5}}, 4, 5},
-      {22, 1, {{4, 1}}, 4, 1},
-      {23, 1, {{4, 1}}, 4, 1},
-      {24, 1, {{4, 1}}, 4, 1},
-      {25, 1, {{4, 1}}, 4, 1},
-      {27, 1, {{4, 1}}, 4, 1},
-      {38, 1, {{4, 1}}, 4, 1},
-      {45, 1, {{4, 1}}, 4, 1},
-      {64, 1, {{4, 1}}, 4, 1},
-      {74, 1, {{4, 1}}, 4, 1},
-      {76, 1, {{4, 1}}, 4, 1},
-      {81, 1, {{4, 1}}, 4, 1},
-      {57, 1, {{4, 1}}, 4, 1},  // the preview switch, read back from the per-user INI
+      {15, 1, {{4, 3}, {28, 1}}, 4, 3, {{4, 99}, {28, 1}}, 7, false},
+      {15, 1, {{4, 1}, {28, 1}, {8, 50}, {12, 50}}, 8, 50, {}, 0, false},
+      {6, 1, {{4, 2}}, 4, 2, {{4, 99}}, 7},
+      {7, 2, {{4, 11}}, 4, 11, {{4, 9999}}, 7},  // paper A5 by its number
+      {8, 1, {{4, 11}}, 4, 11, {{4, 9999}}, 7},
+      {9, 1, {{4, 5}}, 4, 5, {{4, 100000}}, 7},
+      {22, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {23, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {24, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {25, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {27, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {38, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {45, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {64, 1, {{4, 1}}, 4, 1, {{4, 4}}, 7},
+      {74, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {76, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {81, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {57, 1, {{4, 1}}, 4, 1, {{4, 256}}, 7},  // the preview switch, read back from the per-user INI
       // The model has shift-margin ranges, so the shift margin reports itself.
-      {18, 1, {{8, 100}, {28, 1}}, 8, 100},
-      {257, 1, {{4, 1}}, 4, 1},
-      {28, 1, {{4, 1}}, 4, 1, false},
-      {35, 1, {{4, 1}}, 4, 1},
-      {70, 1, {{4, 1}}, 4, 1},
-      {71, 1, {{4, 3}}, 4, 3},
-      {262, 1, {{4, 3}}, 4, 3},
+      {18, 1, {{8, 100}, {28, 1}}, 8, 100, {{8, 100000}, {28, 1}}, 7},
+      {257, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {28, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7, false},
+      {35, 1, {{4, 1}}, 4, 1, {}, 7},
+      {70, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {71, 1, {{4, 3}}, 4, 3, {{4, 100000}}, 7},
+      {262, 1, {{4, 3}}, 4, 3, {{4, 99}}, 7},
       // Items with their function switch at byte 28.
-      {11, 1, {{4, 1}, {8, 150}, {12, 150}, {28, 1}}, 8, 150},
-      {68, 1, {{4, 1}, {28, 1}}, 4, 1},
-      {264, 1, {{4, 1}, {28, 1}}, 4, 1},
+      {11,
+       1,
+       {{4, 1}, {8, 150}, {12, 150}, {28, 1}},
+       8,
+       150,
+       {{4, 1}, {8, 100000}, {12, 100000}, {28, 1}},
+       7},
+      {68, 1, {{4, 1}, {28, 1}}, 4, 1, {{4, 99}, {28, 1}}, 7},
+      {264, 1, {{4, 1}, {28, 1}}, 4, 1, {{4, 99}, {28, 1}}, 7},
       // Resolution id 17 stores 600 dpi; the get names the first row of 600 by 600.
-      {34, 1, {{4, 17}}, 4, 3},
+      {34, 1, {{4, 17}}, 4, 3, {{4, 9999}}, 100},
       // Colour adjustments: the i16 value at byte 8, read back with the Text variant above it.
-      {39, 1, {{8, 2}}, 8, 2},
-      {40, 1, {{8, 2}}, 8, 2},
-      {41, 1, {{8, 2}}, 8, 2},
-      {42, 1, {{8, 2}}, 8, 2},
-      {43, 1, {{8, 0x00010001}, {12, 1}}, 8, 0x00010001},
+      {39, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {40, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {41, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {42, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {43, 1, {{8, 0x00010001}, {12, 1}}, 8, 0x00010001, {{8, 999}}, 7},
       // Mode 1 clears the copy-protection text.
-      {55, 1, {{4, 1}}, 4, 1, true, 172},
-      {268, 1, {{4, 1}}, 4, 1},
+      {55, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7, true, 172},
+      {268, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
       // Sort type and switch (the fixture's model makes the switch an on/off one); sort reports
       // itself only when the rules changed the separation-sheet cycle.
-      {19, 1, {{4, 1}, {28, 1}}, 4, 1, false},
-      {19, 1, {{4, 2}, {28, 1}}, 28, 1, false},
+      {19, 1, {{4, 1}, {28, 1}}, 4, 1, {{4, 99}, {28, 1}}, 7, false},
+      {19, 1, {{4, 2}, {28, 1}}, 28, 1, {}, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -112,6 +120,13 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
     // to the current object's variant; the rows read the base setting.
     SetItemValue(context_, kSetting_rdmAdjustMode, 0);
     SetItemValue(context_, kSetting_rdmPresetNo, 0);
+    if (!c.refused.empty() || c.code) {
+      Settings before = Take();
+      std::vector<BYTE> refused = Structure(c.size, c.version, c.refused);
+      EXPECT_EQ(ApiSetStatus(handle_, c.id, refused.data(), nullptr, 0), -1);
+      EXPECT_EQ(ApiGetLastError(handle_), c.code);
+      EXPECT_TRUE(before == Take());
+    }
     std::vector<BYTE> data = Structure(c.size, c.version, c.fields);
     BYTE changed[64] = {};
     ASSERT_EQ(ApiSetStatus(handle_, c.id, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
