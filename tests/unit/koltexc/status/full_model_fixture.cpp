@@ -36,8 +36,16 @@ constexpr char kSortSwitch[] =
     "*RPD_IDC_FINISH_CHOICE_SORT True: \"@PJL SET SORT=ON<0D0A>\"\n"
     "*RPD_IDC_FINISH_CHOICE_SORT False: \"@PJL SET SORT=OFF<0D0A>\"\n"
     "*CloseUI: *RPD_IDC_FINISH_CHOICE_SORT\n";
+// The user paper size (256), which the model lacks, among the papers.
+constexpr char kLastPaper[] =
+    "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_FREESIZE2: \"@PJL SET PAPER=CUSTOM2<0D0A>\"\n";
+constexpr char kUserPaper[] =
+    "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"@PJL SET PAPER=CUSTOM<0D0A>\"\n";
+
 std::string FullModelText() {
   std::string text = ReadSource("samples/KOLTFULL.RPD");
+  size_t paper = text.find(kLastPaper);
+  if (paper != std::string::npos) text.insert(paper + std::strlen(kLastPaper), kUserPaper);
   size_t from = text.find(kSortSwitchFrom);
   size_t to = text.find(kSortSwitchTo, from);
   if (from != std::string::npos && to != std::string::npos)
