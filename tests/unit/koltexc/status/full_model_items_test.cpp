@@ -19,6 +19,7 @@
 #include "full_model_fixture.h"
 #include "kolt/koltdrv_items.h"
 #include "persistence/device_store.h"
+#include "persistence/settings_file.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "status/switched_value.h"
@@ -199,6 +200,44 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
     for (BYTE b : changed) EXPECT_EQ(b, 0);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 3);
   }
+}
+
+// Item 1 applies a settings file this printer wrote: the copies come back, and the get reads
+// the file's preset name and comment with each "\\n" as CR LF. A file that is not there is
+// refused with code 10 and changes nothing.
+TEST_F(FullModelItems, SettingsFileWrittenByTheExportIsApplied) {
+  const std::u16string ini = UserIniPath(context_);
+  const std::u16string folder = ini.substr(0, ini.rfind(u'\\'));
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(folder));
+  const std::u16string path = folder + u"\\full.rst";
+  std::vector<BYTE> copies = Structure(32, 1, {{4, 7}});
+  ASSERT_EQ(ApiSetStatus(handle_, 9, copies.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+  ASSERT_NE(SaveSettingsFile(context_->printerHandle, path.c_str(), 0, context_), 0);
+  const WCHAR* section = PrinterNameWithServer(context_);
+  ASSERT_TRUE(WritePrivateProfileStringW(section, GetItemName(context_, kSetting_wdmPresetName), u"Draft",
+                                         path.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, GetItemName(context_, kSetting_wdmPresetComment),
+                                         u"first\\nsecond", path.c_str()));
+  copies = Structure(32, 1, {{4, 2}});
+  ASSERT_EQ(ApiSetStatus(handle_, 9, copies.data(), nullptr, 0), 0);
+
+  KoltDrvSettingsFile missing = {};
+  missing.version = 1;
+  std::strcpy(missing.path, "C:\\no\\such.rst");
+  Settings before = Take();
+  EXPECT_EQ(ApiSetStatus(handle_, 1, &missing, nullptr, 0), -1);
+  EXPECT_EQ(ApiGetLastError(handle_), KOLTDRV_ERROR_BAD_FILE);
+  EXPECT_TRUE(before == Take());
+
+  KoltDrvSettingsFile file = {};
+  file.version = 1;
+  std::string ansi(path.begin(), path.end());
+  std::memcpy(file.path, ansi.data(), ansi.size());
+  ASSERT_EQ(ApiSetStatus(handle_, 1, &file, nullptr, 0), 0) << ApiGetLastError(handle_);
+  EXPECT_EQ(GetValue(9, 1, 4), 7u);
+  ASSERT_EQ(ApiGetStatus(handle_, 1, &file, 1), 824) << ApiGetLastError(handle_);
+  EXPECT_STREQ(file.presetName, "Draft");
+  EXPECT_STREQ(file.presetComment, "first\r\nsecond");
 }
 
 // A paper structure newer than the item's: mode 2 answers the item's version and changes
