@@ -240,6 +240,54 @@ TEST_F(FullModelItems, SettingsFileWrittenByTheExportIsApplied) {
   EXPECT_STREQ(file.presetComment, "first\r\nsecond");
 }
 
+// Item 67 adds chapters once the per-user INI allows chapter trays: one of kind 0 (its own
+// tray) and one of kind 3 (a page range), each read back by its number. Then a start page
+// beyond 30000 is refused with code 7, and without chapter trays the insertion with code 15;
+// neither changes the settings or the chapter table.
+TEST_F(FullModelItems, ChaptersAddedAndReadBack) {
+  const WCHAR* section = GetUserIniSection(context_);
+  const std::u16string ini = UserIniPath(context_);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterMax", u"10", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterTrayMax", u"2", ini.c_str()));
+  auto chapter = [](DWORD page, DWORD kind) {
+    return Structure(36, 1, {{4, 1}, {8, 1}, {20, page}, {24, kind}, {28, 1}, {32, 0}});
+  };
+  const DWORD pages[] = {5, 8};
+  const DWORD kinds[] = {0, 3};
+  for (DWORD i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kinds[i]);
+    // Without a changed-item bitmap, as a caller may well set it.
+    std::vector<BYTE> data = chapter(pages[i], kinds[i]);
+    ASSERT_EQ(ApiSetStatus(handle_, 67, data.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+    std::vector<BYTE> out = Structure(36, 1, {{16, i + 1}});
+    ASSERT_EQ(ApiGetStatus(handle_, 67, out.data(), 1), 36) << ApiGetLastError(handle_);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 4), 1u);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 12), i + 1);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 20), pages[i]);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 24), kinds[i]);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 28), 1u);
+  }
+  struct Refusal {
+    const WCHAR* trayMax;
+    DWORD page;
+    int32_t code;
+  };
+  for (const Refusal& r : {Refusal{u"2", 30001, 7}, Refusal{u"0", 12, KOLTDRV_ERROR_CONFLICT}}) {
+    SCOPED_TRACE(r.page);
+    ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterTrayMax", r.trayMax, ini.c_str()));
+    // The item loads its work items from the INI first, which no rollback undoes; a get loads
+    // them too.
+    std::vector<BYTE> count = Structure(36, 1, {});
+    ASSERT_EQ(ApiGetStatus(handle_, 67, count.data(), 1), 36);
+    std::vector<BYTE> data = chapter(r.page, 0);
+    Settings before = Take();
+    EXPECT_EQ(ApiSetStatus(handle_, 67, data.data(), nullptr, 0), -1);
+    EXPECT_EQ(ApiGetLastError(handle_), r.code);
+    EXPECT_TRUE(before == Take());
+  }
+}
+
 // A paper structure newer than the item's: mode 2 answers the item's version and changes
 // nothing, any other mode applies it as the item's version and reports the item.
 TEST_F(FullModelItems, NewerPaperStructureByMode) {
