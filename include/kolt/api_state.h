@@ -13,10 +13,12 @@ struct ApiStateBlock {
   DWORD chapterDeleteIndex;     // chapter entry the API asks to delete
   DWORD handle;                 // the settings handle of the context, 0 while unregistered
   DWORD lockSnapshotIds;        // status ids the lock snapshot has room for
-  DWORD reserved[2];
+  DWORD loadShareChoices;       // bit i: load-share choice i is offered by this printer
+  DWORD reserved;
 };
 static_assert(sizeof(ApiStateBlock) == 40);
 static_assert(offsetof(ApiStateBlock, lockSnapshot) == 0 && offsetof(ApiStateBlock, qualitySnapshot) == 8 &&
               offsetof(ApiStateBlock, lastDeviceQueryStatus) == 16 &&
               offsetof(ApiStateBlock, chapterDeleteIndex) == 20 && offsetof(ApiStateBlock, handle) == 24 &&
-              offsetof(ApiStateBlock, lockSnapshotIds) == 28);
+              offsetof(ApiStateBlock, lockSnapshotIds) == 28 &&
+              offsetof(ApiStateBlock, loadShareChoices) == 32);

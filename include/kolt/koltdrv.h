@@ -62,6 +62,20 @@ KOLTDRV_STATIC_ASSERT(sizeof(DrvInitRecord) == 8, "DrvInitRecord is 8 bytes");
 #define KOLTDRV_ERROR_FILE_HEADER 1001
 #define KOLTDRV_ERROR_TERMINAL_SERVICES 1002
 
+/* Threads. Any export may be called from any thread. Calls on one handle run one after the
+ * other (a call waits for the one in progress); calls on different handles run side by side.
+ * KOLTDrvDisable waits for the calls in progress on its handle; from then on the handle is
+ * refused as not live. Do not disable a handle from inside a call on that handle. The levels
+ * and the supported-item maps are shared by every handle of the process: KOLTDrvInit and
+ * KOLTDrvEnable on one thread change what the calls on other handles answer.
+ *
+ * Buffers sized by level. Because the current level is process-wide, give KOLTDrvGetCaps id 0
+ * and the changed-item bitmap of KOLTDrvSetStatus 64 bytes whatever level you declared: at
+ * levels from 6 on, 64 bytes are written.
+ *
+ * A name that names no printer (KOLTDrvCheckAPIVer answers 0, KOLTDrvEnable 0) changes no
+ * level and no map. */
+
 /* The exports. */
 int32_t KOLTDrvCheckAPIVer(const char* printerName);
 uint32_t KOLTDrvEnable(const char* printerName);

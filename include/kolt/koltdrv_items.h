@@ -623,10 +623,12 @@ KOLTDRV_ITEMS_AT(KoltDrvHeaderFooterV2, order, 104);
  *   246  the user code in text; get: value = whether the user-code control is offered.
  *   247  set: the stamp number in value is copied into the API's own stamp.
  *   248  get: the names of the usable punch values. value is the mode: 0 puts the size in
- *        bytes (the names with their terminators and a final 0) into bufferAddress; 1 writes
- *        the names into the caller's buffer of that size, whose address is bufferAddress
- *        zero-extended to 64 bits. The field holds 32 bits only: a caller of mode 1 must
- *        allocate the buffer below 4 GB. Address 0 is refused.
+ *        bytes (the names with their terminators and a final 0) into bufferBytes; 1 writes
+ *        the names into the caller's buffer of bufferBytes bytes, whose full 64-bit address
+ *        is bufferLow (low 32 bits) and bufferHigh (high 32 bits). Mode 1 with address 0, or
+ *        with a buffer smaller than the names, is refused with code 7 and writes nothing; a
+ *        32-bit address at byte 28, as older callers passed it, is read as the size and never
+ *        written through.
  *   249 to 253  get: value = the value of one setting when it is selectable, else 0.
  *   254  value = the sheafer setting.
  *   256  text = the tracking id, at most 20 characters. */
@@ -638,8 +640,9 @@ typedef struct KoltDrvDriverInfo {
     struct {
       uint8_t reserved[16];
       uint32_t value;
-      uint32_t bufferAddress;
-      uint8_t reserved2[8];
+      uint32_t bufferBytes;
+      uint32_t bufferLow;
+      uint32_t bufferHigh;
     } fields;
   } u;
   char text[260];
@@ -648,7 +651,9 @@ KOLTDRV_ITEMS_SIZE(KoltDrvDriverInfo, 300);
 KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, subCommand, 4);
 KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, u.versionText, 8);
 KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, u.fields.value, 24);
-KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, u.fields.bufferAddress, 28);
+KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, u.fields.bufferBytes, 28);
+KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, u.fields.bufferLow, 32);
+KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, u.fields.bufferHigh, 36);
 KOLTDRV_ITEMS_AT(KoltDrvDriverInfo, text, 40);
 
 /* Item 55, copy protection (172 bytes). Mode 0 off, 1 copy guard only, 2 text pattern, 3 copy

@@ -10,7 +10,12 @@
  * is not null, receives the size of the whole answer with every terminator; a buffer smaller
  * than that gets nothing and the answer is KOLTEXC_MORE_DATA; otherwise the answer is copied and
  * the result is KOLTEXC_OK. An empty answer has needed size 0. A handle that is not live (null,
- * freed or never given out) answers KOLTEXC_ERROR. */
+ * freed or never given out) answers KOLTEXC_ERROR.
+ *
+ * Threads: different exclusive handles may be used from different threads at once. One handle
+ * belongs to one thread at a time: calls on it are not serialized, and ExcFreeExclusive must
+ * not run while another call on the same handle is in progress. The exports that take a printer
+ * name (ExcGetIniFileName, ExcGetDriverDevmode) may run on any thread. */
 #ifndef KOLT_KOLTEXC_H
 #define KOLT_KOLTEXC_H
 

@@ -211,12 +211,29 @@ TEST_F(ApiExportsTest, BadInputGetsEachExportsNullAnswer) {
     const char* name;
     int checked;
   };
+  // A name that names no printer answers as an empty one.
   const NameCase names[] = {
-      {nullptr, 0}, {"", 0}, {tooLong.c_str(), 3}, {longPrefix.c_str(), 3}, {"NoSuch", 3}};
+      {nullptr, 0}, {"", 0}, {tooLong.c_str(), 0}, {longPrefix.c_str(), 0}, {"NoSuch", 0}};
   for (const NameCase& c : names) {
     EXPECT_EQ(api().checkApiVer(c.name), c.checked);
     EXPECT_EQ(api().enable(c.name), 0u);
   }
+}
+
+TEST_F(ApiExportsTest, ANameOfNoPrinterLeavesTheOpenHandlesLevel) {
+  uint32_t handle = api().enable(name().c_str());
+  ASSERT_NE(handle, 0u);
+  DrvInitRecord record = {0, 20};
+  ASSERT_EQ(api().init(handle, &record), 1);
+  EXPECT_EQ(api().checkApiVer("typo"), 0);
+  EXPECT_EQ(api().enable("no such printer"), 0u);
+  // Still level 20: id 0's 64 bytes, a last error kept, and an item above level 3's counts.
+  EXPECT_EQ(api().getCaps(handle, 0, nullptr), 64);
+  EXPECT_EQ(api().getLastError(handle), 0);
+  ASSERT_EQ(api().init(handle, &record), 1);
+  EXPECT_EQ(api().getCaps(handle, 0, nullptr), 64);
+  EXPECT_EQ(api().getLastError(handle), 0);
+  EXPECT_EQ(api().disable(handle), 1);
 }
 
 TEST_F(ApiExportsTest, EnableFailsCleanlyAtEveryAllocation) {

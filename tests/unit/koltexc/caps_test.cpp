@@ -374,6 +374,17 @@ TEST_F(FullModelTest, RecordAtLevelTwentyHoldsTheSingleAnswersBelowTwoGigabytes)
   EXPECT_EQ(Caps(KOLTDRV_CAPS_FREE_RECORD, ReferenceOf(reference)), 1);
 }
 
+TEST_F(FullModelTest, ABuiltRecordLeavesTheLastErrorAsItWas) {
+  SetLevel(20);
+  for (int before : {0, 7}) {
+    setApiLastError(handle_, before);
+    int32_t reference = Caps(KOLTDRV_CAPS_BUILD_RECORD);
+    ASSERT_GT(reference, 0);
+    EXPECT_EQ(ApiGetLastError(handle_), before);
+    EXPECT_EQ(Caps(KOLTDRV_CAPS_FREE_RECORD, ReferenceOf(reference)), 1);
+  }
+}
+
 TEST_F(FullModelTest, AFailedListAllocationDiscardsTheRecordWithoutALeak) {
   SetLevel(20);
   long long live = winsub::faults::LiveAllocations();

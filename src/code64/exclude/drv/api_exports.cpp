@@ -114,6 +114,15 @@ void WarmUpDevmode(HANDLE printer, WCHAR* name) {
   FreeMem(devmode);
 }
 
+// Steps 3 and 4 of the version check: the level a model INI asks, stored as the requested
+// level (and as the current one when it is 3 or less); the level.
+int StoreCheckedLevel(int version) {
+  int level = version == -1 ? kApiLevelOnLoad : std::min(version, kApiLevelMax);
+  setRequestedApiLevel(level);
+  if (level <= kApiLevelOnLoad) setCurrentApiLevel(level);
+  return level;
+}
+
 }  // namespace
 
 // The model INI path of an open printer: the driver directory and the model's INI name, or
@@ -129,9 +138,9 @@ bool getModelIniPath(HANDLE printer, WCHAR* path, DWORD chars) {
 
 int ReadApiVersion(const char* printerName) {
   WCHAR name[kCheckNameChars];
-  if (!ConvertName(printerName, name, kCheckNameChars)) return -1;
+  if (!ConvertName(printerName, name, kCheckNameChars)) return kApiVersionNoPrinter;
   HANDLE printer = nullptr;
-  if (!OpenPrinterW(name, &printer, nullptr) || !printer) return -1;
+  if (!OpenPrinterW(name, &printer, nullptr) || !printer) return kApiVersionNoPrinter;
   WCHAR path[kDriverDirectoryChars];
   int version = -1;
   if (getModelIniPath(printer, path, kDriverDirectoryChars))
@@ -179,23 +188,26 @@ void disableApiContext(PrinterContext* context) {
   FlushContextCache(1);
 }
 
+// A name that names no printer answers 0, as an empty name does, and leaves the levels of
+// the open handles as they are.
 int32_t ApiCheckVersion(const char* printerName) {
   if (!printerName || !printerName[0]) return 0;
-  int level = ReadApiVersion(printerName);
-  if (level == -1) level = kApiLevelOnLoad;
-  level = std::min(level, kApiLevelMax);
-  setRequestedApiLevel(level);
-  if (level <= kApiLevelOnLoad) setCurrentApiLevel(level);
-  return level;
+  int version = ReadApiVersion(printerName);
+  if (version == kApiVersionNoPrinter) return 0;
+  return StoreCheckedLevel(version);
 }
 
+// The levels and maps change only once the printer has opened.
 uint32_t ApiEnable(const char* printerName) {
   if (!printerName || !printerName[0]) return 0;
-  ApiCheckVersion(printerName);
+  int version = ReadApiVersion(printerName);
+  if (version == kApiVersionNoPrinter) return 0;
+  StoreCheckedLevel(version);
   BuildSupportedItemMaps();
   return enableApiContext(printerName);
 }
 
+// Waits for the calls in progress on the handle; later calls find it gone.
 int32_t ApiDisable(uint32_t handle) {
   PrinterContext* context = UnregisterApiContext(handle);
   if (context) disableApiContext(context);
@@ -203,7 +215,8 @@ int32_t ApiDisable(uint32_t handle) {
 }
 
 int32_t ApiInit(uint32_t handle, const DrvInitRecord* record) {
-  if (!ContextOfHandle(handle) || !record) return 0;
+  HandleCall call(handle);
+  if (!call.context() || !record) return 0;
   // A negative level has no row: it counts as level 0.
   int level = std::max(record->level, 0);
   setCurrentApiLevel(std::min(requestedApiLevel(), level));
@@ -236,6 +249,8 @@ int32_t getCapsById(uint32_t handle, uint32_t id, void* data) {
 }
 
 int32_t ApiGetCaps(uint32_t handle, uint32_t id, void* data) {
+  HandleCall call(handle);
+  if (!call.context()) return -1;
   WaitGlobalMutex(nullptr);
   int32_t result = getCapsById(handle, id, data);
   ReleaseGlobalMutex(nullptr);
@@ -243,7 +258,8 @@ int32_t ApiGetCaps(uint32_t handle, uint32_t id, void* data) {
 }
 
 int32_t ApiSetStatus(uint32_t handle, uint32_t id, void* item, void* changed, int32_t mode) {
-  if (!ContextOfHandle(handle)) return -1;
+  HandleCall call(handle);
+  if (!call.context()) return -1;
   if (!isIdSupported(kIdKindStatus, id)) {
     setApiLastError(handle, KOLTDRV_ERROR_UNSUPPORTED);
     return -1;
@@ -252,7 +268,8 @@ int32_t ApiSetStatus(uint32_t handle, uint32_t id, void* item, void* changed, in
 }
 
 int32_t ApiGetStatus(uint32_t handle, uint32_t id, void* item, uint32_t version) {
-  if (!ContextOfHandle(handle)) return -1;
+  HandleCall call(handle);
+  if (!call.context()) return -1;
   if (!isIdSupported(kIdKindStatus, id)) {
     setApiLastError(handle, KOLTDRV_ERROR_UNSUPPORTED);
     return -1;
@@ -261,17 +278,20 @@ int32_t ApiGetStatus(uint32_t handle, uint32_t id, void* item, uint32_t version)
 }
 
 int32_t ApiGetDevmode(uint32_t handle, uint32_t flags, void* out) {
-  if (!ContextOfHandle(handle)) return -1;
+  HandleCall call(handle);
+  if (!call.context()) return -1;
   return GetDevmodeProcedure(handle, flags, out);
 }
 
 int32_t ApiGetDevmodeEx(uint32_t handle, uint32_t flags, void* out, const void* in) {
-  if (!ContextOfHandle(handle)) return -1;
+  HandleCall call(handle);
+  if (!call.context()) return -1;
   return GetDevmodeExProcedure(handle, flags, out, in);
 }
 
 int32_t ApiSaveQualityData(uint32_t handle) {
-  PrinterContext* context = ContextOfHandle(handle);
+  HandleCall call(handle);
+  PrinterContext* context = call.context();
   ApiStateBlock* block = ApiStateOf(context);
   if (!block || !block->qualitySnapshot || !context->settingsImage) return 0;
   std::memcpy(block->qualitySnapshot, context->settingsImage, kSettingsImageBytes);
@@ -279,7 +299,8 @@ int32_t ApiSaveQualityData(uint32_t handle) {
 }
 
 int32_t ApiRestoreQualityData(uint32_t handle) {
-  PrinterContext* context = ContextOfHandle(handle);
+  HandleCall call(handle);
+  PrinterContext* context = call.context();
   ApiStateBlock* block = ApiStateOf(context);
   if (!block || !block->qualitySnapshot || !context->optionItems) return 0;
   const BYTE* saved = block->qualitySnapshot;
@@ -295,7 +316,8 @@ int32_t ApiRestoreQualityData(uint32_t handle) {
 }
 
 int32_t ApiGetLastError(uint32_t handle) {
-  PrinterContext* context = ContextOfHandle(handle);
+  HandleCall call(handle);
+  PrinterContext* context = call.context();
   if (!context || currentApiLevel() <= kApiLevelNoLastError) return -1;
   const ApiStateBlock* block = ApiStateOf(context);
   return block ? static_cast<int32_t>(block->lastDeviceQueryStatus) : -1;

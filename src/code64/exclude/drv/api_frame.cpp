@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -21,6 +22,16 @@ const ApiLevelCount kCapsLevelCounts[kApiLevelMax + 2] = {
     {71, 275},  {71, 275},  {83, 282},  {86, 282},  {92, 282},  {100, 282}, {117, 282}, {123, 282},
     {127, 282}, {127, 282}, {127, 282}, {144, 282}, {145, 282}, {0, 0}};
 
+// One live handle. A call holds the entry (users) for its whole length and runs under the
+// entry's call lock, so that calls on one handle never overlap; a disable marks the entry
+// closing, which turns new calls away, and waits until the last holder has left.
+struct HandleEntry {
+  PrinterContext* context = nullptr;
+  std::recursive_mutex callLock;
+  int users = 0;
+  bool closing = false;
+};
+
 namespace {
 
 // Process-wide values every handle shares. Readers take them without a lock; the maps are
@@ -30,12 +41,27 @@ std::atomic<int> gRequestedLevel{kApiRequestedOnLoad};
 std::atomic<BYTE> gCapsMap[kSupportedItemMapBytes];
 std::atomic<BYTE> gStatusMap[kSupportedItemMapBytes];
 
-// The handle table, guarded by its own lock (not one of the common library's).
-// The table lives from DLL_PROCESS_ATTACH to DLL_PROCESS_DETACH, so the library has no
-// static initialiser.
+// The handle table, guarded by its own lock (not one of the common library's); a disable
+// waits on gLastUserLeft under it. The table lives from DLL_PROCESS_ATTACH to
+// DLL_PROCESS_DETACH, so the library has no static initialiser.
 std::mutex gTableLock;
-std::map<DWORD, PrinterContext*>* gHandles = nullptr;
+std::condition_variable gLastUserLeft;
+std::map<DWORD, HandleEntry*>* gHandles = nullptr;
 DWORD gNextHandle = 1;
+
+HandleEntry* FindEntry(DWORD handle) {
+  if (!handle || !gHandles) return nullptr;
+  auto found = gHandles->find(handle);
+  return found == gHandles->end() ? nullptr : found->second;
+}
+
+// Empties the table under its lock; the caller ends the contexts.
+std::map<DWORD, HandleEntry*>* TakeTable() {
+  std::lock_guard guard(gTableLock);
+  std::map<DWORD, HandleEntry*>* left = gHandles;
+  gHandles = nullptr;
+  return left;
+}
 
 int LevelRow(int level) { return std::clamp(level, 0, kApiLevelMax); }
 
@@ -90,20 +116,22 @@ void InitApiState() {
     gCapsMap[i].store(0, std::memory_order_relaxed);
     gStatusMap[i].store(0, std::memory_order_relaxed);
   }
-  delete gHandles;
-  gHandles = new std::map<DWORD, PrinterContext*>();
+  if (gHandles) {
+    for (auto& entry : *gHandles) delete entry.second;
+    delete gHandles;
+  }
+  gHandles = new std::map<DWORD, HandleEntry*>();
   gNextHandle = 1;
 }
 
+// At process detach no other thread runs in the library.
 void TermApiState() {
-  std::map<DWORD, PrinterContext*>* left = nullptr;
-  {
-    std::lock_guard guard(gTableLock);
-    left = gHandles;
-    gHandles = nullptr;
-  }
+  std::map<DWORD, HandleEntry*>* left = TakeTable();
   if (!left) return;
-  for (auto& entry : *left) disableApiContext(entry.second);
+  for (auto& entry : *left) {
+    disableApiContext(entry.second->context);
+    delete entry.second;
+  }
   delete left;
 }
 
@@ -191,36 +219,62 @@ int isIdSupported(int kind, DWORD id) {
 
 DWORD RegisterApiContext(PrinterContext* context) {
   if (!context) return 0;
+  auto* entry = new HandleEntry;
+  entry->context = context;
   std::lock_guard guard(gTableLock);
-  if (!gHandles) return 0;
+  if (!gHandles) {
+    delete entry;
+    return 0;
+  }
   // The next free non-zero value after the last one given; a live handle is never reused.
   for (;;) {
     DWORD handle = gNextHandle++;
     if (gNextHandle == 0) gNextHandle = 1;
     if (handle == 0 || gHandles->count(handle)) continue;
-    gHandles->emplace(handle, context);
+    gHandles->emplace(handle, entry);
     if (ApiStateBlock* block = ApiStateOf(context)) block->handle = handle;
     return handle;
   }
 }
 
 PrinterContext* UnregisterApiContext(DWORD handle) {
-  std::lock_guard guard(gTableLock);
-  if (!gHandles) return nullptr;
-  auto found = gHandles->find(handle);
-  if (found == gHandles->end()) return nullptr;
-  PrinterContext* context = found->second;
-  gHandles->erase(found);
+  std::unique_lock guard(gTableLock);
+  HandleEntry* entry = FindEntry(handle);
+  // A second disable of a closing handle leaves the end to the first.
+  if (!entry || entry->closing) return nullptr;
+  entry->closing = true;
+  gLastUserLeft.wait(guard, [entry] { return entry->users == 0; });
+  gHandles->erase(handle);
+  PrinterContext* context = entry->context;
+  delete entry;
   return context;
 }
 
 PrinterContext* ContextOfHandle(DWORD handle) {
-  if (!handle) return nullptr;
   std::lock_guard guard(gTableLock);
-  if (!gHandles) return nullptr;
-  auto found = gHandles->find(handle);
-  return found == gHandles->end() ? nullptr : found->second;
+  HandleEntry* entry = FindEntry(handle);
+  return entry ? entry->context : nullptr;
 }
+
+HandleCall::HandleCall(DWORD handle) {
+  {
+    std::lock_guard guard(gTableLock);
+    HandleEntry* entry = FindEntry(handle);
+    if (!entry || entry->closing) return;
+    ++entry->users;
+    entry_ = entry;
+  }
+  entry_->callLock.lock();
+}
+
+HandleCall::~HandleCall() {
+  if (!entry_) return;
+  entry_->callLock.unlock();
+  std::lock_guard guard(gTableLock);
+  if (--entry_->users == 0 && entry_->closing) gLastUserLeft.notify_all();
+}
+
+PrinterContext* HandleCall::context() const { return entry_ ? entry_->context : nullptr; }
 
 DWORD HandleOfContext(const PrinterContext* context) {
   const ApiStateBlock* block = ApiStateOf(context);

@@ -82,8 +82,25 @@ void CopySupportedItemMap(int kind, BYTE* out);
 
 // Registers a context; returns its new handle (non-zero, not in use), or 0.
 DWORD RegisterApiContext(PrinterContext* context);
-// Removes the handle; returns its context, or null when it was not registered.
+// Removes the handle once no call holds it (new calls are turned away from the start);
+// returns its context, or null when it was not registered or another disable has it.
 PrinterContext* UnregisterApiContext(DWORD handle);
+
+struct HandleEntry;
+// One export call on a handle: holds the handle's entry, so that a disable waits for the
+// call, and the handle's call lock, so that calls on one handle run one after the other.
+// context() is null for a handle that is not live or is being disabled.
+class HandleCall {
+ public:
+  explicit HandleCall(DWORD handle);
+  ~HandleCall();
+  HandleCall(const HandleCall&) = delete;
+  HandleCall& operator=(const HandleCall&) = delete;
+  PrinterContext* context() const;
+
+ private:
+  HandleEntry* entry_ = nullptr;
+};
 // The context of a live handle, or null (0 and unknown handles are the null handle).
 PrinterContext* ContextOfHandle(DWORD handle);
 // The handle a context was registered under, or 0.
@@ -112,7 +129,9 @@ int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD 
 bool getModelIniPath(HANDLE printer, WCHAR* path, DWORD chars);
 
 // KOLTAPIVer of the model INI in the printer's driver directory, or -1 when there is none (a
-// negative value counts as missing); the name is ANSI (active code page).
+// negative value counts as missing); kApiVersionNoPrinter when the name does not convert or
+// the printer does not open. The name is ANSI (active code page).
+constexpr int kApiVersionNoPrinter = -2;
 int ReadApiVersion(const char* printerName);
 // Builds the API context of an ANSI printer name and registers it; its handle or 0.
 DWORD enableApiContext(const char* printerName);

@@ -57,10 +57,11 @@ int isUsableStampFile(PrinterContext* context, int kind, const CHAR* path);
 // ---- Settings functions over the fixed tables --------------------------------------------------
 
 void bindSettingControlNode(PrinterContext* context, WORD settingId);
-// Marks the load-share choices the model offers (process-wide; marks are never taken back).
+// Marks the load-share choices the model offers in the context's API block.
 void fillLoadShareChoices(PrinterContext* context);
-// 1 when the load-share choice at position index (0 to 5) was marked available.
-int isLoadShareChoiceAvailable(int index);
+// 1 when the load-share choice at position index (0 to 5) was marked available for the
+// context's printer.
+int isLoadShareChoiceAvailable(const PrinterContext* context, int index);
 WORD remapAdjustValue(PrinterContext* context, WORD settingId);
 WORD remapByAdjustObject(PrinterContext* context, WORD settingId, int object);
 void syncByKind(PrinterContext* context, int kind);

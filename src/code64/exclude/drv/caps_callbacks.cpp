@@ -78,11 +78,11 @@ int Selectable(PrinterContext* context, WORD settingId, int tests = 1) {
 }
 
 // The groups of the load-share choices an enable found offered, in table order.
-int LoadShareGroups(DWORD* groups) {
+int LoadShareGroups(const PrinterContext* context, DWORD* groups) {
   const LoadShareChoiceRow* rows = GetLoadShareChoiceTable();
   int count = 0;
   for (int i = 0; i < kLoadShareChoiceCount; ++i) {
-    if (!isLoadShareChoiceAvailable(i)) continue;
+    if (!isLoadShareChoiceAvailable(context, i)) continue;
     if (groups) groups[count] = rows[i].group;
     ++count;
   }
@@ -522,7 +522,9 @@ int32_t CapsAuthenticationModes(PrinterContext* context, DWORD, void* data) {
   return count;
 }
 
-int32_t CapsLoadShareGroups(PrinterContext*, DWORD, void* data) { return LoadShareGroups(Values(data)); }
+int32_t CapsLoadShareGroups(PrinterContext* context, DWORD, void* data) {
+  return LoadShareGroups(context, Values(data));
+}
 
 int32_t CapsCoverMedia(PrinterContext* context, DWORD, void*) {
   for (WORD setting :
@@ -710,6 +712,8 @@ int32_t CapsMatchingModeNames(PrinterContext* context, DWORD, void* data) {
   int profiles = getCmmCountApi(context);
   if (!data) return count + profiles;
   int32_t result = count + profiles;
+  // Reading a profile's name loads the entry into the settings: they are put back after.
+  PushDevmodeSnapshot(context);
   for (int i = 0; i < profiles; ++i) {
     WCHAR name[kNameEntryBytes + 1] = {};
     char* entry = Entry(data, count + i, kNameEntryBytes);
@@ -718,6 +722,7 @@ int32_t CapsMatchingModeNames(PrinterContext* context, DWORD, void* data) {
     if (name[0] && WideCharToMultiByte(CP_ACP, 0, name, -1, entry, kNameEntryBytes, nullptr, nullptr) <= 0)
       result = -1;
   }
+  PopDevmodeSnapshot(context, 1);
   return result;
 }
 

@@ -192,9 +192,17 @@ bool Gather(DWORD handle, BYTE* record) {
 }  // namespace
 
 int32_t getAllCaps(DWORD handle) {
-  if (!ContextOfHandle(handle)) return 0;
+  PrinterContext* context = ContextOfHandle(handle);
+  if (!context) return 0;
+  // Single capabilities that answer nothing leave 100 behind; a record that was built leaves
+  // the last error as the caller had it.
+  const ApiStateBlock* block = ApiStateOf(context);
+  const int before = block ? static_cast<int>(block->lastDeviceQueryStatus) : 0;
   BYTE* record = AllocRecord();
-  if (!record) return 0;
+  if (!record) {
+    setApiLastError(handle, KOLTDRV_ERROR_INTERNAL);
+    return 0;
+  }
   auto* node = static_cast<LiveRecord*>(AllocMem(sizeof(LiveRecord)));
   if (!node || !Gather(handle, record)) {
     FreeMem(node);
@@ -205,6 +213,7 @@ int32_t getAllCaps(DWORD handle) {
   RecordRequest request = {record, node, false};
   node->record = record;
   RunUnderHandleTableLock(LinkRecord, &request);
+  setApiLastError(handle, before);
   return static_cast<int32_t>(reinterpret_cast<uintptr_t>(record));
 }
 

@@ -1,25 +1,24 @@
-#include <atomic>
-
+#include "drv/api_frame.h"
 #include "drv/api_support.h"
 #include "settings/rule_queries.h"
 #include "tables/api_tables.h"
 #include "tables/setting_ids.h"
 
-namespace {
-// One mark per row of the process-wide choice table: set by an enable that finds the choice
-// offered, never cleared; atomic, since enables may run on several threads.
-std::atomic<int> gAvailable[kLoadShareChoiceCount];
-}  // namespace
-
+// The marks are the printer's own: another model's enable must not offer this one's choices.
 void fillLoadShareChoices(PrinterContext* context) {
+  ApiStateBlock* block = ApiStateOf(context);
+  if (!block) return;
   const LoadShareChoiceRow* rows = GetLoadShareChoiceTable();
+  DWORD marks = 0;
   for (int i = 0; i < kLoadShareChoiceCount; ++i) {
     DWORD code = findOptionCodeByValue(context, kSetting_rdmLoadShare, rows[i].value);
-    if (IsValueDisabledOrUnlisted(kSetting_rdmLoadShare, code, context) == 0)
-      gAvailable[i].store(1, std::memory_order_relaxed);
+    if (IsValueDisabledOrUnlisted(kSetting_rdmLoadShare, code, context) == 0) marks |= 1u << i;
   }
+  block->loadShareChoices = marks;
 }
 
-int isLoadShareChoiceAvailable(int index) {
-  return index >= 0 && index < kLoadShareChoiceCount && gAvailable[index].load(std::memory_order_relaxed);
+int isLoadShareChoiceAvailable(const PrinterContext* context, int index) {
+  const ApiStateBlock* block = ApiStateOf(context);
+  if (!block || index < 0 || index >= kLoadShareChoiceCount) return 0;
+  return (block->loadShareChoices >> index) & 1u;
 }

@@ -218,7 +218,10 @@ void ComputeChangedItems(PrinterContext* context, const StatusItem* row, const B
   for (int id = static_cast<int>(kStatusExtendedFirst); id <= statusIdCount(1); ++id)
     MarkRow(context, row, static_cast<DWORD>(id), data, changed, level);
   // The set item's own row also reports a chapter table the rules changed.
-  bool differ = ChaptersDiffer(context, chapters, entries);
-  if (differ) SetChangedItem(changed, level, 67);
-  if (row->id == 67 || differ) SaveWorkItems(context);
+  if (ChaptersDiffer(context, chapters, entries)) SetChangedItem(changed, level, 67);
+}
+
+void SaveChangedWorkItems(PrinterContext* context, const StatusItem* row, const BYTE* chapters,
+                          DWORD entries) {
+  if (row->id == 67 || ChaptersDiffer(context, chapters, entries)) SaveWorkItems(context);
 }

@@ -93,8 +93,11 @@ int CheckAddedChapter(PrinterContext* context, const BYTE* data, DWORD version) 
       return Refuse(context, KOLTDRV_ERROR_CONFLICT);
   } else if (kind == kKindRange) {
     if (!IsValueAccepted(context, kSetting_wdmChapterTray, tray)) return -1;
-    DWORD end = ItemU32(data, kEndAt);
-    if (version >= 2 && (!IsPage(end) || end < start)) return -1;
+    // A version-1 structure ends before the end page.
+    if (version >= 2) {
+      DWORD end = ItemU32(data, kEndAt);
+      if (!IsPage(end) || end < start) return -1;
+    }
   }
   return 1;
 }

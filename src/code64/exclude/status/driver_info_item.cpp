@@ -29,7 +29,9 @@ constexpr DWORD kSubCommandAt = 4;
 constexpr DWORD kVersionTextAt = 8;
 constexpr DWORD kVersionTextWidth = 32;
 constexpr DWORD kValueAt = 24;
-constexpr DWORD kBufferAt = 28;
+constexpr DWORD kBufferBytesAt = 28;
+constexpr DWORD kBufferLowAt = 32;
+constexpr DWORD kBufferHighAt = 36;
 constexpr DWORD kTextAt = 40;
 constexpr DWORD kTextWidth = 260;
 
@@ -139,10 +141,12 @@ int CopyStampIntoApiStamp(PrinterContext* context, const BYTE* data) {
 }
 
 // Mode 0 reports the bytes the names take; mode 1 writes them to the caller's buffer, whose
-// address the structure carries in 32 bits (callers allocate it below 4 GB).
+// full address and size the structure carries. A 32-bit address would be a wild write for a
+// buffer above 4 GB, so the field that once held one is only ever read as the size.
 int GetPunchNames(PrinterContext* context, BYTE* out) {
   DWORD mode = ItemU32(out, kValueAt);
-  DWORD address = ItemU32(out, kBufferAt);
+  DWORD room = ItemU32(out, kBufferBytesAt);
+  uintptr_t address = (static_cast<uint64_t>(ItemU32(out, kBufferHighAt)) << 32) | ItemU32(out, kBufferLowAt);
   if (mode > 1 || (mode == 1 && address == 0)) return Refuse(context, KOLTDRV_ERROR_NOT_SETTABLE);
   static_assert(kNamesRoom > 0);
   char names[kNamesRoom];
@@ -153,9 +157,11 @@ int GetPunchNames(PrinterContext* context, BYTE* out) {
   if (answer != 0) return -1;
   if (needed <= 0) return kDriverInfoItemBytes;
   if (mode == 0)
-    PutItemU32(out, kBufferAt, static_cast<DWORD>(needed));
+    PutItemU32(out, kBufferBytesAt, static_cast<DWORD>(needed));
+  else if (room < static_cast<DWORD>(needed))
+    return Refuse(context, KOLTDRV_ERROR_NOT_SETTABLE);
   else
-    std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(address)), names, static_cast<size_t>(needed));
+    std::memcpy(reinterpret_cast<void*>(address), names, static_cast<size_t>(needed));
   return kDriverInfoItemBytes;
 }
 

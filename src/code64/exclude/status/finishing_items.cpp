@@ -618,7 +618,7 @@ int SetLoadShareItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   DWORD group = ItemU32(data, 4);
   const LoadShareChoiceRow* chosen = nullptr;
   for (int i = 0; i < kLoadShareChoiceCount && !chosen; ++i) {
-    if (choices[i].group == group && isLoadShareChoiceAvailable(i)) chosen = &choices[i];
+    if (choices[i].group == group && isLoadShareChoiceAvailable(context, i)) chosen = &choices[i];
   }
   if (!chosen) return -1;
   INT_PTR old = GetItemValue(context, kSetting_rdmLoadShare);
@@ -636,7 +636,8 @@ int VerifyLoadShareItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) 
   DWORD group = ItemU32(data, 4);
   DWORD now = Value(context, kSetting_rdmLoadShare);
   for (int i = 0; i < kLoadShareChoiceCount; ++i) {
-    if (choices[i].group == group && choices[i].value == now && isLoadShareChoiceAvailable(i)) return 1;
+    if (choices[i].group == group && choices[i].value == now && isLoadShareChoiceAvailable(context, i))
+      return 1;
   }
   return -1;
 }
@@ -646,7 +647,8 @@ int GetLoadShareItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
   const LoadShareChoiceRow* choices = GetLoadShareChoiceTable();
   DWORD now = Value(context, kSetting_rdmLoadShare);
   for (int i = 0; i < kLoadShareChoiceCount; ++i) {
-    if (choices[i].value == now && isLoadShareChoiceAvailable(i)) PutItemU32(out, 4, choices[i].group);
+    if (choices[i].value == now && isLoadShareChoiceAvailable(context, i))
+      PutItemU32(out, 4, choices[i].group);
   }
   return kSimpleItemBytes;
 }

@@ -6,6 +6,10 @@
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
 
+namespace {
+constexpr DWORD kVersionZeroAnswer = 1;
+}  // namespace
+
 int32_t GetStatusItem(DWORD handle, DWORD id, void* item, DWORD version) {
   PrinterContext* context = ContextOfHandle(handle);
   if (!context) return -1;
@@ -31,7 +35,9 @@ int32_t GetStatusItem(DWORD handle, DWORD id, void* item, DWORD version) {
     setApiLastError(handle, KOLTDRV_ERROR_VERSION);
   } else {
     result = row->get(context, id, out, version);
-    if (out) winsub::StoreU32(out, compare == 1 ? version : row->structVersion);
+    // Version 0 is answered with the fields of version 1, and the header says so.
+    DWORD answered = version == 0 ? kVersionZeroAnswer : compare == 1 ? version : row->structVersion;
+    if (out) winsub::StoreU32(out, answered);
     if (result != -1) setApiLastError(handle, saved);
   }
   ClosePrinter(printer);

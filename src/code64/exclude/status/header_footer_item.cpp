@@ -69,15 +69,19 @@ int SetHeaderFooterItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, in
   CHAR font[kItemTextRoom];
   size_t textLength = ReadItemField(data, kTextAt, kTextWidth, text);
   size_t fontLength = ReadItemField(data, kFontNameAt, kFontNameWidth, font);
+  // The DEVMODE's fields are as wide as the structure's: a text that fills one would be kept
+  // without its terminator, and the private check would then refuse the whole DEVMODE.
   for (const Part& part : Parts) {
     if (!(flags & part.bit)) continue;
     DWORD form = ItemU32(data, part.formAt);
+    bool withText = IsTextPart(part) && form == kTextForm;
     if (!IsValueAccepted(context, part.position, ItemU32(data, part.positionAt)) ||
-        !IsValueAccepted(context, part.form, form) ||
-        (IsTextPart(part) && form == kTextForm && textLength == 0))
+        !IsValueAccepted(context, part.form, form) || (withText && textLength == 0) ||
+        (withText && textLength > kTextWidth - 1))
       return -1;
   }
   if (flags) {
+    if (fontLength > kFontNameWidth - 1) return -1;
     if (fontLength == 0 || !isFontInstalled(context, font)) {
       setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_FONT_MISSING);
       return -1;

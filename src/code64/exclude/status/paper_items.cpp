@@ -49,7 +49,10 @@ bool IsStoredSize(DWORD paper) { return paper >= kFirstStoredSize && paper <= kL
 // Display units (0.1 mm or 0.01 inch) to the stored 1/1200 inch and to the DEVMODE's 0.1 mm,
 // and back: a size given in inches is checked and kept in the units of its fields.
 LONG DisplayToInch(PrinterContext* context, LONG value) { return SetItemFromDisplayUnits(context, 0, value); }
+// A metric display value already is the DEVMODE's 0.1 mm; the way through 1/1200 inch would
+// round 2100 down to 2099, and the verify would then refuse the size just stored.
 LONG DisplayToTenthMm(PrinterContext* context, LONG value) {
+  if (DisplayUnitFlags(context) == kDisplayTenthMm) return value;
   return InchUnitsToTenthMm(DisplayToInch(context, value), kInchBase);
 }
 LONG InchToDisplay(PrinterContext* context, LONG value) { return GetItemInDisplayUnits(context, 0, value); }

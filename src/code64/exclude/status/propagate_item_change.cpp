@@ -163,6 +163,7 @@ void PropagateItemChange(PrinterContext* context, const StatusItem* row, const B
   reapplyDevmode(context, nullptr);
   RefreshModules(context);
   if (changed) ComputeChangedItems(context, row, data, changed, chapters, chapters ? entries : 0);
+  SaveChangedWorkItems(context, row, chapters, chapters ? entries : 0);
   FreeMem(chapters);
   if (uiModeChange) SetItemValue(context, kSetting_rdmUIModeChange, 1);
 }

@@ -25,5 +25,10 @@ void PropagateItemChange(PrinterContext* context, const StatusItem* row, const B
 void ComputeChangedItems(PrinterContext* context, const StatusItem* row, const BYTE* data, BYTE* changed,
                          const BYTE* chapters, DWORD entries);
 
+// Saves the work items after a set of the chapter item or one whose rules changed the chapter
+// table, with or without a bitmap, so that the next call does not load the old ones again.
+void SaveChangedWorkItems(PrinterContext* context, const StatusItem* row, const BYTE* chapters,
+                          DWORD entries);
+
 // 1 when capability id answers neither 0 nor -1 for the context's handle.
 int IsCapabilityAvailable(PrinterContext* context, DWORD id);

@@ -26,13 +26,40 @@ std::string ReadSource(const std::string& relative) {
   return text.str();
 }
 
+// The fuller model as the round trips need it. Its sort switch is a list of the sort types,
+// so no value of the switch holds; here it is the on/off switch the sort item writes.
+constexpr char kSortSwitchFrom[] = "*OpenUI *RPD_IDC_FINISH_CHOICE_SORT: PickMany";
+constexpr char kSortSwitchTo[] = "*CloseUI: *RPD_IDC_FINISH_CHOICE_SORT\n";
+constexpr char kSortSwitch[] =
+    "*OpenUI *RPD_IDC_FINISH_CHOICE_SORT: Boolean\n"
+    "*DefaultRPD_IDC_FINISH_CHOICE_SORT: True\n"
+    "*RPD_IDC_FINISH_CHOICE_SORT True: \"@PJL SET SORT=ON<0D0A>\"\n"
+    "*RPD_IDC_FINISH_CHOICE_SORT False: \"@PJL SET SORT=OFF<0D0A>\"\n"
+    "*CloseUI: *RPD_IDC_FINISH_CHOICE_SORT\n";
+// The user paper size (256), which the model lacks, among the papers.
+constexpr char kLastPaper[] =
+    "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_FREESIZE2: \"@PJL SET PAPER=CUSTOM2<0D0A>\"\n";
+constexpr char kUserPaper[] =
+    "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"@PJL SET PAPER=CUSTOM<0D0A>\"\n";
+
+std::string FullModelText() {
+  std::string text = ReadSource("samples/KOLTFULL.RPD");
+  size_t paper = text.find(kLastPaper);
+  if (paper != std::string::npos) text.insert(paper + std::strlen(kLastPaper), kUserPaper);
+  size_t from = text.find(kSortSwitchFrom);
+  size_t to = text.find(kSortSwitchTo, from);
+  if (from != std::string::npos && to != std::string::npos)
+    text.replace(from, to + std::strlen(kSortSwitchTo) - from, kSortSwitch);
+  return text;
+}
+
 }  // namespace
 
 void FullModelFixture::SetUp() {
   MachineTest::SetUp();
   const std::u16string driver = u"KOLT full model driver";
   ASSERT_TRUE(test_machine::AsAdministrator([&] {
-    return test_machine::InstallDriver(driver, ReadSource("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD") &&
+    return test_machine::InstallDriver(driver, FullModelText(), u"KOLTFULL.RPD") &&
            test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini",
                                         ReadSource("samples/QV48L855.ini")) &&
            test_machine::AddPrinter(u"Full", driver);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "full_model_fixture.h"
 #include "kolt/koltdrv_items.h"
 #include "persistence/device_store.h"
+#include "persistence/settings_file.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "status/switched_value.h"
@@ -35,6 +37,13 @@ constexpr INT_PTR kNoPreset = 255;
 
 class FullModelItems : public FullModelFixture {};
 
+std::string ReadSample(const std::string& relative) {
+  std::ifstream in(SourcePath(relative), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 bool ReportsItem(const BYTE* changed, DWORD id) { return changed[(id - 1) / 8] & (0x80 >> ((id - 1) % 8)); }
 
 TEST_F(FullModelItems, SetThenGetRoundTrips) {
@@ -44,39 +53,84 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
     std::vector<Field> fields;
     DWORD readAt;
     DWORD expected;
-    bool reports = true;  // duplex reports itself only when a rule changed what was asked
+    std::vector<Field> refused;  // a structure the set refuses, or none
+    int32_t code;                // the refusal's last error
+    bool reports = true;         // duplex reports itself only when a rule changed what was asked
+    size_t size = 32;
   };
   const Case cases[] = {
-      {15, 1, {{4, 3}, {28, 1}}, 4, 3, false},
-      {15, 1, {{4, 1}, {28, 1}, {8, 50}, {12, 50}}, 8, 50, false},
-      {6, 1, {{4, 2}}, 4, 2},
-      {7, 2, {{4, 11}}, 4, 11},  // paper A5 by its number
-      {8, 1, {{4, 11}}, 4, 11},
-      {9, 1, {{4, 5}}, 4, 5},
-      {22, 1, {{4, 1}}, 4, 1},
-      {23, 1, {{4, 1}}, 4, 1},
-      {24, 1, {{4, 1}}, 4, 1},
-      {25, 1, {{4, 1}}, 4, 1},
-      {27, 1, {{4, 1}}, 4, 1},
-      {38, 1, {{4, 1}}, 4, 1},
-      {45, 1, {{4, 1}}, 4, 1},
-      {64, 1, {{4, 1}}, 4, 1},
-      {74, 1, {{4, 1}}, 4, 1},
-      {76, 1, {{4, 1}}, 4, 1},
-      {81, 1, {{4, 1}}, 4, 1},
-      {57, 1, {{4, 1}}, 4, 1},  // the preview switch, read back from the per-user INI
+      {15, 1, {{4, 3}, {28, 1}}, 4, 3, {{4, 99}, {28, 1}}, 7, false},
+      {15, 1, {{4, 1}, {28, 1}, {8, 50}, {12, 50}}, 8, 50, {}, 0, false},
+      {6, 1, {{4, 2}}, 4, 2, {{4, 99}}, 7},
+      {7, 2, {{4, 11}}, 4, 11, {{4, 9999}}, 7},  // paper A5 by its number
+      // The user paper size, given wider than long, is stored swapped: width 210 mm.
+      {7, 2, {{4, 256}, {8, 2970}, {12, 2100}, {16, 1}}, 8, 2100, {{4, 256}, {8, 50}, {12, 50}, {16, 1}}, 7},
+      {8, 1, {{4, 11}}, 4, 11, {{4, 9999}}, 7},
+      {9, 1, {{4, 5}}, 4, 5, {{4, 100000}}, 7},
+      {22, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {23, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {24, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {25, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {27, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {38, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {45, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {64, 1, {{4, 1}}, 4, 1, {{4, 4}}, 7},
+      {74, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {76, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {81, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {57, 1, {{4, 1}}, 4, 1, {{4, 256}}, 7},  // the preview switch, read back from the per-user INI
       // The model has shift-margin ranges, so the shift margin reports itself.
-      {18, 1, {{8, 100}, {28, 1}}, 8, 100},
-      {257, 1, {{4, 1}}, 4, 1},
+      {18, 1, {{8, 100}, {28, 1}}, 8, 100, {{8, 100000}, {28, 1}}, 7},
+      {257, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {28, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7, false},
+      {35, 1, {{4, 1}}, 4, 1, {}, 7},
+      {70, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      {71, 1, {{4, 3}}, 4, 3, {{4, 100000}}, 7},
+      {262, 1, {{4, 3}}, 4, 3, {{4, 99}}, 7},
+      // Items with their function switch at byte 28.
+      {11,
+       1,
+       {{4, 1}, {8, 150}, {12, 150}, {28, 1}},
+       8,
+       150,
+       {{4, 1}, {8, 100000}, {12, 100000}, {28, 1}},
+       7},
+      {68, 1, {{4, 1}, {28, 1}}, 4, 1, {{4, 99}, {28, 1}}, 7},
+      {264, 1, {{4, 1}, {28, 1}}, 4, 1, {{4, 99}, {28, 1}}, 7},
+      // Resolution id 17 stores 600 dpi; the get names the first row of 600 by 600.
+      {34, 1, {{4, 17}}, 4, 3, {{4, 9999}}, 100},
+      // Colour adjustments: the i16 value at byte 8, read back with the Text variant above it.
+      {39, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {40, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {41, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {42, 1, {{8, 2}}, 8, 2, {{8, 999}}, 7},
+      {43, 1, {{8, 0x00010001}, {12, 1}}, 8, 0x00010001, {{8, 999}}, 7},
+      // Mode 1 clears the copy-protection text.
+      {55, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7, true, 172},
+      {268, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
+      // Sort type and switch (the fixture's model makes the switch an on/off one); sort reports
+      // itself only when the rules changed the separation-sheet cycle.
+      {19, 1, {{4, 1}, {28, 1}}, 4, 1, {{4, 99}, {28, 1}}, 7, false},
+      {19, 1, {{4, 2}, {28, 1}}, 28, 1, {}, 0, false},
   };
-  // Quality and colour items (38, 257) are settable only under the API's own quality macro once
-  // the model offers the user macro.
-  SetItemValue(context_, kSetting_rdmUseUserMacro, 1);
-  SetItemValue(context_, kSetting_rdmUserPrintMacro, 160);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
+    // Quality and colour items (34, 38 to 43, 55, 257, 268) are settable only under the API's
+    // own quality macro once the model offers the user macro; item 262 may have left it.
+    SetItemValue(context_, kSetting_rdmUseUserMacro, 1);
+    SetItemValue(context_, kSetting_rdmUserPrintMacro, 160);
+    // Item 38 switches the per-object adjustment on, which sends the values of items 39 to 43
+    // to the current object's variant; the rows read the base setting.
+    SetItemValue(context_, kSetting_rdmAdjustMode, 0);
     SetItemValue(context_, kSetting_rdmPresetNo, 0);
-    std::vector<BYTE> data = Structure(32, c.version, c.fields);
+    if (!c.refused.empty() || c.code) {
+      Settings before = Take();
+      std::vector<BYTE> refused = Structure(c.size, c.version, c.refused);
+      EXPECT_EQ(ApiSetStatus(handle_, c.id, refused.data(), nullptr, 0), -1);
+      EXPECT_EQ(ApiGetLastError(handle_), c.code);
+      EXPECT_TRUE(before == Take());
+    }
+    std::vector<BYTE> data = Structure(c.size, c.version, c.fields);
     BYTE changed[64] = {};
     ASSERT_EQ(ApiSetStatus(handle_, c.id, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
     EXPECT_EQ(ReportsItem(changed, c.id), c.reports);
@@ -145,6 +199,92 @@ TEST_F(FullModelItems, RefusalsReportTheirCodeAndRollBack) {
     EXPECT_TRUE(before == Take());
     for (BYTE b : changed) EXPECT_EQ(b, 0);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 3);
+  }
+}
+
+// Item 1 applies a settings file this printer wrote: the copies come back, and the get reads
+// the file's preset name and comment with each "\\n" as CR LF. A file that is not there is
+// refused with code 10 and changes nothing.
+TEST_F(FullModelItems, SettingsFileWrittenByTheExportIsApplied) {
+  const std::u16string ini = UserIniPath(context_);
+  const std::u16string folder = ini.substr(0, ini.rfind(u'\\'));
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(folder));
+  const std::u16string path = folder + u"\\full.rst";
+  std::vector<BYTE> copies = Structure(32, 1, {{4, 7}});
+  ASSERT_EQ(ApiSetStatus(handle_, 9, copies.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+  ASSERT_NE(SaveSettingsFile(context_->printerHandle, path.c_str(), 0, context_), 0);
+  const WCHAR* section = PrinterNameWithServer(context_);
+  ASSERT_TRUE(WritePrivateProfileStringW(section, GetItemName(context_, kSetting_wdmPresetName), u"Draft",
+                                         path.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, GetItemName(context_, kSetting_wdmPresetComment),
+                                         u"first\\nsecond", path.c_str()));
+  copies = Structure(32, 1, {{4, 2}});
+  ASSERT_EQ(ApiSetStatus(handle_, 9, copies.data(), nullptr, 0), 0);
+
+  KoltDrvSettingsFile missing = {};
+  missing.version = 1;
+  std::strcpy(missing.path, "C:\\no\\such.rst");
+  Settings before = Take();
+  EXPECT_EQ(ApiSetStatus(handle_, 1, &missing, nullptr, 0), -1);
+  EXPECT_EQ(ApiGetLastError(handle_), KOLTDRV_ERROR_BAD_FILE);
+  EXPECT_TRUE(before == Take());
+
+  KoltDrvSettingsFile file = {};
+  file.version = 1;
+  std::string ansi(path.begin(), path.end());
+  std::memcpy(file.path, ansi.data(), ansi.size());
+  ASSERT_EQ(ApiSetStatus(handle_, 1, &file, nullptr, 0), 0) << ApiGetLastError(handle_);
+  EXPECT_EQ(GetValue(9, 1, 4), 7u);
+  ASSERT_EQ(ApiGetStatus(handle_, 1, &file, 1), 824) << ApiGetLastError(handle_);
+  EXPECT_STREQ(file.presetName, "Draft");
+  EXPECT_STREQ(file.presetComment, "first\r\nsecond");
+}
+
+// Item 67 adds chapters once the per-user INI allows chapter trays: one of kind 0 (its own
+// tray) and one of kind 3 (a page range), each read back by its number. Then a start page
+// beyond 30000 is refused with code 7, and without chapter trays the insertion with code 15;
+// neither changes the settings or the chapter table.
+TEST_F(FullModelItems, ChaptersAddedAndReadBack) {
+  const WCHAR* section = GetUserIniSection(context_);
+  const std::u16string ini = UserIniPath(context_);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterMax", u"10", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterTrayMax", u"2", ini.c_str()));
+  auto chapter = [](DWORD page, DWORD kind) {
+    return Structure(36, 1, {{4, 1}, {8, 1}, {20, page}, {24, kind}, {28, 1}, {32, 0}});
+  };
+  const DWORD pages[] = {5, 8};
+  const DWORD kinds[] = {0, 3};
+  for (DWORD i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kinds[i]);
+    // Without a changed-item bitmap, as a caller may well set it.
+    std::vector<BYTE> data = chapter(pages[i], kinds[i]);
+    ASSERT_EQ(ApiSetStatus(handle_, 67, data.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+    std::vector<BYTE> out = Structure(36, 1, {{16, i + 1}});
+    ASSERT_EQ(ApiGetStatus(handle_, 67, out.data(), 1), 36) << ApiGetLastError(handle_);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 4), 1u);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 12), i + 1);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 20), pages[i]);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 24), kinds[i]);
+    EXPECT_EQ(winsub::LoadU32(out.data() + 28), 1u);
+  }
+  struct Refusal {
+    const WCHAR* trayMax;
+    DWORD page;
+    int32_t code;
+  };
+  for (const Refusal& r : {Refusal{u"2", 30001, 7}, Refusal{u"0", 12, KOLTDRV_ERROR_CONFLICT}}) {
+    SCOPED_TRACE(r.page);
+    ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterTrayMax", r.trayMax, ini.c_str()));
+    // The item loads its work items from the INI first, which no rollback undoes; a get loads
+    // them too.
+    std::vector<BYTE> count = Structure(36, 1, {});
+    ASSERT_EQ(ApiGetStatus(handle_, 67, count.data(), 1), 36);
+    std::vector<BYTE> data = chapter(r.page, 0);
+    Settings before = Take();
+    EXPECT_EQ(ApiSetStatus(handle_, 67, data.data(), nullptr, 0), -1);
+    EXPECT_EQ(ApiGetLastError(handle_), r.code);
+    EXPECT_TRUE(before == Take());
   }
 }
 
@@ -345,6 +485,88 @@ TEST_F(FullModelItems, LoadShareGroupsListedSetAndRead) {
   // The 16-bit variant of group 0, set some other way, reads as group 0 too.
   SetItemValue(context_, kSetting_rdmLoadShare, 16);
   EXPECT_EQ(GetValue(61, 1, 4), 0u);
+}
+
+// The choices are the printer's own: a printer of the other sample model, enabled after this
+// one, offers none and refuses item 61.
+TEST_F(FullModelItems, LoadShareChoicesStayWithTheirPrinter) {
+  const std::u16string driver = u"KOLT front driver";
+  ASSERT_TRUE(test_machine::AsAdministrator([&] {
+    return test_machine::InstallDriver(driver, ReadSample("samples/KOLTFEND.RPD"), u"KOLTFEND.RPD") &&
+           test_machine::AddPrinter(u"Front", driver);
+  }));
+  uint32_t front = ApiEnable("Front");
+  ASSERT_NE(front, 0u);
+  EXPECT_EQ(ApiGetCaps(front, 93, nullptr), 0);
+  std::vector<BYTE> data = Structure(32, 1, {{4, 1}});
+  EXPECT_EQ(ApiSetStatus(front, 61, data.data(), nullptr, 0), -1);
+  EXPECT_EQ(ApiGetLastError(front), KOLTDRV_ERROR_NOT_SETTABLE);
+  EXPECT_EQ(ApiGetCaps(handle_, 93, nullptr), 6);
+  EXPECT_EQ(ApiDisable(front), 1);
+}
+
+// Item 50's punch names in mode 1 go to a buffer given by its full 64-bit address (bytes 32
+// to 39) and its size (byte 28). An address in the old 32-bit field alone is read as a size
+// and refused with code 7 before anything is written.
+TEST_F(FullModelItems, PunchNamesNeverWriteThroughA32BitAddress) {
+  std::vector<char> names(64, '#');
+  const auto address = reinterpret_cast<uintptr_t>(names.data());
+  KoltDrvDriverInfo info = {};
+  info.version = 1;
+  info.subCommand = 248;
+  info.u.fields.value = 1;
+  info.u.fields.bufferBytes = static_cast<uint32_t>(address);
+  ASSERT_EQ(ApiGetStatus(handle_, 50, &info, 1), -1);
+  EXPECT_EQ(ApiGetLastError(handle_), KOLTDRV_ERROR_NOT_SETTABLE);
+  EXPECT_EQ(names[0], '#');
+}
+
+// The header and footer text and font fill their DEVMODE fields at most to one short of the
+// field: a full-length text is refused with code 7 and changes nothing, and what is stored
+// keeps the DEVMODE acceptable to the private check.
+TEST_F(FullModelItems, HeaderFooterTextsKeepTheirTerminator) {
+  const std::string text32(32, 'H');
+  const std::string text33(33, 'H');
+  const std::string font32(32, 'F');
+  struct Case {
+    std::string text;
+    const char* font;
+    int32_t result;
+  };
+  const Case cases[] = {{text33, "Arial", -1}, {"HEAD", font32.c_str(), -1}, {text32, "Arial", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + "/" + c.font);
+    KoltDrvHeaderFooterV1 item = {};
+    item.version = 1;
+    item.flags = 4;
+    item.fontSize = static_cast<uint32_t>(GetItemValue(context_, kSetting_rdmHFFontPoint));
+    item.textPosition = static_cast<uint32_t>(GetItemValue(context_, kSetting_rdmHFStrPosi));
+    item.textForm = 2;
+    std::memcpy(item.fontName, c.font, std::strlen(c.font));
+    std::memcpy(item.text, c.text.data(), c.text.size());
+    Settings before = Take();
+    ASSERT_EQ(ApiSetStatus(handle_, 47, &item, nullptr, 0), c.result) << ApiGetLastError(handle_);
+    if (c.result == -1) {
+      EXPECT_EQ(ApiGetLastError(handle_), KOLTDRV_ERROR_NOT_SETTABLE);
+      EXPECT_TRUE(before == Take());
+      continue;
+    }
+    EXPECT_EQ(ValidatePrivateDevmode(GetContextDevmode(context_), context_), 1);
+    KoltDrvHeaderFooterV1 now = {};
+    ASSERT_EQ(ApiGetStatus(handle_, 47, &now, 1), 104);
+    EXPECT_EQ(std::string(now.text), c.text);
+  }
+}
+
+// A get with version 0 fills the fields of version 1 and writes version 1 into the header, for
+// items whose newest structure is later.
+TEST_F(FullModelItems, AGetOfVersionZeroSaysVersionOne) {
+  for (DWORD id : {10u, 47u}) {
+    SCOPED_TRACE(id);
+    std::vector<BYTE> out(1024, 0);
+    ASSERT_GT(ApiGetStatus(handle_, id, out.data(), 0), 0) << ApiGetLastError(handle_);
+    EXPECT_EQ(winsub::LoadU32(out.data()), 1u);
+  }
 }
 
 // Under terminal services the items of the per-user devices are refused before any change.

@@ -19,7 +19,7 @@ size_t KoltDrvItemsLayoutFromC(int which) {
     case 4:
       return sizeof(KoltDrvStampV3);
     case 5:
-      return offsetof(KoltDrvDriverInfo, u.fields.bufferAddress);
+      return offsetof(KoltDrvDriverInfo, u.fields.bufferBytes);
     case 6:
       return sizeof(KoltDrvCopyProtect);
     case 7:

@@ -13,7 +13,7 @@ TEST(ItemsHeaderTest, CAndCppAgree) {
   const size_t cpp[] = {
       sizeof(KoltDrvSimpleItem),     sizeof(KoltDrvSettingsFile),
       sizeof(KoltDrvJobTypeV3),      offsetof(KoltDrvJobTypeV3, sharedPrinterData),
-      sizeof(KoltDrvStampV3),        offsetof(KoltDrvDriverInfo, u.fields.bufferAddress),
+      sizeof(KoltDrvStampV3),        offsetof(KoltDrvDriverInfo, u.fields.bufferBytes),
       sizeof(KoltDrvCopyProtect),    offsetof(KoltDrvPreset, number),
       sizeof(KoltDrvPerfectBinding), offsetof(KoltDrvColorAdjust, imageVariant),
   };

@@ -380,7 +380,8 @@ TEST_F(StatusExportsTest, DriverInformation) {
   // Mode 1 of the punch names needs a buffer address.
   info.subCommand = 248;
   info.u.fields.value = 1;
-  info.u.fields.bufferAddress = 0;
+  info.u.fields.bufferLow = 0;
+  info.u.fields.bufferHigh = 0;
   EXPECT_EQ(api().getStatus(handle_, 50, &info, 1), -1);
   EXPECT_EQ(api().getLastError(handle_), 7);
   // Below level 12 the stamp copy does nothing and succeeds.
