@@ -8,8 +8,8 @@
 
 struct PrinterContext;
 
-// Settings the forcing rules of one change list before the list is cut; the model's rules
-// force a few settings each, and a longer run still counts every setting it changed.
+// How many changed settings one change lists. The model's rules force a few settings each; a
+// longer run is still counted whole.
 constexpr int kOptionChangeListedIds = 32;
 
 // The answer of one change: a plain record, filled whole by ApplyOptionChange.
@@ -30,9 +30,9 @@ struct OptionChange {
 // Changes settingId to optionCode, or to text when text is not null (a text setting, which
 // is checked as the value 0 and cut to its field when stored). When before is not null it
 // receives the settings image as it stood when the rules began (kSettingsImageBytes, 8-byte
-// aligned), the old values of the changed settings; else the change takes that copy from the
-// heap for its own comparison and frees it. 1 with *change filled, refused values included;
-// 0 with *change zeroed and nothing checked or stored when the copy cannot be allocated or
-// the context has no settings image.
+// aligned; written only for an accepted value), the old values of the changed settings; else the change takes
+// that copy from the heap for its own comparison and frees it. 1 with *change filled, refused values
+// included; 0 with *change zeroed and nothing checked or stored when the copy cannot be allocated or the
+// context has no settings image.
 int ApplyOptionChange(PrinterContext* context, WORD settingId, INT_PTR optionCode, const WCHAR* text,
                       BYTE* before, OptionChange* change);
