@@ -13,11 +13,10 @@
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "settings/derived_settings.h"
+#include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/locked_values.h"
-#include "settings/rule_eval.h"
-#include "settings/rule_queries.h"
-#include "settings/value_checks.h"
+#include "settings/option_change.h"
 #include "tables/model_tables.h"
 #include "tables/shared_tables.h"
 #include "winsub/codepage.h"
@@ -195,67 +194,70 @@ std::string WideText(const BYTE* field, size_t size) {
   return Utf16ToUtf8(wide);
 }
 
+// One {"id", "name", "old", "new"} member of a changed list, appended when the JSON forms of
+// the setting's two values differ.
+void AppendChangedSetting(PrinterContext* context, WORD settingId, const BYTE* before, std::string* out) {
+  OptionItem* item = FindItemById(context, settingId);
+  if (!item) return;
+  std::string old = JsonValue(item, before);
+  std::string now = JsonValue(item, context->settingsImage);
+  if (old == now) return;
+  WORD id = static_cast<WORD>(item->id);
+  if (!out->empty()) *out += ", ";
+  out->append("{\"id\": ")
+      .append(JsonInt(id))
+      .append(", \"name\": ")
+      .append(JsonName(GetItemName(context, id)));
+  out->append(", \"old\": ").append(old).append(", \"new\": ").append(now).append("}");
+}
+
 }  // namespace
 
 std::string ChangedSettingsJson(PrinterContext* context, const std::vector<BYTE>& before) {
   std::string out;
   TableVector<OptionItem>* items = context->optionItems;
-  for (WORD i = 0; i < items->count; ++i) {
-    OptionItem* item = FindItemById(context, static_cast<WORD>(items->rows[i].id));
-    if (!item) continue;
-    std::string old = JsonValue(item, before.data());
-    std::string now = JsonValue(item, context->settingsImage);
-    if (old == now) continue;
-    WORD id = static_cast<WORD>(item->id);
-    if (!out.empty()) out += ", ";
-    out.append("{\"id\": ")
-        .append(JsonInt(id))
-        .append(", \"name\": ")
-        .append(JsonName(GetItemName(context, id)));
-    out.append(", \"old\": ").append(old).append(", \"new\": ").append(now).append("}");
-  }
+  for (WORD i = 0; i < items->count; ++i)
+    AppendChangedSetting(context, static_cast<WORD>(items->rows[i].id), before.data(), &out);
   return "[" + out + "]";
 }
 
 namespace {
 
-std::string AlertJson(PrinterContext* context, WORD messageId) {
-  if (!messageId) return "null";
-  const MessageRow* row = FindMessage(context, messageId);
-  return "{\"message\": " + JsonInt(messageId) + ", \"name\": " + JsonName(row ? row->name : nullptr) + "}";
+std::string AlertJson(const OptionChange& change) {
+  if (!change.alertMessage) return "null";
+  const MessageRow* row = change.alert;
+  return "{\"message\": " + JsonInt(change.alertMessage) +
+         ", \"name\": " + JsonName(row ? row->name : nullptr) + "}";
 }
 
-// A change as a property sheet makes it: the option code mapped in and checked; only a valid
-// (or merely hidden) value is written, then the alert and the forcing rules follow.
+// The settings the change's forcing rules changed; the whole table is compared again only when
+// the change's own list was cut.
+std::string ForcedJson(PrinterContext* context, const OptionChange& change, const std::vector<BYTE>& before) {
+  if (change.changedCount > kOptionChangeListedIds) return ChangedSettingsJson(context, before);
+  std::string out;
+  for (int i = 0; i < change.changedCount; ++i)
+    AppendChangedSetting(context, change.changed[i], before.data(), &out);
+  return "[" + out + "]";
+}
+
+// A change as a property sheet makes it, through the same transaction.
 std::string RunSet(SettingsSession* session, const SessionChange& change) {
   PrinterContext* context = session->context;
-  OptionItem* item = FindItemById(context, change.id);
   bool text = change.kind == SettingKind::kText;
-  INT_PTR stored = text ? 0 : MapValueIn(context, item, static_cast<INT_PTR>(change.number));
-  LONG check = CheckOptionValueById(item, change.id, static_cast<DWORD>(stored), context);
-  bool accepted = check == 1 || check == 5;
-  WORD alert = 0, stopPage = 0;
-  std::string forced = "[]";
+  std::vector<BYTE> before(kSettingsImageBytes);
+  OptionChange done;
+  ApplyOptionChange(context, change.id, static_cast<INT_PTR>(change.number),
+                    text ? change.text.c_str() : nullptr, before.data(), &done);
   // A text has no stored form until it is written (cut to its field).
-  std::string storedJson = text ? "null" : JsonInt(stored);
-  if (accepted) {
-    if (text) {
-      SetItemText(context, item, change.text.c_str());
-      storedJson = JsonValue(item, context->settingsImage);
-    } else {
-      SetItemMappedValue(context, item, static_cast<INT_PTR>(change.number));
-    }
-    alert = GetFirstTrueAlert(DescItemNode(change.id, context), context);
-    std::vector<BYTE> before(context->settingsImage, context->settingsImage + SettingsImageSize());
-    stopPage = ApplyTransactRulesById(context, change.id);
-    forced = ChangedSettingsJson(context, before);
-  }
+  std::string storedJson = text ? "null" : JsonInt(done.stored);
+  if (text && done.accepted) storedJson = JsonValue(FindItemById(context, change.id), before.data());
+  std::string forced = done.accepted ? ForcedJson(context, done, before) : "[]";
   return "{\"kind\": \"set\", \"id\": " + JsonInt(change.id) +
          ", \"name\": " + JsonName(GetItemName(context, change.id)) +
          ", \"value\": " + JsonString(change.given) +
          ", \"option\": " + (text ? "null" : JsonInt(change.number)) + ", \"stored\": " + storedJson +
-         ", \"check\": " + JsonInt(check) + ", \"accepted\": " + JsonBool(accepted) +
-         ", \"alert\": " + AlertJson(context, alert) + ", \"stopPage\": " + JsonInt(stopPage) +
+         ", \"check\": " + JsonInt(done.check) + ", \"accepted\": " + JsonBool(done.accepted) +
+         ", \"alert\": " + AlertJson(done) + ", \"stopPage\": " + JsonInt(done.stopPage) +
          ", \"forced\": " + forced + "}";
 }
 
