@@ -59,12 +59,25 @@ void ReplaceBlock(std::string& text, const char* from, const char* to, const cha
   if (end != std::string::npos) text.replace(start, end + std::strlen(to) - start, with);
 }
 
+// The free-size settings keep 1/1200 inch; the model's ranges stop at 100000 (2116 mm), short
+// of the sides past 32760 tenths of a millimetre that the DEVMODE's fields cannot hold.
+constexpr char kFreeSizeRange[] = "*NumericValue: 1 \"0 0 0 100000 0 0 1 1\"\n";
+constexpr char kLongFreeSizeRange[] = "*NumericValue: 1 \"0 0 0 400000 0 0 1 1\"\n";
+constexpr const char* kFreeSizeEdits[] = {"*OpenUI *RPD_IDC_FREE_EDIT_WIDTH1: Numeric\n",
+                                          "*OpenUI *RPD_IDC_FREE_EDIT_LENGTH1: Numeric\n"};
+
 std::string FullModelText() {
   std::string text = ReadSource("samples/KOLTFULL.RPD");
   size_t paper = text.find(kLastPaper);
   if (paper != std::string::npos) text.insert(paper + std::strlen(kLastPaper), kUserPaper);
   ReplaceBlock(text, kSortSwitchFrom, kSortSwitchTo, kSortSwitch);
   ReplaceBlock(text, kReverseCoverTypeFrom, kReverseCoverTypeTo, kReverseCoverType);
+  for (const char* edit : kFreeSizeEdits) {
+    size_t at = text.find(edit);
+    if (at != std::string::npos &&
+        text.compare(at + std::strlen(edit), std::strlen(kFreeSizeRange), kFreeSizeRange) == 0)
+      text.replace(at + std::strlen(edit), std::strlen(kFreeSizeRange), kLongFreeSizeRange);
+  }
   return text;
 }
 

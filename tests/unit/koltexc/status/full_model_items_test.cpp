@@ -290,6 +290,18 @@ TEST_F(FullModelItems, ChaptersAddedAndReadBack) {
   }
 }
 
+// A user paper side past 32760 tenths of a millimetre fits no 16-bit DEVMODE field: within
+// the model's range (which the fixture stretches) it is no refusal, the size is kept in the
+// free-size settings with the short-over switch on.
+TEST_F(FullModelItems, UserPaperPastTheShortLimitIsKept) {
+  std::vector<BYTE> data = Structure(32, 2, {{4, 256}, {8, 2100}, {12, 32800}, {16, 1}});
+  BYTE changed[64] = {};
+  ASSERT_EQ(ApiSetStatus(handle_, 7, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmFuncSelectFreeShortOver), 1);
+  EXPECT_EQ(GetValue(7, 2, 8), 2100u);
+  EXPECT_EQ(GetValue(7, 2, 12), 32800u);
+}
+
 // A paper structure newer than the item's: mode 2 answers the item's version and changes
 // nothing, any other mode applies it as the item's version and reports the item.
 TEST_F(FullModelItems, NewerPaperStructureByMode) {
