@@ -302,6 +302,25 @@ TEST_F(FullModelItems, UserPaperPastTheShortLimitIsKept) {
   EXPECT_EQ(GetValue(7, 2, 12), 32800u);
 }
 
+// The model refuses a user paper whose output side, under 16-bit processing at 600 dpi, comes
+// to 32764 dots (about 1387 mm) or more: code 15, and nothing changes, for a side below the
+// DEVMODE's 32760 tenths of a millimetre and for one past it.
+TEST_F(FullModelItems, UserPaperPastTheDotLimitIsRefused) {
+  constexpr INT_PTR kProcessing16Bit = 18;
+  constexpr INT_PTR kSameAsSourcePaper = 1024;
+  SetItemValue(context_, kSetting_dmPrintQuality, 600);
+  SetItemValue(context_, kSetting_rdmLoadShare, kProcessing16Bit);
+  SetItemValue(context_, kSetting_rdmOutPaperSize, kSameAsSourcePaper);
+  for (DWORD length : {20000u, 32800u}) {
+    SCOPED_TRACE(length);
+    Settings before = Take();
+    std::vector<BYTE> data = Structure(32, 2, {{4, 256}, {8, 2100}, {12, length}, {16, 1}});
+    EXPECT_EQ(ApiSetStatus(handle_, 7, data.data(), nullptr, 0), -1);
+    EXPECT_EQ(ApiGetLastError(handle_), 15);
+    EXPECT_TRUE(before == Take());
+  }
+}
+
 // A paper structure newer than the item's: mode 2 answers the item's version and changes
 // nothing, any other mode applies it as the item's version and reports the item.
 TEST_F(FullModelItems, NewerPaperStructureByMode) {
