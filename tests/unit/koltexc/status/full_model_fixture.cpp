@@ -36,20 +36,48 @@ constexpr char kSortSwitch[] =
     "*RPD_IDC_FINISH_CHOICE_SORT True: \"@PJL SET SORT=ON<0D0A>\"\n"
     "*RPD_IDC_FINISH_CHOICE_SORT False: \"@PJL SET SORT=OFF<0D0A>\"\n"
     "*CloseUI: *RPD_IDC_FINISH_CHOICE_SORT\n";
+// The reverse-cover type has no list of stored values, so a pick-one stores its option codes,
+// which the byte-wide field cannot hold (the default's code 3643 keeps only 59); here it is a
+// range of the types 0 to 2, as the back-cover type is described.
+constexpr char kReverseCoverTypeFrom[] = "*OpenUI *RPD_RADIOLIST_24: PickOne";
+constexpr char kReverseCoverTypeTo[] = "*CloseUI: *RPD_RADIOLIST_24\n";
+constexpr char kReverseCoverType[] =
+    "*OpenUI *RPD_RADIOLIST_24: Numeric\n"
+    "*NumericValue: 1 \"0 0 0 2 0 0 1 1\"\n"
+    "*OptionCommand: { \"@PJL SET REVERSECOVERTYPE=\" \"<0D0A>\" }\n"
+    "*CloseUI: *RPD_RADIOLIST_24\n";
 // The user paper size (256), which the model lacks, among the papers.
 constexpr char kLastPaper[] =
     "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_FREESIZE2: \"@PJL SET PAPER=CUSTOM2<0D0A>\"\n";
 constexpr char kUserPaper[] =
     "*RPD_IDC_PRESET_CHOICE_PAPERSIZE IDS_FREESIZE_INPUT: \"@PJL SET PAPER=CUSTOM<0D0A>\"\n";
 
+// Replaces the text from the line starting with from up to and with the line to.
+void ReplaceBlock(std::string& text, const char* from, const char* to, const char* with) {
+  size_t start = text.find(from);
+  size_t end = start == std::string::npos ? start : text.find(to, start);
+  if (end != std::string::npos) text.replace(start, end + std::strlen(to) - start, with);
+}
+
+// The free-size settings keep 1/1200 inch; the model's ranges stop at 100000 (2116 mm), short
+// of the sides past 32760 tenths of a millimetre that the DEVMODE's fields cannot hold.
+constexpr char kFreeSizeRange[] = "*NumericValue: 1 \"0 0 0 100000 0 0 1 1\"\n";
+constexpr char kLongFreeSizeRange[] = "*NumericValue: 1 \"0 0 0 400000 0 0 1 1\"\n";
+constexpr const char* kFreeSizeEdits[] = {"*OpenUI *RPD_IDC_FREE_EDIT_WIDTH1: Numeric\n",
+                                          "*OpenUI *RPD_IDC_FREE_EDIT_LENGTH1: Numeric\n"};
+
 std::string FullModelText() {
   std::string text = ReadSource("samples/KOLTFULL.RPD");
   size_t paper = text.find(kLastPaper);
   if (paper != std::string::npos) text.insert(paper + std::strlen(kLastPaper), kUserPaper);
-  size_t from = text.find(kSortSwitchFrom);
-  size_t to = text.find(kSortSwitchTo, from);
-  if (from != std::string::npos && to != std::string::npos)
-    text.replace(from, to + std::strlen(kSortSwitchTo) - from, kSortSwitch);
+  ReplaceBlock(text, kSortSwitchFrom, kSortSwitchTo, kSortSwitch);
+  ReplaceBlock(text, kReverseCoverTypeFrom, kReverseCoverTypeTo, kReverseCoverType);
+  for (const char* edit : kFreeSizeEdits) {
+    size_t at = text.find(edit);
+    if (at != std::string::npos &&
+        text.compare(at + std::strlen(edit), std::strlen(kFreeSizeRange), kFreeSizeRange) == 0)
+      text.replace(at + std::strlen(edit), std::strlen(kFreeSizeRange), kLongFreeSizeRange);
+  }
   return text;
 }
 

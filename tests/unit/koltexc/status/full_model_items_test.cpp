@@ -75,6 +75,8 @@ TEST_F(FullModelItems, SetThenGetRoundTrips) {
       {38, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
       {45, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
       {64, 1, {{4, 1}}, 4, 1, {{4, 4}}, 7},
+      {65, 1, {{4, 1}}, 4, 1, {{4, 3}}, 7},
+      {65, 1, {{4, 2}}, 4, 2, {}, 0},
       {74, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
       {76, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
       {81, 1, {{4, 1}}, 4, 1, {{4, 99}}, 7},
@@ -284,6 +286,37 @@ TEST_F(FullModelItems, ChaptersAddedAndReadBack) {
     Settings before = Take();
     EXPECT_EQ(ApiSetStatus(handle_, 67, data.data(), nullptr, 0), -1);
     EXPECT_EQ(ApiGetLastError(handle_), r.code);
+    EXPECT_TRUE(before == Take());
+  }
+}
+
+// A user paper side past 32760 tenths of a millimetre fits no 16-bit DEVMODE field: within
+// the model's range (which the fixture stretches) it is no refusal, the size is kept in the
+// free-size settings with the short-over switch on.
+TEST_F(FullModelItems, UserPaperPastTheShortLimitIsKept) {
+  std::vector<BYTE> data = Structure(32, 2, {{4, 256}, {8, 2100}, {12, 32800}, {16, 1}});
+  BYTE changed[64] = {};
+  ASSERT_EQ(ApiSetStatus(handle_, 7, data.data(), changed, 0), 0) << ApiGetLastError(handle_);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmFuncSelectFreeShortOver), 1);
+  EXPECT_EQ(GetValue(7, 2, 8), 2100u);
+  EXPECT_EQ(GetValue(7, 2, 12), 32800u);
+}
+
+// The model refuses a user paper whose output side, under 16-bit processing at 600 dpi, comes
+// to 32764 dots (about 1387 mm) or more: code 15, and nothing changes, for a side below the
+// DEVMODE's 32760 tenths of a millimetre and for one past it.
+TEST_F(FullModelItems, UserPaperPastTheDotLimitIsRefused) {
+  constexpr INT_PTR kProcessing16Bit = 18;
+  constexpr INT_PTR kSameAsSourcePaper = 1024;
+  SetItemValue(context_, kSetting_dmPrintQuality, 600);
+  SetItemValue(context_, kSetting_rdmLoadShare, kProcessing16Bit);
+  SetItemValue(context_, kSetting_rdmOutPaperSize, kSameAsSourcePaper);
+  for (DWORD length : {20000u, 32800u}) {
+    SCOPED_TRACE(length);
+    Settings before = Take();
+    std::vector<BYTE> data = Structure(32, 2, {{4, 256}, {8, 2100}, {12, length}, {16, 1}});
+    EXPECT_EQ(ApiSetStatus(handle_, 7, data.data(), nullptr, 0), -1);
+    EXPECT_EQ(ApiGetLastError(handle_), 15);
     EXPECT_TRUE(before == Take());
   }
 }
