@@ -11,11 +11,11 @@
 
 #include "context/context_cache.h"
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "entry/graphics_dll.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "fuzz_entries.h"
+#include "gr64/graphics_variant.h"
 #include "settings/devmode_layout.h"
 #include "test_machine.h"
 #include "winsub/spooler.h"
@@ -24,10 +24,6 @@
 namespace {
 constexpr DWORD kSmallestDevmode = 72;
 const char16_t kDriver[] = u"KOLT fuzz driver";
-constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
-                                             .keepsResourceModules = 1,
-                                             .keepsBidiResults = 1,
-                                             .settingsForm = kSettingsFormGr};
 int g_moduleMark;
 HANDLE g_printer = nullptr;
 
@@ -59,7 +55,7 @@ Pdev* EnableOver(BYTE* devmode) {
 
 void PrepareGrDevmode() {
   PrepareAnsi1252();
-  LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&g_moduleMark), &kGraphicsVariant);
+  LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&g_moduleMark), GraphicsLibraryVariant());
   GraphicsProcessAttach(reinterpret_cast<HMODULE>(&g_moduleMark));
   FUZZ_CHECK(test_machine::AsAdministrator([] {
     return test_machine::InstallDriverFromHostFile(kDriver, SampleModelPath(), u"KOLTFEND.RPD") &&

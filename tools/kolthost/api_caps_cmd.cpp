@@ -32,17 +32,6 @@ struct Exports {
   KOLTDrvGetLastErrorProc getLastError = nullptr;
 };
 
-// The Windows path of KOLTEXC.DLL in the printer's driver directory.
-bool DriverDllPath(const std::u16string& printer, std::u16string* path, std::string* error) {
-  std::u16string directory;
-  if (!PrinterDriverDirectory(printer, &directory)) {
-    *error = "no printer '" + winsub::Utf16ToUtf8(printer) + "' with a driver";
-    return false;
-  }
-  *path = directory + u"KOLTEXC.DLL";
-  return true;
-}
-
 // An ANSI text of at most bytes bytes (active code page) as UTF-8.
 std::string AnsiToUtf8(const char* text, size_t bytes) {
   size_t length = strnlen(text, bytes);
@@ -274,11 +263,13 @@ int ApiCapsCommand(const std::vector<std::string>& args) {
   if (root.empty() || printer.empty()) return ApiFail("--root and --printer are required");
   if (!AttachExisting(root)) return ApiFail("no machine at " + root);
   std::u16string printerWide = winsub::Utf8ToUtf16(printer);
-  std::u16string dllPath = winsub::Utf8ToUtf16(dll);
-  std::string error;
-  if (dll.empty() && !DriverDllPath(printerWide, &dllPath, &error)) return ApiFail(error);
-  HMODULE module = LoadLibraryW(dllPath.c_str());
-  if (!module) return ApiFail("cannot load " + winsub::Utf16ToUtf8(dllPath));
+  DriverLibrary library;
+  DriverLoadFault fault = dll.empty() ? LoadDriverLibrary(printerWide, u"KOLTEXC.DLL", &library)
+                                      : LoadLibraryAt(winsub::Utf8ToUtf16(dll), &library);
+  if (fault == kNoPrinterDriver)
+    return ApiFail("no printer '" + winsub::Utf16ToUtf8(printerWide) + "' with a driver");
+  if (fault) return ApiFail("cannot load " + winsub::Utf16ToUtf8(library.path));
+  HMODULE module = library.module;
   Exports api;
   std::string missing;
   ResolveExport(module, "KOLTDrvCheckAPIVer", &api.checkApiVer, &missing);
@@ -289,7 +280,7 @@ int ApiCapsCommand(const std::vector<std::string>& args) {
   ResolveExport(module, "KOLTDrvGetLastError", &api.getLastError, &missing);
   if (!missing.empty()) {
     FreeLibrary(module);
-    return ApiFail("no export " + missing + " in " + winsub::Utf16ToUtf8(dllPath));
+    return ApiFail("no export " + missing + " in " + winsub::Utf16ToUtf8(library.path));
   }
   // The API takes the name in the active code page.
   std::string ansi = AnsiOfUtf8(printer);

@@ -83,10 +83,11 @@ int ApiDevmodeCommand(const std::vector<std::string>& args) {
   if (!in.empty() && !ReadDevmodeFile(in, &input, &error)) return ApiFail(error);
   if (!AttachExisting(root)) return ApiFail("no machine at " + root);
   std::u16string wide = winsub::Utf8ToUtf16(printer);
-  std::u16string directory;
-  if (!PrinterDriverDirectory(wide, &directory)) return ApiFail("no printer \"" + printer + "\"");
-  HMODULE module = LoadLibraryW((directory + u"KOLTEXC.DLL").c_str());
-  if (!module) return ApiFail("no KOLTEXC.DLL in the printer's driver directory");
+  DriverLibrary library;
+  DriverLoadFault fault = LoadDriverLibrary(wide, u"KOLTEXC.DLL", &library);
+  if (fault == kNoPrinterDriver) return ApiFail("no printer \"" + printer + "\"");
+  if (fault) return ApiFail("no KOLTEXC.DLL in the printer's driver directory");
+  HMODULE module = library.module;
   DevmodeExports api = {};
   if (!ResolveAll(module, &api)) {
     FreeLibrary(module);

@@ -43,11 +43,12 @@ int LoadExc(const std::vector<std::string>& args, const char* command, Exc* exc)
   if (root.empty() || printer.empty())
     return Fail(std::string("api ") + command + ": --root and --printer are needed");
   if (!AttachExisting(root)) return Fail(std::string("api ") + command + ": no machine at " + root);
-  std::u16string directory;
-  if (!PrinterDriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
+  DriverLibrary library;
+  DriverLoadFault fault = LoadDriverLibrary(winsub::Utf8ToUtf16(printer), u"KOLTEXC.DLL", &library);
+  if (fault == kNoPrinterDriver)
     return Fail(std::string("api ") + command + ": no printer \"" + printer + "\"");
-  exc->module = LoadLibraryW((directory + u"KOLTEXC.DLL").c_str());
-  if (!exc->module) return Fail(std::string("api ") + command + ": KOLTEXC.DLL does not load");
+  if (fault) return Fail(std::string("api ") + command + ": KOLTEXC.DLL does not load");
+  exc->module = library.module;
   std::string missing;
   HMODULE m = exc->module;
   ResolveExport(m, "ExcGetExclusive", &exc->getExclusive, &missing);

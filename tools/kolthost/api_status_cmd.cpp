@@ -81,11 +81,11 @@ std::string Int(long long value) { return std::to_string(value); }
 int LoadDrv(const std::string& root, const std::string& printer, const std::string& command, Drv* drv) {
   if (root.empty() || printer.empty()) return Fail("api " + command + ": --root and --printer are needed");
   if (!AttachExisting(root)) return Fail("api " + command + ": no machine at " + root);
-  std::u16string directory;
-  if (!PrinterDriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
-    return Fail("api " + command + ": no printer \"" + printer + "\"");
-  drv->module = LoadLibraryW((directory + u"KOLTEXC.DLL").c_str());
-  if (!drv->module) return Fail("api " + command + ": KOLTEXC.DLL does not load");
+  DriverLibrary library;
+  DriverLoadFault fault = LoadDriverLibrary(winsub::Utf8ToUtf16(printer), u"KOLTEXC.DLL", &library);
+  if (fault == kNoPrinterDriver) return Fail("api " + command + ": no printer \"" + printer + "\"");
+  if (fault) return Fail("api " + command + ": KOLTEXC.DLL does not load");
+  drv->module = library.module;
   std::string missing;
   HMODULE m = drv->module;
   ResolveExport(m, "KOLTDrvCheckAPIVer", &drv->checkApiVer, &missing);

@@ -24,6 +24,19 @@ bool PrinterDriverDirectory(const std::u16string& printer, std::u16string* direc
   return true;
 }
 
+DriverLoadFault LoadLibraryAt(const std::u16string& path, DriverLibrary* library) {
+  library->path = path;
+  library->module = LoadLibraryW(path.c_str());
+  return library->module ? kDriverLibraryLoaded : kDriverLibraryNotLoaded;
+}
+
+DriverLoadFault LoadDriverLibrary(const std::u16string& printer, const char16_t* fileName,
+                                  DriverLibrary* library) {
+  std::u16string directory;
+  if (!PrinterDriverDirectory(printer, &directory)) return kNoPrinterDriver;
+  return LoadLibraryAt(directory + fileName, library);
+}
+
 std::string AnsiOfUtf8(const std::string& utf8) {
   std::u16string wide = winsub::Utf8ToUtf16(utf8);
   int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);

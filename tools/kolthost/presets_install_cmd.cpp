@@ -7,7 +7,6 @@
 
 #include "cli.h"
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
@@ -27,7 +26,6 @@ using winsub::Utf8ToUtf16;
 namespace {
 constexpr DWORD kFirstInstallationFlags = 0x143;
 constexpr DWORD kListTextChars = 600;
-const LibraryVariant kCommonForm = {};
 
 struct PresetsOptions {
   const char* command = "";
@@ -119,7 +117,8 @@ int OpenPresetsSession(const PresetsOptions& options, PresetsSession* session) {
   PRINTER_DEFAULTSW defaults = {nullptr, nullptr, MAXIMUM_ALLOWED};
   if (!OpenPrinterW(name.data(), &session->printer, &defaults))
     return PresetsFail(options, 2, "no printer \"" + options.printer + "\"");
-  LibraryProcessAttach(nullptr, &kCommonForm);
+  // The common behaviour of every context operation, as with no deliverable registered.
+  LibraryProcessAttach(nullptr, nullptr);
   session->context =
       CreatePrinterContext(session->printer, session->printer, nullptr, 0, kModeExcApi, 0, nullptr, nullptr);
   if (!session->context || !session->context->settingsImage)

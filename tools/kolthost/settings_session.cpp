@@ -7,10 +7,11 @@
 
 #include "cli.h"
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "context/printer_context.h"
+#include "exclude/settings_api_variant.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
+#include "gr64/graphics_variant.h"
 #include "persistence/device_store.h"
 #include "settings/derived_settings.h"
 #include "settings/devmode_layout.h"
@@ -19,6 +20,7 @@
 #include "settings/option_change.h"
 #include "tables/model_tables.h"
 #include "tables/shared_tables.h"
+#include "ui64/context_variant.h"
 #include "winsub/codepage.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"
@@ -29,23 +31,16 @@ using winsub::Utf8ToUtf16;
 
 namespace {
 
-// The forms of the three deliverables, as each registers them in its DllMain.
-const LibraryVariant kExcForm = {.settingsForm = kSettingsFormExc};
-const LibraryVariant kUiForm = {.settingsForm = kSettingsFormUi};
-const LibraryVariant kGrForm = {.sharesStaticPages = 1,
-                                .keepsResourceModules = 1,
-                                .keepsBidiResults = 1,
-                                .settingsForm = kSettingsFormGr};
-
+// The three deliverables, each with the variant its DllMain registers.
 struct FormRow {
   const char* name;
-  const LibraryVariant* variant;
+  const LibraryVariant* (*variant)();
   DWORD mode;
 };
 const FormRow kForms[] = {
-    {"exc", &kExcForm, kModeExcApi},
-    {"ui", &kUiForm, kModeInterface},
-    {"gr", &kGrForm, kModeGraphics},
+    {"exc", SettingsApiLibraryVariant, kModeExcApi},
+    {"ui", InterfaceLibraryVariant, kModeInterface},
+    {"gr", GraphicsLibraryVariant, kModeGraphics},
 };
 
 const FormRow* FindForm(const std::string& name) {
@@ -357,7 +352,7 @@ int OpenSession(SettingsSession* session) {
     return SessionFail(*session, 2, "no printer \"" + session->printer + "\"");
   const FormRow* form = FindForm(session->form);
   // The host plays one process that has loaded the deliverable of the chosen form.
-  LibraryProcessAttach(nullptr, form->variant);
+  LibraryProcessAttach(nullptr, form->variant());
   session->context =
       CreatePrinterContext(session->handle, session->handle, nullptr, 0, form->mode, 0, nullptr, nullptr);
   if (!session->context || !session->context->settingsImage || !session->context->descImage)

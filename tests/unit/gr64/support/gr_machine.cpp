@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "entry/graphics_dll.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "gr64/graphics_variant.h"
 #include "settings/devmode_defaults.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
@@ -17,11 +17,6 @@
 
 namespace {
 const char16_t kDriver[] = u"MELVO fendal LT K3300 KOLT";
-// As the graphics DLL registers itself.
-constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
-                                             .keepsResourceModules = 1,
-                                             .keepsBidiResults = 1,
-                                             .settingsForm = kSettingsFormGr};
 // Stands for the graphics DLL's module handle, which an instance only needs to exist.
 int gModuleMark;
 }  // namespace
@@ -29,7 +24,8 @@ int gModuleMark;
 void GrMachineTest::SetUp() {
   MachineTest::SetUp();
   ASSERT_TRUE(winsub::host::UseManualClock(1000000, 1700000000000LL));
-  LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&gModuleMark), &kGraphicsVariant);
+  LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&gModuleMark),
+                       GraphicsLibraryVariant());  // as the graphics DLL registers itself
   GraphicsProcessAttach(reinterpret_cast<HMODULE>(&gModuleMark));
   if (model_.empty()) {
     std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
