@@ -17,6 +17,7 @@
 #include "records/display_records.h"
 #include "text/font_description.h"
 #include "winsub/ddi.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 BOOL WINAPI TakeEverything(HANDLE, LPVOID, DWORD size, LPDWORD written) {

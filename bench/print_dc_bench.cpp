@@ -28,6 +28,7 @@
 #include "winsub/ddi.h"
 #include "winsub/gdi.h"
 #include "winsub/host.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/spooler.h"
 
 namespace {

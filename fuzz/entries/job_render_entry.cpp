@@ -7,6 +7,7 @@
 #include "job_decoder.h"
 #include "job_renderer.h"
 #include "winsub/ddi.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/wtext.h"
 
 namespace {

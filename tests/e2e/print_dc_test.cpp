@@ -15,6 +15,7 @@
 #include "test_machine.h"
 #include "winsub/gdi.h"
 #include "winsub/host.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/modules.h"
 #include "winsub/sysinfo.h"
 #include "winsub/wtext.h"

@@ -14,6 +14,7 @@
 #include "settings/devmode_merge.h"
 #include "settings_session.h"
 #include "winsub/gdi.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/unaligned.h"
 #include "winsub/wtext.h"
 

@@ -6,6 +6,7 @@
 
 #include "cli.h"
 #include "winsub/ddi.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/wtext.h"
 
 int FontsCommand(const std::vector<std::string>& args) {

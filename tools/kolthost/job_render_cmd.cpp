@@ -9,6 +9,7 @@
 #include "render_stream.h"
 #include "winsub/ddi.h"
 #include "winsub/host.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/wtext.h"
 
 namespace {

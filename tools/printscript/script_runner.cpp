@@ -9,6 +9,7 @@
 
 #include "print_script.h"
 #include "winsub/errors.h"
+#include "winsub/host/gdi_host.h"
 
 namespace printscript {
 namespace {

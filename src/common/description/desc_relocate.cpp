@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "description/desc_image.h"
+#include "description/desc_value_entry.h"
 #include "winsub/memory.h"
 
 namespace {
@@ -283,19 +284,6 @@ bool CheckRows(Validator* v) {
 
 // ---- Items part -----------------------------------------------------------------------
 
-uint32_t ValueEntrySize(uint16_t base) {
-  switch (base) {
-    case kUiPickPage:
-      return sizeof(PageDescValue);
-    case kUiPickSlot:
-      return sizeof(SlotDescValue);
-    case kUiFontTbl:
-      return sizeof(FontTableDescValue);
-    default:
-      return sizeof(DescValue);
-  }
-}
-
 // Entries of each size are their own kind, so a variant never reads an entry as a larger one.
 Kind ValueEntryKind(uint16_t base) {
   switch (base) {
@@ -357,7 +345,7 @@ bool CheckValueEntry(Validator* v, uint32_t at, uint16_t base) {
 bool CheckValueData(Validator* v, uint32_t at, uint16_t type) {
   uint16_t base = DescBaseType(type);
   if (ImgIsListType(type)) {
-    uint32_t size = ValueEntrySize(base);
+    uint32_t size = DescValueEntrySize(base);
     while (at != 0) {
       if (!Claim(v, at, size, ValueEntryKind(base), kPartItems) || !CheckValueEntry(v, at, base))
         return false;

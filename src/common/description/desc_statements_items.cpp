@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "description/desc_compiler.h"
+#include "description/desc_value_entry.h"
+#include "foundation/kolt_assert.h"
 #include "tables/model_tables.h"
 #include "winsub/memory.h"
 
@@ -79,18 +81,9 @@ bool AppendValueEntry(DescValue** first, DescValue* entry) {
 }
 
 uint32_t DescValueSize(uint16_t type) {
-  switch (DescBaseType(type)) {
-    case kUiString:
-      return sizeof(StringSpec);
-    case kUiPickPage:
-      return sizeof(PageDescValue);
-    case kUiPickSlot:
-      return sizeof(SlotDescValue);
-    case kUiFontTbl:
-      return sizeof(FontTableDescValue);
-    default:
-      return sizeof(DescValue);
-  }
+  uint16_t base = DescBaseType(type);
+  if (base == kUiString) return sizeof(StringSpec);
+  return DescValueEntrySize(base);
 }
 
 // The list types and PickMany keep a chain of value entries; no other type ever gets one,
@@ -248,7 +241,9 @@ static void AddValueEntry(DescCompilerState* state, DescItem* main, const ValueS
   if (!entry) return;
   entry->optionCode = symbol->optionCode;
   entry->commandText = commandText;
-  AppendValueEntry(first, entry);
+  // The search above found no entry of this code, so the append cannot refuse it.
+  [[maybe_unused]] bool appended = AppendValueEntry(first, entry);
+  KOLT_ASSERT(appended);
 }
 
 static char* KeptQuotedString(DescCompilerState* state, DescToken* token, char* next) {

@@ -8,6 +8,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
+#include "foundation/signed_text.h"
 #include "foundation/text_convert.h"
 #include "persistence/device_store.h"
 #include "persistence/store_items.h"
@@ -16,20 +17,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-void FormatSigned(int64_t value, WCHAR* out) {
-  char digits[24];
-  int n = 0;
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  int at = 0;
-  if (value < 0) out[at++] = u'-';
-  while (n) out[at++] = static_cast<WCHAR>(digits[--n]);
-  out[at] = 0;
-}
-
 uint32_t LoadLittle(const BYTE* at, DWORD width) {
   uint32_t value = 0;
   for (DWORD i = 0; i < width; ++i) value |= static_cast<uint32_t>(at[i]) << (8 * i);

@@ -6,6 +6,7 @@
 #include "context/model_record.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/signed_text.h"
 #include "foundation/wide_text.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_item_io.h"
@@ -43,18 +44,8 @@ DWORD ReadHeaderNumber(const WCHAR* key, const CHAR* sectionImage, DWORD* positi
 }
 
 int AppendNumber(IniOutputBuffer* buffer, DWORD* position, const WCHAR* key, int64_t value) {
-  WCHAR text[kNumberChars];
-  char digits[24];
-  int n = 0;
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  int at = 0;
-  if (value < 0) text[at++] = u'-';
-  while (n) text[at++] = static_cast<WCHAR>(digits[--n]);
-  text[at] = 0;
+  WCHAR text[kSignedTextChars];
+  FormatSigned(value, text);
   return AppendIniKey(position, key, text, buffer);
 }
 

@@ -6,6 +6,7 @@
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
+#include "foundation/kolt_assert.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
 #include "modules/feature_modules.h"
@@ -123,9 +124,11 @@ LONG CollectValues(PrinterContext* context, const DescItem* at, DWORD* values32,
   return count ? count : kNone;
 }
 
-}  // namespace
-
-LONG GetBins(PrinterContext* context, WORD* bins, DWORD) {
+// The bins the list offers, in its order (all of them while the modules disable the list's
+// rules): visit gets each with its index. With needSymbol a bin without a value symbol makes
+// the whole answer kNone.
+template <class Visit>
+LONG WalkBins(PrinterContext* context, bool needSymbol, Visit visit) {
   ListNode list;
   if (!BinList(context, &list)) return kNone;
   bool listDisabled = ModulesListDisabled(context, kModuleEventBins);
@@ -134,28 +137,28 @@ LONG GetBins(PrinterContext* context, WORD* bins, DWORD) {
   for (const DescValue* v = FirstValue(list); v; v = value.next) {
     value = ImgRead(v);
     const ValueSymbol* symbol = ValueSymbolOf(list, value.optionCode);
-    if (!symbol) return kNone;
+    if (needSymbol && !symbol) return kNone;
     if (!listDisabled && Disabled(context, list, value.optionCode)) continue;
-    if (bins) bins[count] = static_cast<WORD>(symbol->storedValue);
+    visit(value, symbol, count);
     ++count;
   }
   return count ? count : kNone;
 }
 
+}  // namespace
+
+LONG GetBins(PrinterContext* context, WORD* bins, DWORD) {
+  return WalkBins(context, true, [bins](const DescValue&, const ValueSymbol* symbol, LONG index) {
+    KOLT_ASSERT(symbol);  // the walk answers kNone for a bin without one
+    if (bins) bins[index] = static_cast<WORD>(symbol->storedValue);
+  });
+}
+
 LONG GetBinNames(PrinterContext* context, WCHAR* names, int charsPerName, DWORD) {
-  ListNode list;
-  if (!BinList(context, &list)) return kNone;
-  bool listDisabled = ModulesListDisabled(context, kModuleEventBins);
-  LONG count = 0;
-  DescValue value;
-  for (const DescValue* v = FirstValue(list); v; v = value.next) {
-    value = ImgRead(v);
-    if (!listDisabled && Disabled(context, list, value.optionCode)) continue;
-    if (WCHAR* slot = NameSlot(names, charsPerName, count))
+  return WalkBins(context, false, [&](const DescValue& value, const ValueSymbol*, LONG index) {
+    if (WCHAR* slot = NameSlot(names, charsPerName, index))
       LoadValueName(context, value.optionCode, slot, charsPerName);
-    ++count;
-  }
-  return count ? count : kNone;
+  });
 }
 
 LONG GetPapers(PrinterContext* context, WORD* papers, WORD settingId) {

@@ -9,6 +9,7 @@
 
 #include "engine.h"
 #include "winsub/gdi.h"
+#include "winsub/host/gdi_host.h"
 
 namespace winsub::gdi {
 enum GdiKind { kGdiPen = 1, kGdiBrush, kGdiFont, kGdiRegion, kGdiBitmap };

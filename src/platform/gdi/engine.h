@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "winsub/ddi.h"
+#include "winsub/host/gdi_host.h"
 
 namespace winsub::gdi {
 enum ObjectKind : ULONG {

@@ -10,6 +10,7 @@
 #include "print_script.h"
 #include "winsub/errors.h"
 #include "winsub/gdi.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 

@@ -57,7 +57,7 @@ int FormatNumericValue(PrinterContext* context, INT_PTR value, const DescItem& d
 int FormatStringValue(PrinterContext* context, INT_PTR value, const DescItem& desc, OptionItem* item,
                       CommandWriter* writer);
 // The value entry of a list type whose code equals the value's low 16 bits, or null.
-const DescValue* FindValueEntry(const DescItem& desc, INT_PTR value);
+const DescValue* ValueEntryOfCode(const DescItem& desc, INT_PTR value);
 // The multiplier and divisor of a Numeric item's record; false when it has none.
 bool NumericScale(const DescItem& desc, uint16_t* multiplier, uint16_t* divisor);
 

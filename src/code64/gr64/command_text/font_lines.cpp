@@ -60,7 +60,7 @@ int WriteDeviceFontIds(PrinterContext* context, CommandWriter* writer) {
 
 void WriteFontSubstitutionTable(PrinterContext* context, INT_PTR value, const DescItem& desc,
                                 CommandWriter* writer) {
-  const DescValue* entry = FindValueEntry(desc, value);
+  const DescValue* entry = ValueEntryOfCode(desc, value);
   if (!entry || ImgLoad<FontTableDescValue>(entry).pairCount == 0) return;
   int16_t count = 0;
   const BYTE* list = nullptr;

@@ -120,7 +120,7 @@ void ReadLogFileName(PrinterContext* context, WCHAR* text) {
 
 void WriteDriverStringCommand(PrinterContext* context, INT_PTR value, const DescItem& desc,
                               CommandWriter* writer) {
-  const DescValue* found = FindValueEntry(desc, value);
+  const DescValue* found = ValueEntryOfCode(desc, value);
   if (!found) return;
   DescValue entry = ImgRead(found);
   if (!entry.commandText) return;

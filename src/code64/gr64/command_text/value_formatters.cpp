@@ -47,7 +47,7 @@ const ValueFormatterRow ValueFormatterTable[] = {
     {kUiFontTbl, FormatPickOneValue},  {0, nullptr},
 };
 
-const DescValue* FindValueEntry(const DescItem& desc, INT_PTR value) {
+const DescValue* ValueEntryOfCode(const DescItem& desc, INT_PTR value) {
   auto code = static_cast<uint64_t>(value & 0xFFFF);
   for (auto* at = static_cast<const DescValue*>(desc.values); at;) {
     DescValue entry = ImgRead(at);
@@ -69,7 +69,7 @@ bool NumericScale(const DescItem& desc, uint16_t* multiplier, uint16_t* divisor)
 
 int FormatPickOneValue(PrinterContext*, INT_PTR value, const DescItem& desc, OptionItem*,
                        CommandWriter* writer) {
-  const DescValue* entry = FindValueEntry(desc, value);
+  const DescValue* entry = ValueEntryOfCode(desc, value);
   if (!entry) return 0;
   const char* text = ImgRead(entry).commandText;
   if (text) AppendWithAffixes(desc.commandPair, text, std::strlen(text), writer);

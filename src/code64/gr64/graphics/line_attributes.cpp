@@ -2,6 +2,7 @@
 // 32-bit dash pattern with its unit and phase.
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "entry/pdev.h"

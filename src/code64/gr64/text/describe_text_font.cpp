@@ -2,6 +2,7 @@
 // (EUDC) fonts, which are renamed per realisation and described again at every call.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "entry/pdev.h"
 #include "text/text_output.h"

@@ -285,43 +285,9 @@ WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h
                                  UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
                                  UINT ColorUse);
 
-#include <string>
-#include <vector>
-
 namespace winsub::gdi {
 // The device coordinates GDI takes: the integer part of a 28.4 fixed-point number in 32 bits.
 // Scripts and the DC refuse what lies outside them.
 inline constexpr LONG kMinDeviceCoordinate = -(LONG{1} << 27);
 inline constexpr LONG kMaxDeviceCoordinate = (LONG{1} << 27) - 1;
-struct EscapeRecord {
-  ULONG escape;
-  std::vector<BYTE> input;
-  ULONG answer;
-};
-// What ExtEscape sent to the driver of this DC, in order.
-WINSUB_CXX_API std::vector<EscapeRecord> EscapeLog(HDC hdc);
-// The engine device of a DC (its call log holds the drawing that reached the engine on a
-// device surface).
-WINSUB_CXX_API HDEV DeviceOfDc(HDC hdc);
-// What a printer DC's driver reported at enable and the surface it made (kolthost's
-// device-capability listing).
-struct DcFacts {
-  GDIINFO gdiinfo;
-  DEVINFO devinfo;
-  USHORT surfaceType;  // STYPE_DEVICE or STYPE_BITMAP
-  ULONG format;        // BMF_*
-  SIZEL size;          // for a banding surface, one band
-  FLONG hooks;
-  bool banding;
-};
-WINSUB_CXX_API bool GetDcFacts(HDC hdc, DcFacts* facts);
-// The driver instance of a printer DC.
-WINSUB_CXX_API DHPDEV DriverInstance(HDC hdc);
-// Hands the profile's bytes to the driver's DrvIcmCreateColorTransform as the destination
-// profile (sRGB source); null when the driver has no such hook or refuses.
-WINSUB_CXX_API HANDLE IcmCreateColorTransform(HDC hdc, HPROFILE destination);
-WINSUB_CXX_API BOOL IcmDeleteColorTransform(HDC hdc, HANDLE transform);
-// Live DCs and GDI objects of this process (leak checks).
-WINSUB_CXX_API long long LiveDcs();
-WINSUB_CXX_API long long LiveGdiObjects();
 }  // namespace winsub::gdi

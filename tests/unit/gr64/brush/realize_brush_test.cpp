@@ -8,6 +8,7 @@
 #include "brush/realized_brush.h"
 #include "entry/hooks.h"
 #include "srgb_profile.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/icm.h"
 
 namespace {

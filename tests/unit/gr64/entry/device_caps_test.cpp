@@ -11,6 +11,7 @@
 #include "entry/pdev.h"
 #include "tables/setting_ids.h"
 #include "winsub/host.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 struct Choice {

@@ -12,6 +12,7 @@
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 class InstanceTest : public GrMachineTest {

@@ -19,6 +19,7 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/faults.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 

@@ -14,6 +14,7 @@
 #include "job_decoder.h"
 #include "winsub/ddi.h"
 #include "winsub/faults.h"
+#include "winsub/host/gdi_host.h"
 
 class GraphicsTest : public ::testing::Test {
  public:

@@ -7,6 +7,7 @@
 #include "graphics/reset_page_drawing_state.h"
 #include "graphics_fixture.h"
 #include "winsub/errors.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 const std::vector<POINTL> kTriangle = {{10, 10}, {200, 10}, {100, 150}};

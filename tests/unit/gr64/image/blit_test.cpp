@@ -8,6 +8,7 @@
 #include "../support/raster_fixture.h"
 #include "entry/hooks.h"
 #include "image/image_output.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 using Lines = std::vector<std::string>;

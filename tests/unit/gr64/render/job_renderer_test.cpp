@@ -19,6 +19,7 @@
 #include "render_text.h"
 #include "text/font_description.h"
 #include "winsub/ddi.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 struct Rgb {

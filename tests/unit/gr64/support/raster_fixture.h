@@ -14,6 +14,7 @@
 #include "test_pdev.h"
 #include "winsub/ddi.h"
 #include "winsub/faults.h"
+#include "winsub/host/gdi_host.h"
 
 class RasterTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "graphics/graphics_state.h"
 #include "test_pdev.h"
 #include "winsub/faults.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 std::string Json(const jobstream::Record& r, const char* name) {

@@ -15,6 +15,7 @@
 #include "entry/pdev.h"
 #include "graphics/reset_page_drawing_state.h"
 #include "winsub/errors.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "winsub/ddi.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 constexpr LONG kWidth = 120, kHeight = 90, kBandRows = 7;

@@ -9,6 +9,7 @@
 #include "winsub/codepage.h"
 #include "winsub/ddi.h"
 #include "winsub/errors.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "machine_fixture.h"
 #include "winsub/ddi.h"
 #include "winsub/errors.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 
 namespace {

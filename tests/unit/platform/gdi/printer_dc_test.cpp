@@ -11,6 +11,7 @@
 #include "srgb_profile.h"
 #include "winsub/errors.h"
 #include "winsub/gdi.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 

@@ -11,6 +11,7 @@
 #include "gdi_machine.h"
 #include "winsub/ddi.h"
 #include "winsub/gdi.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 
