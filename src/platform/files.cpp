@@ -17,6 +17,7 @@
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
+#include "write_faults.h"
 
 namespace {
 struct FileObject {
@@ -241,7 +242,7 @@ WINSUB_API BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPD
   }
   DWORD count = bytesToWrite;
   unsigned long long call = ++gWriteCalls;
-  bool failHere = gFailWriteAt.load() != 0 && call == gFailWriteAt.load();
+  bool failHere = winsub::internal::FailsAt(call, gFailWriteAt.load());
   if (failHere) count /= 2;  // a disk that fills up half-way
   if (!WriteAll(file->fd, static_cast<const char*>(buffer), count)) {
     SetLastError(ERROR_WRITE_FAULT);

@@ -10,6 +10,7 @@
 
 #include "winsub/errors.h"
 #include "winsub/faults.h"
+#include "write_faults.h"
 
 namespace {
 // Each block carries its size in front so that GlobalSize can answer.
@@ -25,7 +26,7 @@ std::atomic<long long> gLive{0};
 WINSUB_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   unsigned long long call = ++gCalls;
   unsigned long long failAt = gFailAt.load();
-  if (failAt != 0 && call == failAt) {
+  if (winsub::internal::FailsAt(call, failAt)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -91,7 +92,7 @@ WINSUB_API PVOID VirtualAlloc2(HANDLE, PVOID baseAddress, SIZE_T size, ULONG all
   }
   unsigned long long call = ++gCalls;
   unsigned long long failAt = gFailAt.load();
-  if (failAt != 0 && call == failAt) {
+  if (winsub::internal::FailsAt(call, failAt)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }

@@ -18,9 +18,11 @@ struct CallSwitch {
   bool Hit() {
     unsigned long long call = ++calls;
     unsigned long long target = failAt.load();
-    return target == winsub::faults::kEveryCall || (target != 0 && call == target);
+    return target == winsub::faults::kEveryCall || winsub::internal::FailsAt(call, target);
   }
 };
+
+std::atomic<bool> gOnward{false};
 
 CallSwitch gDataWrites;
 CallSwitch gDataReads;
@@ -40,6 +42,9 @@ std::atomic<unsigned long long> gRenameArmed{0};
 }  // namespace
 
 namespace winsub::internal {
+bool FailsAt(unsigned long long call, unsigned long long target) {
+  return target != 0 && (call == target || (gOnward.load() && call > target));
+}
 bool FailThisPrinterDataWrite() { return gDataWrites.Hit(); }
 bool FailThisPrinterDataRead() { return gDataReads.Hit(); }
 bool FailThisProfileWrite() { return gProfileWrites.Hit(); }
@@ -61,6 +66,7 @@ void BeforeIniRename() {
 }  // namespace winsub::internal
 
 namespace winsub::faults {
+WINSUB_CXX_API void FailOnward(bool on) { gOnward = on; }
 WINSUB_CXX_API void FailPrinterDataWrites(unsigned long long n) { gDataWrites.Arm(n); }
 WINSUB_CXX_API void FailBitmapCreationAt(unsigned long long n) { gBitmapCreations.Arm(n); }
 WINSUB_CXX_API void FailPrinterDataReads(unsigned long long n) { gDataReads.Arm(n); }

@@ -10,6 +10,9 @@ bool FailThisPrinterDataRead();
 bool FailThisProfileWrite();
 // True when this EngCreateBitmap is the one FailBitmapCreationAt chose.
 bool FailThisBitmapCreation();
+// True when call is one that a switch armed at target fails: target itself, and every later
+// call while FailOnward is on; target 0 fails none.
+bool FailsAt(unsigned long long call, unsigned long long target);
 // Counts one printer-data, registry or INI write (iniWrite) and kills the process when it is
 // the one KillBeforeWrite chose for this point.
 void BeforeStoreWrite(bool iniWrite);

@@ -1,5 +1,6 @@
 // Failure paths by loop: fail the 1st, 2nd, ... allocation or write of an operation until
-// it succeeds; after each run nothing is left allocated, and the caller's check holds.
+// it succeeds; after each run nothing is left allocated, and the caller's check holds (no
+// stored state torn).
 #pragma once
 #include <functional>
 
@@ -18,12 +19,36 @@ struct FaultLoopResult {
   bool succeeded;               // the loop ended with a success or ran out of faults
 };
 
+// What a loop makes fail.
+enum class FaultKind {
+  kAllocation,        // GlobalAlloc
+  kFileWrite,         // WriteFile, which writes half its bytes and fails
+  kPrinterDataWrite,  // SetPrinterData*, DeletePrinterData*: fail without touching the value
+  kProfileWrite,      // WritePrivateProfile*: fail with the file untouched
+  // The process dies at the n-th printer-data, registry or INI write: the operation runs in a
+  // child process, its answer is the child's exit, and check runs in this one.
+  kKillBeforeWrite,
+};
+// How long the fault lasts.
+enum class FaultSpan {
+  kOnce,        // the n-th call fails, the calls after it do not
+  kFromThenOn,  // the n-th call and every later one fail (a kill ends the run at the first)
+};
+struct Fault {
+  FaultKind kind;
+  FaultSpan span = FaultSpan::kOnce;
+};
+
 // The operation answers whether it succeeded and frees whatever it made. check (may be
 // empty) runs after each run; failures are reported with the number n of the failed call.
 // The loop ends: at a success, when a run never reached its n-th allocation, or at a cap.
+FaultLoopResult FailEach(Fault fault, const std::function<bool()>& op,
+                         const std::function<void()>& check = {}, FaultLoopOptions options = {});
+
+// FailEach for allocations, once each.
 FaultLoopResult FailEachAllocation(const std::function<bool()>& op, const std::function<void()>& check = {},
                                    FaultLoopOptions options = {});
 
-// The same for writes: the n-th write from the start of the run writes half its bytes and
-// fails. check is where the caller shows that no file was left torn.
+// FailEach for file writes, once each: the n-th write from the start of the run writes half
+// its bytes and fails. check is where the caller shows that no file was left torn.
 FaultLoopResult FailEachWrite(const std::function<bool()>& op, const std::function<void()>& check = {});

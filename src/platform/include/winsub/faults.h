@@ -50,3 +50,10 @@ namespace winsub::faults {
 // them all, 0 switches it off.
 WINSUB_CXX_API void FailBitmapCreationAt(unsigned long long n);
 }  // namespace winsub::faults
+
+namespace winsub::faults {
+// While on, a switch armed at its n-th call (allocation, file write, printer-data write or
+// read, profile write, bitmap creation) fails that call and every later one of its kind, as a
+// disk that stays full would; off by default.
+WINSUB_CXX_API void FailOnward(bool on);
+}  // namespace winsub::faults

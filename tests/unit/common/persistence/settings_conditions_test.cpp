@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
@@ -18,7 +19,6 @@
 #include "settings/settings_image.h"
 #include "settings_file_fixture.h"
 #include "tables/setting_ids.h"
-#include "winsub/faults.h"
 #include "winsub/sysinfo.h"
 
 namespace {
@@ -284,16 +284,16 @@ TEST_F(ConditionTest, AFailedWriteLeavesTheOldConditionSection) {
   std::u16string source = FilePath(u"new.rsd");
   std::u16string target = FilePath(u"old.rsr");
   WriteFile(source, "[condition]\r\nConditionOption0_0=Opt_HDD\r\n");
-  for (unsigned long long n = 1; n <= 4; ++n) {
-    SCOPED_TRACE(n);
+  auto copy = [&] {
     WriteFile(target, "[condition]\r\nConditionOption5_0=Old\r\n");
-    winsub::faults::FailProfileWrites(n);
-    CopySettingFileConditions(target.c_str(), source.c_str(), 0, context_);
-    winsub::faults::FailProfileWrites(0);
+    return CopySettingFileConditions(target.c_str(), source.c_str(), 0, context_) == 1;
+  };
+  auto whole = [&] {
     std::u16string now = Key(target, u"condition", u"ConditionOption0_0");
     std::u16string old = Key(target, u"condition", u"ConditionOption5_0");
     EXPECT_TRUE((now == u"Opt_HDD" && old == u"<missing>") || (now == u"<missing>" && old == u"Old"));
-  }
+  };
+  EXPECT_TRUE(FailEach({FaultKind::kProfileWrite}, copy, whole).succeeded);
 }
 
 TEST_F(ConditionTest, ALongConditionSectionIsCopiedWhole) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../context/context_machine.h"
+#include "context_machine.h"
 #include "foundation/context_records.h"
 #include "winsub/spooler.h"
 #include "winsub/windows.h"

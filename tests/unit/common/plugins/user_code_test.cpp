@@ -9,13 +9,13 @@
 #include <string>
 
 #include "../settings/settings_fixture.h"
+#include "faults.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "winsub/faults.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -148,15 +148,22 @@ TEST_F(UserCodeTest, MergeEntryLoadsNothingWhileTheSwitchIsOff) {
 TEST_F(UserCodeTest, FailedBufferAllocationChangesNothing) {
   std::string file = "[" + Section(context_) + "]\r\nUserCode=1\r\nUserCodeString=42\r\n";
   WriteFileBytes(IniPath(context_), file);
-  for (unsigned long long n = 1; n <= 3; ++n) {
-    SCOPED_TRACE(n);
+  bool loaded = false;
+  auto load = [&] {
     Mark(context_);
-    winsub::faults::FailAllocationAt(n);
-    EXPECT_EQ(LoadUserCodeDefaults(context_), 0);
-    winsub::faults::FailAllocationAt(0);
+    loaded = LoadUserCodeDefaults(context_) == 1;
+    return loaded;
+  };
+  auto unchanged = [&] {
+    if (loaded) return;
     EXPECT_EQ(Settings(context_).code, "mark");
     EXPECT_EQ(ReadFileBytes(IniPath(context_)), file);
-  }
+  };
+  FaultLoopResult result = FailEach({FaultKind::kAllocation}, load, unchanged);
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_EQ(result.failures, 3u);
+  // The run that ended the loop had its fourth allocation failed; a load with none reads the file.
+  WriteFileBytes(IniPath(context_), file);
   EXPECT_EQ(LoadUserCodeDefaults(context_), 1);
   EXPECT_EQ(Settings(context_).code, "42");
 }

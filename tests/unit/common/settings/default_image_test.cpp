@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "../foundation/services_machine.h"
 #include "context/library_variant.h"
 #include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/default_ui_font.h"
 #include "foundation/os_env.h"
+#include "services_machine.h"
 #include "settings/devmode_defaults.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"

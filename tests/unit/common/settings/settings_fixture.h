@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "../context/context_machine.h"
+#include "context_machine.h"
 #include "foundation/context_records.h"
 
 class SettingsTest : public ContextTest {

@@ -8,6 +8,7 @@
 #include "entry/graphics_dll.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "faults.h"
 #include "glyph/glyph_cache.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
@@ -52,23 +53,29 @@ TEST_F(InstanceTest, EachFailedAllocationFailsTheEnableAndLeavesNothing) {
   FlushContextCache(1);
   const unsigned long long total = winsub::faults::AllocationCalls() - before;
   ASSERT_GT(total, 7u);
-  for (unsigned long long n = 1; n <= total; ++n) {
-    SCOPED_TRACE(testing::Message() << "failing allocation " << n << " of " << total);
-    winsub::faults::FailAllocationAt(n);
+  unsigned long long n = 0;
+  auto enableOnce = [&] {
+    ++n;
     DHPDEV dhpdev = enable();
-    winsub::faults::FailAllocationAt(0);
-    bool own = n <= 2 || n > total - 5;
+    bool own = n <= 2 || (n > total - 5 && n <= total);
     if (own) {
-      EXPECT_EQ(dhpdev, nullptr);
+      EXPECT_EQ(dhpdev, nullptr) << n << " of " << total;
     }
     if (dhpdev) {
       EXPECT_TRUE(ValidPdev(reinterpret_cast<Pdev*>(dhpdev)));
       DrvDisablePDEV(dhpdev);
     }
     FlushContextCache(1);
+    return dhpdev != nullptr;
+  };
+  auto whole = [&] {
     ASSERT_EQ(winsub::faults::LiveAllocations(), baseline);
     ASSERT_EQ(winsub::ddi::LivePalettes(), palettes);
-  }
+  };
+  FaultLoopResult result =
+      FailEach({FaultKind::kAllocation}, enableOnce, whole, {.throughEveryAllocation = true});
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_EQ(result.runs, total + 1);
 }
 
 TEST_F(InstanceTest, WithoutTheModuleHandleThereIsNoInstance) {

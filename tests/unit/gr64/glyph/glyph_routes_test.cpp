@@ -15,6 +15,7 @@
 #include "../support/text_fixture.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "faults.h"
 #include "glyph/glyph_cache.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
@@ -196,18 +197,17 @@ TEST_F(GlyphRoutesTest, FailedDownloadClearsTheCacheAndSendsBitmapsUncached) {
 // Whichever allocation fails, the call ends and what it left in the stream decodes.
 TEST_F(GlyphRoutesTest, EveryFailedAllocationOfTheDownloadRoute) {
   STROBJ* s = String(u"AAB");
-  for (unsigned long long n = 1;; ++n) {
-    SCOPED_TRACE(n);
+  auto draw = [&] {
     ClearGlyphCache(pdev_);
     pdev_->lastFont.selected = 0;
-    winsub::faults::ResetAllocationCounters();
-    winsub::faults::FailAllocationAt(n);
     Draw(s);
-    const bool reached = winsub::faults::AllocationCalls() >= n;
-    winsub::faults::FailAllocationAt(0);
-    Decoded();
-    if (!reached) break;
-  }
+    // The cache's entries outlive the call; emptied here so that the loop's leak check sees
+    // only what the call lost.
+    ClearGlyphCache(pdev_);
+    return true;
+  };
+  EXPECT_TRUE(FailEach({FaultKind::kAllocation}, draw, [&] { Decoded(); }, {.throughEveryAllocation = true})
+                  .succeeded);
 }
 
 TEST_F(GlyphRoutesTest, CacheBucketsAndGenerations) {

@@ -1,7 +1,5 @@
 // The job renderer on tiny pages made with the record encoders: each page is encoded,
 // decoded and drawn at the page's own resolution, and its pixels compared.
-#include "job_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_pdev.h"
+#include "../gr64/support/test_pdev.h"
 #include "brush/realized_brush.h"
 #include "entry/pdev.h"
 #include "glyph/glyph_codec.h"
 #include "graphics/drawing_colors.h"
+#include "job_renderer.h"
 #include "records/display_records.h"
 #include "render_text.h"
 #include "text/font_description.h"
