@@ -28,6 +28,8 @@ const ApiLevelCount kCapsLevelCounts[kApiLevelMax + 2] = {
 struct HandleEntry {
   PrinterContext* context = nullptr;
   std::recursive_mutex callLock;
+  // Signalled under the handle-table lock when the last holder of a closing entry leaves.
+  std::condition_variable lastUserLeft;
   int users = 0;
   bool closing = false;
 };
@@ -42,10 +44,9 @@ std::atomic<BYTE> gCapsMap[kSupportedItemMapBytes];
 std::atomic<BYTE> gStatusMap[kSupportedItemMapBytes];
 
 // The handle table, guarded by its own lock (not one of the common library's); a disable
-// waits on gLastUserLeft under it. The table lives from DLL_PROCESS_ATTACH to
+// waits on its entry's lastUserLeft under it. The table lives from DLL_PROCESS_ATTACH to
 // DLL_PROCESS_DETACH, so the library has no static initialiser.
 std::mutex gTableLock;
-std::condition_variable gLastUserLeft;
 std::map<DWORD, HandleEntry*>* gHandles = nullptr;
 DWORD gNextHandle = 1;
 
@@ -243,7 +244,7 @@ PrinterContext* UnregisterApiContext(DWORD handle) {
   // A second disable of a closing handle leaves the end to the first.
   if (!entry || entry->closing) return nullptr;
   entry->closing = true;
-  gLastUserLeft.wait(guard, [entry] { return entry->users == 0; });
+  entry->lastUserLeft.wait(guard, [entry] { return entry->users == 0; });
   gHandles->erase(handle);
   PrinterContext* context = entry->context;
   delete entry;
@@ -271,7 +272,7 @@ HandleCall::~HandleCall() {
   if (!entry_) return;
   entry_->callLock.unlock();
   std::lock_guard guard(gTableLock);
-  if (--entry_->users == 0 && entry_->closing) gLastUserLeft.notify_all();
+  if (--entry_->users == 0 && entry_->closing) entry_->lastUserLeft.notify_all();
 }
 
 PrinterContext* HandleCall::context() const { return entry_ ? entry_->context : nullptr; }
