@@ -125,34 +125,7 @@ bool SaveValueSet(HANDLE printer, bool setA) {
 }
 }  // namespace
 
-int SaveStoredVerb(char** args) {
-  worker::LibrarySession session(args[0]);
-  if (!session.context) {
-    worker::Say("no context");
-    return 1;
-  }
-  bool setA = args[1][0] == 'a';
-  unsigned long long kill = std::strtoull(args[2], nullptr, 10);
-  bool loop = std::atoi(args[3]) != 0;
-  if (!SaveValueSet(session.printer, setA)) {
-    worker::Say("no context");
-    return 1;
-  }
-  if (kill == 0) {
-    worker::Say("saved");
-    return 0;
-  }
-  worker::Say("ready");
-  winsub::faults::KillBeforeWrite(kill);
-  bool other = !setA;
-  do {
-    SaveValueSet(session.printer, other);
-    other = !other;
-  } while (loop);
-  winsub::faults::KillBeforeWrite(0);
-  worker::Say("survived");
-  return 0;
-}
+int SaveStoredVerb(char** args) { return worker::SaveSetsUntilKilled(args, SaveValueSet, "no context"); }
 
 int StoreCyclesVerb(char** args) {
   worker::LibrarySession session(args[0]);

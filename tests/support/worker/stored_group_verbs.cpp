@@ -59,34 +59,7 @@ bool SaveChapterSet(HANDLE printer, bool setA) {
 }
 }  // namespace
 
-int SaveChaptersVerb(char** args) {
-  worker::LibrarySession session(args[0]);
-  if (!session.context) {
-    worker::Say("no context");
-    return 1;
-  }
-  bool setA = args[1][0] == 'a';
-  unsigned long long kill = std::strtoull(args[2], nullptr, 10);
-  bool loop = std::atoi(args[3]) != 0;
-  if (!SaveChapterSet(session.printer, setA)) {
-    worker::Say("no entries");
-    return 1;
-  }
-  if (kill == 0) {
-    worker::Say("saved");
-    return 0;
-  }
-  worker::Say("ready");
-  winsub::faults::KillBeforeWrite(kill);
-  bool other = !setA;
-  do {
-    SaveChapterSet(session.printer, other);
-    other = !other;
-  } while (loop);
-  winsub::faults::KillBeforeWrite(0);
-  worker::Say("survived");
-  return 0;
-}
+int SaveChaptersVerb(char** args) { return worker::SaveSetsUntilKilled(args, SaveChapterSet, "no entries"); }
 
 int RebuildPresetsVerb(char** args) {
   worker::LibrarySession session(args[0]);

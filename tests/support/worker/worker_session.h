@@ -2,11 +2,13 @@
 // attached with a context of one printer, and the gate that starts workers together.
 #pragma once
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "context/library_state.h"
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "winsub/faults.h"
 #include "winsub/windows.h"
 #include "winsub/wtext.h"
 
@@ -53,6 +55,38 @@ inline bool PassGate(const char* gateName) {
   if (passed) ReleaseMutex(gate);
   CloseHandle(gate);
   return passed;
+}
+
+// The shape of the kill verbs: PRINTER SET KILL LOOP. Saves value set a or b once; with KILL 0
+// says "saved", else "ready" and saves the other set (in turn with LOOP 1) until the KILL-th
+// write kills the process, "survived" when it never came. failure is said when a save fails.
+inline int SaveSetsUntilKilled(char** args, bool (*save)(HANDLE printer, bool setA), const char* failure) {
+  LibrarySession session(args[0]);
+  if (!session.context) {
+    Say("no context");
+    return 1;
+  }
+  bool setA = args[1][0] == 'a';
+  unsigned long long kill = std::strtoull(args[2], nullptr, 10);
+  bool loop = std::atoi(args[3]) != 0;
+  if (!save(session.printer, setA)) {
+    Say(failure);
+    return 1;
+  }
+  if (kill == 0) {
+    Say("saved");
+    return 0;
+  }
+  Say("ready");
+  winsub::faults::KillBeforeWrite(kill);
+  bool other = !setA;
+  do {
+    save(session.printer, other);
+    other = !other;
+  } while (loop);
+  winsub::faults::KillBeforeWrite(0);
+  Say("survived");
+  return 0;
 }
 
 }  // namespace worker
