@@ -7,6 +7,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
+#include "foundation/signed_text.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 #include "kolt/feature_modules.h"
@@ -137,21 +138,6 @@ bool KeyNames(PrinterContext* context, WORD settingId, WCHAR* key, WCHAR* compan
          WideAppend(companion, kKeyChars, kCompanionSuffix);
 }
 
-void DecimalText(INT_PTR value, WCHAR* text) {
-  WCHAR digits[24];
-  int n = 0;
-  bool negative = value < 0;
-  auto magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<WCHAR>(u'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  int at = 0;
-  if (negative) text[at++] = u'-';
-  while (n) text[at++] = digits[--n];
-  text[at] = 0;
-}
-
 // rdmDstResolutionW and rdmDstResolutionH of a quality file follow a newly locked resolution:
 // on the first lock the file's earlier values go to their companions.
 void FollowResolution(const FileWalk& walk, const WCHAR* file, INT_PTR resolution, bool firstLock) {
@@ -168,7 +154,7 @@ void FollowResolution(const FileWalk& walk, const WCHAR* file, INT_PTR resolutio
     WCHAR old[kValueChars];
     WCHAR dpi[24];
     if (!KeyNames(walk.context, side.settingId, key, companion)) continue;
-    DecimalText(side.dpi, dpi);
+    FormatSigned(side.dpi, dpi);
     if (!firstLock) {
       WriteKey(walk, file, key, dpi);
       continue;
@@ -198,7 +184,7 @@ int ApplyNumericLock(const FileWalk& walk, WORD settingId, bool locked, int coun
   bool resolution = walk.kind == ListKind::kQualitySets && settingId == kSetting_rdmDstResolutionBoth;
   INT_PTR value = GetItemValue(walk.context, settingId);
   WCHAR current[24];
-  DecimalText(value, current);
+  FormatSigned(value, current);
   count = BoundedCount(count, walk.kind);
   for (int n = 0; n < count; ++n) {
     WCHAR file[kValueChars];
