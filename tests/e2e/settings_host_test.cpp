@@ -274,6 +274,10 @@ TEST_F(HostSettings, InputIsRefusedBeforeTheSystemSeesIt) {
       "--set dmPaperSize=IDS_NO_SUCH_SYMBOL",
       "--set dmPaperSize=0x1G",
       "--raw dmCopies=twelve",
+      "--set rdmFontTable=1",
+      "--set rdmOptionFont=5",
+      "--raw rdmDeviceFontNum=500",
+      "--set 10011=0",
       "--as xyz",
       "--bogus",
   };

@@ -19,6 +19,7 @@
 #include "settings/locked_values.h"
 #include "settings/option_change.h"
 #include "tables/model_tables.h"
+#include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "ui64/context_variant.h"
 #include "winsub/codepage.h"
@@ -132,6 +133,11 @@ int ParseChange(const SettingsSession& session, bool raw, const std::string& wor
   change->id = ResolveName(change->name);
   const OptionItemRow* row = change->id ? CatalogueRow(change->id) : nullptr;
   if (!row) return SessionFail(session, 2, "unknown setting '" + change->name + "'");
+  // The font lists' counts and heap blocks are the driver's own: a number written there is
+  // freed or walked as a list when the context closes.
+  if (change->id >= kSetting_rdmFontTableNum && change->id <= kSetting_rdmInstOptionFont)
+    return SessionFail(session, 2,
+                       "setting '" + change->name + "' is a font list the driver keeps: not settable");
   change->kind = KindOfType(DescriptorType(row->descriptor));
   const std::string& value = change->given;
   switch (change->kind) {
