@@ -103,4 +103,15 @@ TEST_F(FullModel, BlackAndWhiteDisablesAndHidesTheTwoPlaneChoices) {
   EXPECT_FALSE((*image)["hidden"].boolean);
 }
 
+// Every command group of the model must resolve: one missing variant fails the whole job.
+TEST_F(FullModel, PrintsAPageWithItsJobStartText) {
+  const std::string job = dir + "/blank.prn";
+  HostResult r = Exec("print --root " + root + " --printer Full builtin:blank -o " + job + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["pages"].number, 1) << r.out;
+  r = Exec("job dump " + job);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("@PJL SET COPIES = 1 "), std::string::npos) << r.out.substr(0, 600);
+}
+
 }  // namespace
