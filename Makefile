@@ -3,14 +3,20 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+# Debug information of the two test trees: full by default; CI asks for line tables only
+# (-g1), which keeps file and line in backtraces and sanitizer reports at two thirds of the
+# compile time.
+DEBUG_INFO ?= -g
 
-.PHONY: demo test deps configure build asan tsan bench tidy coverage
+.PHONY: demo test test-full deps configure build asan tsan bench tidy coverage
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -19,7 +25,8 @@ demo: build
 	@scripts/demo $(BUILD)
 
 asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) -- --no-print-directory
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
 
@@ -38,6 +45,11 @@ tsan: deps
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
 	@$(MAKE) --no-print-directory asan
+
+# As test, with the sanitizer tree's long loops at their full count (tests/support/loop_counts.h).
+test-full: build
+	@cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
+	@KOLT_FULL_COUNTS=1 $(MAKE) --no-print-directory asan
 
 bench: deps
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCH=ON >/dev/null

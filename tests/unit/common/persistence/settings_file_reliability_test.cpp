@@ -31,6 +31,7 @@
 #include "winsub/faults.h"
 #include "winsub/profile.h"
 #include "worker_client.h"
+#include "loop_counts.h"
 
 namespace {
 bool Soak() { return std::getenv("KOLT_SOAK") != nullptr; }
@@ -128,7 +129,7 @@ TEST_F(SettingsFileReliabilityTest, ASaveKilledAtAnyWriteLeavesTheFilesWholeOrAb
   TakeReferences();
   std::mt19937 random(20261212);
   int absent = 0;
-  for (int run = 0; run < 50; ++run) {
+  for (int run = 0, runs = LoopCount(50, 12); run < runs; ++run) {
     // A save writes the list file and the settings file at most: 40 writes reach some twenty
     // saves in. Every other run dies after the new file is written, before it replaces the old.
     unsigned long long n = std::uniform_int_distribution<unsigned long long>(1, 40)(random);
@@ -184,7 +185,7 @@ std::u16string Wide(const std::string& text) { return std::u16string(text.begin(
 
 TEST_F(SettingsFileReliabilityTest, EightProcessesKeepTheirFilesStampsAndPresets) {
   constexpr int kProcesses = 8;
-  const int cycles = Soak() ? 1000 : 100;
+  const int cycles = Soak() ? 1000 : LoopCount(100, 20);
   HANDLE gate = CreateMutexW(nullptr, TRUE, u"SettingsFileCyclesGate");
   ASSERT_NE(gate, nullptr);
   std::vector<WorkerProcess> workers;

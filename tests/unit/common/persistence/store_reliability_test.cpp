@@ -27,6 +27,7 @@
 #include "tables/setting_ids.h"
 #include "winsub/host.h"
 #include "worker_client.h"
+#include "loop_counts.h"
 
 namespace {
 bool Soak() { return std::getenv("KOLT_SOAK") != nullptr; }
@@ -223,7 +224,7 @@ TEST_F(StoreReliabilityTest, ASaveKilledAtAnyWriteLeavesEveryValueWhole) {
     }
   }
   std::mt19937 random(20261212);
-  for (int i = 0; i < 50; ++i)
+  for (int i = 0, count = LoopCount(50, 12); i < count; ++i)
     kills.push_back(std::uniform_int_distribution<unsigned long long>(1, 400)(random));
   for (unsigned long long n : kills) {
     SCOPED_TRACE(n);
@@ -287,7 +288,7 @@ void SetOwned(PrinterContext* context, WORD id, int value) {
 // Eight processes, each owning a printer-data item and a per-user INI item.
 TEST_F(StoreReliabilityTest, EightProcessesKeepTheirOwnLastValuesAndAReaderSeesOnlyWrittenOnes) {
   constexpr int kProcesses = 8;
-  const int cycles = Soak() ? 1000 : 100;
+  const int cycles = Soak() ? 1000 : LoopCount(100, 20);
   PrinterContext* context = Fresh();
   ASSERT_NE(context, nullptr);
   std::vector<WORD> deviceItems, iniItems;

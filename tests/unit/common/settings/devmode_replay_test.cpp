@@ -23,10 +23,11 @@
 #include "tables/setting_ids.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
+#include "loop_counts.h"
 
 namespace {
 
-constexpr int kCases = 100000;
+const int kCases = LoopCount(100000, 20000);
 constexpr DWORD kSmallestDevmode = 72;
 constexpr DWORD kFlagSets[] = {0x10008,   0x20008,   0x400000A, 0x8000008, 0x1000008,
                                0x4000008, 0xC220004, 0x8,       0x2000000};
