@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "api/supported_items.h"
-#include "context/context_cache.h"
-#include "context/model_record.h"
 #include "context/printer_context.h"
-#include "context/template_context.h"
 #include "drv/api_frame.h"
 #include "drv/api_support.h"
 #include "drv/caps_dispatch.h"
