@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
-#include "graphics/drawing_colors.h"
 #include "graphics/graphics_state.h"
 #include "job_decoder.h"
+#include "pdev/drawing_colors.h"
+#include "pdev/font_description.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
-#include "text/font_description.h"
 #include "winsub/ddi.h"
 #include "winsub/host/gdi_host.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "api/api_exports.h"
 #include "context/library_state.h"
 #include "context/library_variant.h"
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"

@@ -1,5 +1,5 @@
 // The exported KOLTDrv names; the work is in drv/.
-#include "drv/api_exports.h"
+#include "api/api_exports.h"
 #include "kolt/export.h"
 
 KOLT_EXPORT int32_t KOLTDrvCheckAPIVer(const char* printerName) { return ApiCheckVersion(printerName); }

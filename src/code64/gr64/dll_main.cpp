@@ -1,7 +1,7 @@
 #include "context/library_state.h"
-#include "entry/graphics_dll.h"
 #include "graphics_variant.h"
 #include "kolt/export.h"
+#include "pdev/graphics_dll.h"
 #include "winsub/modules.h"
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {

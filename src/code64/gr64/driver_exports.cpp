@@ -1,6 +1,6 @@
 // The driver entries GDI looks up by name.
-#include "entry/hooks.h"
 #include "kolt/export.h"
+#include "pdev/hooks.h"
 
 KOLT_EXPORT BOOL WINAPI DrvEnableDriver(ULONG iEngineVersion, ULONG cj, DRVENABLEDATA* pded);
 KOLT_EXPORT BOOL WINAPI DrvQueryDriverInfo(DWORD dwMode, PVOID pBuffer, DWORD cbBuf, PDWORD pcbNeeded);

@@ -1,4 +1,4 @@
-#include "context_variant.h"
+#include "ui64/context_variant.h"
 
 #include <atomic>
 

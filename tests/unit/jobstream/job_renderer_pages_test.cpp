@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "../gr64/support/test_pdev.h"
-#include "brush/realized_brush.h"
-#include "entry/pdev.h"
 #include "glyph/glyph_codec.h"
-#include "graphics/drawing_colors.h"
 #include "job_renderer.h"
+#include "pdev/drawing_colors.h"
+#include "pdev/font_description.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 #include "records/display_records.h"
 #include "render_text.h"
-#include "text/font_description.h"
 #include "winsub/ddi.h"
 #include "winsub/host/gdi_host.h"
 

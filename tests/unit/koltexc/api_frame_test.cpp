@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/supported_items.h"
 #include "drv/caps_table.h"
 #include "foundation/context_records.h"
 #include "kolt/koltdrv.h"

@@ -8,12 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "api/api_exports.h"
 #include "api_library.h"
 #include "caps_forms.h"
 #include "context/library_state.h"
 #include "context/library_variant.h"
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
+#include "drv/caps_dispatch.h"
 #include "foundation/context_records.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"

@@ -6,11 +6,17 @@
 #include <map>
 #include <mutex>
 
+#include "context/context_cache.h"
+#include "context/model_record.h"
+#include "context/printer_context.h"
+#include "context/template_context.h"
 #include "drv/caps_table.h"
+#include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/os_env.h"
+#include "foundation/paths.h"
+#include "foundation/wide_text.h"
 #include "kolt/koltdrv.h"
-#include "status/status_table.h"
 #include "winsub/spooler.h"
 
 const ApiLevelCount kStatusLevelCounts[kApiLevelMax + 2] = {
@@ -64,8 +70,6 @@ std::map<DWORD, HandleEntry*>* TakeTable() {
   return left;
 }
 
-int LevelRow(int level) { return std::clamp(level, 0, kApiLevelMax); }
-
 struct Masks {
   BYTE caps[kSupportedItemMapBytes] = {};
   BYTE status[kSupportedItemMapBytes] = {};
@@ -89,17 +93,6 @@ constexpr Masks MakeMasks() {
   return masks;
 }
 constexpr Masks kMasks = MakeMasks();
-
-template <class Row>
-const Row* FindRow(const ApiLevelCount& counts, DWORD id, const Row* basic, int basicRows,
-                   const Row* extended, int extendedRows) {
-  if (id >= 1 && id <= static_cast<DWORD>(std::max(counts.basic, 0)) && id <= static_cast<DWORD>(basicRows))
-    return &basic[id - 1];
-  if (id >= kFirstExtendedId && counts.extended >= static_cast<int32_t>(kFirstExtendedId) &&
-      id <= static_cast<DWORD>(counts.extended) && id - kFirstExtendedId < static_cast<DWORD>(extendedRows))
-    return &extended[id - kFirstExtendedId];
-  return nullptr;
-}
 
 bool IsPseudoCapsId(DWORD id) {
   for (const CapsRow& row : kCapsPseudoTable)
@@ -142,34 +135,27 @@ void setCurrentApiLevel(int level) { gCurrentLevel.store(level, std::memory_orde
 void setRequestedApiLevel(int level) { gRequestedLevel.store(level, std::memory_order_relaxed); }
 
 int statusIdCountAt(int level, int kind) {
-  const ApiLevelCount& row = kStatusLevelCounts[LevelRow(level)];
+  const ApiLevelCount& row = kStatusLevelCounts[ApiLevelRow(level)];
   return kind == 0 ? row.basic : kind == 1 ? row.extended : 0;
 }
 
 int capsIdCountAt(int level, int kind) {
-  const ApiLevelCount& row = kCapsLevelCounts[LevelRow(level)];
+  const ApiLevelCount& row = kCapsLevelCounts[ApiLevelRow(level)];
   return kind == 0 ? row.basic : kind == 1 ? row.extended : kind == 2 ? kCapsPseudoRows : 0;
 }
 
 int statusIdCount(int kind) { return statusIdCountAt(currentApiLevel(), kind); }
 int capsIdCount(int kind) { return capsIdCountAt(currentApiLevel(), kind); }
 
-const StatusItem* findStatusEntryAt(int level, DWORD id) {
-  return FindRow(kStatusLevelCounts[LevelRow(level)], id, StatusItemTable,
-                 static_cast<int>(kStatusBasicCount), StatusItemTable + kStatusBasicCount,
-                 static_cast<int>(kStatusExtendedCount));
-}
-
 const CapsRow* findCapsEntryAt(int level, DWORD id) {
-  const CapsRow* row = FindRow(kCapsLevelCounts[LevelRow(level)], id, kCapsBasicTable, kCapsBasicRows,
-                               kCapsExtendedTable, kCapsExtendedRows);
+  const CapsRow* row = FindLevelRow(kCapsLevelCounts[ApiLevelRow(level)], id, kCapsBasicTable, kCapsBasicRows,
+                                    kCapsExtendedTable, kCapsExtendedRows);
   if (row) return row;
   for (const CapsRow& pseudo : kCapsPseudoTable)
     if (pseudo.id == id) return &pseudo;
   return nullptr;
 }
 
-const StatusItem* findStatusEntry(DWORD id) { return findStatusEntryAt(currentApiLevel(), id); }
 const CapsRow* findCapsEntry(DWORD id) { return findCapsEntryAt(currentApiLevel(), id); }
 
 const BYTE* getSupportedIdMask(int kind) { return kind == kIdKindStatus ? kMasks.status : kMasks.caps; }
@@ -184,20 +170,8 @@ void SetMapBit(BYTE* map, DWORD id) {
   map[(id - 1) / 8] = static_cast<BYTE>(map[(id - 1) / 8] | (0x80u >> ((id - 1) % 8)));
 }
 
-// The maps hold every id of the requested level. The level is passed to the lookups rather
-// than set as the current level, so that queries on other threads never see it change.
-void BuildSupportedItemMaps() {
-  int level = requestedApiLevel();
-  BYTE caps[kSupportedItemMapBytes] = {};
-  BYTE status[kSupportedItemMapBytes] = {};
-  for (DWORD id = 1; id <= kCapsHighestId; ++id) {
-    const CapsRow* row = findCapsEntryAt(level, id);
-    if (row && row->enabled && TestMapBit(kMasks.caps, id)) SetMapBit(caps, id);
-  }
-  for (DWORD id = 1; id <= kStatusHighestId; ++id) {
-    const StatusItem* row = findStatusEntryAt(level, id);
-    if (row && row->enabled && TestMapBit(kMasks.status, id)) SetMapBit(status, id);
-  }
+// The maps are written only under the handle-table lock.
+void StoreSupportedItemMaps(const BYTE* caps, const BYTE* status) {
   std::lock_guard guard(gTableLock);
   for (int i = 0; i < kSupportedItemMapBytes; ++i) {
     gCapsMap[i].store(caps[i], std::memory_order_relaxed);
@@ -325,4 +299,35 @@ int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD 
   context->secondPrinterHandle = opened;
   *printer = opened;
   return 1;
+}
+
+int32_t getApiLastError(DWORD handle) {
+  HandleCall call(handle);
+  PrinterContext* context = call.context();
+  if (!context || currentApiLevel() <= kApiLevelNoLastError) return -1;
+  const ApiStateBlock* block = ApiStateOf(context);
+  return block ? static_cast<int32_t>(block->lastDeviceQueryStatus) : -1;
+}
+
+// The model INI path of an open printer: the driver directory and the model's INI name, or
+// the name alone when it is a full path; false when no path can be formed.
+bool getModelIniPath(HANDLE printer, WCHAR* path, DWORD chars) {
+  WCHAR name[kDriverIniPathChars];
+  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, kDriverIniPathChars) || !name[0])
+    return false;
+  if (name[1] == u':') return WideCopy(path, chars, name);
+  if (!DriverDirectoryByHandle(printer, path, chars) || !path[0]) return false;
+  return WideAppend(path, chars, name);
+}
+
+void disableApiContext(PrinterContext* context) {
+  if (!context) return;
+  if (ApiStateBlock* block = ApiStateOf(context)) {
+    FreeMem(block->lockSnapshot);
+    FreeMem(block->qualitySnapshot);
+    FreeMem(block);
+    context->workArea->apiState = nullptr;
+  }
+  ReleasePrinterContext(context);
+  FlushContextCache(1);
 }

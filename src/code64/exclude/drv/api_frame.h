@@ -2,6 +2,7 @@
 // handle table that maps settings handles to their printer contexts, the row lookups by id
 // and the last-error store. The exports and every other part of the API build on it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "kolt/api_state.h"
@@ -9,7 +10,6 @@
 
 struct PrinterContext;
 struct CapsRow;
-struct StatusItem;
 
 // Levels run from 0 to kApiLevelMax; lookups by level use min(level, kApiLevelMax).
 constexpr int kApiLevelMax = 20;
@@ -37,6 +37,20 @@ struct ApiLevelCount {
 };
 extern const ApiLevelCount kStatusLevelCounts[kApiLevelMax + 2];
 extern const ApiLevelCount kCapsLevelCounts[kApiLevelMax + 2];
+// The row of a level in those tables: levels outside 0 to kApiLevelMax take the nearest.
+inline int ApiLevelRow(int level) { return std::clamp(level, 0, kApiLevelMax); }
+// The row of id in a table of two runs (basic ids from 1, extended ids from kFirstExtendedId)
+// as far as the level's counts reach, or null.
+template <class Row>
+const Row* FindLevelRow(const ApiLevelCount& counts, DWORD id, const Row* basic, int basicRows,
+                        const Row* extended, int extendedRows) {
+  if (id >= 1 && id <= static_cast<DWORD>(std::max(counts.basic, 0)) && id <= static_cast<DWORD>(basicRows))
+    return &basic[id - 1];
+  if (id >= kFirstExtendedId && counts.extended >= static_cast<int32_t>(kFirstExtendedId) &&
+      id <= static_cast<DWORD>(counts.extended) && id - kFirstExtendedId < static_cast<DWORD>(extendedRows))
+    return &extended[id - kFirstExtendedId];
+  return nullptr;
+}
 
 // ---- Process state ---------------------------------------------------------------------------
 
@@ -60,10 +74,8 @@ int capsIdCount(int kind);
 int statusIdCountAt(int level, int kind);
 int capsIdCountAt(int level, int kind);
 
-// The row of id under the current level, or null.
-const StatusItem* findStatusEntry(DWORD id);
+// The capability row of id under the current level, or null.
 const CapsRow* findCapsEntry(DWORD id);
-const StatusItem* findStatusEntryAt(int level, DWORD id);
 const CapsRow* findCapsEntryAt(int level, DWORD id);
 
 // The fixed 64-byte mask of the ids this build supports, by kind.
@@ -72,8 +84,8 @@ const BYTE* getSupportedIdMask(int kind);
 bool TestMapBit(const BYTE* map, DWORD id);
 void SetMapBit(BYTE* map, DWORD id);
 
-// Rebuilds both maps for the requested level.
-void BuildSupportedItemMaps();
+// Replaces both maps (64 bytes each) at once.
+void StoreSupportedItemMaps(const BYTE* caps, const BYTE* status);
 int isIdSupported(int kind, DWORD id);
 // Copies the map of kind into out (64 bytes).
 void CopySupportedItemMap(int kind, BYTE* out);
@@ -112,6 +124,9 @@ int LiveHandleCount();
 // Runs work(argument) under the handle-table lock (other API state that must not race).
 void RunUnderHandleTableLock(void (*work)(void* argument), void* argument);
 
+// The handle's last error under its call: -1 for a handle that is not live, at
+// kApiLevelNoLastError and below, or without an API block.
+int32_t getApiLastError(DWORD handle);
 // Stores code as the handle's last error when the handle is live, the current level is above
 // kApiLevelNoLastError and the API block exists; 1 when stored.
 int setApiLastError(DWORD handle, int code);
@@ -128,12 +143,5 @@ int openHandlePrinterWithAccess(PrinterContext* context, HANDLE* printer, DWORD 
 // the name alone when it is a full path; false when no path can be formed.
 bool getModelIniPath(HANDLE printer, WCHAR* path, DWORD chars);
 
-// KOLTAPIVer of the model INI in the printer's driver directory, or -1 when there is none (a
-// negative value counts as missing); kApiVersionNoPrinter when the name does not convert or
-// the printer does not open. The name is ANSI (active code page).
-constexpr int kApiVersionNoPrinter = -2;
-int ReadApiVersion(const char* printerName);
-// Builds the API context of an ANSI printer name and registers it; its handle or 0.
-DWORD enableApiContext(const char* printerName);
 // Frees the API block, releases the context and flushes the context cache.
 void disableApiContext(PrinterContext* context);

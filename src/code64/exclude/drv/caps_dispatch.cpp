@@ -3,13 +3,16 @@
 #include <cstring>
 
 #include "description/desc_image.h"
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
 #include "drv/api_support.h"
+#include "drv/caps_dispatch.h"
+#include "drv/caps_record.h"
 #include "drv/caps_table.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/locks.h"
 #include "foundation/resource_strings.h"
+#include "kolt/koltdrv.h"
 #include "settings/command_values.h"
 #include "settings/rule_queries.h"
 #include "tables/model_tables.h"
@@ -83,7 +86,7 @@ int32_t dispatchCapsCallback(DWORD handle, DWORD id, void* data) {
   const bool refused = (NeedsAuxOnSheet(id) && !isSettingOnSheet(context, row->auxSetting)) ||
                        (BarredUnderTerminalServices(id) && isUnderTerminalServices(context));
   if (!refused) {
-    int32_t remembered = ApiGetLastError(handle);
+    int32_t remembered = getApiLastError(handle);
     setApiLastError(handle, KOLTDRV_ERROR_INTERNAL);
     result = row->callback(context, id, data);
     if (result != -1) setApiLastError(handle, remembered);
@@ -218,4 +221,38 @@ LONG enumerateValueNames(PrinterContext* context, WCHAR* output, int width, WORD
                          width, 1);
     return true;
   });
+}
+
+int32_t getCapsIdBitmap(void* data) {
+  int level = currentApiLevel();
+  int32_t size = level < kApiLevelWideMap ? kSupportedItemMapBytes / 2 : kSupportedItemMapBytes;
+  if (!data) return size;
+  auto* map = static_cast<BYTE*>(data);
+  std::memset(map, 0, static_cast<size_t>(size));
+  int basic = statusIdCountAt(level, 0);
+  int extended = statusIdCountAt(level, 1);
+  for (int id = 1; id <= std::max(basic, extended);
+       id = id == basic ? static_cast<int>(kFirstExtendedId) : id + 1) {
+    auto bit = static_cast<DWORD>(id);
+    if (bit <= static_cast<DWORD>(size) * 8u && isIdSupported(kIdKindStatus, bit)) SetMapBit(map, bit);
+  }
+  return size;
+}
+
+int32_t getCapsById(uint32_t handle, uint32_t id, void* data) {
+  if (!ContextOfHandle(handle)) return -1;
+  if (id == 0) return getCapsIdBitmap(data);
+  if (id == KOLTDRV_CAPS_BUILD_RECORD) return getAllCaps(handle);
+  if (id == KOLTDRV_CAPS_FREE_RECORD) return freeAllCaps(data);
+  if (isIdSupported(kIdKindCaps, id)) return dispatchCapsCallback(handle, id, data);
+  return 0;
+}
+
+int32_t getCapsUnderLock(uint32_t handle, uint32_t id, void* data) {
+  HandleCall call(handle);
+  if (!call.context()) return -1;
+  WaitGlobalMutex(nullptr);
+  int32_t result = getCapsById(handle, id, data);
+  ReleaseGlobalMutex(nullptr);
+  return result;
 }

@@ -9,6 +9,13 @@ struct PrinterContext;
 
 // The answer of capability id for handle into data (null: the count or size only).
 int32_t dispatchCapsCallback(DWORD handle, DWORD id, void* data);
+// Answers under the global mutex the exports take: capability id 0 (the status bitmap of the
+// current level; its size, and with data the map), and any capability id.
+int32_t getCapsIdBitmap(void* data);
+int32_t getCapsById(uint32_t handle, uint32_t id, void* data);
+// KOLTDrvGetCaps's whole answer: the call on the handle and the global mutex taken, then
+// getCapsById; -1 for a handle that is not live.
+int32_t getCapsUnderLock(uint32_t handle, uint32_t id, void* data);
 
 // A two-pass enumeration: null output asks for the count; -1 when it cannot be answered.
 using ValueCodeEnumeration = LONG (*)(PrinterContext* context, WORD* codes, WORD settingId);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
+#include "drv/caps_dispatch.h"
 #include "foundation/alloc.h"
 #include "kolt/koltdrv.h"
 #include "winsub/memory.h"
@@ -116,7 +116,7 @@ DWORD GateOf(DWORD capability) {
 
 int32_t Ask(DWORD handle, DWORD capability, void* data) {
   // Id 145 goes through the export's own lock, taken again by this thread.
-  if (capability == 145) return ApiGetCaps(handle, capability, data);
+  if (capability == 145) return getCapsUnderLock(handle, capability, data);
   return getCapsById(handle, capability, data);
 }
 

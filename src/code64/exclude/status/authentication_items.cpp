@@ -1,7 +1,7 @@
 // Authentication mode (54, get only), user name and password (59), and the mode with its
 // network key (60).
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
+#include "drv/caps_dispatch.h"
 #include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "kolt/koltdrv.h"

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
+#include "drv/caps_dispatch.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
 #include "modules/chapter_module.h"

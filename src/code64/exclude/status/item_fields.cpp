@@ -1,7 +1,7 @@
 #include "status/item_fields.h"
 
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
+#include "drv/caps_dispatch.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "kolt/koltdrv.h"

@@ -4,8 +4,8 @@
 // way.
 #include <cstring>
 
-#include "drv/api_exports.h"
 #include "drv/api_frame.h"
+#include "drv/caps_dispatch.h"
 #include "foundation/alloc.h"
 #include "kolt/koltdrv.h"
 #include "persistence/user_lists.h"

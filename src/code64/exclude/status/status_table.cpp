@@ -1,5 +1,6 @@
 #include "status/status_table.h"
 
+#include "drv/api_frame.h"
 #include "status/item_handlers.h"
 #include "tables/setting_ids.h"
 
@@ -111,3 +112,11 @@ const StatusItem* StatusItemRowOfId(DWORD id) {
     return &StatusItemTable[kStatusBasicCount + (id - kStatusExtendedFirst)];
   return nullptr;
 }
+
+const StatusItem* findStatusEntryAt(int level, DWORD id) {
+  return FindLevelRow(kStatusLevelCounts[ApiLevelRow(level)], id, StatusItemTable,
+                      static_cast<int>(kStatusBasicCount), StatusItemTable + kStatusBasicCount,
+                      static_cast<int>(kStatusExtendedCount));
+}
+
+const StatusItem* findStatusEntry(DWORD id) { return findStatusEntryAt(currentApiLevel(), id); }

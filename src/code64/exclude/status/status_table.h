@@ -40,3 +40,7 @@ extern const StatusItem StatusItemTable[kStatusBasicCount + kStatusExtendedCount
 // The row of an id by the table alone, whatever the API level allows; null for 0, the ids
 // between the runs and ids above them. The level's limits are the row lookup's own concern.
 const StatusItem* StatusItemRowOfId(DWORD id);
+// The row of id as far as the current level's counts reach, or null.
+const StatusItem* findStatusEntry(DWORD id);
+// The same at a given level.
+const StatusItem* findStatusEntryAt(int level, DWORD id);

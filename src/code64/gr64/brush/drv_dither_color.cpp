@@ -1,4 +1,4 @@
-#include "entry/hooks.h"
+#include "pdev/hooks.h"
 
 namespace {
 constexpr ULONG kDitherByHalftone = 2;  // DCR_HALFTONE

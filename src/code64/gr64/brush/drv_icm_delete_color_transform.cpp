@@ -1,6 +1,6 @@
 #include "brush/color_transforms.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "winsub/icm.h"
 
 namespace {

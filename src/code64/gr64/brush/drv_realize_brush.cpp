@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "brush/realized_brush.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "brush/brush_patterns.h"
 #include "image/image_output.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 
 const uint8_t HatchTable[6][8] = {
     {0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},  // HS_HORIZONTAL

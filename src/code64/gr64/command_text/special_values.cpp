@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "command_text/command_writer.h"
+#include "command_text/driver_strings.h"
 #include "description/desc_image.h"
-#include "escape/driver_strings.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"

@@ -3,12 +3,14 @@
 // answer; an output too small counts as none.
 #include <cstring>
 
+#include "command_text/driver_strings.h"
 #include "context/printer_context.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
-#include "escape/driver_strings.h"
 #include "escape/escapes.h"
+#include "kolt/job_stream.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "settings/item_store.h"
+#include "stream/record_stream.h"
 #include "tables/setting_ids.h"
 #include "text/encode_unicode_text.h"
 #include "winsub/unaligned.h"

@@ -1,5 +1,5 @@
-#include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
+#include "pdev/pdev.h"
 
 int ClearGlyphCache(Pdev* pdev) {
   for (GlyphCacheEntry*& head : pdev->glyphCache) {

@@ -2,8 +2,8 @@
 // faces, which the character route draws.
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "glyph/glyph_routes.h"
+#include "pdev/pdev.h"
 
 namespace {
 constexpr uint8_t kCharacterKind = 2;

@@ -2,10 +2,10 @@
 // that pays, and sent per glyph or downloaded for a glyph run.
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
 #include "glyph/glyph_codec.h"
 #include "glyph/glyph_routes.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "text/glyph_walk.h"
 #include "text/text_math.h"

@@ -1,6 +1,6 @@
 #include "glyph/glyph_cache.h"
 
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 
 uint32_t GlyphCacheBucket(uint32_t fontId, uint16_t generation, uint32_t code) {
   return (fontId + generation + code) & 0x3FF;

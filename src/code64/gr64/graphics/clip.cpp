@@ -2,8 +2,8 @@
 // the last one of the page; and a clip's rectangles as span records for the raster hooks.
 #include <algorithm>
 
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/path_drawing.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 
 BOOL WINAPI DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                         MIX mix, FLONG flOptions) {

@@ -1,9 +1,9 @@
-#include "brush/realized_brush.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "graphics/mix_rop.h"
 #include "graphics/path_drawing.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 #include "winsub/errors.h"
 
 BOOL WINAPI DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,

@@ -1,6 +1,6 @@
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/path_drawing.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 
 BOOL WINAPI DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
                           POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "brush/realized_brush.h"
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 #include "records/display_records.h"
 
 int CreateGraphicsState(Pdev* pdev) {

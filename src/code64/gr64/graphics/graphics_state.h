@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/drawing_colors.h"
+#include "pdev/drawing_colors.h"
 #include "stream/record_stream.h"
 #include "winsub/ddi.h"
 

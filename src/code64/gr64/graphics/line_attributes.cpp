@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
+#include "pdev/pdev.h"
 
 namespace {
 constexpr int kScaleIdentity = -1;

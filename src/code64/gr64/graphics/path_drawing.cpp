@@ -1,9 +1,9 @@
 #include "graphics/path_drawing.h"
 
-#include "brush/realized_brush.h"
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "graphics/mix_rop.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
+#include "pdev/pdev.h"
 #include "records/record_fill.h"
 #include "winsub/unaligned.h"
 

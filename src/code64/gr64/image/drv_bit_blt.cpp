@@ -1,9 +1,9 @@
-#include "brush/realized_brush.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "graphics/mix_rop.h"
 #include "image/image_output.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 #include "records/display_records.h"
 
 namespace {

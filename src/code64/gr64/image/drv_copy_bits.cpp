@@ -1,7 +1,7 @@
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "image/image_output.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 
 BOOL WINAPI DrvCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
                         POINTL* pptlSrc) {

@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "image/image_output.h"
 #include "job/output_path.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "image/image_output.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 
 BOOL WINAPI DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
                           COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,

@@ -1,8 +1,8 @@
-#include "brush/realized_brush.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "image/image_output.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 
 BOOL WINAPI DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                              XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest,

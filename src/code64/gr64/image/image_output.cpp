@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "winsub/errors.h"
 

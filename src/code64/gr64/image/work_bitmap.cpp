@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "image/image_output.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 
 uint32_t ImageFormatCode(ULONG bitmapFormat) {

@@ -1,8 +1,8 @@
 // DrvEndDoc: the output path's document end and close, then the module goes. Each page was
 // flushed when it was sent, so nothing is written here.
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "job/output_path.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 
 BOOL WINAPI DrvEndDoc(SURFOBJ* pso, FLONG) {
   Pdev* pdev = CheckedSurfacePdev(pso);

@@ -1,9 +1,9 @@
 // DrvSendPage: the output path's end page comes first, then the page's records go out as data
 // blocks and the page-end block follows.
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
 #include "job/output_path.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "winsub/errors.h"
 

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "context/printer_context.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "job/job_settings.h"
 #include "job/output_path.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "settings/devmode_merge.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "context/printer_context.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/reset_page_drawing_state.h"
 #include "job/job_settings.h"
 #include "job/output_path.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"

@@ -1,8 +1,8 @@
 #include "job/find_driver_directory.h"
 
-#include "entry/graphics_dll.h"
-#include "entry/pdev.h"
 #include "foundation/wide_text.h"
+#include "pdev/graphics_dll.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 #include "winsub/spooler.h"
 #include "winsub/sysinfo.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "foundation/alloc.h"
 #include "foundation/wide_text.h"
 #include "job/find_driver_directory.h"
+#include "pdev/pdev.h"
 #include "plugins/plugin_registry.h"
 #include "text/encode_unicode_text.h"
 #include "winsub/errors.h"

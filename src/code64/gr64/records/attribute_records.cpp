@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "brush/realized_brush.h"
-#include "graphics/drawing_colors.h"
+#include "pdev/drawing_colors.h"
+#include "pdev/realized_brush.h"
 #include "records/display_records.h"
 #include "records/record_fill.h"
 #include "winsub/errors.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "records/record_fill.h"
 #include "winsub/errors.h"

@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "pdev/font_description.h"
 #include "records/display_records.h"
 #include "records/record_fill.h"
-#include "text/font_description.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "command_text/command_text.h"
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 
 static_assert(offsetof(RecordStream, firstPayload) ==

@@ -6,43 +6,17 @@
 #include <cstdint>
 
 #include "kolt/job_stream.h"
+#include "pdev/record_stream_state.h"
 #include "winsub/types.h"
 
-struct Pdev;
 struct PrinterContext;
 
-constexpr uint32_t kChunkPayload = 10240;
 // Buffered records beyond this go out before a new chunk is taken.
 constexpr uint32_t kFlushThreshold = 0x100000;
 // The largest record AllocRecord reserves.
 constexpr uint32_t kMaxRecord = 256u << 20;
 // Writes reach the callback in pieces of at most this many bytes.
 constexpr uint32_t kWritePiece = 4096;
-
-// A chunk: this header, then its payload.
-struct StreamChunk {
-  StreamChunk* next;
-  BYTE* write;  // where the next record goes
-  BYTE* end;    // the end of the payload
-  BYTE* Payload() { return reinterpret_cast<BYTE*>(this + 1); }
-};
-static_assert(sizeof(StreamChunk) == 24);
-
-// The spool DLL's DrvSplWritePrinter or the write entry of the first filter plug-in.
-using StreamWriteFn = BOOL(WINAPI*)(HANDLE spool, LPVOID bytes, DWORD size, LPDWORD written);
-
-struct RecordStream {
-  HANDLE printer;
-  Pdev* owner;  // its flags, raw mode, page count and private heap
-  StreamChunk firstChunk;
-  BYTE firstPayload[kChunkPayload];  // the embedded chunk's payload, right after its header
-  StreamChunk* head;
-  StreamChunk* tail;
-  uint32_t buffered;  // bytes reserved since the last reset (a trim does not lower it)
-  HMODULE module;     // the spool DLL or first filter plug-in; null when none is loaded
-  HANDLE spoolHandle;
-  StreamWriteFn write;
-};
 
 // Head and tail on the empty embedded chunk; nothing buffered.
 void ResetStream(RecordStream* stream);

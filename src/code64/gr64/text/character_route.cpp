@@ -2,7 +2,7 @@
 // out as one run with the advance of each character; anything else as one cell per glyph.
 #include <cstring>
 
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "text/glyph_walk.h"
 #include "text/text_math.h"

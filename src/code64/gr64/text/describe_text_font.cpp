@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "text/text_output.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <limits>
 
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "text/encode_unicode_text.h"
 #include "text/text_math.h"

@@ -1,7 +1,7 @@
 // The font queries GDI could make of a device font. The device reports none, so GDI never
 // has one to ask about: each query answers that there is nothing.
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // top-left corner of its bounds.
 #include <cstring>
 
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
+#include "pdev/pdev.h"
 #include "records/display_records.h"
 #include "text/glyph_walk.h"
 #include "text/text_output.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "text/font_description.h"
+#include "pdev/font_description.h"
 #include "winsub/ddi.h"
 
 struct Pdev;

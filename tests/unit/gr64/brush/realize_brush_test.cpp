@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "../support/raster_fixture.h"
-#include "brush/realized_brush.h"
-#include "entry/hooks.h"
+#include "brush/color_transforms.h"
+#include "pdev/hooks.h"
+#include "pdev/realized_brush.h"
 #include "srgb_profile.h"
 #include "winsub/host/gdi_host.h"
 #include "winsub/icm.h"

@@ -6,7 +6,7 @@
 
 #include "../support/gr_machine.h"
 #include "command_text/command_text.h"
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "tables/setting_ids.h"
 
 namespace {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "../support/gr_machine.h"
+#include "command_text/driver_strings.h"
 #include "context/printer_context.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
-#include "escape/driver_strings.h"
+#include "kolt/job_stream.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"

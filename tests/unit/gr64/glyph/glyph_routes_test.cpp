@@ -13,10 +13,10 @@
 
 #include "../support/gr_machine.h"
 #include "../support/text_fixture.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "faults.h"
 #include "glyph/glyph_cache.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/faults.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../support/test_pdev.h"
-#include "entry/pdev.h"
 #include "graphics/graphics_state.h"
 #include "job_decoder.h"
+#include "pdev/pdev.h"
 #include "winsub/ddi.h"
 #include "winsub/faults.h"
 #include "winsub/host/gdi_host.h"

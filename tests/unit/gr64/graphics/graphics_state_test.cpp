@@ -2,8 +2,8 @@
 // clip rectangles as span records.
 #include <gtest/gtest.h>
 
-#include "brush/realized_brush.h"
 #include "graphics_fixture.h"
+#include "pdev/realized_brush.h"
 #include "records/display_records.h"
 
 namespace {

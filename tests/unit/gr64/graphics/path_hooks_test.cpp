@@ -2,10 +2,10 @@
 // is left to GDI or to the engine, and input no path record can carry.
 #include <gtest/gtest.h>
 
-#include "brush/realized_brush.h"
-#include "entry/hooks.h"
 #include "graphics/reset_page_drawing_state.h"
 #include "graphics_fixture.h"
+#include "pdev/hooks.h"
+#include "pdev/realized_brush.h"
 #include "winsub/errors.h"
 #include "winsub/host/gdi_host.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../support/gr_machine.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "job_decoder.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "winsub/errors.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../support/raster_fixture.h"
-#include "entry/hooks.h"
 #include "image/image_output.h"
+#include "pdev/hooks.h"
 #include "winsub/host/gdi_host.h"
 
 namespace {

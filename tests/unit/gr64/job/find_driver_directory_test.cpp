@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/gr_machine.h"
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "winsub/sysinfo.h"
 
 namespace {

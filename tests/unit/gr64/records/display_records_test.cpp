@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "../support/test_pdev.h"
-#include "brush/realized_brush.h"
-#include "entry/pdev.h"
-#include "graphics/drawing_colors.h"
 #include "job_decoder.h"
-#include "text/font_description.h"
+#include "pdev/drawing_colors.h"
+#include "pdev/font_description.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 #include "winsub/faults.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
 #include "winsub/memory.h"

@@ -5,10 +5,10 @@
 
 #include "context/library_state.h"
 #include "context/printer_context.h"
-#include "entry/graphics_dll.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "gr64/graphics_variant.h"
+#include "pdev/graphics_dll.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "settings/devmode_defaults.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/pdev.h"
+#include "brush/color_transforms.h"
 #include "graphics/graphics_state.h"
 #include "job_decoder.h"
+#include "pdev/pdev.h"
 #include "test_pdev.h"
 #include "winsub/ddi.h"
 #include "winsub/faults.h"

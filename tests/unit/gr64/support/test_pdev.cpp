@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "entry/private_heap.h"
+#include "pdev/private_heap.h"
 #include "stream/record_stream.h"
 
 namespace {

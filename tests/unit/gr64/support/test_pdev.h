@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "entry/pdev.h"
 #include "job_decoder.h"
+#include "pdev/pdev.h"
 
 // The instance lives on its heap; DestroyPrivateHeap(pdev->heap) frees both. Null on failure.
 Pdev* CreateTestPdev(std::vector<BYTE>* sink);

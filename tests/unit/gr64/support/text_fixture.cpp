@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "entry/hooks.h"
-#include "entry/pdev.h"
-#include "entry/private_heap.h"
 #include "glyph/glyph_cache.h"
 #include "graphics/graphics_state.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
+#include "pdev/private_heap.h"
 #include "test_pdev.h"
 #include "winsub/faults.h"
 #include "winsub/host/gdi_host.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../support/text_fixture.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "graphics/reset_page_drawing_state.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 #include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "drv/api_exports.h"
+#include "api/api_exports.h"
 #include "foundation/context_image.h"
 #include "full_model_fixture.h"
 #include "settings/item_store.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "drv/api_exports.h"
+#include "api/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"

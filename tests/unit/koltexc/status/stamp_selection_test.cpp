@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drv/api_exports.h"
+#include "api/api_exports.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "../support/gr_machine.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
+#include "stream/record_stream.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
 

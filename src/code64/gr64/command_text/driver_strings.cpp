@@ -1,9 +1,9 @@
-#include "escape/driver_strings.h"
+#include "command_text/driver_strings.h"
 
 #include <cstring>
 
-#include "entry/graphics_dll.h"
 #include "kolt/job_stream.h"
+#include "pdev/graphics_dll.h"
 
 static_assert(kDriverStringTextChars == kDriverStringChars + 1);
 

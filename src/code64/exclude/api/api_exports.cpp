@@ -1,12 +1,10 @@
-#include "drv/api_exports.h"
+#include "api/api_exports.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "context/context_cache.h"
-#include "context/model_record.h"
+#include "api/supported_items.h"
 #include "context/printer_context.h"
-#include "context/template_context.h"
 #include "drv/api_frame.h"
 #include "drv/api_support.h"
 #include "drv/caps_dispatch.h"
@@ -125,17 +123,6 @@ int StoreCheckedLevel(int version) {
 
 }  // namespace
 
-// The model INI path of an open printer: the driver directory and the model's INI name, or
-// the name alone when it is a full path; false when no path can be formed.
-bool getModelIniPath(HANDLE printer, WCHAR* path, DWORD chars) {
-  WCHAR name[kDriverIniPathChars];
-  if (!ModelRecordWide(GetTemplateContext(), kModelSlotDriverIniName, name, kDriverIniPathChars) || !name[0])
-    return false;
-  if (name[1] == u':') return WideCopy(path, chars, name);
-  if (!DriverDirectoryByHandle(printer, path, chars) || !path[0]) return false;
-  return WideAppend(path, chars, name);
-}
-
 int ReadApiVersion(const char* printerName) {
   WCHAR name[kCheckNameChars];
   if (!ConvertName(printerName, name, kCheckNameChars)) return kApiVersionNoPrinter;
@@ -176,18 +163,6 @@ DWORD enableApiContext(const char* printerName) {
   return handle;
 }
 
-void disableApiContext(PrinterContext* context) {
-  if (!context) return;
-  if (ApiStateBlock* block = ApiStateOf(context)) {
-    FreeMem(block->lockSnapshot);
-    FreeMem(block->qualitySnapshot);
-    FreeMem(block);
-    context->workArea->apiState = nullptr;
-  }
-  ReleasePrinterContext(context);
-  FlushContextCache(1);
-}
-
 // A name that names no printer answers 0, as an empty name does, and leaves the levels of
 // the open handles as they are.
 int32_t ApiCheckVersion(const char* printerName) {
@@ -223,39 +198,7 @@ int32_t ApiInit(uint32_t handle, const DrvInitRecord* record) {
   return 1;
 }
 
-int32_t getCapsIdBitmap(void* data) {
-  int level = currentApiLevel();
-  int32_t size = level < kApiLevelWideMap ? kSupportedItemMapBytes / 2 : kSupportedItemMapBytes;
-  if (!data) return size;
-  auto* map = static_cast<BYTE*>(data);
-  std::memset(map, 0, static_cast<size_t>(size));
-  int basic = statusIdCountAt(level, 0);
-  int extended = statusIdCountAt(level, 1);
-  for (int id = 1; id <= std::max(basic, extended);
-       id = id == basic ? static_cast<int>(kFirstExtendedId) : id + 1) {
-    auto bit = static_cast<DWORD>(id);
-    if (bit <= static_cast<DWORD>(size) * 8u && isIdSupported(kIdKindStatus, bit)) SetMapBit(map, bit);
-  }
-  return size;
-}
-
-int32_t getCapsById(uint32_t handle, uint32_t id, void* data) {
-  if (!ContextOfHandle(handle)) return -1;
-  if (id == 0) return getCapsIdBitmap(data);
-  if (id == KOLTDRV_CAPS_BUILD_RECORD) return getAllCaps(handle);
-  if (id == KOLTDRV_CAPS_FREE_RECORD) return freeAllCaps(data);
-  if (isIdSupported(kIdKindCaps, id)) return dispatchCapsCallback(handle, id, data);
-  return 0;
-}
-
-int32_t ApiGetCaps(uint32_t handle, uint32_t id, void* data) {
-  HandleCall call(handle);
-  if (!call.context()) return -1;
-  WaitGlobalMutex(nullptr);
-  int32_t result = getCapsById(handle, id, data);
-  ReleaseGlobalMutex(nullptr);
-  return result;
-}
+int32_t ApiGetCaps(uint32_t handle, uint32_t id, void* data) { return getCapsUnderLock(handle, id, data); }
 
 int32_t ApiSetStatus(uint32_t handle, uint32_t id, void* item, void* changed, int32_t mode) {
   HandleCall call(handle);
@@ -315,10 +258,4 @@ int32_t ApiRestoreQualityData(uint32_t handle) {
   return 1;
 }
 
-int32_t ApiGetLastError(uint32_t handle) {
-  HandleCall call(handle);
-  PrinterContext* context = call.context();
-  if (!context || currentApiLevel() <= kApiLevelNoLastError) return -1;
-  const ApiStateBlock* block = ApiStateOf(context);
-  return block ? static_cast<int32_t>(block->lastDeviceQueryStatus) : -1;
-}
+int32_t ApiGetLastError(uint32_t handle) { return getApiLastError(handle); }

@@ -1,4 +1,4 @@
-#include "entry/private_heap.h"
+#include "pdev/private_heap.h"
 
 #include <cstdint>
 

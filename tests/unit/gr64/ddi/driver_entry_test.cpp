@@ -4,8 +4,8 @@
 #include <cstring>
 #include <functional>
 
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // DrvTextOut: the clip, the opaque box, the text colours, the font and its glyphs by one of
 // four routes, then the underline and strike-out rectangles.
-#include "brush/realized_brush.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
 #include "glyph/glyph_routes.h"
 #include "graphics/graphics_state.h"
 #include "graphics/mix_rop.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
+#include "pdev/realized_brush.h"
 #include "records/display_records.h"
 #include "text/text_output.h"
 #include "winsub/errors.h"

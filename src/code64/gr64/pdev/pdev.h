@@ -4,14 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "brush/color_transforms.h"
-#include "entry/private_heap.h"
-#include "graphics/graphics_state_cache.h"
-#include "stream/record_stream.h"
-#include "text/last_font_state.h"
+#include "pdev/color_transform_pair.h"
+#include "pdev/graphics_state_cache.h"
+#include "pdev/last_font_state.h"
+#include "pdev/private_heap.h"
+#include "pdev/record_stream_state.h"
 #include "winsub/ddi.h"
 #include "winsub/sysinfo.h"
 
+struct PrinterContext;
 struct PluginList;
 struct PluginIdList;
 struct ClipCache;

@@ -2,6 +2,7 @@
 // code can be linked into tests as well as into the library.
 #pragma once
 #include "kolt/koltdrv.h"
+#include "winsub/types.h"
 
 int32_t ApiCheckVersion(const char* printerName);
 uint32_t ApiEnable(const char* printerName);
@@ -16,7 +17,10 @@ int32_t ApiSaveQualityData(uint32_t handle);
 int32_t ApiRestoreQualityData(uint32_t handle);
 int32_t ApiGetLastError(uint32_t handle);
 
-// Answers under the global mutex the exports take: capability id 0 (the status bitmap of the
-// current level; its size, and with data the map), and any capability id.
-int32_t getCapsIdBitmap(void* data);
-int32_t getCapsById(uint32_t handle, uint32_t id, void* data);
+// KOLTAPIVer of the model INI in the printer's driver directory, or -1 when there is none (a
+// negative value counts as missing); kApiVersionNoPrinter when the name does not convert or
+// the printer does not open. The name is ANSI (active code page).
+constexpr int kApiVersionNoPrinter = -2;
+int ReadApiVersion(const char* printerName);
+// Builds the API context of an ANSI printer name and registers it; its handle or 0.
+DWORD enableApiContext(const char* printerName);

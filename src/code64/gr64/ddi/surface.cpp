@@ -1,7 +1,7 @@
 // The drawing surface: a band bitmap on the banded path, a device surface on the vector path.
-#include "entry/device_caps.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "ddi/device_caps.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 
 namespace {
 // About 300 KB of 1-bit rows, in whole multiples of 32 rows, never taller than the page.

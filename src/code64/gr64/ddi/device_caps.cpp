@@ -1,9 +1,9 @@
-#include "entry/device_caps.h"
+#include "ddi/device_caps.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 
 const CharsetCodePage CharsetCodePageTable[14] = {
     {0, 1252},   {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950},  {177, 1255},

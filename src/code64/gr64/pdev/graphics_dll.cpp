@@ -1,4 +1,4 @@
-#include "entry/graphics_dll.h"
+#include "pdev/graphics_dll.h"
 
 #include "winsub/sync.h"
 

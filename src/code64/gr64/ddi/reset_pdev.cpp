@@ -1,12 +1,14 @@
 // DrvResetPDEV: a running job moves from the old instance to the new one between pages.
 #include <cstring>
 
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "brush/color_transforms.h"
 #include "glyph/glyph_cache.h"
 #include "modules/feature_modules.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
+#include "stream/record_stream.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
 

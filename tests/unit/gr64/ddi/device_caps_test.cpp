@@ -1,14 +1,14 @@
 // What an instance reports to GDI: GDIINFO and DEVINFO as one table over the settings that
 // choose them, the settings reaching the instance through enable, and the surface.
-#include "entry/device_caps.h"
+#include "ddi/device_caps.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "../support/gr_machine.h"
-#include "entry/hooks.h"
-#include "entry/pdev.h"
+#include "pdev/hooks.h"
+#include "pdev/pdev.h"
 #include "tables/setting_ids.h"
 #include "winsub/host.h"
 #include "winsub/host/gdi_host.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "brush/realized_brush.h"
+#include "pdev/realized_brush.h"
 
 struct GraphicsStateCache {
   int32_t penValid;

@@ -1,4 +1,4 @@
-#include "entry/hooks.h"
+#include "pdev/hooks.h"
 #include "winsub/errors.h"
 
 namespace {

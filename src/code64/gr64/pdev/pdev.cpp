@@ -1,4 +1,4 @@
-#include "entry/pdev.h"
+#include "pdev/pdev.h"
 
 #include "winsub/errors.h"
 
