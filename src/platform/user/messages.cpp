@@ -12,6 +12,7 @@
 #include "user/window_table.h"
 #include "winsub/clock.h"
 #include "winsub/errors.h"
+#include "winsub/host/user_host.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
@@ -38,6 +39,7 @@ struct ThreadQueue {
 constexpr UINT_PTR kFirstThreadTimerId = 0x7FFF0000;
 // Real-clock waits sleep in slices so a timer set meanwhile by another path is not missed.
 constexpr DWORD kRealWaitSliceMs = 20;
+constexpr int kPumpLimit = 100000;
 
 std::mutex& QueueLock() {
   static std::mutex* lock = new std::mutex;
@@ -208,6 +210,21 @@ LRESULT CallProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     proc = w->procedure;
   }
   return proc(hwnd, msg, wParam, lParam);
+}
+
+WINSUB_CXX_API int PumpMessages() {
+  int count = 0;
+  MSG msg;
+  // Bounded: a window that invalidates itself while painting must not hold the pump for ever.
+  for (; count < kPumpLimit && Peek(&msg, nullptr, 0, 0, true); ++count) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<INT>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return count;
 }
 
 bool RunModalLoop(HWND window, const bool* ended) {

@@ -46,6 +46,9 @@ WINSUB_CXX_API void ResetScript();
 WINSUB_CXX_API void SetKeyDown(int virtualKey, bool down);
 // Live windows of the process (leak checks).
 WINSUB_CXX_API long long LiveWindows();
+// Dispatches every message the calling thread has now (posted, paint, due timers) without
+// taking scripted steps or moving the clock; answers how many.
+WINSUB_CXX_API int PumpMessages();
 // The innermost modal loop's window, or null.
 WINSUB_CXX_API HWND ModalWindow();
 
