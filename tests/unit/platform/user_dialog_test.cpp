@@ -239,6 +239,64 @@ TEST_F(UserDialogTest, WinsubRcRefusesBrokenDialogBlocks) {
   }
 }
 
+TEST_F(UserDialogTest, WinsubRcTakesADialogFileOnlyInTheTemplateForm) {
+  std::string dir = root_ + "/rc";
+  std::filesystem::create_directories(dir);
+  winsub::user::DialogTemplate d;
+  d.cx = 40;
+  d.cy = 20;
+  std::ofstream(dir + "/good.dlg", std::ios::binary) << winsub::user::WriteDialogTemplate(d);
+  std::ofstream(dir + "/bad.dlg", std::ios::binary) << "not a template";
+  int code = 0;
+  HMODULE module = Compile("DIALOG 5 \"good.dlg\"\n", &code);
+  ASSERT_NE(module, nullptr);
+  HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(5), nullptr, nullptr, 0);
+  EXPECT_NE(dialog, nullptr);
+  DestroyWindow(dialog);
+  FreeLibrary(module);
+  EXPECT_EQ(Compile("DIALOG 5 \"bad.dlg\"\n", &code), nullptr);
+  EXPECT_EQ(code, 2);
+}
+
+std::vector<int> gCommands;
+INT_PTR CALLBACK CommandDialog(HWND, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND) gCommands.push_back(LOWORD(wParam));
+  return FALSE;
+}
+
+TEST_F(UserDialogTest, DialogKeysMoveTheFocusAlongTabStopsAndPressTheDefaultAndCancelButtons) {
+  int code = 0;
+  HMODULE module = Compile(
+      "DIALOG 400 0 0 100 100\n"
+      "  CONTROL \"a\" 11 Probe 0x50010000 0 0 10 10\n"   // tab stop
+      "  CONTROL \"b\" 12 Probe 0x58010000 0 20 10 10\n"  // tab stop, disabled
+      "  CONTROL \"c\" 13 Probe 0x50000000 0 40 10 10\n"  // no tab stop
+      "  CONTROL \"d\" 14 Probe 0x50010000 0 60 10 10\n"  // tab stop
+      "END\n",
+      &code);
+  ASSERT_NE(module, nullptr);
+  gCommands.clear();
+  HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(400), nullptr, CommandDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND a = GetDlgItem(dialog, 11), d = GetDlgItem(dialog, 14);
+  SetFocus(a);
+  auto press = [&](UINT key) {
+    MSG msg{GetFocus(), WM_KEYDOWN, key, 1, 0, {0, 0}, 0};
+    return IsDialogMessageW(dialog, &msg);
+  };
+  EXPECT_TRUE(press(VK_TAB));
+  EXPECT_EQ(GetFocus(), d) << "the disabled and the unstopped controls are passed over";
+  EXPECT_TRUE(press(VK_TAB));
+  EXPECT_EQ(GetFocus(), a) << "the walk wraps";
+  EXPECT_TRUE(press(VK_ESCAPE));
+  EXPECT_TRUE(press(VK_RETURN));
+  EXPECT_EQ(gCommands, (std::vector<int>{IDCANCEL, IDOK}));
+  MSG other{nullptr, WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}, 0};
+  EXPECT_FALSE(IsDialogMessageW(dialog, &other)) << "a message of no window of the dialog";
+  DestroyWindow(dialog);
+  FreeLibrary(module);
+}
+
 TEST_F(UserDialogTest, CursorsComeFromTheModuleOrTheStockSet) {
   std::string dir = root_ + "/rc";
   std::filesystem::create_directories(dir);
