@@ -8,6 +8,7 @@
 #include "foundation/wide_text.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
+#include "persistence/preset_list.h"
 #include "persistence/settings_file_steps.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"

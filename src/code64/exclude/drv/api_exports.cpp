@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "context/context_cache.h"
-#include "context/model_record.h"
 #include "context/printer_context.h"
 #include "context/template_context.h"
 #include "drv/api_frame.h"
@@ -16,6 +15,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
+#include "foundation/model_record.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "brush/color_transforms.h"
-#include "context/model_record.h"
 #include "context/printer_context.h"
 #include "entry/device_caps.h"
 #include "entry/graphics_dll.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
+#include "foundation/model_record.h"
 #include "foundation/wide_text.h"
 #include "graphics/graphics_state.h"
 #include "job/find_driver_directory.h"

@@ -4,7 +4,7 @@
 #include "entry/hooks.h"
 #include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
