@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "foundation/locks.h"
 #include "print_script.h"
 #include "settings/devmode_defaults.h"
@@ -64,7 +64,7 @@ std::vector<uint8_t> DevmodeWith(const std::vector<std::pair<WORD, INT_PTR>>& ra
   std::u16string name = kPrinter;
   HANDLE handle = nullptr;
   if (!InstallPrinter() || !OpenPrinterW(name.data(), &handle, nullptr)) return devmode;
-  static const LibraryVariant kExcForm = {.settingsForm = kSettingsFormExc};
+  static const LibraryVariant kExcForm = {};
   InitLibraryLocks();
   LibraryProcessAttach(nullptr, &kExcForm);
   PrinterContext* context =

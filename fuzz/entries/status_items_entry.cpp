@@ -17,10 +17,10 @@
 
 #include "api/api_exports.h"
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "fuzz_entries.h"
 #include "settings/devmode_layout.h"
 #include "status/status_table.h"
@@ -84,7 +84,7 @@ std::vector<BYTE> Snapshot(const BYTE* bytes, DWORD size) {
 void PrepareStatusItems() {
   winsub::machine::SetSetting("codepage", "1252");
   // What the library's attach does: the settings API's variant, the locks, the API state.
-  static const LibraryVariant kVariant = {.settingsForm = kSettingsFormExc};
+  static const LibraryVariant kVariant = {};
   LibraryProcessAttach(nullptr, &kVariant);
   InitApiState();
   std::string model = ReadHostFile(SourceFile("samples/KOLTFULL.RPD"));

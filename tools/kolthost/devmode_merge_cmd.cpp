@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cli.h"
-#include "context/model_record.h"
 #include "context/printer_context.h"
 #include "context/template_context.h"
 #include "devmode_report.h"
+#include "foundation/model_record.h"
 #include "settings/devmode_layout.h"
 #include "settings/devmode_merge.h"
 #include "settings/devmode_versions.h"

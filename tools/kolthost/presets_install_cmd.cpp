@@ -11,7 +11,6 @@
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
-#include "modules/feature_modules.h"
 #include "persistence/default_presets.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"

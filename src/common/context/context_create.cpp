@@ -2,7 +2,6 @@
 // items, pages and model record, a work area, the description image and the settings images.
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "context/option_items.h"
 #include "context/printer_context.h"
 #include "context/work_area.h"
@@ -10,11 +9,13 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "foundation/text_convert.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
+#include "settings/free_size_limits.h"
 #include "settings/rule_stack.h"
 #include "settings/settings_image.h"
 #include "tables/model_tables.h"

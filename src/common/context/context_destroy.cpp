@@ -1,10 +1,10 @@
 // Destruction of a printer context, after the cache has refused it or given it up.
-#include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/rule_stack.h"

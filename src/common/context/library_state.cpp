@@ -1,8 +1,8 @@
 #include "context/library_state.h"
 
-#include "context/library_variant.h"
 #include "context/printer_context.h"
 #include "description/image_cache.h"
+#include "foundation/library_variant.h"
 #include "foundation/locks.h"
 
 namespace {

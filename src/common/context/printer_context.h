@@ -3,9 +3,9 @@
 // The records themselves are in foundation/context_records.h.
 #pragma once
 #include "context/context_cache.h"
-#include "context/model_record.h"
 #include "context/template_context.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "winsub/windows.h"
 
 PrinterContext* CreatePrinterContext(HANDLE printer, HANDLE secondPrinter, void* opaque, WORD flags,

@@ -1,11 +1,11 @@
 // Compiling a description file into a relocated image, the file write of an unrelocated
 // image, and the header lookups of the accessor layer.
-#include "context/model_record.h"
 #include "description/desc_compiler.h"
 #include "description/desc_image.h"
 #include "description/image_cache.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 #include "winsub/files.h"

@@ -1,6 +1,5 @@
 // Handing a context its description image: from the process list, the BCS file or the
 // compiler, in that order.
-#include "context/model_record.h"
 #include "description/desc_compiler.h"
 #include "description/desc_image.h"
 #include "description/desc_platform.h"
@@ -8,6 +7,7 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/locks.h"
+#include "foundation/model_record.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 

@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "device/bidi_state.h"
 #include "device/device_mapping.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"

@@ -1,10 +1,10 @@
 // The bidirectional DLL bound for one probe or one pass, the switches in the per-user INI that
 // keep it unloaded, and the failure status a pass leaves for the settings API.
-#include "context/library_variant.h"
 #include "device/bidi_acquire.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "kolt/api_state.h"
@@ -98,7 +98,7 @@ INT MapBidiError(DWORD error) {
 
 void RecordBidiFailure(PrinterContext* context) {
   DWORD error = GetBidiError();
-  if (!context || !context->workArea || GetSettingsForm() == kSettingsFormUi) return;
+  if (!context || !context->workArea || GetLibraryVariant()->settingsForm.skipsDeviceQueryStatus) return;
   auto* state = static_cast<ApiStateBlock*>(context->workArea->apiState);
   if (state) state->lastDeviceQueryStatus = static_cast<DWORD>(MapBidiError(error));
 }

@@ -11,7 +11,7 @@
 #include "foundation/alloc.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "tables/shared_tables.h"

@@ -7,7 +7,7 @@
 #include "device/device_mapping.h"
 #include "device/device_reads.h"
 #include "foundation/alloc.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 

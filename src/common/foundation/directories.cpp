@@ -1,7 +1,7 @@
-#include "context/model_record.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
+#include "foundation/model_record.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"

@@ -1,6 +1,6 @@
-#include "context/model_record.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"

@@ -1,15 +1,15 @@
 // The chapter array and what edits it: its keys in the INI files, the load and save, the
 // merge of new pages under the list's rules, delete, clear and the comparison of two arrays.
-#include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "kolt/api_state.h"
 #include "modules/chapter_module.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/ini_codec.h"
 #include "persistence/section_group.h"
 #include "settings/item_store.h"
@@ -239,7 +239,7 @@ DWORD DeriveTrays(PrinterContext* context, const ChapterEntry* entries, int coun
 int Reject(PrinterContext* context, DWORD why, DWORD* reason) {
   if (reason) *reason = why;
   const LibraryVariant* variant = GetLibraryVariant();
-  if (why && GetSettingsForm() == kSettingsFormUi && variant->showMessage)
+  if (why && variant->settingsForm.showsSettingsMessages && variant->showMessage)
     variant->showMessage(context, why, nullptr, kMessageOk);
   return 1;
 }

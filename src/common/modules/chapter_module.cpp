@@ -3,12 +3,12 @@
 // the settings were replaced, and the once-per-context load of the INI-kept work items.
 #include "modules/chapter_module.h"
 
-#include "context/library_variant.h"
 #include "device/device_code_lookup.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
 #include "settings/item_store.h"
@@ -113,7 +113,7 @@ void SetDefaultChapterTray(DWORD trayFlags, LONG trayValue, BYTE* roleMask, Prin
 }
 
 void ResetDefaultChapterTrays(PrinterContext* context) {
-  if (GetSettingsForm() == kSettingsFormGr) return;
+  if (GetLibraryVariant()->settingsForm.keepsDefaultChapterTrays) return;
   int source = TraySourceOfCode(kFallbackTrayCode);
   for (WORD id : kDefaultTrays) SetItemValue(context, id, source);
 }
@@ -131,9 +131,7 @@ void RevalidateChapterEntries(PrinterContext* context) {
   INT_PTR kind = GetItemValue(context, kSetting_wdmChapterKind);
   INT_PTR tray = GetItemValue(context, kSetting_wdmChapterTray);
   INT_PTR print = GetItemValue(context, kSetting_wdmChapterPrint);
-  // The interface and graphics forms leave the kind to the dialog.
-  BYTE form = GetSettingsForm();
-  bool keepsKind = form == kSettingsFormUi || form == kSettingsFormGr;
+  bool keepsKind = GetLibraryVariant()->settingsForm.leavesChapterKindToDialog;
   auto max = static_cast<WORD>(GetItemValue(context, kSetting_wdmChapterMax));
   auto count = static_cast<WORD>(GetItemValue(context, kSetting_wdmChapterNum));
   int entries = max < count ? max : count;

@@ -6,13 +6,13 @@
 
 #include <iterator>
 
-#include "context/library_variant.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/locks.h"
 #include "foundation/wide_text.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/list_sections.h"
 #include "persistence/user_lists.h"
 #include "settings/item_store.h"

@@ -1,9 +1,9 @@
 // The feature-module table, the per-context instances and the dispatch of commands and
 // events. Rows 1 to 4, 6, 8 and 9 of the common table have their hooks; rows 0, 5 and 7
 // (presets, printer options, settings summary) have empty hooks.
-#include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "modules/chapter_module.h"
 #include "modules/cmm_module.h"
 #include "modules/lock_module.h"

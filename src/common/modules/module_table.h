@@ -3,7 +3,7 @@
 // are kolt/feature_modules.h; a deliverable may register its own table (LibraryVariant).
 #pragma once
 #include "kolt/feature_modules.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;

@@ -7,13 +7,14 @@
 #include <climits>
 #include <cstdint>
 
-#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "kolt/description.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/user_lists.h"
 #include "settings/free_size_codes.h"
+#include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/paper_sync.h"
@@ -233,8 +234,7 @@ int PaperSizeModuleEvent(PrinterContext* context, DWORD event, void* params, voi
       if (params) EditLimitsEvent(context, static_cast<EditLimitsEventParams*>(params));
       return 1;
     case kModuleEventFreeSizeDialogApplied:
-      // The graphics DLL has no dialogs to accept.
-      if (GetSettingsForm() == kSettingsFormGr) return 0;
+      if (GetLibraryVariant()->settingsForm.ignoresFreeSizeDialog) return 0;
       if (params && context) FreeSizeDialogApplied(context, static_cast<FreeSizeDialogEventParams*>(params));
       return 1;
     case kModuleEventEditComparesText:

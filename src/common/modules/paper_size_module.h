@@ -17,6 +17,3 @@ int IsControlUnusable(PrinterContext* context, const PageRecord* page, WORD cont
 // The first usable length (flag 1) or width (flag 0) edit of the custom-size input dialog,
 // or null.
 const ControlRecord* FindVisibleFreeSizeEdit(PrinterContext* context, const PageRecord* page, int lengthFlag);
-// The 0-based index of the driver's name in the model list; -1 when it is not there or the
-// context has no model list or driver name.
-int FindModelPosition(PrinterContext* context);

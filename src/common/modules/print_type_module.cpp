@@ -3,9 +3,9 @@
 
 #include <atomic>
 
-#include "context/library_variant.h"
 #include "description/desc_queries.h"
 #include "device/bidi_state.h"
+#include "foundation/library_variant.h"
 #include "kolt/feature_modules.h"
 #include "modules/cmm_module.h"
 #include "settings/item_store.h"
@@ -132,17 +132,16 @@ int PrintTypeModuleCommand(PrinterContext* context, WORD command, void*) {
 }
 
 int PrintTypeModuleEvent(PrinterContext* context, DWORD event, void* params, void*) {
-  bool graphics = GetSettingsForm() == kSettingsFormGr;
+  bool queriesNoDevice = GetLibraryVariant()->settingsForm.queriesNoDevice;
   switch (event) {
     case kModuleEventAcquireDeviceConfig: {
-      // The graphics DLL never queries the device.
-      if (graphics) return 0;
+      if (queriesNoDevice) return 0;
       auto* record = static_cast<AcquireDeviceConfigEventParams*>(params);
       if (record) record->result = static_cast<uint64_t>(AcquireBidiIntoDevmode(context, record->parent));
       return 1;
     }
     case kModuleEventBeforeTrayMapping:
-      if (graphics) return 0;
+      if (queriesNoDevice) return 0;
       SetAnswer(params, 1);
       return 1;
     case kModuleEventRegionSizeClass:

@@ -1,6 +1,6 @@
 // The paper a fit output size stands for: the region decides Letter-based or A-series, the
 // modules' size class small or large.
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/output_paper.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
@@ -111,8 +111,7 @@ void StoreSlot(PrinterContext* context, int slot, const WORD (&settings)[kSizeFi
   cached->orientation = static_cast<SHORT>(GetItemValue(context, settings[4]));
   std::memset(cached->caption, 0, sizeof(cached->caption));
   std::memset(cached->captionCopy, 0, sizeof(cached->captionCopy));
-  if (GetSettingsForm() == kSettingsFormGr) {
-    // The graphics DLL shows no captions; both hold the name.
+  if (GetLibraryVariant()->settingsForm.freeSizeCaptionsAreNames) {
     std::memcpy(cached->caption, cached->name, sizeof(cached->name));
     std::memcpy(cached->captionCopy, cached->name, sizeof(cached->name));
     return;

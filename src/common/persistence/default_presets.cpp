@@ -5,20 +5,20 @@
 
 #include <cstring>
 
-#include "context/library_variant.h"
-#include "context/model_record.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/files.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
+#include "foundation/model_record.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/ini_codec.h"
 #include "persistence/list_sections.h"
+#include "persistence/preset_list.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_item_io.h"
 #include "persistence/settings_walk.h"
@@ -270,7 +270,7 @@ int RebuildPresetList(PrinterContext* context, int ask) {
   int result = 0;
   bool marked = complete && MarkPresetsToDrop(records, count, listed, context);
   bool cancelled =
-      marked && ask && GetSettingsForm() == kSettingsFormUi &&
+      marked && ask && GetLibraryVariant()->settingsForm.showsSettingsMessages &&
       ShowVariantMessage(context, kRebuildDropMessage, nullptr, kMessageOkCancel) != kMessageAnswerOk;
   // The kept presets and the new default files make the new list, written whole at the end:
   // a process killed before leaves the old list as it was.

@@ -11,10 +11,10 @@
 // so that a kill between two pairs cannot mix two tables.
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"

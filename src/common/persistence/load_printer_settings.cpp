@@ -1,8 +1,8 @@
 // The load of stored settings at context creation, and the carry-over of the device results
 // kept per user into the printer's data where the caller may write it.
-#include "context/library_variant.h"
 #include "device/bidi_state.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "settings/item_store.h"

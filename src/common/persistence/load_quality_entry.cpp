@@ -1,7 +1,7 @@
 // A user quality set of the per-user lists into the settings: the quality items of its file
 // and, outside the graphics DLL, its name.
-#include "context/library_variant.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "persistence/device_store.h"
 #include "persistence/list_sections.h"
 #include "persistence/user_lists.h"
@@ -10,7 +10,7 @@ int LoadQualityFileByKey(PrinterContext* context, const WCHAR* key) {
   WCHAR path[kListPathChars];
   if (!context || !ReadUserListText(context, key, path, kListPathChars)) return 0;
   int result = LoadSettingsFile(context->printerHandle, path, kListMaskQuality, context);
-  if (GetSettingsForm() != kSettingsFormGr) ReadQualityEntryName(context, key);
+  if (!GetLibraryVariant()->settingsForm.skipsQualityEntryName) ReadQualityEntryName(context, key);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "persistence/device_store.h"
+#include "persistence/preset_list.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_file_steps.h"
 #include "settings/item_store.h"

@@ -3,15 +3,15 @@
 #include <atomic>
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_file_steps.h"
@@ -171,10 +171,10 @@ void StoreActiveStamp(PrinterContext* context) {
 void MergeLoadedSettings(PrinterContext* context) {
   SetItemValue(context, kSetting_rdmPresetNo, 255);
   ApplyLocaleDefaults(context);
-  BYTE form = GetSettingsForm();
-  if (form == kSettingsFormUi) RunFullLoadCredentialStep(context);
+  const SettingsForm& form = GetLibraryVariant()->settingsForm;
+  if (form.fullLoadCredentialStep) form.fullLoadCredentialStep(context);
   bool uiMode = GetItemValue(context, kSetting_rdmUIModeChange) == 1;
-  bool adjust = form == kSettingsFormExc && GetItemValue(context, kSetting_rdmAdjustMode) == 1;
+  bool adjust = !form.keepsAdjustModeOverLoad && GetItemValue(context, kSetting_rdmAdjustMode) == 1;
   if (uiMode) SetItemValue(context, kSetting_rdmUIModeChange, 0);
   if (adjust) SetItemValue(context, kSetting_rdmAdjustMode, 0);
   MergeDevmode(context, nullptr, kFullLoadMergeFlags);

@@ -2,10 +2,10 @@
 // rules of a load with the upgrade steps they start, and the check of the locked settings.
 #include <cstring>
 
-#include "context/library_variant.h"
-#include "context/model_record.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
+#include "foundation/model_record.h"
 #include "foundation/signed_text.h"
 #include "foundation/wide_text.h"
 #include "persistence/settings_file.h"
@@ -67,7 +67,7 @@ void UpgradeFromVersion(DWORD fileVersion, PrinterContext* context) {
 }
 
 void WarnHeaderMismatch(const WCHAR* path, DWORD mask, int warn, PrinterContext* context) {
-  if (!warn || (mask & kRstQualityItems) || GetSettingsForm() != kSettingsFormUi) return;
+  if (!warn || (mask & kRstQualityItems) || !GetLibraryVariant()->settingsForm.showsSettingsMessages) return;
   ShowVariantMessage(context, kHeaderMismatchMessage, path, kMessageOk);
 }
 
@@ -268,7 +268,7 @@ int CheckLockedSettings(PrinterContext* context, const WCHAR* path, const WCHAR*
     }
   }
   FreeIniImage(image);
-  if (!passed && GetSettingsForm() == kSettingsFormUi)
+  if (!passed && GetLibraryVariant()->settingsForm.showsSettingsMessages)
     ShowVariantMessage(context, kLockedSettingMessage, path, kMessageOk);
   return passed ? 1 : 0;
 }

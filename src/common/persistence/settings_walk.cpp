@@ -10,7 +10,7 @@
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_item_io.h"
 #include "settings/item_store.h"

@@ -6,7 +6,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/list_sections.h"
 #include "persistence/settings_file.h"

@@ -9,7 +9,7 @@
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/environment_setters.h"
 #include "settings/item_store.h"

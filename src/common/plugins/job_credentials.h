@@ -1,6 +1,6 @@
 // The interface DLL's credential step of a full settings-file load: open the printer's
-// job-credential store, read the user code, write the credential values, close. Settings-file
-// loading calls it from below, so this header includes nothing.
+// job-credential store, read the user code, write the credential values, close. The interface
+// DLL's variant names it as its settings form's credential step.
 #pragma once
 
 struct PrinterContext;

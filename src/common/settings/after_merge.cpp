@@ -4,8 +4,7 @@
 
 #include "foundation/context_records.h"
 #include "foundation/printer_facts.h"
-#include "modules/feature_modules.h"
-#include "modules/module_events.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/devmode_defaults.h"
 #include "settings/devmode_layout.h"

@@ -3,11 +3,11 @@
 // it is current.
 #include <cstring>
 
-#include "context/model_record.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
+#include "foundation/model_record.h"
 #include "foundation/printer_facts.h"
 #include "settings/devmode_defaults.h"
 #include "settings/devmode_versions.h"

@@ -2,14 +2,14 @@
 // the enabled values of a pick-one setting.
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
 #include "foundation/kolt_assert.h"
+#include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/capabilities.h"
 #include "settings/free_size_cache.h"
@@ -230,7 +230,7 @@ LONG GetEnabledOptionValues(PrinterContext* context, DWORD* values, WORD setting
 }
 
 LONG CollectEnabledOptionValues(PrinterContext* context, void* values, WORD id) {
-  if (GetSettingsForm() != kSettingsFormUi)
+  if (!GetLibraryVariant()->settingsForm.enabledValuesAsWords)
     return CollectValues(context, DescItemNode(id, context), static_cast<DWORD*>(values), nullptr);
   OptionItem* item = FindItemById(context, id);
   if (!item) return kNone;
@@ -239,6 +239,6 @@ LONG CollectEnabledOptionValues(PrinterContext* context, void* values, WORD id) 
 }
 
 int EnabledOptionValueBytes() {
-  return GetSettingsForm() == kSettingsFormUi ? static_cast<int>(sizeof(WORD))
-                                              : static_cast<int>(sizeof(DWORD));
+  return GetLibraryVariant()->settingsForm.enabledValuesAsWords ? static_cast<int>(sizeof(WORD))
+                                                                : static_cast<int>(sizeof(DWORD));
 }

@@ -3,7 +3,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/capabilities.h"
 #include "settings/item_store.h"
 #include "settings/resolution.h"

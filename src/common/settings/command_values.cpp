@@ -4,7 +4,7 @@
 
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/derived_settings.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"

@@ -1,9 +1,9 @@
 // The validate-or-default handlers of the item default table, and the walk that runs them
 // for the settings whose value the description cannot check.
-#include "context/model_record.h"
 #include "context/template_context.h"
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
+#include "foundation/model_record.h"
 #include "settings/devmode_defaults.h"
 #include "settings/item_default_table.h"
 #include "settings/item_store.h"

@@ -3,11 +3,11 @@
 // and the public duplex and media-type fields kept in step with the settings.
 #include <cstring>
 
-#include "context/library_variant.h"
-#include "context/model_record.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
+#include "foundation/model_record.h"
 #include "foundation/printer_facts.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/devmode_defaults.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_default_table.h"
@@ -67,7 +67,7 @@ void StampPrivateVersionStrings(PrinterContext* context) {
   std::memset(image + kZcomMemberAt, 0, kZcomBlockBytes);
   std::memset(image + kZcomCapsAt, 0, kZcomBlockBytes);
   // The interface DLL marks the images that may carry job-credential exchanges.
-  if (GetSettingsForm() == kSettingsFormUi && IsJobCredentialEnabled()) {
+  if (GetLibraryVariant()->settingsForm.marksJobCredentialImages && IsJobCredentialEnabled()) {
     std::memcpy(image + kZcomMarkAt, kJobCredentialMark, sizeof kJobCredentialMark);
     image[kZcomVersionAt] = kJobCredentialVersion;
   }

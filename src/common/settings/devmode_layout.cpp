@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "context/model_record.h"
 #include "context/template_context.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 

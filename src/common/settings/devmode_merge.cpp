@@ -2,14 +2,13 @@
 
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "foundation/printer_facts.h"
 #include "foundation/registry_values.h"
-#include "modules/feature_modules.h"
-#include "modules/module_events.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/after_merge.h"
 #include "settings/devmode_defaults.h"
@@ -172,7 +171,7 @@ int MergeIntoImage(PrinterContext* context, const BYTE* incoming, DWORD flags) {
   if (flags & kMergeImageForm) ApplyImageForm(context);
   if (flags & kMergeLoadsLocks) LoadLocks(context);
   MergePublicFields(image, work, context);
-  if (GetSettingsForm() != kSettingsFormGr) {
+  if (!GetLibraryVariant()->settingsForm.skipsCompanionToolsInMerge) {
     SetSheaferInstalled(context, IsCompanionToolInstalled(kBinderTool, context) ? 1 : 0);
     SetPreviewToolInstalled(context, IsCompanionToolInstalled(kPreviewTool, context) ? 1 : 0);
   }

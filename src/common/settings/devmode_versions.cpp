@@ -1,8 +1,8 @@
 #include "settings/devmode_versions.h"
 
-#include "context/model_record.h"
 #include "context/template_context.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"

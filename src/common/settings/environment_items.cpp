@@ -1,6 +1,6 @@
 // The environment bytes of a new default image: who builds it, on which system, for which queue.
-#include "context/library_variant.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "foundation/os_env.h"
 #include "foundation/printer_facts.h"
 #include "foundation/registry_values.h"
@@ -39,8 +39,7 @@ void InitEnvironmentItems(PrinterContext* context) {
   SetUserCodeGetOff(context);
   SetPropertyTypeOff(context);
   SetUserCodeDllOff(context);
-  // Only the interface DLL looks for the companion tools here.
-  bool probe = GetSettingsForm() == kSettingsFormUi;
+  bool probe = GetLibraryVariant()->settingsForm.probesCompanionToolsAtStart;
   SetSheaferInstalled(context, probe ? Flag(IsCompanionToolInstalled(kBinderTool, context)) : 0);
   SetPreviewToolInstalled(context, probe ? Flag(IsCompanionToolInstalled(kPreviewTool, context)) : 0);
 }

@@ -2,12 +2,12 @@
 
 #include <iterator>
 
-#include "context/library_variant.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/default_ui_font.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/printer_facts.h"
 #include "settings/devmode_defaults.h"
 #include "settings/item_store.h"
@@ -140,8 +140,9 @@ void ApplyItemDefaultsUi(PrinterContext* context) {
 }
 
 void ApplyItemDefaultsOfForm(PrinterContext* context) {
-  if (GetSettingsForm() == kSettingsFormExc)
-    ApplyItemDefaults(context);
+  void (*apply)(PrinterContext*) = GetLibraryVariant()->settingsForm.applyItemDefaults;
+  if (apply)
+    apply(context);
   else
-    ApplyItemDefaultsUi(context);
+    ApplyItemDefaults(context);
 }

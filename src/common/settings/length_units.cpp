@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "kolt/description.h"
-#include "modules/feature_modules.h"
+#include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 

@@ -5,7 +5,7 @@
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/resolution.h"

@@ -1,8 +1,8 @@
 // The user print macro: which user quality set it selects, and loading that set from the
 // per-user lists.
-#include "context/library_variant.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
@@ -26,7 +26,7 @@ constexpr DWORD kSettingsPathChars = 260;
 int QualitySetOf(INT_PTR stored) {
   if (stored >= kFirstStoredMacro && stored <= kLastStoredMacro)
     return static_cast<int>(stored - kFirstStoredMacro);
-  if (stored == kExtraStoredMacro && GetSettingsForm() != kSettingsFormExc)
+  if (stored == kExtraStoredMacro && GetLibraryVariant()->settingsForm.readsExtraStoredMacro)
     return static_cast<int>(stored - kFirstStoredMacro);
   return -1;
 }
@@ -48,7 +48,7 @@ void LoadUserMacroPreset(PrinterContext* context) {
   const WCHAR* ini = UserIniPath(context);
   if (section && ini) IniGetString(section, key, u"", path, kSettingsPathChars, ini);
   LoadSettingsFile(context->printerHandle, path, kQualitySetMask, context);
-  // The graphics DLL leaves the set's name as it is.
-  if (GetSettingsForm() != kSettingsFormGr && (context->workArea->mergeState & kMergeKeepDisabledValues))
+  if (!GetLibraryVariant()->settingsForm.skipsQualityEntryName &&
+      (context->workArea->mergeState & kMergeKeepDisabledValues))
     ReadQualityEntryName(context, key);
 }

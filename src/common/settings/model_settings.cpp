@@ -1,6 +1,6 @@
 #include "settings/model_settings.h"
 
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -1,6 +1,6 @@
 #include "settings/output_paper.h"
 
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/model_settings.h"
 #include "tables/setting_ids.h"

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "persistence/device_store.h"
 #include "settings/devmode_fields.h"
 #include "settings/free_size_cache.h"
@@ -178,7 +178,7 @@ int GetUserPaperSize(PrinterContext* context, PaperSizePair* size, LONG paperCod
 
 int ComputeUserPaperSize(PrinterContext* context, PaperSizePair* size, LONG paperCode, int current) {
   bool landscape = CurrentOrientation(context) == kLandscape;
-  BYTE form = GetSettingsForm();
+  const SettingsForm& form = GetLibraryVariant()->settingsForm;
   int slot = PaperCodeToFreeSizeSlot(paperCode, context);
   PaperSizePair pair = {};
   if (current) {
@@ -189,7 +189,7 @@ int ComputeUserPaperSize(PrinterContext* context, PaperSizePair* size, LONG pape
       // Too large for the DEVMODE's fields: the size is in the cache.
       CacheUserPaperSlot(context, paperCode, slot);
       pair = CachedSize(context, slot);
-      if (landscape && form != kSettingsFormUi) Exchange(&pair);
+      if (landscape && !form.keepsCachedSidesInLandscape) Exchange(&pair);
     } else if (!devmodeSize) {
       if (devmode)
         pair = {DevmodeShort(devmode, kDevmodePaperWidthAt), DevmodeShort(devmode, kDevmodePaperLengthAt)};
@@ -208,7 +208,7 @@ int ComputeUserPaperSize(PrinterContext* context, PaperSizePair* size, LONG pape
       pair = FreeSizeItems(context);
     }
     const FreeSizeSlot* cached = GetFreeSizeCacheSlot(context, slot);
-    if (form == kSettingsFormGr && cached && cached->orientation == kLandscape) Exchange(&pair);
+    if (form.customSizesFollowOrientation && cached && cached->orientation == kLandscape) Exchange(&pair);
   }
   if (size) *size = pair;
   return 1;
@@ -221,7 +221,8 @@ void GetUserPaperSizeMm(PrinterContext* context, PaperSizePair* size, LONG paper
     LoadFreeSize(context, slot);
     pair = FreeSizeItems(context);
   }
-  if (GetSettingsForm() == kSettingsFormGr && GetItemValue(context, kSetting_wdmFreeSizeOrient) == kLandscape)
+  if (GetLibraryVariant()->settingsForm.customSizesFollowOrientation &&
+      GetItemValue(context, kSetting_wdmFreeSizeOrient) == kLandscape)
     Exchange(&pair);
   if (size) *size = pair;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "context/library_variant.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "foundation/library_variant.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/devmode_fields.h"
 #include "settings/free_size_cache.h"
@@ -109,8 +109,8 @@ void SyncSourceCustomSize(PrinterContext* context, LONG paperCode, DEVMODEW* dev
   LONG width = slot ? slot->width : 0;
   width = ClampIntoRange(context, kSetting_wdmFreeSizeWidth, width);
   length = ClampIntoRange(context, kSetting_wdmFreeSizeLength, length);
-  BYTE form = GetSettingsForm();
-  bool exchange = DevmodeLandscape(devmode) && (swap || form == kSettingsFormGr);
+  const SettingsForm& form = GetLibraryVariant()->settingsForm;
+  bool exchange = DevmodeLandscape(devmode) && (swap || form.customSizesFollowOrientation);
   if (exchange) std::swap(length, width);
   bool over = length > kLargestDevmodeSide || width > kLargestDevmodeSide;
   SetItemValue(context, kSetting_rdmFuncSelectFreeShortOver, over ? 1 : 0);
@@ -119,8 +119,7 @@ void SyncSourceCustomSize(PrinterContext* context, LONG paperCode, DEVMODEW* dev
   WritePrintable(context, kSourceDots, rect);
   SetItemValue(context, kSourceDots.xOffset, rect.left);
   SetItemValue(context, kSourceDots.yOffset, rect.top);
-  // The interface and graphics DLLs hand the exchanged sizes on to the DEVMODE.
-  if (exchange && form == kSettingsFormExc) std::swap(length, width);
+  if (exchange && !form.devmodeTakesExchangedSizes) std::swap(length, width);
   if (over) {
     SetPaperFields(devmode, 0, 0, false);
     return;
@@ -173,11 +172,11 @@ void SyncOutputPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* con
     SetItemValue(context, kSetting_rdmDstPaperLengthMM, area.length);
     SetItemValue(context, kSetting_rdmDstPaperWidthMM, area.width);
   }
-  BYTE form = GetSettingsForm();
+  const SettingsForm& form = GetLibraryVariant()->settingsForm;
   // The output paper that follows the source paper takes the source's dots, a standard paper's
   // as well as a custom size's: 1024 names no paper of its own to derive them from.
   if (paperCode == kSameAsSourcePaper) {
-    if (form == kSettingsFormGr) {
+    if (form.preparesSourceSlotForOutput) {
       LONG source = devmode ? DevmodeShort(Bytes(devmode), kDevmodePaperSizeAt) : 0;
       if (IsFreeSizeSlotCode(source, context)) PrepareSlot(context, source, ApplyFreeSize);
     }
@@ -195,8 +194,8 @@ void SyncOutputPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* con
     INT_PTR resolutionH = Value(context, kSetting_rdmDstResolutionH);
     LONG length = slot ? slot->length : 0;
     LONG width = slot ? slot->width : 0;
-    bool exchange = form == kSettingsFormGr ? (slot && slot->orientation == kLandscape)
-                                            : (swap && DevmodeLandscape(devmode));
+    bool exchange = form.customSizesFollowOrientation ? (slot && slot->orientation == kLandscape)
+                                                      : (swap && DevmodeLandscape(devmode));
     if (exchange) std::swap(length, width);
     SetItemValue(context, kOutputDots.length, Dots(length, resolutionH));
     SetItemValue(context, kOutputDots.width, Dots(width, resolutionW));

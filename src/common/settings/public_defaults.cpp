@@ -3,10 +3,10 @@
 // the default does to the bit.
 #include <cstring>
 
-#include "context/model_record.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "foundation/text_convert.h"
 #include "settings/command_values.h"
 #include "settings/devmode_defaults.h"

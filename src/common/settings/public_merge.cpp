@@ -4,15 +4,14 @@
 #include <cstring>
 #include <utility>
 
-#include "context/library_variant.h"
-#include "context/model_record.h"
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
+#include "foundation/model_record.h"
 #include "foundation/no_op_hooks.h"
 #include "kolt/description.h"
-#include "modules/feature_modules.h"
-#include "modules/module_events.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/capabilities.h"
 #include "settings/command_values.h"
@@ -211,9 +210,9 @@ bool PositiveSides(const BYTE* devmode) {
 }
 
 // Case 1: the incoming custom size.
-void TakeCustomSize(BYTE* destination, const BYTE* incoming, PrinterContext* context, bool graphics) {
+void TakeCustomSize(BYTE* destination, const BYTE* incoming, PrinterContext* context, bool asPrinted) {
   LONG code = Short(incoming, kPaperSizeAt);
-  if (graphics && !IsUserPaperCode(code, context)) code = kUserSizePaper;
+  if (asPrinted && !IsUserPaperCode(code, context)) code = kUserSizePaper;
   SetShort(destination, kPaperSizeAt, code);
   SetShort(destination, kPaperLengthAt, Short(incoming, kPaperLengthAt));
   SetShort(destination, kPaperWidthAt, Short(incoming, kPaperWidthAt));
@@ -222,7 +221,7 @@ void TakeCustomSize(BYTE* destination, const BYTE* incoming, PrinterContext* con
     AddFields(destination, DM_PAPERSIZE);
   else
     DropFields(destination, DM_PAPERSIZE);
-  if (graphics && Landscape(destination)) ExchangeSides(destination);
+  if (asPrinted && Landscape(destination)) ExchangeSides(destination);
   DevmodeSizeEventParams params = {reinterpret_cast<DEVMODEW*>(destination), 0};
   BroadcastModuleEvent(context, kModuleEventDevmodeToInchSize, &params);
   StoreCustomSize(destination, context);
@@ -230,7 +229,7 @@ void TakeCustomSize(BYTE* destination, const BYTE* incoming, PrinterContext* con
 
 // Case 2: the incoming paper code.
 void TakePaperCode(BYTE* destination, const BYTE* incoming, PrinterContext* context, bool over,
-                   bool graphics) {
+                   bool asPrinted) {
   LONG code = Short(incoming, kPaperSizeAt);
   if (IsFreeSizeSlotCode(code, context)) {
     SetShort(destination, kPaperSizeAt, code);
@@ -246,7 +245,7 @@ void TakePaperCode(BYTE* destination, const BYTE* incoming, PrinterContext* cont
       };
       SetShort(destination, kPaperLengthAt, sizes ? tenths(sizes->length) : 0);
       SetShort(destination, kPaperWidthAt, sizes ? tenths(sizes->width) : 0);
-      if (graphics && Landscape(destination)) ExchangeSides(destination);
+      if (asPrinted && Landscape(destination)) ExchangeSides(destination);
       AddFields(destination, kPaperSides);
     }
   } else if (IsValidDmPaperSize(kSetting_dmPaperSize, static_cast<DWORD>(code), context)) {
@@ -261,11 +260,11 @@ void TakePaperCode(BYTE* destination, const BYTE* incoming, PrinterContext* cont
 }
 
 // Case 3: the paper seen in the new orientation.
-void FollowOrientation(BYTE* destination, PrinterContext* context, bool graphics) {
+void FollowOrientation(BYTE* destination, PrinterContext* context, bool asPrinted) {
   DWORD fields = Fields(destination);
   bool sides = (fields & kPaperSides) == kPaperSides && PositiveSides(destination);
   LONG code = Short(destination, kPaperSizeAt);
-  if (graphics) {
+  if (asPrinted) {
     if (sides && (!(fields & DM_PAPERSIZE) || IsUserPaperCode(code, context))) {
       if (Landscape(destination)) ExchangeSides(destination);
       StoreCustomSize(destination, context);
@@ -303,19 +302,19 @@ void TakeFormName(BYTE* destination, const BYTE* incoming) {
 }
 
 void MergePaper(BYTE* destination, const BYTE* incoming, DWORD& flags, PrinterContext* context) {
-  bool graphics = GetSettingsForm() == kSettingsFormGr;
+  bool asPrinted = GetLibraryVariant()->settingsForm.mergesPaperAsPrinted;
   LONG code = Short(incoming, kPaperSizeAt);
   if (code == kUserSizePaper) flags = (flags | kPaperSides) & ~DWORD{DM_PAPERSIZE};
   bool over = GetItemValue(context, kSetting_rdmFuncSelectFreeShortOver) == 1;
   if (over) flags = (flags & ~kPaperSides) | DM_PAPERSIZE;
   bool incomingSides = Short(incoming, kPaperWidthAt) >= 1 && Short(incoming, kPaperLengthAt) >= 1;
-  bool codeOpen = !(flags & DM_PAPERSIZE) || (graphics && IsUserPaperCode(code, context));
+  bool codeOpen = !(flags & DM_PAPERSIZE) || (asPrinted && IsUserPaperCode(code, context));
   if ((flags & kPaperSides) == kPaperSides && incomingSides && codeOpen)
-    TakeCustomSize(destination, incoming, context, graphics);
+    TakeCustomSize(destination, incoming, context, asPrinted);
   else if (flags & DM_PAPERSIZE)
-    TakePaperCode(destination, incoming, context, over, graphics);
+    TakePaperCode(destination, incoming, context, over, asPrinted);
   else if (flags & DM_ORIENTATION)
-    FollowOrientation(destination, context, graphics);
+    FollowOrientation(destination, context, asPrinted);
   else if (flags & DM_FORMNAME)
     TakeFormName(destination, incoming);
 }

@@ -1,12 +1,12 @@
 // The rule evaluator over a context's description image and current settings.
 #include "settings/rule_eval.h"
 
-#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "foundation/library_variant.h"
+#include "modules/module_bus.h"
 #include "settings/builtin_conditions.h"
 #include "settings/item_store.h"
 #include "settings/rule_queries.h"

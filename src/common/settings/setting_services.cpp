@@ -2,7 +2,7 @@
 
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

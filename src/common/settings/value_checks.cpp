@@ -1,10 +1,10 @@
 // The core value check, set-with-check and the lighter checks of the public DEVMODE fields.
 #include "settings/value_checks.h"
 
-#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "settings/free_size_codes.h"
 #include "settings/item_defaults.h"
 #include "settings/item_store.h"
@@ -208,8 +208,7 @@ int IsCodeInValueList(const void* values, DWORD optionCode) {
 int CheckOptionValue(OptionItem* item, WORD settingId, DWORD value, PrinterContext* context,
                      const DescItem* node) {
   int result = CheckCore(item, settingId, value, context, node);
-  // The interface DLL checks these two values like any other.
-  if (GetSettingsForm() != kSettingsFormUi &&
+  if (!GetLibraryVariant()->settingsForm.checksAlwaysValidValues &&
       ((settingId == kSetting_rdmUserPrintMacro && value == kUserMacroAlwaysValid) ||
        (settingId == kSetting_rdmColorMode && value == kColorModeAlwaysValid)))
     return kCheckValid;

@@ -12,10 +12,10 @@
 #include "api_library.h"
 #include "caps_forms.h"
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "drv/api_frame.h"
 #include "drv/caps_dispatch.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr LibraryVariant kVariant = {.settingsForm = kSettingsFormExc};
+constexpr LibraryVariant kVariant = {};
 constexpr BYTE kGuard = 0xA5;
 const std::string kFullIni = "[KOLTAPI]\r\nKOLTAPIVer=20\r\nKOLTAPIFunc1=1543\r\n";
 

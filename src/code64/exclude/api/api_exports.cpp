@@ -14,6 +14,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
+#include "foundation/model_record.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"

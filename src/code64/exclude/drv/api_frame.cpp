@@ -7,12 +7,12 @@
 #include <mutex>
 
 #include "context/context_cache.h"
-#include "context/model_record.h"
 #include "context/printer_context.h"
 #include "context/template_context.h"
 #include "drv/caps_table.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"

@@ -8,7 +8,7 @@
 #include "drv/api_module_data.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/builtin_conditions.h"
 #include "settings/devmode_fields.h"

@@ -12,7 +12,7 @@
 #include "foundation/registry_values.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_checks.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
 #include "settings/capabilities.h"

@@ -16,7 +16,7 @@
 #include "foundation/os_env.h"
 #include "foundation/print_notification.h"
 #include "kolt/koltdrv.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
 #include "settings/devmode_defaults.h"

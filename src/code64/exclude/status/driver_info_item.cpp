@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "context/model_record.h"
 #include "drv/api_frame.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "foundation/os_env.h"
 #include "foundation/text_convert.h"
 #include "kolt/koltdrv.h"

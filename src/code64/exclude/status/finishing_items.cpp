@@ -4,7 +4,7 @@
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/devmode_defaults.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"

@@ -5,7 +5,7 @@
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/capabilities.h"
 #include "settings/devmode_fields.h"
 #include "settings/item_store.h"

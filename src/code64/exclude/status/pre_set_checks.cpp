@@ -2,7 +2,7 @@
 
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/rule_eval.h"
 #include "settings/setting_locks.h"

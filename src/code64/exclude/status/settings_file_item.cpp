@@ -9,7 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_convert.h"
 #include "kolt/koltdrv.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "plugins/job_credential_binding.h"

@@ -3,7 +3,7 @@
 
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
-#include "modules/feature_modules.h"
+#include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/rule_queries.h"

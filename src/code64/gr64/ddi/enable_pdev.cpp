@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "brush/color_transforms.h"
-#include "context/model_record.h"
 #include "context/printer_context.h"
 #include "ddi/device_caps.h"
+#include "foundation/model_record.h"
 #include "foundation/wide_text.h"
 #include "graphics/graphics_state.h"
 #include "job/find_driver_directory.h"

@@ -3,7 +3,7 @@
 
 #include "brush/color_transforms.h"
 #include "glyph/glyph_cache.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "pdev/hooks.h"
 #include "pdev/pdev.h"
 #include "settings/devmode_layout.h"

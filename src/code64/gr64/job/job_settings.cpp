@@ -5,7 +5,7 @@
 #include "device/bidi_state.h"
 #include "foundation/context_records.h"
 #include "job/exchange_job_user_information.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/capabilities.h"
 #include "settings/devmode_layout.h"

@@ -1,10 +1,13 @@
-#include "context/library_variant.h"
+#include "foundation/library_variant.h"
 
 #include <gtest/gtest.h>
 
 #include "context_machine.h"
+#include "deliverable_forms.h"
 #include "description/image_cache.h"
 #include "foundation/context_records.h"
+#include "plugins/job_credentials.h"
+#include "settings/devmode_defaults.h"
 #include "tables/page_tables.h"
 #include "winsub/faults.h"
 
@@ -64,4 +67,53 @@ TEST_F(Variants, WithoutAVariantChangeClassesDoNothing) {
   EXPECT_EQ(gChangeClass, 0);
   EXPECT_EQ(context->workArea->modeWord, kModeInterface);
   DestroyPrinterContext(context, kDestroyNowReason);
+}
+
+// The common library once asked which deliverable ran; each deliverable's variant now names
+// what its branches did. This pins who takes which form, so that a change is deliberate.
+TEST(DeliverableForms, EachDeliverableKeepsTheFormItsBranchesGave) {
+  struct Row {
+    const char* field;
+    BYTE SettingsForm::*flag;
+    BYTE settingsApi, interface, graphics;
+  };
+  static const Row kRows[] = {
+      {"showsSettingsMessages", &SettingsForm::showsSettingsMessages, 0, 1, 0},
+      {"skipsDeviceQueryStatus", &SettingsForm::skipsDeviceQueryStatus, 0, 1, 0},
+      {"queriesNoDevice", &SettingsForm::queriesNoDevice, 0, 0, 1},
+      {"keepsDefaultChapterTrays", &SettingsForm::keepsDefaultChapterTrays, 0, 0, 1},
+      {"leavesChapterKindToDialog", &SettingsForm::leavesChapterKindToDialog, 0, 1, 1},
+      {"ignoresFreeSizeDialog", &SettingsForm::ignoresFreeSizeDialog, 0, 0, 1},
+      {"freeSizeCaptionsAreNames", &SettingsForm::freeSizeCaptionsAreNames, 0, 0, 1},
+      {"skipsQualityEntryName", &SettingsForm::skipsQualityEntryName, 0, 0, 1},
+      {"readsExtraStoredMacro", &SettingsForm::readsExtraStoredMacro, 0, 1, 1},
+      {"keepsAdjustModeOverLoad", &SettingsForm::keepsAdjustModeOverLoad, 0, 1, 1},
+      {"enabledValuesAsWords", &SettingsForm::enabledValuesAsWords, 0, 1, 0},
+      {"marksJobCredentialImages", &SettingsForm::marksJobCredentialImages, 0, 1, 0},
+      {"probesCompanionToolsAtStart", &SettingsForm::probesCompanionToolsAtStart, 0, 1, 0},
+      {"skipsCompanionToolsInMerge", &SettingsForm::skipsCompanionToolsInMerge, 0, 0, 1},
+      {"checksAlwaysValidValues", &SettingsForm::checksAlwaysValidValues, 0, 1, 0},
+      {"keepsCachedSidesInLandscape", &SettingsForm::keepsCachedSidesInLandscape, 0, 1, 0},
+      {"customSizesFollowOrientation", &SettingsForm::customSizesFollowOrientation, 0, 0, 1},
+      {"devmodeTakesExchangedSizes", &SettingsForm::devmodeTakesExchangedSizes, 0, 1, 1},
+      {"preparesSourceSlotForOutput", &SettingsForm::preparesSourceSlotForOutput, 0, 0, 1},
+      {"mergesPaperAsPrinted", &SettingsForm::mergesPaperAsPrinted, 0, 0, 1},
+  };
+  const SettingsForm api = SettingsApiForm();
+  const SettingsForm interface = InterfaceForm();
+  const SettingsForm graphics = GraphicsForm();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.field);
+    EXPECT_EQ(api.*row.flag, row.settingsApi);
+    EXPECT_EQ(interface.*row.flag, row.interface);
+    EXPECT_EQ(graphics.*row.flag, row.graphics);
+  }
+  // The interface and graphics DLLs fill a new image without the administrator's kept
+  // settings; only the interface DLL runs the job-credential step of a full load.
+  EXPECT_EQ(api.applyItemDefaults, nullptr);
+  EXPECT_EQ(interface.applyItemDefaults, &ApplyItemDefaultsUi);
+  EXPECT_EQ(graphics.applyItemDefaults, &ApplyItemDefaultsUi);
+  EXPECT_EQ(api.fullLoadCredentialStep, nullptr);
+  EXPECT_EQ(interface.fullLoadCredentialStep, &RunFullLoadCredentialStep);
+  EXPECT_EQ(graphics.fullLoadCredentialStep, nullptr);
 }

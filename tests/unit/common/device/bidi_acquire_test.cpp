@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "bidi_fixture.h"
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "device/bidi_state.h"
+#include "foundation/library_variant.h"
 #include "services_machine.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
@@ -166,7 +167,7 @@ TEST_F(BidiTest, BeginQueryFailingWithPendingGoesOnToTheMapping) {
 }
 
 TEST_F(BidiTest, TheInterfaceFormRecordsNothing) {
-  static const LibraryVariant ui{.settingsForm = kSettingsFormUi};
+  static const LibraryVariant ui{.settingsForm = InterfaceForm()};
   RegisterLibraryVariant(&ui);
   PrinterContext* context = Fresh();
   ApiStateBlock* state = GiveApiState(context, 77);

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "../settings/settings_fixture.h"
-#include "context/library_variant.h"
-#include "context/model_record.h"
+#include "deliverable_forms.h"
 #include "device/device_code_lookup.h"
 #include "faults.h"
 #include "foundation/context_image.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
+#include "foundation/model_record.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "settings/item_store.h"
@@ -106,7 +107,7 @@ const HANDLE kDevice = reinterpret_cast<HANDLE>(0x2);
 constexpr int32_t kLocked = 0x1, kCover = 0x4, kSlip = 0x8, kReverse = 0x200, kRole1 = 0x20, kRole2 = 0x40,
                   kRole3 = 0x80;
 
-constexpr LibraryVariant kGraphicsForm = {.settingsForm = kSettingsFormGr};
+const LibraryVariant kGraphicsForm = {.settingsForm = GraphicsForm()};
 
 class DeviceMappingTest : public SettingsTest {
  protected:

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "../settings/settings_fixture.h"
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "kolt/api_state.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
@@ -84,8 +85,8 @@ int RecordMessage(PrinterContext*, DWORD id, const WCHAR*, DWORD buttons) {
   gMessages.push_back({id, buttons});
   return 1;
 }
-constexpr LibraryVariant kInterfaceForm = {.showMessage = RecordMessage, .settingsForm = kSettingsFormUi};
-constexpr LibraryVariant kGraphicsForm = {.settingsForm = kSettingsFormGr};
+const LibraryVariant kInterfaceForm = {.showMessage = RecordMessage, .settingsForm = InterfaceForm()};
+const LibraryVariant kGraphicsForm = {.settingsForm = GraphicsForm()};
 
 class ChapterTest : public SettingsTest {
  protected:
@@ -706,18 +707,19 @@ TEST_F(ChapterTest, ArraysDifferInTheEntriesInUseOnly) {
 
 TEST_F(ChapterTest, RevalidationRunsEachEntryThroughTheForcingRules) {
   struct Case {
+    const char* name;
     const LibraryVariant* form;
     Entry first;
   };
   // The exc form sets the entry's kind and print before the tray's rules; the interface and
   // graphics forms keep the dialog's kind and write the print just before its own rules.
   const Case cases[] = {
-      {nullptr, {3, 0, 9, 1, u""}},
-      {&kInterfaceForm, {3, 2, 7, 2, u""}},
-      {&kGraphicsForm, {3, 2, 7, 2, u""}},
+      {"settings API", nullptr, {3, 0, 9, 1, u""}},
+      {"interface", &kInterfaceForm, {3, 2, 7, 2, u""}},
+      {"graphics", &kGraphicsForm, {3, 2, 7, 2, u""}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.form ? c.form->settingsForm : 0);
+    SCOPED_TRACE(c.name);
     RegisterLibraryVariant(c.form);
     SetEntries({{3, 2, 7, 2, u""}, Page(5, 4, 1), {8, 0, 9, 2, u""}});
     Set(kSetting_wdmChapterUseTray1, 7);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "../settings/settings_fixture.h"
-#include "context/library_variant.h"
 #include "description/image_cache.h"
 #include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "modules/cmm_module.h"
 #include "modules/lock_module.h"
 #include "modules/module_table.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../settings/settings_fixture.h"
-#include "context/library_variant.h"
+#include "foundation/library_variant.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"

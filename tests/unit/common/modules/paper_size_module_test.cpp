@@ -7,10 +7,11 @@
 
 #include <cstring>
 
+#include "deliverable_forms.h"
 #include "foundation/context_records.h"
 #include "kolt/description.h"
 #include "kolt/feature_modules.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "paper_size_fixture.h"
 #include "winsub/windows.h"
 
@@ -387,7 +388,7 @@ TEST_F(FreeSizeDialogTest, AnAcceptedListWritesEverySlotsItems) {
 }
 
 TEST_F(FreeSizeDialogTest, TheGraphicsFormHasNoDialogToAccept) {
-  static const LibraryVariant kGraphics = {.settingsForm = kSettingsFormGr};
+  static const LibraryVariant kGraphics = {.settingsForm = GraphicsForm()};
   RegisterLibraryVariant(&kGraphics);
   FillCache();
   context_->workArea->dialogAcceptedFlag = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../persistence/lists_fixture.h"
+#include "deliverable_forms.h"
 #include "description/desc_queries.h"
 
 namespace {
@@ -17,7 +18,7 @@ class PrintTypeModuleTest : public ListsTest {
     OverrideAdjustRangeTable(nullptr);
     ListsTest::TearDown();
   }
-  void UseForm(BYTE form) {
+  void UseForm(const SettingsForm& form) {
     variant_ = {};
     variant_.settingsForm = form;
     RegisterLibraryVariant(&variant_);
@@ -94,17 +95,17 @@ TEST_F(PrintTypeModuleTest, CopiesGoIntoTheSeparationCycleAndConditionCompares) 
 TEST_F(PrintTypeModuleTest, AnswersDependOnTheDeliverable) {
   struct Case {
     const char* name;
-    BYTE form;
+    SettingsForm form;
     DWORD event;
     uint64_t before;
     int answer;
     uint64_t after;
   } cases[] = {
-      {"tray mapping", kSettingsFormExc, 21, 0, 1, 1},
-      {"tray mapping, graphics", kSettingsFormGr, 21, 0, 0, 0},
-      {"resolutions", kSettingsFormExc, 30, 7, 1, 0},
-      {"region size", kSettingsFormGr, 54, 0, 1, 1},
-      {"unanswered event", kSettingsFormExc, 33, 5, 0, 5},
+      {"tray mapping", SettingsApiForm(), 21, 0, 1, 1},
+      {"tray mapping, graphics", GraphicsForm(), 21, 0, 0, 0},
+      {"resolutions", SettingsApiForm(), 30, 7, 1, 0},
+      {"region size", GraphicsForm(), 54, 0, 1, 1},
+      {"unanswered event", SettingsApiForm(), 33, 5, 0, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,11 +115,19 @@ TEST_F(PrintTypeModuleTest, AnswersDependOnTheDeliverable) {
     EXPECT_EQ(params.answer, c.after);
   }
   // Acquiring the device configuration acquires nothing yet.
-  for (BYTE form : {kSettingsFormExc, kSettingsFormUi, kSettingsFormGr}) {
-    UseForm(form);
+  struct Acquirer {
+    const char* name;
+    SettingsForm form;
+    bool graphics;
+  };
+  for (const Acquirer& a :
+       {Acquirer{"settings API", SettingsApiForm(), false}, Acquirer{"interface", InterfaceForm(), false},
+        Acquirer{"graphics", GraphicsForm(), true}}) {
+    SCOPED_TRACE(a.name);
+    UseForm(a.form);
     AcquireDeviceConfigEventParams params = {nullptr, 9};
-    EXPECT_EQ(PrintTypeModuleEvent(context_, 17, &params, nullptr), form == kSettingsFormGr ? 0 : 1);
-    EXPECT_EQ(params.result, form == kSettingsFormGr ? 9u : 0u);
+    EXPECT_EQ(PrintTypeModuleEvent(context_, 17, &params, nullptr), a.graphics ? 0 : 1);
+    EXPECT_EQ(params.result, a.graphics ? 9u : 0u);
   }
 }
 

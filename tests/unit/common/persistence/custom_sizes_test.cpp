@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "deliverable_forms.h"
 #include "foundation/resource_strings.h"
 #include "lists_fixture.h"
 #include "settings/free_size_cache.h"
@@ -148,7 +149,7 @@ TEST_F(CustomSizesTest, TheCacheIsFilledOnceAndTheSettingsStayButTheSlots) {
 }
 
 TEST_F(CustomSizesTest, TheGraphicsDllCaptionsAreTheName) {
-  static const LibraryVariant kGr = {.settingsForm = kSettingsFormGr};
+  static const LibraryVariant kGr = {.settingsForm = GraphicsForm()};
   RegisterLibraryVariant(&kGr);
   UseResourceStrings();
   PutSize(2, u"Postcard", 4724, 6992, 1, 1);

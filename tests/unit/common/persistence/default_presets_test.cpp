@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "kolt/settings_file.h"
-#include "modules/feature_modules.h"
 #include "persistence/device_store.h"
+#include "persistence/preset_list.h"
 #include "persistence/settings_file.h"
 #include "persistence/user_lists.h"
 #include "settings/item_store.h"
@@ -402,7 +403,7 @@ TEST_F(RebuildTest, TheInterfaceAsksBeforeDroppingAndCancelChangesNothing) {
   std::u16string many = SavedPreset(u"many.rst", 350);
   WriteList("NumDeficonfiles=1\r\nDeficonfiles1=KOLTPR01.rsd\r\n");
   const std::vector<Preset> listed = {{many, u"Many", u""}};
-  const LibraryVariant ui = {.showMessage = RecordMessage, .settingsForm = kSettingsFormUi};
+  const LibraryVariant ui = {.showMessage = RecordMessage, .settingsForm = InterfaceForm()};
   const LibraryVariant exc = {.showMessage = RecordMessage};
   RegisterLibraryVariant(&ui);
   SetPresets(listed);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "context/library_variant.h"
 #include "description/desc_queries.h"
 #include "faults.h"
+#include "foundation/library_variant.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "store_fixture.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../settings/sample_context.h"
-#include "context/library_variant.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "list_loads.h"

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "device/bidi_state.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr LibraryVariant kGraphicsForm = {.keepsBidiResults = 1, .settingsForm = kSettingsFormGr};
+const LibraryVariant kGraphicsForm = {.keepsBidiResults = 1, .settingsForm = GraphicsForm()};
 
 class CarryOverTest : public StoreTest {
  protected:

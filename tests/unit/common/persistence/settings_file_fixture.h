@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../settings/settings_fixture.h"
-#include "context/library_variant.h"
+#include "foundation/library_variant.h"
 #include "settings/item_store.h"
 #include "test_machine.h"
 #include "winsub/profile.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "deliverable_forms.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "kolt/settings_file.h"
@@ -45,7 +46,7 @@ int RecordMessage(PrinterContext*, DWORD id, const WCHAR* text, UINT) {
   gShown.push_back({id, text ? text : u""});
   return kMessageAnswerOk;
 }
-const LibraryVariant kUi = {.showMessage = RecordMessage, .settingsForm = kSettingsFormUi};
+const LibraryVariant kUi = {.showMessage = RecordMessage, .settingsForm = InterfaceForm()};
 const LibraryVariant kExcWithMessages = {.showMessage = RecordMessage};
 
 class HeaderTest : public SettingsFileTest {

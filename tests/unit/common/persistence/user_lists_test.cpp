@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "deliverable_forms.h"
 #include "lists_fixture.h"
 
 namespace {
@@ -95,8 +96,8 @@ TEST_F(UserListsTest, QualitySetsLoadTheirFileAndName) {
     const LibraryVariant* variant;
     const char16_t* setName;
   };
-  static const LibraryVariant kUi = {.settingsForm = kSettingsFormUi};
-  static const LibraryVariant kGr = {.settingsForm = kSettingsFormGr};
+  static const LibraryVariant kUi = {.settingsForm = InterfaceForm()};
+  static const LibraryVariant kGr = {.settingsForm = GraphicsForm()};
   for (const Case& c : {Case{"koltexc", nullptr, u"Fine lines"}, Case{"koltui", &kUi, u"Fine lines"},
                         Case{"koltgr", &kGr, u"before"}}) {
     RegisterLibraryVariant(c.variant);
@@ -113,7 +114,7 @@ TEST_F(UserListsTest, QualitySetsLoadTheirFileAndName) {
 TEST_F(UserListsTest, TheQualityCompanionIsTheInstalledRsqOfTheStoredFile) {
   PutIni(UserSection(), u"QualityList1", u"D:\\shared\\fine.rst");
   PutIni(UserSection(), u"QualityList1Name", u"Fine");
-  static const LibraryVariant kGr = {.settingsForm = kSettingsFormGr};
+  static const LibraryVariant kGr = {.settingsForm = GraphicsForm()};
   RegisterLibraryVariant(&kGr);
   WCHAR rsr[260] = {};
   ASSERT_EQ(MakeRsrFileName(rsr, u"D:\\shared\\fine.rst", 260, context_), 1);

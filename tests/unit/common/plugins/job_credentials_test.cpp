@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "context/library_variant.h"
 #include "credential_fixture.h"
 #include "faults.h"
+#include "foundation/library_variant.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/devmode_layout.h"
 #include "tables/setting_ids.h"

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "context/context_cache.h"
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "description/image_cache.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
 #include "modules/module_events.h"
 #include "modules/module_table.h"
@@ -126,7 +127,7 @@ TEST_F(CapabilitiesTest, EveryEnumeratorWritesExactlyItsCount) {
     const char* name;
     size_t entryBytes;
     std::function<LONG(void*)> call;
-    BYTE form = kSettingsFormExc;
+    SettingsForm form = SettingsApiForm();
   };
   const Case cases[] = {
       {"GetBins", 2, [c](void* out) { return GetBins(c, static_cast<WORD*>(out), 0); }},
@@ -144,7 +145,7 @@ TEST_F(CapabilitiesTest, EveryEnumeratorWritesExactlyItsCount) {
       {"CollectEnabledOptionValues exc", 4,
        [c](void* out) { return CollectEnabledOptionValues(c, out, kSetting_rdmMediaType); }},
       {"CollectEnabledOptionValues ui", 2,
-       [c](void* out) { return CollectEnabledOptionValues(c, out, kSetting_rdmMediaType); }, kSettingsFormUi},
+       [c](void* out) { return CollectEnabledOptionValues(c, out, kSetting_rdmMediaType); }, InterfaceForm()},
       {"GetResolutions", 8, [c](void* out) { return GetResolutions(c, static_cast<LONG*>(out), 0); }},
       {"GetResolutionIds", 4, [c](void* out) { return GetResolutionIds(c, static_cast<LONG*>(out)); }},
   };
@@ -224,7 +225,7 @@ TEST_F(CapabilitiesTest, EnabledValuesInEachForm) {
   DWORD values32[8] = {};
   ASSERT_EQ(GetEnabledOptionValues(context_, values32, kSetting_rdmMediaType), 4);
   EXPECT_EQ(EnabledOptionValueBytes(), 4);
-  const LibraryVariant ui = {.settingsForm = kSettingsFormUi};
+  const LibraryVariant ui = {.settingsForm = InterfaceForm()};
   RegisterLibraryVariant(&ui);
   EXPECT_EQ(EnabledOptionValueBytes(), 2);
   WORD values16[8] = {};

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "faults.h"
 #include "foundation/alloc.h"
 #include "foundation/default_ui_font.h"
+#include "foundation/library_variant.h"
 #include "foundation/os_env.h"
 #include "services_machine.h"
 #include "settings/devmode_defaults.h"
@@ -197,14 +198,16 @@ TEST_F(DefaultImageTest, TheDeliverablesFormDecidesTheJobCredentialMarkAndTheToo
   services_test::SetHklmDword(u"Software\\MELVO\\ToolBlend\\Preview", u"VERSION", 3);
   services_test::SetHklmDword(u"Software\\MELVO\\ToolBlend\\Sheafer", u"INSTALL_COUNT", 1);
   struct Case {
-    BYTE form;
+    const char* name;
+    SettingsForm form;
     const char* mark;
     BYTE version, tools;
   };
-  static const Case kCases[] = {
-      {kSettingsFormExc, "", 0, 0}, {kSettingsFormUi, "ZCOMMON", 5, 1}, {kSettingsFormGr, "", 0, 0}};
+  static const Case kCases[] = {{"settings API", SettingsApiForm(), "", 0, 0},
+                                {"interface", InterfaceForm(), "ZCOMMON", 5, 1},
+                                {"graphics", GraphicsForm(), "", 0, 0}};
   for (const Case& c : kCases) {
-    SCOPED_TRACE(static_cast<int>(c.form));
+    SCOPED_TRACE(c.name);
     static LibraryVariant variant;
     variant.settingsForm = c.form;
     RegisterLibraryVariant(&variant);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "context/model_record.h"
 #include "faults.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "sample_context.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "context/library_variant.h"
 #include "description/desc_queries.h"
+#include "foundation/library_variant.h"
 #include "settings/item_store.h"
 #include "settings_fixture.h"
 #include "tables/setting_ids.h"

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
@@ -33,8 +34,8 @@ void RecordLoad(HANDLE printer, const WCHAR* path, DWORD mask, PrinterContext* c
   gLoads.push_back({printer, path ? path : u"<null>", mask, context});
 }
 
-const LibraryVariant kUi = {.settingsForm = kSettingsFormUi};
-const LibraryVariant kGr = {.settingsForm = kSettingsFormGr};
+const LibraryVariant kUi = {.settingsForm = InterfaceForm()};
+const LibraryVariant kGr = {.settingsForm = GraphicsForm()};
 
 class MacroPresetTest : public SettingsTest {
  protected:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/context_records.h"
-#include "modules/feature_modules.h"
+#include "modules/module_bus.h"
 #include "modules/module_table.h"
 #include "settings/builtin_conditions.h"
 #include "settings/item_store.h"

@@ -10,15 +10,16 @@
 #include <utility>
 
 #include "../persistence/list_loads.h"
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
-#include "modules/feature_modules.h"
 #include "persistence/user_lists.h"
 #include "sample_context.h"
 #include "settings/devmode_fields.h"
 #include "settings/free_size_cache.h"
+#include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
@@ -211,7 +212,7 @@ TEST_F(PaperGeometryTest, CurrentUserSizeFromTheDevmodeOrTheCache) {
   SetItemValue(context_, kSetting_rdmFuncSelectFreeShortOver, 1);
   ASSERT_EQ(GetCurrentUserPaperSize(context_, &size, 256), 1);
   EXPECT_TRUE(size == (PaperSizePair{2970, 2100}));
-  static const LibraryVariant kUi = {.settingsForm = kSettingsFormUi};
+  static const LibraryVariant kUi = {.settingsForm = InterfaceForm()};
   RegisterLibraryVariant(&kUi);
   ASSERT_EQ(GetCurrentUserPaperSize(context_, &size, 256), 1);
   EXPECT_TRUE(size == (PaperSizePair{2100, 2970}));
@@ -228,7 +229,7 @@ TEST_F(PaperGeometryTest, GivenUserSizes) {
   GetUserPaperSizeMm(context_, &size, 448);
   EXPECT_TRUE(size == (PaperSizePair{0, 0}));
   // The graphics DLL turns a size kept in landscape.
-  static const LibraryVariant kGr = {.settingsForm = kSettingsFormGr};
+  static const LibraryVariant kGr = {.settingsForm = GraphicsForm()};
   RegisterLibraryVariant(&kGr);
   GetUserPaperSizeMm(context_, &size, 385);
   EXPECT_TRUE(size == (PaperSizePair{2100, 1820}));

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "sample_context.h"
@@ -131,8 +132,8 @@ TEST_F(PaperSyncTest, AModuleMayFillTheDevmodeSizes) {
 TEST_F(PaperSyncTest, LandscapeCustomSizeInTheThreeForms) {
   ASSERT_TRUE(OpenSample());
   Set(kSetting_rdmDstResolutionW, 1200);
-  static const LibraryVariant kUi = {.settingsForm = kSettingsFormUi};
-  static const LibraryVariant kGr = {.settingsForm = kSettingsFormGr};
+  static const LibraryVariant kUi = {.settingsForm = InterfaceForm()};
+  static const LibraryVariant kGr = {.settingsForm = GraphicsForm()};
   struct Case {
     const char* name;
     const LibraryVariant* variant;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "context/model_record.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "settings/devmode_layout.h"
 #include "settings/devmode_versions.h"
 #include "settings_fixture.h"

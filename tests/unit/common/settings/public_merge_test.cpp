@@ -8,8 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "sample_context.h"
@@ -281,7 +282,7 @@ TEST_F(PublicMergeTest, YResolutionFollowsThePrintQualityInEveryMerge) {
 }
 
 TEST_F(PublicMergeTest, GraphicsFormTakesUserSizesExchangedInLandscape) {
-  static const LibraryVariant kGr = {.settingsForm = kSettingsFormGr};
+  static const LibraryVariant kGr = {.settingsForm = GraphicsForm()};
   RegisterLibraryVariant(&kGr);
   Out()->dmOrientation = 2;
   In()->dmFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;

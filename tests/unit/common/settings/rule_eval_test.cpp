@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "context/library_variant.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "settings/item_store.h"
 #include "settings/rule_queries.h"
 #include "settings_fixture.h"

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "context/library_variant.h"
+#include "deliverable_forms.h"
 #include "description/desc_queries.h"
+#include "foundation/library_variant.h"
 #include "settings/item_defaults.h"
 #include "settings/item_store.h"
 #include "settings_fixture.h"
@@ -146,7 +147,7 @@ TEST_F(ValueChecksTest, UserMacro160AndColourMode255AreValidExceptInTheInterface
   EXPECT_EQ(CheckOptionValueById(macro, kSetting_rdmUserPrintMacro, 160, context_), kCheckValid);
   EXPECT_EQ(CheckOptionValueById(colour, kSetting_rdmColorMode, 255, context_), kCheckValid);
   EXPECT_EQ(CheckOptionValueById(colour, kSetting_rdmColorMode, 254, context_), kCheckInvalid);
-  static constexpr LibraryVariant kInterface = {.settingsForm = kSettingsFormUi};
+  static const LibraryVariant kInterface = {.settingsForm = InterfaceForm()};
   RegisterLibraryVariant(&kInterface);
   EXPECT_EQ(CheckOptionValueById(macro, kSetting_rdmUserPrintMacro, 160, context_), kCheckInvalid);
   EXPECT_EQ(CheckOptionValueById(colour, kSetting_rdmColorMode, 255, context_), kCheckInvalid);

@@ -6,10 +6,10 @@
 
 #include "api/api_exports.h"
 #include "context/library_state.h"
-#include "context/library_variant.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "kolt/chapter_entry.h"
 #include "modules/chapter_module.h"
@@ -93,7 +93,7 @@ void FullModelFixture::SetUp() {
            test_machine::AddPrinter(u"Full", driver);
   }));
   // What the library's attach does.
-  static const LibraryVariant kVariant = {.settingsForm = kSettingsFormExc};
+  static const LibraryVariant kVariant = {};
   LibraryProcessAttach(nullptr, &kVariant);
   InitApiState();
   attached_ = true;

@@ -1,4 +1,4 @@
-#include "context/library_variant.h"
+#include "foundation/library_variant.h"
 
 namespace {
 constexpr LibraryVariant kCommonVariant = {};
@@ -9,8 +9,6 @@ const LibraryVariant* gVariant = &kCommonVariant;
 void RegisterLibraryVariant(const LibraryVariant* variant) { gVariant = variant ? variant : &kCommonVariant; }
 
 const LibraryVariant* GetLibraryVariant() { return gVariant; }
-
-BYTE GetSettingsForm() { return gVariant->settingsForm; }
 
 void ApplyChangeClass(PrinterContext* context, WORD changeClass) {
   if (context && gVariant->applyChangeClass) gVariant->applyChangeClass(context, changeClass);

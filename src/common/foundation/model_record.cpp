@@ -1,6 +1,8 @@
+#include "foundation/model_record.h"
+
 #include <cstring>
 
-#include "context/printer_context.h"
+#include "foundation/context_records.h"
 #include "foundation/text_convert.h"
 
 const char* ModelRecordText(const PrinterContext* context, int slot) {

@@ -1,6 +1,8 @@
 // The preset-list writer: an entry's three keys under the index "Count" names, then the count;
 // a full list refused; the section named after the printer with its brackets as commas; the
 // snapshots dropped; and two processes appending at once keeping every entry.
+#include "persistence/preset_list.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,7 +14,6 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
-#include "modules/feature_modules.h"
 #include "persistence/user_lists.h"
 #include "test_machine.h"
 #include "winsub/faults.h"

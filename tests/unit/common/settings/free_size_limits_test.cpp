@@ -1,18 +1,19 @@
 // The custom paper-size limits: the limit tables, the model variant by its place in the model
 // list, the limits of a tray and orientation rounded to display units, the limits of the
 // custom-size edits by page, and the limits shown in the custom-size texts.
+#include "settings/free_size_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "../modules/paper_size_fixture.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
-#include "modules/feature_modules.h"
 #include "modules/paper_size_module.h"
-#include "paper_size_fixture.h"
 #include "settings/length_units.h"
 #include "tables/paper_limit_tables.h"
 #include "tables/shared_tables.h"

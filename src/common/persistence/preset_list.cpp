@@ -2,13 +2,14 @@
 // raised after them, or the count reset. Both hold the global mutex from the read of the
 // count to its write, so two processes appending at once keep both entries. A rebuild drafts
 // the whole list in memory and writes it with its count in one section write.
+#include "persistence/preset_list.h"
+
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/feature_modules.h"
 #include "persistence/section_group.h"
 #include "persistence/user_lists.h"
 

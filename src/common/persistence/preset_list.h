@@ -1,0 +1,24 @@
+// The per-user preset list: appends, the rebuild drafted as one unit, its count and its reset.
+#pragma once
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// Appends a preset to the per-user preset list: "PresetList%d" of index "Count" = file, with
+// "Name" = name and "Comment" = comment (null texts as empty), then "Count" raised by one;
+// drops the preset snapshots. Holds the global mutex from the count's read to its write. 1
+// when written; 0 when the list holds 16 entries already (or a negative count), file is
+// null, or a write failed (the count then stays).
+int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* name, const WCHAR* comment);
+// A rebuild of the preset list as one unit: from Begin the appends of this thread for the
+// context go to a list drafted in memory (empty at first) while the global mutex is held; End
+// writes the whole draft with its count in one section write (with write set, dropping the
+// keys of entries beyond it), releases the mutex and drops the snapshots. Begin answers 0
+// when a draft is open or the list has no place; End 1 when written.
+int BeginPresetListDraft(PrinterContext* context);
+int EndPresetListDraft(PrinterContext* context, int write);
+// The entries of the preset list, or of the open draft.
+int GetPresetListCount(PrinterContext* context);
+// Empties the per-user preset list ("Count" = "0" under the global mutex; the entries' keys
+// stay) and drops the preset snapshots; 1 when written.
+int ResetPresetList(PrinterContext* context);
