@@ -51,7 +51,6 @@ constexpr BYTE kRoleMaskBits[3] = {4, 8, 16};
 constexpr WORD kDefaultTrays[3] = {kSetting_rdmChapterDefTray1, kSetting_rdmChapterDefTray2,
                                    kSetting_rdmChapterDefTray3};
 // The device's tray code whose input source the default chapter trays fall back to.
-constexpr int kFallbackTrayCode = 3;
 
 constexpr int kWorkItemClass = 3;
 constexpr uint64_t kModulePassMode = 2;

@@ -26,6 +26,8 @@ void SendModuleCommand(PrinterContext* context, WORD command);
 int EvalModuleCondition(PrinterContext* context, WORD conditionId);
 // 1 for feature ids 0 to 5 (every feature the callers guard is built in).
 int IsBuildFeatureOn(PrinterContext* context, WORD featureId, int unused);
+// The build feature of setting locks.
+constexpr WORD kBuildFeatureLocks = 2;
 
 // Appends a preset to the per-user preset list: "PresetList%d" of index "Count" = file, with
 // "Name" = name and "Comment" = comment (null texts as empty), then "Count" raised by one;

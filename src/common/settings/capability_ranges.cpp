@@ -2,6 +2,7 @@
 // constants and the custom-size limits.
 #include <cstdint>
 
+#include "context/model_record.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "settings/capabilities.h"
@@ -12,16 +13,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-
-// Model-record slots read here.
-enum : int {
-  kModelSlotMaxCopies = 5,
-  kModelSlotLandscapeAngle = 8,
-  kModelSlotFreeWidthMin = 59,
-  kModelSlotFreeWidthMax = 60,
-  kModelSlotFreeLengthMin = 61,
-  kModelSlotFreeLengthMax = 62,
-};
 
 constexpr LONG kExtentLimit = 32767;
 
