@@ -11,8 +11,6 @@
 #include "tables/setting_ids.h"
 
 namespace {
-// IsCompanionToolInstalled kinds.
-
 BYTE Flag(INT_PTR value) { return value != 0 ? 1 : 0; }
 }  // namespace
 
