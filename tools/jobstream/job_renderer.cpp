@@ -123,6 +123,29 @@ class Renderer {
   bool GlyphFromRecord(const uint8_t* bits, uint32_t length, uint32_t width, uint32_t height,
                        uint8_t compression, Glyph* glyph);
   void GlyphRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  // One reader per record kind, all of one shape so that a table can hold them.
+  using RecordReader = void (Renderer::*)(uint8_t op, const uint8_t* r, uint32_t size);
+  struct RecordRow {
+    uint8_t op;
+    RecordReader read;
+  };
+  static const RecordRow kRecordRows[];
+  void ColorsRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void RopRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void BackgroundModeRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void LineRecordOf(uint8_t op, const uint8_t* r, uint32_t size);
+  void DashOffsetRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void CapRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void JoinRecordOf(uint8_t op, const uint8_t* r, uint32_t size);
+  void ClipResetRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void PatternRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void RectangleRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void PathRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void SpansRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void ImageRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void FontRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void CharacterRecord(uint8_t op, const uint8_t* r, uint32_t size);
+  void CharacterRunRecord(uint8_t op, const uint8_t* r, uint32_t size);
   void Note(const std::string& text) {
     if (std::find(notes_->begin(), notes_->end(), text) == notes_->end()) notes_->push_back(text);
   }
@@ -708,132 +731,145 @@ Rgb ColorAt(const uint8_t* p) { return {p[0], p[1], p[2]}; }
 // reads as the standard raster operation.
 uint8_t StandardRop3(uint8_t code) { return code == 0xFF ? 0x00 : code == 0x00 ? 0xFF : code; }
 
+void Renderer::ColorsRecord(uint8_t, const uint8_t* r, uint32_t size) {
+  const uint8_t flags = r[2];
+  const uint32_t count = 1u + !!(flags & kColorBackground) + !!(flags & kColorStroke);
+  if (size < 4 + 3 * count) return;
+  const uint8_t* at = r + 4;
+  fg_ = ColorAt(at);
+  at += 3;
+  if (flags & kColorBackground) {
+    bg_ = ColorAt(at);
+    at += 3;
+  } else {
+    bg_ = Rgb{255, 255, 255};
+  }
+  hasStroke_ = flags & kColorStroke;
+  if (hasStroke_) stroke_ = ColorAt(at);
+}
+
+void Renderer::RopRecord(uint8_t, const uint8_t* r, uint32_t) { rop_ = StandardRop3(r[1]); }
+
+void Renderer::BackgroundModeRecord(uint8_t, const uint8_t* r, uint32_t) { bkMode_ = r[1]; }
+
+void Renderer::LineRecordOf(uint8_t, const uint8_t* r, uint32_t) {
+  const LineRecord line = Load<LineRecord>(r);
+  penWidthDots_ = std::max<double>(1, line.width);
+  dash_ = line.dash;
+  dashUnitDots_ = std::max<uint8_t>(1, line.dashUnit);
+}
+
+void Renderer::DashOffsetRecord(uint8_t, const uint8_t* r, uint32_t) { dashOffset_ = r[1] % 32; }
+
+void Renderer::CapRecord(uint8_t, const uint8_t* r, uint32_t) { pen_.cap = r[1] <= 2 ? r[1] : 0; }
+
+void Renderer::JoinRecordOf(uint8_t, const uint8_t* r, uint32_t) {
+  const JoinRecord join = Load<JoinRecord>(r);
+  pen_.join = join.join <= 2 ? join.join : 0;
+  pen_.miterLimit = std::max(1.0, join.miterLimit / 256.0);
+}
+
+void Renderer::ClipResetRecord(uint8_t, const uint8_t*, uint32_t) { clip_ = render::ClipRegion{true, {}}; }
+
+void Renderer::PatternRecord(uint8_t, const uint8_t* r, uint32_t size) {
+  const PatternRecordHeader h = Load<PatternRecordHeader>(r);
+  const uint32_t length = std::min<uint32_t>(h.dataLength, size - 8);
+  patternKind_ = 0;
+  if (!(h.flags & kPatternBrush) || !length) return;
+  const bool color = h.flags & kPatternColor24;
+  // A cell of another size than the record names is square with the data it holds.
+  uint32_t n = h.cellSize;
+  if (!n || (color ? n * n * 3 : n * n / 8) > length)
+    n = static_cast<uint32_t>(std::sqrt(color ? length / 3.0 : length * 8.0));
+  if (!color) n &= ~7u;
+  if (!n) return;
+  patternKind_ = color ? 3 : 1;
+  patternSize_ = n;
+  patternBits_.assign(r + 8, r + 8 + length);
+}
+
+void Renderer::RectangleRecord(uint8_t, const uint8_t* r, uint32_t) {
+  const JobRect rect = Load<JobRect>(r + 8);
+  const Pt a = Dot(rect.left, rect.top), b = Dot(rect.right, rect.bottom);
+  Geometry(r[2], {{a, {b.x, a.y}, b, {a.x, b.y}}}, true);
+}
+
+void Renderer::PathRecord(uint8_t, const uint8_t* r, uint32_t size) {
+  std::vector<Contour> contours;
+  if (!ReadSubpaths(r, sizeof(PathRecordHeader), size, &contours))
+    Note("a path record with a broken subpath is drawn up to the break");
+  Geometry(r[2], contours, r[2] & kPathClosed);
+}
+
+void Renderer::SpansRecord(uint8_t, const uint8_t* r, uint32_t size) { Spans(r, size); }
+
+void Renderer::ImageRecord(uint8_t, const uint8_t* r, uint32_t size) { Image(r, size); }
+
+void Renderer::FontRecord(uint8_t op, const uint8_t* r, uint32_t size) {
+  // The same font record again (another used in between) finds the glyphs sent under it.
+  const auto entry = fontIds_.try_emplace(std::string(reinterpret_cast<const char*>(r), size),
+                                          static_cast<uint32_t>(fontIds_.size() + 1));
+  fontSerial_ = entry.first->second;
+  text_.SelectFont(r, size, op == kRecordDownloadedFont, notes_);
+}
+
+void Renderer::CharacterRecord(uint8_t, const uint8_t* r, uint32_t size) {
+  const CharacterRecordHeader h = Load<CharacterRecordHeader>(r);
+  std::vector<Span> spans;
+  if (r[2] & kCharacterOutline) {
+    // The outline's points are relative to the glyph's top-left corner, the record's point.
+    std::vector<Contour> contours;
+    ReadSubpaths(r, kCharacterRecordSize + 4, size, &contours, h.x, h.y);
+    Fill(contours, true, &spans);
+  } else {
+    text_.CellCoverage(h.code, h.x, h.y, sx_, sy_, width_, height_, &spans);
+  }
+  PaintSolid(spans, fg_);
+}
+
+void Renderer::CharacterRunRecord(uint8_t, const uint8_t* r, uint32_t size) {
+  const CharacterRecordHeader h = Load<CharacterRecordHeader>(r);
+  const bool perChar = r[2] & kRunDeltaPerChar;
+  const uint32_t count = h.code, deltas = perChar ? count : 1;
+  if (36 + 2 * uint64_t{deltas + count} > size) return;
+  std::vector<uint16_t> codes(count);
+  std::vector<int16_t> steps(deltas);
+  for (uint32_t i = 0; i < deltas; ++i) steps[i] = Load<int16_t>(r + 36 + 2 * size_t{i});
+  for (uint32_t i = 0; i < count; ++i) codes[i] = Load<uint16_t>(r + 36 + 2 * size_t{deltas} + 2 * size_t{i});
+  std::vector<Span> spans;
+  text_.RunCoverage(codes, steps, h.x, h.y, sx_, sy_, width_, height_, &spans);
+  PaintSolid(spans, fg_);
+}
+
+const Renderer::RecordRow Renderer::kRecordRows[] = {
+    {kRecordColors, &Renderer::ColorsRecord},
+    {kRecordRop, &Renderer::RopRecord},
+    {kRecordBackgroundMode, &Renderer::BackgroundModeRecord},
+    {kRecordLine, &Renderer::LineRecordOf},
+    {kRecordDashOffset, &Renderer::DashOffsetRecord},
+    {kRecordCap, &Renderer::CapRecord},
+    {kRecordJoin, &Renderer::JoinRecordOf},
+    {kRecordClipReset, &Renderer::ClipResetRecord},
+    {kRecordPattern, &Renderer::PatternRecord},
+    {kRecordRectangle, &Renderer::RectangleRecord},
+    {kRecordCurvePath, &Renderer::PathRecord},
+    {kRecordLinePath, &Renderer::PathRecord},
+    {kRecordSpans, &Renderer::SpansRecord},
+    {kRecordImage, &Renderer::ImageRecord},
+    {kRecordFont, &Renderer::FontRecord},
+    {kRecordDownloadedFont, &Renderer::FontRecord},
+    {kRecordCharacter, &Renderer::CharacterRecord},
+    {kRecordCharacterRun, &Renderer::CharacterRunRecord},
+    {kRecordCachedGlyph, &Renderer::GlyphRecord},
+    {kRecordUncachedGlyph, &Renderer::GlyphRecord},
+    {kRecordGlyphDownload, &Renderer::GlyphRecord},
+    {kRecordGlyphRun, &Renderer::GlyphRecord},
+};
+
 void Renderer::Record(uint8_t op, const uint8_t* r, uint32_t size) {
   if (op != kRecordImage && !gather_.empty()) FlushImages(height_);
-  switch (op) {
-    case kRecordColors: {
-      const uint8_t flags = r[2];
-      const uint32_t count = 1u + !!(flags & kColorBackground) + !!(flags & kColorStroke);
-      if (size < 4 + 3 * count) return;
-      const uint8_t* at = r + 4;
-      fg_ = ColorAt(at);
-      at += 3;
-      if (flags & kColorBackground) {
-        bg_ = ColorAt(at);
-        at += 3;
-      } else {
-        bg_ = Rgb{255, 255, 255};
-      }
-      hasStroke_ = flags & kColorStroke;
-      if (hasStroke_) stroke_ = ColorAt(at);
-      return;
-    }
-    case kRecordRop:
-      rop_ = StandardRop3(r[1]);
-      return;
-    case kRecordBackgroundMode:
-      bkMode_ = r[1];
-      return;
-    case kRecordLine: {
-      const LineRecord line = Load<LineRecord>(r);
-      penWidthDots_ = std::max<double>(1, line.width);
-      dash_ = line.dash;
-      dashUnitDots_ = std::max<uint8_t>(1, line.dashUnit);
-      return;
-    }
-    case kRecordDashOffset:
-      dashOffset_ = r[1] % 32;
-      return;
-    case kRecordCap:
-      pen_.cap = r[1] <= 2 ? r[1] : 0;
-      return;
-    case kRecordJoin: {
-      const JoinRecord join = Load<JoinRecord>(r);
-      pen_.join = join.join <= 2 ? join.join : 0;
-      pen_.miterLimit = std::max(1.0, join.miterLimit / 256.0);
-      return;
-    }
-    case kRecordClipReset:
-      clip_ = render::ClipRegion{true, {}};
-      return;
-    case kRecordPattern: {
-      const PatternRecordHeader h = Load<PatternRecordHeader>(r);
-      const uint32_t length = std::min<uint32_t>(h.dataLength, size - 8);
-      patternKind_ = 0;
-      if (!(h.flags & kPatternBrush) || !length) return;
-      const bool color = h.flags & kPatternColor24;
-      // A cell of another size than the record names is square with the data it holds.
-      uint32_t n = h.cellSize;
-      if (!n || (color ? n * n * 3 : n * n / 8) > length)
-        n = static_cast<uint32_t>(std::sqrt(color ? length / 3.0 : length * 8.0));
-      if (!color) n &= ~7u;
-      if (!n) return;
-      patternKind_ = color ? 3 : 1;
-      patternSize_ = n;
-      patternBits_.assign(r + 8, r + 8 + length);
-      return;
-    }
-    case kRecordRectangle: {
-      const JobRect rect = Load<JobRect>(r + 8);
-      const Pt a = Dot(rect.left, rect.top), b = Dot(rect.right, rect.bottom);
-      Geometry(r[2], {{a, {b.x, a.y}, b, {a.x, b.y}}}, true);
-      return;
-    }
-    case kRecordCurvePath:
-    case kRecordLinePath: {
-      std::vector<Contour> contours;
-      if (!ReadSubpaths(r, sizeof(PathRecordHeader), size, &contours))
-        Note("a path record with a broken subpath is drawn up to the break");
-      Geometry(r[2], contours, r[2] & kPathClosed);
-      return;
-    }
-    case kRecordSpans:
-      return Spans(r, size);
-    case kRecordImage:
-      return Image(r, size);
-    case kRecordFont:
-    case kRecordDownloadedFont: {
-      // The same font record again (another used in between) finds the glyphs sent under it.
-      const auto entry = fontIds_.try_emplace(std::string(reinterpret_cast<const char*>(r), size),
-                                              static_cast<uint32_t>(fontIds_.size() + 1));
-      fontSerial_ = entry.first->second;
-      return text_.SelectFont(r, size, op == kRecordDownloadedFont, notes_);
-    }
-    case kRecordCharacter: {
-      const CharacterRecordHeader h = Load<CharacterRecordHeader>(r);
-      if (r[2] & kCharacterOutline) {
-        // The outline's points are relative to the glyph's top-left corner, the record's point.
-        std::vector<Contour> contours;
-        ReadSubpaths(r, kCharacterRecordSize + 4, size, &contours, h.x, h.y);
-        std::vector<Span> spans;
-        Fill(contours, true, &spans);
-        return PaintSolid(spans, fg_);
-      }
-      std::vector<Span> spans;
-      text_.CellCoverage(h.code, h.x, h.y, sx_, sy_, width_, height_, &spans);
-      return PaintSolid(spans, fg_);
-    }
-    case kRecordCharacterRun: {
-      const CharacterRecordHeader h = Load<CharacterRecordHeader>(r);
-      const bool perChar = r[2] & kRunDeltaPerChar;
-      const uint32_t count = h.code, deltas = perChar ? count : 1;
-      if (36 + 2 * uint64_t{deltas + count} > size) return;
-      std::vector<uint16_t> codes(count);
-      std::vector<int16_t> steps(deltas);
-      for (uint32_t i = 0; i < deltas; ++i) steps[i] = Load<int16_t>(r + 36 + 2 * size_t{i});
-      for (uint32_t i = 0; i < count; ++i)
-        codes[i] = Load<uint16_t>(r + 36 + 2 * size_t{deltas} + 2 * size_t{i});
-      std::vector<Span> spans;
-      text_.RunCoverage(codes, steps, h.x, h.y, sx_, sy_, width_, height_, &spans);
-      return PaintSolid(spans, fg_);
-    }
-    case kRecordCachedGlyph:
-    case kRecordUncachedGlyph:
-    case kRecordGlyphDownload:
-    case kRecordGlyphRun:
-      return GlyphRecord(op, r, size);
-    default:
-      return;
+  for (const RecordRow& row : kRecordRows) {
+    if (row.op == op) return (this->*row.read)(op, r, size);
   }
 }
 }  // namespace

@@ -222,16 +222,19 @@ bool ParseInt(const std::string& text, long long low, long long high, long long*
   return true;
 }
 
-}  // namespace
-
-int ApiCapsCommand(const std::vector<std::string>& args) {
+struct CapsOptions {
   std::string root;
   std::string printer;
   std::string dll;
   std::string levelText;
+  long long level = 0;
   bool json = false;
   bool record = false;
   std::vector<uint32_t> ids;
+};
+
+// The options, or the message that refuses them.
+std::string ReadCapsOptions(const std::vector<std::string>& args, CapsOptions* o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string* slot) {
@@ -239,103 +242,128 @@ int ApiCapsCommand(const std::vector<std::string>& args) {
       *slot = args[++i];
       return true;
     };
+    long long id = 0;
     if (a == "--root") {
-      if (!value(&root)) return ApiFail("--root expects a directory");
+      if (!value(&o->root)) return "--root expects a directory";
     } else if (a == "--printer") {
-      if (!value(&printer)) return ApiFail("--printer expects a name");
+      if (!value(&o->printer)) return "--printer expects a name";
     } else if (a == "--dll") {
-      if (!value(&dll)) return ApiFail("--dll expects a Windows path");
+      if (!value(&o->dll)) return "--dll expects a Windows path";
     } else if (a == "--level") {
-      if (!value(&levelText)) return ApiFail("--level expects a number");
+      if (!value(&o->levelText)) return "--level expects a number";
     } else if (a == "--json") {
-      json = true;
+      o->json = true;
     } else if (a == "--record") {
-      record = true;
+      o->record = true;
+    } else if (ParseInt(a, 0, 0xFFFFFFFFll, &id)) {
+      o->ids.push_back(static_cast<uint32_t>(id));
     } else {
-      long long id = 0;
-      if (!ParseInt(a, 0, 0xFFFFFFFFll, &id)) return ApiFail("bad capability id '" + a + "'");
-      ids.push_back(static_cast<uint32_t>(id));
+      return "bad capability id '" + a + "'";
     }
   }
-  long long level = 0;
-  if (!levelText.empty() && !ParseInt(levelText, INT32_MIN, INT32_MAX, &level))
-    return ApiFail("bad level '" + levelText + "'");
-  if (root.empty() || printer.empty()) return ApiFail("--root and --printer are required");
-  if (!AttachExisting(root)) return ApiFail("no machine at " + root);
-  std::u16string printerWide = winsub::Utf8ToUtf16(printer);
-  DriverLibrary library;
-  DriverLoadFault fault = dll.empty() ? LoadDriverLibrary(printerWide, u"KOLTEXC.DLL", &library)
-                                      : LoadLibraryAt(winsub::Utf8ToUtf16(dll), &library);
-  if (fault == kNoPrinterDriver)
-    return ApiFail("no printer '" + winsub::Utf16ToUtf8(printerWide) + "' with a driver");
-  if (fault) return ApiFail("cannot load " + winsub::Utf16ToUtf8(library.path));
-  HMODULE module = library.module;
-  Exports api;
+  if (!o->levelText.empty() && !ParseInt(o->levelText, INT32_MIN, INT32_MAX, &o->level))
+    return "bad level '" + o->levelText + "'";
+  if (o->root.empty() || o->printer.empty()) return "--root and --printer are required";
+  return {};
+}
+
+// Loads the settings API (the printer's KOLTEXC.DLL, or --dll) and resolves its exports; the
+// message that refuses, with the library freed, or an empty text.
+std::string LoadCapsExports(const CapsOptions& o, DriverLibrary* library, Exports* api) {
+  std::u16string printerWide = winsub::Utf8ToUtf16(o.printer);
+  DriverLoadFault fault = o.dll.empty() ? LoadDriverLibrary(printerWide, u"KOLTEXC.DLL", library)
+                                        : LoadLibraryAt(winsub::Utf8ToUtf16(o.dll), library);
+  if (fault == kNoPrinterDriver) return "no printer '" + winsub::Utf16ToUtf8(printerWide) + "' with a driver";
+  if (fault) return "cannot load " + winsub::Utf16ToUtf8(library->path);
   std::string missing;
-  ResolveExport(module, "KOLTDrvCheckAPIVer", &api.checkApiVer, &missing);
-  ResolveExport(module, "KOLTDrvEnable", &api.enable, &missing);
-  ResolveExport(module, "KOLTDrvDisable", &api.disable, &missing);
-  ResolveExport(module, "KOLTDrvInit", &api.init, &missing);
-  ResolveExport(module, "KOLTDrvGetCaps", &api.getCaps, &missing);
-  ResolveExport(module, "KOLTDrvGetLastError", &api.getLastError, &missing);
-  if (!missing.empty()) {
-    FreeLibrary(module);
-    return ApiFail("no export " + missing + " in " + winsub::Utf16ToUtf8(library.path));
-  }
-  // The API takes the name in the active code page.
-  std::string ansi = AnsiOfUtf8(printer);
-  int32_t version = api.checkApiVer(ansi.c_str());
-  uint32_t handle = api.enable(ansi.c_str());
-  std::string out = "{\"printer\": " + JsonString(printer) + ", \"apiVersion\": " + Int(version) +
-                    ", \"handle\": " + (handle ? "true" : "false");
-  if (!handle) {
-    FreeLibrary(module);
-    if (json)
-      std::printf("%s, \"caps\": [], \"lastError\": -1}\n", out.c_str());
-    else
-      std::printf("printer %s\napiVersion %d\nhandle none\n", printer.c_str(), version);
-    return 1;
-  }
-  if (!levelText.empty()) {
-    DrvInitRecord init = {0, static_cast<int32_t>(level)};
-    api.init(handle, &init);
-  }
+  ResolveExport(library->module, "KOLTDrvCheckAPIVer", &api->checkApiVer, &missing);
+  ResolveExport(library->module, "KOLTDrvEnable", &api->enable, &missing);
+  ResolveExport(library->module, "KOLTDrvDisable", &api->disable, &missing);
+  ResolveExport(library->module, "KOLTDrvInit", &api->init, &missing);
+  ResolveExport(library->module, "KOLTDrvGetCaps", &api->getCaps, &missing);
+  ResolveExport(library->module, "KOLTDrvGetLastError", &api->getLastError, &missing);
+  if (missing.empty()) return {};
+  FreeLibrary(library->module);
+  return "no export " + missing + " in " + winsub::Utf16ToUtf8(library->path);
+}
+
+// Every asked id (all ids of the ranges, after 0, when none was asked): the JSON list, and the
+// text lines in text.
+std::string AskAllCaps(const Exports& api, uint32_t handle, std::vector<uint32_t> ids, std::string* text) {
   if (ids.empty()) {
     ids.push_back(0);
     for (const auto& range : kCapsIdRanges)
       for (uint32_t id = range[0]; id <= range[1]; ++id) ids.push_back(id);
   }
   std::string caps = "[";
-  std::string text;
   for (size_t i = 0; i < ids.size(); ++i) {
     Answer answer = AskCaps(api, handle, ids[i]);
     caps += (i ? ", " : "") + answer.json;
-    text += answer.text + "\n";
+    *text += answer.text + "\n";
   }
-  caps += "]";
+  return caps + "]";
+}
+
+// Builds the capability record, reports its fields and frees it.
+std::string BuiltRecordJson(const Exports& api, uint32_t handle) {
+  int32_t bitmapBytes = api.getCaps(handle, 0, nullptr);
+  int32_t reference = api.getCaps(handle, KOLTDRV_CAPS_BUILD_RECORD, nullptr);
+  int32_t recordError = api.getLastError(handle);
+  void* address = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(reference)));
+  std::string fields = reference > 0 ? RecordFields(static_cast<const BYTE*>(address), bitmapBytes) : "[]";
+  int32_t freed = reference > 0 ? api.getCaps(handle, KOLTDRV_CAPS_FREE_RECORD, address) : 0;
+  return std::string("{\"built\": ") + (reference > 0 ? "true" : "false") +
+         ", \"lastError\": " + Int(recordError) + ", \"fields\": " + fields + ", \"freed\": " + Int(freed) +
+         "}";
+}
+
+int ReportNoHandle(const CapsOptions& o, const std::string& head, int32_t version) {
+  if (o.json)
+    std::printf("%s, \"caps\": [], \"lastError\": -1}\n", head.c_str());
+  else
+    std::printf("printer %s\napiVersion %d\nhandle none\n", o.printer.c_str(), version);
+  return 1;
+}
+
+}  // namespace
+
+int ApiCapsCommand(const std::vector<std::string>& args) {
+  CapsOptions o;
+  std::string refused = ReadCapsOptions(args, &o);
+  if (!refused.empty()) return ApiFail(refused);
+  if (!AttachExisting(o.root)) return ApiFail("no machine at " + o.root);
+  DriverLibrary library;
+  Exports api;
+  refused = LoadCapsExports(o, &library, &api);
+  if (!refused.empty()) return ApiFail(refused);
+  // The API takes the name in the active code page.
+  std::string ansi = AnsiOfUtf8(o.printer);
+  int32_t version = api.checkApiVer(ansi.c_str());
+  uint32_t handle = api.enable(ansi.c_str());
+  std::string out = "{\"printer\": " + JsonString(o.printer) + ", \"apiVersion\": " + Int(version) +
+                    ", \"handle\": " + (handle ? "true" : "false");
+  if (!handle) {
+    FreeLibrary(library.module);
+    return ReportNoHandle(o, out, version);
+  }
+  if (!o.levelText.empty()) {
+    DrvInitRecord init = {0, static_cast<int32_t>(o.level)};
+    api.init(handle, &init);
+  }
+  std::string text;
+  std::string caps = AskAllCaps(api, handle, o.ids, &text);
   int32_t lastError = api.getLastError(handle);
-  std::string recordJson;
-  if (record) {
-    int32_t bitmapBytes = api.getCaps(handle, 0, nullptr);
-    int32_t reference = api.getCaps(handle, KOLTDRV_CAPS_BUILD_RECORD, nullptr);
-    int32_t recordError = api.getLastError(handle);
-    void* address = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(reference)));
-    std::string fields = reference > 0 ? RecordFields(static_cast<const BYTE*>(address), bitmapBytes) : "[]";
-    int32_t freed = reference > 0 ? api.getCaps(handle, KOLTDRV_CAPS_FREE_RECORD, address) : 0;
-    recordJson = std::string("{\"built\": ") + (reference > 0 ? "true" : "false") +
-                 ", \"lastError\": " + Int(recordError) + ", \"fields\": " + fields +
-                 ", \"freed\": " + Int(freed) + "}";
-  }
+  std::string recordJson = o.record ? BuiltRecordJson(api, handle) : "";
   api.disable(handle);
-  FreeLibrary(module);
-  if (json) {
+  FreeLibrary(library.module);
+  if (o.json) {
     out += ", \"caps\": " + caps + ", \"lastError\": " + Int(lastError);
-    if (record) out += ", \"record\": " + recordJson;
+    if (o.record) out += ", \"record\": " + recordJson;
     std::printf("%s}\n", out.c_str());
   } else {
-    std::printf("printer %s\napiVersion %d\nhandle %u\n%slastError %d\n", printer.c_str(), version, handle,
+    std::printf("printer %s\napiVersion %d\nhandle %u\n%slastError %d\n", o.printer.c_str(), version, handle,
                 text.c_str(), lastError);
-    if (record) std::printf("record %s\n", recordJson.c_str());
+    if (o.record) std::printf("record %s\n", recordJson.c_str());
   }
   return 0;
 }

@@ -171,20 +171,120 @@ bool ParseInt(const std::string& text, int* value) {
 
 std::string Int(long long value) { return std::to_string(value); }
 
+// One run of api check: the open handle, the JSON object so far and the text report.
+struct CheckRun {
+  const Exc& exc;
+  HKOLTEXC handle;
+  std::string out;
+  std::string report;
+  // Each call leaves its change length here; a call that does not set it shows the last one.
+  int32_t changeLength = 0;
+
+  Answer Changes() const {
+    return ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getCommandChange(handle, size, buffer, needed);
+    });
+  }
+  Answer Base() const {
+    return ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+      return exc.getCommandBase(handle, size, buffer, needed);
+    });
+  }
+};
+
+// The base text of --base FILE or --base-text TEXT, or the message that refuses them.
+std::string ReadBaseOption(const std::vector<std::string>& args, std::string* baseText) {
+  std::string baseFile = Option(args, "--base");
+  *baseText = Option(args, "--base-text");
+  if (baseFile.empty() == baseText->empty()) return "one of --base FILE and --base-text TEXT is needed";
+  if (baseFile.empty()) return {};
+  std::ifstream in(baseFile, std::ios::binary);
+  if (!in) return "cannot read " + baseFile;
+  std::stringstream read;
+  read << in.rdbuf();
+  *baseText = read.str();
+  return {};
+}
+
+void CheckBase(CheckRun* run, const std::string& text) {
+  int result = run->exc.setCommandBase(run->handle, text.c_str(), &run->changeLength);
+  Answer changed = run->Changes();
+  Answer stored = run->Base();
+  run->out += ", \"base\": {\"result\": " + Int(result) + ", \"changeLength\": " + Int(run->changeLength) +
+              ", \"changes\": " + JsonLines(TextOf(changed)) +
+              ", \"commandBase\": " + JsonLines(TextOf(stored)) +
+              ", \"text\": " + JsonString(FromAnsi(TextOf(stored))) + "}";
+  run->report = "base: " + Int(result) + "\n" + FromAnsi(TextOf(changed));
+}
+
+void CheckUpdates(CheckRun* run, const std::vector<std::string>& updates) {
+  run->out += ", \"updates\": [";
+  bool first = true;
+  for (const std::string& update : updates) {
+    std::string line = AnsiOfUtf8(update) + "\r\n";
+    int updated = run->exc.updateCommand(run->handle, line.c_str(), &run->changeLength);
+    Answer list = run->Changes();
+    Answer now = run->Base();
+    run->out += std::string(first ? "" : ", ") + "{\"line\": " + JsonString(update) +
+                ", \"result\": " + Int(updated) + ", \"changeLength\": " + Int(run->changeLength) +
+                ", \"changes\": " + JsonLines(TextOf(list)) + ", \"commandBase\": " + JsonLines(TextOf(now)) +
+                "}";
+    run->report += "update " + update + ": " + Int(updated) + "\n" + FromAnsi(TextOf(list));
+    first = false;
+  }
+  run->out += "]";
+}
+
+void CheckValues(CheckRun* run, const std::string& name, int settable) {
+  Answer values = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+    return run->exc.getCommandValue(run->handle, AnsiOfUtf8(name).c_str(), settable, size, buffer, needed);
+  });
+  run->out += ", \"values\": {\"name\": " + JsonString(name) +
+              ", \"settable\": " + (settable ? "true" : "false") + ", \"result\": " + Int(values.result) +
+              ", \"needed\": " + Int(values.needed) + ", \"words\": " + JsonWords(Words(values.bytes)) + "}";
+  run->report += "values " + name + ": " + JsonWords(Words(values.bytes)) + "\n";
+}
+
+void CheckOption(CheckRun* run, const std::string& name) {
+  Answer option = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+    return run->exc.getPrinterOption(run->handle, AnsiOfUtf8(name).c_str(), size, buffer, needed);
+  });
+  run->out += ", \"option\": {\"name\": " + JsonString(name) + ", \"result\": " + Int(option.result) +
+              ", \"needed\": " + Int(option.needed) + ", \"words\": " + JsonWords(Words(option.bytes)) + "}";
+  run->report += "option " + name + ": " + JsonWords(Words(option.bytes)) + "\n";
+}
+
+void CheckPrinterValue(CheckRun* run, const std::string& name) {
+  Answer value = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+    return run->exc.getPrinterValue(run->handle, AnsiOfUtf8(name).c_str(), size, buffer, needed);
+  });
+  run->out += ", \"printerValue\": {\"name\": " + JsonString(name) + ", \"result\": " + Int(value.result) +
+              ", \"needed\": " + Int(value.needed) + ", \"text\": " + JsonString(FromAnsi(TextOf(value))) +
+              "}";
+  run->report += "printer value " + name + ": " + FromAnsi(TextOf(value)) + "\n";
+}
+
+void CheckWatermarks(CheckRun* run, int kind) {
+  Answer list = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
+    return run->exc.getWaterMarkList(run->handle, kind, size, buffer, needed);
+  });
+  std::string blocks = "[";
+  for (size_t i = 0, at = 0; at < list.bytes.size() && list.bytes[at]; ++i) {
+    std::string block(list.bytes.c_str() + at);
+    blocks += (i ? ", " : "") + JsonLines(block);
+    at += block.size() + 1;
+  }
+  run->out += ", \"watermarks\": {\"kind\": " + Int(kind) + ", \"result\": " + Int(list.result) +
+              ", \"needed\": " + Int(list.needed) + ", \"blocks\": " + blocks + "]}";
+  run->report += "watermarks: " + blocks + "]\n";
+}
+
 }  // namespace
 
 int ApiCheckCommand(const std::vector<std::string>& args) {
-  std::string baseFile = Option(args, "--base");
-  std::string baseText = Option(args, "--base-text");
-  if (baseFile.empty() == baseText.empty())
-    return Fail("api check: one of --base FILE and --base-text TEXT is needed");
-  if (!baseFile.empty()) {
-    std::ifstream in(baseFile, std::ios::binary);
-    if (!in) return Fail("api check: cannot read " + baseFile);
-    std::stringstream read;
-    read << in.rdbuf();
-    baseText = read.str();
-  }
+  std::string baseText;
+  std::string refused = ReadBaseOption(args, &baseText);
+  if (!refused.empty()) return Fail("api check: " + refused);
   int watermarkKind = 0;
   std::string watermarks = Option(args, "--watermarks");
   if (!watermarks.empty() && !ParseInt(watermarks, &watermarkKind))
@@ -193,91 +293,24 @@ int ApiCheckCommand(const std::vector<std::string>& args) {
   if (int failed = LoadExc(args, "check", &exc)) return failed;
   const std::string printer = Option(args, "--printer");
   const bool json = HasFlag(args, "--json");
-  std::string out = "{\"printer\": " + JsonString(printer);
-  HKOLTEXC handle = exc.getExclusive(AnsiOfUtf8(printer).c_str());
-  out += std::string(", \"handle\": ") + (handle ? "true" : "false");
-  if (!handle) {
-    std::printf("%s\n", json ? (out + "}").c_str() : "no handle");
+  CheckRun run{exc, exc.getExclusive(AnsiOfUtf8(printer).c_str()), "{\"printer\": " + JsonString(printer),
+               ""};
+  run.out += std::string(", \"handle\": ") + (run.handle ? "true" : "false");
+  if (!run.handle) {
+    std::printf("%s\n", json ? (run.out + "}").c_str() : "no handle");
     return 1;
   }
-  auto changes = [&] {
-    return ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getCommandChange(handle, size, buffer, needed);
-    });
-  };
-  auto base = [&] {
-    return ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getCommandBase(handle, size, buffer, needed);
-    });
-  };
-  std::string text = BaseText(baseText, HasFlag(args, "--raw"));
-  int32_t changeLength = 0;
-  int result = exc.setCommandBase(handle, text.c_str(), &changeLength);
-  Answer changed = changes();
-  Answer stored = base();
-  out += ", \"base\": {\"result\": " + Int(result) + ", \"changeLength\": " + Int(changeLength) +
-         ", \"changes\": " + JsonLines(TextOf(changed)) + ", \"commandBase\": " + JsonLines(TextOf(stored)) +
-         ", \"text\": " + JsonString(FromAnsi(TextOf(stored))) + "}";
-  std::string report = "base: " + Int(result) + "\n" + FromAnsi(TextOf(changed));
-  out += ", \"updates\": [";
-  bool first = true;
-  for (const std::string& update : AllOptions(args, "--update")) {
-    std::string line = AnsiOfUtf8(update) + "\r\n";
-    int updated = exc.updateCommand(handle, line.c_str(), &changeLength);
-    Answer list = changes();
-    Answer now = base();
-    out += std::string(first ? "" : ", ") + "{\"line\": " + JsonString(update) +
-           ", \"result\": " + Int(updated) + ", \"changeLength\": " + Int(changeLength) +
-           ", \"changes\": " + JsonLines(TextOf(list)) + ", \"commandBase\": " + JsonLines(TextOf(now)) + "}";
-    report += "update " + update + ": " + Int(updated) + "\n" + FromAnsi(TextOf(list));
-    first = false;
-  }
-  out += "]";
+  CheckBase(&run, BaseText(baseText, HasFlag(args, "--raw")));
+  CheckUpdates(&run, AllOptions(args, "--update"));
   std::string valuesName = Option(args, "--values");
-  if (!valuesName.empty()) {
-    int settable = HasFlag(args, "--settable") ? 1 : 0;
-    Answer values = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getCommandValue(handle, AnsiOfUtf8(valuesName).c_str(), settable, size, buffer, needed);
-    });
-    out += ", \"values\": {\"name\": " + JsonString(valuesName) +
-           ", \"settable\": " + (settable ? "true" : "false") + ", \"result\": " + Int(values.result) +
-           ", \"needed\": " + Int(values.needed) + ", \"words\": " + JsonWords(Words(values.bytes)) + "}";
-    report += "values " + valuesName + ": " + JsonWords(Words(values.bytes)) + "\n";
-  }
+  if (!valuesName.empty()) CheckValues(&run, valuesName, HasFlag(args, "--settable") ? 1 : 0);
   std::string optionName = Option(args, "--option");
-  if (!optionName.empty()) {
-    Answer option = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getPrinterOption(handle, AnsiOfUtf8(optionName).c_str(), size, buffer, needed);
-    });
-    out += ", \"option\": {\"name\": " + JsonString(optionName) + ", \"result\": " + Int(option.result) +
-           ", \"needed\": " + Int(option.needed) + ", \"words\": " + JsonWords(Words(option.bytes)) + "}";
-    report += "option " + optionName + ": " + JsonWords(Words(option.bytes)) + "\n";
-  }
+  if (!optionName.empty()) CheckOption(&run, optionName);
   std::string valueName = Option(args, "--printer-value");
-  if (!valueName.empty()) {
-    Answer value = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getPrinterValue(handle, AnsiOfUtf8(valueName).c_str(), size, buffer, needed);
-    });
-    out += ", \"printerValue\": {\"name\": " + JsonString(valueName) + ", \"result\": " + Int(value.result) +
-           ", \"needed\": " + Int(value.needed) + ", \"text\": " + JsonString(FromAnsi(TextOf(value))) + "}";
-    report += "printer value " + valueName + ": " + FromAnsi(TextOf(value)) + "\n";
-  }
-  if (!watermarks.empty()) {
-    Answer list = ReadTwoPasses([&](int32_t size, char* buffer, int32_t* needed) {
-      return exc.getWaterMarkList(handle, watermarkKind, size, buffer, needed);
-    });
-    std::string blocks = "[";
-    for (size_t i = 0, at = 0; at < list.bytes.size() && list.bytes[at]; ++i) {
-      std::string block(list.bytes.c_str() + at);
-      blocks += (i ? ", " : "") + JsonLines(block);
-      at += block.size() + 1;
-    }
-    out += ", \"watermarks\": {\"kind\": " + Int(watermarkKind) + ", \"result\": " + Int(list.result) +
-           ", \"needed\": " + Int(list.needed) + ", \"blocks\": " + blocks + "]}";
-    report += "watermarks: " + blocks + "]\n";
-  }
-  exc.freeExclusive(handle);
-  std::printf("%s\n", json ? (out + "}").c_str() : report.c_str());
+  if (!valueName.empty()) CheckPrinterValue(&run, valueName);
+  if (!watermarks.empty()) CheckWatermarks(&run, watermarkKind);
+  exc.freeExclusive(run.handle);
+  std::printf("%s\n", json ? (run.out + "}").c_str() : run.report.c_str());
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "persistence/settings_file.h"
 #include "persistence/user_lists.h"
 #include "settings/free_size_cache.h"
+#include "settings/free_size_codes.h"
 #include "settings/item_store.h"
 #include "winsub/windows.h"
 #include "winsub/wtext.h"
@@ -24,7 +25,6 @@ constexpr int kPresetSlots = kPresetSnapshotSlots;
 // A count read from the file bounds the walk; no user keeps more quality sets than this, and a
 // damaged count is not walked to its end.
 constexpr int kQualityListLimit = 256;
-constexpr int kFreeSizeSlots = 10;
 
 std::string Int(long long value) { return std::to_string(value); }
 

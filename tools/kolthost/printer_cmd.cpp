@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "foundation/model_record.h"
 #include "tables/shared_tables.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
@@ -40,7 +41,6 @@ const Deliverable kDeliverables[] = {
     {"exclude", "koltexc.so", u"KOLTEXC.DLL"},
 };
 // The stand-in spool DLL, installed under the spool-DLL name of the model record.
-constexpr int kModelSlotSpoolDll = 3;
 const char kSpoolStandIn[] = "spool_capture.so";
 
 // Where the stand-in is: in --drivers DIR, else beside kolthost's folder in the build tree.

@@ -278,8 +278,8 @@ def gen_setting_ids(cat, counts, pages, controls, kinds, strings):
     for r in cat:
         if r["name"]:
             shared[r["name"]] = shared.get(r["name"], 0) + 1
-    out = [HEADER, "// The model's design numbers by name: table counts, setting ids, page ids, control kinds\n"
-           "// and string ids.\n#pragma once\n#include \"kolt/model_records.h\"\n\n// Table counts.\n"]
+    out = [HEADER, "// The model's design numbers by name: table counts, setting ids, page ids, control kinds,\n"
+           "// string ids, message ids, capability and status-item ids and named stored values.\n#pragma once\n#include \"kolt/model_records.h\"\n\n// Table counts.\n"]
     for name, value in counts:
         out.append("inline constexpr WORD %s = %d;\n" % (name, value))
     out.append("\n// Setting ids by the catalogue's setting name; a row without a name of its own takes its\n"
@@ -321,6 +321,68 @@ def gen_setting_ids(cat, counts, pages, controls, kinds, strings):
     return "".join(out)
 
 
+def message_name(name):
+    """RPD_StoredFreeSizeMessage names kMessage_StoredFreeSize."""
+    if name.startswith("RPD_"):
+        name = name[4:]
+    if name.endswith("Message"):
+        name = name[:-len("Message")]
+    return identifier(name)
+
+
+def gen_message_ids(msgs, boxes):
+    """A message is named by the string id its box loads the text by: the alert messages of the
+    model's message table, then the boxes the code shows by itself."""
+    out = ["\n// Messages by the string id their box loads the text by: the model's alert messages, then\n"
+           "// the boxes the code shows by itself.\nenum MessageId : UINT {\n"]
+    names = set()
+    for name, string_id in [(message_name(m["name"]), m["string_id"]) for m in msgs] + \
+            [(identifier(b["name"]), b["string_id"]) for b in boxes]:
+        if name in names:
+            fail("message name %s twice" % name)
+        names.add(name)
+        out.append("  kMessage_%s = %s,\n" % (name, string_id))
+    out.append("};\n")
+    return "".join(out)
+
+
+def gen_named_ids(rows, id_column, enum, prefix, comment):
+    out = ["\n// %s\nenum %s : DWORD {\n" % (comment, enum)]
+    ids = set()
+    for r in rows:
+        if r[id_column] in ids:
+            fail("%s %s twice" % (enum, r[id_column]))
+        ids.add(r[id_column])
+        out.append("  %s%s = %s,\n" % (prefix, identifier(r["name"]), r[id_column]))
+    out.append("};\n")
+    return "".join(out)
+
+
+def gen_value_names(rows, syms, cat):
+    """A named value is the stored value of its symbol among the value rows of its setting, so the
+    code and the vocabulary cannot disagree."""
+    setting_name = {r["id"]: r["code_name"] or r["name"] for r in cat}
+    out = ["\n// Stored values the code names, by setting and value symbol.\nenum NamedValue : int32_t {\n"]
+    for r in rows:
+        stored = {s["stored_value"] for s in syms if s["value_flag"] == "1" and
+                  s["setting_id"] == r["setting_id"] and s["name"] == r["symbol"]}
+        if len(stored) != 1:
+            fail("value %s of setting %s: %d stored values" % (r["symbol"], r["setting_id"], len(stored)))
+        out.append("  kValue_%s_%s = %s,\n" % (identifier(setting_name.get(r["setting_id"], "")),
+                                              identifier(r["name"]), stored.pop()))
+    out.append("};\n")
+    return "".join(out)
+
+
+def gen_design_ids(root, msgs, syms, cat):
+    return (gen_message_ids(msgs, read_tsv(root, "message_boxes.tsv")) +
+            gen_named_ids(read_tsv(root, "capability_ids.tsv"), "capability_id", "CapabilityId",
+                          "kCapability_", "Capability ids the code names.") +
+            gen_named_ids(read_tsv(root, "status_items.tsv"), "item_id", "StatusItemId",
+                          "kStatusItem_", "Status-item ids the code names.") +
+            gen_value_names(read_tsv(root, "value_names.tsv"), syms, cat))
+
+
 def generate(root):
     cat, rpd, syms, msgs, lists = load(root)
     keys = {r["name"]: r["key"] for r in rpd}
@@ -346,7 +408,8 @@ def generate(root):
               ("kModelValueRowCount", len(model_values))]
     return {"setting_ids.h": gen_setting_ids(cat, counts, pages, controls,
                                              read_tsv(root, "control_kinds.tsv"),
-                                             read_tsv(root, "string_ids.tsv")),
+                                             read_tsv(root, "string_ids.tsv")) +
+            gen_design_ids(root, msgs, syms, cat),
             "option_item_rows.cpp": gen_option_items(cat, vls), "rpd_name_rows.cpp": gen_rpd(rpd),
             "value_symbol_rows.cpp": gen_symbols(syms), "message_rows.cpp": gen_messages(msgs),
             "reset_command_rows.cpp": gen_reset(runs),

@@ -613,143 +613,170 @@ bool IsDrawing(Op op) {
   }
 }
 
+// Each command's reader: the command's words after its name, with the script's state.
+using CommandReader = bool (*)(Reader& r, ScriptState* state);
+
+bool ReadDocument(Reader& r, ScriptState* state) {
+  if (state->pageSeen || state->named) return r.Fail("'document' comes once, before the first page");
+  if (r.tokens.size() != 2 || !r.tokens[1].quoted) return r.Fail("'document' expects \"NAME\"");
+  r.command->text = r.tokens[1].text;
+  state->named = true;
+  return true;
+}
+
+bool ReadAssignments(Reader& r, ScriptState* state) {
+  Command* c = r.command;
+  const std::string& name = r.Word(0);
+  if (c->op == Op::kSet && state->pageSeen) return r.Fail("'set' comes before the first page");
+  if (r.tokens.size() < 2) return r.Fail("'" + name + "' expects NAME=VALUE ...");
+  for (size_t i = 1; i < r.tokens.size(); ++i) {
+    size_t eq = r.IsWord(i) ? r.Word(i).find('=') : std::string::npos;
+    if (eq == std::string::npos || eq == 0) return r.Fail("'" + name + "' expects NAME=VALUE ...");
+    c->assignments.push_back(r.Word(i));
+  }
+  if (c->op == Op::kReset) state->pageOpen = false;
+  return true;
+}
+
+bool ReadPage(Reader& r, ScriptState* state) {
+  state->pageOpen = state->pageSeen = true;
+  return r.NoMore(1);
+}
+
+bool ReadTextColor(Reader& r, ScriptState*) { return r.Color(1, &r.command->color) && r.NoMore(2); }
+
+bool ReadBackground(Reader& r, ScriptState*) {
+  Command* c = r.command;
+  if (!r.Color(1, &c->color)) return false;
+  if (r.IsWord(2) && r.Word(2) == "transparent")
+    c->mode = TRANSPARENT;
+  else if (r.IsWord(2) && r.Word(2) == "opaque")
+    c->mode = OPAQUE;
+  else
+    return r.Fail("'background' expects C transparent|opaque");
+  return r.NoMore(3);
+}
+
+bool ReadRop2(Reader& r, ScriptState*) {
+  long long n = 0;
+  if (!r.Int(1, 1, 16, &n)) return false;
+  r.command->mode = static_cast<int>(n);
+  return r.NoMore(2);
+}
+
+bool ReadFillMode(Reader& r, ScriptState*) {
+  if (r.IsWord(1) && r.Word(1) == "alternate")
+    r.command->mode = ALTERNATE;
+  else if (r.IsWord(1) && r.Word(1) == "winding")
+    r.command->mode = WINDING;
+  else
+    return r.Fail("'fill-mode' expects alternate or winding");
+  return r.NoMore(2);
+}
+
+bool ReadClip(Reader& r, ScriptState*) {
+  Command* c = r.command;
+  const std::string kind = r.IsWord(1) ? r.Word(1) : "";
+  if (kind == "none") return r.NoMore(2);
+  if (kind == "rect") return (c->clip = 1, r.Box(2)) && r.NoMore(6);
+  if (kind == "polygon") {
+    c->clip = 2;
+    if (!r.Points(2, r.tokens.size(), &c->points)) return false;
+    return c->points.size() >= 3 || r.Fail("'clip polygon' expects at least 3 points");
+  }
+  return r.Fail("'clip' expects none, rect L T R B or polygon PTS");
+}
+
+bool ReadRect(Reader& r, ScriptState*) { return r.Box(1) && r.NoMore(5); }
+
+bool ReadPatBlt(Reader& r, ScriptState*) {
+  if (!r.Box(1)) return false;
+  r.command->rop = PATCOPY;
+  if (r.tokens.size() > 5) {
+    std::string v;
+    if (!r.IsWord(5) || !Reader::Keyed(r.Word(5), "rop", &v))
+      return r.Fail("unexpected '" + r.Word(5) + "' after 'patblt'");
+    if (!r.Rop(v)) return false;
+  }
+  return r.NoMore(6);
+}
+
+// line, polygon and bezier: a list of points.
+bool ReadPointList(Reader& r, ScriptState*) {
+  Command* c = r.command;
+  if (!r.Points(1, r.tokens.size(), &c->points)) return false;
+  if (c->op != Op::kBezier && c->points.size() < 2)
+    return r.Fail("'" + r.Word(0) + "' expects at least 2 points");
+  if (c->op == Op::kBezier && (c->points.size() < 4 || (c->points.size() - 1) % 3))
+    return r.Fail("'bezier' expects 3n + 1 points");
+  return true;
+}
+
+bool ReadPathStart(Reader& r, ScriptState* state) {
+  state->inPath = true;
+  state->pathPoints = 0;
+  return r.NoMore(1);
+}
+
+bool ReadPassthrough(Reader& r, ScriptState*) {
+  if (r.tokens.size() != 2 || !r.tokens[1].quoted) return r.Fail("'passthrough' expects \"...\"");
+  r.command->text = r.tokens[1].text;
+  for (char16_t unit : r.command->text)
+    if (unit > 0xFF) return r.Fail("passthrough holds characters up to \\u00FF");
+  return true;
+}
+
+// The readers that need only the command's words.
+template <bool (*Read)(Reader&)>
+bool Plain(Reader& r, ScriptState*) {
+  return Read(r);
+}
+
+struct CommandRow {
+  const char* name;
+  Op op;
+  CommandReader read;
+};
+
+const CommandRow kCommands[] = {{"document", Op::kDocument, ReadDocument},
+                                {"set", Op::kSet, ReadAssignments},
+                                {"page", Op::kPage, ReadPage},
+                                {"reset", Op::kReset, ReadAssignments},
+                                {"pen", Op::kPen, Plain<ReadPen>},
+                                {"brush", Op::kBrush, Plain<ReadBrush>},
+                                {"text-color", Op::kTextColor, ReadTextColor},
+                                {"background", Op::kBackground, ReadBackground},
+                                {"rop2", Op::kRop2, ReadRop2},
+                                {"fill-mode", Op::kFillMode, ReadFillMode},
+                                {"font", Op::kFont, Plain<ReadFont>},
+                                {"clip", Op::kClip, ReadClip},
+                                {"rect", Op::kRect, ReadRect},
+                                {"patblt", Op::kPatBlt, ReadPatBlt},
+                                {"line", Op::kLine, ReadPointList},
+                                {"polygon", Op::kPolygon, ReadPointList},
+                                {"bezier", Op::kBezier, ReadPointList},
+                                {"path", Op::kPath, ReadPathStart},
+                                {"text", Op::kText, Plain<ReadText>},
+                                {"image", Op::kImage, Plain<ReadImage>},
+                                {"escape", Op::kEscape, Plain<ReadEscape>},
+                                {"passthrough", Op::kPassthrough, ReadPassthrough}};
+
+const CommandRow* FindCommand(const std::string& name) {
+  for (const CommandRow& row : kCommands)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
 bool ReadCommand(const std::vector<Token>& tokens, ScriptState* state, Command* c, std::string* error) {
   Reader r{tokens, c, error};
   if (tokens[0].quoted) return r.Fail("a line begins with a command");
-  static const struct {
-    const char* name;
-    Op op;
-  } kOps[] = {{"document", Op::kDocument},
-              {"set", Op::kSet},
-              {"page", Op::kPage},
-              {"reset", Op::kReset},
-              {"pen", Op::kPen},
-              {"brush", Op::kBrush},
-              {"text-color", Op::kTextColor},
-              {"background", Op::kBackground},
-              {"rop2", Op::kRop2},
-              {"fill-mode", Op::kFillMode},
-              {"font", Op::kFont},
-              {"clip", Op::kClip},
-              {"rect", Op::kRect},
-              {"patblt", Op::kPatBlt},
-              {"line", Op::kLine},
-              {"polygon", Op::kPolygon},
-              {"bezier", Op::kBezier},
-              {"path", Op::kPath},
-              {"text", Op::kText},
-              {"image", Op::kImage},
-              {"escape", Op::kEscape},
-              {"passthrough", Op::kPassthrough}};
   const std::string& name = tokens[0].word;
-  bool known = false;
-  for (const auto& o : kOps)
-    if (name == o.name) c->op = o.op, known = true;
-  if (!known) return r.Fail("unknown command '" + name + "'");
+  const CommandRow* row = FindCommand(name);
+  if (!row) return r.Fail("unknown command '" + name + "'");
+  c->op = row->op;
   if (IsDrawing(c->op) && !state->pageOpen)
     return r.Fail("'" + name + "' needs a page (start one with 'page')");
-  long long n = 0;
-  switch (c->op) {
-    case Op::kDocument:
-      if (state->pageSeen || state->named) return r.Fail("'document' comes once, before the first page");
-      if (tokens.size() != 2 || !tokens[1].quoted) return r.Fail("'document' expects \"NAME\"");
-      c->text = tokens[1].text;
-      state->named = true;
-      return true;
-    case Op::kSet:
-    case Op::kReset:
-      if (c->op == Op::kSet && state->pageSeen) return r.Fail("'set' comes before the first page");
-      if (tokens.size() < 2) return r.Fail("'" + name + "' expects NAME=VALUE ...");
-      for (size_t i = 1; i < tokens.size(); ++i) {
-        size_t eq = r.IsWord(i) ? r.Word(i).find('=') : std::string::npos;
-        if (eq == std::string::npos || eq == 0) return r.Fail("'" + name + "' expects NAME=VALUE ...");
-        c->assignments.push_back(r.Word(i));
-      }
-      if (c->op == Op::kReset) state->pageOpen = false;
-      return true;
-    case Op::kPage:
-      state->pageOpen = state->pageSeen = true;
-      return r.NoMore(1);
-    case Op::kPen:
-      return ReadPen(r);
-    case Op::kBrush:
-      return ReadBrush(r);
-    case Op::kTextColor:
-      return r.Color(1, &c->color) && r.NoMore(2);
-    case Op::kBackground:
-      if (!r.Color(1, &c->color)) return false;
-      if (r.IsWord(2) && r.Word(2) == "transparent")
-        c->mode = TRANSPARENT;
-      else if (r.IsWord(2) && r.Word(2) == "opaque")
-        c->mode = OPAQUE;
-      else
-        return r.Fail("'background' expects C transparent|opaque");
-      return r.NoMore(3);
-    case Op::kRop2:
-      if (!r.Int(1, 1, 16, &n)) return false;
-      c->mode = static_cast<int>(n);
-      return r.NoMore(2);
-    case Op::kFillMode:
-      if (r.IsWord(1) && r.Word(1) == "alternate")
-        c->mode = ALTERNATE;
-      else if (r.IsWord(1) && r.Word(1) == "winding")
-        c->mode = WINDING;
-      else
-        return r.Fail("'fill-mode' expects alternate or winding");
-      return r.NoMore(2);
-    case Op::kFont:
-      return ReadFont(r);
-    case Op::kClip: {
-      const std::string kind = r.IsWord(1) ? r.Word(1) : "";
-      if (kind == "none") return r.NoMore(2);
-      if (kind == "rect") return (c->clip = 1, r.Box(2)) && r.NoMore(6);
-      if (kind == "polygon") {
-        c->clip = 2;
-        if (!r.Points(2, tokens.size(), &c->points)) return false;
-        return c->points.size() >= 3 || r.Fail("'clip polygon' expects at least 3 points");
-      }
-      return r.Fail("'clip' expects none, rect L T R B or polygon PTS");
-    }
-    case Op::kRect:
-      return r.Box(1) && r.NoMore(5);
-    case Op::kPatBlt: {
-      if (!r.Box(1)) return false;
-      c->rop = PATCOPY;
-      if (tokens.size() > 5) {
-        std::string v;
-        if (!r.IsWord(5) || !Reader::Keyed(r.Word(5), "rop", &v))
-          return r.Fail("unexpected '" + r.Word(5) + "' after 'patblt'");
-        if (!r.Rop(v)) return false;
-      }
-      return r.NoMore(6);
-    }
-    case Op::kLine:
-    case Op::kPolygon:
-    case Op::kBezier:
-      if (!r.Points(1, tokens.size(), &c->points)) return false;
-      if (c->op != Op::kBezier && c->points.size() < 2)
-        return r.Fail("'" + name + "' expects at least 2 points");
-      if (c->op == Op::kBezier && (c->points.size() < 4 || (c->points.size() - 1) % 3))
-        return r.Fail("'bezier' expects 3n + 1 points");
-      return true;
-    case Op::kPath:
-      state->inPath = true;
-      state->pathPoints = 0;
-      return r.NoMore(1);
-    case Op::kText:
-      return ReadText(r);
-    case Op::kImage:
-      return ReadImage(r);
-    case Op::kEscape:
-      return ReadEscape(r);
-    case Op::kPassthrough:
-      if (tokens.size() != 2 || !tokens[1].quoted) return r.Fail("'passthrough' expects \"...\"");
-      c->text = tokens[1].text;
-      for (char16_t unit : c->text)
-        if (unit > 0xFF) return r.Fail("passthrough holds characters up to \\u00FF");
-      return true;
-  }
-  return true;
+  return row->read(r, state);
 }
 
 bool ReadPathLine(const std::vector<Token>& tokens, ScriptState* state, Command* path, std::string* error) {

@@ -21,8 +21,6 @@
 #include "winsub/errors.h"
 
 namespace {
-constexpr DWORD kRelayFeatureZt = 7;
-constexpr DWORD kRelayFeatureDuvelo = 0;
 // GetRelayConnectionState: the relay connection of a terminal-server session is in use.
 constexpr int kRelayInUse = 1;
 // Sections "Models1", "Models2", ... are read up to this number.
@@ -124,7 +122,7 @@ int AcquireDeviceConfiguration(PrinterContext* context, HWND parent, DWORD flags
     const LibraryVariant* variant = GetLibraryVariant();
     HWND window = nullptr;
     if ((flags & kBidiInteractive) && variant->showBidiProgress)
-      window = variant->showBidiProgress(context, parent, kBidiProgressMessage);
+      window = variant->showBidiProgress(context, parent, kMessage_BidiProgress);
     answer = QueryBidiDevice(GetOsKind(context), flags, context);
     if (window && variant->closeBidiProgress) variant->closeBidiProgress(context, window);
     if (answer == 1) {

@@ -12,9 +12,6 @@ constexpr DWORD kBidiInteractive = 0x1;  // from a sheet: a progress window in t
 constexpr DWORD kBidiQueryOnly = 0x2;    // only the versions are read
 constexpr DWORD kBidiAutomatic = 0x8;
 
-// The message of the interface DLL's progress window.
-constexpr DWORD kBidiProgressMessage = 7001;
-
 // ---- Switches ------------------------------------------------------------------------------
 
 // A switch of the per-user INI's language section (default 1); 0 when the per-user INI path

@@ -29,8 +29,6 @@ constexpr INT kAbsentFlag = 7;
 constexpr DWORD kBidiFuncLimit = 255;
 
 constexpr WCHAR kRelayKey[] = u"Software\\MELVO\\Orvel Printer Driver";
-constexpr DWORD kRelayFeatureZt = 7;
-constexpr DWORD kRelayFeatureDuvelo = 0;
 
 constexpr DWORD kRelayTextBytes = 260;
 constexpr WCHAR kRelayDataKey[] = u"PrinterDriverData";

@@ -8,6 +8,10 @@
 
 struct PrinterContext;
 
+// Feature bits of the relayed configuration read: the two relay forms.
+constexpr DWORD kRelayFeatureDuvelo = 0;
+constexpr DWORD kRelayFeatureZt = 7;
+
 // The device-result INI in the data folder; its section is the printer's name with server.
 inline constexpr WCHAR kBidiResultIniName[] = u"QV71N857.ini";
 

@@ -19,6 +19,8 @@ WORD TrayPaperSettingOfCode(int32_t deviceCode);
 WORD TrayMediaSettingOfCode(int32_t deviceCode);
 WORD TrayLockSettingOfCode(int32_t deviceCode);
 WORD TraySourceOfCode(int32_t deviceCode);
+// The tray code that stands in for a missing one.
+constexpr int32_t kFallbackTrayCode = 3;
 // The paper size value of a device paper code; 0 for none, for "no paper" and for a code no
 // map knows. fallback (may be null) := 1 when the first map has no row for the code.
 WORD PaperValueOfCode(int32_t deviceCode, int* fallback);

@@ -20,8 +20,6 @@ enum : DWORD {
   kTrayFlagSlipSheetDefault = 0x8,
   kTrayFlagReverseCoverDefault = 0x200,
 };
-// Device tray 3: the default of every default tray when the device names none.
-constexpr int32_t kFallbackTrayCode = 3;
 // The lock settings are 10239 + the tray's number.
 constexpr uint32_t kLockSettingBase = 10239;
 

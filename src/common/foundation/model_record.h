@@ -10,8 +10,10 @@ enum : int {
   kModelSlotSpecVersion = 0,
   kModelSlotDriverVersion = 1,
   kModelSlotUserIniName = 2,
+  kModelSlotSpoolDll = 3,
   kModelSlotMaxCopies = 5,
   kModelSlotDefaultFields = 4,
+  kModelSlotLandscapeAngle = 8,
   // The public-field defaults, in field order from dmOrientation to dmCollate.
   kModelSlotFirstPublicDefault = 11,
   kModelSlotDefaultFormName = 24,
@@ -34,6 +36,11 @@ enum : int {
   kModelSlotFallbackDriverName = 49,
   kModelSlotDriverIniName = 51,
   kModelSlotDescriptionVersion = 57,
+  // The custom-size limits, in 1/1200 inch.
+  kModelSlotFreeWidthMin = 59,
+  kModelSlotFreeWidthMax = 60,
+  kModelSlotFreeLengthMin = 61,
+  kModelSlotFreeLengthMax = 62,
   kModelSlotModelList = 64,
 };
 

@@ -50,9 +50,6 @@ constexpr DWORD kRoleFlags[3] = {0x20, 0x40, 0x80};
 constexpr BYTE kRoleMaskBits[3] = {4, 8, 16};
 constexpr WORD kDefaultTrays[3] = {kSetting_rdmChapterDefTray1, kSetting_rdmChapterDefTray2,
                                    kSetting_rdmChapterDefTray3};
-// The device's tray code whose input source the default chapter trays fall back to.
-constexpr int kFallbackTrayCode = 3;
-
 constexpr int kWorkItemClass = 3;
 constexpr uint64_t kModulePassMode = 2;
 // Settings-file masks of event 24: load, save, presets, the language section.

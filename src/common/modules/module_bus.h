@@ -24,6 +24,8 @@ void SendModuleCommand(PrinterContext* context, WORD command);
 int EvalModuleCondition(PrinterContext* context, WORD conditionId);
 // 1 for feature ids 0 to 5 (every feature the callers guard is built in).
 int IsBuildFeatureOn(PrinterContext* context, WORD featureId, int unused);
+// The build feature of setting locks.
+constexpr WORD kBuildFeatureLocks = 2;
 
 // The chapter list in a settings-file save: 1 when a save of mask carries it (a plain save,
 // or a preset save when wdmChapterNum is a preset item), else 0.

@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kSlots = 10;
-constexpr INT_PTR kUserPaperSize = 256;
 constexpr DWORD kSectionChars = 64;
 constexpr int kCaptionChars = 260;
 
@@ -199,7 +198,10 @@ void ApplyFreeSizeSlotItems(PrinterContext* context, int slot) {
 }
 
 int IsCustomPaperInInches(PrinterContext* context) {
-  return GetItemValue(context, kSetting_dmPaperSize) == kUserPaperSize && !IsMetricDisplay(context) ? 1 : 0;
+  return GetItemValue(context, kSetting_dmPaperSize) == kValue_dmPaperSize_UserSize &&
+                 !IsMetricDisplay(context)
+             ? 1
+             : 0;
 }
 
 DWORD InchToMetricSize(DWORD hundredthInch) {

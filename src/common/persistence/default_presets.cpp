@@ -32,13 +32,11 @@
 namespace {
 // The preset list holds as many presets as there are preset snapshots.
 constexpr int kPresetListMax = kPresetSnapshotSlots;
-constexpr UINT kMaxDefaultFiles = 0xFFFE;
 constexpr DWORD kKeyChars = 32;
 // The duplicate test compares 8.3 base names, and names as far as a list shows them.
 constexpr size_t kRecordFileChars = 8;
 constexpr size_t kRecordNameChars = 36;
 constexpr DWORD kPresetNameFeatureBit = 16;
-constexpr DWORD kRebuildDropMessage = 10017;
 constexpr DWORD kRebuildFlags = kPresetInstallAdd | kPresetInstallChecked | kPresetInstallRebuild;
 
 constexpr WCHAR kNumberKey[] = u"NumDeficonfiles";
@@ -271,7 +269,7 @@ int RebuildPresetList(PrinterContext* context, int ask) {
   bool marked = complete && MarkPresetsToDrop(records, count, listed, context);
   bool cancelled =
       marked && ask && GetLibraryVariant()->settingsForm.showsSettingsMessages &&
-      ShowVariantMessage(context, kRebuildDropMessage, nullptr, kMessageOkCancel) != kMessageAnswerOk;
+      ShowVariantMessage(context, kMessage_RebuildDrop, nullptr, kMessageOkCancel) != kMessageAnswerOk;
   // The kept presets and the new default files make the new list, written whole at the end:
   // a process killed before leaves the old list as it was.
   if (complete && !cancelled && BeginPresetListDraft(context)) {

@@ -33,6 +33,9 @@ struct PresetRecord {
 };
 static_assert(sizeof(PresetRecord) == 1547 * sizeof(WCHAR));
 
+// The most "Deficonfiles%u" entries an installer section lists.
+constexpr UINT kMaxDefaultFiles = 0xFFFE;
+
 // Installs the files "Deficonfiles%u" of section in the installer list installerIni names, as
 // flags say; records (count of them) are the presets a rebuild keeps, for the duplicate test.
 // 1 when there was nothing to do or the last copy succeeded; 0 when the per-user INI is not

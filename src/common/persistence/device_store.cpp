@@ -24,7 +24,6 @@ constexpr WORD kFirstLoadedPosition = 34;
 constexpr WORD kFirstHeaderPosition = 716;
 constexpr WORD kLastHeaderPosition = 741;
 constexpr WORD kLockCaptureCommand = 312;
-constexpr int kDeviceIdGroup = 5;
 
 class MutexScope {
  public:

@@ -38,6 +38,8 @@ constexpr DWORD kLoadThroughRelay = 0x10;    // printer data read through the se
 constexpr DWORD kSaveExtendedDevice = 1;     // only the extended device items
 constexpr DWORD kSaveCustomFunctions = 4;    // only wdmCustomFunc0 .. 31
 constexpr DWORD kSaveAllItems = 0x80000000;  // changed or not
+// The id group of the device items.
+constexpr int kDeviceIdGroup = 5;
 
 // The load pass over the item table for one storage class (or all); 1.
 int LoadDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, DWORD mode,

@@ -20,8 +20,6 @@
 namespace {
 // The model record's settings-file version.
 constexpr int kModelSlotSettingsFileVersion = 58;
-constexpr DWORD kHeaderMismatchMessage = 10023;
-constexpr DWORD kLockedSettingMessage = 12041;
 constexpr DWORD kNumberChars = 24;
 
 constexpr WCHAR kKeyVersion[] = u"RstVersion";
@@ -68,7 +66,7 @@ void UpgradeFromVersion(DWORD fileVersion, PrinterContext* context) {
 
 void WarnHeaderMismatch(const WCHAR* path, DWORD mask, int warn, PrinterContext* context) {
   if (!warn || (mask & kRstQualityItems) || !GetLibraryVariant()->settingsForm.showsSettingsMessages) return;
-  ShowVariantMessage(context, kHeaderMismatchMessage, path, kMessageOk);
+  ShowVariantMessage(context, kMessage_HeaderMismatch, path, kMessageOk);
 }
 
 // ---- Locked settings -------------------------------------------------------------------------
@@ -269,6 +267,6 @@ int CheckLockedSettings(PrinterContext* context, const WCHAR* path, const WCHAR*
   }
   FreeIniImage(image);
   if (!passed && GetLibraryVariant()->settingsForm.showsSettingsMessages)
-    ShowVariantMessage(context, kLockedSettingMessage, path, kMessageOk);
+    ShowVariantMessage(context, kMessage_LockedSetting, path, kMessageOk);
   return passed ? 1 : 0;
 }

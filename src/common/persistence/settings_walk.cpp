@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "modules/module_bus.h"
+#include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_item_io.h"
 #include "settings/item_store.h"
@@ -25,7 +26,6 @@ constexpr DWORD kWalkPositions = 1291;
 // Positions of the private header, environment and computed condition items: never in a file.
 constexpr DWORD kFirstHiddenPosition = 716;
 constexpr DWORD kLastHiddenPosition = 933;
-constexpr int kDeviceIdGroup = 5;
 constexpr WCHAR kRsdSection[] = u"KOLTRsdSection";
 
 constexpr uint64_t kPresetGroup = 0xC;

@@ -13,6 +13,7 @@
 #include "settings/paper_sync.h"
 #include "settings/resolution.h"
 #include "settings/setting_services.h"
+#include "settings/value_checks.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "winsub/spooler.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr DWORD kMergeNoResolutionDrop = 0x10000000;
 constexpr WORD kModuleCommandAfterMerge = 124;
 constexpr int kItemHandlersAfterMerge = 2;
 constexpr DWORD kPaperSides = DM_PAPERLENGTH | DM_PAPERWIDTH;

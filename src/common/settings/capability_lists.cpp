@@ -23,7 +23,6 @@
 namespace {
 
 constexpr LONG kNone = -1;
-constexpr LONG kUserPaperCode = 256;
 
 // A setting's item of the given base type that carries values, as an aligned copy; the image
 // address stays in at for the rule tests.
@@ -215,7 +214,7 @@ LONG GetPaperSizes(PrinterContext* context, PaperSizePair* sizes, WORD settingId
     if (sizes) {
       const ValueSymbol* symbol = ValueSymbolOf(list, paper.head.optionCode);
       LONG code = symbol ? static_cast<LONG>(symbol->storedValue) : 0;
-      if (symbol && (IsFreeSizePaperCode(code) || code == kUserPaperCode))
+      if (symbol && (IsFreeSizePaperCode(code) || code == kValue_dmPaperSize_UserSize))
         sizes[count] = CachedPaperSize(context, code);
       else
         sizes[count] = {paper.width, paper.length};

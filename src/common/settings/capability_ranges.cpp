@@ -4,6 +4,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/model_record.h"
 #include "settings/capabilities.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
@@ -12,16 +13,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-
-// Model-record slots read here.
-enum : int {
-  kModelSlotMaxCopies = 5,
-  kModelSlotLandscapeAngle = 8,
-  kModelSlotFreeWidthMin = 59,
-  kModelSlotFreeWidthMax = 60,
-  kModelSlotFreeLengthMin = 61,
-  kModelSlotFreeLengthMax = 62,
-};
 
 constexpr LONG kExtentLimit = 32767;
 

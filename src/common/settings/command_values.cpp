@@ -28,7 +28,6 @@ static const OptionSupportRange kOptionSupportRanges[] = {
     {kSetting_rdmOutputOption4Type0, kSetting_rdmOutOption4Support0},
 };
 constexpr DWORD kOptionSupportRangeIds = 32;
-constexpr WORD kLockFeature = 2;
 // The last setting of the DEVMODE part of the image, the part a trial puts back.
 constexpr uint64_t kLastRealSetting = kSetting_rdmBidiFunc;
 
@@ -162,7 +161,7 @@ const PjlCommandRow* FindCommandRow(PrinterContext* context, WORD settingId, uin
 
 int IsNupValueAllowedByLock(PrinterContext* context, const PjlCommandRow* row, const PjlValueRow* value) {
   if (!row || !value) return 0;
-  if (!IsBuildFeatureOn(context, kLockFeature, 0) || !IsAnySettingLocked(context) ||
+  if (!IsBuildFeatureOn(context, kBuildFeatureLocks, 0) || !IsAnySettingLocked(context) ||
       row->settingId != kSetting_rdmNUPType || !IsNupKindLocked(context))
     return 1;
   if (value->value == 0) return 0;
@@ -188,7 +187,8 @@ int CollectValidCommandValues(PrinterContext* context, WORD settingId, int capac
   if (!found) return kCommandValuesFailed;
   DWORD number = 0;
   int32_t locked = 0;
-  if (IsBuildFeatureOn(context, kLockFeature, 0) && FindLockedValue(context, row, list, total, &locked)) {
+  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) &&
+      FindLockedValue(context, row, list, total, &locked)) {
     found[number++] = locked;
   } else {
     for (DWORD i = 0; i < total; ++i) {

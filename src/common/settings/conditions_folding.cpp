@@ -3,10 +3,10 @@
 #include "settings/conditions.h"
 #include "settings/item_cache.h"
 #include "settings/output_paper.h"
+#include "tables/setting_ids.h"
 
 namespace {
 
-const WORD kPaperFreeSizeInput = 256;
 const WORD kPaperFreeSizeFirst = 384;
 const WORD kPaperFreeSizeLast = 393;
 const WORD kPaperFreeSizeEleventh = 448;
@@ -129,8 +129,8 @@ bool IsPlainCutSize(WORD paper) {
 }
 
 bool IsEnteredFreeSize(WORD paper) {
-  return paper == kPaperFreeSizeInput || (paper >= kPaperFreeSizeFirst && paper <= kPaperFreeSizeLast) ||
-         paper == kPaperFreeSizeEleventh;
+  return paper == kValue_dmPaperSize_UserSize ||
+         (paper >= kPaperFreeSizeFirst && paper <= kPaperFreeSizeLast) || paper == kPaperFreeSizeEleventh;
 }
 
 }  // namespace

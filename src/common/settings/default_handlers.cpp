@@ -13,7 +13,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-constexpr DWORD kSameAsSourcePaper = 1024;
 // The margins may be at most 50.0 mm, in the 0.1-mm display unit.
 constexpr DWORD kMarginLimitTenthsMm = 500;
 constexpr DWORD kMetricDisplay = 1;
@@ -90,7 +89,8 @@ int PresetNo(const HandlerCall& call) {
 }
 
 int OutPaperSize(const HandlerCall& call) {
-  bool known = IsKnownPaperCode(Signed(call.value), call.context) || call.value == kSameAsSourcePaper;
+  bool known =
+      IsKnownPaperCode(Signed(call.value), call.context) || call.value == kValue_rdmOutPaperSize_SameAsPaper;
   return KeepOrWrite(call, known, call.parameter);
 }
 

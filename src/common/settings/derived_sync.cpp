@@ -29,7 +29,6 @@ constexpr DWORD kDuplexAt = offsetof(DEVMODEW, dmDuplex);
 constexpr DWORD kOrientationAt = offsetof(DEVMODEW, dmOrientation);
 constexpr DWORD kMediaTypeAt = offsetof(DEVMODEW, dmMediaType);
 constexpr SHORT kSimplex = 1, kVerticalDuplex = 2, kHorizontalDuplex = 3;
-constexpr SHORT kLandscape = 2;
 // Id group of the duplex types that bind on the long edge in portrait.
 constexpr DWORD kPortraitLongEdgeTypes = 0;
 
@@ -105,7 +104,7 @@ void SyncDevmodeDuplex(BYTE* devmode, PrinterContext* context) {
     return;
   } else {
     LONG type = SettingValue(context, kSetting_rdmDuplexType);
-    bool landscape = winsub::LoadI16(image + kOrientationAt) == kLandscape;
+    bool landscape = winsub::LoadI16(image + kOrientationAt) == kValue_dmOrientation_Landscape;
     if (type == 0)
       duplex = kSimplex;
     else if (IsInIdGroup(kPortraitLongEdgeTypes, type))

@@ -30,9 +30,7 @@ namespace {
 constexpr DWORD kMergeLoadsLocks = 0xC220004;
 constexpr DWORD kMergeRunsForcingRules = 0x1D220004;
 constexpr DWORD kJobCredentialMask = 0x389F;
-constexpr LONG kSameAsSourcePaper = 1024;
 constexpr int kClassOfMergedItems = 1;
-constexpr int kBinderTool = 2, kPreviewTool = 8;
 constexpr int kResyncWholeDevmode = 2;
 
 // The environment bytes that describe this session, kept through a merge.
@@ -82,7 +80,7 @@ void StampModelMarks(PrinterContext* context) {
 void ApplyImageForm(PrinterContext* context) {
   if (!GetItemValue(context, kSetting_wdmImageFormJob)) return;
   SetItemValue(context, kSetting_rdmFuncSelectScale, 0);
-  SetItemValue(context, kSetting_rdmOutPaperSize, kSameAsSourcePaper);
+  SetItemValue(context, kSetting_rdmOutPaperSize, kValue_rdmOutPaperSize_SameAsPaper);
   SetItemValue(context, kSetting_rdmExtOutput2A4Fit, 0);
 }
 

@@ -11,10 +11,6 @@
 #include "tables/setting_ids.h"
 
 namespace {
-// IsCompanionToolInstalled kinds.
-constexpr int kBinderTool = 2;
-constexpr int kPreviewTool = 8;
-
 BYTE Flag(INT_PTR value) { return value != 0 ? 1 : 0; }
 }  // namespace
 

@@ -6,7 +6,6 @@ struct FreeSizeCodeRow {
   WORD paperCode;
 };
 
-constexpr int kFreeSizeSlots = 10;
 constexpr WORD kFirstSlotPaperCode = 384;
 constexpr WORD kLastSlotPaperCode = 393;
 

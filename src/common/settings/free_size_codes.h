@@ -5,6 +5,7 @@
 
 struct PrinterContext;
 
+constexpr int kFreeSizeSlots = 10;
 int GetFreeSizeSlotCount(PrinterContext* context);
 int FreeSizeSlotCount(PrinterContext* context);
 int GetFreeSizeCodeCount(PrinterContext* context);

@@ -5,20 +5,13 @@
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
+#include "foundation/model_record.h"
 #include "kolt/description.h"
 #include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
 namespace {
-
-// Model-record slots of the custom-size limits, in 1/1200 inch.
-enum : int {
-  kModelSlotFreeWidthMin = 59,
-  kModelSlotFreeWidthMax = 60,
-  kModelSlotFreeLengthMin = 61,
-  kModelSlotFreeLengthMax = 62,
-};
 
 // c x a / b split as c x (a / b) + c x (a % b) / b, so the remainder term cannot overflow; the
 // quotient term wraps like the 32-bit original.

@@ -17,7 +17,6 @@ constexpr INT_PTR kFirstUserMacroCode = 135;
 // in the interface and graphics DLLs 160 for set 128.
 constexpr INT_PTR kFirstStoredMacro = 32;
 constexpr INT_PTR kLastStoredMacro = 39;
-constexpr INT_PTR kExtraStoredMacro = 160;
 // Quality items, read from the file's own section.
 constexpr DWORD kQualitySetMask = 0x1010;
 constexpr DWORD kSettingsPathChars = 260;
@@ -26,7 +25,7 @@ constexpr DWORD kSettingsPathChars = 260;
 int QualitySetOf(INT_PTR stored) {
   if (stored >= kFirstStoredMacro && stored <= kLastStoredMacro)
     return static_cast<int>(stored - kFirstStoredMacro);
-  if (stored == kExtraStoredMacro && GetLibraryVariant()->settingsForm.readsExtraStoredMacro)
+  if (stored == kUserMacroCustomQuality && GetLibraryVariant()->settingsForm.readsExtraStoredMacro)
     return static_cast<int>(stored - kFirstStoredMacro);
   return -1;
 }

@@ -6,7 +6,6 @@
 #include "tables/setting_ids.h"
 
 namespace {
-constexpr INT_PTR kFrontFuncRegionFit = 0x8;  // bit 3 of rdmFrontFunc
 // Print methods whose output paper is never fitted to the region.
 constexpr INT_PTR kPrnMethodNoFitA = 5;
 constexpr INT_PTR kPrnMethodNoFitB = 7;
@@ -15,7 +14,9 @@ constexpr INT_PTR kScaleTypeKeepsFit = 2;
 
 INT_PTR Get(PrinterContext* context, WORD settingId) { return GetItemValue(context, settingId); }
 
-bool IsFitOutputCode(WORD paper) { return paper >= kOutputSameAsSource && paper <= kOutputFitLast; }
+bool IsFitOutputCode(WORD paper) {
+  return paper >= kValue_rdmOutPaperSize_SameAsPaper && paper <= kOutputFitLast;
+}
 }  // namespace
 
 int IsLetterRegion(PrinterContext* context) {
@@ -39,7 +40,7 @@ int NeedsRegionPaperFit(PrinterContext* context) {
 
 WORD GetEffectiveOutputPaper(PrinterContext* context) {
   auto paper = static_cast<WORD>(Get(context, kSetting_rdmOutPaperSize));
-  if (paper == kOutputSameAsSource && !NeedsRegionPaperFit(context))
+  if (paper == kValue_rdmOutPaperSize_SameAsPaper && !NeedsRegionPaperFit(context))
     return static_cast<WORD>(Get(context, kSetting_dmPaperSize));
   if (IsFitOutputCode(paper)) return static_cast<WORD>(GetRegionFitPaper(context));
   return paper;

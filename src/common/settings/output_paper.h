@@ -4,9 +4,11 @@
 
 struct PrinterContext;
 
-// Output paper codes of rdmOutPaperSize that stand for another paper.
-constexpr WORD kOutputSameAsSource = 1024;
+// Output paper codes of rdmOutPaperSize from kValue_rdmOutPaperSize_SameAsPaper to this one
+// stand for another paper.
 constexpr WORD kOutputFitLast = 1028;
+// rdmFrontFunc bit of the page-layout adjustment that fits the region's paper.
+constexpr INT_PTR kFrontFuncRegionFit = 0x8;
 
 // 1 in a Letter region: rdmDriverType and rdmLocaleID both non-zero, the answer inverted when
 // rdmHiddenFunc16 is 1.

@@ -17,9 +17,7 @@
 
 namespace {
 
-constexpr LONG kUserPaperCode = 256;
 constexpr LONG kUserOutputCode = 448;
-constexpr LONG kLandscape = 2;
 
 // Image records are not aligned: every field is read from an aligned copy (ImgRead).
 
@@ -136,7 +134,7 @@ int GetPaperDimensions(PrinterContext* context, PaperSizePair* size, WORD settin
   PageDescValue paper;
   if (!FindPaperEntry(node, code, &paper)) return 0;
   PaperSizePair pair = {paper.width, paper.length};
-  if (CurrentOrientation(context) == kLandscape) Exchange(&pair);
+  if (CurrentOrientation(context) == kValue_dmOrientation_Landscape) Exchange(&pair);
   if (size) *size = pair;
   return 1;
 }
@@ -177,14 +175,14 @@ int GetUserPaperSize(PrinterContext* context, PaperSizePair* size, LONG paperCod
 }
 
 int ComputeUserPaperSize(PrinterContext* context, PaperSizePair* size, LONG paperCode, int current) {
-  bool landscape = CurrentOrientation(context) == kLandscape;
+  bool landscape = CurrentOrientation(context) == kValue_dmOrientation_Landscape;
   const SettingsForm& form = GetLibraryVariant()->settingsForm;
   int slot = PaperCodeToFreeSizeSlot(paperCode, context);
   PaperSizePair pair = {};
   if (current) {
     const BYTE* devmode = context ? context->settingsImage : nullptr;
     bool devmodeSize = devmode && (DevmodeFields(devmode) & kDmPaperSize) &&
-                       DevmodeShort(devmode, kDevmodePaperSizeAt) != kUserPaperCode;
+                       DevmodeShort(devmode, kDevmodePaperSizeAt) != kValue_dmPaperSize_UserSize;
     if (!devmodeSize && GetItemValue(context, kSetting_rdmFuncSelectFreeShortOver) == 1) {
       // Too large for the DEVMODE's fields: the size is in the cache.
       CacheUserPaperSlot(context, paperCode, slot);
@@ -208,7 +206,8 @@ int ComputeUserPaperSize(PrinterContext* context, PaperSizePair* size, LONG pape
       pair = FreeSizeItems(context);
     }
     const FreeSizeSlot* cached = GetFreeSizeCacheSlot(context, slot);
-    if (form.customSizesFollowOrientation && cached && cached->orientation == kLandscape) Exchange(&pair);
+    if (form.customSizesFollowOrientation && cached && cached->orientation == kValue_dmOrientation_Landscape)
+      Exchange(&pair);
   }
   if (size) *size = pair;
   return 1;
@@ -222,7 +221,7 @@ void GetUserPaperSizeMm(PrinterContext* context, PaperSizePair* size, LONG paper
     pair = FreeSizeItems(context);
   }
   if (GetLibraryVariant()->settingsForm.customSizesFollowOrientation &&
-      GetItemValue(context, kSetting_wdmFreeSizeOrient) == kLandscape)
+      GetItemValue(context, kSetting_wdmFreeSizeOrient) == kValue_dmOrientation_Landscape)
     Exchange(&pair);
   if (size) *size = pair;
 }
@@ -260,7 +259,7 @@ LONG FindPaperBySize(PrinterContext* context, LONG width, LONG height, DWORD tol
     if (!upright && !turned) continue;
     LONG code = static_cast<LONG>(MapValueIn(context, item, static_cast<INT_PTR>(paper.head.optionCode)));
     if (IsValueAllowed(kSetting_rdmOutPaperSize, static_cast<DWORD>(code), context) != 1) continue;
-    if (code == kUserPaperCode || IsFreeSizePaperCode(code)) continue;
+    if (code == kValue_dmPaperSize_UserSize || IsFreeSizePaperCode(code)) continue;
     return code;
   }
   return 0;

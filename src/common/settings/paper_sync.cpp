@@ -18,13 +18,10 @@
 
 namespace {
 
-constexpr LONG kLandscape = 2;
-constexpr LONG kSameAsSourcePaper = 1024;
 constexpr LONG kFirstFitPaper = 1025;
 constexpr LONG kLastFitPaper = 1028;
 constexpr LONG kFirstSlotPaper = 384;
 constexpr LONG kLastSlotPaper = 393;
-constexpr LONG kUserPaperCode = 256;
 
 // The six dot settings of one side: length, width, printable length and width, offsets.
 struct DotSettings {
@@ -40,7 +37,7 @@ const DotSettings kOutputDots = {kSetting_rdmDstPaperLengthDot,    kSetting_rdmD
 BYTE* Bytes(DEVMODEW* devmode) { return reinterpret_cast<BYTE*>(devmode); }
 
 bool DevmodeLandscape(DEVMODEW* devmode) {
-  return devmode && DevmodeShort(Bytes(devmode), kDevmodeOrientationAt) == kLandscape;
+  return devmode && DevmodeShort(Bytes(devmode), kDevmodeOrientationAt) == kValue_dmOrientation_Landscape;
 }
 
 INT_PTR Value(PrinterContext* context, WORD settingId) { return GetItemValue(context, settingId); }
@@ -175,7 +172,7 @@ void SyncOutputPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* con
   const SettingsForm& form = GetLibraryVariant()->settingsForm;
   // The output paper that follows the source paper takes the source's dots, a standard paper's
   // as well as a custom size's: 1024 names no paper of its own to derive them from.
-  if (paperCode == kSameAsSourcePaper) {
+  if (paperCode == kValue_rdmOutPaperSize_SameAsPaper) {
     if (form.preparesSourceSlotForOutput) {
       LONG source = devmode ? DevmodeShort(Bytes(devmode), kDevmodePaperSizeAt) : 0;
       if (IsFreeSizeSlotCode(source, context)) PrepareSlot(context, source, ApplyFreeSize);
@@ -194,8 +191,9 @@ void SyncOutputPaperFromCode(LONG paperCode, WORD settingId, PrinterContext* con
     INT_PTR resolutionH = Value(context, kSetting_rdmDstResolutionH);
     LONG length = slot ? slot->length : 0;
     LONG width = slot ? slot->width : 0;
-    bool exchange = form.customSizesFollowOrientation ? (slot && slot->orientation == kLandscape)
-                                                      : (swap && DevmodeLandscape(devmode));
+    bool exchange = form.customSizesFollowOrientation
+                        ? (slot && slot->orientation == kValue_dmOrientation_Landscape)
+                        : (swap && DevmodeLandscape(devmode));
     if (exchange) std::swap(length, width);
     SetItemValue(context, kOutputDots.length, Dots(length, resolutionH));
     SetItemValue(context, kOutputDots.width, Dots(width, resolutionW));
@@ -236,7 +234,7 @@ void SyncSourcePaperFromDevmode(DEVMODEW* devmode, PrinterContext* context) {
   auto quality = static_cast<DWORD>(DevmodeShort(bytes, kDevmodePrintQualityAt));
   PaperRect rect;
   PaperSizePair size;
-  AreaOfCode(context, FindItemById(context, kSetting_dmPaperSize), kUserPaperCode, &rect, &size);
+  AreaOfCode(context, FindItemById(context, kSetting_dmPaperSize), kValue_dmPaperSize_UserSize, &rect, &size);
   auto length = static_cast<DWORD>(DevmodeShort(bytes, kDevmodePaperLengthAt));
   auto width = static_cast<DWORD>(DevmodeShort(bytes, kDevmodePaperWidthAt));
   SetItemValue(context, kSourceDots.length, ConvertFromDisplayUnits(kDisplayTenthMm, length, quality));
@@ -301,7 +299,8 @@ void SyncPaperAndScale(PrinterContext* context, int kind) {
     int64_t across = Percent(context, kSetting_rdmDstPaperWidthDot, kSetting_rdmSrcPaperWidthDot);
     int64_t down = Percent(context, kSetting_rdmDstPaperLengthDot, kSetting_rdmSrcPaperLengthDot);
     SetScale(context, static_cast<INT_PTR>(std::min(across, down)));
-  } else if (Value(context, kSetting_rdmOutPaperSize) == kSameAsSourcePaper && (!scaling || fitScale)) {
+  } else if (Value(context, kSetting_rdmOutPaperSize) == kValue_rdmOutPaperSize_SameAsPaper &&
+             (!scaling || fitScale)) {
     SetScale(context, 100);
   }
 }

@@ -31,17 +31,14 @@
 
 namespace {
 
-constexpr LONG kUserSizePaper = 256;
-constexpr LONG kLandscape = 2;
 constexpr DWORD kPaperSides = DM_PAPERLENGTH | DM_PAPERWIDTH;
 // The model's scale and copy ranges where the description gives no numeric node.
 constexpr LONG kModelScaleMin = 1, kModelScaleMax = 1000;
 constexpr LONG kModelCopiesMin = 1;
 // Merge flags the print-quality step reads.
 constexpr DWORD kMergeQualitySet = 0x2000000 | 0x4;
-constexpr DWORD kMergeNoResolutionDrop = 0x10000000;
 // rdmUserPrintMacro values that name a user quality set.
-constexpr LONG kFirstUserQuality = 32, kLastUserQuality = 39, kCustomUserQuality = 160;
+constexpr LONG kFirstUserQuality = 32, kLastUserQuality = 39;
 constexpr DWORD kFormNameChars = 32;
 
 // Model slots of the public-field defaults.
@@ -179,7 +176,9 @@ void MergeRanged(BYTE* destination, const BYTE* incoming, PrinterContext* contex
   SetShort(destination, at, value >= minimum && value <= maximum ? value : ModelDefault(context, slot));
 }
 
-bool Landscape(const BYTE* devmode) { return Short(devmode, kOrientationAt) == kLandscape; }
+bool Landscape(const BYTE* devmode) {
+  return Short(devmode, kOrientationAt) == kValue_dmOrientation_Landscape;
+}
 
 void ExchangeSides(BYTE* devmode) {
   LONG length = Short(devmode, kPaperLengthAt);
@@ -212,7 +211,7 @@ bool PositiveSides(const BYTE* devmode) {
 // Case 1: the incoming custom size.
 void TakeCustomSize(BYTE* destination, const BYTE* incoming, PrinterContext* context, bool asPrinted) {
   LONG code = Short(incoming, kPaperSizeAt);
-  if (asPrinted && !IsUserPaperCode(code, context)) code = kUserSizePaper;
+  if (asPrinted && !IsUserPaperCode(code, context)) code = kValue_dmPaperSize_UserSize;
   SetShort(destination, kPaperSizeAt, code);
   SetShort(destination, kPaperLengthAt, Short(incoming, kPaperLengthAt));
   SetShort(destination, kPaperWidthAt, Short(incoming, kPaperWidthAt));
@@ -304,7 +303,7 @@ void TakeFormName(BYTE* destination, const BYTE* incoming) {
 void MergePaper(BYTE* destination, const BYTE* incoming, DWORD& flags, PrinterContext* context) {
   bool asPrinted = GetLibraryVariant()->settingsForm.mergesPaperAsPrinted;
   LONG code = Short(incoming, kPaperSizeAt);
-  if (code == kUserSizePaper) flags = (flags | kPaperSides) & ~DWORD{DM_PAPERSIZE};
+  if (code == kValue_dmPaperSize_UserSize) flags = (flags | kPaperSides) & ~DWORD{DM_PAPERSIZE};
   bool over = GetItemValue(context, kSetting_rdmFuncSelectFreeShortOver) == 1;
   if (over) flags = (flags & ~kPaperSides) | DM_PAPERSIZE;
   bool incomingSides = Short(incoming, kPaperWidthAt) >= 1 && Short(incoming, kPaperLengthAt) >= 1;
@@ -425,7 +424,8 @@ void PutBack(PrinterContext* context, SettingsAside* aside) {
 // the settings aside the set cannot be read, and the print quality stays.
 void ApplyUserQuality(BYTE* destination, PrinterContext* context) {
   LONG macro = static_cast<LONG>(GetItemValue(context, kSetting_rdmUserPrintMacro));
-  bool quality = (macro >= kFirstUserQuality && macro <= kLastUserQuality) || macro == kCustomUserQuality;
+  bool quality =
+      (macro >= kFirstUserQuality && macro <= kLastUserQuality) || macro == kUserMacroCustomQuality;
   if (!UsesUserMacro(context) || (MergeFlags(context) & kMergeQualitySet) != kMergeQualitySet || !quality)
     return;
   if (!context->workArea || !context->settingsImage) return;

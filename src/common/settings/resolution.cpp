@@ -16,7 +16,6 @@ namespace {
 constexpr LONG kReducedDpi = 600;
 constexpr int64_t kDotLimit16 = 30708;
 constexpr int64_t kDotLimit32 = 32124;
-constexpr LONG kSameAsSourcePaper = 1024;
 constexpr LONG kPosterKind = 9;
 constexpr LONG kFirstPosterType = 0x8001;
 constexpr int64_t kNoFit = INT64_MAX;
@@ -90,7 +89,7 @@ LONG Auto32ResolutionDown(PrinterContext* context) {
 bool PageFits(PrinterContext* context) {
   if (Value(context, kSetting_dmPrintQuality) <= kReducedDpi) return true;
   if (LoadShareMode(context) <= kLoadShareDriver32) {
-    if (Value(context, kSetting_rdmOutPaperSize) == kSameAsSourcePaper)
+    if (Value(context, kSetting_rdmOutPaperSize) == kValue_rdmOutPaperSize_SameAsPaper)
       return IsSourcePaperWithin32BitLimit(context);
     return IsOutputPaperWithin32BitLimit(context);
   }

@@ -19,13 +19,11 @@ constexpr WORD kTypeUnknownAlone = kUiTypeUnknown;
 constexpr DWORD kPresetFirstCode = 119;
 constexpr DWORD kPresetLastCode = 134;
 constexpr DWORD kPresetNoneCode = 118;
-constexpr DWORD kPresetNone = 255;
 constexpr DWORD kPresetLastValid = 127;
 // Colour-matching values every node accepts.
 constexpr DWORD kColorMatchingFirstFixed = 200;
 constexpr DWORD kColorMatchingLastFixed = 215;
 // Values accepted whatever the node lists, outside the interface DLL.
-constexpr DWORD kUserMacroAlwaysValid = 160;
 constexpr DWORD kColorModeAlwaysValid = 255;
 
 struct NupKindRow {
@@ -167,8 +165,8 @@ int SetPrecondition(PrinterContext* context, WORD settingId, OptionItem** item, 
 void RepairPresetNumber(PrinterContext* context, DWORD value) {
   DWORD preset = value;
   if (preset >= kPresetFirstCode && preset <= kPresetLastCode) preset -= kPresetFirstCode;
-  if (preset == kPresetNoneCode) preset = kPresetNone;
-  if (preset <= kPresetLastValid || (preset & 0xFF) == kPresetNone) return;
+  if (preset == kPresetNoneCode) preset = kNoPreset;
+  if (preset <= kPresetLastValid || (preset & 0xFF) == kNoPreset) return;
   SetMappedValue(context, kSetting_rdmPresetNo, 0);
 }
 
@@ -209,7 +207,7 @@ int CheckOptionValue(OptionItem* item, WORD settingId, DWORD value, PrinterConte
                      const DescItem* node) {
   int result = CheckCore(item, settingId, value, context, node);
   if (!GetLibraryVariant()->settingsForm.checksAlwaysValidValues &&
-      ((settingId == kSetting_rdmUserPrintMacro && value == kUserMacroAlwaysValid) ||
+      ((settingId == kSetting_rdmUserPrintMacro && value == kUserMacroCustomQuality) ||
        (settingId == kSetting_rdmColorMode && value == kColorModeAlwaysValid)))
     return kCheckValid;
   return result;

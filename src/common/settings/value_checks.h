@@ -17,6 +17,11 @@ enum : int { kSetAccepted = 1, kSetNoItem = 2, kSetNoNode = 3 };
 // Merge flags that change how a failed value is repaired.
 constexpr DWORD kMergeKeepDisabledValues = 0x80000;
 constexpr DWORD kMergeClampScales = 0x40000000;
+constexpr DWORD kMergeNoResolutionDrop = 0x10000000;
+// rdmPresetNo when no preset is selected.
+constexpr DWORD kNoPreset = 255;
+// The rdmUserPrintMacro value of the quality set the settings API stores.
+constexpr LONG kUserMacroCustomQuality = 160;
 
 // ---- Core checks ----------------------------------------------------------------------------
 

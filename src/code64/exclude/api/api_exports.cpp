@@ -37,7 +37,6 @@ constexpr int kCheckNameChars = 256;
 constexpr int kEnableNameChars = 261;
 constexpr UINT kQualityNameString = 922;
 constexpr int kQualityNameChars = 260;
-constexpr int kApiQualitySlot = 128;
 constexpr int kApiStampSlot = kScratchStamp;
 constexpr DWORD kSnapshotBytesPerItem = 64;
 

@@ -19,13 +19,13 @@
 #include "settings/rule_eval.h"
 #include "settings/rule_queries.h"
 #include "settings/setting_services.h"
+#include "settings/value_checks.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 
 namespace {
 
-constexpr INT_PTR kApiQualityMacro = 160;
 constexpr WORD kConditionPaperFits = 883;
 constexpr DWORD kActionTypeCode = 5;
 // Of the descriptor, the size bits and the block bits stay; the type becomes kActionTypeCode.
@@ -79,7 +79,7 @@ int isRestrictedTsUser(PrinterContext* context) {
 
 int isApiQualityMacro(PrinterContext* context) {
   return GetItemValue(context, kSetting_rdmUseUserMacro) != 0 &&
-                 GetItemValue(context, kSetting_rdmUserPrintMacro) == kApiQualityMacro
+                 GetItemValue(context, kSetting_rdmUserPrintMacro) == kUserMacroCustomQuality
              ? 1
              : 0;
 }

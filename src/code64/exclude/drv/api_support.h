@@ -9,6 +9,9 @@
 
 struct PrinterContext;
 
+// The quality-list slot of the quality set the settings API stores.
+constexpr int kApiQualitySlot = 128;
+
 // ---- Nodes and availability ------------------------------------------------------------------
 
 // The description node governing a setting: the node of its linked control while that control's

@@ -33,14 +33,10 @@
 
 namespace {
 
-constexpr WORD kLockFeature = 2;
-constexpr int kWorkStringChars = 1025;
 constexpr int kNameEntryBytes = 64;
 constexpr int kPresetNameChars = 260;
 constexpr int kStampNameFieldBytes = 33;
 constexpr int kUserSetNameFieldBytes = 33;
-constexpr DWORD kScratchStampId = 256;
-constexpr DWORD kPrivateMacroValue = 160;
 constexpr int kMacroValueToSet = 32;
 constexpr DWORD kMatchingProfileBase = 200;
 constexpr DWORD kAnyMode = 255;
@@ -193,7 +189,7 @@ int32_t NumericEdge(PrinterContext* context, WORD settingId, bool minimum) {
 }
 
 bool DuplexLocked(PrinterContext* context) {
-  return IsBuildFeatureOn(context, kLockFeature, 0) && IsDuplexLocked(context);
+  return IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsDuplexLocked(context);
 }
 
 // Enabled values where -1 counts as none.
@@ -271,7 +267,7 @@ int32_t CapsByKind(PrinterContext* context, DWORD id, void* data) {
 
 int32_t CapsColorModel(PrinterContext* context, DWORD, void*) {
   if (ValueOf(context, kSetting_rdmMachineTypeColor) != 1) return 0;
-  if (IsBuildFeatureOn(context, kLockFeature, 0) && IsColorLocked(context))
+  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsColorLocked(context))
     return Flag(ValueOf(context, kSetting_wdmLock008Info) == 2);
   return 1;
 }
@@ -351,7 +347,7 @@ int32_t CapsMarkTrays(PrinterContext* context, DWORD, void*) {
 }
 
 int32_t CapsDuplex(PrinterContext* context, DWORD, void*) {
-  if (IsBuildFeatureOn(context, kLockFeature, 0) && IsDuplexLocked(context)) return 1;
+  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsDuplexLocked(context)) return 1;
   return Flag(IsDuplexUnitInstalled(context) != 0);
 }
 
@@ -371,7 +367,7 @@ int32_t CapsStampIds(PrinterContext* context, DWORD, void* data) {
   if (!Ask(context, 31, nullptr)) return 0;
   int stamps = GetStampCount(context);
   if (!data) return stamps + 1;
-  Values(data)[0] = kScratchStampId;
+  Values(data)[0] = kScratchStamp;
   PushDevmodeSnapshot(context);
   for (int i = 0; i < stamps; ++i) {
     SelectStamp(context, i);
@@ -577,7 +573,7 @@ int32_t CapsNupPostKinds(PrinterContext* context, DWORD, void* data) {
 int32_t CapsNupTypes(PrinterContext* context, DWORD, void* data) {
   BYTE* copy = CopyDevmodeImage(context);
   int32_t count = 0;
-  if (!(IsBuildFeatureOn(context, kLockFeature, 0) && IsNupKindLocked(context))) {
+  if (!(IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsNupKindLocked(context))) {
     if (data) Values(data)[0] = 0;
     count = 1;
   }
@@ -623,7 +619,7 @@ int32_t CapsFolding(PrinterContext* context, DWORD, void*) {
 }
 
 int32_t CapsUserMacros(PrinterContext* context, DWORD, void* data) {
-  if (data) Values(data)[0] = kPrivateMacroValue;
+  if (data) Values(data)[0] = kUserMacroCustomQuality;
   if (!isSettingOnSheet(context, kSetting_rdmUserPrintMacro)) return 1;
   int sets = GetQualityCount(context);
   if (!data) return sets + 1;
@@ -731,6 +727,6 @@ int32_t CapsMachineColor(PrinterContext* context, DWORD, void*) {
 }
 
 int32_t CapsHeaderFooterLock(PrinterContext* context, DWORD, void*) {
-  if (currentApiLevel() < 18 || !IsBuildFeatureOn(context, kLockFeature, 0)) return 0;
+  if (currentApiLevel() < 18 || !IsBuildFeatureOn(context, kBuildFeatureLocks, 0)) return 0;
   return Flag(IsHeaderFooterLocked(context) != 0);
 }

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr UINT kNoDescriptionString = 204;
-constexpr int kWorkStringChars = 1025;
 
 // Ids whose aux setting must be on a sheet, and ids that terminal services rule out.
 bool NeedsAuxOnSheet(DWORD id) {

@@ -7,6 +7,9 @@
 
 struct PrinterContext;
 
+// Characters of the work string the capability callbacks format into.
+constexpr int kWorkStringChars = 1025;
+
 // The answer of capability id for handle into data (null: the count or size only).
 int32_t dispatchCapsCallback(DWORD handle, DWORD id, void* data);
 // Answers under the global mutex the exports take: capability id 0 (the status bitmap of the

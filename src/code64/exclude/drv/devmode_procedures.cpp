@@ -26,6 +26,7 @@
 #include "settings/item_store.h"
 #include "settings/setting_locks.h"
 #include "settings/settings_image.h"
+#include "settings/value_checks.h"
 #include "tables/setting_ids.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
@@ -47,8 +48,6 @@ constexpr WORD kBuildFeatureDefaultLock = 2;
 constexpr int kStoredClassesOneAndThree = 1;
 constexpr DWORD kJobCredentialsAll = 0x389F;
 constexpr DWORD kNotifyCapabilitiesOnly = 1;
-constexpr INT_PTR kApiQualityMacro = 160;
-constexpr int kApiQualitySlot = 128;
 constexpr INT_PTR kFallbackDpi = 600;
 constexpr INT_PTR kFallbackResolutionBoth = 3;
 constexpr int kSyncResolution = 3;
@@ -126,7 +125,7 @@ int RefreshCurrent(PrinterContext* context, DWORD flags) {
   }
   reapplyDevmode(context, nullptr);
   if (GetItemValue(context, kSetting_rdmUseUserMacro) == 1 &&
-      GetItemValue(context, kSetting_rdmUserPrintMacro) == kApiQualityMacro)
+      GetItemValue(context, kSetting_rdmUserPrintMacro) == kUserMacroCustomQuality)
     SaveQualityEntry(context, kApiQualitySlot);
   return 1;
 }

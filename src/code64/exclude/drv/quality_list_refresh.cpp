@@ -15,8 +15,6 @@
 
 namespace {
 
-// As many installer entries as its count can name.
-constexpr UINT kMaxDefaultFiles = 65534;
 constexpr DWORD kKeyChars = 40;
 
 bool IsListed(PrinterContext* context, int count, const WCHAR* fileName) {

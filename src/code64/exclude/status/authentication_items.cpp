@@ -17,14 +17,10 @@
 #include "tables/setting_ids.h"
 #include "winsub/codepage.h"
 
-namespace {
-
-constexpr DWORD kAuthenticationCapability = 82;
-
-}  // namespace
+namespace {}  // namespace
 
 int GetAuthenticationModeItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
-  if (!IsCapabilityAvailable(context, kAuthenticationCapability)) return -1;
+  if (!IsCapabilityAvailable(context, kCapability_Authentication)) return -1;
   if (!out) return kSimpleItemBytes;
   bool mode = GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) != 0;
   bool secure = GetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode) != 0;
@@ -87,7 +83,7 @@ int SetNetworkKeyItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   // set opened with full access.
   PrinterSlots slots = SavePrinterSlots(context);
   HANDLE printer = context->printerHandle;
-  int32_t modes = getCapsById(handle, kAuthenticationCapability, nullptr);
+  int32_t modes = getCapsById(handle, kCapability_Authentication, nullptr);
   RestorePrinterSlots(context, slots);
   if (modes == 0 || modes == -1) return -1;
   if (!IsWin9x() && !IsCallerAdministrator()) {
@@ -139,9 +135,6 @@ constexpr DWORD kUserNameAt = 8;
 constexpr DWORD kUserNameWidth = 257;
 constexpr DWORD kPasswordAt = 265;
 constexpr DWORD kPasswordWidth = 259;
-constexpr DWORD kAuthenticationOnCapability = 89;
-constexpr DWORD kUserNameLimitCapability = 90;
-constexpr DWORD kPasswordLimitCapability = 91;
 constexpr int kUserNameChars = 1;
 constexpr int kPasswordChars = 2;
 constexpr DWORD kMaskUserName = 2048;
@@ -171,9 +164,9 @@ DWORD CurrentMode(PrinterContext* context) {
 
 int SetAuthenticationItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   DWORD handle = HandleOfContext(context);
-  int32_t on = CapabilityKeepingPrinter(context, kAuthenticationOnCapability);
-  int32_t nameLimit = CapabilityKeepingPrinter(context, kUserNameLimitCapability);
-  int32_t passwordLimit = CapabilityKeepingPrinter(context, kPasswordLimitCapability);
+  int32_t on = CapabilityKeepingPrinter(context, kCapability_AuthenticationOn);
+  int32_t nameLimit = CapabilityKeepingPrinter(context, kCapability_UserNameLimit);
+  int32_t passwordLimit = CapabilityKeepingPrinter(context, kCapability_PasswordLimit);
   if (!Answered(on) || !Answered(nameLimit) || !Answered(passwordLimit)) return -1;
   CHAR name[kItemTextRoom];
   CHAR password[kItemTextRoom];

@@ -60,29 +60,29 @@ bool PairListed(DWORD now, DWORD asked, std::initializer_list<Pair> pairs) {
 bool OwnItemChanged(PrinterContext* context, DWORD id, const BYTE* data, BYTE* changed, int level) {
   DWORD asked = winsub::LoadU32(data + 4);
   switch (id) {
-    case 14:
+    case kStatusItem_Nup:
       return PairListed(
           static_cast<DWORD>(GetItemValue(context, kSetting_rdmNUPType)), asked,
           {{1, 3}, {3, 1}, {3, 2}, {0x81, 0x82}, {0x82, 0x81}, {0xA1, 0xA3}, {0xA3, 0xA1}, {0xA3, 0xA2}});
-    case 15:
+    case kStatusItem_Duplex:
       return PairListed(static_cast<DWORD>(GetItemValue(context, kSetting_rdmDuplexType)), asked,
                         {{18, 17}, {17, 18}, {17, 19}, {21, 20}, {20, 21}, {20, 22}});
-    case 19:
-      return IsCapabilityAvailable(context, 76) &&
+    case kStatusItem_Sort:
+      return IsCapabilityAvailable(context, kCapability_Separation) &&
              GetItemValue(context, kSetting_rdmExtOutput2SeparationSheet) != 0 &&
              static_cast<DWORD>(GetItemValue(context, kSetting_rdmSeparationSheetCycle)) !=
                  winsub::LoadU32(data + 12);
-    case 66:
+    case kStatusItem_CoverMedia:
       if (SettingChanged(context, kSetting_rdmExtOutput2ReverseCoverOutside)) {
         if (IsSettingSelectable(context, kSetting_rdmFuncSelectBack, 0, 3))
-          SetChangedItem(changed, level, 64);
+          SetChangedItem(changed, level, kStatusItem_BackCover);
         else if (IsSettingSelectable(context, kSetting_rdmFuncSelectReverseCover, 0, 3))
-          SetChangedItem(changed, level, 65);
+          SetChangedItem(changed, level, kStatusItem_ReverseCover);
       }
       return false;
-    case 67:
+    case kStatusItem_Chapters:
       return static_cast<DWORD>(GetItemValue(context, kSetting_rdmFuncSelectChapter)) != asked;
-    case 28:
+    case kStatusItem_PaperRotation:
       return level >= 14 && SettingChanged(context, kSetting_rdmRotationMode) &&
              (SettingChanged(context, kSetting_rdmNupLayout) ||
               SettingChanged(context, kSetting_rdmBookLayout));
@@ -97,7 +97,7 @@ enum class Verdict { kGeneral, kSkip, kSet, kSkipRow };
 Verdict ItemRule(PrinterContext* context, DWORD id, WORD s, int level) {
   if (level < 10 && (s == kSetting_rdmExtOutput2SeparationSheet || s == kSetting_rdmSeparationSheetCycle))
     return Verdict::kSkip;
-  if (id == 7 && (s == kSetting_dmPaperLength || s == kSetting_dmPaperWidth)) {
+  if (id == kStatusItem_PaperSize && (s == kSetting_dmPaperLength || s == kSetting_dmPaperWidth)) {
     const BYTE* devmode = GetContextDevmode(context);
     bool sized =
         devmode && DevmodeShort(devmode, kDevmodePaperLengthAt) != 0 &&
@@ -105,7 +105,7 @@ Verdict ItemRule(PrinterContext* context, DWORD id, WORD s, int level) {
         (DevmodeFields(devmode) & (kDmPaperLength | kDmPaperWidth)) == (kDmPaperLength | kDmPaperWidth);
     return sized && SettingChanged(context, s) ? Verdict::kSet : Verdict::kSkip;
   }
-  if (id == 11) {
+  if (id == kStatusItem_Scaling) {
     INT_PTR type = GetItemValue(context, kSetting_rdmScaleType);
     if (type >= 0 && type <= 2) {
       if (s == kSetting_rdmScaleV) return Verdict::kSkip;
@@ -113,7 +113,7 @@ Verdict ItemRule(PrinterContext* context, DWORD id, WORD s, int level) {
         return SettingChanged(context, s) ? Verdict::kSet : Verdict::kSkip;
     }
   }
-  if (id == 34) {
+  if (id == kStatusItem_Resolution) {
     int r = isResolutionRange(context);
     if (r == -1 || (r == 1 && s == kSetting_rdmDstResolutionW) ||
         (r == 0 && s == kSetting_rdmDstResolutionBoth))
@@ -218,7 +218,7 @@ void ComputeChangedItems(PrinterContext* context, const StatusItem* row, const B
   for (int id = static_cast<int>(kStatusExtendedFirst); id <= statusIdCount(1); ++id)
     MarkRow(context, row, static_cast<DWORD>(id), data, changed, level);
   // The set item's own row also reports a chapter table the rules changed.
-  if (ChaptersDiffer(context, chapters, entries)) SetChangedItem(changed, level, 67);
+  if (ChaptersDiffer(context, chapters, entries)) SetChangedItem(changed, level, kStatusItem_Chapters);
 }
 
 void SaveChangedWorkItems(PrinterContext* context, const StatusItem* row, const BYTE* chapters,

@@ -6,6 +6,7 @@
 #include "persistence/device_store.h"
 #include "persistence/user_lists.h"
 #include "settings/item_store.h"
+#include "settings/value_checks.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/setting_rules.h"
@@ -19,8 +20,6 @@ const WORD PlaneSettings[] = {kSetting_rdmPlaneUseCMYKCyan, kSetting_rdmPlaneUse
                               kSetting_rdmPlaneUseCMYKYellow, kSetting_rdmPlaneUseCMYKBlack};
 constexpr DWORD kPlanesAt = 4;
 
-constexpr DWORD kTonerSavePlaceCapability = 274;
-constexpr DWORD kTonerSaveValuesCapability = 275;
 constexpr int32_t kTonerSaveOnQualityPage = 2;
 
 DWORD Value(PrinterContext* context, WORD setting) {
@@ -62,7 +61,7 @@ int GetReduceFontItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
 
 int SetTonerSaveItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   DWORD handle = HandleOfContext(context);
-  int32_t place = CapabilityKeepingPrinter(context, kTonerSavePlaceCapability);
+  int32_t place = CapabilityKeepingPrinter(context, kCapability_TonerSavePlace);
   if (place == 0) return -1;
   if (place == kTonerSaveOnQualityPage && !isApiQualityMacro(context)) {
     setApiLastError(handle, KOLTDRV_ERROR_MACRO_STATE);
@@ -72,7 +71,7 @@ int SetTonerSaveItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
   DWORD value = ItemU32(data, 4);
   if (on != 0) {
     // A model with a single toner-save value takes only that one.
-    if (CapabilityKeepingPrinter(context, kTonerSaveValuesCapability) == 1) {
+    if (CapabilityKeepingPrinter(context, kCapability_TonerSaveValues) == 1) {
       if (Value(context, kSetting_rdmTonerSave) != value) return -1;
     } else {
       if (!IsValueAccepted(context, kSetting_rdmTonerSave, value)) return -1;
@@ -104,13 +103,9 @@ int GetTonerSaveItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
 namespace {
 
 constexpr DWORD kValueAt = 8;
-constexpr DWORD kColorModeItem = 39;
 constexpr DWORD kSpecialColorMode = 255;
-constexpr DWORD kColorModesCapability = 61;
 constexpr INT_PTR kAdjustByObject = 1;
 constexpr INT_PTR kImageObject = 2;
-constexpr DWORD kIcmIntentCapability = 278;
-constexpr DWORD kMatchingModeCapability = 281;
 constexpr LONG kFirstProfileMode = 200;
 
 WORD AdjustSetting(DWORD id) {
@@ -161,8 +156,8 @@ int SetColorAdjustItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int
   WORD setting = AdjustSetting(id);
   SHORT value = ItemI16(data, kValueAt);
   if (!setting || !IsValueAccepted(context, setting, AsValue(value))) return -1;
-  if (id == kColorModeItem && AsValue(value) == kSpecialColorMode &&
-      (!CapabilityListHolds(context, kColorModesCapability, kSpecialColorMode) ||
+  if (id == kStatusItem_ColorMode && AsValue(value) == kSpecialColorMode &&
+      (!CapabilityListHolds(context, kCapability_ColorModes, kSpecialColorMode) ||
        (GetItemValue(context, kSetting_rdmAdjustMode) == kAdjustByObject &&
         GetItemValue(context, kSetting_rdmAdjustObject) != kImageObject)))
     return -1;
@@ -211,8 +206,8 @@ int SetColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* data, B
   SHORT value = ItemI16(data, kValueAt);
   bool matching = GetItemValue(context, kSetting_rdmColorMatching) != 0;
   if (id == 267) {
-    if (!IsCapabilityAvailable(context, kIcmIntentCapability) || !matching) return -1;
-  } else if (!IsCapabilityAvailable(context, kMatchingModeCapability) || matching ||
+    if (!IsCapabilityAvailable(context, kCapability_IcmIntent) || !matching) return -1;
+  } else if (!IsCapabilityAvailable(context, kCapability_MatchingMode) || matching ||
              value >= kFirstProfileMode + getCmmCountApi(context)) {
     return -1;
   }
@@ -228,7 +223,7 @@ int VerifyColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* data
 }
 
 int GetColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
-  DWORD capability = id == 267 ? kIcmIntentCapability : kMatchingModeCapability;
+  DWORD capability = id == 267 ? kCapability_IcmIntent : kCapability_MatchingMode;
   if (!IsCapabilityAvailable(context, capability)) return -1;
   if (!out) return kSimpleItemBytes;
   PutVariants(context, out, kValueAt, AdjustSetting(id), 2);
@@ -239,9 +234,6 @@ int GetColorMatchingVariantItem(PrinterContext* context, DWORD id, BYTE* out, DW
 
 namespace {
 
-constexpr DWORD kPrintMacrosCapability = 266;
-constexpr DWORD kBalanceMacrosCapability = 268;
-constexpr DWORD kDriverQualitySet = 160;
 constexpr int kDriverQualityEntry = 128;
 constexpr DWORD kFirstUserSet = 32;
 
@@ -251,13 +243,13 @@ struct MacroOffer {
 };
 
 MacroOffer Offered(PrinterContext* context) {
-  return {IsCapabilityAvailable(context, kPrintMacrosCapability) != 0,
-          IsCapabilityAvailable(context, kBalanceMacrosCapability) != 0};
+  return {IsCapabilityAvailable(context, kCapability_PrintMacros) != 0,
+          IsCapabilityAvailable(context, kCapability_BalanceMacros) != 0};
 }
 
 int SetUserMacro(PrinterContext* context, DWORD use, DWORD userMacro, MacroOffer offer) {
   if (!IsValueAccepted(context, kSetting_rdmUserPrintMacro, userMacro)) return -1;
-  if (userMacro == kDriverQualitySet) {
+  if (userMacro == kUserMacroCustomQuality) {
     SaveQualityEntry(context, kDriverQualityEntry);
   } else {
     if (!isSettingOnSheet(context, kSetting_rdmUserPrintMacro)) return -1;
@@ -316,7 +308,7 @@ int GetQualityMacroItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
   PutItemU32(out, 4, Value(context, kSetting_rdmPrintMacro));
   PutItemU32(out, 8, Value(context, kSetting_rdmBalanceMacro));
   PutItemU32(out, 12, userMacro);
-  bool balanceOnly = !offer.print && offer.balance && userMacro != kDriverQualitySet;
+  bool balanceOnly = !offer.print && offer.balance && userMacro != kUserMacroCustomQuality;
   PutItemU32(out, kFunctionSwitchAt, balanceOnly ? 0 : Value(context, kSetting_rdmUseUserMacro));
   return kSimpleItemBytes;
 }

@@ -41,7 +41,6 @@ constexpr DWORD kGuardAndPattern = 3;
 constexpr DWORD kRepeated = 64;
 constexpr DWORD kOutline = 3;
 constexpr DWORD kWhiteBackground = 255;
-constexpr DWORD kCopyProtectCapability = 84;
 
 DWORD Value(PrinterContext* context, WORD setting) {
   return static_cast<DWORD>(GetItemValue(context, setting));
@@ -228,7 +227,7 @@ int VerifyCopyProtectItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int
 }
 
 int GetCopyProtectItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
-  if (!IsCapabilityAvailable(context, kCopyProtectCapability)) return -1;
+  if (!IsCapabilityAvailable(context, kCapability_CopyProtect)) return -1;
   if (!out) return kCopyProtectItemBytes;
   bool on = Value(context, kSetting_rdmFuncSelectCopyProtect) != 0;
   bool guard = Value(context, kSetting_rdmCopyProtectFuncSelectCopyGuard) != 0;

@@ -1,13 +1,9 @@
 #include "status/custom_size_range.h"
 
+#include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 
 namespace {
-
-constexpr DWORD kNarrowMinimumCapability = 14;
-constexpr DWORD kNarrowMaximumCapability = 13;
-constexpr DWORD kWideMinimumCapability = 125;
-constexpr DWORD kWideMaximumCapability = 124;
 
 LONG PairValue(int level, const BYTE* pair, int index) {
   if (level < kCustomSizeWideLevel) return winsub::LoadI16(pair + 2 * static_cast<ptrdiff_t>(index));
@@ -22,8 +18,8 @@ LONG Comparable(int level, LONG value) {
 }  // namespace
 
 CustomSizeCapabilities CustomSizeCapabilitiesAt(int level) {
-  if (level < kCustomSizeWideLevel) return {kNarrowMinimumCapability, kNarrowMaximumCapability, 4};
-  return {kWideMinimumCapability, kWideMaximumCapability, 8};
+  if (level < kCustomSizeWideLevel) return {kCapability_NarrowMinimum, kCapability_NarrowMaximum, 4};
+  return {kCapability_WideMinimum, kCapability_WideMaximum, 8};
 }
 
 int IsSizeWithinPairs(int level, LONG width, LONG length, const BYTE* minimum, const BYTE* maximum) {

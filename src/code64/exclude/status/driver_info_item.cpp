@@ -52,12 +52,9 @@ constexpr WORD kUserCodePage = 1010;
 constexpr WORD kUserCodeControl = 2570;
 constexpr int kNotHiddenTest = 2;
 constexpr size_t kUserCodeDigits = 8;
-constexpr DWORD kMaskUserCode = 1;
 constexpr DWORD kJobCredentialUserCode = 1;
 constexpr DWORD kJobCredentialText = 1;
 constexpr size_t kTrackIdChars = 20;
-constexpr DWORD kApiStamp = 256;
-constexpr DWORD kStampNumbersCapability = 32;
 // The built-in condition whose values stand in when the punch setting has none.
 constexpr WORD kPunchFallbackSetting = 743;
 constexpr int kNamesRoom = 4096;
@@ -129,12 +126,12 @@ int SetUserCode(PrinterContext* context, const BYTE* data) {
 
 int CopyStampIntoApiStamp(PrinterContext* context, const BYTE* data) {
   DWORD number = ItemU32(data, kValueAt);
-  if (number == kApiStamp || !CapabilityListHolds(context, kStampNumbersCapability, number)) return -1;
+  if (number == kScratchStamp || !CapabilityListHolds(context, kCapability_StampNumbers, number)) return -1;
   PushDevmodeSnapshot(context);
   SetItemValue(context, kSetting_wdmWmChar, reinterpret_cast<INT_PTR>(""));
   SetItemValue(context, kSetting_wdmWmImage, reinterpret_cast<INT_PTR>(""));
   SelectStamp(context, static_cast<int>(number - 1));
-  int saved = SaveStamp(context, static_cast<int>(kApiStamp));
+  int saved = SaveStamp(context, static_cast<int>(kScratchStamp));
   PopDevmodeSnapshot(context, 1);
   // A copy that did not reach the per-user INI left the API's stamp as it was: the set fails.
   return saved ? 1 : Refuse(context, KOLTDRV_ERROR_INTERNAL);

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr WORD kBuildFeatureLocks = 2;
-constexpr DWORD kNupItem = 14;
-constexpr DWORD kDuplexItem = 15;
 constexpr DWORD kFirstPosterLayout = 32769;
 constexpr DWORD kDuplexTypesWhileLocked = 104;
 constexpr DWORD kTenthMm = 1;
@@ -73,7 +70,7 @@ int SetNupItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
     SetItemValue(context, kSetting_rdmNUPPOSTKind, kind->kind);
   }
   bool lined = version >= 2 && layout < kFirstPosterLayout;
-  if (!TrySwitchedValue(context, kNupItem, kSetting_rdmFuncSelectNup, kSetting_rdmNUPType, layout) ||
+  if (!TrySwitchedValue(context, kStatusItem_Nup, kSetting_rdmFuncSelectNup, kSetting_rdmNUPType, layout) ||
       (lined && !IsValueAccepted(context, kSetting_rdmNUPLine, line))) {
     SetItemValue(context, kSetting_rdmNUPPOSTKind, previousKind);
     return -1;
@@ -123,7 +120,8 @@ int SetDuplexItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
     return 1;
   }
   if (!IsValueAccepted(context, kSetting_rdmDuplexType, type)) return -1;
-  if (!TrySwitchedValue(context, kDuplexItem, kSetting_rdmFuncSelectDuplex, kSetting_rdmDuplexType, type))
+  if (!TrySwitchedValue(context, kStatusItem_Duplex, kSetting_rdmFuncSelectDuplex, kSetting_rdmDuplexType,
+                        type))
     return -1;
   DWORD odd = ConvertFromDisplayUnits(kTenthMm, ItemU32(data, 8), kInchBase);
   DWORD even = ConvertFromDisplayUnits(kTenthMm, ItemU32(data, 12), kInchBase);
@@ -189,8 +187,6 @@ int GetFinishingTypeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD) {
 
 namespace {
 
-constexpr DWORD kSeparationCapability = 76;
-
 DWORD Value(PrinterContext* context, WORD setting) {
   return static_cast<DWORD>(GetItemValue(context, setting));
 }
@@ -236,7 +232,7 @@ int SetSortItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   DWORD type = ItemU32(data, 4);
   DWORD sheet = ItemU32(data, 8);
   DWORD cycle = ItemU32(data, 12);
-  bool separation = version >= 2 && IsCapabilityAvailable(context, kSeparationCapability);
+  bool separation = version >= 2 && IsCapabilityAvailable(context, kCapability_Separation);
   if (!IsValueAccepted(context, kSetting_rdmSortType, type)) return -1;
   if (separation && (!IsValueAccepted(context, kSetting_rdmExtOutput2SeparationSheet, sheet) ||
                      (sheet == 1 && !IsValueAccepted(context, kSetting_rdmSeparationSheetCycle, cycle))))
@@ -253,7 +249,7 @@ int SetSortItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
 int VerifySortItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   if (ItemU32(data, kFunctionSwitchAt) == 0) return 1;
   if (GetItemValue(context, kSetting_rdmFuncSelectSort) == 0) return -1;
-  if (EffectiveVersion(id, ItemU32(data, 0)) < 2 || !IsCapabilityAvailable(context, kSeparationCapability))
+  if (EffectiveVersion(id, ItemU32(data, 0)) < 2 || !IsCapabilityAvailable(context, kCapability_Separation))
     return 1;
   return Value(context, kSetting_rdmExtOutput2SeparationSheet) == ItemU32(data, 8) ? 1 : -1;
 }
@@ -266,7 +262,7 @@ int GetSortItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) {
   if (!out) return kSimpleItemBytes;
   PutItemU32(out, 4, Value(context, kSetting_rdmSortType));
   if (EffectiveVersion(id, version) >= 2) {
-    bool separation = IsCapabilityAvailable(context, kSeparationCapability) != 0;
+    bool separation = IsCapabilityAvailable(context, kCapability_Separation) != 0;
     PutItemU32(out, 8, separation ? Value(context, kSetting_rdmExtOutput2SeparationSheet) : 0);
     PutItemU32(out, 12, separation ? Value(context, kSetting_rdmSeparationSheetCycle) : 0);
   }

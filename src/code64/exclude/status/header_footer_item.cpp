@@ -24,7 +24,6 @@ constexpr DWORD kTextWidth = 33;
 constexpr DWORD kOrderAt = 104;
 constexpr DWORD kAllParts = 0x7;
 constexpr DWORD kTextForm = 2;
-constexpr DWORD kOrderCapability = 79;
 
 // Date, page number and text: each with its switch, position and form.
 struct Part {
@@ -48,7 +47,7 @@ DWORD Value(PrinterContext* context, WORD setting) {
 bool IsTextPart(const Part& part) { return part.on == kSetting_rdmHFFuncSelectString; }
 
 bool WithOrder(PrinterContext* context, DWORD version) {
-  return version >= 2 && IsCapabilityAvailable(context, kOrderCapability);
+  return version >= 2 && IsCapabilityAvailable(context, kCapability_HeaderFooterOrder);
 }
 
 bool SameText(PrinterContext* context, WORD setting, const CHAR* text) {
@@ -158,8 +157,9 @@ int GetHeaderFooterItem(PrinterContext* context, DWORD id, BYTE* out, DWORD vers
   WriteItemField(out, kFontNameAt, kFontNameWidth, font, std::strlen(font));
   PutItemU32(out, kFontSizeAt, Value(context, kSetting_rdmHFFontPoint));
   if (EffectiveVersion(id, version) >= 2)
-    PutItemU32(
-        out, kOrderAt,
-        IsCapabilityAvailable(context, kOrderCapability) ? Value(context, kSetting_rdmHFFuncSelectOrder) : 0);
+    PutItemU32(out, kOrderAt,
+               IsCapabilityAvailable(context, kCapability_HeaderFooterOrder)
+                   ? Value(context, kSetting_rdmHFFuncSelectOrder)
+                   : 0);
   return static_cast<int>(row->size);
 }

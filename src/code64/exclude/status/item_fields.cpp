@@ -9,6 +9,7 @@
 #include "settings/value_checks.h"
 #include "status/status_support.h"
 #include "status/struct_versions.h"
+#include "tables/setting_ids.h"
 
 bool IsValueAccepted(PrinterContext* context, WORD setting, DWORD value) {
   int check = IsValueAllowed(setting, value, context);
@@ -49,8 +50,7 @@ int CapabilityListHolds(PrinterContext* context, DWORD id, DWORD value) {
 }
 
 bool MarginRuleHolds(PrinterContext* context) {
-  constexpr DWORD kShiftMarginItem = 18;
-  WORD key = findStatusKey(static_cast<int32_t>(kShiftMarginItem), nullptr);
+  WORD key = findStatusKey(static_cast<int32_t>(kStatusItem_ShiftMargin), nullptr);
   const DescItem* node = key ? FindSettingNode(key, context) : nullptr;
   return node && IsOptionHidden(node, 0, context) <= 0;
 }

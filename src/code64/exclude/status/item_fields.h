@@ -9,6 +9,12 @@ struct StructVersionRow;
 
 constexpr DWORD kSimpleItemBytes = 32;
 constexpr DWORD kFunctionSwitchAt = 28;
+// The preset item's name and comment fields, and the driver-info mask bit of the user code.
+constexpr DWORD kPresetNameAt = 264;
+constexpr DWORD kPresetNameWidth = 37;
+constexpr DWORD kPresetCommentAt = 301;
+constexpr DWORD kPresetCommentWidth = 513;
+constexpr DWORD kMaskUserCode = 1;
 
 inline DWORD ItemU32(const BYTE* data, DWORD at) { return winsub::LoadU32(data + at); }
 inline void PutItemU32(BYTE* data, DWORD at, DWORD value) { winsub::StoreU32(data + at, value); }

@@ -87,10 +87,6 @@ constexpr DWORD kKindHold = 8;
 constexpr DWORD kKindSave = 9;
 constexpr DWORD kKindPrintAndSave = 10;
 
-constexpr DWORD kMaxPasswordCapability = 83;
-constexpr WORD kStoredFreeSizeMessage = 10075;
-constexpr DWORD kSameAsInput = 1024;
-
 struct JobText {
   CHAR text[kItemTextRoom];
   size_t length;
@@ -127,7 +123,7 @@ size_t StoredText(PrinterContext* context, WORD setting, DWORD mask, CHAR* out) 
 }
 
 int MaxPasswordLength(PrinterContext* context) {
-  int32_t answer = CapabilityKeepingPrinter(context, kMaxPasswordCapability);
+  int32_t answer = CapabilityKeepingPrinter(context, kCapability_MaxPassword);
   return answer == 0 || answer == -1 ? 4 : answer;
 }
 
@@ -320,7 +316,7 @@ void WriteKindTexts(PrinterContext* context, DWORD kind, DWORD flags, const BYTE
 bool StoredKindTriesFreeSize(PrinterContext* context) {
   auto out = static_cast<LONG>(GetItemValue(context, kSetting_rdmOutPaperSize));
   auto in = static_cast<LONG>(GetItemValue(context, kSetting_dmPaperSize));
-  return (out == static_cast<LONG>(kSameAsInput) && IsUserPaperCode(in, context)) ||
+  return (out == static_cast<LONG>(kValue_rdmOutPaperSize_SameAsPaper) && IsUserPaperCode(in, context)) ||
          IsUserPaperCode(out, context);
 }
 
@@ -342,7 +338,7 @@ int SetJobTypeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   DWORD kind = ItemU32(data, 4);
   if (!IsValueAccepted(context, kSetting_rdmPrnMethod, kind)) return -1;
   if (kind == kKindStored && StoredKindTriesFreeSize(context) &&
-      trySetUnlessAlert(context, kSetting_rdmPrnMethod, kStoredFreeSizeMessage, kKindStored, 1))
+      trySetUnlessAlert(context, kSetting_rdmPrnMethod, kMessage_StoredFreeSize, kKindStored, 1))
     return -1;
   DWORD flags = MaskedFlags(ItemU32(data, 8), version);
   if (!TextsFitTheirSettings(kind, flags, data) || !UserIdAcceptable(context, kind, flags, data) ||
@@ -440,14 +436,8 @@ int GetUserIdItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
 namespace {
 
 constexpr int kPresetItemBytes = 824;
-constexpr DWORD kPresetNameAt = 264;
-constexpr DWORD kPresetNameWidth = 37;
-constexpr DWORD kPresetCommentAt = 301;
-constexpr DWORD kPresetCommentWidth = 513;
 constexpr DWORD kPresetNumberAt = 816;
-constexpr DWORD kPresetsCapability = 85;
 constexpr int kPresetZeroMeansCurrentLevel = 14;
-constexpr INT_PTR kNoPreset = 255;
 constexpr int kKeyChars = 64;
 
 // The preset list's text of key "PresetList<index><suffix>" in ANSI within the field.
@@ -482,7 +472,7 @@ int VerifyPresetItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
 
 int GetPresetItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version) {
   DWORD handle = HandleOfContext(context);
-  if (!IsCapabilityAvailable(context, kPresetsCapability)) return -1;
+  if (!IsCapabilityAvailable(context, kCapability_Presets)) return -1;
   if (!out) return kPresetItemBytes;
   if (!UsableVersionRow(id, version)) {
     setApiLastError(handle, KOLTDRV_ERROR_VERSION);

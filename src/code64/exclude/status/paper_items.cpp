@@ -34,13 +34,10 @@ DWORD Setting(PrinterContext* context, WORD setting) {
   return static_cast<DWORD>(GetItemValue(context, setting));
 }
 
-constexpr DWORD kCustomPaper = 256;
 constexpr DWORD kFirstStoredSize = 384;
 constexpr DWORD kLastStoredSize = 393;
 constexpr LONG kShortLimit = 32760;
 constexpr LONG kInchBase = 1200;
-constexpr WORD kBuildFeatureLocks = 2;
-constexpr WORD kLockPaperSizeFreeMessage = 10205;
 constexpr int kTryValue = 1;
 constexpr DWORD kDmSizePair = kDmPaperLength | kDmPaperWidth;
 
@@ -115,10 +112,10 @@ int SetPaperSizeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) 
   DWORD paper = ItemU32(data, 4);
   if (!IsValueAccepted(context, kSetting_dmPaperSize, paper)) return -1;
   if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsAnySettingLocked(context) &&
-      trySetUnlessAlert(context, kSetting_dmPaperSize, kLockPaperSizeFreeMessage, paper, kTryValue))
+      trySetUnlessAlert(context, kSetting_dmPaperSize, kMessage_LockPaperSizeFree, paper, kTryValue))
     return -1;
   DWORD orientation = ItemU32(data, 16);
-  if (paper == kCustomPaper) {
+  if (paper == kValue_dmPaperSize_UserSize) {
     LONG width = static_cast<LONG>(ItemU32(data, 8));
     LONG length = static_cast<LONG>(ItemU32(data, 12));
     if (!isCustomSizeInRange(context, DisplayToTenthMm(context, width), DisplayToTenthMm(context, length)))
@@ -127,7 +124,7 @@ int SetPaperSizeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) 
   }
   INT_PTR oldPaper = GetItemValue(context, kSetting_dmPaperSize);
   SetItemValue(context, kSetting_dmPaperSize, paper);
-  if (paper == kCustomPaper) {
+  if (paper == kValue_dmPaperSize_UserSize) {
     if (SetCustomPaper(context, data, devmode) != 1) {
       SetItemValue(context, kSetting_dmPaperSize, oldPaper);
       return -1;
@@ -143,7 +140,7 @@ int SetPaperSizeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) 
 int VerifyPaperSizeItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   DWORD paper = ItemU32(data, 4);
   if (Setting(context, kSetting_dmPaperSize) != paper) return -1;
-  if (paper != kCustomPaper) return 1;
+  if (paper != kValue_dmPaperSize_UserSize) return 1;
   LONG width = static_cast<LONG>(ItemU32(data, 8));
   LONG length = static_cast<LONG>(ItemU32(data, 12));
   if (GetItemValue(context, kSetting_rdmFuncSelectFreeShortOver) == 0 &&
@@ -170,7 +167,7 @@ int GetPaperSizeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version
   LONG length = TenthMmToDisplay(context, static_cast<LONG>(GetItemValue(context, kSetting_dmPaperLength)));
   DWORD orientation = 0;
   bool shortOver = GetItemValue(context, kSetting_rdmFuncSelectFreeShortOver) != 0;
-  if (shortOver && paper == kCustomPaper) {
+  if (shortOver && paper == kValue_dmPaperSize_UserSize) {
     width = InchToDisplay(context, static_cast<LONG>(GetItemValue(context, kSetting_rdmPaperFreeSizeWidth)));
     length =
         InchToDisplay(context, static_cast<LONG>(GetItemValue(context, kSetting_rdmPaperFreeSizeLength)));
@@ -179,7 +176,7 @@ int GetPaperSizeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version
     length = InchToDisplay(context, static_cast<LONG>(GetItemValue(context, kSetting_wdmFreeSizeLength)));
   }
   if (EffectiveVersion(id, version) >= 2) {
-    if (paper == kCustomPaper) orientation = Setting(context, kSetting_rdmPaperFreeSizeOrient);
+    if (paper == kValue_dmPaperSize_UserSize) orientation = Setting(context, kSetting_rdmPaperFreeSizeOrient);
     if (IsStoredSize(paper)) orientation = Setting(context, kSetting_wdmSrcFreeSizeOrient);
   }
   PutItemU32(out, 4, paper);
@@ -193,7 +190,6 @@ int GetPaperSizeItem(PrinterContext* context, DWORD id, BYTE* out, DWORD version
 
 namespace {
 
-constexpr DWORD kSameAsInput = 1024;
 constexpr DWORD kCustomOutput = 448;
 
 bool PlainlyValid(PrinterContext* context, WORD setting, DWORD value) {
@@ -214,8 +210,8 @@ LONG SettingInDisplay(PrinterContext* context, WORD setting) {
 void ReportOutputSize(PrinterContext* context, DWORD paper, DWORD version, BYTE* out) {
   DWORD input = Setting(context, kSetting_dmPaperSize);
   bool shortOver = GetItemValue(context, kSetting_rdmFuncSelectFreeShortOver) != 0;
-  if (paper == kSameAsInput) {
-    if (shortOver && input == kCustomPaper)
+  if (paper == kValue_rdmOutPaperSize_SameAsPaper) {
+    if (shortOver && input == kValue_dmPaperSize_UserSize)
       PutSize(out, SettingInDisplay(context, kSetting_rdmPaperFreeSizeWidth),
               SettingInDisplay(context, kSetting_rdmPaperFreeSizeLength));
     else if (shortOver && IsStoredSize(input))
@@ -250,7 +246,8 @@ int SetOutputPaperItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int
   if (!UsableVersionRow(id, version)) return -1;
   DWORD paper = ItemU32(data, 4);
   if (!IsValueAccepted(context, kSetting_rdmOutPaperSize, paper)) return -1;
-  if (paper != kSameAsInput && !PlainlyValid(context, kSetting_rdmOutPaperSize, paper)) return -1;
+  if (paper != kValue_rdmOutPaperSize_SameAsPaper && !PlainlyValid(context, kSetting_rdmOutPaperSize, paper))
+    return -1;
   bool custom = paper == kCustomOutput;
   auto width = static_cast<DWORD>(DisplayToInch(context, static_cast<LONG>(ItemU32(data, 8))));
   auto length = static_cast<DWORD>(DisplayToInch(context, static_cast<LONG>(ItemU32(data, 12))));

@@ -34,9 +34,6 @@ const PreSetCheckRow PreSetChecks[] = {
 };
 // clang-format on
 
-constexpr WORD kBuildFeatureLocks = 2;
-constexpr DWORD kUserMacroCapability = 270;
-
 int RunCheck(PrinterContext* context, const StatusItem* row, Check check) {
   switch (check) {
     case Check::kOnSheet:
@@ -44,7 +41,7 @@ int RunCheck(PrinterContext* context, const StatusItem* row, Check check) {
     case Check::kTerminalServices:
       return isUnderTerminalServices(context) ? KOLTDRV_ERROR_TERMINAL_SERVICES : 0;
     case Check::kQualityMacro:
-      return IsCapabilityAvailable(context, kUserMacroCapability) && !isApiQualityMacro(context)
+      return IsCapabilityAvailable(context, kCapability_UserMacro) && !isApiQualityMacro(context)
                  ? KOLTDRV_ERROR_MACRO_STATE
                  : 0;
     case Check::kLevel15:

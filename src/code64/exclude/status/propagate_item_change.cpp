@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr DWORD kCustomPaper = 256;
 constexpr DWORD kChapterEntryBytes = sizeof(ChapterEntry);
 
 // The settings whose nodes' rules an item's set runs after those of its main setting, each
@@ -119,13 +118,13 @@ void RunItemRules(PrinterContext* context, DWORD id, const BYTE* data) {
 void SyncDevmodeKeepingUserSize(PrinterContext* context, DWORD id, const BYTE* data) {
   BYTE* devmode = GetContextDevmode(context);
   if (!devmode) return;
-  bool user = GetItemValue(context, kSetting_dmPaperSize) == kCustomPaper;
+  bool user = GetItemValue(context, kSetting_dmPaperSize) == kValue_dmPaperSize_UserSize;
   SHORT width = DevmodeShort(devmode, kDevmodePaperWidthAt);
   SHORT length = DevmodeShort(devmode, kDevmodePaperLengthAt);
   SyncDevmodeFromSettings(devmode, context, 3);
-  if (id == 7 && winsub::LoadU32(data + 4) == kCustomPaper) {
+  if (id == 7 && winsub::LoadU32(data + 4) == kValue_dmPaperSize_UserSize) {
     applyCustomPaperSize(context, data);
-  } else if (GetItemValue(context, kSetting_dmPaperSize) == kCustomPaper && user) {
+  } else if (GetItemValue(context, kSetting_dmPaperSize) == kValue_dmPaperSize_UserSize && user) {
     SetDevmodeShort(devmode, kDevmodePaperWidthAt, width);
     SetDevmodeShort(devmode, kDevmodePaperLengthAt, length);
     SetDevmodeFields(devmode, (DevmodeFields(devmode) & ~kDmPaperSize) | kDmPaperLength | kDmPaperWidth);

@@ -4,6 +4,7 @@
 #include "kolt/koltdrv.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
+#include "settings/value_checks.h"
 #include "status/changed_items.h"
 #include "status/item_fields.h"
 #include "status/pre_set_checks.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int kLoadClasses3And1 = 1;
-constexpr INT_PTR kNoPreset = 255;
-constexpr DWORD kShiftMarginRangesCapability = 34;
 
 // The printer of the handle, opened for one call and closed on every path.
 struct CallPrinter {
@@ -54,8 +53,8 @@ int32_t RunSet(DWORD handle, PrinterContext* context, const StatusItem* row, BYT
   setApiLastError(handle, saved);
   PropagateItemChange(context, row, data, changed, printer);
   // Without shift-margin ranges the shift margin is never reported.
-  if (changed && CapabilityKeepingPrinter(context, kShiftMarginRangesCapability) == 0)
-    ClearChangedItem(changed, level, 18);
+  if (changed && CapabilityKeepingPrinter(context, kCapability_ShiftMarginRanges) == 0)
+    ClearChangedItem(changed, level, kStatusItem_ShiftMargin);
   if (row->verify && row->verify(context, row->id, data, changed, mode) != 1)
     return fail(KOLTDRV_ERROR_NOT_SETTABLE);
   return versionCheck == 1 ? static_cast<int32_t>(row->structVersion) : 0;
@@ -95,7 +94,8 @@ int32_t SetStatusItem(DWORD handle, DWORD id, void* item, void* changedBuffer, i
   if (result != -1) {
     if (marginWasOn && GetItemValue(context, kSetting_rdmFuncSelectMargin) == 0)
       ResetShiftIfMarginOff(context);
-    if (id != 50 && id != 56) SetMappedValue(context, kSetting_rdmPresetNo, kNoPreset);
+    if (id != kStatusItem_DriverInfo && id != kStatusItem_Preset)
+      SetMappedValue(context, kSetting_rdmPresetNo, kNoPreset);
   }
   FreeRollbackCopies(&copies);
   return result;

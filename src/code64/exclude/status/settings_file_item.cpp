@@ -27,18 +27,12 @@ namespace {
 constexpr int kSettingsFileItemBytes = 824;
 constexpr DWORD kPathAt = 4;
 constexpr DWORD kPathWidth = 260;
-constexpr DWORD kPresetNameAt = 264;
-constexpr DWORD kPresetNameWidth = 37;
-constexpr DWORD kPresetCommentAt = 301;
-constexpr DWORD kPresetCommentWidth = 513;
 constexpr int kPathChars = 261;
-constexpr WORD kBuildFeatureLocks = 2;
 constexpr DWORD kLoadWhole = 0;
 constexpr DWORD kLoadForReading = 0x8000;
 constexpr DWORD kHeaderMismatch = 1;
 constexpr DWORD kUnreadable = 2;
 // The values handed on after a load, one at a time, after the user code is read in.
-constexpr DWORD kMaskUserCode = 1;
 constexpr DWORD kHandedOn[] = {2, 4, 8, 16, 128, 2048};
 
 // The path of the structure as wide text; code 10 unless it names an existing file by a full

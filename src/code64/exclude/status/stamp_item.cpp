@@ -71,8 +71,6 @@ constexpr DWORD kRepeatedPosition = 64;
 constexpr INT_PTR kTileRotated = 2;
 constexpr int kSecurityLevel = 3;
 
-constexpr DWORD kTwoPlaneCapability = 77;
-constexpr DWORD kOrderCapability = 78;
 constexpr DWORD kTwoPlaneText = 1;
 constexpr DWORD kTwoPlaneImage = 2;
 
@@ -118,7 +116,7 @@ void EmptyStampTexts(PrinterContext* context) {
 int TwoPlaneKinds(PrinterContext* context) {
   DWORD handle = HandleOfContext(context);
   PrinterSlots slots = SavePrinterSlots(context);
-  int32_t count = getCapsById(handle, kTwoPlaneCapability, nullptr);
+  int32_t count = getCapsById(handle, kCapability_TwoPlaneStamps, nullptr);
   RestorePrinterSlots(context, slots);
   if (count <= 0) return 0;
   auto* list = static_cast<BYTE*>(AllocMem(static_cast<DWORD>(count) * 4));
@@ -126,7 +124,7 @@ int TwoPlaneKinds(PrinterContext* context) {
     setApiLastError(handle, KOLTDRV_ERROR_INTERNAL);
     return -1;
   }
-  int32_t filled = getCapsById(handle, kTwoPlaneCapability, list);
+  int32_t filled = getCapsById(handle, kCapability_TwoPlaneStamps, list);
   RestorePrinterSlots(context, slots);
   int kinds = 0;
   for (int32_t i = 0; i < filled && i < count; ++i) {
@@ -216,7 +214,7 @@ bool StampAcceptable(PrinterContext* context, const Stamp& s, BYTE* data, int pl
     return false;
   if (s.version >= 3 && k.PlaneKinds()) {
     if (TwoPlanePermitted(planeKinds, k.kind) && ItemU32(data, kTwoPlaneAt) > 1) return false;
-    if (IsCapabilityAvailable(context, kOrderCapability) && ItemU32(data, kOrderAt) > 1) return false;
+    if (IsCapabilityAvailable(context, kCapability_StampOrder) && ItemU32(data, kOrderAt) > 1) return false;
   }
   return true;
 }
@@ -261,7 +259,7 @@ void WriteStamp(PrinterContext* context, const Stamp& s, const BYTE* data, int p
   if (s.version >= 3 && k.PlaneKinds()) {
     if (TwoPlanePermitted(planeKinds, k.kind))
       SetItemValue(context, kSetting_wdmWMPrinterStamp2PlanePrint, ItemU32(data, kTwoPlaneAt));
-    if (IsCapabilityAvailable(context, kOrderCapability))
+    if (IsCapabilityAvailable(context, kCapability_StampOrder))
       SetItemValue(context, kSetting_wdmWMFuncSelectOrder, ItemU32(data, kOrderAt));
   }
 }
@@ -318,7 +316,7 @@ bool FillStamp(PrinterContext* context, BYTE* out, DWORD version, DWORD size) {
     if (planeKinds < 0) return false;
     if (TwoPlanePermitted(planeKinds, kind))
       PutItemU32(out, kTwoPlaneAt, Value(context, kSetting_wdmWMPrinterStamp2PlanePrint));
-    if (IsCapabilityAvailable(context, kOrderCapability))
+    if (IsCapabilityAvailable(context, kCapability_StampOrder))
       PutItemU32(out, kOrderAt, Value(context, kSetting_wdmWMFuncSelectOrder));
   }
   return true;

@@ -11,14 +11,13 @@
 #include "settings/value_checks.h"
 #include "status/setting_rules.h"
 #include "status/status_support.h"
+#include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 
 namespace {
 
-constexpr DWORD kDuplexItem = 15;
-
 void SyncDuplexIfDuplexItem(PrinterContext* context, DWORD id) {
-  if (id == kDuplexItem) SyncDevmodeDuplex(GetContextDevmode(context), context);
+  if (id == kStatusItem_Duplex) SyncDevmodeDuplex(GetContextDevmode(context), context);
 }
 
 }  // namespace

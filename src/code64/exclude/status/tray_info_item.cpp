@@ -19,7 +19,6 @@ constexpr DWORD kTrayCodeAt = 4;
 constexpr DWORD kFilledFrom = 8;
 constexpr DWORD kPortraitLimitsAt = 24;
 constexpr DWORD kOtherLimitsAt = 40;
-constexpr DWORD kTrayCodesCapability = 2;
 
 // The tray code of each of the 32 tray positions.
 constexpr LONG TrayCodeList[32] = {1,   3,   2,   256, 261, 262, 263, 0, 0, 0,  0, 0, 0, 298, 295, 296,
@@ -43,7 +42,7 @@ void PutLimits(PrinterContext* context, BYTE* out, DWORD at, const FreeSizeLimit
 int GetTrayInfoItem(PrinterContext* context, DWORD, BYTE* out, DWORD) {
   if (!out) return kTrayInfoItemBytes;
   auto tray = static_cast<LONG>(ItemU32(out, kTrayCodeAt));
-  if (!CapabilityListHolds(context, kTrayCodesCapability, static_cast<DWORD>(tray))) {
+  if (!CapabilityListHolds(context, kCapability_TrayCodes, static_cast<DWORD>(tray))) {
     setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_NOT_SETTABLE);
     return -1;
   }

@@ -29,7 +29,6 @@
 namespace {
 constexpr DWORD kGraphicsContextMode = 0x10000;
 constexpr DWORD kEnableMergeFlags = 0x10008;
-constexpr int kModelSlotSpoolDll = 3;
 constexpr DWORD kLongestPath = 260;
 // The host that prints for 32-bit applications.
 const WCHAR kPrintHostName[] = u"\\splwow64.exe";

@@ -61,7 +61,6 @@ constexpr WORD kPageLevelSettings[] = {
 constexpr WORD kOutputPaperSettings[] = {kSetting_rdmOutPaperSize, kSetting_dmDefaultSource,
                                          kSetting_dmMediaType, kSetting_rdmMediaType,
                                          kSetting_rdmOutputTrayID};
-constexpr INT_PTR kFitOutputPaper = 1024;
 // The plane-use bits share one byte; the quality functions are one word.
 constexpr DWORD kPlaneUseByteSetting = kSetting_rdmPlaneUseCMYKCyan;
 constexpr DWORD kQualityFuncBytes = 2;
@@ -132,7 +131,8 @@ bool TakeOverDevmode(Pdev* oldPdev, Pdev* newPdev) {
     if (from && to) *to = *from;
   }
   std::memcpy(scratch + kQualityFuncBitsAt, newCopy + kQualityFuncBitsAt, kQualityFuncBytes);
-  if (DevmodeValue(context, oldCopy, oldBytes, kSetting_rdmOutPaperSize) == kFitOutputPaper)
+  if (DevmodeValue(context, oldCopy, oldBytes, kSetting_rdmOutPaperSize) ==
+      kValue_rdmOutPaperSize_SameAsPaper)
     for (WORD setting : kOutputPaperSettings)
       CopySetting(context, setting, newCopy, newBytes, scratch, scratchBytes);
   std::memcpy(newCopy, scratch, newBytes);

@@ -13,6 +13,7 @@
 #include "records/display_records.h"
 #include "settings/devmode_layout.h"
 #include "settings/item_store.h"
+#include "settings/output_paper.h"
 #include "tables/setting_ids.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"

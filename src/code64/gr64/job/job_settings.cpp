@@ -61,7 +61,7 @@ PageLayoutSlot* Slot(PrinterContext* context, int slot) {
 
 bool FitOutputPaper(PrinterContext* context) {
   INT_PTR out = GetItemValue(context, kSetting_rdmOutPaperSize);
-  return out >= kOutputSameAsSource && out <= kOutputFitLast;
+  return out >= kValue_rdmOutPaperSize_SameAsPaper && out <= kOutputFitLast;
 }
 
 void TakeSlot(PrinterContext* context, PageLayoutSlot* slot) {

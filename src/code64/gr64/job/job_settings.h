@@ -2,13 +2,13 @@
 // DEVMODE, with the user information the job already had, and the page-layout adjustments
 // that fit the output paper.
 #pragma once
+#include "settings/output_paper.h"
 #include "winsub/types.h"
 
 struct PrinterContext;
 
 constexpr DWORD kJobMergeFlags = 0x20008;
-// rdmFrontFunc bits of the two page-layout adjustments.
-constexpr INT_PTR kFrontFuncRegionFit = 0x8;
+// rdmFrontFunc bit of the large-paper page-layout adjustment (kFrontFuncRegionFit is the other).
 constexpr INT_PTR kFrontFuncLargePaper = 0x20;
 
 // 1 always.

@@ -319,7 +319,7 @@ TEST_F(BidiTest, TheProgressWindowHooksRunOnlyForAnInteractiveAcquisition) {
   RegisterLibraryVariant(nullptr);
   EXPECT_EQ(ProgressLog::shown, 1);
   EXPECT_EQ(ProgressLog::closed, 1);
-  EXPECT_EQ(ProgressLog::message, kBidiProgressMessage);
+  EXPECT_EQ(ProgressLog::message, kMessage_BidiProgress);
 }
 
 TEST_F(BidiTest, RefreshUsesStoredResultsWithoutLoading) {

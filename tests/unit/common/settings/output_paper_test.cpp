@@ -49,7 +49,7 @@ class OutputPaperTest : public SettingsTest {
     Region(0, 0, 0);
     Set(kSetting_rdmFrontFunc, 0x8);
     Set(kSetting_rdmExtOutput2A4Fit, 1);
-    Set(kSetting_rdmOutPaperSize, kOutputSameAsSource);
+    Set(kSetting_rdmOutPaperSize, kValue_rdmOutPaperSize_SameAsPaper);
     Set(kSetting_rdmPrnMethod, 0);
     Set(kSetting_rdmFuncSelectScale, 0);
     Set(kSetting_rdmScaleType, 0);

@@ -92,3 +92,35 @@ TEST(StatusItemTableTest, StructVersionsAgreeWithTheVersionTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatusItemTableTest, NamedItemsAreTheRowsOfTheirMainSettings) {
+  const struct {
+    DWORD id;
+    DWORD mainSetting;
+  } cases[] = {
+      {kStatusItem_PaperSize, kSetting_dmPaperSize},
+      {kStatusItem_Scaling, kSetting_rdmFuncSelectScale},
+      {kStatusItem_Nup, kSetting_rdmFuncSelectNup},
+      {kStatusItem_Duplex, kSetting_rdmFuncSelectDuplex},
+      {kStatusItem_ShiftMargin, kSetting_rdmFuncSelectMargin},
+      {kStatusItem_Sort, kSetting_rdmFuncSelectSort},
+      {kStatusItem_PaperRotation, kSetting_rdmExtOutputPaperRotation},
+      {kStatusItem_Resolution, kSetting_rdmDstResolutionW},
+      {kStatusItem_ColorMode, kSetting_rdmColorMode},
+      {kStatusItem_DriverInfo, 0},
+      {kStatusItem_Preset, kSetting_rdmPresetNo},
+      {kStatusItem_BackCover, kSetting_rdmFuncSelectBack},
+      {kStatusItem_ReverseCover, kSetting_rdmFuncSelectReverseCover},
+      {kStatusItem_CoverMedia, 0},
+      {kStatusItem_Chapters, kSetting_rdmFuncSelectChapter},
+  };
+  for (const auto& c : cases) {
+    const StatusItem* row = StatusItemRowOfId(c.id);
+    ASSERT_NE(row, nullptr) << c.id;
+    EXPECT_EQ(row->mainSetting, c.mainSetting) << c.id;
+  }
+}
+
+}  // namespace
