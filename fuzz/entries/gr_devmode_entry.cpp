@@ -16,7 +16,7 @@
 #include "entry/pdev.h"
 #include "fuzz_entries.h"
 #include "gr64/graphics_variant.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "test_machine.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"

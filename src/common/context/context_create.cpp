@@ -15,7 +15,7 @@
 #include "foundation/text_convert.h"
 #include "modules/feature_modules.h"
 #include "persistence/device_store.h"
-#include "settings/rule_stack.h"
+#include "settings/rules/rule_stack.h"
 #include "settings/settings_image.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/context_records.h"
 #include "modules/feature_modules.h"
-#include "settings/free_size_cache.h"
+#include "settings/paper/free_size_cache.h"
 
 int ReadFreeSizeSlot(PrinterContext* context, int slot, char* name64, LONG* width, LONG* length, LONG* tray,
                      LONG* orientation) {

@@ -4,7 +4,7 @@
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
 #include "persistence/device_store.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"

@@ -5,8 +5,8 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "kolt/koltdrv.h"
-#include "settings/rule_eval.h"
-#include "settings/value_checks.h"
+#include "settings/rules/rule_eval.h"
+#include "settings/values/value_checks.h"
 #include "status/status_support.h"
 #include "status/struct_versions.h"
 

@@ -5,7 +5,7 @@
 #include "entry/pdev.h"
 #include "glyph/glyph_cache.h"
 #include "modules/feature_modules.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"

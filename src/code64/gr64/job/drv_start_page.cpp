@@ -11,7 +11,7 @@
 #include "job/job_settings.h"
 #include "job/output_path.h"
 #include "records/display_records.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/codepage.h"

@@ -13,7 +13,7 @@
 #include "context/library_variant.h"
 #include "device/bidi_state.h"
 #include "services_machine.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"

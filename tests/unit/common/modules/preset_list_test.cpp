@@ -13,7 +13,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "modules/feature_modules.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "test_machine.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"

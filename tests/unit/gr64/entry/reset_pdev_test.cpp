@@ -7,7 +7,7 @@
 #include "../support/gr_machine.h"
 #include "entry/hooks.h"
 #include "entry/pdev.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
