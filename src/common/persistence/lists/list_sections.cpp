@@ -1,5 +1,6 @@
 #include "persistence/lists/list_sections.h"
 
+#include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
@@ -66,4 +67,11 @@ bool ReadUserListText(PrinterContext* context, const WCHAR* key, WCHAR* text, DW
   if (!key || !section || !section[0] || !CopyUserIniPath(context, ini, false)) return false;
   IniGetString(section, key, u"", text, capacity, ini);
   return true;
+}
+
+// The user-list section of the per-user INI: the server-qualified printer name, built from the
+// context's cached printer information. The INI access turns its brackets into commas.
+WCHAR* GetUserIniSection(PrinterContext* context) {
+  if (!context || !context->workArea) return nullptr;
+  return PrinterNameWithServerEx(context, context->workArea->printerInfo);
 }

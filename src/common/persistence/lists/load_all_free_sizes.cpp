@@ -24,3 +24,13 @@ void LoadAllFreeSizes(PrinterContext* context) {
   for (int slot = 0; slot < slots; ++slot) ApplyFreeSizeSlotItems(context, slot);
   MarkChanged(context, kFreeSizesCached);
 }
+
+// One custom size of the per-user lists into the custom-size settings and its slot's settings.
+void LoadFreeSize(PrinterContext* context, int slot) {
+  constexpr DWORD kSectionChars = 64;
+  WCHAR section[kSectionChars];
+  if (slot < 0 || slot >= GetFreeSizeSlotCount(context) ||
+      !FreeSizeKeyName(section, kSectionChars, slot, context))
+    return;
+  LoadFreeSizeSection(context, section);
+}

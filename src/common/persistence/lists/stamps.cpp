@@ -4,10 +4,12 @@
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
 #include "foundation/wide_text.h"
+#include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 
 namespace {
 constexpr WCHAR kStampCountKey[] = u"StampCount";
@@ -71,4 +73,12 @@ int SaveStamp(PrinterContext* context, int index) {
   ReleaseGlobalMutex(context);
   PresetSnapshot(context, nullptr, kPresetSnapshotFree);
   return result;
+}
+
+// The stamp the settings name, read again from the per-user lists after a merge.
+void ReloadCurrentStamp(PrinterContext* context) {
+  if (!context || GetItemValue(context, kSetting_rdmFuncSelectWaterMark) == 0) return;
+  if (!IsModelValue(kSetting_rdmWmKind, static_cast<int32_t>(GetItemValue(context, kSetting_rdmWmKind))))
+    return;
+  SelectStamp(context, static_cast<int>(GetMappedValue(context, kSetting_rdmWmID)));
 }

@@ -6,6 +6,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
+#include "foundation/wide_text.h"
 #include "modules/feature_modules.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kPresetSlots = kPresetSnapshotSlots;
 constexpr INT_PTR kFirstStampKind = 1;  // text, image and overlay stamps
 constexpr INT_PTR kLastStampKind = 3;
+constexpr DWORD kNameChars = 260;  // a quality set's name
 
 int ReadListCount(PrinterContext* context, const WCHAR* key) {
   WCHAR ini[kUserIniPathChars];
@@ -113,4 +115,35 @@ DWORD EnsureWorkItemsLoaded(PrinterContext* context) {
   EnsureWorkItemsEventParams params = {1};
   BroadcastModuleEvent(context, kModuleEventEnsureWorkItems, &params);
   return static_cast<DWORD>(params.value);
+}
+
+// The keys of one preset in the user-list section.
+WCHAR* PresetKeyName(WCHAR* buffer, DWORD capacity, int index, int kind) {
+  if (!buffer || capacity == 0) return nullptr;
+  WCHAR key[kUserListKeyChars];
+  wsprintfW(key, u"PresetList%d", index);
+  const WCHAR* suffix = kind == kPresetKeyName ? u"Name" : kind == kPresetKeyComment ? u"Comment" : u"";
+  if (WideCopy(buffer, capacity, key) && WideAppend(buffer, capacity, suffix)) return buffer;
+  buffer[0] = 0;
+  return nullptr;
+}
+
+// The key a quality set of the per-user lists is kept under.
+WCHAR* QualityKeyName(WCHAR* buffer, DWORD capacity, int index) {
+  WCHAR key[kUserListKeyChars];
+  wsprintfW(key, u"QualityList%d", index);
+  return WideCopy(buffer, capacity, key) ? buffer : nullptr;
+}
+
+// The name a quality set of the per-user lists is kept under, into wdmUserSetName.
+void ReadQualityEntryName(PrinterContext* context, const WCHAR* key) {
+  OptionItem* item = FindItemById(context, kSetting_wdmUserSetName);
+  const WCHAR* section = GetUserIniSection(context);
+  if (!item || !key || !section) return;
+  WCHAR nameKey[kUserListKeyChars + 4];
+  if (!WideCopy(nameKey, kUserListKeyChars + 4, key) || !WideAppend(nameKey, kUserListKeyChars + 4, u"Name"))
+    return;
+  WCHAR name[kNameChars] = {};
+  IniGetString(section, nameKey, u"", name, kNameChars, UserIniPath(context));
+  SetItemText(context, item, name);
 }
