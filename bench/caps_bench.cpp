@@ -6,7 +6,7 @@
 
 #include "foundation/resource_strings.h"
 #include "sample_printer.h"
-#include "settings/capabilities.h"
+#include "settings/capabilities/capabilities.h"
 #include "tables/setting_ids.h"
 #include "winsub/host.h"
 

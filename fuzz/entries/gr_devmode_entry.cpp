@@ -16,7 +16,7 @@
 #include "pdev/graphics_dll.h"
 #include "pdev/hooks.h"
 #include "pdev/pdev.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "test_machine.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"

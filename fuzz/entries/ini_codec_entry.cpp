@@ -7,7 +7,7 @@
 
 #include "foundation/alloc.h"
 #include "fuzz_entries.h"
-#include "persistence/ini_codec.h"
+#include "persistence/settings_files/ini_codec.h"
 #include "winsub/codepage.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "fuzz_entries.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "status/status_table.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"

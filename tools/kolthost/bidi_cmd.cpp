@@ -14,7 +14,7 @@
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "kolt/api_state.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "settings/capabilities.h"
+#include "settings/capabilities/capabilities.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"
 

@@ -10,7 +10,7 @@
 #include "kolt/api_state.h"
 #include "modules/chapter_module.h"
 #include "persistence/device_store.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "settings/command_values.h"
+#include "settings/values/command_values.h"
 #include "settings_session.h"
 #include "tables/pjl_tables.h"
 

@@ -7,8 +7,8 @@
 #include "cli.h"
 #include "context/printer_context.h"
 #include "devmode_report.h"
-#include "settings/devmode_defaults.h"
-#include "settings/devmode_layout.h"
+#include "settings/defaults/devmode_defaults.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings_session.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "modules/lock_module.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"

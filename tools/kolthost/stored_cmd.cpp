@@ -10,7 +10,7 @@
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
-#include "persistence/store_items.h"
+#include "persistence/store/store_items.h"
 #include "settings/item_store.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"

@@ -1,7 +1,7 @@
 #include "graphics_variant.h"
 
 #include "foundation/library_variant.h"
-#include "settings/devmode_defaults.h"
+#include "settings/defaults/devmode_defaults.h"
 
 namespace {
 // Graphics contexts read the static page table, keep the resource DLLs they loaded, and

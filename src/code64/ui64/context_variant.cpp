@@ -5,7 +5,7 @@
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "plugins/job_credentials.h"
-#include "settings/devmode_defaults.h"
+#include "settings/defaults/devmode_defaults.h"
 
 namespace {
 // Process-wide, set and cleared by the interface DLL's workers around their calls while

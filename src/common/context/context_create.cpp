@@ -16,7 +16,7 @@
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/free_size_limits.h"
-#include "settings/rule_stack.h"
+#include "settings/rules/rule_stack.h"
 #include "settings/settings_image.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"

@@ -7,7 +7,7 @@
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
-#include "settings/rule_stack.h"
+#include "settings/rules/rule_stack.h"
 #include "tables/page_tables.h"
 
 namespace {

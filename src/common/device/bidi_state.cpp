@@ -15,7 +15,7 @@
 #include "kolt/settings_file.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "kolt/api_state.h"
 #include "modules/chapter_module.h"
 #include "modules/module_bus.h"
-#include "persistence/ini_codec.h"
-#include "persistence/section_group.h"
+#include "persistence/lists/section_group.h"
+#include "persistence/settings_files/ini_codec.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 

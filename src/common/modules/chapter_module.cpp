@@ -10,10 +10,10 @@
 #include "foundation/paths.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
-#include "settings/setting_services.h"
-#include "settings/value_checks.h"
+#include "settings/services/setting_services.h"
+#include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 

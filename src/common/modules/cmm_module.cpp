@@ -13,10 +13,10 @@
 #include "foundation/locks.h"
 #include "foundation/wide_text.h"
 #include "modules/module_bus.h"
-#include "persistence/list_sections.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/list_sections.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
-#include "settings/setting_services.h"
+#include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 

@@ -10,7 +10,7 @@
 #include "modules/module_table.h"
 #include "modules/paper_size_module.h"
 #include "modules/print_type_module.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 
 namespace {
 constexpr WORD kLastBuiltFeature = 5;

@@ -12,12 +12,12 @@
 #include "foundation/library_variant.h"
 #include "kolt/description.h"
 #include "modules/module_bus.h"
-#include "persistence/user_lists.h"
-#include "settings/free_size_codes.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
-#include "settings/paper_sync.h"
+#include "settings/paper/free_size_codes.h"
+#include "settings/paper/paper_sync.h"
 #include "tables/setting_ids.h"
 
 namespace {

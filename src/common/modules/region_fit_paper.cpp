@@ -1,7 +1,7 @@
 // The paper a fit output size stands for: the region decides Letter-based or A-series, the
 // modules' size class small or large.
 #include "modules/module_bus.h"
-#include "settings/output_paper.h"
+#include "settings/paper/output_paper.h"
 
 namespace {
 constexpr uint64_t kSmallSizeClass = 1;

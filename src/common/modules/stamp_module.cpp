@@ -1,7 +1,7 @@
 // The stamp module's data half: command 327 saves the current stamp items over the listed
 // stamp the settings name.
 #include "modules/module_table.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 #include "kolt/option_item.h"
 #include "kolt/relay_records.h"
-#include "persistence/ini_codec.h"
+#include "persistence/settings_files/ini_codec.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;

@@ -10,8 +10,8 @@
 #include "foundation/locks.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "persistence/section_group.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/section_group.h"
+#include "persistence/lists/user_lists.h"
 
 namespace {
 // The list has one slot per preset snapshot; an entry beyond them could never be applied.

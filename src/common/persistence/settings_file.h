@@ -4,7 +4,7 @@
 // reaches the walks for the default section of the per-user INI.
 #pragma once
 #include "kolt/settings_file.h"
-#include "persistence/ini_codec.h"
+#include "persistence/settings_files/ini_codec.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;

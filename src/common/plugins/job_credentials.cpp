@@ -11,7 +11,7 @@
 #include "foundation/paths.h"
 #include "modules/module_bus.h"
 #include "plugins/job_credential_binding.h"
-#include "settings/environment_setters.h"
+#include "settings/devmode/environment_setters.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -8,7 +8,7 @@
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "persistence/device_store.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -1,6 +1,6 @@
 // The settings image of a context: its default content.
 #pragma once
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;

@@ -11,7 +11,7 @@
 #include "foundation/locks.h"
 #include "persistence/device_store.h"
 #include "persistence/preset_list.h"
-#include "persistence/store_items.h"
+#include "persistence/store/store_items.h"
 #include "settings/item_store.h"
 #include "stored_group_verbs.h"
 #include "tables/setting_ids.h"

@@ -20,7 +20,7 @@
 #include "machine_fixture.h"
 #include "modules/chapter_module.h"
 #include "modules/cmm_module.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"

@@ -21,7 +21,7 @@
 #include "foundation/resource_strings.h"
 #include "machine_fixture.h"
 #include "persistence/device_store.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"

@@ -8,7 +8,7 @@
 #include "api_library.h"
 #include "kolt/model_records.h"
 #include "machine_fixture.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"

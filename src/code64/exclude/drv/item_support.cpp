@@ -15,7 +15,7 @@
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "plugins/job_credential_binding.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/codepage.h"

@@ -1,6 +1,6 @@
 #include "drv/api_frame.h"
 #include "drv/api_support.h"
-#include "settings/rule_queries.h"
+#include "settings/rules/rule_queries.h"
 #include "tables/api_tables.h"
 #include "tables/setting_ids.h"
 

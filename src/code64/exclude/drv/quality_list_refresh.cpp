@@ -6,11 +6,11 @@
 #include "foundation/languages.h"
 #include "foundation/path_text.h"
 #include "foundation/wide_text.h"
-#include "persistence/default_presets.h"
 #include "persistence/device_store.h"
-#include "persistence/list_sections.h"
+#include "persistence/lists/default_presets.h"
+#include "persistence/lists/list_sections.h"
+#include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
-#include "persistence/user_lists.h"
 #include "winsub/format.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The value of an item in a saved settings image, read through the item's own numeric type.
 #include "drv/api_support.h"
 #include "kolt/model_records.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 
 // The block offsets at DEVMODE bytes 361, 363 and 365 of the saved image place the field; the

@@ -5,8 +5,8 @@
 #include "exc/command_engine.h"
 #include "exc/finishing_rows.h"
 #include "exc/value_text.h"
-#include "settings/command_values.h"
 #include "settings/item_store.h"
+#include "settings/values/command_values.h"
 
 namespace {
 bool IsChoiceType(uint64_t type) { return type == kPjlPickOne || type == kPjlBoolean; }

@@ -6,7 +6,7 @@
 #include "description/desc_image.h"
 #include "exc/command_engine.h"
 #include "foundation/context_records.h"
-#include "settings/command_values.h"
+#include "settings/values/command_values.h"
 #include "tables/pjl_tables.h"
 
 namespace {

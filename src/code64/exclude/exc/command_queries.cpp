@@ -5,9 +5,9 @@
 #include "description/desc_image.h"
 #include "exc/finishing_rows.h"
 #include "exc/value_text.h"
-#include "settings/command_values.h"
 #include "settings/derived_settings.h"
 #include "settings/item_store.h"
+#include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "settings/command_values.h"
-#include "settings/conditions.h"
+#include "settings/rules/conditions.h"
+#include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "exc/command_engine.h"
 #include "exc/finishing_rows.h"
 #include "settings/item_store.h"
-#include "settings/rule_eval.h"
+#include "settings/rules/rule_eval.h"
 #include "tables/pjl_tables.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "description/desc_image.h"
 #include "exc/command_queries.h"
 #include "exc/value_text.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/pjl_tables.h"
 #include "tables/setting_ids.h"

@@ -8,7 +8,7 @@
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"
-#include "settings/setting_services.h"
+#include "settings/services/setting_services.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/item_texts.h"

@@ -7,7 +7,7 @@
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
 #include "settings/item_store.h"
-#include "settings/value_checks.h"
+#include "settings/values/value_checks.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/status_support.h"

@@ -4,7 +4,7 @@
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
 #include "settings/item_store.h"
-#include "settings/rule_eval.h"
+#include "settings/rules/rule_eval.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/item_texts.h"

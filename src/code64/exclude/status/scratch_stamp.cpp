@@ -1,7 +1,7 @@
 // Whether the per-user INI keeps the API's scratch stamp (stamp slot 256).
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "status/status_items.h"
 #include "tables/setting_ids.h"

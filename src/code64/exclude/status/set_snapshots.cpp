@@ -2,7 +2,7 @@
 
 #include "context/printer_context.h"
 #include "drv/api_frame.h"
-#include "settings/rule_eval.h"
+#include "settings/rules/rule_eval.h"
 #include "status/status_dispatch.h"
 #include "status/status_support.h"
 #include "winsub/unaligned.h"

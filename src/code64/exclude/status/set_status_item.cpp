@@ -4,7 +4,7 @@
 #include "kolt/koltdrv.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
-#include "settings/value_checks.h"
+#include "settings/values/value_checks.h"
 #include "status/changed_items.h"
 #include "status/item_fields.h"
 #include "status/pre_set_checks.h"

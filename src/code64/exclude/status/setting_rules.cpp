@@ -2,7 +2,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
-#include "settings/rule_eval.h"
+#include "settings/rules/rule_eval.h"
 
 void RunSettingNodeRules(PrinterContext* context, const WORD* settings, size_t count) {
   const auto* image = context ? static_cast<const DescImage*>(context->descImage) : nullptr;

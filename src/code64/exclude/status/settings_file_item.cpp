@@ -14,7 +14,7 @@
 #include "persistence/settings_file.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"
-#include "settings/setting_locks.h"
+#include "settings/locks/setting_locks.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "status/item_texts.h"

@@ -8,7 +8,7 @@
 #include "drv/caps_dispatch.h"
 #include "foundation/alloc.h"
 #include "kolt/koltdrv.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"

@@ -1,5 +1,5 @@
 // Watermark selection (17): a stored stamp, or the API's own stamp in slot 256.
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"

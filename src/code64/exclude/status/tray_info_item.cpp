@@ -6,7 +6,7 @@
 #include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
-#include "settings/rule_queries.h"
+#include "settings/rules/rule_queries.h"
 #include "status/item_fields.h"
 #include "status/item_handlers.h"
 #include "tables/paper_limit_tables.h"

@@ -8,7 +8,7 @@
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
-#include "settings/rule_eval.h"
+#include "settings/rules/rule_eval.h"
 
 namespace {
 // The largest text a block may carry; a count past it fails rather than wrap.

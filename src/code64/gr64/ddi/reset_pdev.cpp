@@ -6,7 +6,7 @@
 #include "modules/module_bus.h"
 #include "pdev/hooks.h"
 #include "pdev/pdev.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "stream/record_stream.h"
 #include "tables/setting_ids.h"

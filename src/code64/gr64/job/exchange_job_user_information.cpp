@@ -13,7 +13,7 @@
 #include "plugins/clear_job_credential_item.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"
-#include "settings/setting_services.h"
+#include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
 #include "winsub/modules.h"
 #include "winsub/security.h"

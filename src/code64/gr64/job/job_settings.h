@@ -2,7 +2,7 @@
 // DEVMODE, with the user information the job already had, and the page-layout adjustments
 // that fit the output paper.
 #pragma once
-#include "settings/output_paper.h"
+#include "settings/paper/output_paper.h"
 #include "winsub/types.h"
 
 struct PrinterContext;

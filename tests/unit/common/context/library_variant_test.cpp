@@ -7,7 +7,7 @@
 #include "description/image_cache.h"
 #include "foundation/context_records.h"
 #include "plugins/job_credentials.h"
-#include "settings/devmode_defaults.h"
+#include "settings/defaults/devmode_defaults.h"
 #include "tables/page_tables.h"
 #include "winsub/faults.h"
 

@@ -14,7 +14,7 @@
 #include "device/bidi_state.h"
 #include "foundation/library_variant.h"
 #include "services_machine.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"

@@ -11,7 +11,7 @@
 
 #include "bidi_fixture.h"
 #include "device/bidi_acquire.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "test_machine.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../persistence/lists_fixture.h"
-#include "settings/setting_services.h"
+#include "settings/services/setting_services.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "test_machine.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"

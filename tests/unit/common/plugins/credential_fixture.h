@@ -8,7 +8,7 @@
 
 #include "../settings/sample_context.h"
 #include "foundation/context_records.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "test_machine.h"
 #include "winsub/host.h"

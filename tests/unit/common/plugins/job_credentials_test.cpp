@@ -12,7 +12,7 @@
 #include "faults.h"
 #include "foundation/library_variant.h"
 #include "plugins/job_credential_binding.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"

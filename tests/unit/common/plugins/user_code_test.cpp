@@ -12,7 +12,7 @@
 #include "faults.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"

@@ -12,7 +12,7 @@
 #include "exc_fixture.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
-#include "persistence/user_lists.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -20,7 +20,7 @@
 #include "kolt/koltdrv_items.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
-#include "settings/devmode_layout.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "status/switched_value.h"
 #include "tables/setting_ids.h"

@@ -1,0 +1,257 @@
+// One option change as a property sheet makes it: the check's answer, the store, the first
+// alert, the stop page and the settings the forcing rules changed.
+#include "settings/values/option_change.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../sample_context.h"
+#include "../settings_fixture.h"
+#include "faults.h"
+#include "foundation/context_records.h"
+#include "settings/devmode/devmode_layout.h"
+#include "settings/item_store.h"
+#include "settings/values/value_checks.h"
+#include "tables/model_tables.h"
+#include "tables/setting_ids.h"
+
+namespace {
+
+INT_PTR Code(const char* symbol) { return FindOptionValueByName(symbol)->optionCode; }
+INT_PTR Stored(const char* symbol) { return FindOptionValueByName(symbol)->storedValue; }
+
+class OptionChangeTest : public SampleSettingsTest {
+ protected:
+  void SetUp() override {
+    SampleSettingsTest::SetUp();
+    ASSERT_TRUE(OpenSample());
+  }
+  OptionChange Change(WORD settingId, INT_PTR optionCode, const WCHAR* text = nullptr,
+                      BYTE* before = nullptr) {
+    OptionChange change;
+    EXPECT_EQ(ApplyOptionChange(context_, settingId, optionCode, text, before, &change), 1);
+    return change;
+  }
+  INT_PTR Get(WORD settingId) { return GetItemValue(context_, settingId); }
+};
+
+// A change of one setting: its value as a value symbol or a number, or a text setting's text.
+struct Step {
+  WORD settingId;  // 0: no change
+  const char* value;
+};
+
+struct Answer {
+  int check;
+  const char* alert;  // message name, null for none
+  WORD stopPage;
+  std::vector<WORD> changed;
+};
+
+struct ChangeCase {
+  const char* name;
+  Step earlier;  // accepted before the change
+  Step change;
+  Answer answer;
+  const char* after;  // the setting's value afterwards, in the form of Step's
+};
+
+const ChangeCase kCases[] = {
+    {"AcceptedValue",
+     {},
+     {kSetting_dmPaperSize, "IDS_PAPERSIZE_A3"},
+     {kCheckValid, nullptr, 0, {}},
+     "IDS_PAPERSIZE_A3"},
+    // Transparencies are disabled while duplex is on: the media type stays normal.
+    {"DisabledValue",
+     {kSetting_rdmFuncSelectDuplex, "1"},
+     {kSetting_rdmMediaType, "IDS_MEDIATYPE_TRANSPARENCY"},
+     {kCheckDisabled, nullptr, 0, {}},
+     "IDS_MEDIATYPE_NORMAL"},
+    // No paper has the option code 9999.
+    {"UnlistedValue",
+     {},
+     {kSetting_dmPaperSize, "9999"},
+     {kCheckInvalid, nullptr, 0, {}},
+     "IDS_PAPERSIZE_A4"},
+    // Duplex on transparencies alerts, and its rule forces duplex off again.
+    {"AlertingValue",
+     {kSetting_rdmMediaType, "IDS_MEDIATYPE_TRANSPARENCY"},
+     {kSetting_rdmFuncSelectDuplex, "1"},
+     {kCheckValid, "RPD_DuplexOnMessage", 0, {kSetting_rdmFuncSelectDuplex}},
+     "0"},
+    // The manual tray forces the paper size and the tray back to automatic, listed in table order.
+    {"ForcingValue",
+     {kSetting_dmPaperSize, "IDS_PAPERSIZE_A3"},
+     {kSetting_dmDefaultSource, "IDS_SOURCE_MANUAL"},
+     {kCheckValid, nullptr, 0, {kSetting_dmPaperSize, kSetting_dmDefaultSource}},
+     "IDS_SOURCE_AUTO"},
+    // Staples on a small paper alert, are forced off and send the sheet to the finishing page.
+    {"StoppingValue",
+     {kSetting_dmPaperSize, "IDS_PAPERSIZE_A5"},
+     {kSetting_rdmFuncSelectStaple, "1"},
+     {kCheckValid, "RPD_PrintSizeIllegalMessage", kPage_RPD_IDD_FINISH, {kSetting_rdmFuncSelectStaple}},
+     "0"},
+    // A text is checked as 0 and cut to its field of nine bytes.
+    {"Text", {}, {kSetting_rdmJOBPassword, "secret-and-more"}, {kCheckValid, nullptr, 0, {}}, "secret-a"},
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class OptionChangeCase : public OptionChangeTest, public ::testing::WithParamInterface<ChangeCase> {
+ protected:
+  OptionItem* Item(WORD settingId) { return FindItemById(context_, settingId); }
+  bool IsText(WORD settingId) {
+    DWORD type = DescriptorType(Item(settingId)->descriptor);
+    return type == kItemTypeAnsiText || type == kItemTypeAnsiTextAlt || type == kItemTypeWideText ||
+           type == kItemTypeWideTextAlt;
+  }
+  static INT_PTR Number(const char* value) {
+    return std::isdigit(static_cast<unsigned char>(value[0])) ? std::stoll(value) : Code(value);
+  }
+  OptionChange Make(Step step) {
+    if (!IsText(step.settingId)) return Change(step.settingId, Number(step.value));
+    std::u16string text(step.value, step.value + std::strlen(step.value));
+    return Change(step.settingId, 0, text.c_str());
+  }
+  // The setting's value now, in the form of Step's.
+  std::string Now(WORD settingId) {
+    if (!IsText(settingId)) return std::to_string(Get(settingId));
+    WCHAR text[64] = {};
+    GetItemText(context_, Item(settingId), text);
+    return std::string(text, text + std::char_traits<char16_t>::length(text));
+  }
+  // A value symbol as its stored value; numbers and texts as they are.
+  static std::string Expected(const char* value) {
+    const ValueSymbol* symbol = FindOptionValueByName(value);
+    return symbol ? std::to_string(symbol->storedValue) : value;
+  }
+};
+
+TEST_P(OptionChangeCase, AnswersWhatASheetShows) {
+  const ChangeCase& c = GetParam();
+  if (c.earlier.settingId) {
+    ASSERT_TRUE(Make(c.earlier).accepted);
+  }
+  OptionChange change = Make(c.change);
+  const Answer& answer = c.answer;
+  EXPECT_EQ(change.check, answer.check);
+  EXPECT_EQ(change.accepted, answer.check == kCheckValid);
+  if (answer.alert) {
+    ASSERT_NE(change.alert, nullptr);
+    EXPECT_STREQ(change.alert->name, answer.alert);
+    EXPECT_EQ(change.alertMessage, FindMessageByName(answer.alert)->messageId);
+  } else {
+    EXPECT_EQ(change.alertMessage, 0);
+    EXPECT_EQ(change.alert, nullptr);
+  }
+  EXPECT_EQ(change.stopPage, answer.stopPage);
+  EXPECT_EQ(std::vector<WORD>(change.changed, change.changed + change.changedCount), answer.changed);
+  EXPECT_EQ(Now(c.change.settingId), Expected(c.after));
+  if (IsText(c.change.settingId)) {
+    EXPECT_EQ(change.stored, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, OptionChangeCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+TEST_F(OptionChangeTest, TheImageTheRulesBeganWithHoldsTheOldValues) {
+  ASSERT_TRUE(Change(kSetting_dmPaperSize, Code("IDS_PAPERSIZE_A3")).accepted);
+  std::vector<BYTE> before(kSettingsImageBytes);
+  OptionChange change = Change(kSetting_dmDefaultSource, Code("IDS_SOURCE_MANUAL"), nullptr, before.data());
+  ASSERT_EQ(change.changedCount, 2);
+  OptionItem* paper = FindItemById(context_, kSetting_dmPaperSize);
+  OptionItem* source = FindItemById(context_, kSetting_dmDefaultSource);
+  EXPECT_EQ(DecodeItemValue(before.data(), paper), Stored("IDS_PAPERSIZE_A3"));
+  EXPECT_EQ(DecodeItemValue(before.data(), source), Stored("IDS_SOURCE_MANUAL"));
+  EXPECT_EQ(Get(kSetting_dmPaperSize), Stored("IDS_PAPERSIZE_A4"));
+  EXPECT_EQ(Get(kSetting_dmDefaultSource), Stored("IDS_SOURCE_AUTO"));
+}
+
+TEST_F(OptionChangeTest, AChangeWithoutItsImageCopyChangesNothing) {
+  ASSERT_TRUE(Change(kSetting_dmPaperSize, Code("IDS_PAPERSIZE_A3")).accepted);
+  FaultLoopResult result = FailEachAllocation(
+      [&] {
+        OptionChange change;
+        if (ApplyOptionChange(context_, kSetting_dmDefaultSource, Code("IDS_SOURCE_MANUAL"), nullptr, nullptr,
+                              &change))
+          return true;
+        EXPECT_EQ(change.check, 0);
+        EXPECT_FALSE(change.accepted);
+        EXPECT_EQ(change.changedCount, 0);
+        return false;
+      },
+      [&] {
+        if (Get(kSetting_dmDefaultSource) == Stored("IDS_SOURCE_AUTO")) return;
+        EXPECT_EQ(Get(kSetting_dmPaperSize), Stored("IDS_PAPERSIZE_A3"));
+        EXPECT_NE(Get(kSetting_dmDefaultSource), Stored("IDS_SOURCE_MANUAL"));
+      });
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_GE(result.failures, 1u);
+}
+
+TEST_F(OptionChangeTest, NoContextImageOrRecordIsRefused) {
+  OptionChange change;
+  EXPECT_EQ(ApplyOptionChange(nullptr, kSetting_dmPaperSize, 0, nullptr, nullptr, &change), 0);
+  EXPECT_EQ(ApplyOptionChange(context_, kSetting_dmPaperSize, 0, nullptr, nullptr, nullptr), 0);
+}
+
+// A forcing run longer than the list, over a description whose copies rule sets 7 into forty
+// number settings: every changed setting is counted, the first of them listed in table order.
+class LongForcingRunTest : public SettingsTest {
+ protected:
+  // Forty number settings by RPD name, in table order.
+  static std::vector<const RpdNameRow*> Targets() {
+    std::vector<const RpdNameRow*> targets;
+    const TableVector<RpdNameRow>* names = GetRpdNameTable();
+    for (WORD i = 0; i < names->count && targets.size() < 40; ++i) {
+      const RpdNameRow& row = names->rows[i];
+      const OptionItemRow* item = row.settingId ? FindCatalogueRow(row.settingId) : nullptr;
+      DWORD type = item ? DescriptorType(item->descriptor) : 0;
+      if (row.settingId == kSetting_dmCopies || type < kItemTypeI8 || type > kItemTypeU32Alt) continue;
+      targets.push_back(&row);
+    }
+    std::sort(targets.begin(), targets.end(),
+              [](const RpdNameRow* a, const RpdNameRow* b) { return a->settingId < b->settingId; });
+    return targets;
+  }
+  static const OptionItemRow* FindCatalogueRow(WORD settingId) {
+    const TableVector<OptionItemRow>* table = GetOptionItemTable();
+    for (WORD i = 0; i < table->count; ++i)
+      if (table->rows[i].id == settingId) return &table->rows[i];
+    return nullptr;
+  }
+};
+
+TEST_F(LongForcingRunTest, CountsEveryChangedSettingAndListsTheFirst) {
+  std::vector<const RpdNameRow*> targets = Targets();
+  std::string action = "*Action 1=Many: {";
+  for (const RpdNameRow* target : targets) action += std::string(" ") + target->name + " 7";
+  ASSERT_TRUE(
+      Open("*OpenUI *RPD_IDC_PRESET_EDIT_COPIES: Numeric\n*NumericValue: 1 \"0 1 1 999\"\n"
+           "*CloseUI: *RPD_IDC_PRESET_EDIT_COPIES\n" +
+           action +
+           " }\n*Transact 1: { { NULL Many } }\n"
+           "*Exclusive: { RPD_IDC_PRESET_EDIT_COPIES NULL NULL NULL NULL Transact1 NULL NULL }\n"));
+  std::vector<INT_PTR> old;
+  for (const RpdNameRow* target : targets) old.push_back(GetItemValue(context_, target->settingId));
+  OptionChange change;
+  ASSERT_EQ(ApplyOptionChange(context_, kSetting_dmCopies, 2, nullptr, nullptr, &change), 1);
+  ASSERT_TRUE(change.accepted);
+  std::vector<WORD> changed;
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (GetItemValue(context_, targets[i]->settingId) != old[i]) changed.push_back(targets[i]->settingId);
+  ASSERT_GT(changed.size(), static_cast<size_t>(kOptionChangeListedIds));
+  EXPECT_EQ(change.changedCount, static_cast<int>(changed.size()));
+  changed.resize(kOptionChangeListedIds);
+  EXPECT_EQ(std::vector<WORD>(change.changed, change.changed + kOptionChangeListedIds), changed);
+}
+
+}  // namespace
