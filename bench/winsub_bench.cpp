@@ -59,7 +59,7 @@ BENCHMARK(BM_PolygonSpans)->Arg(0)->Arg(kBandRows * 6)->Unit(benchmark::kMicrose
 // One 40-character line of a control's caption in the dialog face, as a page paints it: into a
 // 32-bit bitmap (arg 0) or through a window DC onto the screen (arg 1), glyphs already cached.
 void BM_DrawTextLine(benchmark::State& state) {
-  static const char16_t kLine[] = u"Paper size: A4 (210 x 297 mm) from Tray";
+  static const char16_t kLine[] = u"Paper size: A4 (210 x 297 mm), from Tray";
   static_assert(sizeof(kLine) / sizeof(kLine[0]) - 1 == 40);
   const bool window = state.range(0) == 1;
   const RECT client = {100, 100, 420, 122};
