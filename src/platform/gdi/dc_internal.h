@@ -180,7 +180,8 @@ HSURF ScreenSurface();
 HDC CreateScreenDc(bool released);
 // GetDeviceCaps of a screen or memory DC.
 INT RasterDeviceCaps(Dc* dc, INT index);
-// Drawing calls are a DC's own: the offset a drawing call gets for a DC that is not banding.
+// The offset a drawing call runs with when the DC is not banding: a screen or window DC's
+// calls move to its origin on the screen.
 POINTL DrawOffset(const Dc* dc);
 // A clip that is clip cut to rect (device pixels), owned by the caller.
 CLIPOBJ* CutClip(CLIPOBJ* clip, const RECTL& rect);

@@ -342,8 +342,9 @@ static_assert(sizeof(BITMAP) == 32);
 WINSUB_API HBITMAP CreateBitmap(INT nWidth, INT nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
 // Of the DC's format: monochrome for a memory DC holding a monochrome bitmap, else 32 bits.
 WINSUB_API HBITMAP CreateCompatibleBitmap(HDC hdc, INT cx, INT cy);
-// BITMAP for a bitmap (bmBits set for a DIB section), LOGFONTW for a font (a shorter buffer
-// takes its first c bytes); a null buffer asks for the size. 0 for other objects.
+// BITMAP for a bitmap (bmBits set for a DIB section; a shorter buffer answers 0), LOGFONTW for
+// a font (a shorter buffer takes its first c bytes); a null buffer asks for the size. 0 for
+// other objects.
 WINSUB_API INT GetObjectW(HANDLE h, INT c, LPVOID pv);
 
 // Blits between a monochrome device bitmap and a colour one follow the DCs' colours: a
