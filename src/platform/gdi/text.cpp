@@ -25,12 +25,16 @@ void DrawGlyph(SURFOBJ* pso, CLIPOBJ* pco, const GLYPHBITS* gb, POINTL at, BRUSH
   LONG rowBytes = (gb->sizlBitmap.cx + 7) / 8;
   LONG left = at.x + gb->ptlOrigin.x, top = at.y + gb->ptlOrigin.y;
   RECTL box = {left, top, left + gb->sizlBitmap.cx, top + gb->sizlBitmap.cy};
+  // Text in one colour copied over what is there, as most text is, needs neither the brush nor
+  // the destination per pixel.
+  const ULONG mask = PixelMask(pso->iBitmapFormat);
+  const bool solidCopy = rop2 == R2_COPYPEN && pbo && pbo->iSolidColor != 0xFFFFFFFFu;
+  const ULONG solid = solidCopy ? pbo->iSolidColor & mask : 0;
   ForEachClipped(pso, pco, box, [&](LONG x, LONG y) {
     LONG gx = x - left, gy = y - top;
     if (!(gb->aj[gy * rowBytes + gx / 8] & (0x80 >> (gx % 8)))) return;
-    WritePixel(
-        pso, x, y,
-        ApplyRop2(rop2, BrushPixel(pbo, org, x, y), ReadPixel(pso, x, y)) & PixelMask(pso->iBitmapFormat));
+    WritePixel(pso, x, y,
+               solidCopy ? solid : ApplyRop2(rop2, BrushPixel(pbo, org, x, y), ReadPixel(pso, x, y)) & mask);
   });
 }
 }  // namespace
