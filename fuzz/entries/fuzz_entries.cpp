@@ -26,6 +26,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"exc_command_base", PrepareExcCommandBase, RunExcCommandBase, FinishExcCommandBase},
     {"status_items", PrepareStatusItems, RunStatusItems, FinishStatusItems},
     {"glyph_codec", PrepareGlyphCodec, RunGlyphCodec},
+    {"dialog_template", PrepareAnsi1252, RunDialogTemplate},
     {nullptr, nullptr, nullptr},
 };
 

@@ -62,6 +62,7 @@ void RunStatusItems(const uint8_t* data, size_t size);
 void FinishStatusItems();
 void PrepareGlyphCodec();
 void RunGlyphCodec(const uint8_t* data, size_t size);
+void RunDialogTemplate(const uint8_t* data, size_t size);
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

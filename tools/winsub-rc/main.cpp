@@ -8,8 +8,16 @@
 //   END
 //   BITMAP 200 "logo.bmp"      a file, relative to the script; the id may be a NAME instead
 //   ICON 300 "app.ico"         (stored as it is)
-//   DIALOG 1001 "page.dlg"     a dialog template blob
+//   DIALOG 1001 "page.dlg"     a dialog template in winsub's RT_DIALOG form, from a file
 //   RCDATA 5 "table.bin"
+//   CURSOR 7 "hand.cur"        (stored as it is)
+//   DIALOG 1002 0 0 200 120    a dialog template written here: x y cx cy in dialog units
+//     STYLE 0x80C800C0         numbers may be joined with |; EXSTYLE for the extended style
+//     CAPTION "Page"
+//     FONT 8 "MS Shell Dlg"
+//     CONTROL "OK" 1 BUTTON 0x50010001 140 100 50 14           text, id, class, style, x y cx cy
+//     CONTROL 3001 1003 STATIC 0x5000000E 7 7 20 20 0x20000    a string id for text; an extended style
+//   END
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "winsub/host/user_host.h"
 #include "winsub/resource_builder.h"
 #include "winsub/wtext.h"
 
@@ -114,11 +123,86 @@ struct FileKind {
   const char* word;
   uint32_t type;
 };
-const FileKind kFileKinds[] = {{"BITMAP", 2}, {"ICON", 3}, {"DIALOG", 5}, {"RCDATA", 10}};
+const FileKind kFileKinds[] = {{"CURSOR", 1}, {"BITMAP", 2}, {"ICON", 3}, {"DIALOG", 5}, {"RCDATA", 10}};
+const uint32_t kDialogType = 5;
+
+// A 32-bit number, or several joined with | (styles).
+bool ParseBits(const std::string& word, uint32_t* value) {
+  *value = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t bar = word.find('|', start);
+    std::string part = word.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (part.empty()) return false;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(part.c_str(), &end, 0);
+    if (*end != '\0' || part[0] == '-' || v > 0xFFFFFFFFull) return false;
+    *value |= static_cast<uint32_t>(v);
+    if (bar == std::string::npos) return true;
+    start = bar + 1;
+  }
+}
+
+bool ParseUnits(const std::string& word, int16_t* value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(word.c_str(), &end, 0);
+  if (*end != '\0' || v < -32768 || v > 32767) return false;
+  *value = static_cast<int16_t>(v);
+  return true;
+}
+
+bool ParseRect(const std::vector<std::string>& w, size_t at, int16_t* x, int16_t* y, int16_t* cx,
+               int16_t* cy) {
+  return w.size() >= at + 4 && ParseUnits(w[at], x) && ParseUnits(w[at + 1], y) &&
+         ParseUnits(w[at + 2], cx) && ParseUnits(w[at + 3], cy);
+}
+
+// One line inside a DIALOG block.
+bool DialogLine(Script& s, const std::vector<std::string>& w, winsub::user::DialogTemplate* d) {
+  if (w[0] == "STYLE" || w[0] == "EXSTYLE") {
+    uint32_t bits;
+    if (w.size() != 2 || !ParseBits(w[1], &bits)) return Fail(s, "expected: " + w[0] + " number");
+    (w[0] == "STYLE" ? d->style : d->exStyle) = bits;
+    return true;
+  }
+  if (w[0] == "CAPTION") {
+    if (w.size() != 2 || !IsText(w[1])) return Fail(s, "expected: CAPTION \"text\"");
+    d->caption = winsub::Utf8ToUtf16(w[1].substr(1));
+    return true;
+  }
+  if (w[0] == "FONT") {
+    uint32_t size;
+    if (w.size() != 3 || !ParseNumber(w[1], &size) || !IsText(w[2]))
+      return Fail(s, "expected: FONT size \"face\"");
+    d->pointSize = static_cast<uint16_t>(size);
+    d->fontFace = winsub::Utf8ToUtf16(w[2].substr(1));
+    return true;
+  }
+  if (w[0] != "CONTROL") return Fail(s, "unknown dialog statement '" + w[0] + "'");
+  winsub::user::DialogControl c;
+  if ((w.size() != 9 && w.size() != 10) || !ParseBits(w[2], &c.id) || !ParseBits(w[4], &c.style) ||
+      !ParseRect(w, 5, &c.x, &c.y, &c.cx, &c.cy) || (w.size() == 10 && !ParseBits(w[9], &c.exStyle)))
+    return Fail(s, "expected: CONTROL \"text\"-or-STRING-ID id class style x y cx cy [exstyle]");
+  if (IsText(w[1])) {
+    c.text = winsub::Utf8ToUtf16(w[1].substr(1));
+  } else if (ParseBits(w[1], &c.textId)) {
+    c.hasTextId = true;
+  } else {
+    return Fail(s, "a control's text is \"text\" or a string id");
+  }
+  c.className = winsub::Utf8ToUtf16(IsText(w[3]) ? w[3].substr(1) : w[3]);
+  if (c.className.empty()) return Fail(s, "a control needs a class");
+  d->controls.push_back(c);
+  return true;
+}
 
 bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::ResourceModuleBuilder* out) {
   uint16_t language = 0;
   bool inStrings = false;
+  bool inDialog = false;
+  ResourceId dialogName;
+  winsub::user::DialogTemplate dialog;
   for (std::string line; std::getline(in, line);) {
     ++s.line;
     std::vector<std::string> w;
@@ -134,6 +218,24 @@ bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::Re
         return Fail(s, "expected: ID \"text\" or END");
       if (!winsub::host::AddString(*out, id, winsub::Utf8ToUtf16(w[1].substr(1)), language))
         return Fail(s, "string " + w[0] + " is defined twice");
+      continue;
+    }
+    if (inDialog) {
+      if (w[0] == "END" && w.size() == 1) {
+        inDialog = false;
+        winsub::host::AddDialog(*out, dialogName, dialog, language);
+        continue;
+      }
+      if (!DialogLine(s, w, &dialog)) return false;
+      continue;
+    }
+    if (w[0] == "DIALOG" && w.size() == 6) {
+      dialog = winsub::user::DialogTemplate{};
+      dialogName = ResourceId{};
+      if (!ParseNumber(w[1], &dialogName.id)) dialogName.text = winsub::Utf8ToUtf16(w[1]);
+      if (IsText(w[1]) || !ParseRect(w, 2, &dialog.x, &dialog.y, &dialog.cx, &dialog.cy))
+        return Fail(s, "expected: DIALOG ID-or-NAME x y cx cy");
+      inDialog = true;
       continue;
     }
     if (w[0] == "LANGUAGE") {
@@ -158,16 +260,20 @@ bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::Re
     std::string bytes;
     fs::path file = base / w[2].substr(1);
     if (!ReadFile(file, &bytes)) return Fail(s, "cannot read " + file.string());
+    winsub::user::DialogTemplate check;
+    if (kind->type == kDialogType && !winsub::user::ReadDialogTemplate(bytes.data(), bytes.size(), &check))
+      return Fail(s, file.string() + " is not a dialog template");
     winsub::host::AddResource(*out, ResourceId{kind->type, {}}, name, bytes, language);
   }
   if (inStrings) return Fail(s, "STRINGTABLE without END");
+  if (inDialog) return Fail(s, "DIALOG without END");
   return true;
 }
 
 int Usage(int code) {
   std::fprintf(code ? stderr : stdout,
                "usage: winsub-rc SCRIPT -o OUTPUT\n"
-               "Compiles a resource script (STRINGTABLE, BITMAP, ICON, DIALOG, RCDATA, LANGUAGE)\n"
+               "Compiles a resource script (STRINGTABLE, BITMAP, ICON, CURSOR, DIALOG, RCDATA, LANGUAGE)\n"
                "into a resource DLL that winsub's LoadLibraryW loads as a data module.\n");
   return code;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "resource_format.h"
+#include "winsub/host/user_host.h"
 #include "winsub/wtext.h"
 
 namespace winsub::host {
@@ -27,6 +28,12 @@ void AddResource(ResourceModuleBuilder& builder, const ResourceId& type, const R
       data[1] == 'M')
     data.erase(0, 14);
   builder.items.push_back(ResourceModuleBuilder::Item{type, name, language, data});
+}
+
+void AddDialog(ResourceModuleBuilder& builder, const ResourceId& name,
+               const winsub::user::DialogTemplate& dialog, uint16_t language) {
+  AddResource(builder, ResourceId{internal::kResourceTypeDialog, {}}, name,
+              winsub::user::WriteDialogTemplate(dialog), language);
 }
 
 std::string BuildResourceModule(const ResourceModuleBuilder& builder) {

@@ -16,15 +16,15 @@ typedef HICON HCURSOR;
 #ifndef WINSUB_HRESULT_DEFINED
 #define WINSUB_HRESULT_DEFINED
 typedef LONG HRESULT;
-#define S_OK ((HRESULT)0)
-#define S_FALSE ((HRESULT)1)
-#define E_NOTIMPL ((HRESULT)0x80004001L)
-#define E_FAIL ((HRESULT)0x80004005L)
-#define E_INVALIDARG ((HRESULT)0x80070057L)
-#define E_OUTOFMEMORY ((HRESULT)0x8007000EL)
-#define RPC_E_CHANGED_MODE ((HRESULT)0x80010106L)
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
+#define S_OK static_cast<HRESULT>(0)
+#define S_FALSE static_cast<HRESULT>(1)
+#define E_NOTIMPL static_cast<HRESULT>(0x80004001L)
+#define E_FAIL static_cast<HRESULT>(0x80004005L)
+#define E_INVALIDARG static_cast<HRESULT>(0x80070057L)
+#define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000EL)
+#define RPC_E_CHANGED_MODE static_cast<HRESULT>(0x80010106L)
+#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
+#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 #endif
 
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
@@ -40,15 +40,21 @@ typedef LONG HRESULT;
 #define ERROR_INVALID_DWP_HANDLE 1405L
 #define ERROR_NO_WILDCARD_CHARACTERS 1417L
 #define ERROR_CLIPBOARD_NOT_OPEN 1418L
-#define ERROR_INVALID_TEMPLATE 1420L
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
 
-#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)(((WORD)(l)) | (((DWORD)(WORD)(h)) << 16)))
-#define MAKELPARAM(l, h) ((LPARAM)(DWORD)(((WORD)(l)) | (((DWORD)(WORD)(h)) << 16)))
-#define MAKELRESULT(l, h) ((LRESULT)(DWORD)(((WORD)(l)) | (((DWORD)(WORD)(h)) << 16)))
-#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xFFFF))
-#define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xFFFF))
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+#define MAKEWPARAM(l, h)                                         \
+  static_cast<WPARAM>(static_cast<DWORD>(static_cast<WORD>(l)) | \
+                      (static_cast<DWORD>(static_cast<WORD>(h)) << 16))
+#define MAKELPARAM(l, h)                                         \
+  static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(l)) | \
+                      (static_cast<DWORD>(static_cast<WORD>(h)) << 16))
+#define MAKELRESULT(l, h)                                         \
+  static_cast<LRESULT>(static_cast<DWORD>(static_cast<WORD>(l)) | \
+                       (static_cast<DWORD>(static_cast<WORD>(h)) << 16))
+#define LOWORD(l) static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xFFFF)
+#define HIWORD(l) static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xFFFF)
+#define GET_X_LPARAM(lp) static_cast<int>(static_cast<short>(LOWORD(lp)))
+#define GET_Y_LPARAM(lp) static_cast<int>(static_cast<short>(HIWORD(lp)))
 
 // ---- Procedures and records ------------------------------------------------------------------
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -416,7 +422,7 @@ static_assert(sizeof(WINDOWPOS) == 40, "WINDOWPOS size");
 #define WS_EX_LAYOUTRTL 0x00400000L
 #define WS_EX_NOACTIVATE 0x08000000L
 
-#define CW_USEDEFAULT ((INT)0x80000000)
+#define CW_USEDEFAULT static_cast<INT>(0x80000000u)
 
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
@@ -475,12 +481,12 @@ static_assert(sizeof(WINDOWPOS) == 40, "WINDOWPOS size");
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 #define SWP_NOOWNERZORDER 0x0200
-#define HWND_TOP ((HWND)0)
-#define HWND_BOTTOM ((HWND)1)
-#define HWND_TOPMOST ((HWND)(LONG_PTR)-1)
-#define HWND_NOTOPMOST ((HWND)(LONG_PTR)-2)
-#define HWND_MESSAGE ((HWND)(LONG_PTR)-3)
-#define HWND_BROADCAST ((HWND)0xFFFF)
+#define HWND_TOP static_cast<HWND>(nullptr)
+#define HWND_BOTTOM reinterpret_cast<HWND>(static_cast<LONG_PTR>(1))
+#define HWND_TOPMOST reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1))
+#define HWND_NOTOPMOST reinterpret_cast<HWND>(static_cast<LONG_PTR>(-2))
+#define HWND_MESSAGE reinterpret_cast<HWND>(static_cast<LONG_PTR>(-3))
+#define HWND_BROADCAST reinterpret_cast<HWND>(static_cast<LONG_PTR>(0xFFFF))
 
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1

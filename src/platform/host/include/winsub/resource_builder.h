@@ -7,6 +7,10 @@
 #include <tuple>
 #include <vector>
 
+namespace winsub::user {
+struct DialogTemplate;
+}
+
 namespace winsub::host {
 // A resource's type or name: an id, or a text when text is not empty.
 struct ResourceId {
@@ -31,6 +35,9 @@ bool AddString(ResourceModuleBuilder& builder, uint32_t id, const std::u16string
 // A bitmap file loses its 14-byte file header, as Windows keeps bitmaps.
 void AddResource(ResourceModuleBuilder& builder, const ResourceId& type, const ResourceId& name,
                  const std::string& bytes, uint16_t language = 0);
+// A dialog template, stored as an RT_DIALOG resource in winsub's own form.
+void AddDialog(ResourceModuleBuilder& builder, const ResourceId& name,
+               const winsub::user::DialogTemplate& dialog, uint16_t language = 0);
 // The container's bytes.
 std::string BuildResourceModule(const ResourceModuleBuilder& builder);
 }  // namespace winsub::host
