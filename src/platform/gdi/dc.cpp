@@ -11,6 +11,7 @@
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/spooler.h"
+#include "winsub/wtext.h"
 
 namespace winsub::gdi {
 namespace {
@@ -221,20 +222,23 @@ Dc* DcOf(HDC hdc) {
   return Dcs().count(hdc) ? reinterpret_cast<Dc*>(hdc) : nullptr;
 }
 
+static Surface* RasterSurface(const Dc* dc) {
+  if (dc->display) return SurfaceOf(ScreenSurface());
+  return dc->bitmap ? SurfaceOf(dc->bitmap->surface) : nullptr;
+}
+
 SURFOBJ* TargetOf(Dc* dc) {
-  if (dc->printer) {
-    Surface* surface = SurfaceOf(dc->hsurf);
-    return surface ? &surface->so : nullptr;
-  }
-  Surface* surface = dc->bitmap ? SurfaceOf(dc->bitmap->surface) : nullptr;
+  Surface* surface = dc->printer ? SurfaceOf(dc->hsurf) : RasterSurface(dc);
   return surface ? &surface->so : nullptr;
 }
 
 HPALETTE TargetPalette(Dc* dc) {
   if (dc->printer) return dc->devinfo.hpalDefault;
-  Surface* surface = dc->bitmap ? SurfaceOf(dc->bitmap->surface) : nullptr;
+  Surface* surface = RasterSurface(dc);
   return surface ? surface->palette : nullptr;
 }
+
+POINTL DrawOffset(const Dc* dc) { return dc->display ? POINTL{-dc->origin.x, -dc->origin.y} : POINTL{0, 0}; }
 
 ULONG DeviceColor(Dc* dc, COLORREF color) {
   Palette* palette = PaletteOf(TargetPalette(dc));
@@ -258,13 +262,14 @@ BOOL Submit(Dc* dc, DrawCall call) {
     });
     return TRUE;
   }
-  return call(dc, POINTL{0, 0});
+  return call(dc, DrawOffset(dc));
 }
 }  // namespace winsub::gdi
 
 using namespace winsub::gdi;
 
-WINSUB_API HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* pdm) {
+WINSUB_API HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* pdm) {
+  if (pwszDriver && winsub::EqualNoCase(std::u16string(pwszDriver), u"DISPLAY")) return CreateScreenDc(false);
   if (!pwszDevice) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -398,13 +403,7 @@ WINSUB_API INT GetDeviceCaps(HDC hdc, INT index) {
   Dc* dc = DcOf(hdc);
   if (!dc) return 0;
   const GDIINFO& g = dc->gdiinfo;
-  if (!dc->printer) {
-    SURFOBJ* so = TargetOf(dc);
-    if (index == BITSPIXEL) return so ? static_cast<INT>(BitsPerPixel(so->iBitmapFormat)) : 1;
-    if (index == PLANES) return 1;
-    if (index == TECHNOLOGY) return DT_RASDISPLAY;
-    return 0;
-  }
+  if (!dc->printer) return RasterDeviceCaps(dc, index);
   // Sizes given negative are micrometres.
   auto millimetres = [](ULONG v) { return static_cast<LONG>(v) < 0 ? -static_cast<LONG>(v) / 1000 : INT(v); };
   switch (index) {

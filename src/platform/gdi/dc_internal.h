@@ -52,6 +52,7 @@ struct GdiObj {
   std::vector<RECTL> rects;
   // bitmaps
   HSURF surface = nullptr;
+  bool deviceBitmap = false;  // CreateBitmap's or CreateCompatibleBitmap's: monochrome takes the DC's colours
 };
 
 // A figure of lines and cubic Béziers in device units, as GDI hands it to the path hooks.
@@ -77,6 +78,13 @@ using DrawCall = std::function<BOOL(Dc*, POINTL)>;
 
 struct Dc {
   bool printer = false;
+  // Screen and window DCs draw on the screen's bitmap: their (0, 0) is origin on the screen and
+  // they never draw outside visible (screen pixels). GetDC's and GetWindowDC's are released.
+  bool display = false;
+  bool released = false;
+  HWND window = nullptr;
+  POINTL origin = {0, 0};
+  RECTL visible = {0, 0, 0, 0};
   HANDLE hPrinter = nullptr;
   HMODULE driver = nullptr;
   HMODULE config = nullptr;
@@ -123,6 +131,8 @@ struct Dc {
 
 Dc* DcOf(HDC hdc);
 GdiObj* ObjOf(HGDIOBJ h);
+// The object as a live GDI object of the process, with its handle.
+HGDIOBJ RegisterGdiObject(GdiObj* obj);
 SURFOBJ* TargetOf(Dc* dc);
 // The colour of a COLORREF in the DC's surface format.
 ULONG DeviceColor(Dc* dc, COLORREF color);
@@ -161,6 +171,32 @@ HSURF SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage);
 void InitDcAttributes(Dc* dc);
 void ReleaseDcObjects(Dc* dc);
 void RegisterMemoryDc(Dc* dc);
+// A memory DC's first bitmap: 1 x 1, monochrome, gone with the DC.
+bool SelectDefaultBitmap(Dc* dc);
+
+// The screen's bitmap, made on first use (null when it cannot be) and kept for the process.
+HSURF ScreenSurface();
+// A screen DC over the whole screen; a DC for ReleaseDC when released.
+HDC CreateScreenDc(bool released);
+// GetDeviceCaps of a screen or memory DC.
+INT RasterDeviceCaps(Dc* dc, INT index);
+// Drawing calls are a DC's own: the offset a drawing call gets for a DC that is not banding.
+POINTL DrawOffset(const Dc* dc);
+// A clip that is clip cut to rect (device pixels), owned by the caller.
+CLIPOBJ* CutClip(CLIPOBJ* clip, const RECTL& rect);
+
+// The drawing log: whether a call on this DC is logged now, and its record (the DC's window,
+// font and colours filled in here). The public calls built on other public calls log once: the
+// inner calls run quiet.
+bool LogsDrawing(const Dc* dc);
+void LogDrawing(const Dc* dc, DrawRecord record, const GdiObj* brush = nullptr);
+class QuietDrawing {
+ public:
+  QuietDrawing();
+  ~QuietDrawing();
+  QuietDrawing(const QuietDrawing&) = delete;
+  QuietDrawing& operator=(const QuietDrawing&) = delete;
+};
 // 28.4 coordinates refuse what does not fit.
 bool FitsFix(LONG v);
 // The figures as an engine path in 28.4 units relative to offset.

@@ -29,6 +29,8 @@ void RegisterObject(const void* object, ObjectKind kind);
 void UnregisterObject(const void* object);
 bool IsObject(const void* object, ObjectKind kind);
 long long LiveObjectsOf(ObjectKind kind);
+// Surfaces that last as long as the process (the screen), left out of leak counts.
+long long PermanentSurfaces();
 
 // How far one pixel moves a cosmetic line's style, as the device's GDIINFO asks: x / den
 // along an x-major line, y / den along a y-major one (one style unit is den / x pixels).

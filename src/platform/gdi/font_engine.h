@@ -25,4 +25,18 @@ struct FontLine {
   bool unturned = true;
 };
 FontLine LineOf(FONTOBJ* pfo);
+
+// A realised font's cell in device pixels, as TEXTMETRICW reports it: the em, the ascent and
+// descent of the line, the gap the face asks between lines, the average and widest advances.
+struct FontMetrics {
+  LONG em = 0;
+  LONG ascent = 0;
+  LONG descent = 0;
+  LONG lineGap = 0;
+  LONG averageWidth = 0;
+  LONG maxWidth = 0;
+};
+bool MetricsOf(FONTOBJ* pfo, FontMetrics* metrics);
+// A character's advance in whole pixels, rounded as text output places it.
+LONG CharAdvance(FONTOBJ* pfo, WCHAR character);
 }  // namespace winsub::gdi

@@ -9,8 +9,10 @@
 namespace winsub::gdi {
 namespace {
 // The faces the driver and its samples name, drawn with the DejaVu faces; the "@" forms
-// are the same files set vertically.
+// are the same files set vertically. Dialogs and the stock fonts use the two UI faces.
 const char kDefaultFonts[] =
+    "MS Shell Dlg=DejaVuSans.ttf\n"
+    "MS Sans Serif=DejaVuSans.ttf\n"
     "Arial=DejaVuSans.ttf\n"
     "@Arial=DejaVuSans.ttf\n"
     "Courier New=DejaVuSansMono.ttf\n"

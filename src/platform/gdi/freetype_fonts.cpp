@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
 #include <cstring>
@@ -400,6 +401,36 @@ bool ProbeFontFile(const std::string& hostPath, std::string* family) {
   if (family) *family = face->family_name ? face->family_name : "";
   FT_Done_Face(face);
   return scalable;
+}
+
+bool MetricsOf(FONTOBJ* pfo, FontMetrics* metrics) {
+  Font* font = FontOf(pfo);
+  if (!font || !metrics) return false;
+  FaceUse use(font);
+  const FT_Size_Metrics& size = font->size->metrics;
+  metrics->em = font->em;
+  metrics->ascent = static_cast<LONG>((size.ascender + 63) / 64);
+  metrics->descent = static_cast<LONG>((-size.descender + 63) / 64);
+  metrics->lineGap =
+      std::max<LONG>(0, static_cast<LONG>((size.height + 32) / 64) - metrics->ascent - metrics->descent);
+  metrics->maxWidth = static_cast<LONG>((size.max_advance + 63) / 64);
+  // The face's own average width when it states one, else the width of an "x".
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(font->face, FT_SFNT_OS2));
+  if (os2 && os2->xAvgCharWidth > 0 && font->face->units_per_EM > 0) {
+    metrics->averageWidth = static_cast<LONG>(
+        (static_cast<long long>(os2->xAvgCharWidth) * font->em + font->face->units_per_EM / 2) /
+        font->face->units_per_EM);
+  } else {
+    metrics->averageWidth = (BitmapGlyph(font, FT_Get_Char_Index(font->face, 'x'))->data.fxD + 8) >> 4;
+  }
+  return true;
+}
+
+LONG CharAdvance(FONTOBJ* pfo, WCHAR character) {
+  Font* font = FontOf(pfo);
+  if (!font) return 0;
+  FaceUse use(font);
+  return (BitmapGlyph(font, FT_Get_Char_Index(font->face, character))->data.fxD + 8) >> 4;
 }
 
 FontLine LineOf(FONTOBJ* pfo) {

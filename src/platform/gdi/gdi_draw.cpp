@@ -240,6 +240,11 @@ bool UsesPattern(ROP4 rop4) {
   return false;
 }
 
+// How a blit's source pixels become the destination's: through the two palettes, as they
+// are, or (a monochrome device bitmap into colour) as the destination DC's text colour for 0
+// and its background colour for 1.
+enum SourceColors { kPaletteColors, kRawBits, kTextAndBackground };
+
 // A blit from a source surface (or none) with an optional mask, through the hooks.
 struct Blit {
   RECTL dest;
@@ -248,7 +253,15 @@ struct Blit {
   ROP4 rop4;
   bool stretch;
   bool copyBits;
+  SourceColors colors = kPaletteColors;
 };
+
+XLATEOBJ* SourceXlate(Dc* dc, const Blit& b, HSURF source) {
+  if (b.colors == kRawBits) return nullptr;
+  if (b.colors == kTextAndBackground)
+    return CreateTableXlate({DeviceColor(dc, dc->textColor), DeviceColor(dc, dc->bkColor)});
+  return winsub::ddi::CreateXlate(winsub::ddi::SurfacePalette(source), TargetPalette(dc));
+}
 
 BOOL DrawBlit(Dc* dc, POINTL offset, const Blit& b, HSURF sourceSurface, HSURF maskSurface) {
   SURFOBJ* so = TargetOf(dc);
@@ -257,8 +270,7 @@ BOOL DrawBlit(Dc* dc, POINTL offset, const Blit& b, HSURF sourceSurface, HSURF m
   CallObjects objects{dc};
   objects.clip = ClipFor(dc, offset, &objects.ownsClip);
   BRUSHOBJ* brush = UsesPattern(b.rop4) ? objects.Brush(dc->brush) : nullptr;
-  XLATEOBJ* xlate =
-      src ? winsub::ddi::CreateXlate(winsub::ddi::SurfacePalette(sourceSurface), TargetPalette(dc)) : nullptr;
+  XLATEOBJ* xlate = src ? SourceXlate(dc, b, sourceSurface) : nullptr;
   RECTL dest = {b.dest.left - offset.x, b.dest.top - offset.y, b.dest.right - offset.x,
                 b.dest.bottom - offset.y};
   POINTL srcPoint = {b.source.left, b.source.top};
@@ -317,9 +329,90 @@ BOOL SubmitBlit(Dc* dc, const Blit& blit, HSURF source, HSURF mask, bool ownsSou
   });
 }
 
-HSURF SelectedSurface(HDC hdc) {
-  Dc* src = DcOf(hdc);
-  return src && src->bitmap ? src->bitmap->surface : nullptr;
+bool MonochromeDeviceBitmap(Dc* dc) {
+  if (dc->printer || dc->display || !dc->bitmap || !dc->bitmap->deviceBitmap) return false;
+  SURFOBJ* so = TargetOf(dc);
+  return so && so->iBitmapFormat == BMF_1BPP;
+}
+
+// A colour bitmap as a monochrome one: white where it has the colour, black elsewhere.
+HSURF MonochromeOf(HSURF hsurf, COLORREF white) {
+  SURFOBJ* so = EngLockSurface(hsurf);
+  Palette* palette = PaletteOf(winsub::ddi::SurfacePalette(hsurf));
+  if (!so || !so->pvScan0) return nullptr;
+  HSURF mono =
+      winsub::ddi::CreateBitmapWithPalette(so->sizlBitmap.cx, so->sizlBitmap.cy, BMF_1BPP, BMF_TOPDOWN);
+  SURFOBJ* out = mono ? EngLockSurface(mono) : nullptr;
+  if (!out) return nullptr;
+  for (LONG y = 0; y < so->sizlBitmap.cy; ++y)
+    for (LONG x = 0; x < so->sizlBitmap.cx; ++x) {
+      ULONG value = ReadPixel(so, x, y);
+      COLORREF color = palette ? PaletteToColorRef(*palette, value) : value & 0xFFFFFF;
+      if (color == (white & 0xFFFFFF)) WritePixel(out, x, y, 1);
+    }
+  return mono;
+}
+
+// The pixels a blit reads: the bitmap of a memory DC or the screen under a screen or window
+// DC (whose coordinates start at origin), and how their colours cross into the destination.
+struct BlitSource {
+  HSURF surface = nullptr;
+  bool owned = false;
+  POINTL origin = {0, 0};
+  SourceColors colors = kPaletteColors;
+};
+
+bool SourceOf(Dc* dest, HDC hdcSrc, BlitSource* out) {
+  Dc* src = DcOf(hdcSrc);
+  if (!src || src->printer) return false;
+  if (src->display) {
+    out->surface = ScreenSurface();
+    out->origin = src->origin;
+  } else {
+    out->surface = src->bitmap ? src->bitmap->surface : nullptr;
+  }
+  if (!out->surface) return false;
+  const bool fromMonochrome = MonochromeDeviceBitmap(src), toMonochrome = MonochromeDeviceBitmap(dest);
+  if (fromMonochrome) {
+    out->colors = toMonochrome ? kRawBits : kTextAndBackground;
+  } else if (toMonochrome) {
+    out->surface = MonochromeOf(out->surface, src->bkColor);
+    out->owned = true;
+    out->colors = kRawBits;
+  }
+  return out->surface != nullptr;
+}
+
+RECTL Moved(const RECTL& r, POINTL by) {
+  return RECTL{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+}
+
+void LogBlit(Dc* dc, const char* call, const RECTL& dest, POINTL source, DWORD rop) {
+  if (!LogsDrawing(dc)) return;
+  DrawRecord record;
+  record.call = call;
+  record.rect = dest;
+  record.point = source;
+  record.rop = rop;
+  LogDrawing(dc, std::move(record));
+}
+
+void LogFigure(HDC hdc, const char* call, const RECTL& rect, POINTL point) {
+  Dc* dc = DcOf(hdc);
+  if (!LogsDrawing(dc) || dc->pathState == kPathOpen) return;
+  DrawRecord record;
+  record.call = call;
+  record.rect = rect;
+  record.point = point;
+  LogDrawing(dc, std::move(record));
+}
+
+RECTL BoundsOf(const POINT* points, INT count) {
+  RECTL box = {points[0].x, points[0].y, points[0].x, points[0].y};
+  for (INT i = 1; i < count; ++i)
+    box = RECTL{std::min(box.left, points[i].x), std::min(box.top, points[i].y),
+                std::max(box.right, points[i].x), std::max(box.bottom, points[i].y)};
+  return box;
 }
 }  // namespace
 
@@ -377,6 +470,7 @@ WINSUB_API BOOL PatBlt(HDC hdc, INT x, INT y, INT w, INT h, DWORD rop) {
   Dc* dc = DcOf(hdc);
   if (!Ready(dc)) return FALSE;
   RECTL dest = {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+  LogBlit(dc, "PatBlt", dest, POINTL{0, 0}, rop);
   return SubmitBlit(dc, Blit{dest, RECTL{}, POINTL{}, Rop4Of(rop), false, false}, nullptr, nullptr, false);
 }
 
@@ -388,12 +482,14 @@ WINSUB_API BOOL Rectangle(HDC hdc, INT left, INT top, INT right, INT bottom) {
   }
   INT l = std::min(left, right), r = std::max(left, right), t = std::min(top, bottom),
       b = std::max(top, bottom);
+  LogFigure(hdc, "Rectangle", RECTL{l, t, r, b}, POINTL{l, t});
   if (r - l < 2 || b - t < 2) return TRUE;
   return DrawOrRecord(hdc, {LinesFigure({{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true)}, true, true);
 }
 
 WINSUB_API BOOL Polygon(HDC hdc, const POINT* apt, INT cpt) {
   if (!apt || cpt < 2) return FALSE;
+  LogFigure(hdc, "Polygon", BoundsOf(apt, cpt), apt[0]);
   return DrawOrRecord(hdc, {LinesFigure(std::vector<POINTL>(apt, apt + cpt), true)}, true, true);
 }
 
@@ -411,6 +507,7 @@ WINSUB_API BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, INT csz) 
 
 WINSUB_API BOOL Polyline(HDC hdc, const POINT* apt, INT cpt) {
   if (!apt || cpt < 2) return FALSE;
+  LogFigure(hdc, "Polyline", BoundsOf(apt, cpt), apt[cpt - 1]);
   return DrawOrRecord(hdc, {LinesFigure(std::vector<POINTL>(apt, apt + cpt), false)}, false, true);
 }
 
@@ -491,6 +588,20 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
     box.push_back(POINTL{static_cast<LONG>(std::lround(x + static_cast<double>(along) * ux + across * nx)),
                          static_cast<LONG>(std::lround(y + static_cast<double>(along) * uy + across * ny))});
   std::vector<WCHAR> text(lpString, lpString + c);
+  const bool clipped = (options & ETO_CLIPPED) && lprect;
+  const RECTL clipRect =
+      clipped ? RECTL{std::min(lprect->left, lprect->right), std::min(lprect->top, lprect->bottom),
+                      std::max(lprect->left, lprect->right), std::max(lprect->top, lprect->bottom)}
+              : RECTL{0, 0, 0, 0};
+  if (LogsDrawing(dc)) {
+    DrawRecord record;
+    record.call = "ExtTextOutW";
+    if (lprect) record.rect = *lprect;
+    record.point = POINTL{x, y};
+    record.text.assign(lpString, lpString + c);
+    record.options = options;
+    LogDrawing(dc, std::move(record));
+  }
   // Along x only when unturned; a vertical face's column is vertical whichever way it runs.
   FLONG accel = (line.vertical   ? SO_VERTICAL
                  : line.unturned ? SO_HORIZONTAL
@@ -508,6 +619,13 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
     winsub::ddi::SetStringText(str, text.data(), c, accel);
     CallObjects objects{d};
     objects.clip = ClipFor(d, offset, &objects.ownsClip);
+    if (clipped) {
+      CLIPOBJ* cut = CutClip(objects.clip, RECTL{clipRect.left - offset.x, clipRect.top - offset.y,
+                                                 clipRect.right - offset.x, clipRect.bottom - offset.y});
+      if (objects.ownsClip) winsub::ddi::DeleteClip(objects.clip);
+      objects.clip = cut;
+      objects.ownsClip = true;
+    }
     BRUSHOBJ* fore = objects.Solid(d->textColor);
     BRUSHOBJ* back = opaque || turnedBox ? objects.Fill(d->bkColor) : nullptr;
     POINTL origin = {0, 0};
@@ -537,14 +655,20 @@ WINSUB_API BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1
   Dc* dc = DcOf(hdc);
   if (!Ready(dc)) return FALSE;
   ROP4 rop4 = Rop4Of(rop);
-  HSURF source = hdcSrc ? SelectedSurface(hdcSrc) : nullptr;
-  if (hdcSrc && !source) {
+  BlitSource source;
+  if (hdcSrc && !SourceOf(dc, hdcSrc, &source)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return SubmitBlit(
-      dc, Blit{RECTL{x, y, x + cx, y + cy}, RECTL{x1, y1, x1 + cx, y1 + cy}, POINTL{}, rop4, false, false},
-      source, nullptr, false);
+  LogBlit(dc, "BitBlt", RECTL{x, y, x + cx, y + cy}, POINTL{x1, y1}, rop);
+  Blit blit{RECTL{x, y, x + cx, y + cy},
+            Moved(RECTL{x1, y1, x1 + cx, y1 + cy}, source.origin),
+            POINTL{},
+            rop4,
+            false,
+            false,
+            source.colors};
+  return SubmitBlit(dc, blit, source.surface, nullptr, source.owned);
 }
 
 WINSUB_API BOOL MaskBlt(HDC hdcDest, INT xDest, INT yDest, INT width, INT height, HDC hdcSrc, INT xSrc,
@@ -557,26 +681,39 @@ WINSUB_API BOOL MaskBlt(HDC hdcDest, INT xDest, INT yDest, INT width, INT height
     return FALSE;
   }
   ROP4 rop4 = ((rop >> 16) & 0xFF) | (((rop >> 24) & 0xFF) << 8);
-  HSURF source = hdcSrc ? SelectedSurface(hdcSrc) : nullptr;
-  return SubmitBlit(
-      dc,
-      Blit{RECTL{xDest, yDest, xDest + width, yDest + height}, RECTL{xSrc, ySrc, xSrc + width, ySrc + height},
-           POINTL{xMask, yMask}, rop4, false, false},
-      source, mask->surface, false);
+  BlitSource source;
+  if (hdcSrc && !SourceOf(dc, hdcSrc, &source)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  LogBlit(dc, "MaskBlt", RECTL{xDest, yDest, xDest + width, yDest + height}, POINTL{xSrc, ySrc}, rop);
+  Blit blit{RECTL{xDest, yDest, xDest + width, yDest + height},
+            Moved(RECTL{xSrc, ySrc, xSrc + width, ySrc + height}, source.origin),
+            POINTL{xMask, yMask},
+            rop4,
+            false,
+            false,
+            source.colors};
+  return SubmitBlit(dc, blit, source.surface, mask->surface, source.owned);
 }
 
 WINSUB_API BOOL StretchBlt(HDC hdcDest, INT xDest, INT yDest, INT wDest, INT hDest, HDC hdcSrc, INT xSrc,
                            INT ySrc, INT wSrc, INT hSrc, DWORD rop) {
   Dc* dc = DcOf(hdcDest);
-  HSURF source = SelectedSurface(hdcSrc);
-  if (!Ready(dc) || !source) {
+  BlitSource source;
+  if (!Ready(dc) || !SourceOf(dc, hdcSrc, &source)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return SubmitBlit(dc,
-                    Blit{RECTL{xDest, yDest, xDest + wDest, yDest + hDest},
-                         RECTL{xSrc, ySrc, xSrc + wSrc, ySrc + hSrc}, POINTL{}, Rop4Of(rop), true, false},
-                    source, nullptr, false);
+  LogBlit(dc, "StretchBlt", RECTL{xDest, yDest, xDest + wDest, yDest + hDest}, POINTL{xSrc, ySrc}, rop);
+  Blit blit{RECTL{xDest, yDest, xDest + wDest, yDest + hDest},
+            Moved(RECTL{xSrc, ySrc, xSrc + wSrc, ySrc + hSrc}, source.origin),
+            POINTL{},
+            Rop4Of(rop),
+            true,
+            false,
+            source.colors};
+  return SubmitBlit(dc, blit, source.surface, nullptr, source.owned);
 }
 
 WINSUB_API INT StretchDIBits(HDC hdc, INT xDest, INT yDest, INT DestWidth, INT DestHeight, INT xSrc, INT ySrc,

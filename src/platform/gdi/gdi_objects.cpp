@@ -82,6 +82,8 @@ ULONG FormatOfBits(WORD bits) {
 }
 }  // namespace
 
+HGDIOBJ RegisterGdiObject(GdiObj* obj) { return NewObject(obj); }
+
 GdiObj* ObjOf(HGDIOBJ h) {
   std::lock_guard<std::mutex> guard(gObjLock);
   return Objects().count(h) ? reinterpret_cast<GdiObj*>(h) : nullptr;
@@ -108,6 +110,7 @@ void ReleaseDcObjects(Dc* dc) {
       Objects().erase(obj);
     }
     ReleaseBrushObjects(obj);
+    if (obj->surface) EngDeleteSurface(obj->surface);
     delete obj;
   }
   dc->stockObjects.clear();
@@ -155,10 +158,21 @@ BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned) {
   return brush->realized;
 }
 
+bool SelectDefaultBitmap(Dc* dc) {
+  HSURF surface = winsub::ddi::CreateBitmapWithPalette(1, 1, BMF_1BPP, BMF_TOPDOWN);
+  if (!surface) return false;
+  GdiObj* bitmap = MakeStock(dc, kGdiBitmap);
+  bitmap->surface = surface;
+  bitmap->deviceBitmap = true;
+  dc->bitmap = bitmap;
+  return true;
+}
+
+// A band, and the screen seen through a window, move the clip and cut it to what they show.
 CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned) {
   *owned = false;
   SURFOBJ* so = TargetOf(dc);
-  bool band = offset.x != 0 || offset.y != 0 ||
+  bool band = dc->display || offset.x != 0 || offset.y != 0 ||
               (dc->printer && SurfaceOf(dc->hsurf) && SurfaceOf(dc->hsurf)->banding);
   if (!band) {
     if (!dc->clipObj)
@@ -169,7 +183,8 @@ CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned) {
     return dc->clipObj;
   }
   // A band: the clip moves with the band and is cut to it.
-  RECTL bandRect = {0, 0, so ? so->sizlBitmap.cx : 0, so ? so->sizlBitmap.cy : 0};
+  RECTL bandRect =
+      dc->display ? dc->visible : RECTL{0, 0, so ? so->sizlBitmap.cx : 0, so ? so->sizlBitmap.cy : 0};
   std::vector<RECTL> rects;
   if (dc->hasClip) {
     for (RECTL r : dc->clip) {
@@ -184,6 +199,19 @@ CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned) {
   CLIPOBJ* clip = winsub::ddi::CreateClip(rects.data(), static_cast<ULONG>(rects.size()));
   if (rects.empty()) clip->iDComplexity = DC_COMPLEX;
   return clip;
+}
+
+CLIPOBJ* CutClip(CLIPOBJ* clip, const RECTL& rect) {
+  std::vector<RECTL> rects;
+  Clip* whole = ClipOf(clip);
+  if (!whole || clip->iDComplexity == DC_TRIVIAL) {
+    if (!Empty(rect)) rects.push_back(rect);
+  } else {
+    rects = IntersectAll(whole->rects, {rect});
+  }
+  CLIPOBJ* cut = winsub::ddi::CreateClip(rects.data(), static_cast<ULONG>(rects.size()));
+  if (rects.empty()) cut->iDComplexity = DC_COMPLEX;  // nothing is inside
+  return cut;
 }
 
 FontRealizations::~FontRealizations() {
@@ -297,6 +325,12 @@ WINSUB_API HDC CreateCompatibleDC(HDC hdc) {
   }
   auto* dc = new Dc();
   InitDcAttributes(dc);
+  if (!SelectDefaultBitmap(dc)) {
+    ReleaseDcObjects(dc);
+    delete dc;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   RegisterMemoryDc(dc);
   return reinterpret_cast<HDC>(dc);
 }
@@ -320,7 +354,7 @@ WINSUB_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
       slot = &dc->font;
       break;
     case kGdiBitmap:
-      if (dc->printer) return nullptr;
+      if (dc->printer || dc->display) return nullptr;
       slot = &dc->bitmap;
       break;
     case kGdiRegion:
@@ -547,9 +581,74 @@ WINSUB_API INT SelectClipRgn(HDC hdc, HRGN hrgn) {
   return region ? RegionType(dc->clip) : SIMPLEREGION;
 }
 
+namespace {
+// The stock objects. The fonts are the UI faces the machine's font list maps.
+struct StockRow {
+  INT index;
+  GdiKind kind;
+  UINT style;  // brushes: BS_, pens: PS_
+  COLORREF color;
+  const char16_t* face;
+  LONG height;
+  LONG weight;
+};
+const StockRow kStockRows[] = {
+    {WHITE_BRUSH, kGdiBrush, BS_SOLID, 0xFFFFFF, nullptr, 0, 0},
+    {LTGRAY_BRUSH, kGdiBrush, BS_SOLID, 0xC0C0C0, nullptr, 0, 0},
+    {GRAY_BRUSH, kGdiBrush, BS_SOLID, 0x808080, nullptr, 0, 0},
+    {DKGRAY_BRUSH, kGdiBrush, BS_SOLID, 0x404040, nullptr, 0, 0},
+    {BLACK_BRUSH, kGdiBrush, BS_SOLID, 0x000000, nullptr, 0, 0},
+    {NULL_BRUSH, kGdiBrush, BS_NULL, 0, nullptr, 0, 0},
+    {WHITE_PEN, kGdiPen, PS_SOLID, 0xFFFFFF, nullptr, 0, 0},
+    {BLACK_PEN, kGdiPen, PS_SOLID, 0x000000, nullptr, 0, 0},
+    {NULL_PEN, kGdiPen, PS_NULL, 0, nullptr, 0, 0},
+    {OEM_FIXED_FONT, kGdiFont, 0, 0, u"Courier New", 12, 400},
+    {ANSI_FIXED_FONT, kGdiFont, 0, 0, u"Courier New", 12, 400},
+    {ANSI_VAR_FONT, kGdiFont, 0, 0, u"MS Sans Serif", 12, 400},
+    {SYSTEM_FONT, kGdiFont, 0, 0, u"MS Sans Serif", 16, 700},
+    {DEVICE_DEFAULT_FONT, kGdiFont, 0, 0, u"MS Sans Serif", 16, 700},
+    {SYSTEM_FIXED_FONT, kGdiFont, 0, 0, u"Courier New", 16, 400},
+    {DEFAULT_GUI_FONT, kGdiFont, 0, 0, u"MS Shell Dlg", -11, 400},
+};
+constexpr size_t kStockCount = sizeof(kStockRows) / sizeof(kStockRows[0]);
+
+// Made together on first use, under gObjLock; they last as long as the process.
+GdiObj* gStock[kStockCount] = {};
+
+GdiObj* MakeProcessStock(const StockRow& row) {
+  auto* obj = new GdiObj();
+  obj->kind = row.kind;
+  obj->stock = true;
+  obj->color = row.color;
+  if (row.kind == kGdiBrush) obj->brushStyle = row.style;
+  if (row.kind == kGdiPen) obj->penStyle = row.style;
+  if (row.kind == kGdiFont) {
+    obj->logfont.lfHeight = row.height;
+    obj->logfont.lfWeight = row.weight;
+    obj->logfont.lfCharSet = 1;  // the default character set
+    std::char_traits<char16_t>::copy(obj->logfont.lfFaceName, row.face,
+                                     std::char_traits<char16_t>::length(row.face));
+    obj->realizations = std::shared_ptr<FontRealizations>(new FontRealizations());
+  }
+  obj->serial = gNextSerial++;
+  Objects().insert(obj);
+  return obj;
+}
+}  // namespace
+
 namespace winsub::gdi {
 WINSUB_CXX_API long long LiveGdiObjects() {
   std::lock_guard<std::mutex> guard(gObjLock);
-  return static_cast<long long>(Objects().size());
+  const long long stock = gStock[0] ? static_cast<long long>(kStockCount) : 0;
+  return static_cast<long long>(Objects().size()) - stock;
 }
 }  // namespace winsub::gdi
+
+WINSUB_API HGDIOBJ GetStockObject(INT i) {
+  std::lock_guard<std::mutex> guard(gObjLock);
+  if (!gStock[0])
+    for (size_t k = 0; k < kStockCount; ++k) gStock[k] = MakeProcessStock(kStockRows[k]);
+  for (size_t k = 0; k < kStockCount; ++k)
+    if (kStockRows[k].index == i) return reinterpret_cast<HGDIOBJ>(gStock[k]);
+  return nullptr;
+}

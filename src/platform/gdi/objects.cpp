@@ -129,7 +129,8 @@ WINSUB_CXX_API void AppendCallLog(HDEV hdev, const std::string& line) {
   device->log.push_back(line);
 }
 
-WINSUB_CXX_API long long LiveSurfaces() { return LiveObjectsOf(kKindSurface); }
+// The screen lasts as long as the process: it is no leak.
+WINSUB_CXX_API long long LiveSurfaces() { return LiveObjectsOf(kKindSurface) - PermanentSurfaces(); }
 WINSUB_CXX_API long long LivePalettes() { return LiveObjectsOf(kKindPalette); }
 WINSUB_CXX_API long long LiveObjects() {
   long long n = 0;

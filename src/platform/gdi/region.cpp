@@ -60,8 +60,11 @@ Runs CombineRuns(const Runs& a, const Runs& b, INT mode) {
 }
 
 // The whole drawing area of a DC: the page of a printer (not one band), the bitmap of a
-// memory DC.
+// memory DC, what a screen or window DC shows.
 RECTL PageOf(Dc* dc) {
+  if (dc->display)
+    return RECTL{dc->visible.left - dc->origin.x, dc->visible.top - dc->origin.y,
+                 dc->visible.right - dc->origin.x, dc->visible.bottom - dc->origin.y};
   if (dc->printer)
     return RECTL{0, 0, static_cast<LONG>(dc->gdiinfo.ulHorzRes), static_cast<LONG>(dc->gdiinfo.ulVertRes)};
   SURFOBJ* so = TargetOf(dc);

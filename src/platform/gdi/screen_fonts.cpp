@@ -1,6 +1,5 @@
-// The screen DC and the enumeration of the machine's font families.
+// The enumeration of the machine's font families.
 #include <cstring>
-#include <mutex>
 #include <set>
 
 #include "font_engine.h"
@@ -8,16 +7,6 @@
 #include "winsub/gdi.h"
 
 namespace {
-// The DCs GetDC gave and ReleaseDC has not freed.
-std::mutex& ScreenDcLock() {
-  static std::mutex lock;
-  return lock;
-}
-std::set<HDC>& ScreenDcs() {
-  static std::set<HDC> dcs;
-  return dcs;
-}
-
 bool EndsWithNoCase(const std::string& text, const char* suffix) {
   size_t n = std::strlen(suffix);
   if (text.size() < n) return false;
@@ -40,26 +29,6 @@ bool SameFace(const std::u16string& a, const char16_t* b) {
   return i == a.size() && !b[i];
 }
 }  // namespace
-
-WINSUB_API HWND GetDesktopWindow(void) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010)); }
-
-WINSUB_API HDC GetDC(HWND) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (dc) {
-    std::lock_guard<std::mutex> guard(ScreenDcLock());
-    ScreenDcs().insert(dc);
-  }
-  return dc;
-}
-
-WINSUB_API INT ReleaseDC(HWND, HDC hdc) {
-  {
-    std::lock_guard<std::mutex> guard(ScreenDcLock());
-    if (!ScreenDcs().erase(hdc)) return 0;
-  }
-  DeleteDC(hdc);
-  return 1;
-}
 
 WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
   if (!hdc || !proc) {

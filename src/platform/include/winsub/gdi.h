@@ -80,6 +80,12 @@ typedef INT(WINAPI* PFN_DrvDocumentEvent)(HANDLE hPrinter, HDC hdc, INT iEsc, UL
 #define DSTINVERT 0x00550009u
 #define BLACKNESS 0x00000042u
 #define WHITENESS 0x00FF0062u
+#define NOTSRCCOPY 0x00330008u
+#define NOTSRCERASE 0x001100A6u
+#define SRCERASE 0x00440328u
+#define MERGECOPY 0x00C000CAu
+#define MERGEPAINT 0x00BB0226u
+#define PATPAINT 0x00FB0A09u
 #define MAKEROP4(fore, back) ((DWORD)((((back) << 8) & 0xFF000000u) | (fore)))
 
 #define TRANSPARENT 1
@@ -119,6 +125,8 @@ typedef struct tagLOGBRUSH {
   ULONG_PTR lbHatch;
 } LOGBRUSH;
 
+// ETO_OPAQUE fills the rectangle with the background colour first; ETO_CLIPPED keeps the text
+// inside it.
 #define ETO_OPAQUE 0x0002u
 #define ETO_CLIPPED 0x0004u
 #define ETO_GLYPH_INDEX 0x0010u
@@ -159,10 +167,14 @@ typedef struct tagBITMAPINFO {
 #define RGN_COPY 5
 
 // ---- Screen and installed fonts ------------------------------------------------------------
-// The desktop window: a fixed handle that is never null. GetDC gives a screen DC (a memory DC)
-// for it or for null; ReleaseDC frees a DC that GetDC gave (1), anything else answers 0.
+// The desktop window: a fixed handle that is never null. GetDC gives the screen DC for it or
+// for null, and a window DC (drawing origin at the client area's top-left corner, clipped to
+// the client area) for a window; GetWindowDC the same for the whole window. A window that
+// does not exist answers null with ERROR_INVALID_WINDOW_HANDLE. ReleaseDC frees a DC that one
+// of them gave (1); anything else answers 0.
 WINSUB_API HWND GetDesktopWindow(void);
 WINSUB_API HDC GetDC(HWND hwnd);
+WINSUB_API HDC GetWindowDC(HWND hwnd);
 WINSUB_API INT ReleaseDC(HWND hwnd, HDC hdc);
 
 #define RASTER_FONTTYPE 0x0001u
@@ -205,10 +217,10 @@ typedef INT(CALLBACK* FONTENUMPROCW)(const LOGFONTW* logfont, const TEXTMETRICW*
 WINSUB_API INT EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam);
 
 // ---- Device contexts -------------------------------------------------------------------------
-// A printer DC: OpenPrinterW, the graphics DLL loaded from the driver directory, its
-// DrvEnableDriver (engine version from the machine setting "gdi.engine_version"),
-// DrvEnablePDEV, DrvCompletePDEV and DrvEnableSurface; the configuration DLL hears
-// DOCUMENTEVENT_CREATEDCPRE and _CREATEDCPOST. The driver name is ignored.
+// The driver name "DISPLAY" (case ignored) gives a screen DC; any other, a printer DC: OpenPrinterW, the
+// graphics DLL loaded from the driver directory, its DrvEnableDriver (engine version from the machine setting
+// "gdi.engine_version"), DrvEnablePDEV, DrvCompletePDEV and DrvEnableSurface; the configuration DLL hears
+// DOCUMENTEVENT_CREATEDCPRE and _CREATEDCPOST.
 WINSUB_API HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEVMODEW* pdm);
 // A new driver instance with DrvResetPDEV(old, new); the old one is then disabled.
 WINSUB_API HDC ResetDCW(HDC hdc, const DEVMODEW* lpdm);
@@ -284,6 +296,107 @@ WINSUB_API INT StretchDIBits(HDC hdc, INT xDest, INT yDest, INT DestWidth, INT D
 WINSUB_API INT SetDIBitsToDevice(HDC hdc, INT xDest, INT yDest, DWORD w, DWORD h, INT xSrc, INT ySrc,
                                  UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
                                  UINT ColorUse);
+
+// ---- Display GDI ---------------------------------------------------------------------------
+// The screen is a virtual display of 1024 x 768 pixels of 32 bits, 96 dots an inch, that lasts
+// as long as the process (it starts black). Screen and window DCs draw on it; a window DC's
+// coordinates start at its window's origin and it never draws outside the window's area.
+// Memory DCs start with a 1 x 1 monochrome bitmap selected.
+
+// Stock objects: shared by the process, never deleted (DeleteObject answers TRUE and keeps
+// them). The fonts are the UI faces of the machine's font list.
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define SYSTEM_FIXED_FONT 16
+#define DEFAULT_GUI_FONT 17
+WINSUB_API HGDIOBJ GetStockObject(INT i);
+
+typedef struct tagBITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;
+} BITMAP, *PBITMAP, *LPBITMAP;
+static_assert(sizeof(BITMAP) == 32);
+
+// Device-dependent bitmaps of 1 or 32 bits a pixel (planes 1). lpBits, when given, holds the
+// rows top-down, each padded to a multiple of 16 bits; a bitmap of no width or height is a
+// 1 x 1 monochrome one. A size whose bits would not be allocated is refused with
+// ERROR_NOT_ENOUGH_MEMORY. In a monochrome bitmap a set bit is white.
+WINSUB_API HBITMAP CreateBitmap(INT nWidth, INT nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+// Of the DC's format: monochrome for a memory DC holding a monochrome bitmap, else 32 bits.
+WINSUB_API HBITMAP CreateCompatibleBitmap(HDC hdc, INT cx, INT cy);
+// BITMAP for a bitmap (bmBits set for a DIB section), LOGFONTW for a font (a shorter buffer
+// takes its first c bytes); a null buffer asks for the size. 0 for other objects.
+WINSUB_API INT GetObjectW(HANDLE h, INT c, LPVOID pv);
+
+// Blits between a monochrome device bitmap and a colour one follow the DCs' colours: a
+// monochrome source draws its black (0) pixels in the destination DC's text colour and its
+// white (1) pixels in its background colour; a colour source drawn into a monochrome bitmap
+// gives white where it has the source DC's background colour and black elsewhere.
+
+// The clip less the rectangle; the answer is the kind of region left.
+WINSUB_API INT ExcludeClipRect(HDC hdc, INT left, INT top, INT right, INT bottom);
+// The rectangle (right and bottom edges excluded) filled with the brush; FrameRect draws its
+// one-pixel border with the brush; DrawFocusRect inverts every other pixel of the border, so
+// that drawing it twice puts the pixels back.
+WINSUB_API INT FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+WINSUB_API INT FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+WINSUB_API BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+// CLR_INVALID outside the DC's bitmap or clip.
+WINSUB_API COLORREF GetPixel(HDC hdc, INT x, INT y);
+
+// Text. The text runs from (x, y), the top-left corner of its line.
+WINSUB_API BOOL TextOutW(HDC hdc, INT x, INT y, LPCWSTR lpString, INT c);
+WINSUB_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, INT c, SIZE* psizl);
+WINSUB_API BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm);
+typedef struct _ABC {
+  INT abcA;
+  UINT abcB;
+  INT abcC;
+} ABC, *PABC, *LPABC;
+WINSUB_API BOOL GetCharABCWidthsW(HDC hdc, UINT wFirst, UINT wLast, ABC* lpABC);
+
+#define DT_TOP 0x00000000u
+#define DT_LEFT 0x00000000u
+#define DT_CENTER 0x00000001u
+#define DT_RIGHT 0x00000002u
+#define DT_VCENTER 0x00000004u
+#define DT_BOTTOM 0x00000008u
+#define DT_WORDBREAK 0x00000010u
+#define DT_SINGLELINE 0x00000020u
+#define DT_EXPANDTABS 0x00000040u
+#define DT_NOCLIP 0x00000100u
+#define DT_EXTERNALLEADING 0x00000200u
+#define DT_CALCRECT 0x00000400u
+#define DT_NOPREFIX 0x00000800u
+#define DT_END_ELLIPSIS 0x00008000u
+#define DT_HIDEPREFIX 0x00100000u
+// Text in a rectangle: lines broken at line ends (none with DT_SINGLELINE) and, with
+// DT_WORDBREAK, between words that would pass the right edge; "&x" underlines x and "&&" is
+// "&" unless DT_NOPREFIX; tabs move to every eighth average character width with
+// DT_EXPANDTABS; a line too wide ends in "..." with DT_END_ELLIPSIS; DT_VCENTER and DT_BOTTOM
+// place a single line. Drawing is clipped to the rectangle unless DT_NOCLIP. DT_CALCRECT draws
+// nothing and moves the rectangle's right and bottom edges to the text's. cchText -1: up to
+// the terminating null. The answer is the text's height (with DT_VCENTER or DT_BOTTOM, from
+// the rectangle's top to the text's bottom), 0 on failure.
+WINSUB_API INT DrawTextW(HDC hdc, LPCWSTR lpchText, INT cchText, RECT* lprc, UINT format);
 
 namespace winsub::gdi {
 // The device coordinates GDI takes: the integer part of a 28.4 fixed-point number in 32 bits.

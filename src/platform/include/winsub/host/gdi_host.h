@@ -40,9 +40,34 @@ WINSUB_CXX_API DHPDEV DriverInstance(HDC hdc);
 // profile (sRGB source); null when the driver has no such hook or refuses.
 WINSUB_CXX_API HANDLE IcmCreateColorTransform(HDC hdc, HPROFILE destination);
 WINSUB_CXX_API BOOL IcmDeleteColorTransform(HDC hdc, HANDLE transform);
-// Live DCs and GDI objects of this process (leak checks).
+// Live DCs and GDI objects of this process (leak checks). The stock objects and the screen's
+// bitmap last as long as the process and are not counted.
 WINSUB_CXX_API long long LiveDcs();
 WINSUB_CXX_API long long LiveGdiObjects();
+
+// One drawing call on a raster DC (the screen, a window or a memory DC), as the drawing log
+// keeps it so that a test checks where things were drawn without comparing pixels.
+// Coordinates are the DC's own, as the caller gave them.
+struct DrawRecord {
+  std::string call;          // "PatBlt", "BitBlt", "FillRect", "ExtTextOutW", "DrawTextW", ...
+  HWND window = nullptr;     // the window of a window DC; null for the screen and memory DCs
+  RECT rect = {0, 0, 0, 0};  // the rectangle drawn (blits: the destination); empty when none
+  POINT point = {0, 0};      // text: where the line starts; blits: the source; lines: the end
+  std::u16string text;       // text calls: the characters drawn (DrawTextW: one record a line)
+  std::u16string face;       // the selected font
+  LONG height = 0;           // its lfHeight
+  LONG escapement = 0;       // its lfEscapement, tenths of a degree
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0;
+  COLORREF brushColor = 0;  // the brush given, or else the one selected
+  COLORREF penColor = 0;
+  DWORD rop = 0;     // blits: the raster operation as given
+  UINT options = 0;  // ExtTextOutW's options, DrawTextW's format
+};
+// Switched on, the log starts empty and takes every drawing call of every thread on raster DCs
+// (printer DCs are never logged); switched off, it keeps what it holds for DrawingLog.
+WINSUB_CXX_API void SetDrawingLog(bool on);
+WINSUB_CXX_API std::vector<DrawRecord> DrawingLog();
 }  // namespace winsub::gdi
 
 namespace winsub::ddi {
