@@ -48,11 +48,15 @@ const BuiltinExport kUxThemeExports[] = {
 const BuiltinExport kComctlExports[] = {
     {"DllGetVersion", reinterpret_cast<void*>(&winsub::internal::ComctlDllGetVersion)},
 };
+const BuiltinExport kCompstuiExports[] = {
+    {"CommonPropertySheetUIW", reinterpret_cast<void*>(&winsub::internal::CompstuiCommonPropertySheetUIW)},
+};
 #define WINSUB_EXPORTS(table) table, sizeof table / sizeof table[0]
 const BuiltinModule kBuiltinModules[] = {
     {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)},
     {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
     {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)},
+    {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
 };
 #undef WINSUB_EXPORTS
 

@@ -86,6 +86,7 @@ typedef struct _TREEITEM* HTREEITEM;
 #define TVM_EXPAND (TV_FIRST + 2)
 #define TVM_GETCOUNT (TV_FIRST + 5)
 #define TVM_GETNEXTITEM (TV_FIRST + 10)
+#define TVM_SELECTITEM (TV_FIRST + 11)
 #define TVM_INSERTITEMW (TV_FIRST + 50)
 #define TVM_GETITEMW (TV_FIRST + 62)
 #define TVGN_ROOT 0x0000u
@@ -93,6 +94,15 @@ typedef struct _TREEITEM* HTREEITEM;
 #define TVGN_PREVIOUS 0x0002u
 #define TVGN_PARENT 0x0003u
 #define TVGN_CHILD 0x0004u
+#define TVGN_CARET 0x0009u
+#define TVIS_SELECTED 0x0002u
+#define TVIS_EXPANDED 0x0020u
+#define TVN_FIRST (0u - 400u)
+#define TVN_SELCHANGINGW (TVN_FIRST - 50)
+#define TVN_SELCHANGEDW (TVN_FIRST - 51)
+#define TVC_UNKNOWN 0x0000u
+#define TVC_BYMOUSE 0x0001u
+#define TVC_BYKEYBOARD 0x0002u
 #define TVE_COLLAPSE 0x0001u
 #define TVE_EXPAND 0x0002u
 #define TVIF_TEXT 0x0001u
@@ -131,6 +141,13 @@ typedef struct tagTVITEMEXW {
   int iExpandedImage;
   int iReserved;
 } TVITEMEXW;
+typedef struct tagNMTREEVIEWW {
+  NMHDR hdr;
+  UINT action;
+  TVITEMW itemOld;
+  TVITEMW itemNew;
+  POINT ptDrag;
+} NMTREEVIEWW, *LPNMTREEVIEWW;
 typedef struct tagTVINSERTSTRUCTW {
   HTREEITEM hParent;
   HTREEITEM hInsertAfter;
@@ -139,6 +156,14 @@ typedef struct tagTVINSERTSTRUCTW {
     TVITEMW item;
   };
 } TVINSERTSTRUCTW, *LPTVINSERTSTRUCTW;
+
+// ---- The scroll-bar calls of USER32, for SCROLLBAR controls (SB_CTL) ----
+WINSUB_API BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+WINSUB_API INT SetScrollInfo(HWND hwnd, INT bar, const SCROLLINFO* info, BOOL redraw);
+WINSUB_API BOOL GetScrollInfo(HWND hwnd, INT bar, SCROLLINFO* info);
+WINSUB_API INT SetScrollPos(HWND hwnd, INT bar, INT pos, BOOL redraw);
+WINSUB_API INT GetScrollPos(HWND hwnd, INT bar);
+WINSUB_API BOOL SetScrollRange(HWND hwnd, INT bar, INT min, INT max, BOOL redraw);
 
 // ---- COM results of the two DLLs (S_OK and the common failures come with winsub/user.h) ----
 #ifndef E_HANDLE
