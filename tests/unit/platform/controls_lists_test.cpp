@@ -3,6 +3,7 @@
 #include "controls_fixture.h"
 #include "winsub/errors.h"
 #include "winsub/ui_script.h"
+#include "winsub/wtext.h"
 
 namespace ui = winsub::host::ui;
 
@@ -281,5 +282,26 @@ TEST_F(ControlsTest, TreeSelectionIsAskedThenTold) {
   EXPECT_EQ(heard[0].code, static_cast<int>(TVN_SELCHANGINGW));
   EXPECT_EQ(heard[1].code, static_cast<int>(TVN_SELCHANGEDW));
   EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), item);
+}
+}  // namespace
+
+namespace {
+// Every process has the controls' classes, under any case of their names, with their own
+// procedures; and each control goes with its window.
+TEST_F(ControlsTest, EveryBuiltinControlClassIsThere) {
+  const char16_t* names[] = {u"button",    u"STATIC",       u"Edit",        u"COMBOBOX", u"listbox",
+                             u"ScrollBar", TRACKBAR_CLASSW, WC_TABCONTROLW, WC_TREEVIEWW};
+  for (const char16_t* name : names) {
+    SCOPED_TRACE(winsub::Utf16ToUtf8(name));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    ASSERT_TRUE(GetClassInfoExW(nullptr, name, &wc));
+    EXPECT_NE(wc.lpfnWndProc, nullptr);
+    HWND control = MakeControl(name, 0, kList);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)), wc.lpfnWndProc);
+    EXPECT_TRUE(DestroyWindow(control));
+  }
+  TakeHeard();
 }
 }  // namespace

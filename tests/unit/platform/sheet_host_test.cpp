@@ -32,6 +32,8 @@ struct PageEvent {
 std::vector<PageEvent> gEvents;
 // What each page answers to PSN_APPLY, once; then PSNRET_NOERROR.
 LRESULT gApplyAnswer[2] = {PSNRET_NOERROR, PSNRET_NOERROR};
+// What each page answers to PSN_KILLACTIVE, once (non-zero: the page cannot be left).
+LRESULT gKillAnswer[2] = {0, 0};
 
 INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
@@ -48,6 +50,10 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
   if (note->hdr.code == PSN_APPLY) {
     answer = gApplyAnswer[number];
     gApplyAnswer[number] = PSNRET_NOERROR;
+  }
+  if (note->hdr.code == PSN_KILLACTIVE) {
+    answer = gKillAnswer[number];
+    gKillAnswer[number] = 0;
   }
   SetWindowLongPtrW(page, DWLP_MSGRESULT, answer);
   return TRUE;
@@ -79,6 +85,7 @@ class SheetTest : public MachineTest {
     winsub::controls::ResetComPropSheetLog();
     gEvents.clear();
     gApplyAnswer[0] = gApplyAnswer[1] = PSNRET_NOERROR;
+    gKillAnswer[0] = gKillAnswer[1] = 0;
     liveWindows_ = winsub::user::LiveWindows();
     winsub::host::ResourceModuleBuilder builder;
     winsub::host::AddDialog(builder, {kFirstPage, u""}, PageTemplate(u"First"));
@@ -186,6 +193,27 @@ TEST_F(SheetTest, ApplyCommitsAndStaysOpen) {
                                                   {0, kQueryCancel}, {0, kReset}};
   EXPECT_EQ(Heard(), expected);
   EXPECT_EQ(gEvents[3].lParam, FALSE);
+}
+
+// A page that will not be left (PSN_KILLACTIVE answered non-zero) keeps its tab, whether the
+// person picks another tab or code asks for another page (PSM_SETCURSEL).
+TEST_F(SheetTest, APageThatWillNotBeLeftKeepsTheSheetOnIt) {
+  gKillAnswer[0] = TRUE;
+  ui::QueueStep([](HWND sheet) {
+    HWND tabs = ui::FindControl(sheet, IDC_SHEET_TABS);
+    EXPECT_FALSE(ui::SelectTab(tabs, 1));
+    EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(SendMessageW(sheet, PSM_SETCURSEL, 1, 0));  // asked again: now it lets go
+    HWND current = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_EQ(GetWindowLongPtrW(current, DWLP_USER), 1);
+    EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(RunTwoPages(0, 0), 0);
+  std::vector<std::pair<LPARAM, int>> expected = {{0, kInit},        {0, kSetActive}, {0, kKillActive},
+                                                  {0, kKillActive},  {1, kInit},      {1, kSetActive},
+                                                  {1, kQueryCancel}, {0, kReset},     {1, kReset}};
+  EXPECT_EQ(Heard(), expected);
 }
 
 TEST_F(SheetTest, NoApplyButtonWhenTheHeaderSaysSo) {
