@@ -4,10 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "engine.h"
 #include "winsub/ddi.h"
+#include "winsub/host/user_host.h"
+#include "winsub/machine.h"
+#include "winsub/modules.h"
+#include "winsub/resource_builder.h"
+#include "winsub/user.h"
 
 namespace {
 constexpr LONG kPageWidth = 4961;
@@ -52,4 +58,79 @@ void BM_PolygonSpans(benchmark::State& state) {
   state.counters["polygons"] = static_cast<double>(polygons.size());
 }
 BENCHMARK(BM_PolygonSpans)->Arg(0)->Arg(kBandRows * 6)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+// ---- The window manager -----------------------------------------------------------------------
+// A 45-control dialog made from its template and destroyed, and a message sent to a subclassed
+// control (the subclass passes it on, as the interface's control hook does).
+namespace {
+constexpr int kBenchControls = 45;
+constexpr WORD kBenchDialogId = 100;
+const char16_t kBenchClass[] = u"BenchControl";
+
+HMODULE BenchDialogModule() {
+  static HMODULE module = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = kBenchClass;
+    RegisterClassExW(&wc);
+    winsub::user::DialogTemplate d;
+    d.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    d.cx = 300;
+    d.cy = 200;
+    d.pointSize = 8;
+    d.fontFace = u"MS Shell Dlg";
+    for (int i = 0; i < kBenchControls; ++i) {
+      winsub::user::DialogControl c;
+      c.className = kBenchClass;
+      c.text = u"Control";
+      c.id = static_cast<DWORD>(1000 + i);
+      c.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+      c.x = static_cast<int16_t>(7 + (i % 5) * 58);
+      c.y = static_cast<int16_t>(7 + (i / 5) * 20);
+      c.cx = 50;
+      c.cy = 14;
+      d.controls.push_back(c);
+    }
+    winsub::host::ResourceModuleBuilder builder;
+    winsub::host::AddDialog(builder, winsub::host::ResourceId{kBenchDialogId, {}}, d);
+    std::string host;
+    winsub::machine::ToHostPath(u"C:\\Windows\\BENCHDLG.DLL", host);
+    std::ofstream(host, std::ios::binary) << winsub::host::BuildResourceModule(builder);
+    return LoadLibraryExW(u"C:\\Windows\\BENCHDLG.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  }();
+  return module;
+}
+
+void BM_DialogCreateDestroy(benchmark::State& state) {
+  HMODULE module = BenchDialogModule();
+  for (auto _ : state) {
+    HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(kBenchDialogId), nullptr, nullptr, 0);
+    if (dialog == nullptr) {
+      state.SkipWithError("no dialog");
+      break;
+    }
+    DestroyWindow(dialog);
+  }
+  state.counters["controls"] = kBenchControls;
+}
+BENCHMARK(BM_DialogCreateDestroy)->Unit(benchmark::kMicrosecond);
+
+WNDPROC gBenchInner = nullptr;
+LRESULT CALLBACK BenchSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProcW(gBenchInner, hwnd, msg, wParam, lParam);
+}
+
+void BM_SendMessageSubclassed(benchmark::State& state) {
+  BenchDialogModule();
+  HWND control =
+      CreateWindowExW(0, kBenchClass, u"Control", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  gBenchInner = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BenchSubclass)));
+  for (auto _ : state) benchmark::DoNotOptimize(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
+  DestroyWindow(control);
+}
+BENCHMARK(BM_SendMessageSubclassed);
 }  // namespace

@@ -375,7 +375,8 @@ WINSUB_API LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_SETCURSOR: {
       if (PassToParent(hwnd, msg, wParam, lParam)) return TRUE;
-      if (LOWORD(lParam) != HTCLIENT) return FALSE;
+      // A parent asked about a child's cursor leaves it to the child's own class.
+      if (LOWORD(lParam) != HTCLIENT || reinterpret_cast<HWND>(wParam) != hwnd) return FALSE;
       HCURSOR cursor = reinterpret_cast<HCURSOR>(GetClassLongPtrW(hwnd, GCLP_HCURSOR));
       if (cursor) SetCursor(cursor);
       return cursor != nullptr;

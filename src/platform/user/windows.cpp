@@ -24,7 +24,6 @@ struct Table {
   std::vector<std::unique_ptr<WindowClass>> classes;
   uintptr_t nextHandle = kFirstHandle;
   WORD nextAtom = kFirstAtom;
-  bool builtinsAdded = false;
 };
 
 bool WindowAreaOf(HWND hwnd, bool wholeWindow, gdi::WindowArea* area);
@@ -45,22 +44,24 @@ void AddBuiltinClass(Table& t, const char16_t* name, WORD atom, WNDPROC proc, UI
   t.classes.push_back(std::move(c));
 }
 
-Table& TheTable() {
-  static Table* table = new Table;  // lives as long as the process: windows may outlive statics
-  if (!table->builtinsAdded) {
-    table->builtinsAdded = true;
-    AddBuiltinClass(*table, u"#32770", kDialogAtom, DialogClassProcedure, CS_SAVEBITS | CS_DBLCLKS,
-                    kDialogExtraBytes);
-    size_t count = 0;
-    const BuiltinClass* builtins = BuiltinControlClasses(&count);
-    for (size_t i = 0; i < count; ++i) {
-      std::u16string name;
-      for (const wchar_t* p = builtins[i].name; *p; ++p) name += static_cast<char16_t>(*p);
-      AddBuiltinClass(*table, name.c_str(), table->nextAtom++, builtins[i].procedure,
-                      builtins[i].style | CS_GLOBALCLASS, builtins[i].extraBytes);
-    }
-    gdi::SetWindowAreaQuery(WindowAreaOf);
+Table* MakeTable() {
+  auto* table = new Table;  // lives as long as the process: windows may outlive statics
+  AddBuiltinClass(*table, u"#32770", kDialogAtom, DialogClassProcedure, CS_SAVEBITS | CS_DBLCLKS,
+                  kDialogExtraBytes);
+  size_t count = 0;
+  const BuiltinClass* builtins = BuiltinControlClasses(&count);
+  for (size_t i = 0; i < count; ++i) {
+    std::u16string name;
+    for (const wchar_t* p = builtins[i].name; *p; ++p) name += static_cast<char16_t>(*p);
+    AddBuiltinClass(*table, name.c_str(), table->nextAtom++, builtins[i].procedure,
+                    builtins[i].style | CS_GLOBALCLASS, builtins[i].extraBytes);
   }
+  gdi::SetWindowAreaQuery(WindowAreaOf);
+  return table;
+}
+
+Table& TheTable() {
+  static Table* table = MakeTable();
   return *table;
 }
 

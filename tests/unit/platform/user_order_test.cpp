@@ -1,0 +1,164 @@
+// The order of messages: sent ones at once, posted ones in order, WM_PAINT after them, timers
+// from the manual clock, and waits that never hang.
+#include "user_fixture.h"
+#include "winsub/clock.h"
+
+namespace {
+using Strings = std::vector<std::string>;
+
+class UserOrderTest : public UserTest {
+ protected:
+  // A dialog template with nothing in it, in a module of its own.
+  HMODULE DialogModule() {
+    winsub::host::ResourceModuleBuilder builder;
+    winsub::user::DialogTemplate d;
+    d.style = WS_POPUP | WS_CAPTION;
+    d.cx = 100;
+    d.cy = 50;
+    winsub::host::AddDialog(builder, winsub::host::ResourceId{100, {}}, d);
+    return LoadModule(builder, u"ORDER.DLL");
+  }
+};
+
+TEST_F(UserOrderTest, SentRunsAtOncePostedInOrderAndPaintAfterThem) {
+  HWND w = Recorder(u"W");
+  TakeHeard();
+  PostMessageW(w, WM_APP + 1, 0, 0);
+  PostMessageW(w, WM_APP + 2, 0, 0);
+  SendMessageW(w, WM_APP + 9, 0, 0);
+  PostMessageW(w, WM_APP + 3, 0, 0);
+  EXPECT_EQ(TakeHeard(), (Strings{"W:APP+9"}));
+  EXPECT_EQ(winsub::user::PumpMessages(), 4);
+  EXPECT_EQ(TakeHeard(), (Strings{"W:APP+1", "W:APP+2", "W:APP+3", "W:PAINT"}));
+  // The default procedure's BeginPaint validated the window: nothing more comes.
+  EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  EXPECT_EQ(winsub::user::PumpMessages(), 0);
+  DestroyWindow(w);
+}
+
+TEST_F(UserOrderTest, BeginPaintGivesTheUpdateBoundsAndValidates) {
+  HWND w = Recorder(u"W", nullptr, WS_VISIBLE, {0, 0, 200, 100});
+  ValidateRect(w, nullptr);
+  RECT a{10, 10, 20, 20}, b{50, 40, 60, 45};
+  InvalidateRect(w, &a, FALSE);
+  InvalidateRect(w, &b, FALSE);
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  RECT bounds{10, 10, 60, 45};
+  EXPECT_TRUE(EqualRect(&update, &bounds));
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(w, &ps);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(ps.hdc, dc);
+  EXPECT_EQ(ps.rcPaint.left, 10);
+  EXPECT_EQ(ps.rcPaint.bottom, 45);
+  EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  EXPECT_TRUE(EndPaint(w, &ps));
+  // A hidden window is never asked to paint.
+  ShowWindow(w, SW_HIDE);
+  InvalidateRect(w, nullptr, TRUE);
+  EXPECT_EQ(winsub::user::PumpMessages(), 0);
+  DestroyWindow(w);
+}
+
+TEST_F(UserOrderTest, TimersFireWhenTheManualClockReachesThem) {
+  HWND w = Recorder(u"W");
+  winsub::user::PumpMessages();
+  ASSERT_EQ(SetTimer(w, 7, 100, nullptr), 7u);
+  TakeHeard();
+  struct Step {
+    unsigned advance;
+    int timers;
+  };
+  // Due ticks that pile up while nobody looks come as one WM_TIMER.
+  const Step steps[] = {{0, 0}, {99, 0}, {1, 1}, {50, 0}, {50, 1}, {250, 1}, {100, 1}};
+  for (const Step& s : steps) {
+    winsub::host::AdvanceClock(s.advance);
+    winsub::user::PumpMessages();
+    EXPECT_EQ(TakeHeard().size(), static_cast<size_t>(s.timers)) << "after " << s.advance << " ms more";
+  }
+  EXPECT_TRUE(KillTimer(w, 7));
+  winsub::host::AdvanceClock(500);
+  EXPECT_EQ(winsub::user::PumpMessages(), 0);
+  EXPECT_FALSE(KillTimer(w, 7));
+  DestroyWindow(w);
+}
+
+int gTicks = 0;
+INT_PTR CALLBACK TickingDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_INITDIALOG) SetTimer(dialog, 1, 100, nullptr);
+  if (msg == WM_TIMER && wParam == 1 && ++gTicks == 3) EndDialog(dialog, 42);
+  return FALSE;
+}
+
+TEST_F(UserOrderTest, AnIdleModalLoopMovesTheClockToTheNextTimer) {
+  HMODULE module = DialogModule();
+  ASSERT_NE(module, nullptr);
+  gTicks = 0;
+  ULONGLONG before = GetTickCount64();
+  EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(100), nullptr, TickingDialog, 0), 42);
+  EXPECT_EQ(GetTickCount64() - before, 300u);
+  FreeLibrary(module);
+}
+
+INT_PTR CALLBACK CancellingDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 1234);
+  return FALSE;
+}
+INT_PTR CALLBACK DeafDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST_F(UserOrderTest, AnIdleModalLoopWithNothingScriptedEndsCancelledAndRecordsAnError) {
+  AllowErrors();
+  HMODULE module = DialogModule();
+  // The procedure hears IDCANCEL as if the user pressed Escape; one that ignores it still ends.
+  EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(100), nullptr, CancellingDialog, 0), 1234);
+  EXPECT_EQ(winsub::user::RecordedErrors().size(), 1u);
+  EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(100), nullptr, DeafDialog, 0), IDCANCEL);
+  EXPECT_EQ(winsub::user::RecordedErrors().size(), 2u);
+  FreeLibrary(module);
+}
+
+TEST_F(UserOrderTest, AnIdleModalLoopTakesTheNextScriptedStepWithItsWindow) {
+  HMODULE module = DialogModule();
+  HWND seen = nullptr;
+  winsub::host::ui::QueueStep([&](HWND modal) {
+    seen = modal;
+    EndDialog(modal, 7);
+  });
+  EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(100), nullptr, DeafDialog, 0), 7);
+  EXPECT_NE(seen, nullptr);
+  EXPECT_FALSE(IsWindow(seen)) << "the dialog is gone when DialogBoxParamW answers";
+  FreeLibrary(module);
+}
+
+int gPolled = 0;
+void CALLBACK CountTicks(HWND, UINT, UINT_PTR, DWORD) { ++gPolled; }
+
+TEST_F(UserOrderTest, ABusyPeekLoopAdvancesButADrainingPeekDoesNot) {
+  gPolled = 0;
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, CountTicks);
+  ASSERT_NE(timer, 0u);
+  ULONGLONG before = GetTickCount64();
+  MSG msg;
+  // Draining: one peek that finds nothing ends the drain; the clock stays.
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(GetTickCount64(), before);
+  // Polling for its own end: repeated empty peeks are idle waits.
+  while (gPolled < 3) {
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(GetTickCount64() - before, 300u);
+  KillTimer(nullptr, timer);
+}
+
+TEST_F(UserOrderTest, GetMessageWithNothingToWaitForAnswersQuitAndRecordsAnError) {
+  AllowErrors();
+  MSG msg;
+  PostMessageW(nullptr, WM_APP, 0, 0);
+  EXPECT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP));
+  EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(winsub::user::RecordedErrors().size(), 1u);
+}
+}  // namespace
