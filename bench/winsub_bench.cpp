@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine.h"
+#include "window_dc.h"
 #include "winsub/ddi.h"
+#include "winsub/gdi.h"
 #include "winsub/host/user_host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
@@ -58,6 +60,34 @@ void BM_PolygonSpans(benchmark::State& state) {
   state.counters["polygons"] = static_cast<double>(polygons.size());
 }
 BENCHMARK(BM_PolygonSpans)->Arg(0)->Arg(kBandRows * 6)->Unit(benchmark::kMicrosecond);
+
+// ---- DrawTextW ---------------------------------------------------------------------------------
+// One 40-character line of a control's caption in the dialog face, as a page paints it: into a
+// 32-bit bitmap (arg 0) or through a window DC onto the screen (arg 1), glyphs already cached.
+void BM_DrawTextLine(benchmark::State& state) {
+  static const char16_t kLine[] = u"Paper size: A4 (210 x 297 mm), from Tray";
+  static_assert(sizeof(kLine) / sizeof(kLine[0]) - 1 == 40);
+  const bool window = state.range(0) == 1;
+  const RECT client = {100, 100, 420, 122};
+  HDC dc = window ? winsub::gdi::OpenWindowDc(nullptr, winsub::gdi::WindowArea{client, client})
+                  : CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = window ? nullptr : CreateBitmap(320, 22, 1, 32, nullptr);
+  HGDIOBJ oldBitmap = bitmap ? SelectObject(dc, bitmap) : nullptr;
+  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  RECT rect = {0, 0, 320, 22};
+  for (auto _ : state) {
+    INT height = DrawTextW(dc, kLine, -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    benchmark::DoNotOptimize(height);
+  }
+  SelectObject(dc, oldFont);
+  if (bitmap) SelectObject(dc, oldBitmap), DeleteObject(bitmap);
+  if (window)
+    ReleaseDC(nullptr, dc);
+  else
+    DeleteDC(dc);
+}
+BENCHMARK(BM_DrawTextLine)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // ---- The window manager -----------------------------------------------------------------------

@@ -29,7 +29,8 @@ void RegisterObject(const void* object, ObjectKind kind);
 void UnregisterObject(const void* object);
 bool IsObject(const void* object, ObjectKind kind);
 long long LiveObjectsOf(ObjectKind kind);
-// Surfaces that last as long as the process (the screen), left out of leak counts.
+// Surfaces that last as long as the process (the screen, with a palette of its own), left out
+// of leak counts.
 long long PermanentSurfaces();
 
 // How far one pixel moves a cosmetic line's style, as the device's GDIINFO asks: x / den

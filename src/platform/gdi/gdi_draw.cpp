@@ -270,6 +270,8 @@ BOOL DrawBlit(Dc* dc, POINTL offset, const Blit& b, HSURF sourceSurface, HSURF m
   CallObjects objects{dc};
   objects.clip = ClipFor(dc, offset, &objects.ownsClip);
   BRUSHOBJ* brush = UsesPattern(b.rop4) ? objects.Brush(dc->brush) : nullptr;
+  // A hollow brush paints nothing on the screen or a bitmap.
+  if (UsesPattern(b.rop4) && !brush && !dc->printer) return TRUE;
   XLATEOBJ* xlate = src ? SourceXlate(dc, b, sourceSurface) : nullptr;
   RECTL dest = {b.dest.left - offset.x, b.dest.top - offset.y, b.dest.right - offset.x,
                 b.dest.bottom - offset.y};

@@ -129,9 +129,9 @@ WINSUB_CXX_API void AppendCallLog(HDEV hdev, const std::string& line) {
   device->log.push_back(line);
 }
 
-// The screen lasts as long as the process: it is no leak.
+// The screen and its palette last as long as the process: they are no leak.
 WINSUB_CXX_API long long LiveSurfaces() { return LiveObjectsOf(kKindSurface) - PermanentSurfaces(); }
-WINSUB_CXX_API long long LivePalettes() { return LiveObjectsOf(kKindPalette); }
+WINSUB_CXX_API long long LivePalettes() { return LiveObjectsOf(kKindPalette) - PermanentSurfaces(); }
 WINSUB_CXX_API long long LiveObjects() {
   long long n = 0;
   for (ObjectKind kind : {kKindPath, kKindClip, kKindXlate, kKindBrush, kKindXform, kKindString, kKindFont})
