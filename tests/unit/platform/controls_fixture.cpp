@@ -47,6 +47,10 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CTLCOLORSCROLLBAR:
       Record(message, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), 0, reinterpret_cast<HWND>(lParam));
       return reinterpret_cast<LRESULT>(gColourBrush);
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+      return 0;  // the control's own colours
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }

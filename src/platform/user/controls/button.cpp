@@ -138,8 +138,7 @@ void DrawPush(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {
 }
 
 void DrawCheck(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {
-  winsub::controls::FillWithBrush(dc, client,
-                                  winsub::controls::ControlBrush(hwnd, dc, WM_CTLCOLORBTN, COLOR_BTNFACE));
+  winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORBTN, COLOR_BTNFACE);
   int top = client.top + ((client.bottom - client.top) - kCheckBoxSize) / 2;
   RECT box{client.left, top, client.left + kCheckBoxSize, top + kCheckBoxSize};
   winsub::controls::FillColour(dc, box, state.pushed ? COLOR_BTNFACE : COLOR_WINDOW);

@@ -29,13 +29,15 @@ LONG Style(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE); }
 
 bool HasFocus(HWND hwnd) { return GetFocus() == hwnd; }
 
-HBRUSH ControlBrush(HWND control, HDC dc, UINT message, int fallbackColour) {
+void FillBackground(HWND control, HDC dc, const RECT& rect, UINT message, int fallbackColour) {
   HWND parent = GetParent(control);
   LRESULT brush = parent == nullptr ? 0
                                     : SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc),
                                                    reinterpret_cast<LPARAM>(control));
-  if (brush != 0) return reinterpret_cast<HBRUSH>(brush);
-  return GetSysColorBrush(fallbackColour);
+  if (brush != 0)
+    FillWithBrush(dc, rect, reinterpret_cast<HBRUSH>(brush));
+  else
+    FillColour(dc, rect, fallbackColour);
 }
 
 void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {

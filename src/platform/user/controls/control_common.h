@@ -42,9 +42,9 @@ LRESULT NotifyParent(HWND control, int code);
 LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code);
 LONG Style(HWND hwnd);
 bool HasFocus(HWND hwnd);
-// WM_CTLCOLOR* to the parent for this control's DC: the brush the parent answers, or the
-// system's brush of the given colour when the parent answers none.
-HBRUSH ControlBrush(HWND control, HDC dc, UINT message, int fallbackColour);
+// Fills with the brush the parent answers to WM_CTLCOLOR* for this control's DC, or with the
+// system colour when the parent answers none.
+void FillBackground(HWND control, HDC dc, const RECT& rect, UINT message, int fallbackColour);
 
 // ---- Plain classic painting ----
 void FillColour(HDC dc, const RECT& rect, int sysColour);

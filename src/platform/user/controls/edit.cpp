@@ -259,9 +259,8 @@ LRESULT OnPaint(HWND hwnd, const EditState& state) {
   RECT client{};
   GetClientRect(hwnd, &client);
   bool plain = IsWindowEnabled(hwnd) && !IsReadOnly(hwnd);
-  HBRUSH brush = winsub::controls::ControlBrush(hwnd, dc, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
-                                                plain ? COLOR_WINDOW : COLOR_BTNFACE);
-  winsub::controls::FillWithBrush(dc, client, brush);
+  winsub::controls::FillBackground(hwnd, dc, client, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+                                   plain ? COLOR_WINDOW : COLOR_BTNFACE);
   if (Style(hwnd) & WS_BORDER) winsub::controls::DrawEdge3d(dc, client, true);
   std::u16string shown = state.password != 0 ? std::u16string(state.text.size(), state.password) : state.text;
   RECT line{client.left + kInset, client.top + kInset, client.right - kInset,

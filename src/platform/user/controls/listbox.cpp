@@ -203,8 +203,7 @@ LRESULT OnPaint(HWND hwnd, const ListState& state) {
   if (dc == nullptr) return 0;
   RECT client{};
   GetClientRect(hwnd, &client);
-  winsub::controls::FillWithBrush(dc, client,
-                                  winsub::controls::ControlBrush(hwnd, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
+  winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORLISTBOX, COLOR_WINDOW);
   for (LRESULT i = state.top; i < Count(state); ++i) {
     RECT rect = ItemRect(hwnd, state, i);
     if (rect.top >= client.bottom || rect.left >= client.right) break;

@@ -194,8 +194,7 @@ LRESULT OnPaint(HWND hwnd, const ScrollState& state) {
   if (dc == nullptr) return 0;
   RECT client{};
   GetClientRect(hwnd, &client);
-  winsub::controls::FillWithBrush(
-      dc, client, winsub::controls::ControlBrush(hwnd, dc, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR));
+  winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR);
   Layout layout = LayOut(hwnd, state);
   auto span = [&](int from, int to) {
     return IsVertical(hwnd) ? RECT{client.left, from, client.right, to}

@@ -68,8 +68,7 @@ void DrawByType(HWND hwnd, HDC dc, const StaticState& state, const RECT& client)
     default:
       break;
   }
-  winsub::controls::FillWithBrush(dc, client,
-                                  winsub::controls::ControlBrush(hwnd, dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
+  winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
   winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), client,
                                     IsWindowEnabled(hwnd));
 }
