@@ -55,6 +55,12 @@ WINSUB_API SIZE_T GlobalSize(HGLOBAL block) {
   return (static_cast<BlockHeader*>(block) - 1)->size;
 }
 
+WINSUB_API LPVOID GlobalLock(HGLOBAL block) { return block; }
+WINSUB_API BOOL GlobalUnlock(HGLOBAL) {
+  SetLastError(ERROR_SUCCESS);
+  return FALSE;
+}
+
 WINSUB_API HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags & LMEM_ZEROINIT, bytes); }
 WINSUB_API HLOCAL LocalFree(HLOCAL block) { return GlobalFree(block); }
 

@@ -15,6 +15,7 @@
 #include "identity.h"
 #include "modules_internal.h"
 #include "resource_format.h"
+#include "user/builtin_exports.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
@@ -22,8 +23,8 @@
 
 namespace {
 // Built-in modules stand for Windows system DLLs that the system loads by name. Each can
-// be switched off with the machine setting "builtin.<name>" = 0, to test the path where
-// the DLL is missing.
+// be switched off with the machine setting "builtin.<name>" = 0 (the name as listed here, in
+// lower case), to test the path where the DLL is missing.
 struct BuiltinExport {
   const char* name;
   void* proc;
@@ -37,9 +38,27 @@ struct BuiltinModule {
 const BuiltinExport kUserEnvExports[] = {
     {"GetUserProfileDirectoryW", reinterpret_cast<void*>(&winsub::internal::UserEnvGetUserProfileDirectoryW)},
 };
-const BuiltinModule kBuiltinModules[] = {
-    {u"userenv.dll", kUserEnvExports, sizeof kUserEnvExports / sizeof kUserEnvExports[0]},
+const BuiltinExport kUxThemeExports[] = {
+    {"OpenThemeData", reinterpret_cast<void*>(&winsub::internal::ThemeOpenThemeData)},
+    {"CloseThemeData", reinterpret_cast<void*>(&winsub::internal::ThemeCloseThemeData)},
+    {"DrawThemeBackground", reinterpret_cast<void*>(&winsub::internal::ThemeDrawThemeBackground)},
+    {"IsThemeActive", reinterpret_cast<void*>(&winsub::internal::ThemeIsThemeActive)},
+    {"SetWindowTheme", reinterpret_cast<void*>(&winsub::internal::ThemeSetWindowTheme)},
 };
+const BuiltinExport kComctlExports[] = {
+    {"DllGetVersion", reinterpret_cast<void*>(&winsub::internal::ComctlDllGetVersion)},
+};
+const BuiltinExport kCompstuiExports[] = {
+    {"CommonPropertySheetUIW", reinterpret_cast<void*>(&winsub::internal::CompstuiCommonPropertySheetUIW)},
+};
+#define WINSUB_EXPORTS(table) table, sizeof table / sizeof table[0]
+const BuiltinModule kBuiltinModules[] = {
+    {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)},
+    {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
+    {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)},
+    {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
+};
+#undef WINSUB_EXPORTS
 
 enum class ModuleKind { kShared, kBuiltin, kData };
 

@@ -9,6 +9,9 @@
 WINSUB_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 WINSUB_API HGLOBAL GlobalFree(HGLOBAL block);
 WINSUB_API SIZE_T GlobalSize(HGLOBAL block);
+// Blocks are fixed: locking gives the block itself, and unlocking a fixed block answers FALSE.
+WINSUB_API LPVOID GlobalLock(HGLOBAL block);
+WINSUB_API BOOL GlobalUnlock(HGLOBAL block);
 
 // Local blocks are global blocks: the security calls free their descriptors with LocalFree.
 #define LMEM_FIXED 0x0000u

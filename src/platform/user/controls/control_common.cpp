@@ -1,0 +1,96 @@
+#include "user/controls/control_common.h"
+
+#include <string>
+
+namespace {
+// Text is laid out on lines of the dialog font's height.
+const int kLineHeight = 13;
+const int kTextInset = 2;
+}  // namespace
+
+namespace winsub::controls {
+LRESULT NotifyParent(HWND control, int code) {
+  HWND parent = GetParent(control);
+  if (parent == nullptr) return 0;
+  return SendMessageW(parent, WM_COMMAND, CommandParam(GetDlgCtrlID(control), code),
+                      reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code) {
+  HWND parent = GetParent(control);
+  if (parent == nullptr) return 0;
+  header->hwndFrom = control;
+  header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+  header->code = code;
+  return SendMessageW(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+LONG Style(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE); }
+
+bool HasFocus(HWND hwnd) { return GetFocus() == hwnd; }
+
+void FillBackground(HWND control, HDC dc, const RECT& rect, UINT message, int fallbackColour) {
+  HWND parent = GetParent(control);
+  LRESULT brush = parent == nullptr ? 0
+                                    : SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc),
+                                                   reinterpret_cast<LPARAM>(control));
+  if (brush != 0)
+    FillWithBrush(dc, rect, reinterpret_cast<HBRUSH>(brush));
+  else
+    FillColour(dc, rect, fallbackColour);
+}
+
+void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  HGDIOBJ old = SelectObject(dc, brush);
+  PatBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
+  SelectObject(dc, old);
+}
+
+void FillColour(HDC dc, const RECT& rect, int sysColour) {
+  FillWithBrush(dc, rect, GetSysColorBrush(sysColour));
+}
+
+void FrameColour(HDC dc, const RECT& rect, int sysColour) {
+  FillColour(dc, {rect.left, rect.top, rect.right, rect.top + 1}, sysColour);
+  FillColour(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, sysColour);
+  FillColour(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, sysColour);
+  FillColour(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, sysColour);
+}
+
+// Light on the top-left and dark on the bottom-right for a raised edge, the other way sunken.
+void DrawEdge3d(HDC dc, const RECT& rect, bool sunken) {
+  int light = sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+  int dark = sunken ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW;
+  FillColour(dc, {rect.left, rect.top, rect.right, rect.top + 1}, light);
+  FillColour(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, light);
+  FillColour(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, dark);
+  FillColour(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, dark);
+}
+
+std::u16string WindowText(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<size_t>(length > 0 ? length : 0) + 1, u'\0');
+  int got = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return text;
+}
+
+// One line, centred vertically; the ampersand of a mnemonic is not drawn.
+void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled) {
+  std::u16string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] != u'&') continue;
+    shown += text[i];
+  }
+  if (shown.empty()) return;
+  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  int y = rect.top + ((rect.bottom - rect.top) - kLineHeight) / 2;
+  RECT clip = rect;
+  ExtTextOutW(dc, rect.left + kTextInset, y, ETO_CLIPPED, &clip, shown.c_str(),
+              static_cast<UINT>(shown.size()), nullptr);
+  if (oldFont != nullptr) SelectObject(dc, oldFont);
+}
+}  // namespace winsub::controls

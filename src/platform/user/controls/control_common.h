@@ -1,0 +1,58 @@
+// What every control procedure shares: its per-window state, notifying the parent, and the
+// plain classic painting.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "user/controls/words.h"
+#include "winsub/user.h"
+
+namespace winsub::controls {
+// The state of each window of one control class, made at WM_NCCREATE and dropped at
+// WM_NCDESTROY.
+template <class State>
+class StateTable {
+ public:
+  State* Find(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto found = states_.find(hwnd);
+    return found == states_.end() ? nullptr : found->second.get();
+  }
+  State* Make(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto& slot = states_[hwnd];
+    slot = std::make_unique<State>();
+    return slot.get();
+  }
+  void Drop(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(lock_);
+    states_.erase(hwnd);
+  }
+
+ private:
+  std::mutex lock_;
+  std::unordered_map<HWND, std::unique_ptr<State>> states_;
+};
+
+// WM_COMMAND to the parent with the control's id and the notification code.
+LRESULT NotifyParent(HWND control, int code);
+// WM_NOTIFY to the parent with a header filled for the control; answers the parent's answer.
+LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code);
+LONG Style(HWND hwnd);
+bool HasFocus(HWND hwnd);
+// Fills with the brush the parent answers to WM_CTLCOLOR* for this control's DC, or with the
+// system colour when the parent answers none.
+void FillBackground(HWND control, HDC dc, const RECT& rect, UINT message, int fallbackColour);
+
+// ---- Plain classic painting ----
+void FillColour(HDC dc, const RECT& rect, int sysColour);
+void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
+// A raised (push) or sunken (pressed, edit) classic edge of two lines.
+void DrawEdge3d(HDC dc, const RECT& rect, bool sunken);
+void FrameColour(HDC dc, const RECT& rect, int sysColour);
+// Text in the control's font, grey when disabled.
+void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled);
+std::u16string WindowText(HWND hwnd);
+}  // namespace winsub::controls

@@ -1,0 +1,398 @@
+// EDIT: one line or many, with a text limit, a password character, read-only and number-only
+// styles, a selection, typing (with backspace and delete), the clipboard and one level of undo.
+// Every change of the text, typed or set, tells the parent EN_UPDATE and then EN_CHANGE, as a
+// Windows edit does (a multi-line edit stays silent when its text is set).
+#include <string>
+
+#include "user/controls/control_common.h"
+#include "user/controls/control_procs.h"
+#include "winsub/memory.h"
+
+namespace {
+using winsub::controls::NotifyParent;
+using winsub::controls::Style;
+
+const size_t kDefaultLimit = 0x7FFE;  // what a new edit accepts before EM_LIMITTEXT
+const size_t kUnlimited = 0x7FFFFFFE;
+const WCHAR kPasswordMask = u'*';
+const WCHAR kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kCtrlZ = 26;
+const int kLineHeight = 13;
+const int kInset = 2;
+
+struct EditState {
+  std::u16string text;
+  size_t selStart = 0, selEnd = 0;  // selStart <= selEnd; the caret is at selEnd
+  size_t limit = kDefaultLimit;
+  WCHAR password = 0;
+  bool modified = false;
+  std::u16string undo;
+  bool canUndo = false;
+  HFONT font = nullptr;
+};
+winsub::controls::StateTable<EditState> gEdits;
+
+bool IsMultiLine(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
+bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+
+// The window manager keeps the text too, for whoever reads the window from outside.
+void Mirror(HWND hwnd, const EditState& state) {
+  DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(state.text.c_str()));
+}
+
+void Changed(HWND hwnd, EditState* state, bool notify) {
+  state->modified = true;
+  Mirror(hwnd, *state);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (!notify) return;
+  NotifyParent(hwnd, EN_UPDATE);
+  NotifyParent(hwnd, EN_CHANGE);
+}
+
+void Select(EditState* state, size_t start, size_t end) {
+  size_t size = state->text.size();
+  start = start > size ? size : start;
+  end = end > size ? size : end;
+  state->selStart = start < end ? start : end;
+  state->selEnd = start < end ? end : start;
+}
+
+std::u16string Cased(HWND hwnd, std::u16string text) {
+  LONG style = Style(hwnd);
+  for (WCHAR& c : text) {
+    if ((style & ES_UPPERCASE) && c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
+    if ((style & ES_LOWERCASE) && c >= u'A' && c <= u'Z') c = static_cast<WCHAR>(c - u'A' + u'a');
+  }
+  return text;
+}
+
+// Puts text in place of the selection. Text longer than the limit leaves room for is cut when
+// whole is false and refused (EN_MAXTEXT) when it is true. Answers whether the text changed.
+bool ReplaceSelection(HWND hwnd, EditState* state, std::u16string insert, bool whole) {
+  size_t kept = state->text.size() - (state->selEnd - state->selStart);
+  size_t room = state->limit > kept ? state->limit - kept : 0;
+  if (insert.size() > room) {
+    NotifyParent(hwnd, EN_MAXTEXT);
+    if (whole || room == 0) return false;
+    insert.resize(room);
+  }
+  if (insert.empty() && state->selStart == state->selEnd) return false;
+  state->undo = state->text;
+  state->canUndo = true;
+  state->text.replace(state->selStart, state->selEnd - state->selStart, Cased(hwnd, insert));
+  state->selStart = state->selEnd = state->selStart + insert.size();
+  Changed(hwnd, state, true);
+  return true;
+}
+
+// Backspace or delete with nothing selected takes the character before or after the caret.
+void DeleteOne(HWND hwnd, EditState* state, bool before) {
+  if (state->selStart == state->selEnd) {
+    if (before && state->selStart == 0) return;
+    if (!before && state->selEnd >= state->text.size()) return;
+    if (before) --state->selStart;
+    if (!before) ++state->selEnd;
+  }
+  ReplaceSelection(hwnd, state, u"", false);
+}
+
+std::u16string SelectedText(const EditState& state) {
+  return state.text.substr(state.selStart, state.selEnd - state.selStart);
+}
+
+void CopySelection(HWND hwnd, const EditState& state) {
+  if (state.password != 0 || state.selStart == state.selEnd) return;
+  std::u16string text = SelectedText(state);
+  HANDLE block = GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR));
+  if (block == nullptr) return;
+  text.copy(static_cast<WCHAR*>(GlobalLock(block)), text.size());
+  GlobalUnlock(block);
+  if (!OpenClipboard(hwnd)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (SetClipboardData(CF_UNICODETEXT, block) == nullptr) GlobalFree(block);
+  CloseClipboard();
+}
+
+std::u16string ClipboardText(HWND hwnd) {
+  std::u16string text;
+  if (!OpenClipboard(hwnd)) return text;
+  HANDLE block = GetClipboardData(CF_UNICODETEXT);
+  if (block != nullptr) {
+    const auto* chars = static_cast<const WCHAR*>(GlobalLock(block));
+    size_t most = GlobalSize(block) / sizeof(WCHAR);
+    for (size_t i = 0; i < most && chars[i] != 0; ++i) text += chars[i];
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// A single-line edit takes the first line of what is pasted.
+LRESULT Paste(HWND hwnd, EditState* state) {
+  if (IsReadOnly(hwnd)) return 0;
+  std::u16string text = ClipboardText(hwnd);
+  if (!IsMultiLine(hwnd)) text = text.substr(0, text.find_first_of(u"\r\n"));
+  if (!text.empty()) ReplaceSelection(hwnd, state, text, false);
+  return 0;
+}
+
+LRESULT OnChar(HWND hwnd, EditState* state, WCHAR c) {
+  if (c == kCtrlC) CopySelection(hwnd, *state);
+  if (IsReadOnly(hwnd)) return 0;
+  if (c == kCtrlV) return Paste(hwnd, state);
+  if (c == kCtrlX) {
+    CopySelection(hwnd, *state);
+    if (state->password == 0) ReplaceSelection(hwnd, state, u"", false);
+    return 0;
+  }
+  if (c == kCtrlZ) return SendMessageW(hwnd, EM_UNDO, 0, 0);
+  if (c == VK_BACK) {
+    DeleteOne(hwnd, state, true);
+    return 0;
+  }
+  if (c == VK_RETURN) {
+    if (IsMultiLine(hwnd)) ReplaceSelection(hwnd, state, u"\r\n", true);
+    return 0;
+  }
+  if (c < u' ') return 0;
+  if ((Style(hwnd) & ES_NUMBER) && (c < u'0' || c > u'9')) {
+    MessageBeep(0);
+    return 0;
+  }
+  ReplaceSelection(hwnd, state, std::u16string(1, c), true);
+  return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
+  size_t caret = state->selEnd;
+  switch (key) {
+    case VK_DELETE:
+      if (!IsReadOnly(hwnd)) DeleteOne(hwnd, state, false);
+      return 0;
+    case VK_LEFT:
+      Select(state, caret > 0 ? caret - 1 : 0, caret > 0 ? caret - 1 : 0);
+      return 0;
+    case VK_RIGHT:
+      Select(state, caret + 1, caret + 1);
+      return 0;
+    case VK_HOME:
+      Select(state, 0, 0);
+      return 0;
+    case VK_END:
+      Select(state, state->text.size(), state->text.size());
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT SetText(HWND hwnd, EditState* state, LPARAM lParam) {
+  auto* text = reinterpret_cast<LPCWSTR>(lParam);
+  state->text = text != nullptr ? text : u"";
+  state->selStart = state->selEnd = 0;
+  state->canUndo = false;
+  Changed(hwnd, state, !IsMultiLine(hwnd));
+  state->modified = false;
+  return TRUE;
+}
+
+LRESULT GetText(const EditState& state, WPARAM size, LPARAM lParam) {
+  auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+  if (buffer == nullptr || size == 0) return 0;
+  size_t count = state.text.size() < size - 1 ? state.text.size() : size - 1;
+  state.text.copy(buffer, count);
+  buffer[count] = 0;
+  return static_cast<LRESULT>(count);
+}
+
+LRESULT GetSelection(const EditState& state, WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(state.selStart);
+  if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(state.selEnd);
+  size_t start = state.selStart > 0xFFFF ? 0xFFFF : state.selStart;
+  size_t end = state.selEnd > 0xFFFF ? 0xFFFF : state.selEnd;
+  return static_cast<LRESULT>(start | (end << 16));
+}
+
+// EM_SETSEL: a start of -1 drops the selection, an end of -1 means the end of the text.
+LRESULT SetSelection(HWND hwnd, EditState* state, WPARAM wParam, LPARAM lParam) {
+  auto start = static_cast<INT_PTR>(static_cast<int>(wParam));
+  auto end = static_cast<INT_PTR>(static_cast<int>(lParam));
+  if (start < 0) {
+    Select(state, state->selEnd, state->selEnd);
+  } else {
+    Select(state, static_cast<size_t>(start), end < 0 ? state->text.size() : static_cast<size_t>(end));
+  }
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT LineCount(HWND hwnd, const EditState& state) {
+  if (!IsMultiLine(hwnd)) return 1;
+  LRESULT lines = 1;
+  for (size_t at = state.text.find(u"\r\n"); at != std::u16string::npos;
+       at = state.text.find(u"\r\n", at + 2))
+    ++lines;
+  return lines;
+}
+
+LRESULT Undo(HWND hwnd, EditState* state) {
+  if (!state->canUndo) return FALSE;
+  std::swap(state->text, state->undo);
+  Select(state, state->text.size(), state->text.size());
+  Changed(hwnd, state, true);
+  return TRUE;
+}
+
+void OnCreate(HWND hwnd, EditState* state, const CREATESTRUCTW* create) {
+  if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
+    state->text = create->lpszName;
+  if (Style(hwnd) & ES_PASSWORD) state->password = kPasswordMask;
+  if (IsMultiLine(hwnd)) state->limit = kUnlimited;
+}
+
+LRESULT OnPaint(HWND hwnd, const EditState& state) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd, &paint);
+  if (dc == nullptr) return 0;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  bool plain = IsWindowEnabled(hwnd) && !IsReadOnly(hwnd);
+  winsub::controls::FillBackground(hwnd, dc, client, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+                                   plain ? COLOR_WINDOW : COLOR_BTNFACE);
+  if (Style(hwnd) & WS_BORDER) winsub::controls::DrawEdge3d(dc, client, true);
+  std::u16string shown = state.password != 0 ? std::u16string(state.text.size(), state.password) : state.text;
+  RECT line{client.left + kInset, client.top + kInset, client.right - kInset,
+            client.top + kInset + kLineHeight};
+  size_t from = 0;
+  while (from <= shown.size() && line.top < client.bottom) {
+    size_t end = IsMultiLine(hwnd) ? shown.find(u"\r\n", from) : std::u16string::npos;
+    std::u16string piece =
+        shown.substr(from, end == std::u16string::npos ? std::u16string::npos : end - from);
+    winsub::controls::DrawControlText(dc, state.font, piece, line, IsWindowEnabled(hwnd));
+    if (end == std::u16string::npos) break;
+    from = end + 2;
+    OffsetRect(&line, 0, kLineHeight);
+  }
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case EM_GETSEL:
+      return GetSelection(*state, wParam, lParam);
+    case EM_SETSEL:
+      return SetSelection(hwnd, state, wParam, lParam);
+    case EM_REPLACESEL: {
+      auto* text = reinterpret_cast<LPCWSTR>(lParam);
+      ReplaceSelection(hwnd, state, text != nullptr ? text : u"", false);
+      if (!wParam) state->canUndo = false;
+      return 0;
+    }
+    case EM_LIMITTEXT:
+      state->limit = wParam == 0 ? kUnlimited : wParam;
+      return 0;
+    case EM_GETLIMITTEXT:
+      return static_cast<LRESULT>(state->limit);
+    case EM_SETPASSWORDCHAR:
+      state->password = static_cast<WCHAR>(wParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case EM_GETPASSWORDCHAR:
+      return state->password;
+    case EM_GETMODIFY:
+      return state->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      state->modified = wParam != 0;
+      return 0;
+    case EM_SETREADONLY:
+      SetWindowLongW(hwnd, GWL_STYLE, wParam ? (Style(hwnd) | ES_READONLY) : (Style(hwnd) & ~ES_READONLY));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case EM_GETLINECOUNT:
+      return LineCount(hwnd, *state);
+    case EM_CANUNDO:
+      return state->canUndo ? TRUE : FALSE;
+    case EM_UNDO:
+    case WM_UNDO:
+      return Undo(hwnd, state);
+    case EM_EMPTYUNDOBUFFER:
+      state->canUndo = false;
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      OnCreate(hwnd, state, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+      return 0;
+    case WM_SETTEXT:
+      return SetText(hwnd, state, lParam);
+    case WM_GETTEXT:
+      return GetText(*state, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(state->text.size());
+    case WM_CHAR:
+      return OnChar(hwnd, state, static_cast<WCHAR>(wParam));
+    case WM_KEYDOWN:
+      return OnKeyDown(hwnd, state, wParam);
+    case WM_PASTE:
+      return Paste(hwnd, state);
+    case WM_COPY:
+      CopySelection(hwnd, *state);
+      return 0;
+    case WM_CUT:
+      CopySelection(hwnd, *state);
+      if (!IsReadOnly(hwnd) && state->password == 0) ReplaceSelection(hwnd, state, u"", false);
+      return 0;
+    case WM_CLEAR:
+      if (!IsReadOnly(hwnd)) ReplaceSelection(hwnd, state, u"", false);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      return 0;
+    case WM_SETFOCUS:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      NotifyParent(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      NotifyParent(hwnd, EN_KILLFOCUS);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return OnPaint(hwnd, *state);
+    default:
+      return OnEditMessage(hwnd, state, message, wParam, lParam);
+  }
+}
+}  // namespace
+
+namespace winsub::controls {
+LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) gEdits.Make(hwnd);
+  EditState* state = gEdits.Find(hwnd);
+  if (message == WM_NCDESTROY || state == nullptr) {
+    gEdits.Drop(hwnd);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return OnMessage(hwnd, state, message, wParam, lParam);
+}
+}  // namespace winsub::controls

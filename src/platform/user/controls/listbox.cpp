@@ -1,0 +1,366 @@
+// LISTBOX: single or multiple selection, sorted or not, owner-drawn (items measured once at
+// creation and drawn by the parent), in columns, scrolled by its top index. A click or a
+// scripted choice selects and, with LBS_NOTIFY, tells the parent LBN_SELCHANGE; LB_SETCURSEL
+// notifies nothing.
+#include "user/controls/control_common.h"
+#include "user/controls/control_procs.h"
+#include "user/controls/list_items.h"
+#include "user/user_actions.h"
+
+namespace {
+using winsub::controls::ItemList;
+using winsub::controls::NotifyParent;
+using winsub::controls::Style;
+
+const UINT kDefaultItemHeight = 13;
+const int kDefaultColumnWidth = 64;
+const LRESULT kError = LB_ERR;
+
+struct ListState {
+  ItemList list;
+  LRESULT current = -1;  // the selection (single) or the caret (multiple)
+  LRESULT top = 0;
+  UINT itemHeight = kDefaultItemHeight;
+  int columnWidth = kDefaultColumnWidth;
+  HFONT font = nullptr;
+};
+winsub::controls::StateTable<ListState> gLists;
+
+bool IsMultiple(HWND hwnd) { return (Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool IsColumns(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
+LRESULT Count(const ListState& state) { return static_cast<LRESULT>(state.list.items.size()); }
+
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+
+int RowsPerColumn(HWND hwnd, const ListState& state) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int rows = (client.bottom - client.top) / static_cast<int>(state.itemHeight);
+  return rows > 0 ? rows : 1;
+}
+
+// The item's rectangle in client coordinates, counted from the top index.
+RECT ItemRect(HWND hwnd, const ListState& state, LRESULT index) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int shown = static_cast<int>(index - state.top);
+  int height = static_cast<int>(state.itemHeight);
+  if (!IsColumns(hwnd)) return {client.left, shown * height, client.right, (shown + 1) * height};
+  int rows = RowsPerColumn(hwnd, state);
+  int column = shown / rows;
+  int row = shown % rows;
+  return {column * state.columnWidth, row * height, (column + 1) * state.columnWidth, (row + 1) * height};
+}
+
+LRESULT ItemAt(HWND hwnd, const ListState& state, int x, int y) {
+  if (x < 0 || y < 0) return -1;
+  int height = static_cast<int>(state.itemHeight);
+  LRESULT index = state.top + y / height;
+  if (IsColumns(hwnd)) index = state.top + (x / state.columnWidth) * RowsPerColumn(hwnd, state) + y / height;
+  return index < Count(state) ? index : -1;
+}
+
+// Scrolls just enough that the item is in view.
+void ShowItem(HWND hwnd, ListState* state, LRESULT index) {
+  if (index < 0) return;
+  LRESULT visible = RowsPerColumn(hwnd, *state);
+  if (IsColumns(hwnd)) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    int columns = (client.right - client.left) / state->columnWidth;
+    visible *= columns > 0 ? columns : 1;
+  }
+  if (index < state->top) state->top = index;
+  if (index >= state->top + visible) state->top = index - visible + 1;
+}
+
+void SetCurrent(HWND hwnd, ListState* state, LRESULT index) {
+  state->current = index;
+  Redraw(hwnd);
+}
+
+// The person picks an entry: selected (or toggled in a multiple list) and brought into view.
+LRESULT Choose(HWND hwnd, ListState* state, LRESULT index) {
+  if (index < 0 || index >= Count(*state) || !IsWindowEnabled(hwnd) || (Style(hwnd) & LBS_NOSEL)) return 0;
+  bool changed = true;
+  if (IsMultiple(hwnd)) {
+    auto& item = state->list.items[static_cast<size_t>(index)];
+    item.selected = !item.selected;
+  } else {
+    changed = state->current != index;
+  }
+  SetCurrent(hwnd, state, index);
+  ShowItem(hwnd, state, index);
+  if (changed && (Style(hwnd) & LBS_NOTIFY)) NotifyParent(hwnd, LBN_SELCHANGE);
+  return 1;
+}
+
+LRESULT SetSelection(HWND hwnd, ListState* state, WPARAM wParam) {
+  auto index = static_cast<LRESULT>(static_cast<int>(wParam));
+  if (IsMultiple(hwnd)) return kError;
+  if (index < 0 || index >= Count(*state)) {
+    SetCurrent(hwnd, state, -1);
+    return kError;
+  }
+  SetCurrent(hwnd, state, index);
+  ShowItem(hwnd, state, index);
+  return index;
+}
+
+// LB_SETSEL: wParam selects or clears, lParam the item (-1: all of them).
+LRESULT SetMultipleSelection(HWND hwnd, ListState* state, WPARAM wParam, LPARAM lParam) {
+  if (!IsMultiple(hwnd)) return kError;
+  if (lParam == -1) {
+    for (auto& item : state->list.items) item.selected = wParam != 0;
+  } else {
+    if (!winsub::controls::IsIndex(state->list, static_cast<WPARAM>(lParam))) return kError;
+    state->list.items[static_cast<size_t>(lParam)].selected = wParam != 0;
+  }
+  Redraw(hwnd);
+  return 0;
+}
+
+LRESULT IsSelected(HWND hwnd, const ListState& state, WPARAM index) {
+  if (!winsub::controls::IsIndex(state.list, index)) return kError;
+  if (IsMultiple(hwnd)) return state.list.items[index].selected ? 1 : 0;
+  return state.current == static_cast<LRESULT>(index) ? 1 : 0;
+}
+
+LRESULT SelectedItems(const ListState& state, WPARAM most, LPARAM lParam) {
+  auto* out = reinterpret_cast<int*>(lParam);
+  LRESULT count = 0;
+  for (size_t i = 0; i < state.list.items.size() && static_cast<WPARAM>(count) < most; ++i)
+    if (state.list.items[i].selected) out[count++] = static_cast<int>(i);
+  return count;
+}
+
+LRESULT SelectedCount(HWND hwnd, const ListState& state) {
+  if (!IsMultiple(hwnd)) return kError;
+  LRESULT count = 0;
+  for (const auto& item : state.list.items) count += item.selected ? 1 : 0;
+  return count;
+}
+
+// Removing an entry before the selection moves the selection with it.
+LRESULT Delete(HWND hwnd, ListState* state, WPARAM index) {
+  LRESULT left = winsub::controls::DeleteItem(&state->list, index);
+  if (left == kError) return kError;
+  auto at = static_cast<LRESULT>(index);
+  if (state->current == at) state->current = -1;
+  if (state->current > at) --state->current;
+  if (state->top >= Count(*state) && state->top > 0) --state->top;
+  Redraw(hwnd);
+  return left;
+}
+
+LRESULT Inserted(HWND hwnd, ListState* state, LRESULT at) {
+  if (at >= 0 && state->current >= at) ++state->current;
+  Redraw(hwnd);
+  return at;
+}
+
+void Measure(HWND hwnd, ListState* state) {
+  MEASUREITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  item.itemWidth = static_cast<UINT>(client.right - client.left);
+  item.itemHeight = state->itemHeight;
+  HWND parent = GetParent(hwnd);
+  if (parent != nullptr) SendMessageW(parent, WM_MEASUREITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+  if (item.itemHeight > 0) state->itemHeight = item.itemHeight;
+}
+
+void DrawItem(HWND hwnd, HDC dc, const ListState& state, LRESULT index) {
+  RECT rect = ItemRect(hwnd, state, index);
+  const auto& item = state.list.items[static_cast<size_t>(index)];
+  bool selected = IsMultiple(hwnd) ? item.selected : state.current == index;
+  if (IsOwnerDrawn(hwnd)) {
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_LISTBOX;
+    draw.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    draw.itemID = static_cast<UINT>(index);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = (selected ? ODS_SELECTED : 0) | (!IsWindowEnabled(hwnd) ? ODS_DISABLED : 0) |
+                     (winsub::controls::HasFocus(hwnd) && state.current == index ? ODS_FOCUS : 0);
+    draw.hwndItem = hwnd;
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = item.data;
+    HWND parent = GetParent(hwnd);
+    if (parent != nullptr) SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    return;
+  }
+  if (selected) winsub::controls::FillColour(dc, rect, COLOR_HIGHLIGHT);
+  winsub::controls::DrawControlText(dc, state.font, item.text, rect, IsWindowEnabled(hwnd));
+}
+
+LRESULT OnPaint(HWND hwnd, const ListState& state) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd, &paint);
+  if (dc == nullptr) return 0;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORLISTBOX, COLOR_WINDOW);
+  for (LRESULT i = state.top; i < Count(state); ++i) {
+    RECT rect = ItemRect(hwnd, state, i);
+    if (rect.top >= client.bottom || rect.left >= client.right) break;
+    DrawItem(hwnd, dc, state, i);
+  }
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+LRESULT OnKey(HWND hwnd, ListState* state, WPARAM key) {
+  LRESULT last = Count(*state) - 1;
+  LRESULT at = state->current;
+  if (key == VK_DOWN) at = at < last ? at + 1 : last;
+  if (key == VK_UP) at = at > 0 ? at - 1 : 0;
+  if (key == VK_HOME) at = 0;
+  if (key == VK_END) at = last;
+  if (at != state->current && !IsMultiple(hwnd)) Choose(hwnd, state, at);
+  return 0;
+}
+
+LRESULT OnListMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case LB_ADDSTRING:
+      return Inserted(hwnd, state, winsub::controls::AddItem(&state->list, lParam));
+    case LB_INSERTSTRING:
+      return Inserted(hwnd, state, winsub::controls::InsertItem(&state->list, wParam, lParam));
+    case LB_DELETESTRING:
+      return Delete(hwnd, state, wParam);
+    case LB_RESETCONTENT:
+      state->list.items.clear();
+      state->current = -1;
+      state->top = 0;
+      Redraw(hwnd);
+      return 0;
+    case LB_GETCOUNT:
+      return Count(*state);
+    case LB_SETCURSEL:
+      return SetSelection(hwnd, state, wParam);
+    case LB_GETCURSEL:
+      return state->current;
+    case LB_SETSEL:
+      return SetMultipleSelection(hwnd, state, wParam, lParam);
+    case LB_GETSEL:
+      return IsSelected(hwnd, *state, wParam);
+    case LB_GETSELCOUNT:
+      return SelectedCount(hwnd, *state);
+    case LB_GETSELITEMS:
+      return IsMultiple(hwnd) ? SelectedItems(*state, wParam, lParam) : kError;
+    case LB_GETTEXT:
+      return winsub::controls::ItemText(state->list, wParam, lParam);
+    case LB_GETTEXTLEN:
+      return winsub::controls::ItemTextLength(state->list, wParam);
+    case LB_GETITEMDATA:
+      if (!winsub::controls::IsIndex(state->list, wParam)) return kError;
+      return static_cast<LRESULT>(state->list.items[wParam].data);
+    case LB_SETITEMDATA:
+      if (!winsub::controls::IsIndex(state->list, wParam)) return kError;
+      state->list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
+      return 0;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return winsub::controls::FindItem(state->list, wParam, lParam, message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+      LRESULT found = winsub::controls::FindItem(state->list, wParam, lParam, false);
+      if (found >= 0) SetSelection(hwnd, state, static_cast<WPARAM>(found));
+      return found;
+    }
+    case LB_GETTOPINDEX:
+      return state->top;
+    case LB_SETTOPINDEX:
+      if (static_cast<LRESULT>(wParam) >= Count(*state) && wParam != 0) return kError;
+      state->top = static_cast<LRESULT>(wParam);
+      Redraw(hwnd);
+      return 0;
+    case LB_SETCOLUMNWIDTH:
+      state->columnWidth = wParam > 0 ? static_cast<int>(wParam) : kDefaultColumnWidth;
+      Redraw(hwnd);
+      return 0;
+    case LB_GETITEMHEIGHT:
+      return state->itemHeight;
+    case LB_SETITEMHEIGHT:
+      if (winsub::controls::LowWord(static_cast<ULONG_PTR>(lParam)) == 0) return kError;
+      state->itemHeight = winsub::controls::LowWord(static_cast<ULONG_PTR>(lParam));
+      Redraw(hwnd);
+      return 0;
+    case LB_GETITEMRECT:
+      if (!winsub::controls::IsIndex(state->list, wParam) || lParam == 0) return kError;
+      *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, *state, static_cast<LRESULT>(wParam));
+      return 1;
+    case LB_ITEMFROMPOINT: {
+      LRESULT index =
+          ItemAt(hwnd, *state, winsub::controls::PointX(lParam), winsub::controls::PointY(lParam));
+      return index >= 0 ? index : ((Count(*state) > 0 ? Count(*state) - 1 : 0) | (1 << 16));
+    }
+    case LB_SETCARETINDEX:
+      if (!winsub::controls::IsIndex(state->list, wParam)) return kError;
+      state->current = static_cast<LRESULT>(wParam);
+      return 0;
+    case LB_GETCARETINDEX:
+      return state->current;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == winsub::user::kUserChooseItem) return Choose(hwnd, state, static_cast<LRESULT>(wParam));
+  switch (message) {
+    case WM_CREATE:
+      state->list.sorted = (Style(hwnd) & LBS_SORT) != 0;
+      state->list.hasStrings = !IsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS);
+      if (IsOwnerDrawn(hwnd)) Measure(hwnd, state);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      Choose(hwnd, state,
+             ItemAt(hwnd, *state, winsub::controls::PointX(lParam), winsub::controls::PointY(lParam)));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (Style(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, LBN_DBLCLK);
+      return 0;
+    case WM_KEYDOWN:
+      return OnKey(hwnd, state, wParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Redraw(hwnd);
+      if (Style(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) Redraw(hwnd);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
+    case WM_ENABLE:
+      Redraw(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return OnPaint(hwnd, *state);
+    default:
+      return OnListMessage(hwnd, state, message, wParam, lParam);
+  }
+}
+}  // namespace
+
+namespace winsub::controls {
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) gLists.Make(hwnd);
+  ListState* state = gLists.Find(hwnd);
+  if (message == WM_NCDESTROY || state == nullptr) {
+    gLists.Drop(hwnd);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return OnMessage(hwnd, state, message, wParam, lParam);
+}
+}  // namespace winsub::controls

@@ -1,0 +1,150 @@
+// STATIC: text (left, centred, right), bitmaps (SS_BITMAP with STM_SETIMAGE), frames and
+// rectangles. It lets the pointer through to what lies beneath unless SS_NOTIFY asks for clicks.
+#include "user/controls/control_common.h"
+#include "user/controls/control_procs.h"
+
+namespace {
+using winsub::controls::Style;
+
+struct StaticState {
+  HFONT font = nullptr;
+  HANDLE image = nullptr;
+  HICON icon = nullptr;
+};
+winsub::controls::StateTable<StaticState> gStatics;
+
+LONG Type(HWND hwnd) { return Style(hwnd) & SS_TYPEMASK; }
+
+void DrawBitmap(HDC dc, HBITMAP bitmap, const RECT& client) {
+  if (bitmap == nullptr) return;
+  HDC source = CreateCompatibleDC(dc);
+  if (source == nullptr) return;
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, source, 0, 0,
+         SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
+void DrawByType(HWND hwnd, HDC dc, const StaticState& state, const RECT& client) {
+  LONG type = Type(hwnd);
+  switch (type) {
+    case SS_BITMAP:
+      DrawBitmap(dc, static_cast<HBITMAP>(state.image), client);
+      return;
+    case SS_BLACKRECT:
+      winsub::controls::FillColour(dc, client, COLOR_WINDOWFRAME);
+      return;
+    case SS_GRAYRECT:
+      winsub::controls::FillColour(dc, client, COLOR_BTNSHADOW);
+      return;
+    case SS_WHITERECT:
+      winsub::controls::FillColour(dc, client, COLOR_WINDOW);
+      return;
+    case SS_BLACKFRAME:
+      winsub::controls::FrameColour(dc, client, COLOR_WINDOWFRAME);
+      return;
+    case SS_GRAYFRAME:
+    case SS_ETCHEDFRAME:
+    case SS_ETCHEDHORZ:
+    case SS_ETCHEDVERT:
+      winsub::controls::FrameColour(dc, client, COLOR_BTNSHADOW);
+      return;
+    case SS_WHITEFRAME:
+      winsub::controls::FrameColour(dc, client, COLOR_WINDOW);
+      return;
+    case SS_OWNERDRAW: {
+      DRAWITEMSTRUCT item{};
+      item.CtlType = ODT_STATIC;
+      item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+      item.itemAction = ODA_DRAWENTIRE;
+      item.hwndItem = hwnd;
+      item.hDC = dc;
+      item.rcItem = client;
+      HWND parent = GetParent(hwnd);
+      if (parent != nullptr) SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+      return;
+    }
+    default:
+      break;
+  }
+  winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+  winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), client,
+                                    IsWindowEnabled(hwnd));
+}
+
+LRESULT OnPaint(HWND hwnd, const StaticState& state) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd, &paint);
+  if (dc == nullptr) return 0;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  DrawByType(hwnd, dc, state, client);
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+LRESULT OnMessage(HWND hwnd, StaticState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case STM_SETIMAGE: {
+      HANDLE old = state->image;
+      state->image = reinterpret_cast<HANDLE>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETIMAGE:
+      return reinterpret_cast<LRESULT>(state->image);
+    case STM_SETICON: {
+      HICON old = state->icon;
+      state->icon = reinterpret_cast<HICON>(wParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETICON:
+      return reinterpret_cast<LRESULT>(state->icon);
+    case WM_NCHITTEST:
+      return (Style(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_LBUTTONDOWN:
+      if (Style(hwnd) & SS_NOTIFY) winsub::controls::NotifyParent(hwnd, STN_CLICKED);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (Style(hwnd) & SS_NOTIFY) winsub::controls::NotifyParent(hwnd, STN_DBLCLK);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
+    case WM_SETTEXT: {
+      LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return done;
+    }
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return OnPaint(hwnd, *state);
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+}  // namespace
+
+namespace winsub::controls {
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) gStatics.Make(hwnd);
+  StaticState* state = gStatics.Find(hwnd);
+  if (message == WM_NCDESTROY || state == nullptr) {
+    gStatics.Drop(hwnd);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return OnMessage(hwnd, state, message, wParam, lParam);
+}
+}  // namespace winsub::controls

@@ -1,0 +1,218 @@
+// SysTabControl32: a row of tabs over a display area. The person's choice of another tab asks
+// the parent first (TCN_SELCHANGING; a non-zero answer keeps the tab) and then tells it
+// (TCN_SELCHANGE); TCM_SETCURSEL from code notifies nothing.
+#include <string>
+#include <vector>
+
+#include "user/controls/control_common.h"
+#include "user/controls/control_procs.h"
+#include "user/user_actions.h"
+#include "winsub/commctrl.h"
+
+namespace {
+const int kTabHeight = 20;
+const int kTabPadding = 12;
+const int kCharWidth = 6;  // the dialog font's average width
+const int kBodyInset = 4;
+
+struct Tab {
+  std::u16string text;
+  LPARAM param = 0;
+  int image = -1;
+};
+struct TabState {
+  std::vector<Tab> tabs;
+  int current = -1;
+  HFONT font = nullptr;
+};
+winsub::controls::StateTable<TabState> gTabs;
+
+int Count(const TabState& state) { return static_cast<int>(state.tabs.size()); }
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+
+RECT TabRect(const TabState& state, int index) {
+  int left = 0;
+  for (int i = 0; i < index; ++i)
+    left += kTabPadding + kCharWidth * static_cast<int>(state.tabs[static_cast<size_t>(i)].text.size());
+  int width = kTabPadding + kCharWidth * static_cast<int>(state.tabs[static_cast<size_t>(index)].text.size());
+  return {left, 0, left + width, kTabHeight};
+}
+
+int TabAt(const TabState& state, int x, int y) {
+  POINT point{x, y};
+  for (int i = 0; i < Count(state); ++i) {
+    RECT rect = TabRect(state, i);
+    if (PtInRect(&rect, point)) return i;
+  }
+  return -1;
+}
+
+// The person picks a tab: the parent may refuse the change while the old tab is current.
+LRESULT Choose(HWND hwnd, TabState* state, int index) {
+  if (index < 0 || index >= Count(*state) || !IsWindowEnabled(hwnd)) return 0;
+  if (index == state->current) return 1;
+  NMHDR header{};
+  if (winsub::controls::NotifyParentHeader(hwnd, &header, TCN_SELCHANGING) != 0) return 0;
+  state->current = index;
+  Redraw(hwnd);
+  NMHDR changed{};
+  winsub::controls::NotifyParentHeader(hwnd, &changed, TCN_SELCHANGE);
+  return 1;
+}
+
+void Fill(Tab* tab, const TCITEMW& item) {
+  if ((item.mask & TCIF_TEXT) && item.pszText != nullptr) tab->text = item.pszText;
+  if (item.mask & TCIF_PARAM) tab->param = item.lParam;
+  if (item.mask & TCIF_IMAGE) tab->image = item.iImage;
+}
+
+LRESULT Insert(HWND hwnd, TabState* state, WPARAM index, const TCITEMW* item) {
+  if (item == nullptr) return -1;
+  size_t at = index > state->tabs.size() ? state->tabs.size() : index;
+  Tab tab;
+  Fill(&tab, *item);
+  state->tabs.insert(state->tabs.begin() + static_cast<std::ptrdiff_t>(at), tab);
+  if (state->current >= static_cast<int>(at)) ++state->current;
+  if (state->current < 0) state->current = 0;
+  Redraw(hwnd);
+  return static_cast<LRESULT>(at);
+}
+
+LRESULT GetItem(const TabState& state, WPARAM index, TCITEMW* item) {
+  if (item == nullptr || index >= state.tabs.size()) return FALSE;
+  const Tab& tab = state.tabs[index];
+  if ((item->mask & TCIF_TEXT) && item->pszText != nullptr && item->cchTextMax > 0) {
+    size_t count = tab.text.size() < static_cast<size_t>(item->cchTextMax - 1)
+                       ? tab.text.size()
+                       : static_cast<size_t>(item->cchTextMax - 1);
+    tab.text.copy(item->pszText, count);
+    item->pszText[count] = 0;
+  }
+  if (item->mask & TCIF_PARAM) item->lParam = tab.param;
+  if (item->mask & TCIF_IMAGE) item->iImage = tab.image;
+  return TRUE;
+}
+
+LRESULT Delete(HWND hwnd, TabState* state, WPARAM index) {
+  if (index >= state->tabs.size()) return FALSE;
+  state->tabs.erase(state->tabs.begin() + static_cast<std::ptrdiff_t>(index));
+  auto at = static_cast<int>(index);
+  if (state->current == at) state->current = -1;
+  if (state->current > at) --state->current;
+  Redraw(hwnd);
+  return TRUE;
+}
+
+// The display area within a window rectangle (fLarger 0), or the window for a display area.
+LRESULT AdjustRect(WPARAM larger, RECT* rect) {
+  if (rect == nullptr) return 0;
+  int sign = larger ? -1 : 1;
+  rect->left += sign * kBodyInset;
+  rect->right -= sign * kBodyInset;
+  rect->top += sign * (kTabHeight + kBodyInset);
+  rect->bottom -= sign * kBodyInset;
+  return 0;
+}
+
+LRESULT OnPaint(HWND hwnd, const TabState& state) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd, &paint);
+  if (dc == nullptr) return 0;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  winsub::controls::FillColour(dc, client, COLOR_BTNFACE);
+  RECT body{client.left, client.top + kTabHeight, client.right, client.bottom};
+  winsub::controls::DrawEdge3d(dc, body, false);
+  for (int i = 0; i < Count(state); ++i) {
+    RECT tab = TabRect(state, i);
+    if (i != state.current) tab.top += 2;
+    winsub::controls::DrawEdge3d(dc, tab, false);
+    winsub::controls::DrawControlText(dc, state.font, state.tabs[static_cast<size_t>(i)].text, tab,
+                                      IsWindowEnabled(hwnd));
+  }
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+LRESULT OnTabMessage(HWND hwnd, TabState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case TCM_INSERTITEMW:
+      return Insert(hwnd, state, wParam, reinterpret_cast<const TCITEMW*>(lParam));
+    case TCM_SETITEMW:
+      if (wParam >= state->tabs.size() || lParam == 0) return FALSE;
+      Fill(&state->tabs[wParam], *reinterpret_cast<const TCITEMW*>(lParam));
+      Redraw(hwnd);
+      return TRUE;
+    case TCM_GETITEMW:
+      return GetItem(*state, wParam, reinterpret_cast<TCITEMW*>(lParam));
+    case TCM_DELETEITEM:
+      return Delete(hwnd, state, wParam);
+    case TCM_DELETEALLITEMS:
+      state->tabs.clear();
+      state->current = -1;
+      Redraw(hwnd);
+      return TRUE;
+    case TCM_GETITEMCOUNT:
+      return Count(*state);
+    case TCM_GETCURSEL:
+      return state->current;
+    case TCM_SETCURSEL: {
+      int old = state->current;
+      auto index = static_cast<int>(wParam);
+      if (index < 0 || index >= Count(*state)) return -1;
+      state->current = index;
+      Redraw(hwnd);
+      return old;
+    }
+    case TCM_GETITEMRECT:
+      if (wParam >= state->tabs.size() || lParam == 0) return FALSE;
+      *reinterpret_cast<RECT*>(lParam) = TabRect(*state, static_cast<int>(wParam));
+      return TRUE;
+    case TCM_ADJUSTRECT:
+      return AdjustRect(wParam, reinterpret_cast<RECT*>(lParam));
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT OnMessage(HWND hwnd, TabState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == winsub::user::kUserSelectTab) return Choose(hwnd, state, static_cast<int>(wParam));
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      int index = TabAt(*state, winsub::controls::PointX(lParam), winsub::controls::PointY(lParam));
+      if (index >= 0) Choose(hwnd, state, index);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_LEFT && state->current > 0) Choose(hwnd, state, state->current - 1);
+      if (wParam == VK_RIGHT && state->current + 1 < Count(*state)) Choose(hwnd, state, state->current + 1);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) Redraw(hwnd);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return OnPaint(hwnd, *state);
+    default:
+      return OnTabMessage(hwnd, state, message, wParam, lParam);
+  }
+}
+}  // namespace
+
+namespace winsub::controls {
+LRESULT CALLBACK TabControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) gTabs.Make(hwnd);
+  TabState* state = gTabs.Find(hwnd);
+  if (message == WM_NCDESTROY || state == nullptr) {
+    gTabs.Drop(hwnd);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return OnMessage(hwnd, state, message, wParam, lParam);
+}
+}  // namespace winsub::controls

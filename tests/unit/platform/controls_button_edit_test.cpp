@@ -1,0 +1,221 @@
+// BUTTON, STATIC and EDIT: per gesture, what the parent hears and the state the control is in
+// when it hears it. Code that sets a state (BM_SETCHECK) is not a gesture and notifies nothing.
+#include <cstring>
+
+#include "controls_fixture.h"
+#include "winsub/host/controls_host.h"
+#include "winsub/memory.h"
+#include "winsub/ui_script.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+const int kFirst = 101, kSecond = 102, kThird = 103, kOther = 104;
+
+LRESULT CheckOf(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0); }
+
+TEST_F(ControlsTest, AutoCheckBoxClickNotifiesWithTheNewState) {
+  HWND box = MakeControl(u"BUTTON", BS_AUTOCHECKBOX, kFirst, u"&Duplex");
+  gProbe = CheckOf;
+  ASSERT_TRUE(ui::Click(box));
+  ASSERT_TRUE(ui::Click(box));
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].code, BN_CLICKED);
+  EXPECT_EQ(heard[0].id, kFirst);
+  EXPECT_EQ(heard[0].probe, BST_CHECKED);
+  EXPECT_EQ(heard[1].probe, BST_UNCHECKED);
+  SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_TRUE(TakeHeard().empty());
+  EXPECT_EQ(CheckOf(box), BST_CHECKED);
+}
+
+TEST_F(ControlsTest, AutoRadioClearsOnlyItsOwnGroup) {
+  HWND first = MakeControl(u"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, kFirst);
+  HWND second = MakeControl(u"BUTTON", BS_AUTORADIOBUTTON, kSecond);
+  HWND third = MakeControl(u"BUTTON", BS_AUTORADIOBUTTON, kThird);
+  HWND nextGroup = MakeControl(u"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, kOther);
+  SendMessageW(first, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(nextGroup, BM_SETCHECK, BST_CHECKED, 0);
+  gProbe = CheckOf;
+  ASSERT_TRUE(ui::Click(third));
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].id, kThird);
+  EXPECT_EQ(heard[0].probe, BST_CHECKED);
+  EXPECT_EQ(CheckOf(first), BST_UNCHECKED);
+  EXPECT_EQ(CheckOf(second), BST_UNCHECKED);
+  EXPECT_EQ(CheckOf(nextGroup), BST_CHECKED);
+}
+
+// A press that leaves the button before the release, or a disabled button, clicks nothing.
+TEST_F(ControlsTest, PushButtonClicksOnlyOnAReleaseInside) {
+  HWND button = MakeControl(u"BUTTON", BS_PUSHBUTTON, kFirst, u"OK", {10, 10, 85, 33});
+  ASSERT_TRUE(ui::Press(button, {5, 5}));
+  EXPECT_TRUE(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
+  ASSERT_TRUE(ui::MoveTo(button, {200, 5}));  // the button holds the capture and lets go of its look
+  EXPECT_FALSE(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
+  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(200, 5));  // where the captured release lands
+  winsub::user::SetKeyDown(VK_LBUTTON, false);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(TakeHeard().empty());
+  ASSERT_TRUE(ui::Key(button, VK_SPACE));
+  SendMessageW(button, BM_CLICK, 0, 0);
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].code, BN_CLICKED);
+  EXPECT_EQ(heard[1].code, BN_CLICKED);
+  EnableWindow(button, FALSE);
+  SendMessageW(button, BM_CLICK, 0, 0);
+  ui::Click(button);
+  EXPECT_TRUE(TakeHeard().empty());
+}
+
+TEST_F(ControlsTest, OwnerDrawButtonAsksItsParentToDrawIt) {
+  HWND button = MakeControl(u"BUTTON", BS_OWNERDRAW, kFirst);
+  TakeHeard();
+  UpdateWindow(button);
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_DRAWITEM));
+  EXPECT_EQ(heard[0].id, kFirst);
+}
+
+TEST_F(ControlsTest, StaticLetsThePointerThroughUnlessItNotifies) {
+  HWND plain = MakeControl(u"STATIC", SS_LEFT, kFirst, u"Copies:");
+  HWND notify = MakeControl(u"STATIC", SS_LEFT | SS_NOTIFY, kSecond, u"info", {10, 50, 110, 70});
+  EXPECT_EQ(SendMessageW(plain, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+  EXPECT_EQ(SendMessageW(notify, WM_NCHITTEST, 0, 0), HTCLIENT);
+  ui::Click(notify);
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].id, kSecond);
+  EXPECT_EQ(heard[0].code, STN_CLICKED);
+  HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(0x4321));
+  HWND picture = MakeControl(u"STATIC", SS_BITMAP, kThird, u"", {10, 80, 20, 90});
+  EXPECT_EQ(SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)), 0);
+  EXPECT_EQ(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(bitmap));
+  SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, 0);
+}
+
+std::u16string TextOf(HWND hwnd) {
+  WCHAR text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  return text;
+}
+
+std::vector<int> Codes(const std::vector<Heard>& heard) {
+  std::vector<int> codes;
+  for (const Heard& h : heard) codes.push_back(h.code);
+  return codes;
+}
+
+TEST_F(ControlsTest, TypingPastTheLimitIsRefused) {
+  HWND edit = MakeControl(u"EDIT", ES_LEFT | WS_BORDER, kFirst);
+  SendMessageW(edit, EM_LIMITTEXT, 3, 0);
+  gProbe = [](HWND control) { return static_cast<LRESULT>(GetWindowTextLengthW(control)); };
+  ASSERT_TRUE(ui::Focus(edit));
+  TakeHeard();
+  ui::Type(edit, u"abcd");
+  EXPECT_EQ(TextOf(edit), u"abc");
+  std::vector<Heard> heard = TakeHeard();
+  EXPECT_EQ(Codes(heard),
+            (std::vector<int>{EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_MAXTEXT}));
+  EXPECT_EQ(heard[1].probe, 1);  // EN_CHANGE comes with the text already changed
+  ui::Type(edit, u"\b");
+  EXPECT_EQ(TextOf(edit), u"ab");
+  EXPECT_EQ(Codes(TakeHeard()), (std::vector<int>{EN_UPDATE, EN_CHANGE}));
+}
+
+struct CharCase {
+  const char* what;
+  DWORD style;
+  std::u16string typed;
+  std::u16string text;
+  LRESULT lines;
+};
+
+TEST_F(ControlsTest, CharactersByEditStyle) {
+  const CharCase cases[] = {
+      {"numbers only", ES_NUMBER, u"1a2", u"12", 1},
+      {"upper case", ES_UPPERCASE, u"aB", u"AB", 1},
+      {"single line ignores Enter", 0, u"a\rb", u"ab", 1},
+      {"multi-line Enter breaks the line", ES_MULTILINE, u"a\rb", u"a\r\nb", 2},
+      {"read-only takes nothing", ES_READONLY, u"ab", u"", 1},
+  };
+  for (const CharCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND edit = MakeControl(u"EDIT", c.style, kFirst);
+    ui::Type(edit, c.typed);
+    EXPECT_EQ(TextOf(edit), c.text);
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), c.lines);
+    DestroyWindow(edit);
+  }
+  TakeHeard();
+}
+
+void PutOnClipboard(const std::u16string& text) {
+  HANDLE block = GlobalAlloc(GPTR, (text.size() + 1) * sizeof(WCHAR));
+  std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(WCHAR));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+}
+
+// A paste replaces the selection with the clipboard's first line, cut to what the limit leaves.
+TEST_F(ControlsTest, PasteReplacesTheSelectionWithinTheLimit) {
+  HWND edit = MakeControl(u"EDIT", ES_LEFT, kFirst, u"12345");
+  SendMessageW(edit, EM_LIMITTEXT, 6, 0);
+  SendMessageW(edit, EM_SETSEL, 1, 3);
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 1u);
+  EXPECT_EQ(end, 3u);
+  PutOnClipboard(u"abcdef\r\nsecond line");
+  TakeHeard();
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), u"1abc45");
+  EXPECT_EQ(Codes(TakeHeard()), (std::vector<int>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, WM_COPY, 0, 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(GetClipboardData(CF_UNICODETEXT))), u"1abc45");
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+TEST_F(ControlsTest, PasswordEditShowsItsCharacterButKeepsTheText) {
+  HWND edit = MakeControl(u"EDIT", ES_PASSWORD, kFirst);
+  EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), u'*');
+  ui::Type(edit, u"pw");
+  EXPECT_EQ(TextOf(edit), u"pw");
+  SendMessageW(edit, EM_SETPASSWORDCHAR, u'#', 0);
+  EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), u'#');
+  TakeHeard();
+}
+
+// Setting the text notifies as typing does in a single-line edit, and not in a multi-line one;
+// losing the focus says EN_KILLFOCUS.
+TEST_F(ControlsTest, SetTextAndFocusNotifications) {
+  HWND single = MakeControl(u"EDIT", ES_LEFT, kFirst);
+  HWND multi = MakeControl(u"EDIT", ES_MULTILINE, kSecond, u"", {10, 50, 110, 90});
+  TakeHeard();
+  SetWindowTextW(single, u"10");
+  SetWindowTextW(multi, u"a\r\nb");
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].id, kFirst);
+  EXPECT_EQ(Codes(heard), (std::vector<int>{EN_UPDATE, EN_CHANGE}));
+  EXPECT_FALSE(SendMessageW(single, EM_GETMODIFY, 0, 0));
+  ui::Focus(single);
+  ui::Focus(multi);
+  heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].code, EN_SETFOCUS);
+  EXPECT_EQ(heard[1].id, kFirst);
+  EXPECT_EQ(heard[1].code, EN_KILLFOCUS);
+  EXPECT_EQ(heard[2].id, kSecond);
+  EXPECT_EQ(heard[2].code, EN_SETFOCUS);
+}
+}  // namespace

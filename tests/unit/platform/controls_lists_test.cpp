@@ -1,0 +1,307 @@
+// COMBOBOX, LISTBOX, SCROLLBAR, trackbar, tab strip and tree view: per gesture, what the parent
+// hears and the state the control is in when it hears it; what code sets stays unheard.
+#include "controls_fixture.h"
+#include "winsub/errors.h"
+#include "winsub/ui_script.h"
+#include "winsub/wtext.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+const int kList = 201;
+
+std::vector<int> Codes(const std::vector<Heard>& heard) {
+  std::vector<int> codes;
+  for (const Heard& h : heard) codes.push_back(h.code);
+  return codes;
+}
+
+void AddStrings(HWND control, UINT message, std::initializer_list<const char16_t*> texts) {
+  for (const char16_t* text : texts) SendMessageW(control, message, 0, reinterpret_cast<LPARAM>(text));
+}
+
+TEST_F(ControlsTest, ComboNotifiesTheChoiceOfThePersonOnly) {
+  HWND combo = MakeControl(u"COMBOBOX", CBS_DROPDOWNLIST, kList, u"", {10, 10, 150, 120});
+  AddStrings(combo, CB_ADDSTRING, {u"A4", u"Letter", u"Legal"});
+  SendMessageW(combo, CB_SETITEMDATA, 2, 9);
+  EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 1, 0), 1);
+  EXPECT_TRUE(TakeHeard().empty());
+  WCHAR text[16] = {};
+  GetWindowTextW(combo, text, 16);
+  EXPECT_EQ(std::u16string(text), u"Letter");
+  gProbe = [](HWND control) { return SendMessageW(control, CB_GETCURSEL, 0, 0); };
+  ASSERT_TRUE(ui::ChooseItemData(combo, 9));
+  std::vector<Heard> heard = TakeHeard();
+  EXPECT_EQ(Codes(heard),
+            (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(heard[2].probe, 2);  // the new entry is current when the parent hears it
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  ASSERT_TRUE(ui::ChooseItem(combo, 2));  // the same entry again: no change to tell
+  EXPECT_EQ(Codes(TakeHeard()), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_FALSE(ui::ChooseItem(combo, 3));
+}
+
+TEST_F(ControlsTest, ComboDroppedStateAndRectangle) {
+  HWND combo = MakeControl(u"COMBOBOX", CBS_DROPDOWNLIST, kList, u"", {10, 10, 150, 120});
+  ASSERT_TRUE(ui::DropDown(combo, true));
+  EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  RECT dropped{};
+  EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
+  RECT window{};
+  GetWindowRect(combo, &window);
+  EXPECT_EQ(dropped.left, window.left);
+  EXPECT_EQ(dropped.right, window.right);
+  EXPECT_EQ(dropped.bottom - dropped.top, 110);
+  ASSERT_TRUE(ui::DropDown(combo, false));
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(Codes(TakeHeard()),
+            (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
+// Owner-drawn: the field (-1) and the entries (0) are measured once at creation; the parent
+// draws the field with the current entry's data.
+TEST_F(ControlsTest, OwnerDrawComboMeasuresAtCreationAndHasItsParentDraw) {
+  gMeasuredHeight = 20;
+  HWND combo =
+      MakeControl(u"COMBOBOX", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, kList, u"", {10, 10, 150, 120});
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_MEASUREITEM));
+  EXPECT_EQ(heard[0].code, -1);
+  EXPECT_EQ(heard[1].code, 0);
+  EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 20);
+  EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0), 20);
+  SendMessageW(combo, CB_ADDSTRING, 0, 0x51);  // without CBS_HASSTRINGS an entry is its data
+  SendMessageW(combo, CB_ADDSTRING, 0, 0x52);
+  EXPECT_EQ(SendMessageW(combo, CB_GETITEMDATA, 1, 0), 0x52);
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  UpdateWindow(combo);
+  heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_DRAWITEM));
+  EXPECT_EQ(heard[0].code, 1);
+}
+
+TEST_F(ControlsTest, ListBoxSelectionTopIndexAndColumns) {
+  HWND list = MakeControl(u"LISTBOX", LBS_NOTIFY, kList, u"", {10, 10, 110, 49});  // three rows of 13
+  AddStrings(list, LB_ADDSTRING, {u"one", u"two", u"three", u"four", u"five"});
+  EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 4, 0), 4);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 2);  // scrolled so that the selection shows
+  EXPECT_TRUE(TakeHeard().empty());
+  gProbe = [](HWND control) { return SendMessageW(control, LB_GETCURSEL, 0, 0); };
+  ASSERT_TRUE(ui::Click(list, {5, 20}));  // the second visible row: item 3
+  std::vector<Heard> heard = TakeHeard();
+  EXPECT_EQ(Codes(heard), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE}));
+  EXPECT_EQ(heard[1].probe, 3);
+  WCHAR text[16] = {};
+  EXPECT_EQ(SendMessageW(list, LB_GETTEXT, 3, reinterpret_cast<LPARAM>(text)), 4);
+  EXPECT_EQ(std::u16string(text), u"four");
+  HWND columns = MakeControl(u"LISTBOX", LBS_MULTICOLUMN, kList + 1, u"", {10, 60, 110, 73});
+  AddStrings(columns, LB_ADDSTRING, {u"a", u"b", u"c"});
+  SendMessageW(columns, LB_SETCOLUMNWIDTH, 30, 0);
+  EXPECT_EQ(SendMessageW(columns, LB_ITEMFROMPOINT, 0, MAKELPARAM(65, 5)), 2);  // one row: the third column
+  TakeHeard();
+}
+
+TEST_F(ControlsTest, OwnerDrawListBoxMeasuresDrawsAndAsksForItsBrush) {
+  gMeasuredHeight = 30;
+  HBRUSH brush = GetSysColorBrush(COLOR_INFOBK);
+  gColourBrush = brush;
+  HWND list = MakeControl(u"LISTBOX", LBS_OWNERDRAWFIXED | LBS_NOTIFY, kList, u"", {10, 10, 110, 70});
+  SendMessageW(list, LB_ADDSTRING, 0, 0x77);
+  SendMessageW(list, LB_ADDSTRING, 0, 0x78);
+  EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 30);
+  TakeHeard();
+  UpdateWindow(list);
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_CTLCOLORLISTBOX));
+  EXPECT_EQ(heard[1].message, static_cast<UINT>(WM_DRAWITEM));
+  EXPECT_EQ(heard[1].code, 0);
+  EXPECT_EQ(heard[2].code, 1);
+}
+
+LRESULT PositionOf(HWND control) { return SendMessageW(control, SBM_GETPOS, 0, 0); }
+
+struct ScrollCase {
+  const char* gesture;
+  POINT at;  // in a 100 x 17 horizontal bar with range 0..10 at position 5
+  std::vector<int> codes;
+};
+
+// The bar only reports; the parent moves it.
+TEST_F(ControlsTest, ScrollBarGesturesGiveTheirCodes) {
+  HWND bar = MakeControl(u"SCROLLBAR", SBS_HORZ, kList, u"", {10, 10, 110, 27});
+  SendMessageW(bar, SBM_SETRANGE, 0, 10);
+  SendMessageW(bar, SBM_SETPOS, 5, FALSE);
+  const ScrollCase cases[] = {
+      {"right arrow", {95, 8}, {SB_LINEDOWN, SB_ENDSCROLL}},
+      {"left arrow", {3, 8}, {SB_LINEUP, SB_ENDSCROLL}},
+      {"track left of the thumb", {20, 8}, {SB_PAGEUP, SB_ENDSCROLL}},
+      {"track right of the thumb", {80, 8}, {SB_PAGEDOWN, SB_ENDSCROLL}},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    ASSERT_TRUE(ui::Click(bar, c.at));
+    std::vector<Heard> heard = TakeHeard();
+    EXPECT_EQ(Codes(heard), c.codes);
+    EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_HSCROLL));
+    EXPECT_EQ(PositionOf(bar), 5);
+  }
+  ASSERT_TRUE(ui::Scroll(bar, SB_THUMBPOSITION, 8));
+  EXPECT_EQ(Codes(TakeHeard()), (std::vector<int>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+  EXPECT_TRUE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_RTDN));
+  EXPECT_FALSE(ui::Scroll(bar, SB_LINEDOWN));
+  ui::Click(bar, {95, 8});
+  EXPECT_TRUE(TakeHeard().empty());
+  EXPECT_TRUE(ui::Scroll(bar, SB_LINEUP));
+  TakeHeard();
+}
+
+TEST_F(ControlsTest, ScrollBarRangeAndInfo) {
+  HWND bar = MakeControl(u"SCROLLBAR", SBS_VERT, kList, u"", {10, 10, 27, 110});
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 200, 10, 250, 0};
+  EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, TRUE), 191);  // the page covers the last positions
+  INT min = -1, max = -1;
+  SendMessageW(bar, SBM_GETRANGE, reinterpret_cast<WPARAM>(&min), reinterpret_cast<LPARAM>(&max));
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max, 200);
+  EXPECT_EQ(SendMessageW(bar, SBM_SETPOS, 20, TRUE), 191);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 20);
+  ui::Key(bar, VK_DOWN);
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_VSCROLL));
+  EXPECT_EQ(Codes(heard), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
+  SetLastError(0);
+  EXPECT_FALSE(EnableScrollBar(bar, SB_HORZ, ESB_DISABLE_BOTH));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(ControlsTest, ScrollBarAsksItsParentForTheTrackBrush) {
+  HWND bar = MakeControl(u"SCROLLBAR", SBS_HORZ, kList, u"", {10, 10, 110, 27});
+  TakeHeard();
+  UpdateWindow(bar);
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_CTLCOLORSCROLLBAR));
+}
+
+TEST_F(ControlsTest, TrackbarMovesItselfAndThenTellsTheParent) {
+  HWND slider = MakeControl(TRACKBAR_CLASSW, TBS_HORZ, kList, u"", {10, 10, 210, 40});
+  SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 200));
+  SendMessageW(slider, TBM_SETPOS, TRUE, 100);
+  EXPECT_TRUE(TakeHeard().empty());
+  gProbe = [](HWND control) { return SendMessageW(control, TBM_GETPOS, 0, 0); };
+  ASSERT_TRUE(ui::Scroll(slider, TB_LINEDOWN));
+  std::vector<Heard> heard = TakeHeard();
+  EXPECT_EQ(Codes(heard), (std::vector<int>{TB_LINEDOWN, TB_ENDTRACK}));
+  EXPECT_EQ(heard[0].probe, 101);
+  ASSERT_TRUE(ui::Scroll(slider, TB_THUMBPOSITION, 250));
+  EXPECT_EQ(Codes(TakeHeard()), (std::vector<int>{TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+  EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 200);  // kept within the range
+  EXPECT_EQ(SendMessageW(slider, TBM_GETRANGEMAX, 0, 0), 200);
+}
+
+TEST_F(ControlsTest, TabChangeIsAskedThenTold) {
+  HWND tabs = MakeControl(WC_TABCONTROLW, 0, kList, u"", {10, 10, 300, 200});
+  for (int i = 0; i < 3; ++i) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = const_cast<LPWSTR>(u"Tab");
+    item.lParam = 40 + i;
+    EXPECT_EQ(SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)),
+              i);
+  }
+  EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(tabs, TCM_SETCURSEL, 1, 0), 0);
+  EXPECT_TRUE(TakeHeard().empty());
+  gProbe = [](HWND control) { return SendMessageW(control, TCM_GETCURSEL, 0, 0); };
+  ASSERT_TRUE(ui::SelectTab(tabs, 2));
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].code, static_cast<int>(TCN_SELCHANGING));
+  EXPECT_EQ(heard[0].probe, 1);  // still the old tab while asked
+  EXPECT_EQ(heard[1].code, static_cast<int>(TCN_SELCHANGE));
+  EXPECT_EQ(heard[1].probe, 2);
+  gNotifyAnswer = TRUE;  // the parent refuses the change
+  EXPECT_FALSE(ui::SelectTab(tabs, 0));
+  EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(TakeHeard().size(), 1u);
+  TCITEMW item{};
+  item.mask = TCIF_PARAM;
+  EXPECT_TRUE(SendMessageW(tabs, TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item)));
+  EXPECT_EQ(item.lParam, 42);
+}
+
+HTREEITEM InsertItem(HWND tree, HTREEITEM parent, const char16_t* text, LPARAM param) {
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+  insert.item.pszText = const_cast<LPWSTR>(text);
+  insert.item.lParam = param;
+  return reinterpret_cast<HTREEITEM>(
+      SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+TEST_F(ControlsTest, TreeInsertsInOrderAndDeletesFromTheRoot) {
+  HWND tree = MakeControl(WC_TREEVIEWW, TVS_HASLINES, kList, u"", {10, 10, 200, 200});
+  HTREEITEM page = InsertItem(tree, TVI_ROOT, u"Page", 1);
+  ASSERT_NE(page, nullptr);
+  HTREEITEM first = InsertItem(tree, page, u"Copies: 1", 2);
+  HTREEITEM second = InsertItem(tree, page, u"Duplex: Off", 3);
+  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(page))),
+            first);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(first))),
+            second);
+  WCHAR text[32] = {};
+  TVITEMW item{};
+  item.mask = TVIF_TEXT | TVIF_PARAM;
+  item.hItem = second;
+  item.pszText = text;
+  item.cchTextMax = 32;
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  EXPECT_EQ(std::u16string(text), u"Duplex: Off");
+  EXPECT_EQ(item.lParam, 3);
+  EXPECT_TRUE(SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)));
+  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 0);
+  EXPECT_FALSE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));  // gone with its root
+}
+
+TEST_F(ControlsTest, TreeSelectionIsAskedThenTold) {
+  HWND tree = MakeControl(WC_TREEVIEWW, 0, kList, u"", {10, 10, 200, 200});
+  HTREEITEM item = InsertItem(tree, TVI_ROOT, u"Page", 1);
+  TakeHeard();
+  ASSERT_TRUE(SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));
+  std::vector<Heard> heard = TakeHeard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].code, static_cast<int>(TVN_SELCHANGINGW));
+  EXPECT_EQ(heard[1].code, static_cast<int>(TVN_SELCHANGEDW));
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), item);
+}
+}  // namespace
+
+namespace {
+// Every process has the controls' classes, under any case of their names, with their own
+// procedures; and each control goes with its window.
+TEST_F(ControlsTest, EveryBuiltinControlClassIsThere) {
+  const char16_t* names[] = {u"button",    u"STATIC",       u"Edit",        u"COMBOBOX", u"listbox",
+                             u"ScrollBar", TRACKBAR_CLASSW, WC_TABCONTROLW, WC_TREEVIEWW};
+  for (const char16_t* name : names) {
+    SCOPED_TRACE(winsub::Utf16ToUtf8(name));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    ASSERT_TRUE(GetClassInfoExW(nullptr, name, &wc));
+    EXPECT_NE(wc.lpfnWndProc, nullptr);
+    HWND control = MakeControl(name, 0, kList);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)), wc.lpfnWndProc);
+    EXPECT_TRUE(DestroyWindow(control));
+  }
+  TakeHeard();
+}
+}  // namespace
