@@ -8,6 +8,7 @@
 #include <set>
 
 #include "dc_internal.h"
+#include "system_objects.h"
 #include "winsub/errors.h"
 
 namespace winsub::gdi {
@@ -614,6 +615,8 @@ constexpr size_t kStockCount = sizeof(kStockRows) / sizeof(kStockRows[0]);
 
 // Made together on first use, under gObjLock; they last as long as the process.
 GdiObj* gStock[kStockCount] = {};
+// The window manager's process objects (CreateSystemBrush), under gObjLock.
+long long gSystemObjects = 0;
 
 GdiObj* MakeProcessStock(const StockRow& row) {
   auto* obj = new GdiObj();
@@ -640,7 +643,17 @@ namespace winsub::gdi {
 WINSUB_CXX_API long long LiveGdiObjects() {
   std::lock_guard<std::mutex> guard(gObjLock);
   const long long stock = gStock[0] ? static_cast<long long>(kStockCount) : 0;
-  return static_cast<long long>(Objects().size()) - stock;
+  return static_cast<long long>(Objects().size()) - stock - gSystemObjects;
+}
+
+HBRUSH CreateSystemBrush(COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  GdiObj* obj = ObjOf(brush);
+  if (!obj) return nullptr;
+  std::lock_guard<std::mutex> guard(gObjLock);
+  obj->stock = true;
+  ++gSystemObjects;
+  return brush;
 }
 }  // namespace winsub::gdi
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "gdi/system_objects.h"
 #include "user/script_state.h"
 #include "user/window_table.h"
 #include "winsub/errors.h"
@@ -283,7 +284,8 @@ WINSUB_API HBRUSH GetSysColorBrush(INT index) {
   // Made all at once on first use and kept for the process, as the system's own brushes are.
   static HBRUSH* brushes = [] {
     auto* made = new HBRUSH[winsub::user::kColorCount];
-    for (int i = 0; i < winsub::user::kColorCount; ++i) made[i] = CreateSolidBrush(winsub::user::kColors[i]);
+    for (int i = 0; i < winsub::user::kColorCount; ++i)
+      made[i] = winsub::gdi::CreateSystemBrush(winsub::user::kColors[i]);
     return made;
   }();
   return brushes[index];
