@@ -20,7 +20,7 @@
 #include "settings/option_change.h"
 #include "tables/model_tables.h"
 #include "tables/shared_tables.h"
-#include "ui64/context_variant.h"
+#include "ui64/entry/context_variant.h"
 #include "winsub/codepage.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"
