@@ -68,7 +68,8 @@ HMODULE LoadDriverStringDll(HANDLE printer, HMODULE* module) {
       WCHAR* fileName = const_cast<WCHAR*>(FileNamePart(path));
       int length = 0;
       const WCHAR* extension = FileExtensionPart(fileName, &length);
-      WCHAR* replaceAt = extension && *extension ? const_cast<WCHAR*>(extension) : fileName;
+      // After the last dot, or the whole name when it has none.
+      WCHAR* replaceAt = *fileName ? const_cast<WCHAR*>(extension) : fileName;
       *replaceAt = 0;
       if (WideAppend(path, kPathChars, kStringDllExtension)) *module = LoadLibraryW(path);
     }
