@@ -32,11 +32,13 @@ class DocumentEventHostTest : public MachineTest {
     ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"xyz.dll", bytes.str()));
   }
   static void SetHelpFile(const std::u16string& name) {
-    HANDLE printer = test_machine::AsAdministrator([] { return test_machine::OpenPrinterHandle(u"Sample", true); });
+    HANDLE printer =
+        test_machine::AsAdministrator([] { return test_machine::OpenPrinterHandle(u"Sample", true); });
     ASSERT_NE(printer, nullptr);
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
-                              reinterpret_cast<BYTE*>(const_cast<char16_t*>(name.c_str())), (name.size() + 1) * 2),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        SetPrinterDataW(printer, const_cast<LPWSTR>(u"HelpFileName"), REG_SZ,
+                        reinterpret_cast<BYTE*>(const_cast<char16_t*>(name.c_str())), (name.size() + 1) * 2),
+        ERROR_SUCCESS);
     ClosePrinter(printer);
   }
   // The driver-string escapes of a one-page job.

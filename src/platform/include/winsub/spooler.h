@@ -456,3 +456,13 @@ WINSUB_CXX_API BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO info);
 WINSUB_API BOOL DeletePrinter(HANDLE printer);
 // A client connection: PRINTER_EVENT_DELETE_CONNECTION, then the connection goes.
 WINSUB_API BOOL DeletePrinterConnectionW(LPWSTR name);
+
+namespace winsub::spooler {
+// The spooler's calls into configuration files (the driver default at installation, printer
+// events, upgrades, printable checks), one line each, "<function> <printer> <argument> ->
+// <answer>" ("no export" when the file lacks it), oldest first; kept in the machine, so that
+// another process sees them, and bounded to the last 256.
+WINSUB_CXX_API std::vector<std::string> DriverCallLog();
+WINSUB_CXX_API void ResetDriverCallLog();
+WINSUB_CXX_API void AppendDriverCall(const std::string& line);
+}  // namespace winsub::spooler

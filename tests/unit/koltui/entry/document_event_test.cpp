@@ -19,9 +19,10 @@ namespace {
 class DocumentEventTest : public UiTest {
  protected:
   void SetPrinterText(const char16_t* name, const std::u16string& text) {
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_SZ,
-                              reinterpret_cast<BYTE*>(const_cast<char16_t*>(text.c_str())), (text.size() + 1) * 2),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        SetPrinterDataW(printer_, const_cast<LPWSTR>(name), REG_SZ,
+                        reinterpret_cast<BYTE*>(const_cast<char16_t*>(text.c_str())), (text.size() + 1) * 2),
+        ERROR_SUCCESS);
   }
   void SetAuthenticationMode(DWORD mode) {
     ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"AuthenticationMode"), REG_DWORD,
@@ -56,10 +57,10 @@ TEST_F(DocumentEventTest, AnswersByCode) {
     INT code;
     INT answer;
   };
-  const Case cases[] = {{0, 0},  {1, 1},  {2, 1},  {3, 0},       {4, 0},       {5, 1},      {6, 1},
-                        {7, 0},  {8, 0},  {12, 0}, {13, 1},      {14, 0},      {0x10000, 0}, {0x10005, 1},
-                        {-1, 0}, {0x1000D, 1}};
-  for (const Case& c : cases) EXPECT_EQ(DocumentEventWorker(printer_, nullptr, c.code, 0, nullptr, 0, nullptr), c.answer) << c.code;
+  const Case cases[] = {{0, 0}, {1, 1},  {2, 1},  {3, 0},  {4, 0},       {5, 1},       {6, 1},  {7, 0},
+                        {8, 0}, {12, 0}, {13, 1}, {14, 0}, {0x10000, 0}, {0x10005, 1}, {-1, 0}, {0x1000D, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DocumentEventWorker(printer_, nullptr, c.code, 0, nullptr, 0, nullptr), c.answer) << c.code;
 }
 
 TEST_F(DocumentEventTest, CredentialExchangeNeedsAuthenticationAndNoMergeOverlayOrApiUse) {
@@ -70,8 +71,8 @@ TEST_F(DocumentEventTest, CredentialExchangeNeedsAuthenticationAndNoMergeOverlay
     int exchange;
   };
   const Case cases[] = {
-      {u"", u"0", 1, 1},  {u"5", u"0", 1, 0}, {u"7", u"0", 1, 0}, {u"71", u"0", 1, 0}, {u"6", u"0", 1, 1},
-      {u"", u"1", 1, 0},  {u"", u"0", 0, 0},  {u"", u"0", -1, 0},
+      {u"", u"0", 1, 1},  {u"5", u"0", 1, 0}, {u"7", u"0", 1, 0}, {u"71", u"0", 1, 0},
+      {u"6", u"0", 1, 1}, {u"", u"1", 1, 0},  {u"", u"0", 0, 0},  {u"", u"0", -1, 0},
   };
   for (const Case& c : cases) {
     SetPrintSetting(u"PrnMethod", c.printMethod);
@@ -79,8 +80,8 @@ TEST_F(DocumentEventTest, CredentialExchangeNeedsAuthenticationAndNoMergeOverlay
     DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"AuthenticationMode"));
     if (c.authentication >= 0) SetAuthenticationMode(static_cast<DWORD>(c.authentication));
     EXPECT_EQ(ShouldExchangeJobCredentials(printer_), c.exchange)
-        << std::string(c.printMethod, c.printMethod + std::char_traits<char16_t>::length(c.printMethod)) << " "
-        << c.authentication;
+        << std::string(c.printMethod, c.printMethod + std::char_traits<char16_t>::length(c.printMethod))
+        << " " << c.authentication;
   }
 }
 
