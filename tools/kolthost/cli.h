@@ -74,3 +74,8 @@ int ApiGetCommand(const std::vector<std::string>& args);
 int ApiSetCommand(const std::vector<std::string>& args);
 int ApiSessionCommand(const std::vector<std::string>& args);
 int ApiDevmodeCommand(const std::vector<std::string>& args);
+int SpoolerDocpropsCommand(const std::vector<std::string>& args);
+int SpoolerCapsCommand(const std::vector<std::string>& args);
+int SpoolerConvertCommand(const std::vector<std::string>& args);
+int SpoolerEventCommand(const std::vector<std::string>& args);
+int SpoolerQueryPrintCommand(const std::vector<std::string>& args);

@@ -237,6 +237,31 @@ const Command kCommands[] = {
      "                              directory's KOLTEXC.DLL at API level N (20): result, last error and\n"
      "                              the DEVMODE as devmode dump shows it; exit 1 when no handle was given",
      ApiDevmodeCommand},
+    {"spooler docprops",
+     "spooler docprops --root DIR --printer NAME [--in FILE] [--out FILE] [--mode in,out,update,copy]\n"
+     "                              [--advanced] [--json]  DocumentPropertiesW (or "
+     "AdvancedDocumentPropertiesW)\n"
+     "                              as an application calls it: the answer and the DEVMODE written to FILE",
+     SpoolerDocpropsCommand},
+    {"spooler caps",
+     "spooler caps --root DIR --printer NAME [--in FILE] [INDEX|DC_NAME ...] [--json]\n"
+     "                              DeviceCapabilitiesW, indexes 1 to 33 by default: count, then fill",
+     SpoolerCapsCommand},
+    {"spooler convert",
+     "spooler convert --root DIR --printer NAME --mode convert|convert351|driver-default [--in FILE]\n"
+     "                              [--size N] [--out FILE] [--json]  DrvConvertDevMode as the spooler "
+     "calls\n"
+     "                              it: answer, last error, the size needed or written",
+     SpoolerConvertCommand},
+    {"spooler event",
+     "spooler event --root DIR --printer NAME initialize|delete|add-connection|delete-connection|upgrade\n"
+     "                              [--json]  DrvPrinterEvent (or DrvUpgradePrinter level 1) as the spooler\n"
+     "                              calls it",
+     SpoolerEventCommand},
+    {"spooler query-print",
+     "spooler query-print --root DIR --printer NAME --in FILE [--json]  the scheduler's DevQueryPrintEx:\n"
+     "                              the answer and the DEVMODE with its form written back",
+     SpoolerQueryPrintCommand},
 };
 
 void PrintHelp() {

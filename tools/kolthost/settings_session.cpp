@@ -21,7 +21,7 @@
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "ui64/context_variant.h"
+#include "ui64/entry/context_variant.h"
 #include "winsub/codepage.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"

@@ -1,6 +1,6 @@
 #include "context/library_state.h"
 #include "kolt/export.h"
-#include "ui64/context_variant.h"
+#include "ui64/entry/context_variant.h"
 #include "winsub/modules.h"
 
 KOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {

@@ -349,3 +349,120 @@ typedef LONG(WINAPI* PFN_DrvDocumentPropertySheets)(void* pPSUIInfo, LPARAM lPar
 // done). -1 when the configuration DLL cannot be loaded or lacks the export (last error 127).
 WINSUB_API LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* out,
                                     DEVMODEW* in, DWORD mode);
+
+// The configuration file's advanced dialog: DM_COPY | DM_PROMPT | DM_ADVANCED without a
+// window here; 1 for a positive answer of DrvAdvancedDocumentProperties, else 0 (a printer
+// whose configuration file lacks the export answers 0 with last error 127).
+#define DM_ADVANCED 0x10u
+#define DM_NOPERMISSION 0x20u
+#define DM_USER_DEFAULT 0x40u
+#define DM_OUT_DEFAULT DM_UPDATE
+WINSUB_API LONG AdvancedDocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* out,
+                                            DEVMODEW* in);
+typedef LONG(WINAPI* PFN_DrvDocumentProperties)(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* out,
+                                                DEVMODEW* in, DWORD mode);
+typedef LONG(WINAPI* PFN_DrvAdvancedDocumentProperties)(HWND window, HANDLE printer, LPWSTR deviceName,
+                                                        DEVMODEW* out, DEVMODEW* in);
+
+// ---- Device capabilities -------------------------------------------------------------------
+#define DC_FIELDS 1
+#define DC_PAPERS 2
+#define DC_PAPERSIZE 3
+#define DC_MINEXTENT 4
+#define DC_MAXEXTENT 5
+#define DC_BINS 6
+#define DC_DUPLEX 7
+#define DC_SIZE 8
+#define DC_EXTRA 9
+#define DC_VERSION 10
+#define DC_DRIVER 11
+#define DC_BINNAMES 12
+#define DC_ENUMRESOLUTIONS 13
+#define DC_FILEDEPENDENCIES 14
+#define DC_TRUETYPE 15
+#define DC_PAPERNAMES 16
+#define DC_ORIENTATION 17
+#define DC_COPIES 18
+#define DC_BINADJUST 19
+#define DC_EMF_COMPLIANT 20
+#define DC_DATATYPE_PRODUCED 21
+#define DC_COLLATE 22
+#define DC_MANUFACTURER 23
+#define DC_MODEL 24
+#define DC_PERSONALITY 25
+#define DC_PRINTRATE 26
+#define DC_PRINTRATEUNIT 27
+#define DC_PRINTERMEM 28
+#define DC_MEDIAREADY 29
+#define DC_STAPLE 30
+#define DC_PRINTRATEPPM 31
+#define DC_COLORDEVICE 32
+#define DC_NUP 33
+#define DCTT_BITMAP 0x1L
+#define DCTT_DOWNLOAD 0x2L
+#define DCTT_SUBDEV 0x4L
+#define PRINTRATEUNIT_PPM 1
+// The printer's configuration file answers through DrvDeviceCapabilities (index as 16 bits);
+// -1 when the printer or the export is missing. The device name is not read.
+WINSUB_API int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
+                                   const DEVMODEW* devmode);
+typedef DWORD(WINAPI* PFN_DrvDeviceCapabilities)(HANDLE printer, LPWSTR deviceName, WORD capability,
+                                                 void* output, DEVMODEW* devmode);
+
+// ---- DEVMODE conversion --------------------------------------------------------------------
+#define CDM_CONVERT 0x01u
+#define CDM_CONVERT351 0x02u
+#define CDM_DRIVER_DEFAULT 0x04u
+typedef BOOL(WINAPI* PFN_DrvConvertDevMode)(LPWSTR printerName, DEVMODEW* in, DEVMODEW* out, LONG* needed,
+                                            DWORD mode);
+
+// ---- Printer events ------------------------------------------------------------------------
+// The event numbers this platform's spooler and the driver agree on.
+#define PRINTER_EVENT_INITIALIZE 1
+#define PRINTER_EVENT_DELETE 2
+#define PRINTER_EVENT_ADD_CONNECTION 3
+#define PRINTER_EVENT_DELETE_CONNECTION 4
+#define PRINTER_EVENT_FLAG_NO_UI 0x00000001u
+#define SERVER_ALL_ACCESS (STANDARD_RIGHTS_REQUIRED | SERVER_ACCESS_ADMINISTER | SERVER_ACCESS_ENUMERATE)
+typedef BOOL(WINAPI* PFN_DrvPrinterEvent)(LPWSTR printerName, INT driverEvent, DWORD flags, LPARAM lParam);
+
+typedef struct _DRIVER_UPGRADE_INFO_1 {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+} DRIVER_UPGRADE_INFO_1, *PDRIVER_UPGRADE_INFO_1;
+typedef BOOL(WINAPI* PFN_DrvUpgradePrinter)(DWORD level, LPBYTE info);
+
+// ---- Printable check -----------------------------------------------------------------------
+typedef struct _DEVQUERYPRINT_INFO {
+  WORD cbSize;
+  WORD Level;
+  HANDLE hPrinter;
+  DEVMODEW* pDevMode;
+  LPWSTR pszErrorStr;
+  DWORD cchErrorStr;
+  DWORD cchNeeded;
+} DEVQUERYPRINT_INFO, *PDEVQUERYPRINT_INFO;
+typedef BOOL(WINAPI* PFN_DevQueryPrintEx)(PDEVQUERYPRINT_INFO info);
+namespace winsub::spooler {
+// The scheduler's question before a job: the printer's configuration file answers through its
+// DevQueryPrintEx export; TRUE (printable) when the file lacks the export. A C++ name, so that
+// it never stands in for the configuration file's own.
+WINSUB_CXX_API BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO info);
+}  // namespace winsub::spooler
+
+// ---- Deleting printers ---------------------------------------------------------------------
+// The configuration file hears PRINTER_EVENT_DELETE (a local printer) before the printer and
+// its data go; the handle stays to be closed.
+WINSUB_API BOOL DeletePrinter(HANDLE printer);
+// A client connection: PRINTER_EVENT_DELETE_CONNECTION, then the connection goes.
+WINSUB_API BOOL DeletePrinterConnectionW(LPWSTR name);
+
+namespace winsub::spooler {
+// The spooler's calls into configuration files (the driver default at installation, printer
+// events, upgrades, printable checks), one line each, "<function> <printer> <argument> ->
+// <answer>" ("no export" when the file lacks it), oldest first; kept in the machine, so that
+// another process sees them, and bounded to the last 256.
+WINSUB_CXX_API std::vector<std::string> DriverCallLog();
+WINSUB_CXX_API void ResetDriverCallLog();
+WINSUB_CXX_API void AppendDriverCall(const std::string& line);
+}  // namespace winsub::spooler

@@ -1,6 +1,4 @@
-#include "ui64/context_variant.h"
-
-#include <atomic>
+#include "ui64/entry/context_variant.h"
 
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
@@ -8,11 +6,10 @@
 #include "settings/defaults/devmode_defaults.h"
 
 namespace {
-// Process-wide, set and cleared by the interface DLL's workers around their calls while
-// other threads create contexts.
-constinit std::atomic<LONG> gUserPathsInDataFolder{0};
+// Per thread: a spooler runs conversions and printer events on several threads at once.
+thread_local LONG tInstallDepth = 0;
 
-DWORD ExtraContextMode() { return gUserPathsInDataFolder.load() ? kModeUserPathsInDataFolder : 0; }
+DWORD ExtraContextMode() { return tInstallDepth > 0 ? kModeUserPathsInDataFolder : 0; }
 
 // The interface DLL talks to the user about what its settings operations reject, checks
 // every value it offers, and keeps the job-credential exchange of its images.
@@ -34,6 +31,24 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               }};
 }  // namespace
 
-void SetUserPathsInDataFolder(BOOL on) { gUserPathsInDataFolder.store(on ? 1 : 0); }
+InstallWorkScope::InstallWorkScope() : active_(true) { SetUserPathsInDataFolder(TRUE); }
+
+InstallWorkScope::~InstallWorkScope() { End(); }
+
+void InstallWorkScope::End() {
+  if (!active_) return;
+  active_ = false;
+  SetUserPathsInDataFolder(FALSE);
+}
+
+int InstallWorkActive() { return tInstallDepth > 0 ? 1 : 0; }
+
+void SetUserPathsInDataFolder(BOOL on) {
+  if (on) {
+    ++tInstallDepth;
+    return;
+  }
+  if (tInstallDepth > 0) --tInstallDepth;
+}
 
 const LibraryVariant* InterfaceLibraryVariant() { return &kInterfaceVariant; }

@@ -1,0 +1,113 @@
+#include "ui64/entry/document_properties.h"
+
+#include "context/printer_context.h"
+#include "settings/devmode/devmode_merge.h"
+#include "ui64/entry/printer_bracket.h"
+#include "ui64/entry/settings_check.h"
+#include "ui64/services/context_services.h"
+#include "ui64/services/first_use.h"
+#include "ui64/services/sheet_commit.h"
+
+namespace {
+constexpr WORD kHeaderBytes = 48;
+// The dialog answers an application sees.
+constexpr LONG kAnswerOk = 1;
+constexpr LONG kAnswerCancel = 2;
+constexpr LONG kFailed = -1;
+constexpr DWORD kAdvancedMode = DM_COPY | DM_PROMPT | DM_ADVANCED;
+
+LONG Abandon(PrinterContext* context) {
+  ReleasePrinterContext(context);
+  return kFailed;
+}
+}  // namespace
+
+LONG DocumentPropertiesWorker(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output,
+                              DEVMODEW* input, DWORD mode) {
+  if (mode == 0 || !output) return kDevmodeSizeAnswer;
+  // The first-use answer does not stop an application's call.
+  PrinterEntryBracket bracket(printer, 1);
+  LONG result = RunDocumentProperties(window, printer, deviceName, output, input, mode, bracket.printerInfo,
+                                      bracket.driverInfo);
+  if (result > 0) return kAnswerOk;
+  return result == 0 ? kAnswerCancel : result;
+}
+
+LONG AdvancedDocumentPropertiesWorker(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output,
+                                      DEVMODEW* input) {
+  if (!output) return kDevmodeSizeAnswer;
+  PrinterEntryBracket bracket(printer, 1);
+  LONG result = RunDocumentProperties(window, printer, deviceName, output, input, kAdvancedMode,
+                                      bracket.printerInfo, bracket.driverInfo);
+  return result > 0 ? 1 : 0;
+}
+
+LONG RunDocumentProperties(HWND, HANDLE printer, LPWSTR deviceName, DEVMODEW* output, DEVMODEW* input,
+                           DWORD mode, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo) {
+  DOCUMENTPROPERTYHEADER header = {};
+  header.cbSize = kHeaderBytes;
+  header.hPrinter = printer;
+  header.pszPrinterName = deviceName;
+  header.pdmIn = input;
+  header.pdmOut = output;
+  header.fMode = mode;
+  // The dialog comes with the property sheets; until then a prompt is a sheet that cannot be
+  // shown, whose result stays -1.
+  if (mode & DM_PROMPT) return kFailed;
+  return MergeDocumentNoUi(&header, printerInfo, driverInfo, 1);
+}
+
+LONG MergeDocumentNoUi(DOCUMENTPROPERTYHEADER* header, const PRINTER_INFO_2W* printerInfo,
+                       const DRIVER_INFO_3W* driverInfo, int renamed) {
+  header->cbOut = kDevmodeSizeAnswer;
+  DWORD mode = header->fMode;
+  if (mode == 0 || !header->pdmOut) return kDevmodeSizeAnswer;
+  HANDLE printer = header->hPrinter;
+  PrinterContext* context = CreateContextWithOption(printer, printer, nullptr, kModeDocPropsNoUi,
+                                                    static_cast<int>(mode), printerInfo, driverInfo);
+  if (!context) return kFailed;
+  if (!context->descImage) {
+    DestroyPrinterContext(context, kDestroyNowReason);
+    return kFailed;
+  }
+  SettingsImageCheck(context);
+  context->workArea->docPropsMode = mode;
+  if (renamed == 1) HandlePrinterRename(context);
+  SyncServerIniData(context, printerInfo, driverInfo);
+  if (renamed == 1 && printerInfo && EnsurePrinterInitialized(printer, 1, printerInfo, driverInfo) != 1)
+    return Abandon(context);
+  DocumentEnvironment remembered = SetDocumentEnvironment(context, mode, kEnvironmentNoUi);
+  if ((mode & DM_IN_BUFFER) && header->pdmIn) {
+    DWORD flags = mode | kMergeSettings | kMergeApplyOnly | kMergeNoUiCaller;
+    if (!MergeDevmode(context, reinterpret_cast<const BYTE*>(header->pdmIn), flags)) return Abandon(context);
+    RestoreDocumentEnvironment(context, remembered);
+  }
+  if (mode & (DM_OUT_BUFFER | DM_OUT_DEFAULT))
+    WriteDevmodeOut(context, header->pdmIn, header->pdmOut, mode, 1);
+  ReleasePrinterContext(context);
+  return 1;
+}
+
+LONG DocumentSheetsWorker(void* sheetInfo, LPARAM lParam) {
+  if (sheetInfo) return kFailed;  // the sheets come later
+  auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(lParam);
+  if (!header) return kFailed;
+  HANDLE printer = header->hPrinter;
+  if (header->fMode == 0 || !header->pdmOut) return MergeDocumentNoUi(header, nullptr, nullptr, 0);
+  PrinterEntryBracket bracket(printer, -1);
+  if (!bracket.printerInfo) return kFailed;
+  int renamed = IsPrinterRenamed(printer, bracket.printerInfo);
+  if (!renamed && EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
+    return kFailed;
+  return MergeDocumentNoUi(header, bracket.printerInfo, bracket.driverInfo, renamed);
+}
+
+LONG DeviceSheetsWorker(void*, LPARAM) {
+  // The device sheet comes with the property sheets.
+  return kFailed;
+}
+
+BOOL RunPrinterProperties(HWND, HANDLE) {
+  // The device sheet comes with the property sheets; without it nothing was changed.
+  return FALSE;
+}
