@@ -591,7 +591,8 @@ void Renderer::Image(const uint8_t* r, uint32_t size) {
           for (uint32_t j = columns_.start[size_t(c)]; j < columns_.start[size_t(c) + 1]; ++j) {
             const Rgb p = color(line, columns_.taps[j].source);
             const float w = columns_.taps[j].weight;
-            sum[0] += w * p.r, sum[1] += w * p.g, sum[2] += w * p.b, sum[3] += w;
+            sum[0] += w * static_cast<float>(p.r), sum[1] += w * static_cast<float>(p.g),
+                sum[2] += w * static_cast<float>(p.b), sum[3] += w;
           }
         }
         reducedRow = row.source;

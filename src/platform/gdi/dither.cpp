@@ -68,7 +68,9 @@ BRUSHOBJ* CellBrush(Dc* dc, SIZEL cell, ULONG format, const std::vector<ULONG>& 
   SURFOBJ* so = hsurf ? EngLockSurface(hsurf) : nullptr;
   if (!so) return nullptr;
   for (LONG y = 0; y < cell.cy; ++y)
-    for (LONG x = 0; x < cell.cx; ++x) WritePixel(so, x, y, pixels[static_cast<size_t>(y * cell.cx + x)]);
+    for (LONG x = 0; x < cell.cx; ++x)
+      WritePixel(so, x, y,
+                 pixels[static_cast<size_t>(y) * static_cast<size_t>(cell.cx) + static_cast<size_t>(x)]);
   BRUSHOBJ* pbo = winsub::ddi::CreatePatternBrush(dc->hdev, TargetOf(dc), hsurf, nullptr, HS_DDI_MAX);
   BrushOf(pbo)->ownsPattern = true;
   return pbo;
@@ -92,7 +94,7 @@ BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color) {
   auto dither =
       winsub::ddi::PfnAs<PFN_DrvDitherColor>(winsub::ddi::DeviceFunction(dc->hdev, INDEX_DrvDitherColor));
   const SIZEL cell = DitherCell(dc);
-  const auto n = static_cast<size_t>(cell.cx * cell.cy);
+  const auto n = static_cast<size_t>(cell.cx) * static_cast<size_t>(cell.cy);
   std::vector<ULONG> pixels(n, 0);
   const ULONG answer = dither ? dither(dc->dhpdev, DM_DEFAULT, color, pixels.data()) : DCR_SOLID;
   const ULONG format = TargetOf(dc)->iBitmapFormat;

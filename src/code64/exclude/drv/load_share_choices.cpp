@@ -20,5 +20,5 @@ void fillLoadShareChoices(PrinterContext* context) {
 int isLoadShareChoiceAvailable(const PrinterContext* context, int index) {
   const ApiStateBlock* block = ApiStateOf(context);
   if (!block || index < 0 || index >= kLoadShareChoiceCount) return 0;
-  return (block->loadShareChoices >> index) & 1u;
+  return static_cast<int>((block->loadShareChoices >> index) & 1u);
 }
