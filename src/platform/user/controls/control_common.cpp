@@ -29,6 +29,13 @@ LONG Style(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE); }
 
 bool HasFocus(HWND hwnd) { return GetFocus() == hwnd; }
 
+LRESULT FontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, HFONT* font) {
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(*font);
+  *font = reinterpret_cast<HFONT>(wParam);
+  if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
 void FillBackground(HWND control, HDC dc, const RECT& rect, UINT message, int fallbackColour) {
   HWND parent = GetParent(control);
   LRESULT brush = parent == nullptr ? 0

@@ -41,6 +41,8 @@ LRESULT NotifyParent(HWND control, int code);
 // WM_NOTIFY to the parent with a header filled for the control; answers the parent's answer.
 LRESULT NotifyParentHeader(HWND control, NMHDR* header, UINT code);
 LONG Style(HWND hwnd);
+// WM_SETFONT keeps the font (repainting the control when lParam asks), WM_GETFONT answers it.
+LRESULT FontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, HFONT* font);
 bool HasFocus(HWND hwnd);
 // Fills with the brush the parent answers to WM_CTLCOLOR* for this control's DC, or with the
 // system colour when the parent answers none.

@@ -335,11 +335,8 @@ LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPAR
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) Redraw(hwnd);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state->font);
+      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
     case WM_ENABLE:
       Redraw(hwnd);
       return 0;

@@ -113,11 +113,8 @@ LRESULT OnMessage(HWND hwnd, StaticState* state, UINT message, WPARAM wParam, LP
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state->font);
+      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
     case WM_SETTEXT: {
       LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);

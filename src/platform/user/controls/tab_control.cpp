@@ -190,11 +190,8 @@ LRESULT OnMessage(HWND hwnd, TabState* state, UINT message, WPARAM wParam, LPARA
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) Redraw(hwnd);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state->font);
+      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
