@@ -27,12 +27,16 @@ struct ControlRecord {
   void* savedWindowProc;       // run time
   const ControlExtra* extraBlock;
   DWORD flags;
-  WORD state;      // run time
+  WORD state;      // run time: kControlHidden, kControlDisabled bits
   HWND window;     // run time
   DWORD markBits;  // run time
   WORD lockTextId;
   WORD lockSettingId;
 };
+// The two low bits of a control's run-time state: hidden, and shown but disabled.
+inline constexpr WORD kControlHidden = 0x0001;
+inline constexpr WORD kControlHiddenMask = 0x0003;
+
 static_assert(sizeof(ControlRecord) == 80);
 static_assert(offsetof(ControlRecord, constraintNode) == 24);
 static_assert(offsetof(ControlRecord, optionItem) == 32);

@@ -36,7 +36,6 @@ constexpr int kSyncPaperSizeSlot = 3;
 constexpr int kSyncPrintSizeSlot = 4;
 
 // Bits 0-1 of a control's state word: its hidden state.
-constexpr WORD kControlHiddenMask = 0x0003;
 // The DEVMODE's paper length and width are shorts in 0.1 mm.
 constexpr DWORD kLargestDevmodeTenthMm = SHRT_MAX;
 

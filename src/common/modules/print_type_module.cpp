@@ -28,8 +28,6 @@ std::atomic<const AdjustRangeRow*> gAdjustRangeOverride{nullptr};
 constexpr WORD kCopyGuardControls[] = {2928, 2929, 2974};
 constexpr WORD kStampControls[] = {2088, 2089, 2090, 2091, 2092, 2406, 2407};
 // Bits 0-1 of a control's state word: its hidden state; 01 is hidden.
-constexpr WORD kControlHiddenMask = 0x0003;
-constexpr WORD kControlHidden = 0x0001;
 // Bit 1 of a control's run-time flag word: the combo box shows another value than applied.
 constexpr DWORD kControlShowsOtherValue = 0x2;
 // Bit 0 of a description type: the item's values are option codes of its value list.

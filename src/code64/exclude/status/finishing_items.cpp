@@ -25,7 +25,6 @@ namespace {
 constexpr DWORD kFirstPosterLayout = 32769;
 constexpr DWORD kDuplexTypesWhileLocked = 104;
 constexpr DWORD kTenthMm = 1;
-constexpr DWORD kInchBase = 1200;
 
 bool LocksOn(PrinterContext* context) { return IsBuildFeatureOn(context, kBuildFeatureLocks, 0) != 0; }
 

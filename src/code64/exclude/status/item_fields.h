@@ -7,6 +7,8 @@
 struct PrinterContext;
 struct StructVersionRow;
 
+// Lengths the status items carry are in 1/1200 inch.
+constexpr LONG kInchBase = 1200;
 constexpr DWORD kSimpleItemBytes = 32;
 constexpr DWORD kFunctionSwitchAt = 28;
 // The preset item's name and comment fields, and the driver-info mask bit of the user code.

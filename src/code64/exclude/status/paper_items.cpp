@@ -37,7 +37,6 @@ DWORD Setting(PrinterContext* context, WORD setting) {
 constexpr DWORD kFirstStoredSize = 384;
 constexpr DWORD kLastStoredSize = 393;
 constexpr LONG kShortLimit = 32760;
-constexpr LONG kInchBase = 1200;
 constexpr int kTryValue = 1;
 constexpr DWORD kDmSizePair = kDmPaperLength | kDmPaperWidth;
 

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "glyph/glyph_routes.h"
+#include "pdev/font_description.h"
 #include "pdev/pdev.h"
 
 namespace {
-constexpr uint8_t kCharacterKind = 2;
-constexpr uint8_t kDownloadKind = 5;
 
 // 明朝, ｺﾞｼｯｸ, @明朝 and @ｺﾞｼｯｸ as code page 932 text, compared byte for byte.
 const char* const kResidentFontNames[] = {

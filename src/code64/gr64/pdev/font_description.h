@@ -4,11 +4,16 @@
 
 constexpr int kFontNameBytes = 260;
 
+// How a font reaches the printer: resident characters, outlines, or a downloaded font.
+inline constexpr uint8_t kCharacterKind = 2;
+inline constexpr uint8_t kOutlineKind = 4;
+inline constexpr uint8_t kDownloadKind = 5;
+
 struct FontDescription {
   uint8_t italic;  // italic simulation
   uint8_t bold;    // bold simulation
   uint8_t bold2;   // the same value, a second field
-  uint8_t kind;    // 2 character, 4 outline, 5 download
+  uint8_t kind;    // kCharacterKind, kOutlineKind or kDownloadKind
   uint8_t vertical;
   uint8_t charSet;
   uint8_t pitchAndFamily;

@@ -4,12 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "pdev/font_description.h"
 #include "pdev/pdev.h"
 #include "text/text_output.h"
 
 namespace {
-constexpr uint8_t kCharacterKind = 2;
-constexpr uint8_t kOutlineKind = 4;
 
 // The full-width letters DFG in code page 932.
 constexpr BYTE kFullWidthDfg[] = {0x82, 0x63, 0x82, 0x65, 0x82, 0x66};
