@@ -157,7 +157,8 @@ struct ContextWorkArea {
   SHORT localeCode;        // 1, 2, 5 or 0
   BYTE* savedImage;
   JobCredentialBinding jobCredential;
-  void* apiState;  // the KOLTDrv API's ApiStateBlock
+  void* apiState;          // the KOLTDrv API's ApiStateBlock
+  void* interfaceSession;  // the interface DLL's sheet and dialog state, opaque here
   void* chapterEntries;
   DWORD contextStateFlags;
   DWORD mutexUseFlag;

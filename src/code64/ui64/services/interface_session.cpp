@@ -1,0 +1,27 @@
+#include "ui64/services/interface_session.h"
+
+#include "foundation/context_records.h"
+#include "winsub/memory.h"
+
+InterfaceSession* FindInterfaceSession(const PrinterContext* context) {
+  if (!context || !context->workArea) return nullptr;
+  return static_cast<InterfaceSession*>(context->workArea->interfaceSession);
+}
+
+InterfaceSession* GetInterfaceSession(PrinterContext* context) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (session || !context || !context->workArea) return session;
+  session = static_cast<InterfaceSession*>(GlobalAlloc(GPTR, sizeof(InterfaceSession)));
+  context->workArea->interfaceSession = session;
+  return session;
+}
+
+void ReleaseInterfaceSession(PrinterContext* context) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (!session) return;
+  if (session->buttonFaceBrush) DeleteObject(session->buttonFaceBrush);
+  if (session->whiteBrush) DeleteObject(session->whiteBrush);
+  if (session->helpMenu) DestroyMenu(session->helpMenu);
+  GlobalFree(session);
+  context->workArea->interfaceSession = nullptr;
+}

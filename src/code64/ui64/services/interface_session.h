@@ -1,0 +1,66 @@
+// What one printer context keeps while its property sheets and dialogs are open, beyond the
+// work area of the common library: window and GDI state that the common library never sees.
+#pragma once
+#include "winsub/gdi.h"
+#include "winsub/prsht.h"
+#include "winsub/user.h"
+
+struct PrinterContext;
+struct PageRecord;
+struct DescItem;
+
+enum : int { kPictureAdjustments = 6, kPictureAdjustmentStart = 50 };
+
+// The sheet's own operations that lower folders call back (the option change refreshes a
+// page and opens follow-up dialogs; both sit above it because they run the controls and the
+// dialog procedure). Set by the sheet start-up; null where no sheet runs, and the caller then
+// does without.
+struct SheetCalls {
+  void (*refreshPage)(PrinterContext* context, PageRecord* page, int force);
+  // Answers what the sub-dialog opener answers: the dialog's end command, 0 for a missing
+  // page row, -1 without the UI resource module.
+  INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
+};
+
+struct AlertGuard {
+  DWORD pending;
+  const DescItem* node;  // the node whose follow-up dialog is open
+};
+
+struct InterfaceSession {
+  SheetCalls sheetCalls;
+  // The common property sheet UI's page-adding function and handle of the running sheet.
+  PFNCOMPROPSHEET sheetCallback;
+  HANDLE sheetHandle;
+  WORD commitPageId;  // the first page that received WM_INITDIALOG
+  WORD lastCommandId;
+  DWORD refreshGuard;
+  DWORD pageInitialising;
+  DWORD applyInProgress;
+  DWORD limitationChanged;
+  DWORD firstUse;  // the first-use set-up shows the options dialog
+  DWORD comInitialised;
+  AlertGuard alertGuard;
+  HMENU helpMenu;
+  HWND helpMenuTarget;
+  HWND tipWindow;
+  UINT_PTR tipTimer;
+  HWND tipTarget;
+  WORD tipControlId;
+  HDC paintDc;  // the DC of the WM_PAINT the control procedure is serving
+  HCURSOR savedCursor;
+  HCURSOR handCursor;         // cursor 8000 of the UI resource module
+  HCURSOR pressedHandCursor;  // cursor 8001
+  COLORREF buttonFaceColour;
+  HBRUSH buttonFaceBrush;
+  HBRUSH whiteBrush;
+  LONG pictureAdjustments[kPictureAdjustments];
+};
+
+// The context's session, made zero-filled on first use; null without a work area or memory.
+InterfaceSession* GetInterfaceSession(PrinterContext* context);
+// The session if one was made, else null (asks without making one).
+InterfaceSession* FindInterfaceSession(const PrinterContext* context);
+// Frees the session with the GDI objects and menu it holds (the interface variant's release
+// of interface objects, run when the context goes).
+void ReleaseInterfaceSession(PrinterContext* context);
