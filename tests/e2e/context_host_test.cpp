@@ -1,5 +1,6 @@
-// kolthost context in two processes: the first compiles the description and writes the BCS
-// file, the second loads it; a stale or foreign BCS file is seen from outside too.
+// kolthost context across processes: installing the printer compiles the description and
+// writes the BCS file (the driver's initialize event opens a context), the next process loads
+// it; a stale or foreign BCS file is seen from outside too.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -43,12 +44,12 @@ void Touch(const std::string& path, long long seconds) {
 }
 }  // namespace
 
-TEST_F(HostContext, TheSecondProcessLoadsTheBcsFile) {
-  EXPECT_EQ(Source(), "compiler");
-  std::string text = Run("context --root " + root + " --printer Demo").out;
-  EXPECT_NE(text.find("image from    BCS file"), std::string::npos) << text;
+TEST_F(HostContext, TheProcessAfterTheInstallationLoadsTheBcsFile) {
   struct stat st {};
   ASSERT_EQ(stat(bcs.c_str(), &st), 0);
+  EXPECT_EQ(Source(), "BCS file");
+  std::string text = Run("context --root " + root + " --printer Demo").out;
+  EXPECT_NE(text.find("image from    BCS file"), std::string::npos) << text;
   // A description changed while keeping an older time is not compiled again.
   std::ofstream(data, std::ios::app) << "*Ignored: x\n";
   Touch(data, 1000000000);
@@ -56,14 +57,14 @@ TEST_F(HostContext, TheSecondProcessLoadsTheBcsFile) {
 }
 
 TEST_F(HostContext, AStaleBcsFileIsCompiledAndRewritten) {
-  EXPECT_EQ(Source(), "compiler");
+  EXPECT_EQ(Source(), "BCS file");
   Touch(bcs, 1000000000);
   EXPECT_EQ(Source(), "compiler");
   EXPECT_EQ(Source(), "BCS file");
 }
 
-// An Identity item's variant whose sub-key names a Numeric setting: the context opens, the
-// next process loads the BCS file, and the file's dump shows the variant with no values.
+// An Identity item's variant whose sub-key names a Numeric setting: the installation compiles
+// it, the next process loads the BCS file, and the file's dump shows the variant with no values.
 TEST_F(HostContext, AnIdentityVariantNamingAnotherTypeOpensAContext) {
   std::string model = dir + "/IDVARIANT.RPD";
   {
@@ -73,7 +74,6 @@ TEST_F(HostContext, AnIdentityVariantNamingAnotherTypeOpensAContext) {
   }
   HostResult install = Run("install --root " + root + " --printer Variant --driver Variant --model " + model);
   ASSERT_EQ(install.exit, 0) << install.out << install.err;
-  EXPECT_EQ(Source("Variant"), "compiler");
   EXPECT_EQ(Source("Variant"), "BCS file");
   HostResult dump =
       Run("desc dump --json " + root + "/drives/c/Windows/System32/spool/drivers/x64/3/IDVARIANT.BCS");

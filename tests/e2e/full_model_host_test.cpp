@@ -46,7 +46,8 @@ TEST_F(FullModel, InstallsWithItsFilesAndGivesAContext) {
   EXPECT_TRUE(InDriverDirectory("KOLTFLUS.DLL"));
   HostResult r = Exec("context --root " + root + " --printer Full --json");
   ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(r.json["imageSource"].text, "compiler") << r.out;
+  // The installation's initialize event compiled the description.
+  EXPECT_EQ(r.json["imageSource"].text, "BCS file") << r.out;
   // Paper names come from the installed resource module.
   r = Exec("caps --root " + root + " --printer Full");
   ASSERT_EQ(r.exit, 0) << r.err;

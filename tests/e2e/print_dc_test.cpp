@@ -21,13 +21,14 @@
 #include "winsub/wtext.h"
 
 namespace {
-// The sample model's job-start and page-start blocks.
-constexpr const char* kJobStartBlock = "F3 139";
+// The sample model's job-start and page-start blocks; the job start names the device fonts the
+// printer's installation stored.
+constexpr const char* kJobStartBlock = "F3 203";
 constexpr const char* kPageStartBlock = "F4 55";
 
 using Lines = std::vector<std::string>;
 
-// The capture as one entry per block ("F3 139"); the walk stops at bytes that are no block.
+// The capture as one entry per block ("F3 203"); the walk stops at bytes that are no block.
 Lines Blocks(const std::string& prn) {
   Lines out;
   size_t at = 0;
@@ -115,7 +116,7 @@ TEST_F(PrintDcTest, AResetBetweenPagesKeepsTheJob) {
   Lines page = {kPageStartBlock, "F0 0", "F5 20", "F1 0"};
   Lines expected = {kJobStartBlock, "F3 29"};
   expected.insert(expected.end(), page.begin(), page.end());
-  expected.push_back("F3 139");
+  expected.push_back(kJobStartBlock);
   expected.insert(expected.end(), page.begin(), page.end());
   EXPECT_EQ(blocks, expected);
   EXPECT_EQ(CallsBesideWrites(static_cast<DWORD>(job)),

@@ -229,7 +229,9 @@ TEST_F(HostSettings, RulesReportEveryKeywordedConditionInIdOrder) {
 }
 
 TEST_F(HostSettings, TheCoverTrayConditionFollowsTheTrayContents) {
-  // The source is Auto, read as Tray 1 (A4 portrait-set); Tray 2 (code 3) holds A3.
+  // The source is Auto, read as Tray 1 (A4 portrait-set); Tray 2 (code 3) holds A3. The tray
+  // contents are given: the installed printer's default DEVMODE leaves them to the printer's
+  // stored settings.
   struct Case {
     const char* options;
     long long cover;
@@ -240,8 +242,9 @@ TEST_F(HostSettings, TheCoverTrayConditionFollowsTheTrayContents) {
       {"--raw rdmCoverInputTray=3 --raw rdmTray1Paper=8 --raw rdmTrayOrient0=1", 0},
       {"--raw rdmCoverInputTray=7 --raw rdmTray1Paper=8", 0},  // Auto as the cover tray
   };
+  const std::string trays = "--raw rdmTray1Paper=9 --raw rdmTray2Paper=8 ";
   for (const Case& c : cases) {
-    HostResult r = Run("rules", c.options);
+    HostResult r = Run("rules", trays + c.options);
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(Condition(r.json, 856), c.cover) << c.options;
   }

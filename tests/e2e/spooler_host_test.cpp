@@ -1,5 +1,6 @@
-// kolthost spooler as a person drives it: the contracts of the spooler family's JSON reports
-// and the refusal of bad input.
+// kolthost install and kolthost spooler as a person drives them: the driver default kept as
+// the printer's DEVMODE with the initialize event logged, and the contracts of the spooler
+// family's JSON reports.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -28,6 +29,27 @@ class SpoolerHostTest : public ::testing::Test {
   std::string Printer() { return " --root " + root_ + " --printer Sample --json"; }
   std::string dir_, root_;
 };
+
+TEST_F(SpoolerHostTest, InstallKeepsTheDriverDefaultAndLogsTheInitializeEvent) {
+  ASSERT_TRUE(winsub::host::Attach(root_));
+  std::vector<std::string> log = winsub::spooler::DriverCallLog();
+  std::vector<std::string> expected = {"DrvConvertDevMode Sample 4 -> 0, needed 1236",
+                                       "DrvConvertDevMode Sample 4 -> 1, needed 1236",
+                                       "DrvPrinterEvent Sample 1 -> 1"};
+  EXPECT_EQ(log, expected);
+  WCHAR name[] = u"Sample";
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name, &printer, nullptr));
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, block.data(), needed, &needed));
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.data());
+  ASSERT_NE(info->pDevMode, nullptr);
+  EXPECT_EQ(info->pDevMode->dmSize, 220);
+  EXPECT_EQ(info->pDevMode->dmDriverExtra, 1016);
+  ClosePrinter(printer);
+}
 
 TEST_F(SpoolerHostTest, ReportsKeepTheirMembers) {
   HostResult r = Run("spooler caps" + Printer() + " DC_NUP 2");

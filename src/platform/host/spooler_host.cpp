@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "registry_store.h"
+#include "spooler_events_host.h"
 #include "spooler_store.h"
 #include "winsub/host.h"
 #include "winsub/registry.h"
@@ -41,15 +42,18 @@ bool AddDriver(const DriverSpec& driver) {
     if (target.empty()) return false;
     dependents += target + u'\0';
   }
+  bool reinstalled = internal::RegStoreKeyExists(path);
   internal::RegStoreDeleteTree(path);
-  return internal::RegStoreCreateKey(path, nullptr) && PutText(path, u"Name", driver.name) &&
-         PutText(path, u"Environment", internal::kSpoolEnvironment) &&
-         PutDword(path, u"Version", driver.version) && PutText(path, u"DriverPath", driverPath) &&
-         PutText(path, u"DataFile", dataFile) && PutText(path, u"ConfigFile", configFile) &&
-         PutText(path, u"HelpFile", helpFile) &&
-         internal::RegStoreSetValue(path, u"DependentFiles", REG_MULTI_SZ, dependents.c_str(),
-                                    (dependents.size() + 1) * 2) == 0 &&
-         PutText(path, u"MonitorName", u"") && PutText(path, u"DefaultDataType", u"RAW");
+  bool ok = internal::RegStoreCreateKey(path, nullptr) && PutText(path, u"Name", driver.name) &&
+            PutText(path, u"Environment", internal::kSpoolEnvironment) &&
+            PutDword(path, u"Version", driver.version) && PutText(path, u"DriverPath", driverPath) &&
+            PutText(path, u"DataFile", dataFile) && PutText(path, u"ConfigFile", configFile) &&
+            PutText(path, u"HelpFile", helpFile) &&
+            internal::RegStoreSetValue(path, u"DependentFiles", REG_MULTI_SZ, dependents.c_str(),
+                                       (dependents.size() + 1) * 2) == 0 &&
+            PutText(path, u"MonitorName", u"") && PutText(path, u"DefaultDataType", u"RAW");
+  if (ok && reinstalled) spooler_events::AfterDriverReinstalled(driver.name);
+  return ok;
 }
 
 bool AddPrinter(const PrinterSpec& printer) {
@@ -68,6 +72,9 @@ bool AddPrinter(const PrinterSpec& printer) {
   if (ok && !printer.devmode.empty())
     ok = internal::RegStoreSetValue(path, u"DevMode", REG_BINARY, printer.devmode.data(),
                                     printer.devmode.size()) == 0;
+  if (ok)
+    spooler_events::AfterPrinterAdded(printer.name, printer.driver, !printer.server.empty(),
+                                      !printer.devmode.empty());
   return ok;
 }
 
