@@ -31,3 +31,9 @@ int HasAllowedValues(PrinterContext* context, WORD settingId) {
   CollectValidCommandValues(context, settingId, 0, nullptr, &count, 1);
   return count > 0 ? 1 : 0;
 }
+
+const AlertRule* FirstTrueAlertInListUi(const AlertRule*, PrinterContext*) { return nullptr; }
+WORD RunAlertActionByKey(const AlertRule*, int, PrinterContext*) { return 0; }
+WORD RunAlertAction(const void*, const AlertRule* rule, int answer, PrinterContext* context) {
+  return RunAlertActionByKey(rule, answer, context);
+}
