@@ -31,6 +31,15 @@ int StoreControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
 // the commands IDOK, IDCANCEL, IDYES, IDNO, IDCLOSE). 1 when the guard was cleared.
 int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force);
 
+// 1 when an administrator limitation locks the control: build feature 2, a lock text id, and
+// the node's lock judge (the option rule's for the control id first, then the row's own), or
+// without one the control's lock setting's current value.
+int ControlIsLocked(PrinterContext* context, const ControlRecord* control);
+// Mark bits of a control record: its setting is administrator-locked; skip one
+// constraint-driven re-initialisation.
+inline constexpr DWORD kMarkAdminLocked = 0x1;
+inline constexpr DWORD kMarkSkipReinit = 0x2;
+
 // The window procedure of an information mark (its GWLP_USERDATA is the control record, its
 // parent's DWLP_USER the context): the information or lock text in a box when clicked, a
 // focus rectangle, the hand cursor over it.

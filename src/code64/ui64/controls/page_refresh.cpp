@@ -3,7 +3,6 @@
 void RefreshPage(PrinterContext*, PageRecord*, int) {}
 int ControlIsHidden(PrinterContext*, const DescItem*, WORD) { return 0; }
 int ControlIsDisabled(PrinterContext*, const PageRecord*, ControlRecord*) { return 0; }
-int ControlIsLocked(PrinterContext*, const ControlRecord*) { return 0; }
 int HiddenStateMayChange(PrinterContext*, const ControlRecord*) { return 0; }
 int DisabledStateMayChange(PrinterContext*, const PageRecord*, ControlRecord*) { return 0; }
 int DependsOnChangedItem(PrinterContext*, const RuleCell*) { return 0; }

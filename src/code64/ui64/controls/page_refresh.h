@@ -6,6 +6,7 @@
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
+#include "ui64/change/control_values.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -19,9 +20,6 @@ int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlI
 // 1 disabled: a feature module's answer to event 3, else the node's second judges as above.
 // The control's stored disabled bits are as they were afterwards.
 int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRecord* control);
-// 1 when an administrator limitation locks the control (build feature 2, a lock text id, and
-// the node's lock judge or the control's lock setting).
-int ControlIsLocked(PrinterContext* context, const ControlRecord* control);
 int HiddenStateMayChange(PrinterContext* context, const ControlRecord* control);
 int DisabledStateMayChange(PrinterContext* context, const PageRecord* page, ControlRecord* control);
 // 1 when the compiled judge reads a setting whose item is marked changed (change bits 1).
@@ -32,8 +30,6 @@ void ClearItemChangeBits(PrinterContext* context);
 // ruleHead, the head of the node's option-rule list when the code is not 0 (else null).
 DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead);
 
-// Bits of a control's run-time state and marks the refresh keeps.
+// The disabled bits of a control's run-time state.
 inline constexpr WORD kControlDisabled = 0x0004;
 inline constexpr WORD kControlDisabledMask = 0x000C;
-inline constexpr DWORD kMarkAdminLocked = 0x1;
-inline constexpr DWORD kMarkSkipReinit = 0x2;
