@@ -70,6 +70,9 @@ struct InterfaceSession {
   // SetUiAttributeFlags; the controls' extra blocks point here while the context lives.
   WORD qualitySampleBlock[9];
   WORD previewBlock[15];
+  // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
+  // and show no message, since painting cannot wait for the user.
+  DWORD previewLoading;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
