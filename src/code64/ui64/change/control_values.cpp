@@ -154,7 +154,9 @@ void ShowMarkText(PrinterContext* context, const ControlRecord* control) {
 }  // namespace
 
 int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner) {
-  if (!rule) return 0;
+  // Painting a preset's preview cannot wait for the user.
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!rule || (session && session->previewLoading)) return 0;
   AlertRule copy = ImgRead(rule);
   const MessageRow* row = FindMessage(context, copy.messageId);
   if (!row) return 0;
