@@ -23,7 +23,7 @@ struct SheetCalls {
   // page row, -1 without the UI resource module.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
   // The option change's calls (change/): the control hooks, told when a value was refused.
-  INT_PTR (*runControlHooks)
+  INT_PTR(*runControlHooks)
   (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
    LPARAM lParam);
 };
