@@ -1,7 +1,5 @@
 #include "ui64/controls/list_refreshers.h"
 
-#include <iterator>
-
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
