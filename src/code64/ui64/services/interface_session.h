@@ -56,6 +56,11 @@ struct InterfaceSession {
   HBRUSH buttonFaceBrush;
   HBRUSH whiteBrush;
   LONG pictureAdjustments[kPictureAdjustments];
+  // Controls: this context's copies of the two parameter blocks that the quality sample 2249
+  // and the preview pictures read (a tag and 8 words, a tag and 14 words), rebuilt by each
+  // SetUiAttributeFlags; the controls' extra blocks point here while the context lives.
+  WORD qualitySampleBlock[9];
+  WORD previewBlock[15];
   // ---- The sheet entry points and sub-dialogs ----
   DEVMODEW* callerInput;      // the document request's pdmIn
   DEVMODEW* callerOutput;     // the document request's pdmOut
