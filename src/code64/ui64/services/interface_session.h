@@ -3,6 +3,7 @@
 #pragma once
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
+#include "winsub/spooler.h"
 #include "winsub/user.h"
 
 struct PrinterContext;
@@ -60,7 +61,18 @@ struct InterfaceSession {
   // SetUiAttributeFlags; the controls' extra blocks point here while the context lives.
   WORD qualitySampleBlock[9];
   WORD previewBlock[15];
+  // ---- The sheet entry points and sub-dialogs ----
+  DEVMODEW* callerInput;      // the document request's pdmIn
+  DEVMODEW* callerOutput;     // the document request's pdmOut
+  DWORD mayChangePrinter;     // the device sheet was opened without DPS_NOPERMISSION
+  DWORD appliedFlag;          // an Apply committed the settings during this sheet
+  WORD sheetKind;             // kSheetKindDocument or kSheetKindDevice; 0 without a sheet
+  WORD currentPageId;         // the page or dialog being worked on
+  DWORD fileButtonCode;       // the file dialog's button: 0, 5001 save, 5002 load, 5003 delete
+  BYTE* acquisitionSnapshot;  // the settings after the acquired tray defaults, or null
 };
+
+enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
 
 // The context's session, made zero-filled on first use; null without a work area or memory.
 InterfaceSession* GetInterfaceSession(PrinterContext* context);
