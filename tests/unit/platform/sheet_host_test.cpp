@@ -161,6 +161,30 @@ TEST_F(SheetTest, PagesAreMadeWhenShownAndAppliedInOrder) {
   EXPECT_EQ(gEvents[6].lParam, TRUE);
 }
 
+// The host reads an open sheet's pages in tab order by template, the current one, and the
+// template each page window was made from; a page or a closed frame is no sheet.
+TEST_F(SheetTest, TheHostReadsTheSheetsPagesAndEachWindowsTemplate) {
+  HWND frame = nullptr;
+  ui::QueueStep([&frame](HWND sheet) {
+    frame = sheet;
+    std::vector<UINT_PTR> templates;
+    int current = -1;
+    ASSERT_TRUE(winsub::controls::SheetPages(sheet, &templates, &current));
+    EXPECT_EQ(templates, (std::vector<UINT_PTR>{kFirstPage, kSecondPage}));
+    EXPECT_EQ(current, 1);
+    HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_EQ(winsub::user::DialogTemplateId(page), kSecondPage);
+    EXPECT_EQ(winsub::user::DialogTemplateId(sheet), 0u);
+    EXPECT_EQ(winsub::user::DialogTemplateId(ui::FindControl(page, kPageEdit)), 0u);
+    EXPECT_FALSE(winsub::controls::SheetPages(page, &templates, &current));
+    EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(RunTwoPages(0, 1), 0);
+  std::vector<UINT_PTR> templates;
+  int current = -1;
+  EXPECT_FALSE(winsub::controls::SheetPages(frame, &templates, &current));
+}
+
 // PSNRET_INVALID_NOCHANGEPAGE keeps the sheet open on the page that was current; Cancel then
 // resets every made page and, with nothing applied, the sheet answers 0.
 TEST_F(SheetTest, InvalidNoChangePageKeepsTheSheetOpenOnItsPage) {

@@ -10,6 +10,7 @@
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
 #include "winsub/errors.h"
+#include "winsub/host/controls_host.h"
 #include "winsub/resources.h"
 
 namespace {
@@ -444,3 +445,19 @@ WINSUB_API INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header) {
   }
   return result;
 }
+
+namespace winsub::controls {
+WINSUB_CXX_API bool SheetPages(HWND frame, std::vector<UINT_PTR>* templateIds, int* current) {
+  if (!IsWindow(frame) || GetWindowLongPtrW(frame, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&SheetProc))
+    return false;
+  const Sheet* sheet = SheetOf(frame);
+  if (sheet == nullptr) return false;
+  templateIds->clear();
+  for (HPROPSHEETPAGE page : sheet->pages) {
+    LPCWSTR name = winsub::sheet::PageRecord(page).pszTemplate;
+    templateIds->push_back(IS_INTRESOURCE(name) ? reinterpret_cast<UINT_PTR>(name) : 0);
+  }
+  *current = sheet->current;
+  return true;
+}
+}  // namespace winsub::controls
