@@ -56,11 +56,6 @@ struct InterfaceSession {
   HBRUSH buttonFaceBrush;
   HBRUSH whiteBrush;
   LONG pictureAdjustments[kPictureAdjustments];
-  // Controls: this context's copies of the two parameter blocks that the quality sample 2249
-  // and the preview pictures read (a tag and 8 words, a tag and 14 words), rebuilt by each
-  // SetUiAttributeFlags; the controls' extra blocks point here while the context lives.
-  WORD qualitySampleBlock[9];
-  WORD previewBlock[15];
   // ---- The sheet entry points and sub-dialogs ----
   DEVMODEW* callerInput;      // the document request's pdmIn
   DEVMODEW* callerOutput;     // the document request's pdmOut
@@ -70,6 +65,14 @@ struct InterfaceSession {
   WORD currentPageId;         // the page or dialog being worked on
   DWORD fileButtonCode;       // the file dialog's button: 0, 5001 save, 5002 load, 5003 delete
   BYTE* acquisitionSnapshot;  // the settings after the acquired tray defaults, or null
+  // Controls: this context's copies of the two parameter blocks that the quality sample 2249
+  // and the preview pictures read (a tag and 8 words, a tag and 14 words), rebuilt by each
+  // SetUiAttributeFlags; the controls' extra blocks point here while the context lives.
+  WORD qualitySampleBlock[9];
+  WORD previewBlock[15];
+  // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
+  // and show no message, since painting cannot wait for the user.
+  DWORD previewLoading;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
