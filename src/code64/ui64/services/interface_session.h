@@ -8,6 +8,7 @@
 
 struct PrinterContext;
 struct PageRecord;
+struct ControlRecord;
 struct DescItem;
 
 enum : int { kPictureAdjustments = 6, kPictureAdjustmentStart = 50 };
@@ -21,6 +22,10 @@ struct SheetCalls {
   // Answers what the sub-dialog opener answers: the dialog's end command, 0 for a missing
   // page row, -1 without the UI resource module.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
+  // The option change's calls (change/): the control hooks, told when a value was refused.
+  INT_PTR(*runControlHooks)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+   LPARAM lParam);
 };
 
 struct AlertGuard {
