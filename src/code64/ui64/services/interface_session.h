@@ -1,6 +1,8 @@
 // What one printer context keeps while its property sheets and dialogs are open, beyond the
 // work area of the common library: window and GDI state that the common library never sees.
 #pragma once
+#include <cstdint>
+
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -8,6 +10,7 @@
 
 struct PrinterContext;
 struct PageRecord;
+struct ControlRecord;
 struct DescItem;
 
 enum : int { kPictureAdjustments = 6, kPictureAdjustmentStart = 50 };
@@ -21,6 +24,9 @@ struct SheetCalls {
   // Answers what the sub-dialog opener answers: the dialog's end command, 0 for a missing
   // page row, -1 without the UI resource module.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
+  // The option change's calls (change/): the control hooks, told when a value was refused.
+  int (*runControlHooks)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                         DWORD message, uint64_t wParam, uint64_t lParam);
 };
 
 struct AlertGuard {
