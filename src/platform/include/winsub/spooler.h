@@ -466,3 +466,24 @@ WINSUB_CXX_API std::vector<std::string> DriverCallLog();
 WINSUB_CXX_API void ResetDriverCallLog();
 WINSUB_CXX_API void AppendDriverCall(const std::string& line);
 }  // namespace winsub::spooler
+
+// ---- Directory publication and the printer's own dialog ------------------------------------
+// SetPrinterW level 7 asks the spooler to publish the printer in the directory again; this
+// machine has no directory, so the request is accepted and noted in the driver-call log.
+#define DSPRINT_PUBLISH 0x00000001
+#define DSPRINT_UPDATE 0x00000002
+#define DSPRINT_UNPUBLISH 0x00000004
+typedef struct _PRINTER_INFO_7W {
+  LPWSTR pszObjectGUID;
+  DWORD dwAction;
+} PRINTER_INFO_7W, *PPRINTER_INFO_7W;
+static_assert(sizeof(PRINTER_INFO_7W) == 16);
+
+// The printer's own property sheet: the configuration file's DrvDevicePropertySheets under the
+// common property sheet UI, with DPS_NOPERMISSION when the calling user may not change the
+// printer. TRUE when the sheet reported a result; FALSE when it could not run. A C++ name, as
+// the configuration file exports one of the same name.
+typedef LONG(WINAPI* PFN_DrvDevicePropertySheets)(void* pPSUIInfo, LPARAM lParam);
+namespace winsub::spooler {
+WINSUB_CXX_API BOOL PrinterProperties(HWND window, HANDLE printer);
+}  // namespace winsub::spooler
