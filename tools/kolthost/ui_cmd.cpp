@@ -297,10 +297,7 @@ LONG RunDocumentSheet(HANDLE printer, const std::string& name, std::vector<BYTE>
 }
 
 // The device sheet as the spooler's own dialog opens it, as the calling user.
-long long RunDeviceSheet(HANDLE printer) {
-  (void)printer;
-  return -1;
-}
+long long RunDeviceSheet(HANDLE printer) { return winsub::spooler::PrinterProperties(nullptr, printer); }
 
 std::string BoxesJson() {
   std::string out = "[";
