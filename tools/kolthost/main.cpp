@@ -262,6 +262,14 @@ const Command kCommands[] = {
      "spooler query-print --root DIR --printer NAME --in FILE [--json]  the scheduler's DevQueryPrintEx:\n"
      "                              the answer and the DEVMODE with its form written back",
      SpoolerQueryPrintCommand},
+    {"ui",
+     "ui --root DIR --printer NAME [--in FILE] [--out FILE] --script FILE|- [--json]\n"
+     "                              open a property sheet as an application does (open document: the\n"
+     "                              DocumentPropertiesW prompt; open device: PrinterProperties) and run\n"
+     "                              the script's steps in its modal loop, one a line, on the topmost\n"
+     "                              window: page, set, click, type, key, focus, answer, choose, wait,\n"
+     "                              state, ok, cancel, apply, help; a bad script exits 2 naming its line",
+     UiCommand},
 };
 
 void PrintHelp() {
