@@ -41,14 +41,14 @@ inline constexpr char kMiniSettings[] =
 
 // Controls of the miniature page 1003 (ids as the real pages use them).
 enum : WORD {
-  kMiniDuplex = 2150,      // check box on the duplex node
-  kMiniMedia = 2008,       // combo box on the media node
-  kMiniNumericEdit = 2029, // numeric edit on the duplex node
-  kMiniEmfSpool = 2478,    // on the media node: hidden whenever bound
+  kMiniDuplex = 2150,        // check box on the duplex node
+  kMiniMedia = 2008,         // combo box on the media node
+  kMiniNumericEdit = 2029,   // numeric edit on the duplex node
+  kMiniEmfSpool = 2478,      // on the media node: hidden whenever bound
   kMiniOptionChoice = 2164,  // on the media node: never disabled by a refresh
-  kMiniInfoStatic = 2006,  // on the media node, with an information text
-  kMiniIconList = 2001,    // the preset icon list, without a node
-  kMiniPlainButton = 2003, // without a node
+  kMiniInfoStatic = 2006,    // on the media node, with an information text
+  kMiniIconList = 2001,      // the preset icon list, without a node
+  kMiniPlainButton = 2003,   // without a node
 };
 inline constexpr WORD kMiniPageId = kPage_RPD_IDD_EDIT;
 inline constexpr WORD kMiniSecondPageId = kPage_RPD_IDD_FINISH;
@@ -119,7 +119,9 @@ class MiniPageTest : public ContextTest {
   }
   static WORD Key(const char* rpdName) { return FindRpdName(rpdName)->key; }
   static INT_PTR Code(const char* valueName) { return FindOptionValueByName(valueName)->optionCode; }
-  const DescItem* Node(WORD controlId) { return static_cast<const DescItem*>(Control(controlId)->constraintNode); }
+  const DescItem* Node(WORD controlId) {
+    return static_cast<const DescItem*>(Control(controlId)->constraintNode);
+  }
   INT_PTR Value(WORD settingId) { return GetMappedValue(context_, settingId); }
   bool Raised(DWORD event) const {
     for (DWORD seen : events_)
@@ -240,8 +242,11 @@ class MiniPageTest : public ContextTest {
       control.optionItem = FindItemByKey(context_, control.key);
       control.constraintNode = FindControlNode(control.key, context_);
     }
-    pages_[0] = {kMiniPageId, 0, 0x0001, "RPD_IDD_EDIT", 0, controls_.data(), 0,
-                 static_cast<int16_t>(controls_.size()), nullptr, 0};
+    pages_[0] = {kMiniPageId, 0,
+                 0x0001,      "RPD_IDD_EDIT",
+                 0,           controls_.data(),
+                 0,           static_cast<int16_t>(controls_.size()),
+                 nullptr,     0};
     pages_[1] = {kMiniSecondPageId, 0, 0x0001, "RPD_IDD_FINISH", 0, nullptr, 0, 0, nullptr, 0};
     table_ = {2, pages_};
     savedPages_ = context_->pages;
