@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "context_machine.h"
+#include "description/image_cache.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
@@ -88,6 +89,8 @@ class MiniPageTest : public ContextTest {
   // strings added to its resource module (id -> text). Nothing without a context.
   PrinterContext* Open(const std::string& rules, const std::map<UINT, std::u16string>& strings = {}) {
     Close();
+    // A new description of the same length must not be taken for the last one's cached image.
+    FreeImageCache();
     InstallDriver(std::string("*FileVersion: 9.01\n") + kMiniSettings + rules);
     HANDLE printer = AddPrinter(u"M" + std::u16string(1, static_cast<char16_t>(u'0' + printers_++)));
     context_ = Acquire(printer);
