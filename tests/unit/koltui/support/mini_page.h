@@ -191,7 +191,7 @@ class MiniPageTest : public ContextTest {
     winsub::host::ResourceModuleBuilder builder;
     for (const auto& [id, text] : strings) ASSERT_TRUE(winsub::host::AddString(builder, id, text));
     winsub::user::DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION;
+    dialog.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
     dialog.cx = 300;
     dialog.cy = 200;
     int y = 4;
