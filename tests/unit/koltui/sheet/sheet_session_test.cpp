@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "foundation/paths.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/rules/rule_eval.h"
@@ -176,20 +178,68 @@ TEST_F(CommitTest, InstalledSavePresetButtonsRefuseTheApplyAndSaveFirst) {
 
 namespace {
 
-TEST_F(CommitTest, OverwritingWithoutAPresetNameIsRefusedWithItsWarning) {
-  winsub::user::QueueBoxAnswer(IDOK);
-  SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), u"");
-  MarkChanged(context_, 0x00800000);
-  EXPECT_EQ(RunSavePresetCommand(context_, Page(1001), first_, kCommandOverwritePreset, 1), 0);
-  std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, u"Name the preset");
-  EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
-  EXPECT_EQ(boxes[0].owner, first_);
-  MSG posted{};
-  EXPECT_FALSE(PeekMessageW(&posted, first_, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-  // Refused: the buttons stay in charge of OK.
-  EXPECT_EQ(GetChangeState(context_) & 0x10800000, 0x00800000u);
+// The per-user preset list: 0 "Standard", 1 "Mine" (current), 2 "Locked" (read-only file),
+// 3 "Other".
+void WritePresetList(PrinterContext* context) {
+  std::u16string ini = UserIniPath(context);
+  test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\')));
+  test_machine::MakeDriveDirectory(u"C:\\presets");
+  const WCHAR* section = GetUserIniSection(context);
+  const char16_t* names[] = {u"Standard", u"Mine", u"Locked", u"Other"};
+  for (int i = 0; i < 4; ++i) {
+    std::u16string file = u"C:\\presets\\p" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".rst";
+    ASSERT_TRUE(test_machine::WriteDriveFile(file, "[x]\r\n"));
+    WCHAR key[kUserListKeyChars];
+    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath),
+                               file.c_str(), ini.c_str());
+    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyName), names[i],
+                               ini.c_str());
+    if (i == 2) WritePrivateProfileStringW(section, u"Readonly", u"1", file.c_str());
+  }
+  WritePrivateProfileStringW(section, u"Count", u"4", ini.c_str());
+}
+
+TEST_F(CommitTest, OverwritingAPresetChecksItsName) {
+  struct Case {
+    const char16_t* name;
+    int answer;  // of the one box, 0 for none
+    const char16_t* box;
+    bool saved;
+    INT_PTR presetAfter;
+  };
+  const Case cases[] = {
+      {u"", IDOK, u"Name the preset", false, 120},
+      {u"Standard", IDOK, u"That preset cannot be written", false, 120},
+      {u"Locked", IDOK, u"That preset cannot be written", false, 120},
+      {u"Other", IDNO, u"Overwrite that preset?", false, 120},
+      {u"Other", IDYES, u"Overwrite that preset?", true, 122},
+      {u"Mine", 0, nullptr, true, 120},
+  };
+  WritePresetList(context_);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    winsub::user::ResetScript();
+    if (c.answer) winsub::user::QueueBoxAnswer(c.answer);
+    SetItemValue(context_, kSetting_rdmPresetNo, 120);
+    SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), c.name);
+    ClearChangeBits(context_, 0xFFFFFFFF);
+    MarkChanged(context_, 0x00800000);
+    EXPECT_EQ(RunSavePresetCommand(context_, Page(1001), first_, kCommandOverwritePreset, 1), 0);
+    std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
+    ASSERT_EQ(boxes.size(), c.box ? 1u : 0u) << i;
+    if (c.box) {
+      EXPECT_EQ(boxes[0].text, c.box);
+      EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+      EXPECT_EQ(boxes[0].owner, first_);
+    }
+    MSG posted{};
+    bool pressed = PeekMessageW(&posted, first_, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&
+                   LOWORD(posted.wParam) == kCommandPressOk;
+    EXPECT_EQ(pressed, c.saved) << i;
+    // A refusal leaves the buttons in charge of OK.
+    EXPECT_EQ((GetChangeState(context_) & 0x00800000) == 0, c.saved) << i;
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), c.presetAfter) << i;
+  }
 }
 
 TEST_F(CommitTest, SavingAsNewPresetPressesOkOnlyFromTheButton) {
