@@ -26,8 +26,9 @@ struct SheetCalls {
   // page row, -1 without the UI resource module.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
   // The option change's calls (change/): the control hooks, told when a value was refused.
-  int (*runControlHooks)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                         DWORD message, uint64_t wParam, uint64_t lParam);
+  INT_PTR(*runControlHooks)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+   LPARAM lParam);
 };
 
 struct AlertGuard {
