@@ -11,15 +11,16 @@
 #include "tables/setting_ids.h"
 #include "ui64/services/interface_session.h"
 
-int RunControlHooks(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                    uint64_t wParam, uint64_t lParam) {
-  int answer = BuiltinControlHook(context, page, control, message, wParam, lParam);
+INT_PTR RunControlHooks(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                        WPARAM wParam, LPARAM lParam) {
+  INT_PTR answer = BuiltinControlHook(context, page, control, message, wParam, lParam);
   if (answer || !context) return answer;
   int32_t count = 0;
   FeatureModuleEntry* rows = GetModuleInstanceRows(context, &count);
   for (int32_t i = 0; rows && i < count; ++i) {
     if (!rows[i].controlHook) continue;
-    answer = rows[i].controlHook(context, page, control, message, wParam, lParam, rows[i].privateData);
+    answer = rows[i].controlHook(context, page, control, message, wParam, static_cast<uint64_t>(lParam),
+                                 rows[i].privateData);
     if (answer) break;
   }
   return answer;
@@ -83,8 +84,8 @@ void RelabelFinishPage(PrinterContext* context, const PageRecord* page) {
 }
 }  // namespace
 
-int BuiltinControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                       uint64_t, uint64_t) {
+INT_PTR BuiltinControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, WPARAM, LPARAM) {
   if (control || message != WM_INITDIALOG || !context || !page || !page->window) return 0;
   switch (page->pageId) {
     case kPage_RPD_IDD_EDIT:

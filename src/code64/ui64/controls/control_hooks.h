@@ -2,8 +2,6 @@
 // feature module's hook), and the per-context set-up of the option items' interface words,
 // control flags, shared bindings and parameter blocks.
 #pragma once
-#include <cstdint>
-
 #include "kolt/page_records.h"
 #include "winsub/user.h"
 
@@ -12,11 +10,11 @@ struct PrinterContext;
 // The built-in hook, then each feature module's control hook in table order until one
 // answers non-zero; that answer (a non-zero answer consumes the event). Without a context or
 // module instances only the built-in hook runs. Any of context, page and control may be null.
-int RunControlHooks(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                    uint64_t wParam, uint64_t lParam);
+INT_PTR RunControlHooks(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                        WPARAM wParam, LPARAM lParam);
 // Relabels a few controls when their page opens; never consumes (always 0).
-int BuiltinControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                       uint64_t wParam, uint64_t lParam);
+INT_PTR BuiltinControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, WPARAM wParam, LPARAM lParam);
 // Run by each page session's start on the context's own items and control records: the items'
 // interface words, the control flags, the preset-number values, controls bound to another
 // control's item, items sharing storage and the two parameter blocks (per-context copies kept

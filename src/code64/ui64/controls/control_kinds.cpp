@@ -133,7 +133,7 @@ static void PostPagePaint(const PageRecord* page) {
 INT_PTR ControlCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control, WPARAM wParam,
                        LPARAM lParam) {
   if (!control) return 0;
-  INT_PTR result = RunControlHooks(context, page, control, WM_COMMAND, wParam, static_cast<uint64_t>(lParam));
+  INT_PTR result = RunControlHooks(context, page, control, WM_COMMAND, wParam, lParam);
   if (!result && LOWORD(wParam) == control->controlId)
     result = RunKindCommand(context, page, control, wParam, lParam);
   if (result) PostPagePaint(page);
@@ -155,7 +155,7 @@ INT_PTR ControlMessage(PrinterContext* context, const PageRecord* page, ControlR
   if (!control) return 0;
   if (message == WM_RBUTTONDOWN && control->controlId == kControl_RPD_IDC_PRESET_ICONLIST) return 0;
   if (HiddenValueIsOne(control)) return 0;
-  INT_PTR result = RunControlHooks(context, page, control, message, wParam, static_cast<uint64_t>(lParam));
+  INT_PTR result = RunControlHooks(context, page, control, message, wParam, lParam);
   if (!result) result = RunKindMessage(context, page, control, message, wParam, lParam);
   // Drawing and colour answers change nothing that a repaint would show.
   if (result && message != WM_DRAWITEM && message != WM_CTLCOLORLISTBOX && message != WM_CTLCOLORSCROLLBAR)
@@ -321,7 +321,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
   auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(pageWindow, DWLP_USER));
   const PageRecord* page = context ? FindPageByWindow(context, pageWindow) : nullptr;
   if (!context || !page) return CallSaved(control, window, message, wParam, lParam);
-  if (RunControlHooks(context, page, control, message, wParam, static_cast<uint64_t>(lParam)) == 1) return 0;
+  if (RunControlHooks(context, page, control, message, wParam, lParam) == 1) return 0;
   switch (message) {
     case WM_CHAR:
       if (control->kind == kControlHiddenFunctionList)
