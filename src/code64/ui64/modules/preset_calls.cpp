@@ -1,11 +1,35 @@
 #include "ui64/modules/preset_calls.h"
 
+#include "persistence/device_store.h"
+#include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "winsub/files.h"
+#include "winsub/profile.h"
+#include "winsub/wtext.h"
 
 namespace {
 constexpr int kPresetSlots = 16;
+constexpr DWORD kKeyChars = 64;
+constexpr DWORD kValueChars = 1025;
+
+// The preset's value of that key kind from the per-user INI into value; false when unread.
+bool ReadPresetValue(PrinterContext* context, int index, int kind, WCHAR* value) {
+  WCHAR path[kUserIniPathChars];
+  WCHAR key[kKeyChars];
+  value[0] = 0;
+  if (!CopyUserIniPath(context, path, true) || !PresetKeyName(key, kKeyChars, index, kind)) return false;
+  const WCHAR* section = GetUserIniSection(context);
+  if (!section) return false;
+  GetPrivateProfileStringW(section, key, u"", value, kValueChars, path);
+  return true;
+}
+
+bool PresetNamed(PrinterContext* context, int index, const WCHAR* name) {
+  WCHAR value[kValueChars];
+  return ReadPresetValue(context, index, kPresetKeyName, value) && lstrcmpW(value, name) == 0;
+}
 
 char* PresetTextField(PrinterContext* context, WORD settingId) {
   return reinterpret_cast<char*>(ItemValueAddress(context, FindItemById(context, settingId)));
@@ -31,8 +55,14 @@ int LoadPresetByIndex(PrinterContext* context, int index) {
   return 0;
 }
 
-int FindPresetByName(PrinterContext*, const WCHAR*, int) {
-  // Stub until S6-1: no preset is found by name.
+int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIndex) {
+  // Stub until S6-1: the Name keys of the per-user list, compared exactly.
+  if (!name) return -1;
+  int count = GetPresetCount(context);
+  if (preferredIndex >= 0 && preferredIndex < count && PresetNamed(context, preferredIndex, name))
+    return preferredIndex;
+  for (int index = 0; index < count; ++index)
+    if (PresetNamed(context, index, name)) return index;
   return -1;
 }
 
@@ -57,9 +87,15 @@ int SavePresetByIndex(PrinterContext*, int) {
   return 0;
 }
 
-int IsPresetWritable(PrinterContext*, int) {
-  // Stub until S6-1: a fresh printer has no preset files to write.
-  return 0;
+int IsPresetWritable(PrinterContext* context, int index) {
+  // Stub until S6-1: the preset's settings file exists and its printer section is not
+  // marked read-only.
+  if (index < 0 || index >= kPresetSlots) return 0;
+  WCHAR file[kValueChars];
+  if (!ReadPresetValue(context, index, kPresetKeyPath, file) || !file[0]) return 0;
+  if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) return 0;
+  const WCHAR* section = GetUserIniSection(context);
+  return section && GetPrivateProfileIntW(section, u"Readonly", 0, file) == 1 ? 0 : 1;
 }
 
 char* GetPresetNameBuffer(PrinterContext* context) {

@@ -1,8 +1,6 @@
 // What one printer context keeps while its property sheets and dialogs are open, beyond the
 // work area of the common library: window and GDI state that the common library never sees.
 #pragma once
-#include <cstdint>
-
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -25,8 +23,9 @@ struct SheetCalls {
   // page row, -1 without the UI resource module.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
   // The option change's calls (change/): the control hooks, told when a value was refused.
-  int (*runControlHooks)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                         DWORD message, uint64_t wParam, uint64_t lParam);
+  INT_PTR(*runControlHooks)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+   LPARAM lParam);
 };
 
 struct AlertGuard {
@@ -68,7 +67,6 @@ struct InterfaceSession {
   DWORD mayChangePrinter;     // the device sheet was opened without DPS_NOPERMISSION
   DWORD appliedFlag;          // an Apply committed the settings during this sheet
   WORD sheetKind;             // kSheetKindDocument or kSheetKindDevice; 0 without a sheet
-  WORD currentPageId;         // the page or dialog being worked on
   DWORD fileButtonCode;       // the file dialog's button: 0, 5001 save, 5002 load, 5003 delete
   BYTE* acquisitionSnapshot;  // the settings after the acquired tray defaults, or null
   // Controls: this context's copies of the two parameter blocks that the quality sample 2249

@@ -1,6 +1,7 @@
 // Document properties without a window: the size answers, the stored and default settings
 // written out, a caller's DEVMODE merged, and the sheet callback's no-window path.
 #include "ui64/entry/document_properties.h"
+#include "ui64/entry/property_sheets.h"
 
 #include <gtest/gtest.h>
 
