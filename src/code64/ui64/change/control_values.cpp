@@ -5,11 +5,11 @@
 #include "foundation/resource_strings.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
-#include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/option_change.h"
+#include "ui64/modules/preset_calls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
 #include "ui64/services/page_lookups.h"
@@ -67,7 +67,7 @@ void FollowPresetNumber(PrinterContext* context, PageRecord* page, INT_PTR befor
   INT_PTR now = GetMappedValue(context, kSetting_rdmPresetNo);
   if (now == before) return;
   auto position = static_cast<WORD>(now - kFirstPresetNumber);
-  ApplyPresetByIndex(context, position);
+  LoadPresetByIndex(context, position);
   SetMappedValue(context, kSetting_rdmPresetNo, position + kFirstPresetNumber);
   const ControlRecord* list = FindControlById(context, page, kPresetIconList);
   if (!list) return;
@@ -154,7 +154,9 @@ void ShowMarkText(PrinterContext* context, const ControlRecord* control) {
 }  // namespace
 
 int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner) {
-  if (!rule) return 0;
+  // Painting a preset's preview cannot wait for the user.
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!rule || (session && session->previewLoading)) return 0;
   AlertRule copy = ImgRead(rule);
   const MessageRow* row = FindMessage(context, copy.messageId);
   if (!row) return 0;

@@ -17,7 +17,8 @@ enum : UINT {
 };
 
 // The box of the rule's message row owned by owner (WM_PAINT posted to it first): the button
-// pressed, 0 when the model has no row for the rule's message.
+// pressed, 0 when the model has no row for the rule's message or while a preset preview
+// loads (no box then).
 int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner);
 // Stores optionCode when store is 1, then judges the control's node: without an alert the
 // forcing rules and change class run; with one the box (deferred for a numeric edit, whose

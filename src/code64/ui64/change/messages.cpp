@@ -8,6 +8,7 @@
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
 #include "tables/setting_ids.h"
+#include "ui64/services/interface_session.h"
 #include "winsub/format.h"
 #include "winsub/memory.h"
 #include "winsub/user.h"
@@ -202,7 +203,9 @@ int FillMessageTemplate(WCHAR* out, size_t capacity, const WCHAR* format, const 
 }
 
 int ShowMessage(PrinterContext* context, const MessageRequest* request, HWND owner) {
-  if (Malformed(request)) return 0;
+  // Painting a preset's preview cannot wait for the user.
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (Malformed(request) || (session && session->previewLoading)) return 0;
   size_t bytes = MessageBytes(*request);
   auto* message = static_cast<WCHAR*>(LocalAlloc(LPTR, bytes));
   auto* formatted = static_cast<WCHAR*>(LocalAlloc(LPTR, bytes));

@@ -24,7 +24,8 @@ struct MessageRequest {
   const WCHAR* postscript;
 };
 
-// The box's answer; 0 for a null or malformed request, or when memory runs out.
+// The box's answer; 0 for a null or malformed request, when memory runs out, or while a
+// preset preview loads (no box is shown then).
 int ShowMessage(PrinterContext* context, const MessageRequest* request, HWND owner);
 // The wrappers: a null owner means the active window, so the box stays modal to the sheet.
 int ShowWarningBox(PrinterContext* context, HWND owner, WORD messageId, UINT buttonFlags);

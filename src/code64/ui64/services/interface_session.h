@@ -1,8 +1,6 @@
 // What one printer context keeps while its property sheets and dialogs are open, beyond the
 // work area of the common library: window and GDI state that the common library never sees.
 #pragma once
-#include <cstdint>
-
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -25,8 +23,9 @@ struct SheetCalls {
   // page row, -1 without the UI resource module.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
   // The option change's calls (change/): the control hooks, told when a value was refused.
-  int (*runControlHooks)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                         DWORD message, uint64_t wParam, uint64_t lParam);
+  INT_PTR(*runControlHooks)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+   LPARAM lParam);
 };
 
 struct AlertGuard {

@@ -10,6 +10,7 @@
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
 #include "winsub/errors.h"
+#include "winsub/host/controls_host.h"
 #include "winsub/resources.h"
 
 namespace {
@@ -167,15 +168,33 @@ void PressHelp(Sheet& sheet) {
   if (current != nullptr && IsWindowEnabled(Button(sheet, IDHELP))) Notify(sheet, current, PSN_HELP, 0);
 }
 
+bool IsFrameButton(int id) { return id == IDOK || id == IDCANCEL || id == ID_APPLY_NOW || id == IDHELP; }
+
 // A press of one of the frame's buttons by id; false for a button that is not there to press.
 bool Press(Sheet& sheet, int id) {
   HWND button = Button(sheet, id);
-  if (button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button)) return false;
+  if (!IsFrameButton(id) || button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button))
+    return false;
   if (id == IDOK) PressOk(sheet);
   if (id == IDCANCEL) PressCancel(sheet);
   if (id == ID_APPLY_NOW) PressApply(sheet);
   if (id == IDHELP) PressHelp(sheet);
   return true;
+}
+
+void ForwardToPage(const Sheet& sheet, WPARAM wParam, LPARAM lParam) {
+  HWND page = MadeWindow(sheet, sheet.current);
+  if (page != nullptr) SendMessageW(page, WM_COMMAND, wParam, lParam);
+}
+
+// PSM_PRESSBUTTON acts as the button would even when a page gave the frame's OK button another
+// id (a page may make it a button of its own and still have the sheet close through OK).
+bool PressByMessage(Sheet& sheet, int id) {
+  if (id == IDOK && Button(sheet, IDOK) == nullptr) {
+    PressOk(sheet);
+    return true;
+  }
+  return Press(sheet, id);
 }
 
 int ButtonOf(WPARAM psbtn) {
@@ -227,7 +246,11 @@ INT_PTR CALLBACK SheetProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
   if (sheet == nullptr) return FALSE;
   switch (message) {
     case WM_COMMAND:
-      if (winsub::controls::HighWord(wParam) == BN_CLICKED) Press(*sheet, winsub::controls::LowWord(wParam));
+      // A button a page added to the frame speaks to the current page, as the frame's own do
+      // to the frame.
+      if (winsub::controls::HighWord(wParam) == BN_CLICKED &&
+          !Press(*sheet, winsub::controls::LowWord(wParam)))
+        ForwardToPage(*sheet, wParam, lParam);
       return TRUE;
     case WM_CLOSE:
       PressCancel(*sheet);
@@ -244,7 +267,7 @@ INT_PTR CALLBACK SheetProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
       MarkChanged(*sheet, reinterpret_cast<HWND>(wParam), false);
       return Answer(frame, TRUE);
     case PSM_PRESSBUTTON:
-      return Answer(frame, Press(*sheet, ButtonOf(wParam)) ? TRUE : FALSE);
+      return Answer(frame, PressByMessage(*sheet, ButtonOf(wParam)) ? TRUE : FALSE);
     case PSM_GETCURRENTPAGEHWND:
       return Answer(frame, reinterpret_cast<LRESULT>(MadeWindow(*sheet, sheet->current)));
     case PSM_SETCURSEL: {
@@ -422,3 +445,19 @@ WINSUB_API INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header) {
   }
   return result;
 }
+
+namespace winsub::controls {
+WINSUB_CXX_API bool SheetPages(HWND frame, std::vector<UINT_PTR>* templateIds, int* current) {
+  if (!IsWindow(frame) || GetWindowLongPtrW(frame, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&SheetProc))
+    return false;
+  const Sheet* sheet = SheetOf(frame);
+  if (sheet == nullptr) return false;
+  templateIds->clear();
+  for (HPROPSHEETPAGE page : sheet->pages) {
+    LPCWSTR name = winsub::sheet::PageRecord(page).pszTemplate;
+    templateIds->push_back(IS_INTRESOURCE(name) ? reinterpret_cast<UINT_PTR>(name) : 0);
+  }
+  *current = sheet->current;
+  return true;
+}
+}  // namespace winsub::controls
