@@ -70,7 +70,6 @@ struct InterfaceSession {
   DWORD mayChangePrinter;     // the device sheet was opened without DPS_NOPERMISSION
   DWORD appliedFlag;          // an Apply committed the settings during this sheet
   WORD sheetKind;             // kSheetKindDocument or kSheetKindDevice; 0 without a sheet
-  WORD currentPageId;         // the page or dialog being worked on
   DWORD fileButtonCode;       // the file dialog's button: 0, 5001 save, 5002 load, 5003 delete
   BYTE* acquisitionSnapshot;  // the settings after the acquired tray defaults, or null
   // Controls: this context's copies of the two parameter blocks that the quality sample 2249
