@@ -263,3 +263,45 @@ TEST_F(CommitTest, SavingAsNewPresetPressesOkOnlyFromTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour message answers what the control's handler left as the dialog's result: the
+// list's brush, white while enabled and the button face while disabled.
+TEST_F(SheetSessionTest, ListColourAnswersTheBrushTheHandlerLeft) {
+  const PageRecord* found = nullptr;
+  const ControlRecord* list = nullptr;
+  for (WORD p = 0; p < context_->pages->count && !list; ++p) {
+    const PageRecord& page = context_->pages->rows[p];
+    for (int16_t i = 0; i < page.controlCount && !list; ++i)
+      if (page.controls[i].kind == kControlOwnerDrawnList) {
+        found = &page;
+        list = &page.controls[i];
+      }
+  }
+  ASSERT_NE(list, nullptr);
+  UseResourceModule({found->pageId});
+  context_->currentPageId = found->pageId;
+  HWND frame =
+      CreateWindowExW(0, WC_DIALOG, u"frame", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND page = CreateDialogParamW(context_->resourceModule, MAKEINTRESOURCEW(found->pageId), frame,
+                                 &DialogProc, reinterpret_cast<LPARAM>(context_));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(list->window, nullptr);
+  struct Case {
+    WORD state;
+    HBRUSH brush;
+  };
+  const Case cases[] = {{0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))},
+                        {0x4, Session()->buttonFaceBrush}};
+  for (const Case& c : cases) {
+    const_cast<ControlRecord*>(list)->state = c.state;
+    EXPECT_EQ(DialogProc(page, WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(list->window)),
+              reinterpret_cast<INT_PTR>(c.brush));
+  }
+  // A list the page does not know reaches no handler.
+  EXPECT_EQ(DialogProc(page, WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(frame)), 0);
+  DestroyWindow(frame);
+}
+
+}  // namespace
