@@ -253,7 +253,8 @@ bool ReadLine(const std::string& line, int number, UiStep* step, std::string* er
   step->kind = row->kind;
   step->word = row->word;
   if (!ReadArguments(*row, line, tokens, step, error)) {
-    if (error->rfind(row->word, 0) != 0) *error = std::string(row->word) + ": " + *error;
+    std::string prefix = std::string(row->word) + ": ";
+    if (error->rfind(prefix, 0) != 0) *error = prefix + *error;
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_hooks.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
 
 namespace {
 // The preset icon list keeps its right button to itself (no message reaches its kind).
@@ -167,6 +168,13 @@ const ControlExtra* GetControlExtra(const ControlRecord* control, WORD tag) {
   return control->extraBlock->tag == tag ? control->extraBlock : nullptr;
 }
 
+const OwnerDrawItemSize* FindOwnerDrawItemSize(WORD controlId) {
+  for (const OwnerDrawItemSize* row = GetOwnerDrawItemSizes(); row && row->controlId; ++row) {
+    if (row->controlId == controlId) return row;
+  }
+  return nullptr;
+}
+
 BOOL MeasureText(HDC dc, const WCHAR* text, SIZE* size) {
   if (!size) return FALSE;
   if (text) {
@@ -209,15 +217,6 @@ LRESULT CallSaved(const ControlRecord* control, HWND window, UINT message, WPARA
                : DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The page whose window is the control's parent.
-const PageRecord* PageOfWindow(PrinterContext* context, HWND window) {
-  if (!context || !context->pages || !window) return nullptr;
-  for (WORD i = 0; i < context->pages->count; ++i) {
-    if (context->pages->rows[i].window == window) return &context->pages->rows[i];
-  }
-  return nullptr;
-}
-
 LRESULT EraseListBackground(PrinterContext* context, const ControlRecord* control, HWND window, HDC dc) {
   InterfaceSession* session = FindInterfaceSession(context);
   HBRUSH brush = nullptr;
@@ -249,11 +248,6 @@ bool PointInWindow(HWND window, LPARAM lParam) {
 
 bool IsAvailable(const ControlRecord* control) { return !IsHidden(control) && !IsDisabled(control); }
 
-WORD ControlCode(PrinterContext* context, const ControlRecord* control) {
-  auto* item = const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
-  return static_cast<WORD>(GetItemMappedValue(context, item));
-}
-
 // The member of a group of controls sharing a key (radio buttons of one setting) that a
 // click on their picture moves to: the next available member after the chosen one, else the
 // first available one that is not the chosen one.
@@ -261,7 +255,8 @@ ControlRecord* NextGroupMember(PrinterContext* context, const PageRecord* page, 
   auto* controls = const_cast<ControlRecord*>(page->controls);
   int chosen = -1;
   for (int i = 0; i < page->controlCount; ++i) {
-    if (controls[i].key == key && controls[i].controlId == ControlCode(context, &controls[i])) {
+    if (controls[i].key == key &&
+        controls[i].controlId == static_cast<WORD>(GetControlValue(context, &controls[i]))) {
       chosen = i;
       break;
     }
@@ -324,7 +319,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
   if (!control) return 0;
   HWND pageWindow = GetParent(window);
   auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(pageWindow, DWLP_USER));
-  const PageRecord* page = PageOfWindow(context, pageWindow);
+  const PageRecord* page = context ? FindPageByWindow(context, pageWindow) : nullptr;
   if (!context || !page) return CallSaved(control, window, message, wParam, lParam);
   if (RunControlHooks(context, page, control, message, wParam, lParam) == 1) return 0;
   switch (message) {
