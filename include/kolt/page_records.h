@@ -6,10 +6,42 @@
 
 #include "winsub/types.h"
 
-// Kind-specific parameter block of a control; it begins with a u16 tag.
+// Kind-specific parameter block of a control; it begins with a u16 tag. Each block below keeps
+// it as its first member, so a ControlExtra pointer of a row converts to its block.
 struct ControlExtra {
   WORD tag;
 };
+
+// Tag 4: the choice-list block of combos and owner-drawn lists.
+struct ChoiceListBlock {
+  ControlExtra head;
+  DWORD inform;          // non-zero: choosing a disabled option is refused with an information box
+  WORD disabledPicture;  // drawn beside a disabled option; 0 = none
+};
+inline constexpr WORD kChoiceListBlockTag = 4;
+
+// Tag 1: the picture-adjustment block of a sample picture. The static rows carry the control
+// ids of the six sliders (brightness, contrast, saturation, red, green, blue); the context's
+// copy turns them into setting ids.
+struct PictureAdjustBlock {
+  ControlExtra head;
+  WORD zero[2];
+  WORD sources[6];
+};
+inline constexpr WORD kPictureAdjustBlockTag = 1;
+
+// Tag 8: the watermark-preview block. The static rows carry fourteen RPD keys; the context's
+// copy turns them into setting ids. A final zero word ends it.
+struct WatermarkPreviewBlock {
+  ControlExtra head;
+  WORD refs[14];
+  WORD end;
+};
+inline constexpr WORD kWatermarkPreviewBlockTag = 8;
+
+// A check list (kind 49) reads its block as a plain array of setting ids, one per row, with no
+// tag: the first id stands where the other blocks keep theirs.
+inline const WORD* CheckListSettingIds(const ControlExtra* block) { return &block->tag; }
 
 struct ControlRecord {
   WORD key;
@@ -37,6 +69,8 @@ struct ControlRecord {
 inline constexpr WORD kControlHidden = 0x0001;
 inline constexpr WORD kControlHiddenMask = 0x0003;
 
+static_assert(sizeof(ChoiceListBlock) == 12 && offsetof(ChoiceListBlock, inform) == 4);
+static_assert(sizeof(PictureAdjustBlock) == 18 && sizeof(WatermarkPreviewBlock) == 32);
 static_assert(sizeof(ControlRecord) == 80);
 static_assert(offsetof(ControlRecord, constraintNode) == 24);
 static_assert(offsetof(ControlRecord, optionItem) == 32);

@@ -10,6 +10,7 @@
 
 #include "identity.h"
 #include "registry_store.h"
+#include "spooler_publication.h"
 #include "spooler_store.h"
 #include "winsub/errors.h"
 #include "winsub/registry.h"
@@ -370,6 +371,7 @@ WINSUB_API BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE data, DWORD) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  if (level == 7) return winsub::internal::SetPrinterPublication(h.name, h.granted, data);
   if (level != 2) {
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;

@@ -1,39 +1,18 @@
 // The fuller sample model installs with its model INI and resource module, gives a context,
 // and has the settings the settings API reads, with their defaults and rules.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "full_model_host.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <string>
 
-#include "host_run.h"
 #include "json_value.h"
-#include "machine_fixture.h"
 
 namespace {
 
 using T = JsonValue::Type;
 
-struct FullModel : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-fullmodel-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult r =
-        Exec("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
-             " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH);
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Exec(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
-  bool InDriverDirectory(const std::string& file) {
-    struct stat st {};
-    return stat((root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + file).c_str(), &st) == 0;
-  }
-};
-
+using FullModel = FullModelHost;
 const JsonValue* FindByName(const JsonValue& array, const std::string& name) {
   for (const JsonValue& v : array.items)
     if (v["name"].text == name) return &v;
@@ -44,12 +23,12 @@ TEST_F(FullModel, InstallsWithItsFilesAndGivesAContext) {
   EXPECT_TRUE(InDriverDirectory("KOLTFULL.RPD"));
   EXPECT_TRUE(InDriverDirectory("QV48L855.ini"));
   EXPECT_TRUE(InDriverDirectory("KOLTFLUS.DLL"));
-  HostResult r = Exec("context --root " + root + " --printer Full --json");
+  HostResult r = Run("context --root " + root + " --printer Full --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   // The installation's initialize event compiled the description.
   EXPECT_EQ(r.json["imageSource"].text, "BCS file") << r.out;
   // Paper names come from the installed resource module.
-  r = Exec("caps --root " + root + " --printer Full");
+  r = Run("caps --root " + root + " --printer Full");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["papers"]["names"][1].text, "A4") << r.out;
 }
@@ -72,7 +51,7 @@ TEST_F(FullModel, HasTheSettingsTheApiReads) {
   };
   std::string show;
   for (const Case& c : cases) show += std::string(" ") + c.name;
-  HostResult r = Exec("settings --root " + root + " --printer Full --json --show" + show);
+  HostResult r = Run("settings --root " + root + " --printer Full --json --show" + show);
   ASSERT_EQ(r.exit, 0) << r.err;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +67,7 @@ TEST_F(FullModel, HasTheSettingsTheApiReads) {
 }
 
 TEST_F(FullModel, BlackAndWhiteDisablesAndHidesTheTwoPlaneChoices) {
-  HostResult r = Exec("rules --root " + root + " --printer Full --set dmColor=IDS_MONO --json");
+  HostResult r = Run("rules --root " + root + " --printer Full --set dmColor=IDS_MONO --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   const JsonValue* text = FindByName(r.json["rows"], "RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT");
   const JsonValue* image = FindByName(r.json["rows"], "RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT");
@@ -97,7 +76,7 @@ TEST_F(FullModel, BlackAndWhiteDisablesAndHidesTheTwoPlaneChoices) {
   EXPECT_TRUE((*text)["transact"][0]["fires"].boolean);
   EXPECT_TRUE((*image)["hidden"].boolean);
   // The model record's colour default is black and white; colour shows both choices.
-  r = Exec("rules --root " + root + " --printer Full --set dmColor=IDS_COLOR --json");
+  r = Run("rules --root " + root + " --printer Full --set dmColor=IDS_COLOR --json");
   image = FindByName(r.json["rows"], "RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT");
   ASSERT_NE(image, nullptr);
   EXPECT_EQ((*image)["hidden"].type, T::kBool);
@@ -107,10 +86,10 @@ TEST_F(FullModel, BlackAndWhiteDisablesAndHidesTheTwoPlaneChoices) {
 // Every command group of the model must resolve: one missing variant fails the whole job.
 TEST_F(FullModel, PrintsAPageWithItsJobStartText) {
   const std::string job = dir + "/blank.prn";
-  HostResult r = Exec("print --root " + root + " --printer Full builtin:blank -o " + job + " --json");
+  HostResult r = Run("print --root " + root + " --printer Full builtin:blank -o " + job + " --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["pages"].number, 1) << r.out;
-  r = Exec("job dump " + job);
+  r = Run("job dump " + job);
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_NE(r.out.find("@PJL SET COPIES = 1 "), std::string::npos) << r.out.substr(0, 600);
 }

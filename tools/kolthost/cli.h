@@ -79,3 +79,4 @@ int SpoolerCapsCommand(const std::vector<std::string>& args);
 int SpoolerConvertCommand(const std::vector<std::string>& args);
 int SpoolerEventCommand(const std::vector<std::string>& args);
 int SpoolerQueryPrintCommand(const std::vector<std::string>& args);
+int UiCommand(const std::vector<std::string>& args);

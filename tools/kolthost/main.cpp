@@ -262,6 +262,14 @@ const Command kCommands[] = {
      "spooler query-print --root DIR --printer NAME --in FILE [--json]  the scheduler's DevQueryPrintEx:\n"
      "                              the answer and the DEVMODE with its form written back",
      SpoolerQueryPrintCommand},
+    {"ui",
+     "ui --root DIR --printer NAME [--in FILE] [--out FILE] --script FILE|- [--json]\n"
+     "                              open a property sheet as an application does (open document: the\n"
+     "                              DocumentPropertiesW prompt; open device: PrinterProperties) and run\n"
+     "                              the script's steps in its modal loop, one a line, on the topmost\n"
+     "                              window: page, set, click, type, key, focus, answer, choose, wait,\n"
+     "                              state, ok, cancel, apply, help; a bad script exits 2 naming its line",
+     UiCommand},
 };
 
 void PrintHelp() {
@@ -304,23 +312,6 @@ bool ReadJobFile(const std::string& path, std::vector<uint8_t>* bytes) {
   const bool ok = !std::ferror(file);
   std::fclose(file);
   return ok;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
 }
 
 int main(int argc, char** argv) {

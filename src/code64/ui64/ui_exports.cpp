@@ -7,6 +7,7 @@
 #include "ui64/entry/document_event.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/printer_events.h"
+#include "ui64/entry/property_sheets.h"
 #include "ui64/entry/query_print.h"
 
 KOLT_EXPORT BOOL WINAPI DevQueryPrintEx(PDEVQUERYPRINT_INFO info) { return QueryPrintableWorker(info); }

@@ -3,7 +3,16 @@
 #include "tables/page_tables.h"
 #include "tables/model_tables.h"
 
-static constinit const ControlExtra kExtraTag4 = {4};
+// Extra blocks, one per control id and tag.
+static constinit const ChoiceListBlock kExtra2007 = {{4}, 1, 7005};
+static constinit const ChoiceListBlock kExtra2023 = {{4}, 1, 7005};
+static constinit const ChoiceListBlock kExtra2032 = {{4}, 1, 7005};
+static constinit const PictureAdjustBlock kExtra2249 = {{1}, {0, 0}, {2264, 2267, 2270, 2273, 2275, 2277}};
+static constinit const WatermarkPreviewBlock kExtra2039 = {{8}, {1097, 71, 1101, 1103, 1105, 1107, 1113, 1110, 1130, 1132, 1088, 1089, 1090, 1091}, 0};
+static constinit const struct {
+  ControlExtra first;
+  WORD rest[95];
+} kExtra2817 = {{349}, {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 380, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464, 465, 466, 467, 468, 469, 470, 471, 472, 473, 474, 475, 476, 477, 478, 615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626, 627, 628, 629, 630, 631, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641, 642, 643, 644, 645, 646}};
 
 // {key, id, kind, command, help, tip, information, linked, 0, change class, node,
 //  option item, window procedure, extra block, flags, state, window, marks,
@@ -15,7 +24,7 @@ static constinit const ControlRecord kControls1001[] = {
     {547, 2005, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_MEDIATYPE
     {548, 2008, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_MEDIATYPE
     {549, 2006, 1, 0, 10102, 0, 2004, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_SOURCETRAY
-    {550, 2007, 48, 0, 10102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtraTag4, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY
+    {550, 2007, 48, 0, 10102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY
     {551, 2009, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
     {552, 2010, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
     {553, 2011, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
@@ -26,7 +35,7 @@ static constinit const ControlRecord kControls1001[] = {
     {558, 2014, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE
     {559, 2015, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE
     {560, 2016, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRINTSIZE
-    {561, 2023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
+    {561, 2023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, &kExtra2023.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
     {562, 2018, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_ORIENTATION
     {563, 2026, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
     {563, 2027, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
@@ -35,7 +44,7 @@ static constinit const ControlRecord kControls1001[] = {
     {566, 2029, 63, 0, 10112, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_COPIES
     {567, 2030, 23, 0, 10112, 0, 0, 2029, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_SPIN_COPIES
     {568, 2020, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_PRINTTYPE
-    {569, 2032, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
+    {569, 2032, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, &kExtra2032.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
     {570, 2021, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_PRINTTYPE
     {571, 2034, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_DEFAULT
     {572, 2022, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_COLOR
@@ -56,7 +65,7 @@ static constinit const ControlRecord kControls1002[] = {
     {585, 2036, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRESETNAME
     {586, 2037, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MAINTENANCE
     {587, 2038, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW
     {589, 2046, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_PRINT_TYPE
     {590, 2041, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINT_TYPE
     {591, 2047, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRINT_TYPE
@@ -95,7 +104,7 @@ static constinit const ControlRecord kControls1002[] = {
     {623, 2084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_MEDIATYPE
     {624, 2064, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MEDIATYPE
     {625, 2086, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_SOURCETRAY
-    {626, 2007, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY2
+    {626, 2007, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY2
     {627, 2094, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_OUTPUT
     {628, 2066, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_OUTPUT
     {629, 2098, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_DEFAULT
@@ -112,7 +121,7 @@ static constinit const ControlRecord kControls1003[] = {
     {638, 2078, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_PRESETNAME
     {639, 2079, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_MAINTENANCE
     {640, 2080, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW2
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW2
     {642, 2093, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_DEFAULT
     {643, 2110, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_POSITION
     {644, 2470, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN
@@ -159,7 +168,7 @@ static constinit const ControlRecord kControls1004[] = {
     {683, 2095, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRESETNAME
     {684, 2096, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MAINTENANCE
     {685, 2097, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW3
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW3
     {687, 2153, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_DEFAULT
     {688, 2154, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE_TERM
     {689, 2155, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH_TERM
@@ -193,7 +202,7 @@ static constinit const ControlRecord kControls1005[] = {
     {715, 2109, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_PRESETNAME
     {716, 2114, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_MAINTENANCE
     {717, 2115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
     {719, 2179, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_DEFAULT
     {720, 2180, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
     {721, 2181, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX
@@ -574,7 +583,7 @@ static constinit const ControlRecord kControls1038[] = {
     {1039, 2635, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
     {1039, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
     {1039, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
+    {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2249.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
     {1041, 2471, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
     {1042, 2263, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
     {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
@@ -628,7 +637,7 @@ static constinit const ControlRecord kControls1029[] = {
     {1085, 2498, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1022[] = {
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
     {1087, 2499, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_POSITION
     {1088, 2500, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_POSITION
     {1089, 2501, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
@@ -663,7 +672,7 @@ static constinit const ControlRecord kControls1022[] = {
     {1118, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_HELP
 };
 static constinit const ControlRecord kControls1023[] = {
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
     {1120, 2526, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
     {1121, 2527, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
     {1122, 2528, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
@@ -1424,7 +1433,7 @@ static constinit const ControlRecord kControls4035[] = {
 static constinit const ControlRecord kControls1065[] = {
     {1776, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_OK
     {1777, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_CANCEL
-    {1778, 2817, 49, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
+    {1778, 2817, 49, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2817.first, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
 };
 static constinit const ControlRecord kControls1032[] = {
     {1779, 3079, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETNAME

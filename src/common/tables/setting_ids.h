@@ -2030,6 +2030,8 @@ enum StringId : UINT {
   kString_CustomMedia14Name = 13721,
   kString_CustomMedia15Name = 13722,
   kString_CustomMedia16Name = 13723,
+  kString_SaveNewPresetButton = 372,
+  kString_OverwritePresetButton = 373,
 };
 
 // Messages by the string id their box loads the text by: the model's alert messages, then
@@ -2093,6 +2095,9 @@ enum MessageId : UINT {
   kMessage_RebuildDrop = 10017,
   kMessage_HeaderMismatch = 10023,
   kMessage_LockedSetting = 12041,
+  kMessage_PresetNotWritable = 10024,
+  kMessage_PresetOverwrite = 10032,
+  kMessage_FileUnreadable = 10043,
 };
 
 // Capability ids the code names.

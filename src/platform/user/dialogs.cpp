@@ -106,6 +106,13 @@ HWND BuildDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent, 
   return hwnd;
 }
 
+// The host reads which template a dialog came from (a page id, a sub-dialog's id).
+void KeepTemplateId(HWND hwnd, LPCWSTR templateName) {
+  if (!IS_INTRESOURCE(templateName)) return;
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  if (Window* w = Find(hwnd)) w->templateId = reinterpret_cast<UINT_PTR>(templateName);
+}
+
 HWND FirstTabStop(HWND dialog) {
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     LONG style = GetWindowLongW(c, GWL_STYLE);
@@ -231,6 +238,7 @@ WINSUB_API HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWN
   if (!winsub::user::LoadTemplate(instance, templateName, &dialog)) return nullptr;
   HWND hwnd = winsub::user::BuildDialog(instance, dialog, parent, proc);
   if (hwnd == nullptr) return nullptr;
+  winsub::user::KeepTemplateId(hwnd, templateName);
   return winsub::user::Initialise(hwnd, dialog, initParam);
 }
 
@@ -240,6 +248,7 @@ WINSUB_API INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWN
   if (!winsub::user::LoadTemplate(instance, templateName, &dialog)) return -1;
   HWND hwnd = winsub::user::BuildDialog(instance, dialog, parent, proc);
   if (hwnd == nullptr) return -1;
+  winsub::user::KeepTemplateId(hwnd, templateName);
   winsub::user::ModalDialog modal{hwnd, false, 0};
   winsub::user::tModalDialogs.push_back(&modal);
   bool ownerWasEnabled = parent && IsWindowEnabled(parent);
@@ -433,3 +442,11 @@ WINSUB_API BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
   DispatchMessageW(msg);
   return TRUE;
 }
+
+namespace winsub::user {
+WINSUB_CXX_API UINT_PTR DialogTemplateId(HWND dialog) {
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  Window* w = Find(dialog);
+  return w != nullptr && w->dialog ? w->templateId : 0;
+}
+}  // namespace winsub::user

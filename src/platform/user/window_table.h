@@ -53,6 +53,7 @@ struct Window {
   INT_PTR dialogResult;  // EndDialog's code
   HFONT font;            // a dialog's font (WM_SETFONT of its controls)
   HFONT madeFont;        // the font the dialog manager made from the template (freed with the dialog)
+  UINT_PTR templateId;   // the integer resource id of a dialog's template (0: named by a string)
   HCURSOR ownCursor;
 };
 

@@ -34,14 +34,21 @@ std::vector<PageEvent> gEvents;
 LRESULT gApplyAnswer[2] = {PSNRET_NOERROR, PSNRET_NOERROR};
 // What each page answers to PSN_KILLACTIVE, once (non-zero: the page cannot be left).
 LRESULT gKillAnswer[2] = {0, 0};
+// Button commands the pages heard (edit notifications left out).
+std::vector<WORD> gButtonCommands;
+// Whether the frame's OK button existed when each page was made.
+std::vector<bool> gOkAtInit;
 
-INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     SetWindowLongPtrW(page, DWLP_USER, record->lParam);
     gEvents.push_back({record->lParam, 0, 0});
+    gOkAtInit.push_back(GetDlgItem(GetParent(page), IDOK) != nullptr);
     return TRUE;
   }
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) != kPageEdit)
+    gButtonCommands.push_back(LOWORD(wParam));
   if (message != WM_NOTIFY) return FALSE;
   auto* note = reinterpret_cast<const PSHNOTIFY*>(lParam);
   LPARAM number = GetWindowLongPtrW(page, DWLP_USER);
@@ -84,6 +91,8 @@ class SheetTest : public MachineTest {
     winsub::user::ResetScript();
     winsub::controls::ResetComPropSheetLog();
     gEvents.clear();
+    gButtonCommands.clear();
+    gOkAtInit.clear();
     gApplyAnswer[0] = gApplyAnswer[1] = PSNRET_NOERROR;
     gKillAnswer[0] = gKillAnswer[1] = 0;
     liveWindows_ = winsub::user::LiveWindows();
@@ -156,6 +165,30 @@ TEST_F(SheetTest, PagesAreMadeWhenShownAndAppliedInOrder) {
   EXPECT_EQ(gEvents[6].lParam, TRUE);
 }
 
+// The host reads an open sheet's pages in tab order by template, the current one, and the
+// template each page window was made from; a page or a closed frame is no sheet.
+TEST_F(SheetTest, TheHostReadsTheSheetsPagesAndEachWindowsTemplate) {
+  HWND frame = nullptr;
+  ui::QueueStep([&frame](HWND sheet) {
+    frame = sheet;
+    std::vector<UINT_PTR> templates;
+    int current = -1;
+    ASSERT_TRUE(winsub::controls::SheetPages(sheet, &templates, &current));
+    EXPECT_EQ(templates, (std::vector<UINT_PTR>{kFirstPage, kSecondPage}));
+    EXPECT_EQ(current, 1);
+    HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_EQ(winsub::user::DialogTemplateId(page), kSecondPage);
+    EXPECT_EQ(winsub::user::DialogTemplateId(sheet), 0u);
+    EXPECT_EQ(winsub::user::DialogTemplateId(ui::FindControl(page, kPageEdit)), 0u);
+    EXPECT_FALSE(winsub::controls::SheetPages(page, &templates, &current));
+    EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(RunTwoPages(0, 1), 0);
+  std::vector<UINT_PTR> templates;
+  int current = -1;
+  EXPECT_FALSE(winsub::controls::SheetPages(frame, &templates, &current));
+}
+
 // PSNRET_INVALID_NOCHANGEPAGE keeps the sheet open on the page that was current; Cancel then
 // resets every made page and, with nothing applied, the sheet answers 0.
 TEST_F(SheetTest, InvalidNoChangePageKeepsTheSheetOpenOnItsPage) {
@@ -193,6 +226,25 @@ TEST_F(SheetTest, ApplyCommitsAndStaysOpen) {
                                                   {0, kQueryCancel}, {0, kReset}};
   EXPECT_EQ(Heard(), expected);
   EXPECT_EQ(gEvents[3].lParam, FALSE);
+}
+
+// A button a page adds to the frame speaks to the current page, and so does the OK button once
+// a page gave it another id; PSM_PRESSBUTTON still presses OK then.
+TEST_F(SheetTest, ButtonsAPageAddsToTheFrameReachTheCurrentPage) {
+  const WORD kAdded = 11111, kRenamedOk = 22222;
+  ui::QueueStep([&](HWND sheet) {
+    HWND added = CreateWindowExW(0, u"BUTTON", u"Extra", WS_CHILD | WS_VISIBLE, 0, 0, 75, 23, sheet,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAdded)), nullptr, nullptr);
+    EXPECT_TRUE(ui::Click(added));
+    SetWindowLongPtrW(GetDlgItem(sheet, IDOK), GWLP_ID, kRenamedOk);
+    EXPECT_TRUE(ui::Click(GetDlgItem(sheet, kRenamedOk)));
+    EXPECT_TRUE(SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0));
+  });
+  EXPECT_EQ(RunTwoPages(0, 0), 1);
+  EXPECT_EQ(gButtonCommands, (std::vector<WORD>{kAdded, kRenamedOk}));
+  // The buttons are there when the first page starts, as a page may rework them then.
+  EXPECT_EQ(gOkAtInit, std::vector<bool>{true});
+  EXPECT_EQ(Heard().back(), (std::pair<LPARAM, int>{0, kApply}));
 }
 
 // A page that will not be left (PSN_KILLACTIVE answered non-zero) keeps its tab, whether the

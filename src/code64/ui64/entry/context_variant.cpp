@@ -4,6 +4,10 @@
 #include "foundation/library_variant.h"
 #include "plugins/job_credentials.h"
 #include "settings/defaults/devmode_defaults.h"
+#include "ui64/change/messages.h"
+#include "ui64/change/option_change.h"
+#include "ui64/services/interface_session.h"
+#include "winsub/gdi.h"
 
 namespace {
 // Per thread: a spooler runs conversions and printer events on several threads at once.
@@ -11,9 +15,21 @@ thread_local LONG tInstallDepth = 0;
 
 DWORD ExtraContextMode() { return tInstallDepth > 0 ? kModeUserPathsInDataFolder : 0; }
 
+// The GDI objects of the work area and the sheets' session go with the context.
+void ReleaseInterfaceObjects(PrinterContext* context) {
+  for (HANDLE& object : context->workArea->interfaceGdiObjects) {
+    if (object) DeleteObject(static_cast<HGDIOBJ>(object));
+    object = nullptr;
+  }
+  ReleaseInterfaceSession(context);
+}
+
 // The interface DLL talks to the user about what its settings operations reject, checks
 // every value it offers, and keeps the job-credential exchange of its images.
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
+                                              .releaseInterfaceObjects = ReleaseInterfaceObjects,
+                                              .applyChangeClass = ApplyChangeClassUi,
+                                              .showMessage = ShowVariantMessageUi,
                                               .settingsForm = {
                                                   .applyItemDefaults = ApplyItemDefaultsUi,
                                                   .fullLoadCredentialStep = RunFullLoadCredentialStep,

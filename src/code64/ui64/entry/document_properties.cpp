@@ -3,10 +3,12 @@
 #include "context/printer_context.h"
 #include "settings/devmode/devmode_merge.h"
 #include "ui64/entry/printer_bracket.h"
+#include "ui64/entry/property_sheets.h"
 #include "ui64/entry/settings_check.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/first_use.h"
 #include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_pages.h"
 
 namespace {
 constexpr WORD kHeaderBytes = 48;
@@ -14,7 +16,22 @@ constexpr WORD kHeaderBytes = 48;
 constexpr LONG kAnswerOk = 1;
 constexpr LONG kAnswerCancel = 2;
 constexpr LONG kFailed = -1;
+constexpr DWORD kNoResult = static_cast<DWORD>(-1);
 constexpr DWORD kAdvancedMode = DM_COPY | DM_PROMPT | DM_ADVANCED;
+
+LONG CALLBACK DocumentSheetsCallback(PPROPSHEETUI_INFO info, LPARAM lParam) {
+  return DocumentSheetsWorker(info, lParam);
+}
+
+// The document sheet's result; -1 while no sheet could be shown. A sheet closed without
+// reporting a result answers what the common property sheet UI saw: 1 for OK, 0 for Cancel.
+LONG PromptDocumentSheet(HWND window, DOCUMENTPROPERTYHEADER* header) {
+  DWORD result = kNoResult;
+  LONG status =
+      RunCommonPropertySheet(window, DocumentSheetsCallback, reinterpret_cast<LPARAM>(header), &result);
+  if (status >= 0 && result == kNoResult) return status;
+  return static_cast<LONG>(result);
+}
 
 LONG Abandon(PrinterContext* context) {
   ReleasePrinterContext(context);
@@ -42,7 +59,7 @@ LONG AdvancedDocumentPropertiesWorker(HWND window, HANDLE printer, LPWSTR device
   return result > 0 ? 1 : 0;
 }
 
-LONG RunDocumentProperties(HWND, HANDLE printer, LPWSTR deviceName, DEVMODEW* output, DEVMODEW* input,
+LONG RunDocumentProperties(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output, DEVMODEW* input,
                            DWORD mode, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo) {
   DOCUMENTPROPERTYHEADER header = {};
   header.cbSize = kHeaderBytes;
@@ -51,9 +68,7 @@ LONG RunDocumentProperties(HWND, HANDLE printer, LPWSTR deviceName, DEVMODEW* ou
   header.pdmIn = input;
   header.pdmOut = output;
   header.fMode = mode;
-  // The dialog comes with the property sheets; until then a prompt is a sheet that cannot be
-  // shown, whose result stays -1.
-  if (mode & DM_PROMPT) return kFailed;
+  if (mode & DM_PROMPT) return PromptDocumentSheet(window, &header);
   return MergeDocumentNoUi(&header, printerInfo, driverInfo, 1);
 }
 
@@ -86,28 +101,4 @@ LONG MergeDocumentNoUi(DOCUMENTPROPERTYHEADER* header, const PRINTER_INFO_2W* pr
     WriteDevmodeOut(context, header->pdmIn, header->pdmOut, mode, 1);
   ReleasePrinterContext(context);
   return 1;
-}
-
-LONG DocumentSheetsWorker(void* sheetInfo, LPARAM lParam) {
-  if (sheetInfo) return kFailed;  // the sheets come later
-  auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(lParam);
-  if (!header) return kFailed;
-  HANDLE printer = header->hPrinter;
-  if (header->fMode == 0 || !header->pdmOut) return MergeDocumentNoUi(header, nullptr, nullptr, 0);
-  PrinterEntryBracket bracket(printer, -1);
-  if (!bracket.printerInfo) return kFailed;
-  int renamed = IsPrinterRenamed(printer, bracket.printerInfo);
-  if (!renamed && EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
-    return kFailed;
-  return MergeDocumentNoUi(header, bracket.printerInfo, bracket.driverInfo, renamed);
-}
-
-LONG DeviceSheetsWorker(void*, LPARAM) {
-  // The device sheet comes with the property sheets.
-  return kFailed;
-}
-
-BOOL RunPrinterProperties(HWND, HANDLE) {
-  // The device sheet comes with the property sheets; without it nothing was changed.
-  return FALSE;
 }

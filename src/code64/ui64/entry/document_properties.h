@@ -18,8 +18,3 @@ LONG RunDocumentProperties(HWND window, HANDLE printer, LPWSTR deviceName, DEVMO
 // or no output; else the stored and given settings into pdmOut and 1; -1 on failure.
 LONG MergeDocumentNoUi(DOCUMENTPROPERTYHEADER* header, const PRINTER_INFO_2W* printerInfo,
                        const DRIVER_INFO_3W* driverInfo, int renamed);
-// The property-sheet callbacks: without a sheet record, the no-window merge of the header in
-// lParam; with one, -1 until the sheets exist.
-LONG DocumentSheetsWorker(void* sheetInfo, LPARAM lParam);
-LONG DeviceSheetsWorker(void* sheetInfo, LPARAM lParam);
-BOOL RunPrinterProperties(HWND window, HANDLE printer);

@@ -22,6 +22,7 @@ void ReleaseInterfaceSession(PrinterContext* context) {
   if (session->buttonFaceBrush) DeleteObject(session->buttonFaceBrush);
   if (session->whiteBrush) DeleteObject(session->whiteBrush);
   if (session->helpMenu) DestroyMenu(session->helpMenu);
+  if (session->acquisitionSnapshot) GlobalFree(session->acquisitionSnapshot);
   GlobalFree(session);
   context->workArea->interfaceSession = nullptr;
 }

@@ -1,12 +1,17 @@
 // What one printer context keeps while its property sheets and dialogs are open, beyond the
 // work area of the common library: window and GDI state that the common library never sees.
 #pragma once
+#include <cstdint>
+
+#include "kolt/page_records.h"
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
+#include "winsub/spooler.h"
 #include "winsub/user.h"
 
 struct PrinterContext;
 struct PageRecord;
+struct ControlRecord;
 struct DescItem;
 
 enum : int { kPictureAdjustments = 6, kPictureAdjustmentStart = 50 };
@@ -20,6 +25,10 @@ struct SheetCalls {
   // Answers what the sub-dialog opener answers: the dialog's end command, 0 for a missing
   // page row, -1 without the UI resource module.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
+  // The option change's calls (change/): the control hooks, told when a value was refused.
+  INT_PTR(*runControlHooks)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+   LPARAM lParam);
 };
 
 struct AlertGuard {
@@ -55,7 +64,25 @@ struct InterfaceSession {
   HBRUSH buttonFaceBrush;
   HBRUSH whiteBrush;
   LONG pictureAdjustments[kPictureAdjustments];
+  // ---- The sheet entry points and sub-dialogs ----
+  DEVMODEW* callerInput;      // the document request's pdmIn
+  DEVMODEW* callerOutput;     // the document request's pdmOut
+  DWORD mayChangePrinter;     // the device sheet was opened without DPS_NOPERMISSION
+  DWORD appliedFlag;          // an Apply committed the settings during this sheet
+  WORD sheetKind;             // kSheetKindDocument or kSheetKindDevice; 0 without a sheet
+  DWORD fileButtonCode;       // the file dialog's button: 0, 5001 save, 5002 load, 5003 delete
+  BYTE* acquisitionSnapshot;  // the settings after the acquired tray defaults, or null
+  // Controls: this context's copies of the two parameter blocks that the quality sample 2249
+  // and the preview pictures read, rebuilt by each SetUiAttributeFlags; the controls' extra
+  // blocks point here while the context lives.
+  PictureAdjustBlock qualitySampleBlock;
+  WatermarkPreviewBlock previewBlock;
+  // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
+  // and show no message, since painting cannot wait for the user.
+  DWORD previewLoading;
 };
+
+enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
 
 // The context's session, made zero-filled on first use; null without a work area or memory.
 InterfaceSession* GetInterfaceSession(PrinterContext* context);

@@ -38,3 +38,11 @@ void CloseJobCredentialSessionIfEnabled(PrinterContext*) {
 void DeleteJobCredentialValue(PrinterContext*, int) {
   // Stub until S7-1: no job-credential session.
 }
+
+void WriteJobCredentialItemsGuarded(PrinterContext*, DWORD) {
+  // Stub until S7-1: no job-credential session.
+}
+
+void ReadJobCredentialItemGuarded(PrinterContext*, int) {
+  // Stub until S7-1: no job-credential session.
+}

@@ -17,3 +17,7 @@ void CallJobCredentialAtStartDoc(HANDLE printer);
 void OpenJobCredentialSessionIfEnabled(PrinterContext* context);
 void CloseJobCredentialSessionIfEnabled(PrinterContext* context);
 void DeleteJobCredentialValue(PrinterContext* context, int type);
+// Through the open session: write the values of mask, read the values of kind; silent
+// without a session.
+void WriteJobCredentialItemsGuarded(PrinterContext* context, DWORD mask);
+void ReadJobCredentialItemGuarded(PrinterContext* context, int kind);

@@ -1,5 +1,7 @@
 // Windows error codes the system's code tests for, and the thread's last error.
 #pragma once
+#include <stdarg.h>
+
 #include "winsub/types.h"
 
 #define ERROR_SUCCESS 0L
@@ -36,6 +38,7 @@
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_DIRECTORY 267L
 #define ERROR_NOT_OWNER 288L
+#define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_INVALID_ADDRESS 487L
 #define ERROR_CAN_NOT_COMPLETE 1003L
 #define ERROR_INVALID_FLAGS 1004L
@@ -56,3 +59,20 @@
 
 WINSUB_API DWORD GetLastError(void);
 WINSUB_API void SetLastError(DWORD code);
+
+// FormatMessageW's sources and options. Only the system's own table is a source here: a small
+// set of error texts; inserts are never expanded (a text is returned as it stands).
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+
+// The characters written without the terminator; 0 with the last error set when the code has
+// no text (ERROR_MR_MID_NOT_FOUND), the source is not the system (ERROR_INVALID_PARAMETER) or
+// the buffer is too small (ERROR_INSUFFICIENT_BUFFER). With FORMAT_MESSAGE_ALLOCATE_BUFFER,
+// buffer is an LPWSTR* that receives a LocalAlloc block of at least size characters.
+WINSUB_API DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer,
+                                DWORD size, va_list* arguments);

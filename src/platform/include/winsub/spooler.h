@@ -206,7 +206,8 @@ WINSUB_API BOOL OpenPrinterW(LPWSTR name, PHANDLE printer, LPPRINTER_DEFAULTSW d
 WINSUB_API BOOL ClosePrinter(HANDLE printer);
 // Levels 1, 2 and 4. Two passes: no or a small buffer gives FALSE, 122 and the size needed.
 WINSUB_API BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
-// Level 2: share, port, driver, comment, location, attributes and the default DEVMODE.
+// Level 2: share, port, driver, comment, location, attributes and the default DEVMODE; level 7
+// (below) the directory publication.
 WINSUB_API BOOL SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
 // Levels 2 and 3 for the environment "Windows x64" (a null environment), two passes.
 WINSUB_API BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
@@ -346,7 +347,9 @@ typedef struct _DOCUMENTPROPERTYHEADER {
 typedef LONG(WINAPI* PFN_DrvDocumentPropertySheets)(void* pPSUIInfo, LPARAM lParam);
 
 // fMode 0: the size of the printer's DEVMODE; DM_OUT_BUFFER: the DEVMODE into out (1 when
-// done). -1 when the configuration DLL cannot be loaded or lacks the export (last error 127).
+// done); with DM_PROMPT: the document sheet under the common property sheet UI,
+// IDOK or IDCANCEL as the user left it (-1 when it could not be shown). -1 when the configuration DLL cannot
+// be loaded or lacks the export (last error 127).
 WINSUB_API LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* out,
                                     DEVMODEW* in, DWORD mode);
 
@@ -465,4 +468,29 @@ namespace winsub::spooler {
 WINSUB_CXX_API std::vector<std::string> DriverCallLog();
 WINSUB_CXX_API void ResetDriverCallLog();
 WINSUB_CXX_API void AppendDriverCall(const std::string& line);
+}  // namespace winsub::spooler
+
+// ---- Directory publication and the printer's own dialog ------------------------------------
+// SetPrinterW level 7 asks the spooler to publish the printer in the directory again; this
+// machine has no directory, so a request with a known action is accepted (administer access
+// needed, as for level 2) and noted in the publication log.
+#define DSPRINT_PUBLISH 0x00000001
+#define DSPRINT_UPDATE 0x00000002
+#define DSPRINT_UNPUBLISH 0x00000004
+typedef struct _PRINTER_INFO_7W {
+  LPWSTR pszObjectGUID;
+  DWORD dwAction;
+} PRINTER_INFO_7W, *PPRINTER_INFO_7W;
+static_assert(sizeof(PRINTER_INFO_7W) == 16);
+
+// The printer's own property sheet: the configuration file's DrvDevicePropertySheets under the
+// common property sheet UI, with DPS_NOPERMISSION when the calling user may not change the
+// printer. TRUE when the sheet reported a result; FALSE when it could not run. A C++ name, as
+// the configuration file exports one of the same name.
+typedef LONG(WINAPI* PFN_DrvDevicePropertySheets)(void* pPSUIInfo, LPARAM lParam);
+namespace winsub::spooler {
+WINSUB_CXX_API BOOL PrinterProperties(HWND window, HANDLE printer);
+// The accepted level-7 requests of this process, "<printer> <action>", oldest first.
+WINSUB_CXX_API std::vector<std::string> PublicationLog();
+WINSUB_CXX_API void ResetPublicationLog();
 }  // namespace winsub::spooler

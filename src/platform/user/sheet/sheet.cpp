@@ -10,6 +10,7 @@
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
 #include "winsub/errors.h"
+#include "winsub/host/controls_host.h"
 #include "winsub/resources.h"
 
 namespace {
@@ -167,15 +168,33 @@ void PressHelp(Sheet& sheet) {
   if (current != nullptr && IsWindowEnabled(Button(sheet, IDHELP))) Notify(sheet, current, PSN_HELP, 0);
 }
 
+bool IsFrameButton(int id) { return id == IDOK || id == IDCANCEL || id == ID_APPLY_NOW || id == IDHELP; }
+
 // A press of one of the frame's buttons by id; false for a button that is not there to press.
 bool Press(Sheet& sheet, int id) {
   HWND button = Button(sheet, id);
-  if (button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button)) return false;
+  if (!IsFrameButton(id) || button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button))
+    return false;
   if (id == IDOK) PressOk(sheet);
   if (id == IDCANCEL) PressCancel(sheet);
   if (id == ID_APPLY_NOW) PressApply(sheet);
   if (id == IDHELP) PressHelp(sheet);
   return true;
+}
+
+void ForwardToPage(const Sheet& sheet, WPARAM wParam, LPARAM lParam) {
+  HWND page = MadeWindow(sheet, sheet.current);
+  if (page != nullptr) SendMessageW(page, WM_COMMAND, wParam, lParam);
+}
+
+// PSM_PRESSBUTTON acts as the button would even when a page gave the frame's OK button another
+// id (a page may make it a button of its own and still have the sheet close through OK).
+bool PressByMessage(Sheet& sheet, int id) {
+  if (id == IDOK && Button(sheet, IDOK) == nullptr) {
+    PressOk(sheet);
+    return true;
+  }
+  return Press(sheet, id);
 }
 
 int ButtonOf(WPARAM psbtn) {
@@ -227,7 +246,11 @@ INT_PTR CALLBACK SheetProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
   if (sheet == nullptr) return FALSE;
   switch (message) {
     case WM_COMMAND:
-      if (winsub::controls::HighWord(wParam) == BN_CLICKED) Press(*sheet, winsub::controls::LowWord(wParam));
+      // A button a page added to the frame speaks to the current page, as the frame's own do
+      // to the frame.
+      if (winsub::controls::HighWord(wParam) == BN_CLICKED &&
+          !Press(*sheet, winsub::controls::LowWord(wParam)))
+        ForwardToPage(*sheet, wParam, lParam);
       return TRUE;
     case WM_CLOSE:
       PressCancel(*sheet);
@@ -244,7 +267,7 @@ INT_PTR CALLBACK SheetProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
       MarkChanged(*sheet, reinterpret_cast<HWND>(wParam), false);
       return Answer(frame, TRUE);
     case PSM_PRESSBUTTON:
-      return Answer(frame, Press(*sheet, ButtonOf(wParam)) ? TRUE : FALSE);
+      return Answer(frame, PressByMessage(*sheet, ButtonOf(wParam)) ? TRUE : FALSE);
     case PSM_GETCURRENTPAGEHWND:
       return Answer(frame, reinterpret_cast<LRESULT>(MadeWindow(*sheet, sheet->current)));
     case PSM_SETCURSEL: {
@@ -288,6 +311,18 @@ void MakeButtons(const Sheet& sheet, int right, int top, bool withApply, bool wi
   }
 }
 
+// Every child of the frame but the tabs and the pages moves by (dx, dy).
+void MoveButtons(const Sheet& sheet, HWND page, int dx, int dy) {
+  for (HWND child = GetWindow(sheet.frame, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == sheet.tabs || child == page) continue;
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, sheet.frame, reinterpret_cast<POINT*>(&rect), 2);
+    MoveWindow(child, rect.left + dx, rect.top + dy, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  }
+}
+
 bool AnyPageHasHelp(const Sheet& sheet) {
   for (HPROPSHEETPAGE page : sheet.pages)
     if (winsub::sheet::PageRecord(page).dwFlags & PSP_HASHELP) return true;
@@ -321,6 +356,11 @@ bool MakeFrame(Sheet& sheet, const winsub::sheet::SheetRequest& request) {
     SendMessageW(sheet.tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
   }
   sheet.pageOrigin = {kMargin + kPageInset, kMargin + kTabHeader + kPageInset};
+  // The buttons exist before the first page is made, as a page may rework them when it starts;
+  // they move under the tabs, as they then stand, once the page's size is known.
+  POINT provisional{kMargin + 2 * kPageInset, kMargin + kTabHeader + 2 * kPageInset + kMargin};
+  MakeButtons(sheet, provisional.x, provisional.y, !(request.flags & PSH_NOAPPLYNOW),
+              (request.flags & PSH_HASHELP) || AnyPageHasHelp(sheet));
   int start = request.startPage < sheet.pages.size() ? static_cast<int>(request.startPage) : 0;
   HWND first = MakePage(sheet, start);
   if (first == nullptr) return false;
@@ -333,8 +373,7 @@ bool MakeFrame(Sheet& sheet, const winsub::sheet::SheetRequest& request) {
   MoveWindow(sheet.tabs, kMargin, kMargin, tabsWidth, tabsHeight, FALSE);
   SetWindowPos(sheet.tabs, kBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   int buttonsTop = kMargin + tabsHeight + kMargin;
-  MakeButtons(sheet, kMargin + tabsWidth, buttonsTop, !(request.flags & PSH_NOAPPLYNOW),
-              (request.flags & PSH_HASHELP) || AnyPageHasHelp(sheet));
+  MoveButtons(sheet, first, kMargin + tabsWidth - provisional.x, buttonsTop - provisional.y);
   MoveWindow(sheet.frame, 0, 0, kMargin + tabsWidth + kMargin, buttonsTop + kButtonHeight + kMargin, FALSE);
   return ShowPage(sheet, start);
 }
@@ -422,3 +461,19 @@ WINSUB_API INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header) {
   }
   return result;
 }
+
+namespace winsub::controls {
+WINSUB_CXX_API bool SheetPages(HWND frame, std::vector<UINT_PTR>* templateIds, int* current) {
+  if (!IsWindow(frame) || GetWindowLongPtrW(frame, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&SheetProc))
+    return false;
+  const Sheet* sheet = SheetOf(frame);
+  if (sheet == nullptr) return false;
+  templateIds->clear();
+  for (HPROPSHEETPAGE page : sheet->pages) {
+    LPCWSTR name = winsub::sheet::PageRecord(page).pszTemplate;
+    templateIds->push_back(IS_INTRESOURCE(name) ? reinterpret_cast<UINT_PTR>(name) : 0);
+  }
+  *current = sheet->current;
+  return true;
+}
+}  // namespace winsub::controls

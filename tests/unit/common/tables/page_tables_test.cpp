@@ -335,3 +335,66 @@ TEST(PageTables, Lookups) {
   EXPECT_EQ(FindControlByKey(nullptr, 563)->controlId, 2026);
   EXPECT_EQ(FindControlById(basic, 60000), nullptr);
 }
+
+// The extra blocks the readers convert: the choice-list blocks of the three combos; the sample
+// picture's slider ids, which name the six colour settings in their order; the preview's keys,
+// which name the fourteen watermark settings in the preview's order; the hidden-function list.
+TEST(PageTables, ExtraBlocksNameWhatTheirReadersConvert) {
+  struct Choice {
+    WORD page;
+    WORD id;
+  };
+  for (const Choice& c : {Choice{1001, 2007}, Choice{1002, 2007}, Choice{1001, 2023}, Choice{1001, 2032}}) {
+    const ControlExtra* e = FindControlById(FindPageRecord(c.page), c.id)->extraBlock;
+    ASSERT_NE(e, nullptr) << c.id;
+    ASSERT_EQ(e->tag, kChoiceListBlockTag) << c.id;
+    const auto* b = reinterpret_cast<const ChoiceListBlock*>(e);
+    EXPECT_EQ(b->inform, 1u) << c.id;
+    EXPECT_EQ(b->disabledPicture, 7005) << c.id;
+  }
+
+  const ControlExtra* sample = FindControlById(FindPageRecord(1038), 2249)->extraBlock;
+  ASSERT_NE(sample, nullptr);
+  ASSERT_EQ(sample->tag, kPictureAdjustBlockTag);
+  const auto* adjust = reinterpret_cast<const PictureAdjustBlock*>(sample);
+  EXPECT_EQ(adjust->zero[0] | adjust->zero[1], 0);
+  for (int i = 0; i < 6; ++i) {
+    const ControlRecord* slider = FindControlById(nullptr, adjust->sources[i]);
+    ASSERT_NE(slider, nullptr) << i;
+    EXPECT_EQ(FindRpdNameByKey(slider->key)->settingId, 138 + i) << i;
+  }
+
+  const WORD watermark[14] = {949, 965, 971, 958, 967, 957, 964, 966, 950, 972, 959, 960, 955, 961};
+  std::set<WORD> preview_pages;
+  const ControlExtra* preview = nullptr;
+  const TableVector<PageRecord>* t = GetPageTable();
+  for (WORD i = 0; i < t->count; ++i) {
+    const ControlRecord* c = FindControlById(&t->rows[i], 2039);
+    if (c == nullptr || c->extraBlock == nullptr) continue;
+    EXPECT_TRUE(preview == nullptr || preview == c->extraBlock) << "one shared block";
+    preview = c->extraBlock;
+    preview_pages.insert(t->rows[i].pageId);
+  }
+  EXPECT_EQ(preview_pages.size(), 6u);
+  EXPECT_EQ(preview_pages.count(1002), 1u);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->tag, kWatermarkPreviewBlockTag);
+  const auto* wm = reinterpret_cast<const WatermarkPreviewBlock*>(preview);
+  const TableVector<OptionItemRow>* items = GetOptionItemTable();
+  for (int i = 0; i < 14; ++i) {
+    int found = 0;
+    for (int k = 0; k < items->count; ++k) {
+      if (items->rows[k].key == wm->refs[i]) found = static_cast<int>(items->rows[k].id);
+    }
+    EXPECT_EQ(found, watermark[i]) << i;
+  }
+  EXPECT_EQ(wm->end, 0);
+
+  const ControlRecord* hidden = FindControlById(FindPageRecord(1065), 2817);
+  ASSERT_NE(hidden->extraBlock, nullptr);
+  const WORD* ids = CheckListSettingIds(hidden->extraBlock);
+  for (int i = 0; i < 96; ++i) {
+    const int first[3] = {349, 447, 615};
+    EXPECT_EQ(ids[i], first[i / 32] + i % 32) << i;
+  }
+}

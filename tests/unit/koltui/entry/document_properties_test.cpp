@@ -10,6 +10,7 @@
 #include "context/printer_context.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/devmode/devmode_versions.h"
+#include "ui64/entry/property_sheets.h"
 #include "ui64/entry/settings_check.h"
 #include "ui_fixture.h"
 #include "winsub/spooler.h"

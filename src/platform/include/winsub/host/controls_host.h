@@ -30,4 +30,7 @@ WINSUB_CXX_API void ResetThemeCallLog();
 WINSUB_CXX_API long long LiveThemes();
 // Property-sheet pages made by CreatePropertySheetPageW and not destroyed.
 WINSUB_CXX_API long long LivePropertySheetPages();
+// The pages of an open sheet frame in tab order, each as its template's integer resource id (0
+// when named by a string), and the current page's index; false when the window is no sheet frame.
+WINSUB_CXX_API bool SheetPages(HWND frame, std::vector<UINT_PTR>* templateIds, int* current);
 }  // namespace winsub::controls

@@ -51,6 +51,9 @@ WINSUB_CXX_API long long LiveWindows();
 WINSUB_CXX_API int PumpMessages();
 // The innermost modal loop's window, or null.
 WINSUB_CXX_API HWND ModalWindow();
+// The integer resource id of the template a dialog (a page, a dialog box) was made from; 0 for
+// a template named by a string, a dialog made otherwise, or no dialog.
+WINSUB_CXX_API UINT_PTR DialogTemplateId(HWND dialog);
 
 // winsub's RT_DIALOG form. Little-endian; a text is a u16 length and that many UTF-16 units.
 //   u32 magic 'WDLG' (0x474C4457), u16 version 1, u16 control count,

@@ -1,0 +1,286 @@
+#include "ui64/change/control_values.h"
+
+#include "description/desc_image.h"
+#include "foundation/paths.h"
+#include "foundation/resource_strings.h"
+#include "kolt/feature_modules.h"
+#include "modules/module_bus.h"
+#include "settings/item_store.h"
+#include "settings/rules/rule_eval.h"
+#include "tables/setting_ids.h"
+#include "ui64/change/option_change.h"
+#include "ui64/modules/preset_calls.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/interface_variants.h"
+#include "ui64/services/page_lookups.h"
+#include "winsub/prsht.h"
+
+namespace {
+
+constexpr int kAlertTextChars = 1025;
+// Preset numbers: 119 + the preset's list position; 118 and below mean none.
+constexpr INT_PTR kFirstPresetNumber = 119;
+constexpr WORD kPresetIconList = 2001;
+// Print methods whose alerts about stored jobs only inform: the value stays whatever the
+// answer (string ids of the rows' texts).
+constexpr INT_PTR kPrintMethodStored = 56;
+constexpr INT_PTR kPrintMethodStoredFolding = 13360;
+constexpr WORD kStoredAlertText = kMessage_StoredIllegal;
+constexpr WORD kStoredAlertTextOther = 10012;
+constexpr WORD kStoredFoldingAlertText = 12061;
+
+// The mark that last took the focus and the STATIC procedure every mark had: one each for the
+// process, as marks of every page share them.
+WNDPROC gMarkClassProc = nullptr;
+HWND gFocusedMark = nullptr;
+
+const AlertRule* AlertsOf(const DescItem* node) {
+  const ConstraintRow* row = ImgRead(node).row;
+  return row ? ImgLink<AlertRule>(ImgRead(row).alerts) : nullptr;
+}
+
+// The judge of the node; while PSN_APPLY runs it leaves the items' change bits as they were.
+WORD FirstTrueAlertKeepingItems(PrinterContext* context, const DescItem* node) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!session || !session->applyInProgress) return GetFirstTrueAlert(node, context);
+  TableVector<OptionItem>* saved = SaveItemTable(context);
+  WORD alert = GetFirstTrueAlert(node, context);
+  RestoreItemTable(context, saved);
+  return alert;
+}
+
+bool OnlyInforms(PrinterContext* context, const AlertRule& rule) {
+  const MessageRow* row = FindMessage(context, rule.messageId);
+  WORD text = row ? row->stringId : 0;
+  INT_PTR method = GetMappedValue(context, kSetting_rdmPrnMethod);
+  if (method == kPrintMethodStored) return text == kStoredAlertText || text == kStoredAlertTextOther;
+  return method == kPrintMethodStoredFolding && text == kStoredFoldingAlertText;
+}
+
+bool Accepted(const AlertRule& rule, int answer) {
+  if (rule.buttonStyle == MB_OKCANCEL) return answer == IDOK;
+  return rule.buttonStyle == MB_OK && rule.iconStyle == MB_ICONINFORMATION;
+}
+
+// The actions chose another preset: load it, select it in the page's icon list and show it.
+void FollowPresetNumber(PrinterContext* context, PageRecord* page, INT_PTR before) {
+  INT_PTR now = GetMappedValue(context, kSetting_rdmPresetNo);
+  if (now == before) return;
+  auto position = static_cast<WORD>(now - kFirstPresetNumber);
+  LoadPresetByIndex(context, position);
+  SetMappedValue(context, kSetting_rdmPresetNo, position + kFirstPresetNumber);
+  const ControlRecord* list = FindControlById(context, page, kPresetIconList);
+  if (!list) return;
+  if (list->window) SendMessageW(list->window, LB_SETCURSEL, position, 0);
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (session && session->sheetCalls.refreshPage) session->sheetCalls.refreshPage(context, page, 1);
+}
+
+void TellHooksRefused(PrinterContext* context, PageRecord* page, ControlRecord* control, WORD messageId,
+                      bool presetChanged) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!session || !session->sheetCalls.runControlHooks) return;
+  ControlRecord* named = control;
+  if (presetChanged) named = ContextControl(context, FindControlById(context, page, kPresetIconList));
+  session->sheetCalls.runControlHooks(context, page, named, kMessageValueRefused, messageId, 0);
+}
+
+bool ClosesDialog(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    WORD command = LOWORD(wParam);
+    return command == IDOK || command == IDCANCEL || command == IDYES || command == IDNO ||
+           command == IDCLOSE;
+  }
+  if (message != WM_NOTIFY || !lParam) return false;
+  UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+  return code == PSN_APPLY || code == PSN_RESET;
+}
+
+// The mark's rectangle in its parent, repainted with its background (the focus rectangle
+// comes and goes).
+void InvalidateMark(HWND mark, HWND parent) {
+  RECT rect{};
+  GetWindowRect(mark, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  InvalidateRect(parent, &rect, TRUE);
+}
+
+void PaintMark(HWND mark) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(mark, &paint);
+  // The information picture comes with the picture engine; until then the mark is its frame.
+  if (gFocusedMark == mark && GetFocus() == mark) {
+    RECT client{};
+    GetClientRect(mark, &client);
+    DrawFocusRect(dc, &client);
+    gFocusedMark = nullptr;
+  }
+  EndPaint(mark, &paint);
+}
+
+bool HoldsScreenPoint(HWND window, LPARAM point) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  int x = GET_X_LPARAM(point);
+  int y = GET_Y_LPARAM(point);
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+bool HoldsClientPoint(HWND window, LPARAM point) {
+  RECT client{};
+  GetClientRect(window, &client);
+  int x = GET_X_LPARAM(point);
+  int y = GET_Y_LPARAM(point);
+  return x >= 0 && x < client.right && y >= 0 && y < client.bottom;
+}
+
+void TakeHandCursor(PrinterContext* context, HWND mark) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (!session || !session->handCursor || GetCursor() == session->handCursor) return;
+  session->savedCursor = SetCursor(session->handCursor);
+  SetCapture(mark);
+}
+
+// The information text, or the lock text of a locked control.
+void ShowMarkText(PrinterContext* context, const ControlRecord* control) {
+  WORD textId = control->infoTextId;
+  bool locked = (control->markBits & kMarkAdminLocked) || ControlIsLocked(context, control);
+  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && locked) textId = control->lockTextId;
+  WCHAR text[kAlertTextChars];
+  LoadResourceString(context, textId, text, kAlertTextChars, 1);
+  MessageBoxW(control->window, text, PrinterNameWithServer(context), MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner) {
+  // Painting a preset's preview cannot wait for the user.
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!rule || (session && session->previewLoading)) return 0;
+  AlertRule copy = ImgRead(rule);
+  const MessageRow* row = FindMessage(context, copy.messageId);
+  if (!row) return 0;
+  WCHAR text[kAlertTextChars];
+  LoadResourceString(context, row->stringId, text, kAlertTextChars, 1);
+  if (owner) PostMessageW(owner, WM_PAINT, 0, 0);
+  return MessageBoxW(owner, text, PrinterNameWithServer(context), copy.buttonStyle | copy.iconStyle);
+}
+
+int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
+                      int store) {
+  if (!context || !page || !control) return 0;
+  INT_PTR kept = 0;
+  if (store) {
+    kept = GetControlValue(context, control);
+    SetControlValue(context, control, optionCode);
+  }
+  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  if (!node) return 0;
+  INT_PTR presetBefore = GetMappedValue(context, kSetting_rdmPresetNo);
+  if (FirstTrueAlertKeepingItems(context, node) == 0) {
+    ApplyOptionChange(context, page, node, control->changeClass);
+    FollowPresetNumber(context, page, presetBefore);
+    return 0;
+  }
+  const AlertRule* at = FirstTrueAlertInListUi(AlertsOf(node), context);
+  if (!at) return 0;
+  AlertRule rule = ImgRead(at);
+  int answer = IDOK;
+  if (control->kind == kControlNumericEdit) {
+    // The edit still has the focus: the page shows the box once the edit let it go.
+    PostMessageW(page->window, kMessageDeferredAlert, control->controlId, reinterpret_cast<LPARAM>(at));
+  } else {
+    answer = ShowAlertMessage(context, at, page->window);
+  }
+  if (OnlyInforms(context, rule)) {
+    RunAlertAction(node, at, answer, context);
+    return 0;
+  }
+  if (Accepted(rule, answer)) {
+    RunAlertAction(node, at, answer, context);
+    FollowPresetNumber(context, page, presetBefore);
+    return 0;
+  }
+  if (store) SetControlValue(context, control, kept);
+  RunAlertAction(node, at, answer, context);
+  BroadcastModuleEvent(context, kModuleEventClampInchSize, nullptr);
+  bool presetChanged = GetMappedValue(context, kSetting_rdmPresetNo) != presetBefore;
+  FollowPresetNumber(context, page, presetBefore);
+  TellHooksRefused(context, page, control, rule.messageId, presetChanged);
+  return 1;
+}
+
+int StoreControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode) {
+  return ApplyControlValue(context, page, control, optionCode, 1);
+}
+
+int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force) {
+  if (!force && !ClosesDialog(message, wParam, lParam)) return 0;
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (!session) return 0;
+  session->alertGuard = {};
+  return 1;
+}
+
+int ControlIsLocked(PrinterContext* context, const ControlRecord* control) {
+  if (!control || !control->lockTextId || !IsBuildFeatureOn(context, kBuildFeatureLocks, 0)) return 0;
+  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  if (const ConstraintRow* row = node ? ImgRead(node).row : nullptr) {
+    const OptionRule* rule = FindOptionRule(row, control->controlId);
+    if (rule && ImgRead(rule).lockJudge)
+      return EvaluateRuleCells(ImgLink<RuleCell>(ImgRead(rule).lockJudge), context) != 0;
+    if (ImgRead(row).lockJudge)
+      return EvaluateRuleCells(ImgLink<RuleCell>(ImgRead(row).lockJudge), context) != 0;
+  }
+  return control->lockSettingId && GetItemValue(context, control->lockSettingId) != 0 ? 1 : 0;
+}
+
+LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  HWND parent = GetParent(window);
+  auto* context = reinterpret_cast<PrinterContext*>(parent ? GetWindowLongPtrW(parent, DWLP_USER) : 0);
+  switch (message) {
+    case WM_SETFOCUS:
+      gFocusedMark = window;
+      InvalidateMark(window, parent);
+      break;
+    case WM_KILLFOCUS:
+      InvalidateMark(window, parent);
+      break;
+    case WM_NCPAINT:
+      return 0;
+    case WM_PAINT:
+      if (!context || !control) break;
+      PaintMark(window);
+      return 0;
+    case WM_NCHITTEST:
+      if (context && HoldsScreenPoint(window, lParam)) {
+        TakeHandCursor(context, window);
+        return HTCLIENT;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (HoldsClientPoint(window, lParam)) return 1;
+      ReleaseCapture();
+      break;
+    case WM_LBUTTONDOWN:
+      if (InterfaceSession* session = FindInterfaceSession(context); session && session->pressedHandCursor)
+        SetCursor(session->pressedHandCursor);
+      break;
+    case WM_KEYUP:
+      if (wParam != VK_SPACE) break;
+      [[fallthrough]];
+    case WM_LBUTTONUP:
+      if (InterfaceSession* session = FindInterfaceSession(context); session && session->handCursor)
+        SetCursor(session->handCursor);
+      if (context && control) ShowMarkText(context, control);
+      break;
+    default:
+      break;
+  }
+  return gMarkClassProc ? CallWindowProcW(gMarkClassProc, window, message, wParam, lParam)
+                        : DefWindowProcW(window, message, wParam, lParam);
+}
+
+void SetMarkClassProc(WNDPROC procedure) { gMarkClassProc = procedure; }
+WNDPROC GetMarkClassProc() { return gMarkClassProc; }

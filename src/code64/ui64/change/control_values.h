@@ -1,0 +1,50 @@
+// What happens around a control's new value: it is stored, the node's judge decides between
+// the forcing rules and an alert box, the answer keeps or restores the value, and a changed
+// preset number loads that preset. Also the alert box of a rule, the alert guard's end, and
+// the window procedure of the information marks beside disabled or locked controls.
+#pragma once
+#include "kolt/description.h"
+#include "kolt/page_records.h"
+#include "winsub/user.h"
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// Private messages of the page's dialog procedure.
+enum : UINT {
+  kMessageDeferredAlert = 32769,  // wParam control id, lParam the AlertRule to show
+  kMessageValueRefused = 32775,   // through the control hooks: wParam the alert's message id
+};
+
+// The box of the rule's message row owned by owner (WM_PAINT posted to it first): the button
+// pressed, 0 when the model has no row for the rule's message or while a preset preview
+// loads (no box then).
+int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner);
+// Stores optionCode when store is 1, then judges the control's node: without an alert the
+// forcing rules and change class run; with one the box (deferred for a numeric edit, whose
+// answer counts as OK) decides. 1 when the alert rejected the change (the old value is back,
+// event 42 broadcast, the hooks told with kMessageValueRefused), else 0. Nothing without a page.
+int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
+                      int store);
+// ApplyControlValue with store 1: what the kind handlers call.
+int StoreControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode);
+// Clears the alert guard when force is set or the message ends a dialog (PSN_APPLY, PSN_RESET,
+// the commands IDOK, IDCANCEL, IDYES, IDNO, IDCLOSE). 1 when the guard was cleared.
+int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force);
+
+// 1 when an administrator limitation locks the control: build feature 2, a lock text id, and
+// the node's lock judge (the option rule's for the control id first, then the row's own), or
+// without one the control's lock setting's current value.
+int ControlIsLocked(PrinterContext* context, const ControlRecord* control);
+// Mark bits of a control record: its setting is administrator-locked; skip one
+// constraint-driven re-initialisation.
+inline constexpr DWORD kMarkAdminLocked = 0x1;
+inline constexpr DWORD kMarkSkipReinit = 0x2;
+
+// The window procedure of an information mark (its GWLP_USERDATA is the control record, its
+// parent's DWLP_USER the context): the information or lock text in a box when clicked, a
+// focus rectangle, the hand cursor over it.
+LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The STATIC procedure the marks had before subclassing: one for all marks of the process.
+void SetMarkClassProc(WNDPROC procedure);
+WNDPROC GetMarkClassProc();

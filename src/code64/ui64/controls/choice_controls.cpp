@@ -1,0 +1,690 @@
+#include "ui64/controls/choice_controls.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "description/desc_image.h"
+#include "foundation/context_records.h"
+#include "foundation/resource_strings.h"
+#include "modules/module_bus.h"
+#include "persistence/lists/user_lists.h"
+#include "settings/item_store.h"
+#include "settings/rules/rule_eval.h"
+#include "tables/setting_ids.h"
+#include "ui64/change/control_values.h"
+#include "ui64/change/option_change.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/modules/preset_calls.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
+#include "ui64/tables/value_pictures.h"
+
+namespace {
+constexpr WORD kControlDisabledBits = 0x000C;
+constexpr WORD kTextBytesMask = 0xFFFF;
+constexpr DWORD kChangeStateBits = 0x3;  // the item's two change-state bits
+constexpr DWORD kPictureListFlag = 0x08000000;
+constexpr UINT kAnyBeep = 0xFFFFFFFF;
+// The check list's row pictures: checked and clear, each in a disabled form.
+constexpr WORD kPictureCheckSet = 7003;
+constexpr WORD kPictureCheckClear = 7001;
+constexpr WORD kPictureCheckSetDisabled = 7004;
+constexpr WORD kPictureCheckClearDisabled = 7002;
+constexpr WCHAR kInformationCaption[] = u"Information";
+
+OptionItem* ItemOf(const ControlRecord* control) {
+  return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
+}
+const DescItem* NodeOf(const ControlRecord* control) {
+  return static_cast<const DescItem*>(control->constraintNode);
+}
+bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledBits) != 0; }
+
+// In the interface a node's first judge hides an option and its second disables it.
+bool HideJudgeHolds(PrinterContext* context, const DescItem* node, WORD code) {
+  return node && IsOptionDisabled(node, code, context) != 0;
+}
+bool DisableJudgeHolds(PrinterContext* context, const DescItem* node, WORD code) {
+  return node && IsOptionHidden(node, code, context) != 0;
+}
+
+// The first entry of the node's value list, or null when the node has no list.
+const DescValue* FirstListEntry(const DescItem* node) {
+  if (!node) return nullptr;
+  DescItem copy = ImgRead(node);
+  return ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
+}
+WORD EntryCode(const DescValue* entry) { return static_cast<WORD>(ImgRead(entry).optionCode); }
+const DescValue* NextEntry(const DescValue* entry) { return ImgRead(entry).next; }
+
+// The choice-list block: whether a disabled choice is refused with a box, and the picture
+// drawn beside a disabled option.
+struct ChoiceListFacts {
+  bool inform;
+  WORD disabledPicture;
+};
+ChoiceListFacts ReadChoiceList(const ControlRecord* control) {
+  const auto* block = reinterpret_cast<const ChoiceListBlock*>(GetControlExtra(control, kChoiceListBlockTag));
+  if (!block) return {false, 0};
+  return {block->inform != 0, block->disabledPicture};
+}
+
+INT_PTR CurrentValue(PrinterContext* context, const ControlRecord* control) {
+  return GetControlValue(context, control);
+}
+
+// The handlers receive the context's own page; the option change writes through it.
+PageRecord* Writable(PrinterContext* context, const PageRecord* page) { return ContextPage(context, page); }
+
+// Draws nothing until the picture engine lands: the entry keeps its text and colours.
+void DrawEntryPicture(PrinterContext*, HDC, WORD, const RECT*, UINT) {}
+// Draws nothing until the picture engine lands: the preview keeps its caption band.
+void DrawPresetPreviewPicture(PrinterContext*, HDC, const ControlRecord*, const RECT*) {}
+
+// ---- Building and selecting -----------------------------------------------------------------
+
+enum class ListWindow { kCombo, kList };
+
+LRESULT AddEntry(HWND window, ListWindow kind, const WCHAR* text) {
+  return SendMessageW(window, kind == ListWindow::kCombo ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                      reinterpret_cast<LPARAM>(text));
+}
+
+void SetEntryData(HWND window, ListWindow kind, LRESULT index, WORD code) {
+  SendMessageW(window, kind == ListWindow::kCombo ? CB_SETITEMDATA : LB_SETITEMDATA,
+               static_cast<WPARAM>(index), static_cast<LPARAM>(code));
+}
+
+// Adds every listed code that no hide judge removes; entries carry their string, or nothing
+// for the owner-drawn lists. The number of entries added.
+int FillEntries(PrinterContext* context, ControlRecord* control, ListWindow kind, bool withText, int limit) {
+  HWND window = control->window;
+  SendMessageW(window, kind == ListWindow::kCombo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  const DescItem* node = NodeOf(control);
+  WCHAR text[kScratchTextChars];
+  int added = 0;
+  for (const DescValue* entry = FirstListEntry(node); entry && added < limit; entry = NextEntry(entry)) {
+    WORD code = EntryCode(entry);
+    if (code == 0) break;
+    if (HideJudgeHolds(context, node, code)) continue;
+    text[0] = 0;
+    if (withText) LoadResourceString(context, code, text, kScratchTextChars, 1);
+    LRESULT index = AddEntry(window, kind, text);
+    if (index == CB_ERR) continue;
+    SetEntryData(window, kind, index, code);
+    ++added;
+  }
+  return added;
+}
+
+int EntryCount(HWND window, ListWindow kind) {
+  return static_cast<int>(SendMessageW(window, kind == ListWindow::kCombo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+}
+
+INT_PTR EntryData(HWND window, ListWindow kind, int index) {
+  return SendMessageW(window, kind == ListWindow::kCombo ? CB_GETITEMDATA : LB_GETITEMDATA,
+                      static_cast<WPARAM>(index), 0);
+}
+
+int FindEntry(HWND window, ListWindow kind, INT_PTR value) {
+  int count = EntryCount(window, kind);
+  for (int i = 0; i < count; ++i) {
+    if (EntryData(window, kind, i) == value) return i;
+  }
+  return -1;
+}
+
+int Selection(HWND window, ListWindow kind) {
+  return static_cast<int>(
+      SendMessageW(window, kind == ListWindow::kCombo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+}
+
+void Select(HWND window, ListWindow kind, int index) {
+  SendMessageW(window, kind == ListWindow::kCombo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index),
+               0);
+}
+
+// 16-bit settings are compared on their low 16 bits: item data carries codes zero-extended,
+// so a negative value of a signed 16-bit setting still finds its entry.
+INT_PTR ComboValue(PrinterContext* context, const ControlRecord* control) {
+  INT_PTR value = CurrentValue(context, control);
+  DWORD type = DescriptorType(ItemOf(control)->descriptor);
+  return type == kItemTypeI16 || type == kItemTypeU16 ? (value & kTextBytesMask) : value;
+}
+
+// Puts the entry of the value back after a refused choice.
+void Reselect(HWND window, ListWindow kind, INT_PTR oldValue) {
+  int index = FindEntry(window, kind, oldValue & kTextBytesMask);
+  if (index >= 0) Select(window, kind, index);
+}
+
+// A disabled option chosen in a list that informs is refused with the control's information.
+bool RefusesDisabledChoice(PrinterContext* context, const ControlRecord* control, WORD code) {
+  if (!control->infoTextId || !DisableJudgeHolds(context, NodeOf(control), code)) return false;
+  if (!ReadChoiceList(control).inform) return false;
+  WCHAR text[kScratchTextChars];
+  LoadResourceString(context, control->infoTextId, text, kScratchTextChars, 0);
+  MessageBoxW(control->window, text, kInformationCaption, MB_ICONINFORMATION);
+  return true;
+}
+
+// ---- Drawing helpers ------------------------------------------------------------------------
+
+int TextLength(const WCHAR* text) {
+  int length = 0;
+  while (text[length]) ++length;
+  return length;
+}
+
+void CopyEntryText(HWND window, ListWindow kind, int index, WCHAR* text) {
+  text[0] = 0;
+  UINT lengthMessage = kind == ListWindow::kCombo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+  LRESULT length = SendMessageW(window, lengthMessage, static_cast<WPARAM>(index), 0);
+  if (length < 0 || length >= kScratchTextChars) return;
+  SendMessageW(window, kind == ListWindow::kCombo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(text));
+}
+
+int TextTop(const RECT& rect, const SIZE& extent) {
+  return rect.top + (rect.bottom - rect.top - extent.cy) / 2;
+}
+
+// The entry's text after a square picture the height of the item.
+void DrawTextBesidePicture(PrinterContext* context, HDC dc, const RECT& item, const WCHAR* text,
+                           WORD picture) {
+  SIZE extent{};
+  MeasureText(dc, text, &extent);
+  LONG height = item.bottom - item.top;
+  RECT clip = item;
+  ExtTextOutW(dc, item.left + height, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE, &clip, text,
+              static_cast<UINT>(TextLength(text)), nullptr);
+  RECT square{item.left, item.top, item.left + height, item.bottom};
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (session) session->paintDc = dc;
+  DrawEntryPicture(context, dc, picture, &square, 1);
+  if (session) session->paintDc = nullptr;
+}
+
+void DrawPlainText(HDC dc, const RECT& item, const WCHAR* text) {
+  SIZE extent{};
+  MeasureText(dc, text, &extent);
+  RECT clip = item;
+  ExtTextOutW(dc, item.left, TextTop(item, extent), ETO_CLIPPED | ETO_OPAQUE, &clip, text,
+              static_cast<UINT>(TextLength(text)), nullptr);
+}
+
+int TextColourIndex(const ControlRecord* control, const DRAWITEMSTRUCT* draw) {
+  if (IsDisabled(control)) return COLOR_GRAYTEXT;
+  return draw->itemState & ODS_SELECTED ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+}
+
+int BackgroundIndex(const ControlRecord* control, const DRAWITEMSTRUCT* draw) {
+  if (IsDisabled(control)) return COLOR_BTNFACE;
+  return draw->itemState & ODS_SELECTED ? COLOR_HIGHLIGHT : COLOR_WINDOW;
+}
+
+bool DrawsEntry(const DRAWITEMSTRUCT* draw) {
+  return draw && (draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT));
+}
+
+void DrawFocusRule(HDC dc, const DRAWITEMSTRUCT* draw) {
+  if ((draw->itemAction & ODA_FOCUS) || (draw->itemState & ODS_FOCUS)) DrawFocusRect(dc, &draw->rcItem);
+}
+
+// A disabled option of an informing list is drawn grey beside the list's disabled picture;
+// 1 when it was.
+bool DrawDisabledOption(PrinterContext* context, const ControlRecord* control, const DRAWITEMSTRUCT* draw,
+                        const WCHAR* text) {
+  WORD code = static_cast<WORD>(draw->itemData);
+  if (!DisableJudgeHolds(context, NodeOf(control), code)) return false;
+  ChoiceListFacts facts = ReadChoiceList(control);
+  if (!facts.inform || !facts.disabledPicture) return false;
+  SetTextColor(draw->hDC, GetSysColor(COLOR_GRAYTEXT));
+  DrawTextBesidePicture(context, draw->hDC, draw->rcItem, text, facts.disabledPicture);
+  return true;
+}
+
+// The colour answer of an owner-drawn list: the disabled brush, else white.
+INT_PTR AnswerListColour(const PageRecord* page, const ControlRecord* control, HBRUSH disabledBrush) {
+  HBRUSH brush =
+      IsDisabled(control) && disabledBrush ? disabledBrush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  if (page && page->window)
+    SetWindowLongPtrW(page->window, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(brush));
+  return 1;
+}
+
+HBRUSH DisabledBrush(PrinterContext* context) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  return session ? session->buttonFaceBrush : nullptr;
+}
+}  // namespace
+
+// ---- Init and refresh -----------------------------------------------------------------------
+
+INT_PTR InitChoiceCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  FillEntries(context, control, ListWindow::kCombo, true, INT32_MAX);
+  SelectComboByValue(context, page, control);
+  return 1;
+}
+
+INT_PTR InitChoiceList(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  FillEntries(context, control, ListWindow::kList, true, INT32_MAX);
+  return 1;
+}
+
+INT_PTR InitOwnerDrawList(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  FillEntries(context, control, ListWindow::kList, false, INT32_MAX);
+  SelectListByValue(context, page, control);
+  return 1;
+}
+
+INT_PTR SelectComboByValue(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  int index = FindEntry(control->window, ListWindow::kCombo, ComboValue(context, control));
+  if (index < 0 || Selection(control->window, ListWindow::kCombo) != index)
+    Select(control->window, ListWindow::kCombo, index);
+  return 1;
+}
+
+INT_PTR RefreshChangedCombo(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  if ((ItemOf(control)->flags & kChangeStateBits) == 0) return 0;
+  int index = FindEntry(control->window, ListWindow::kCombo, ComboValue(context, control));
+  if (index >= 0 && Selection(control->window, ListWindow::kCombo) != index)
+    Select(control->window, ListWindow::kCombo, index);
+  return 1;
+}
+
+INT_PTR SelectListByValue(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  int index = FindEntry(control->window, ListWindow::kList, CurrentValue(context, control));
+  if (index < 0 || Selection(control->window, ListWindow::kList) != index)
+    Select(control->window, ListWindow::kList, index);
+  return 1;
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+INT_PTR OnChoiceComboCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                             WPARAM wParam, LPARAM) {
+  if (!context || !page || !control || !control->optionItem) return 0;
+  if (GetNotifyCode(wParam) != CBN_SELCHANGE || page->pageId != context->currentPageId) return 0;
+  INT_PTR oldValue = CurrentValue(context, control);
+  int selection = Selection(control->window, ListWindow::kCombo);
+  if (selection < 0) return 0;
+  auto code = static_cast<WORD>(EntryData(control->window, ListWindow::kCombo, selection));
+  if (RefusesDisabledChoice(context, control, code)) {
+    Reselect(control->window, ListWindow::kCombo, oldValue);
+    return 1;
+  }
+  // The same value again still runs the judge: its rules may depend on other settings.
+  if (code == static_cast<WORD>(oldValue)) {
+    ApplyControlValue(context, Writable(context, page), control, code, 0);
+    return 1;
+  }
+  StoreControlValue(context, Writable(context, page), control, code);
+  if (CurrentValue(context, control) != oldValue) {
+    ControlEventParams params{control};
+    BroadcastModuleEvent(context, kModuleEventComboValueApplied, &params);
+  }
+  return 1;
+}
+
+INT_PTR OnChoiceListCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                            WPARAM wParam, LPARAM) {
+  if (!context || !control || !control->optionItem) return 0;
+  if (GetNotifyCode(wParam) != LBN_SELCHANGE) return 0;
+  int selection = Selection(control->window, ListWindow::kList);
+  if (selection < 0) return 0;
+  INT_PTR code = EntryData(control->window, ListWindow::kList, selection);
+  INT_PTR oldValue = CurrentValue(context, control);
+  if (code == oldValue) return 0;
+  if (RefusesDisabledChoice(context, control, static_cast<WORD>(code))) {
+    Reselect(control->window, ListWindow::kList, oldValue);
+    return 1;
+  }
+  StoreControlValue(context, Writable(context, page), control, code);
+  return 1;
+}
+
+// ---- Owner-drawn entries --------------------------------------------------------------------
+
+INT_PTR DrawChoiceComboItem(PrinterContext* context, const PageRecord*, ControlRecord* control, UINT message,
+                            WPARAM, LPARAM lParam) {
+  if (message != WM_DRAWITEM || !context || !context->workArea || !control) return 0;
+  const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (!DrawsEntry(draw)) return 0;
+  HDC dc = draw->hDC;
+  WCHAR* text = context->workArea->scratchText;
+  text[0] = 0;
+  COLORREF oldBackground = SetBkColor(dc, GetSysColor(BackgroundIndex(control, draw)));
+  CopyEntryText(control->window, ListWindow::kCombo, static_cast<int>(draw->itemID), text);
+  if (!DrawDisabledOption(context, control, draw, text)) {
+    SetTextColor(dc, GetSysColor(TextColourIndex(control, draw)));
+    WORD picture = GetValuePicture(control, static_cast<WORD>(draw->itemData));
+    if (picture)
+      DrawTextBesidePicture(context, dc, draw->rcItem, text, picture);
+    else
+      DrawPlainText(dc, draw->rcItem, text);
+  }
+  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+  SetBkColor(dc, oldBackground);
+  DrawFocusRule(dc, draw);
+  return 1;
+}
+
+INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, WPARAM, LPARAM lParam) {
+  if (!context || !context->workArea || !control) return 0;
+  if (message == WM_CTLCOLORLISTBOX) {
+    if (reinterpret_cast<HWND>(lParam) != control->window) return 0;
+    return AnswerListColour(page, control, DisabledBrush(context));
+  }
+  if (message != WM_DRAWITEM) return 0;
+  const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (!DrawsEntry(draw) || !draw->itemData) return 0;
+  HDC dc = draw->hDC;
+  COLORREF fill = GetSysColor(BackgroundIndex(control, draw));
+  HBRUSH brush = CreateSolidBrush(fill);
+  FillRect(dc, &draw->rcItem, brush);
+  DeleteObject(brush);
+  if (control->flags & kPictureListFlag) {
+    DrawEntryPicture(context, dc, static_cast<WORD>(draw->itemData), &draw->rcItem, 9);
+  } else {
+    WCHAR* text = context->workArea->scratchText;
+    CopyEntryText(control->window, ListWindow::kList, static_cast<int>(draw->itemID), text);
+    COLORREF oldBackground = SetBkColor(dc, fill);
+    if (!DrawDisabledOption(context, control, draw, text)) {
+      SetTextColor(dc, GetSysColor(TextColourIndex(control, draw)));
+      DrawPlainText(dc, draw->rcItem, text);
+    }
+    SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+    SetBkColor(dc, oldBackground);
+  }
+  DrawFocusRule(dc, draw);
+  return 1;
+}
+
+// ---- The check list -------------------------------------------------------------------------
+
+namespace {
+// The row's setting: the list's extra block is a plain array of setting ids, one per row.
+WORD RowSetting(const ControlRecord* control, UINT row) {
+  return control->extraBlock ? CheckListSettingIds(control->extraBlock)[row] : 0;
+}
+
+void DrawCheckRow(PrinterContext* context, const ControlRecord* control, const DRAWITEMSTRUCT* draw) {
+  HDC dc = draw->hDC;
+  WORD setting = RowSetting(control, draw->itemID);
+  bool set = setting && GetItemValue(context, setting) != 0;
+  bool disabled =
+      IsDisabled(control) || DisableJudgeHolds(context, NodeOf(control), static_cast<WORD>(draw->itemData));
+  WORD picture = disabled ? (set ? kPictureCheckSetDisabled : kPictureCheckClearDisabled)
+                          : (set ? kPictureCheckSet : kPictureCheckClear);
+  COLORREF fill = GetSysColor(disabled ? COLOR_BTNFACE : COLOR_WINDOW);
+  HBRUSH brush = CreateSolidBrush(fill);
+  FillRect(dc, &draw->rcItem, brush);
+  DeleteObject(brush);
+  WCHAR text[kScratchTextChars];
+  LoadResourceString(context, static_cast<UINT>(draw->itemData), text, kScratchTextChars, 0);
+  SIZE extent{};
+  MeasureText(dc, text, &extent);
+  COLORREF oldBackground = SetBkColor(dc, fill);
+  COLORREF oldText = SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+  RECT clip = draw->rcItem;
+  ExtTextOutW(dc, draw->rcItem.left + 2 * extent.cy, TextTop(draw->rcItem, extent), ETO_CLIPPED | ETO_OPAQUE,
+              &clip, text, static_cast<UINT>(TextLength(text)), nullptr);
+  DrawEntryPicture(context, dc, picture, &draw->rcItem, 1);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBackground);
+  DrawFocusRule(dc, draw);
+}
+
+// Space or a click on the selected row of an enabled list flips the row's setting; the check
+// list stores directly and runs no judge.
+void ToggleSelectedRow(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
+  int selection = Selection(control->window, ListWindow::kList);
+  if (selection >= 0 && !IsDisabled(control)) {
+    WORD setting = RowSetting(control, static_cast<UINT>(selection));
+    if (setting) {
+      SetMappedValue(context, setting, GetItemValue(context, setting) ? 0 : 1);
+      InvalidateRect(control->window, nullptr, FALSE);
+    }
+  }
+  if (page && page->window)
+    SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
+}
+}  // namespace
+
+INT_PTR OnCheckListMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!context || !control) return 0;
+  switch (message) {
+    case WM_CTLCOLORLISTBOX:
+      if (reinterpret_cast<HWND>(lParam) != control->window) return 0;
+      return AnswerListColour(page, control, DisabledBrush(context));
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (LOWORD(wParam) != control->controlId || !DrawsEntry(draw) || !draw->itemData) return 0;
+      DrawCheckRow(context, control, draw);
+      return 1;
+    }
+    case WM_CHAR:
+      if (wParam != ' ') return 0;
+      ToggleSelectedRow(context, page, control);
+      return 0;
+    case WM_LBUTTONUP:
+      ToggleSelectedRow(context, page, control);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---- The preset icon list -------------------------------------------------------------------
+
+INT_PTR InitPresetIconList(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  FillEntries(context, control, ListWindow::kList, true, GetPresetCount(context));
+  SelectListByValue(context, page, control);
+  return 1;
+}
+
+namespace {
+// A preset key is at most 31 characters.
+constexpr int kPresetKeyChars = 32;
+
+bool EntryKey(HWND window, int index, WCHAR* key) {
+  key[0] = 0;
+  LRESULT length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0 || length >= kPresetKeyChars) return false;
+  SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(key));
+  return true;
+}
+
+// Applies the list's first preset after a refused one.
+void FallBackToFirstPreset(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  WCHAR key[kPresetKeyChars];
+  if (EntryKey(control->window, 0, key)) {
+    LoadPresetByKey(context, key);
+    SetItemMappedValue(context, ItemOf(control), EntryData(control->window, ListWindow::kList, 0));
+  }
+  if (GetItemValue(context, kSetting_rdmHiddenFunc13) || GetItemValue(context, kSetting_rdmHiddenFunc14))
+    ApplyOptionChange(context, Writable(context, page), NodeOf(control), control->changeClass);
+  SelectListByValue(context, page, control);
+}
+}  // namespace
+
+INT_PTR OnPresetIconListCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                                WPARAM wParam, LPARAM) {
+  if (!context || !control || !control->optionItem) return 0;
+  if (GetNotifyCode(wParam) != LBN_SELCHANGE) return 0;
+  int selection = Selection(control->window, ListWindow::kList);
+  WCHAR key[kPresetKeyChars];
+  if (selection < 0 || !EntryKey(control->window, selection, key)) return 0;
+  INT_PTR code = EntryData(control->window, ListWindow::kList, selection);
+  PresetSnapshot(context, nullptr, kPresetSnapshotFree);
+  PushDevmodeSnapshot(context);
+  LoadPresetByKey(context, key);
+  SetItemMappedValue(context, ItemOf(control), code);
+  if (ApplyControlValue(context, Writable(context, page), control, code, 0)) {
+    PopDevmodeSnapshot(context, 1);
+    MessageBeep(kAnyBeep);
+    FallBackToFirstPreset(context, page, control);
+  } else {
+    PopDevmodeSnapshot(context, 0);
+  }
+  RefreshPage(context, Writable(context, page), 1);
+  return 1;
+}
+
+namespace {
+// The settings a preview keeps from the current ones when it shows the selected preset.
+const WORD kPreviewKeptSettings[] = {kSetting_dmDefaultSource, kSetting_rdmMediaType,
+                                     kSetting_rdmOutputTrayID, kSetting_dmColor};
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr LONG kCaptionPadding = 4;
+
+void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                       const DRAWITEMSTRUCT* draw, const WCHAR* name) {
+  HDC dc = draw->hDC;
+  COLORREF background = IsDisabled(control)                ? GetSysColor(COLOR_BTNFACE)
+                        : (draw->itemState & ODS_SELECTED) ? GetSysColor(COLOR_HIGHLIGHT)
+                                                           : kWhite;
+  COLORREF textColour = background == GetSysColor(COLOR_HIGHLIGHT) ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                        : background == GetSysColor(COLOR_BTNFACE) ? GetSysColor(COLOR_GRAYTEXT)
+                                                                   : kBlack;
+  HGDIOBJ font = page && page->window
+                     ? reinterpret_cast<HGDIOBJ>(SendMessageW(page->window, WM_GETFONT, 0, 0))
+                     : nullptr;
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  SIZE extent{};
+  MeasureText(dc, name, &extent);
+  RECT band = draw->rcItem;
+  band.top = band.bottom - (extent.cy + kCaptionPadding);
+  HBRUSH brush = CreateSolidBrush(background);
+  FillRect(dc, &band, brush);
+  DeleteObject(brush);
+  COLORREF oldText = SetTextColor(dc, textColour);
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, name, -1, &band, DT_END_ELLIPSIS | DT_NOPREFIX | DT_CENTER);
+  RECT picture = draw->rcItem;
+  picture.bottom = band.top;
+  DrawPresetPreviewPicture(context, dc, control, &picture);
+  SetBkMode(dc, oldMode);
+  SetTextColor(dc, oldText);
+  if (oldFont) SelectObject(dc, oldFont);
+}
+
+// The preset's option change with no page: it opens no dialog, and while the preview loads
+// no message is shown either.
+void ApplyPreviewChange(PrinterContext* context, const ControlRecord* control) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  DWORD was = session ? session->previewLoading : 0;
+  if (session) session->previewLoading = 1;
+  ApplyOptionChange(context, nullptr, NodeOf(control), control->changeClass);
+  if (session) session->previewLoading = was;
+}
+}  // namespace
+
+INT_PTR DrawPresetIconItem(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_DRAWITEM || !context || !control) return 0;
+  const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (!DrawsEntry(draw)) return 0;
+  PushDevmodeSnapshot(context);
+  WCHAR key[kPresetKeyChars];
+  EntryKey(control->window, static_cast<int>(draw->itemID), key);
+  INT_PTR kept[std::size(kPreviewKeptSettings)];
+  for (size_t i = 0; i < std::size(kPreviewKeptSettings); ++i)
+    kept[i] = GetItemValue(context, kPreviewKeptSettings[i]);
+  LoadPresetByKey(context, key);
+  if ((draw->itemState & ODS_SELECTED) && !(draw->itemAction & ODA_SELECT)) {
+    for (size_t i = 0; i < std::size(kPreviewKeptSettings); ++i)
+      SetItemValue(context, kPreviewKeptSettings[i], kept[i]);
+  }
+  ApplyPreviewChange(context, control);
+  if (draw->itemData) {
+    WCHAR name[kScratchTextChars] = {};
+    GetPresetRowText(context, control, static_cast<int>(draw->itemID), kPresetRowName, name);
+    DrawPresetCaption(context, page, control, draw, name);
+  }
+  PopDevmodeSnapshot(context, 1);
+  DrawFocusRule(draw->hDC, draw);
+  return 1;
+}
+
+// ---- Radio buttons and check boxes ----------------------------------------------------------
+
+int StepRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT, WPARAM,
+                    LPARAM) {
+  if (!control) return 0;
+  StoreControlValue(context, Writable(context, page), control, control->controlId);
+  return 1;
+}
+
+INT_PTR RefreshRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control || !page || !page->window) return 0;
+  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
+  CheckDlgButton(page->window, control->controlId, chosen ? BST_CHECKED : BST_UNCHECKED);
+  return 1;
+}
+
+INT_PTR OnRadioButtonCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                             WPARAM wParam, LPARAM) {
+  if (!control || !page || !page->window) return 0;
+  bool checked = IsDlgButtonChecked(page->window, LOWORD(wParam)) == BST_CHECKED;
+  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
+  if (checked == chosen) return 0;
+  StoreControlValue(context, Writable(context, page), control, control->controlId);
+  return 1;
+}
+
+int StepCheckBox(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT, WPARAM,
+                 LPARAM) {
+  if (!control) return 0;
+  StoreControlValue(context, Writable(context, page), control, CurrentValue(context, control) == 0 ? 1 : 0);
+  return 1;
+}
+
+INT_PTR RefreshCheckBox(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control || !page || !page->window) return 0;
+  CheckDlgButton(page->window, control->controlId, static_cast<UINT>(CurrentValue(context, control)));
+  return 1;
+}
+
+INT_PTR OnCheckBoxCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                          WPARAM wParam, LPARAM) {
+  if (!control || !page || !page->window) return 0;
+  UINT checked = IsDlgButtonChecked(page->window, LOWORD(wParam));
+  INT_PTR value = CurrentValue(context, control);
+  bool disagree = (checked == BST_UNCHECKED && value == 1) || (checked == BST_CHECKED && value == 0);
+  if (!disagree) return 0;
+  StoreControlValue(context, Writable(context, page), control, value == 0 ? 1 : 0);
+  return 1;
+}
+
+// ---- Value pictures -------------------------------------------------------------------------
+
+static const ValuePictureRow* FindValuePicture(WORD controlId, WORD optionCode) {
+  for (const ValuePictureRow* row = GetValuePictureTable(); row && row->optionCode; ++row) {
+    if (row->controlId == controlId && row->optionCode == optionCode) return row;
+  }
+  return nullptr;
+}
+
+WORD GetValuePicture(const ControlRecord* control, WORD optionCode) {
+  const ValuePictureRow* row = control ? FindValuePicture(control->controlId, optionCode) : nullptr;
+  if (!row) return 0;
+  return IsDisabled(control) && row->disabledPictureId ? row->disabledPictureId : row->pictureId;
+}
+
+WORD GetValueTipText(WORD controlId, WORD optionCode) {
+  const ValuePictureRow* row = FindValuePicture(controlId, optionCode);
+  return row ? row->tipTextId : 0;
+}

@@ -1,0 +1,512 @@
+#include "ui64/controls/control_hooks.h"
+
+#include <iterator>
+
+#include "foundation/context_records.h"
+#include "foundation/resource_strings.h"
+#include "modules/module_table.h"
+#include "settings/item_store.h"
+#include "settings/rules/rule_eval.h"
+#include "tables/page_tables.h"
+#include "tables/setting_ids.h"
+#include "ui64/services/interface_session.h"
+
+INT_PTR RunControlHooks(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                        WPARAM wParam, LPARAM lParam) {
+  INT_PTR answer = BuiltinControlHook(context, page, control, message, wParam, lParam);
+  if (answer || !context) return answer;
+  int32_t count = 0;
+  FeatureModuleEntry* rows = GetModuleInstanceRows(context, &count);
+  for (int32_t i = 0; rows && i < count; ++i) {
+    if (!rows[i].controlHook) continue;
+    answer = rows[i].controlHook(context, page, control, message, wParam, static_cast<uint64_t>(lParam),
+                                 rows[i].privateData);
+    if (answer) break;
+  }
+  return answer;
+}
+
+// ---- Relabels when a page opens --------------------------------------------------------------
+
+namespace {
+constexpr WORD kControl_RPD_IDC_EDIT_BUTTON_OVERLAY = 2407;
+constexpr WORD kControl_RPD_IDC_EDIT_CHOICE_STAMP = 2088;
+constexpr WORD kControl_RPD_IDC_EDIT_CHOICE_NUP = 2082;
+constexpr WORD kControl_RPD_IDC_FINISH_CHOICE_PUNCH = 2101;
+// The two radio buttons of the feed direction (RPD_RADIOLIST_5), labelled by the machine's feed.
+constexpr WORD kControlFeedRadioFirst = 2173;
+constexpr WORD kControlFeedRadioSecond = 2175;
+
+constexpr UINT kStringOverlayStamp = 563;
+constexpr UINT kStringNupWithPoster = 13500;
+constexpr UINT kStringFeedShortEdge = 13724;
+constexpr UINT kStringFeedLongEdge = 13725;
+constexpr UINT kStringPunchWithHoles = 13814;
+
+constexpr DWORD kFeatureOverlayNup = 6;
+constexpr DWORD kFeaturePunchHoles = 18;
+
+void Relabel(PrinterContext* context, const PageRecord* page, WORD controlId, UINT stringId) {
+  WCHAR text[kScratchTextChars];
+  LoadResourceString(context, stringId, text, kScratchTextChars, 0);
+  SetWindowTextW(GetDlgItem(page->window, controlId), text);
+}
+
+const ControlRecord* ControlOnPage(PrinterContext* context, const PageRecord* page, WORD controlId) {
+  return FindControlById(context, page, controlId);
+}
+
+// The node's first judge hides the control (a control without a node is never hidden).
+bool NodeHidesControl(PrinterContext* context, const ControlRecord* control) {
+  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  return node && IsOptionDisabled(node, 0, context) != 0;
+}
+
+void RelabelEditPage(PrinterContext* context, const PageRecord* page) {
+  const ControlRecord* overlay = ControlOnPage(context, page, kControl_RPD_IDC_EDIT_BUTTON_OVERLAY);
+  if (overlay && !NodeHidesControl(context, overlay))
+    Relabel(context, page, kControl_RPD_IDC_EDIT_CHOICE_STAMP, kStringOverlayStamp);
+  if (TestFeatureBit(kFeatureOverlayNup))
+    Relabel(context, page, kControl_RPD_IDC_EDIT_CHOICE_NUP, kStringNupWithPoster);
+}
+
+void RelabelOptionPage(PrinterContext* context, const PageRecord* page) {
+  bool feed = GetItemValue(context, kSetting_rdmMachineTypeFeed) != 0;
+  if (ControlOnPage(context, page, kControlFeedRadioFirst))
+    Relabel(context, page, kControlFeedRadioFirst, feed ? kStringFeedShortEdge : kStringFeedLongEdge);
+  if (ControlOnPage(context, page, kControlFeedRadioSecond))
+    Relabel(context, page, kControlFeedRadioSecond, feed ? kStringFeedLongEdge : kStringFeedShortEdge);
+}
+
+void RelabelFinishPage(PrinterContext* context, const PageRecord* page) {
+  if (TestFeatureBit(kFeaturePunchHoles))
+    Relabel(context, page, kControl_RPD_IDC_FINISH_CHOICE_PUNCH, kStringPunchWithHoles);
+}
+}  // namespace
+
+INT_PTR BuiltinControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, WPARAM, LPARAM) {
+  if (control || message != WM_INITDIALOG || !context || !page || !page->window) return 0;
+  switch (page->pageId) {
+    case kPage_RPD_IDD_EDIT:
+      RelabelEditPage(context, page);
+      break;
+    case kPage_RPD_IDD_DIALOG_OPTION:
+      RelabelOptionPage(context, page);
+      break;
+    case kPage_RPD_IDD_FINISH:
+      RelabelFinishPage(context, page);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// ---- The per-context set-up of items and controls ------------------------------------------
+
+namespace {
+// Interface words of option items.
+constexpr uint64_t kTrayAndPaperClasses = 0x01030000;  // re-initialise paper, tray and finishing lists
+constexpr uint64_t kRemoteClass = 0x00100000;          // re-initialise the print-type choices
+constexpr uint64_t kDisplayLength = 0x80000000;        // a length shown in display units
+constexpr uint64_t kSignedDisplayLength = 0xC0000000;  // the same, signed
+
+const WORD kTrayAndPaperSettings[] = {
+    kSetting_dmOrientation,
+    kSetting_dmPaperSize,
+    kSetting_dmDefaultSource,
+    kSetting_rdmOutPaperSize,
+    kSetting_rdmMediaType,
+    kSetting_rdmFuncSelectScale,
+    kSetting_rdmFuncSelectNup,
+    kSetting_rdmFuncSelectDuplex,
+    kSetting_rdmFuncSelectFold,
+    kSetting_rdmNUPPOSTKind,
+    kSetting_rdmDuplexType,
+    kSetting_rdmPrnMethod,
+    kSetting_rdmFoldType,
+    kSetting_rdmMemoryType,
+    kSetting_rdmSourceOptionTypeDuplex,
+    kSetting_rdmSourceOptionTypeLCT1,
+    kSetting_rdmSourceOptionTypeBank,
+    kSetting_rdmSourceOptionTypeManual,
+    kSetting_rdmSourceOptionType1Step,
+    kSetting_rdmOutputOptionTypeOutside,
+    kSetting_rdmOutputOptionTypeMailbox1,
+    kSetting_rdmOutputOptionTypeFin1000,
+    kSetting_rdmOutputOptionTypeUpperBin,
+    kSetting_rdmOutputOptionTypeMailbox2,
+    kSetting_rdmOutputOptionTypeFin2000,
+    kSetting_rdmOutputOptionTypeFinBF,
+    kSetting_rdmOutputOptionTypeRemote,
+    kSetting_rdmOutputOptionTypeTelLine4,
+    kSetting_rdmOutputOptionTypeTelLine31,
+    kSetting_rdmOutputOptionTypeTelLine32,
+    kSetting_rdmOutputOptionTypeTelLine33,
+    kSetting_rdmOutputOptionTypeHDD,
+    kSetting_rdmOutputOption3TypeFoldingUnit,
+};
+const WORD kDisplayLengthSettings[] = {
+    kSetting_rdmShiftMarginX, kSetting_rdmShiftMarginY,      kSetting_rdmMarginOdd,
+    kSetting_rdmMarginEven,   kSetting_rdmCreepMarginInside, kSetting_rdmCreepMarginOutside,
+    kSetting_rdmCutPosHead,   kSetting_rdmCutPosTail,        kSetting_rdmCutPosFore,
+    kSetting_rdmCutPosWidth,
+};
+const WORD kSignedDisplayLengthSettings[] = {kSetting_rdmAjstPosVer, kSetting_rdmAjstPosHor,
+                                             kSetting_rdmCutPosAdjst};
+const WORD kRemoteSettings[] = {kSetting_rdmOutputOptionTypeRemote, kSetting_rdmOutputOptionTypeHDD};
+
+void AddItemWord(PrinterContext* context, WORD settingId, uint64_t bits) {
+  if (OptionItem* item = FindItemById(context, settingId)) item->changeClassMask |= bits;
+}
+
+void SetItemWords(PrinterContext* context) {
+  TableVector<OptionItem>* items = context->optionItems;
+  auto* rows = const_cast<OptionItem*>(items->rows);
+  for (WORD i = 0; i < items->count; ++i) rows[i].changeClassMask = 0;
+  for (WORD id : kTrayAndPaperSettings) AddItemWord(context, id, kTrayAndPaperClasses);
+  for (WORD id = kSetting_rdmTrayOrient0; id <= kSetting_rdmTray32PaperExt3; ++id)
+    AddItemWord(context, id, kTrayAndPaperClasses);
+  for (WORD id : kDisplayLengthSettings) AddItemWord(context, id, kDisplayLength);
+  for (WORD id : kSignedDisplayLengthSettings) AddItemWord(context, id, kSignedDisplayLength);
+  for (WORD id : kRemoteSettings) AddItemWord(context, id, kRemoteClass);
+}
+
+// Control flags by control id: set replaces the flags, add ors them in; page 0 means any page.
+enum class FlagChange { kSet, kAdd };
+struct ControlFlagRow {
+  WORD controlId;
+  WORD pageId;
+  FlagChange change;
+  DWORD flags;
+};
+constexpr DWORD kReinitPrintType = 0x00100000;
+constexpr DWORD kReinitStaple = 0x00010000;
+constexpr DWORD kReinitPunch = 0x00020000;
+constexpr DWORD kReinitFold = 0x01000000;
+constexpr DWORD kSavesPreset = 0x02000000;
+constexpr DWORD kNoArrowSteps = 0x00200000;
+constexpr DWORD kFileNameEdit = 0x00400000;
+constexpr DWORD kTextEditBehaviour = 0x00800000;
+constexpr DWORD kHiddenFunctionTarget = 0x20000000;
+constexpr DWORD kPictureList = 0x08000000;
+constexpr DWORD kKeepsListOnJudgeChange = 0x04000000;
+constexpr DWORD kLockMark = 0x1;
+
+const ControlFlagRow kControlFlagRows[] = {
+    {2032, 0, FlagChange::kSet, kReinitPrintType},
+    {2041, 0, FlagChange::kSet, kReinitPrintType},
+    {2100, 0, FlagChange::kSet, kReinitStaple},
+    {2102, 0, FlagChange::kSet, kReinitPunch},
+    {2895, 0, FlagChange::kSet, kReinitFold},
+    {2038, 0, FlagChange::kAdd, kSavesPreset},
+    {2080, 0, FlagChange::kAdd, kSavesPreset},
+    {2097, 0, FlagChange::kAdd, kSavesPreset},
+    {2115, 0, FlagChange::kAdd, kSavesPreset},
+    {2715, 0, FlagChange::kAdd, kSavesPreset},
+    {2923, 0, FlagChange::kAdd, kSavesPreset},
+    {3115, 0, FlagChange::kAdd, kSavesPreset},
+    {2263, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2266, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2269, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2272, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2274, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2276, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2322, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2325, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2328, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2344, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2419, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2421, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2470, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2602, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2649, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2935, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2953, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2956, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2965, 0, FlagChange::kAdd, kNoArrowSteps},
+    {3031, 0, FlagChange::kAdd, kNoArrowSteps},
+    {3034, 0, FlagChange::kAdd, kNoArrowSteps},
+    {3037, 0, FlagChange::kAdd, kNoArrowSteps},
+    {2341, 0, FlagChange::kAdd, kFileNameEdit},
+    {2586, 0, FlagChange::kAdd, kFileNameEdit},
+    {2243, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {2423, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {2532, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {2988, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {2996, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {2999, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {3003, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {3006, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {3058, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {3059, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {3107, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {2667, kPage_RPD_IDD_DIALOG_INPUT_HFSTRING, FlagChange::kAdd, kTextEditBehaviour},
+};
+
+// The driver-version static and the brand picture take the hidden-function gesture while the
+// property type is 0.
+struct PageControl {
+  WORD pageId;
+  WORD controlId;
+};
+const PageControl kHiddenFunctionTargets[] = {{kPage_RPD_IDD_DIALOG_VERSION, 2361},
+                                              {kPage_RPD_IDD_DIALOG_VERSION2, 3085}};
+const WORD kPictureListIds[] = {2085, 2087, 2100, 2102, 2895, 2941, 2457};
+const WORD kKeptListIds[] = {2164, 2036, 2078, 2095, 2921, 3112, 2109, 2713, 2134, 2384};
+
+template <size_t N>
+bool Contains(const WORD (&ids)[N], WORD id) {
+  for (WORD candidate : ids)
+    if (candidate == id) return true;
+  return false;
+}
+
+void ApplyFlagRows(const PageRecord* page, ControlRecord* control) {
+  for (const ControlFlagRow& row : kControlFlagRows) {
+    if (row.controlId != control->controlId || (row.pageId && row.pageId != page->pageId)) continue;
+    control->flags = row.change == FlagChange::kSet ? row.flags : control->flags | row.flags;
+  }
+}
+
+void SetControlFlags(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                     bool propertyTypeZero, bool locksBuilt) {
+  ApplyFlagRows(page, control);
+  for (const PageControl& target : kHiddenFunctionTargets) {
+    if (propertyTypeZero && target.pageId == page->pageId && target.controlId == control->controlId)
+      control->flags |= kHiddenFunctionTarget;
+  }
+  if (control->kind == kControlOwnerDrawnList && Contains(kPictureListIds, control->controlId))
+    control->flags |= kPictureList;
+  if (control->kind >= kControlListBox && control->kind <= kControlHiddenFunctionList &&
+      Contains(kKeptListIds, control->controlId))
+    control->flags |= kKeepsListOnJudgeChange;
+  if (locksBuilt && page->pageId == kPage_RPD_IDD_DIALOG_LIMITATION && control->lockTextId)
+    control->markBits |= kLockMark;
+  (void)context;
+}
+
+template <typename Visit>
+void ForEachControl(PrinterContext* context, Visit visit) {
+  if (!context->pages) return;
+  for (WORD p = 0; p < context->pages->count; ++p) {
+    const PageRecord* page = &context->pages->rows[p];
+    auto* controls = const_cast<ControlRecord*>(page->controls);
+    for (int c = 0; controls && c < page->controlCount; ++c) visit(page, &controls[c]);
+  }
+}
+
+void SetAllControlFlags(PrinterContext* context) {
+  bool propertyTypeZero = GetItemValue(context, kSetting_rdmPropertyType) == 0;
+  bool locksBuilt = IsBuildFeatureOn(context, kBuildFeatureLocks, 0) != 0;
+  ForEachControl(context, [&](const PageRecord* page, ControlRecord* control) {
+    SetControlFlags(context, page, control, propertyTypeZero, locksBuilt);
+  });
+}
+
+// The preset number's values: stored -1 is "no preset" (118), stored n is preset n (119 + n).
+constexpr WORD kNoPresetCode = 118;
+constexpr WORD kFirstPresetCode = 119;
+constinit const OptionValueEntry kPresetNumberValues[] = {
+    {0xFFFFFFFF, kNoPresetCode, 0}, {0, kFirstPresetCode, 0},       {1, kFirstPresetCode + 1, 0},
+    {2, kFirstPresetCode + 2, 0},   {3, kFirstPresetCode + 3, 0},   {4, kFirstPresetCode + 4, 0},
+    {5, kFirstPresetCode + 5, 0},   {6, kFirstPresetCode + 6, 0},   {7, kFirstPresetCode + 7, 0},
+    {8, kFirstPresetCode + 8, 0},   {9, kFirstPresetCode + 9, 0},   {10, kFirstPresetCode + 10, 0},
+    {11, kFirstPresetCode + 11, 0}, {12, kFirstPresetCode + 12, 0}, {13, kFirstPresetCode + 13, 0},
+    {14, kFirstPresetCode + 14, 0}, {15, kFirstPresetCode + 15, 0}, {0, 0, 0},
+};
+constexpr WORD kControl_RPD_IDC_MAINTENANCE_ICONLIST = 2139;
+constexpr WORD kControl_RPD_IDC_PRESET_ICONLIST = 2001;
+
+ControlRecord* PageControlById(PrinterContext* context, WORD pageId, WORD controlId) {
+  const PageRecord* page = FindPageRecord(context, pageId);
+  return page ? const_cast<ControlRecord*>(FindControlById(context, page, controlId)) : nullptr;
+}
+
+OptionItem* ItemOfControl(PrinterContext* context, const ControlRecord* control) {
+  return control ? FindItemByKey(context, control->key) : nullptr;
+}
+
+void SetPresetNumberValues(PrinterContext* context) {
+  OptionItem* presetNumber = FindItemById(context, kSetting_rdmPresetNo);
+  if (presetNumber && presetNumber->side) presetNumber->side->valueList = kPresetNumberValues;
+  OptionItem* iconList = ItemOfControl(
+      context, PageControlById(context, kPage_RPD_IDD_MAINTENANCE, kControl_RPD_IDC_MAINTENANCE_ICONLIST));
+  if (iconList && iconList->side) iconList->side->valueList = kPresetNumberValues;
+}
+
+// Controls bound to another control's item: the targets take the source's key, so the page
+// binding gives them the same item and node.
+struct KeyBinding {
+  PageControl source;
+  PageControl targets[6];  // a zero control id ends the list
+};
+const KeyBinding kKeyBindings[] = {
+    {{kPage_RPD_IDD_BASIC, 2036},
+     {{kPage_RPD_IDD_EDIT, 2078},
+      {kPage_RPD_IDD_FINISH, 2095},
+      {kPage_RPD_IDD_MASTERPRINT, 2921},
+      {kPage_RPD_IDD_MASTERPRINT2, 3112},
+      {kPage_RPD_IDD_OTHERS, 2109},
+      {kPage_RPD_IDD_CVRMARK, 2713}}},
+    {{kPage_RPD_IDD_MAINTENANCE, 2145},
+     {{kPage_RPD_IDD_PRESET, 2408}, {kPage_RPD_IDD_DIALOG_SAVE_PRESET, 2452}}},
+    {{kPage_RPD_IDD_MAINTENANCE, 2146}, {{kPage_RPD_IDD_DIALOG_SAVE_PRESET, 2453}}},
+    {{kPage_RPD_IDD_DIALOG_USER_PQC, 2281}, {{kPage_RPD_IDD_DIALOG_SAVE_USER, 2455}}},
+    {{kPage_RPD_IDD_DIALOG_USER_TTF, 2289}, {{kPage_RPD_IDD_DIALOG_USER_TTF, 2385}}},
+    {{kPage_RPD_IDD_TTF, 2380}, {{kPage_RPD_IDD_TTF, 2385}}},
+    {{kPage_RPD_IDD_DIALOG_USER_TTF, 2290}, {{kPage_RPD_IDD_DIALOG_USER_TTF, 2384}}},
+    {{kPage_RPD_IDD_TTF, 2382}, {{kPage_RPD_IDD_TTF, 2384}}},
+};
+
+void BindKeys(PrinterContext* context) {
+  for (const KeyBinding& binding : kKeyBindings) {
+    const ControlRecord* source = PageControlById(context, binding.source.pageId, binding.source.controlId);
+    if (!source) continue;
+    for (const PageControl& target : binding.targets) {
+      if (!target.controlId) break;
+      if (ControlRecord* control = PageControlById(context, target.pageId, target.controlId))
+        control->key = source->key;
+    }
+  }
+}
+
+// The preset name and comment of the maintenance page are preset items (class group 1), and
+// every preset-name edit of the other pages shows and edits the same bytes.
+constexpr uint64_t kPresetClassMask = 0xC;
+constexpr uint64_t kPresetClassOne = 0x4;
+constexpr WORD kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME = 2145;
+constexpr WORD kControl_RPD_IDC_MAINTENANCE_EDIT_HELP = 2146;
+const PageControl kPresetNameEdits[] = {{kPage_RPD_IDD_BASIC, 2388},       {kPage_RPD_IDD_EDIT, 2389},
+                                        {kPage_RPD_IDD_FINISH, 2390},      {kPage_RPD_IDD_OTHERS, 2391},
+                                        {kPage_RPD_IDD_MASTERPRINT, 2924}, {kPage_RPD_IDD_MASTERPRINT2, 3113},
+                                        {kPage_RPD_IDD_CVRMARK, 2733}};
+
+void SharePresetNameItems(PrinterContext* context) {
+  OptionItem* name = ItemOfControl(context, PageControlById(context, kPage_RPD_IDD_MAINTENANCE,
+                                                            kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME));
+  OptionItem* comment = ItemOfControl(
+      context, PageControlById(context, kPage_RPD_IDD_MAINTENANCE, kControl_RPD_IDC_MAINTENANCE_EDIT_HELP));
+  for (OptionItem* item : {name, comment}) {
+    if (item) item->flags = (item->flags & ~kPresetClassMask) | kPresetClassOne;
+  }
+  if (!name) return;
+  for (const PageControl& edit : kPresetNameEdits) {
+    OptionItem* item = ItemOfControl(context, PageControlById(context, edit.pageId, edit.controlId));
+    if (item) item->offset = name->offset;
+  }
+}
+
+void ShareStorage(OptionItem* target, const OptionItem* source) {
+  if (!target || !source) return;
+  target->descriptor = source->descriptor;
+  target->offset = source->offset;
+}
+
+struct SettingPair {
+  WORD target;
+  WORD source;
+};
+const SettingPair kSharedSettings[] = {
+    {kSetting_wdmNUPType, kSetting_rdmNUPType},
+    {kSetting_wdmDuplexType, kSetting_rdmDuplexType},
+    {kSetting_wdmPunchType, kSetting_rdmPunchType},
+    {kSetting_wdmStapleType, kSetting_rdmStapleType},
+    {kSetting_wdmFoldType, kSetting_rdmFoldType},
+    {kSetting_wdmCopyProtectTileMask, kSetting_rdmCopyProtectTileMask},
+    {kSetting_wdmPaperFreeSizeOrient2, kSetting_rdmPaperFreeSizeOrient},
+    {kSetting_wdmPaperFreeSizeOrient3, kSetting_rdmPaperFreeSizeOrient},
+    {kSetting_wdmPrintFreeSizeOrient2, kSetting_rdmPrintFreeSizeOrient},
+    {kSetting_wdmPrintFreeSizeOrient3, kSetting_rdmPrintFreeSizeOrient},
+    {kSetting_wdmFreeSizeOrient2, kSetting_wdmFreeSizeOrient},
+    {kSetting_wdmFreeSizeOrient3, kSetting_wdmFreeSizeOrient},
+};
+// The custom-size dialog's inch edits keep their values in the millimetre edits' items.
+const SettingPair kSharedFreeSizeControls[] = {{2392, 2220}, {2393, 2221}, {2394, 2224}, {2395, 2225}};
+
+void ShareItemStorage(PrinterContext* context) {
+  for (const SettingPair& pair : kSharedFreeSizeControls) {
+    ShareStorage(
+        ItemOfControl(context, PageControlById(context, kPage_RPD_IDD_DIALOG_FREESIZE, pair.target)),
+        ItemOfControl(context, PageControlById(context, kPage_RPD_IDD_DIALOG_FREESIZE, pair.source)));
+  }
+  for (const SettingPair& pair : kSharedSettings)
+    ShareStorage(FindItemById(context, pair.target), FindItemById(context, pair.source));
+}
+
+// The two parameter blocks the picture code reads, with control ids and keys turned into
+// setting ids. Each context keeps its own copy, so two sheets open at once never rewrite
+// each other's blocks.
+constexpr WORD kControl_RPD_IDC_USER_QUALITY_SAMPLE = 2249;
+constexpr WORD kControl_RPD_IDC_BASIC_STATIC_PREVIEW = 2039;
+// The settings the quality sample's six words fall back to.
+constexpr WORD kQualitySampleDefaultFirst = 138;
+constexpr int kPreviewFontWord = 1;  // the second of the fourteen words: the watermark font
+
+WORD SettingOfItem(const OptionItem* item) { return item ? static_cast<WORD>(item->id) : 0; }
+
+WORD SettingOfControlId(PrinterContext* context, WORD controlId) {
+  const ControlRecord* control = FindControlById(context, nullptr, controlId);
+  return SettingOfItem(ItemOfControl(context, control));
+}
+
+// The control's block as the static table has it: a context's control may already point at
+// its converted copy.
+const ControlExtra* TableBlock(WORD pageId, WORD controlId, WORD tag) {
+  const ControlRecord* row = FindControlById(FindPageRecord(pageId), controlId);
+  return row && row->extraBlock && row->extraBlock->tag == tag ? row->extraBlock : nullptr;
+}
+
+void PrepareQualitySampleBlock(PrinterContext* context, InterfaceSession* session) {
+  ControlRecord* sample =
+      PageControlById(context, kPage_RPD_IDD_DIALOG_USER_BALANCE, kControl_RPD_IDC_USER_QUALITY_SAMPLE);
+  const ControlExtra* block = TableBlock(kPage_RPD_IDD_DIALOG_USER_BALANCE,
+                                         kControl_RPD_IDC_USER_QUALITY_SAMPLE, kPictureAdjustBlockTag);
+  if (!sample || !block) return;
+  PictureAdjustBlock& copy = session->qualitySampleBlock;
+  copy = *reinterpret_cast<const PictureAdjustBlock*>(block);
+  for (int i = 0; i < static_cast<int>(std::size(copy.sources)); ++i) {
+    copy.sources[i] = copy.sources[i] ? SettingOfControlId(context, copy.sources[i])
+                                      : static_cast<WORD>(kQualitySampleDefaultFirst + i);
+  }
+  sample->extraBlock = &copy.head;
+}
+
+void PreparePreviewBlock(PrinterContext* context, InterfaceSession* session) {
+  ControlRecord* preview =
+      PageControlById(context, kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_STATIC_PREVIEW);
+  const ControlExtra* table =
+      TableBlock(kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_STATIC_PREVIEW, kWatermarkPreviewBlockTag);
+  if (!preview || !table) return;
+  WatermarkPreviewBlock& copy = session->previewBlock;
+  copy = *reinterpret_cast<const WatermarkPreviewBlock*>(table);
+  for (WORD& ref : copy.refs) {
+    if (ref) ref = SettingOfItem(FindItemByKey(context, ref));
+  }
+  copy.refs[kPreviewFontWord] = kSetting_wdmWmFontName;
+  const ControlExtra* block = &copy.head;
+  for (ControlRecord* list :
+       {PageControlById(context, kPage_RPD_IDD_PRESET, kControl_RPD_IDC_PRESET_ICONLIST),
+        PageControlById(context, kPage_RPD_IDD_MAINTENANCE, kControl_RPD_IDC_MAINTENANCE_ICONLIST)}) {
+    if (list) list->extraBlock = block;
+  }
+  ForEachControl(context, [&](const PageRecord*, ControlRecord* control) {
+    if (control->controlId == kControl_RPD_IDC_BASIC_STATIC_PREVIEW) control->extraBlock = block;
+  });
+}
+}  // namespace
+
+void SetUiAttributeFlags(PrinterContext* context) {
+  if (!context || !context->optionItems) return;
+  SetItemWords(context);
+  SetAllControlFlags(context);
+  SetPresetNumberValues(context);
+  BindKeys(context);
+  SharePresetNameItems(context);
+  ShareItemStorage(context);
+  if (InterfaceSession* session = GetInterfaceSession(context)) {
+    PrepareQualitySampleBlock(context, session);
+    PreparePreviewBlock(context, session);
+  }
+}

@@ -1,0 +1,479 @@
+#include "ui64/controls/page_refresh.h"
+
+#include "description/desc_image.h"
+#include "foundation/context_records.h"
+#include "foundation/resource_strings.h"
+#include "kolt/feature_modules.h"
+#include "modules/module_bus.h"
+#include "settings/item_store.h"
+#include "settings/rules/rule_eval.h"
+#include "tables/setting_ids.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/list_refreshers.h"
+#include "ui64/modules/preset_calls.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
+#include "winsub/commctrl.h"
+#include "winsub/user.h"
+
+namespace {
+
+constexpr uint64_t kItemChangeBits = 0x3;
+constexpr DWORD kReinitClasses = 0x011F0000;
+constexpr DWORD kFlagNoJudgeReinit = 0x04000000;
+constexpr DWORD kFlagRefreshWhileHidden = 0x80000000;
+constexpr WORD kEmfSpoolChoice = 2478;     // never shown while the description has it
+constexpr WORD kOptionChoice = 2164;       // never disabled by a refresh
+constexpr WORD kStampDeleteButton = 2406;  // refreshed whatever changed
+constexpr WORD kCancelButton = IDCANCEL;
+constexpr WORD kMaintenanceCommentEdit = 2146;
+// A cell of this kind ends a compiled judge, as the end operator does.
+constexpr uint16_t kCellEnd = 10;
+constexpr int kDmCopiesRow = 11;  // dmCopies alone leaves the icon lists as they are
+constexpr INT_PTR kFirstPresetNumber = 119;
+constexpr INT_PTR kNoPreset = 118;
+constexpr INT_PTR kPresetSlots = 16;
+constexpr WORD kBuildFeatureControlEvents = 4;
+constexpr DWORD kFeatureBitControlEvents = 10;
+constexpr int kMarkSize = 20;
+constexpr DWORD kMarkStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | SS_BITMAP;
+constexpr WORD kExtraSettingsTag = 1;
+constexpr WORD kExtraStampTag = 8;
+constexpr int kExtraSettingsCount = 6;
+constexpr int kExtraStampCount = 14;
+constexpr LONG kOsKindRestricted1 = 1;
+constexpr LONG kOsKindRestricted2 = 2;
+
+// Items whose change is no hand change of the preset's settings.
+constexpr WORD kPresetNeutralItems[] = {kSetting_wdmPresetComment, kSetting_wdmPresetName,
+                                        kSetting_rdmUIModeChange, kSetting_rdmLogCode,
+                                        kSetting_wdmChapterNum};
+constexpr WORD kCopyProtectItems[] = {
+    kSetting_rdmCopyProtectColor,
+    kSetting_rdmCopyProtectDensity,
+    kSetting_rdmCopyProtectFuncSelectSwitchPattern,
+    kSetting_rdmCopyProtectFuncSelectCopyGuard,
+    kSetting_rdmCopyProtectFuncSelectMaskPattern,
+    kSetting_rdmCopyProtectFuncSelectOutline,
+    kSetting_rdmCopyProtectFuncSelectWhiteBackground,
+    kSetting_rdmCopyProtectFuncSelectRepeat,
+    kSetting_rdmCopyProtectFuncSelectReverse,
+    kSetting_rdmCopyProtectTileMask,
+    kSetting_rdmCopyProtectPosi,
+    kSetting_rdmCopyProtectChar,
+    kSetting_rdmCopyProtectFontName,
+    kSetting_rdmCopyProtectFontStyle,
+    kSetting_rdmCopyProtectFontPoint,
+    kSetting_rdmCopyProtectAngle,
+    kSetting_rdmCopyProtectLinePitch,
+};
+constexpr WORD kFreeSizeItems[] = {
+    kSetting_wdmFreeSizeTray,         kSetting_wdmFreeSizeOrient,       kSetting_rdmPaperFreeSizeTray,
+    kSetting_rdmPaperFreeSizeOrient,  kSetting_rdmPrintFreeSizeTray,    kSetting_rdmPrintFreeSizeOrient,
+    kSetting_wdmFreeSizeOrient2,      kSetting_wdmFreeSizeOrient3,      kSetting_wdmPaperFreeSizeOrient2,
+    kSetting_wdmPaperFreeSizeOrient3, kSetting_wdmPrintFreeSizeOrient2, kSetting_wdmPrintFreeSizeOrient3,
+};
+constexpr WORD kTonerSaveItems[] = {kSetting_rdmTonerSaveDensityText, kSetting_rdmTonerSaveDensityLine,
+                                    kSetting_rdmTonerSaveDensityImage};
+
+OptionItem* MutableItems(PrinterContext* context, int* count) {
+  *count = context && context->optionItems && context->optionItems->rows ? context->optionItems->count : 0;
+  return *count ? const_cast<OptionItem*>(context->optionItems->rows) : nullptr;
+}
+
+uint64_t ChangeBits(const OptionItem* item) { return item ? item->flags & kItemChangeBits : 0; }
+
+bool ItemChanged(PrinterContext* context, WORD settingId) {
+  return ChangeBits(FindItemById(context, settingId)) == 1;
+}
+
+template <size_t N>
+bool AnyChanged(PrinterContext* context, const WORD (&ids)[N]) {
+  for (WORD id : ids)
+    if (ItemChanged(context, id)) return true;
+  return false;
+}
+
+void MarkEveryItemChanged(PrinterContext* context) {
+  int count = 0;
+  OptionItem* items = MutableItems(context, &count);
+  for (int i = 0; i < count; ++i) items[i].flags = (items[i].flags & ~kItemChangeBits) | 1;
+}
+
+const ConstraintRow* RowOfNode(const DescItem* node) { return node ? ImgRead(node).row : nullptr; }
+
+bool IsListNode(const DescItem* node) {
+  auto low = static_cast<BYTE>(ImgRead(node).type & 0xFF);
+  return low == kUiPickOne || low == kUiPickMany;
+}
+
+const DescItem* NodeOf(const ControlRecord* control) {
+  return static_cast<const DescItem*>(control->constraintNode);
+}
+
+enum class Judge { kFirst, kSecond };
+
+// The row's own judge or any option rule's judge of that kind reads a changed item.
+bool JudgesReadChangedItem(PrinterContext* context, const ConstraintRow* row, Judge which) {
+  ConstraintRow copy = ImgRead(row);
+  uint64_t own = which == Judge::kFirst ? copy.disableJudge : copy.hideJudge;
+  if (DependsOnChangedItem(context, ImgLink<RuleCell>(own))) return true;
+  for (const OptionRule* rule = ImgLink<OptionRule>(copy.optionRules); rule;) {
+    OptionRule option = ImgRead(rule);
+    uint64_t judge = which == Judge::kFirst ? option.disableJudge : option.hideJudge;
+    if (DependsOnChangedItem(context, ImgLink<RuleCell>(judge))) return true;
+    rule = option.next;
+  }
+  return false;
+}
+
+// ---- Marks ---------------------------------------------------------------------------------
+
+HWND FindMark(HWND page, const ControlRecord* control) {
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetWindowLongPtrW(child, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(control)) continue;
+    if (GetDlgCtrlID(child) != control->controlId) return child;
+  }
+  return nullptr;
+}
+
+void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* control) {
+  if (FindMark(page, control)) return;
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  POINT at{rect.left - kMarkSize, rect.bottom - rect.top <= kMarkSize ? rect.bottom - kMarkSize : rect.top};
+  ScreenToClient(page, &at);
+  if (at.x < 0) at.x = 0;
+  if (at.y < 0) at.y = 0;
+  HWND mark = CreateWindowExW(0, u"STATIC", u"", kMarkStyle, at.x, at.y, kMarkSize, kMarkSize, page, nullptr,
+                              GetResourceModule(context), nullptr);
+  if (!mark) return;
+  SetWindowPos(mark, window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc)));
+  if (previous != InfoButtonProc) SetMarkClassProc(previous);
+  SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+}
+
+void RemoveMark(HWND page, const ControlRecord* control) {
+  if (HWND mark = FindMark(page, control)) DestroyWindow(mark);
+}
+
+// Restricted callers (the OS kind, permission and call-source settings) never see marks: the
+// control's texts go for the context's life.
+bool MarksWithdrawn(PrinterContext* context) {
+  INT_PTR os = GetItemValue(context, kSetting_rdmOSKind);
+  return (os == kOsKindRestricted1 || os == kOsKindRestricted2) &&
+         GetItemValue(context, kSetting_rdmNoPermission) == 1 &&
+         GetItemValue(context, kSetting_rdmCallSrc) == 1;
+}
+
+void UpdateMarkOnStateChange(PrinterContext* context, HWND page, ControlRecord* control, bool hidden,
+                             bool disabled) {
+  if ((control->infoTextId || control->lockTextId) && !hidden) {
+    if (MarksWithdrawn(context)) {
+      control->infoTextId = control->lockTextId = control->lockSettingId = 0;
+      RemoveMark(page, control);
+      return;
+    }
+    if ((disabled && (control->infoTextId || (control->markBits & kMarkAdminLocked))) ||
+        ControlIsLocked(context, control)) {
+      CreateMark(context, page, control->window, control);
+      return;
+    }
+  }
+  RemoveMark(page, control);
+}
+
+void UpdateMarkOnSteadyState(PrinterContext* context, HWND page, ControlRecord* control, bool disabled) {
+  if (ControlIsLocked(context, control)) {
+    CreateMark(context, page, control->window, control);
+    return;
+  }
+  if (!disabled || (!control->infoTextId && !(control->markBits & kMarkAdminLocked)))
+    RemoveMark(page, control);
+}
+
+// ---- Steps of one control ------------------------------------------------------------------
+
+const WORD* ExtraWords(const ControlRecord* control, WORD tag) {
+  const ControlExtra* extra = control->extraBlock;
+  return extra && extra->tag == tag ? reinterpret_cast<const WORD*>(extra) + 1 : nullptr;
+}
+
+bool AnyIdChanged(PrinterContext* context, const WORD* ids, int count) {
+  for (int i = 0; ids && i < count; ++i)
+    if (ids[i] && ItemChanged(context, ids[i])) return true;
+  return false;
+}
+
+// A changed item among what the control's picture shows.
+bool PictureDependencyChanged(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
+  if (AnyIdChanged(context, ExtraWords(control, kExtraSettingsTag), kExtraSettingsCount)) return true;
+  if (const WORD* stamp = ExtraWords(control, kExtraStampTag)) {
+    if (ItemChanged(context, kSetting_rdmFuncSelectWaterMark)) return true;
+    if (GetItemValue(context, kSetting_rdmFuncSelectWaterMark) &&
+        AnyIdChanged(context, stamp, kExtraStampCount))
+      return true;
+  }
+  if (GetItemValue(context, kSetting_rdmFuncSelectCopyProtect) && AnyChanged(context, kCopyProtectItems))
+    return true;
+  if ((page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE ||
+       page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE_INPUT) &&
+      AnyChanged(context, kFreeSizeItems))
+    return true;
+  if (page->pageId == kPage_RPD_IDD_DIALOG_DENSITY && AnyChanged(context, kTonerSaveItems)) return true;
+  return page->pageId == kPage_RPD_IDD_DIALOG_LIMITATION &&
+         IsBuildFeatureOn(context, kBuildFeatureLocks, 0) &&
+         ItemChanged(context, kSetting_rdmLock000InfoBitNupKindAll);
+}
+
+bool IsChoiceKind(WORD kind) { return kind >= kControlListBox && kind <= kControlHiddenFunctionList; }
+
+// Rebuilds the control when its classes or judges call for it; false when nothing that the
+// control shows can have changed (the rest of the refresh skips it).
+bool ReinitialiseOrSkip(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
+                        int force) {
+  DWORD classes = control->flags & kReinitClasses & GetChangeState(context);
+  if (classes) {
+    InitControl(context, page, control);
+    ClearChangeBits(context, classes);
+    return true;
+  }
+  if (DisabledStateMayChange(context, page, control) || HiddenStateMayChange(context, control)) {
+    if (IsChoiceKind(control->kind) && !(control->flags & kFlagNoJudgeReinit) &&
+        !(control->markBits & kMarkSkipReinit))
+      InitControl(context, page, control);
+    return true;
+  }
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  if (force || (item && ChangeBits(item) != 0)) return true;
+  if (PictureDependencyChanged(context, page, control) || control->controlId == kStampDeleteButton)
+    return true;
+  return GetUpdateRect(window, nullptr, FALSE) != FALSE;
+}
+
+void ApplyVisibleState(PrinterContext* context, PageRecord* page, ControlRecord* control, HWND window,
+                       bool hidden, bool disabled) {
+  bool enabled = IsWindowEnabled(window) != FALSE;
+  if (enabled == disabled) {
+    if (!(control->controlId == kOptionChoice && disabled)) {
+      EnableWindow(window, disabled ? FALSE : TRUE);
+      if (control->kind == kControlSpin)
+        EnableScrollBar(window, SB_CTL, disabled ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+      if (control->kind == kControlIconList || control->kind == kControlOwnerDrawnList)
+        InvalidateRect(window, nullptr, TRUE);
+    }
+    UpdateMarkOnStateChange(context, page->window, control, hidden, disabled);
+  } else {
+    UpdateMarkOnSteadyState(context, page->window, control, disabled);
+  }
+  if ((IsWindowVisible(window) != FALSE) == hidden) ShowWindow(window, hidden ? SW_HIDE : SW_SHOW);
+}
+
+void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
+                       bool iconListsStale) {
+  HWND window = control->window ? control->window : GetDlgItem(page->window, control->controlId);
+  if (!window) return;
+  if (iconListsStale && control->kind == kControlIconList && !(control->state & kControlHiddenMask))
+    InvalidateRect(window, nullptr, FALSE);
+  if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
+  control->markBits &= ~kMarkSkipReinit;
+  bool hidden = (control->state & kControlHiddenMask) != 0;
+  if (const DescItem* node = NodeOf(control))
+    hidden = ControlIsHidden(context, node, control->controlId) != 0;
+  if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
+    PageControlEventParams params{page, control};
+    BroadcastModuleEvent(context, kModuleEventControlRefresh, &params);
+  }
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (session && session->firstUse && page->pageId == kPage_RPD_IDD_DIALOG_OPTION &&
+      control->controlId == kCancelButton)
+    hidden = true;
+  bool disabled = hidden || ControlIsDisabled(context, page, control) != 0;
+  control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
+                                     (hidden ? kControlHidden : 0) | (disabled ? kControlDisabled : 0));
+  ApplyVisibleState(context, page, control, window, hidden, disabled);
+  if (hidden && !(control->flags & kFlagRefreshWhileHidden)) return;
+  if (control->kind == kControlSpin && disabled) return;
+  RefreshControl(context, page, control);
+}
+
+// ---- Steps of the page ---------------------------------------------------------------------
+
+bool IsNeutralForPreset(PrinterContext* context, const OptionItem& item) {
+  auto id = static_cast<WORD>(item.id);
+  for (WORD neutral : kPresetNeutralItems)
+    if (id == neutral) return true;
+  // The comment edit of the maintenance page, whichever item it is bound to.
+  const ControlRecord* comment = FindControlById(context, nullptr, kMaintenanceCommentEdit);
+  return comment && comment->optionItem == &item;
+}
+
+bool OptionsDialogOutsideSheet(PrinterContext* context, const PageRecord* page) {
+  if (page->pageId != kPage_RPD_IDD_DIALOG_OPTION) return false;
+  HWND parent = GetParent(page->window);
+  return !parent || !FindPageByWindow(context, parent);
+}
+
+// A setting changed by hand while a preset is selected: the settings are no longer the
+// preset's.
+void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
+  if (page->pageId == kPage_RPD_IDD_MAINTENANCE || page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET) return;
+  INT_PTR preset = GetMappedValue(context, kSetting_rdmPresetNo) - kFirstPresetNumber;
+  if (preset < 0 || preset >= kPresetSlots || GetItemValue(context, kSetting_rdmPresentUIMode) != 0) return;
+  if (ItemChanged(context, kSetting_rdmPresetNo) || OptionsDialogOutsideSheet(context, page)) return;
+  int count = 0;
+  OptionItem* items = MutableItems(context, &count);
+  for (int i = 0; i < count; ++i) {
+    if (ChangeBits(&items[i]) == 0 || IsNeutralForPreset(context, items[i])) continue;
+    SetMappedValue(context, kSetting_rdmPresetNo, kNoPreset);
+    RefreshPresetControls(context);
+    if (char* name = GetPresetNameBuffer(context)) name[0] = 0;
+    if (char* comment = GetPresetCommentBuffer(context)) comment[0] = 0;
+    return;
+  }
+}
+
+// The written flag counts only for a change of something else than the copy count.
+bool TakeWrittenFlag(PrinterContext* context) {
+  DWORD written = context->workArea ? context->workArea->modifiedFlag : 0;
+  if (context->workArea) context->workArea->modifiedFlag = 0;
+  if (!written) return false;
+  int count = 0;
+  OptionItem* items = MutableItems(context, &count);
+  for (int i = 0; i < count; ++i)
+    if (i != kDmCopiesRow && ChangeBits(&items[i]) == 1) return true;
+  return false;
+}
+
+void InvalidatePageMarks(const PageRecord* page) {
+  for (HWND child = GetWindow(page->window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    auto owner = static_cast<uintptr_t>(GetWindowLongPtrW(child, GWLP_USERDATA));
+    auto first = reinterpret_cast<uintptr_t>(page->controls);
+    auto end = reinterpret_cast<uintptr_t>(page->controls + page->controlCount);
+    if (owner < first || owner >= end || (owner - first) % sizeof(ControlRecord)) continue;
+    if (reinterpret_cast<const ControlRecord*>(owner)->window != child) InvalidateRect(child, nullptr, FALSE);
+  }
+}
+
+// The focus leaves a window that became disabled for the next enabled sibling.
+void MoveFocusOffDisabled(HWND focused) {
+  if (!focused || IsWindowEnabled(focused)) return;
+  HWND at = focused;
+  int wraps = 0;
+  while (wraps <= 2) {
+    HWND next = GetWindow(at, GW_HWNDNEXT);
+    if (!next) {
+      ++wraps;
+      next = GetWindow(focused, GW_HWNDFIRST);
+    }
+    if (!next || next == focused) return;
+    if (IsWindowEnabled(next)) {
+      SetFocus(next);
+      return;
+    }
+    at = next;
+  }
+}
+
+}  // namespace
+
+void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!page || !session || session->pageInitialising) return;
+  HWND focused = GetFocus();
+  if (session->refreshGuard) return;
+  session->refreshGuard = 1;
+  DeselectChangedPreset(context, page);
+  bool written = TakeWrittenFlag(context);
+  if (ChangeBits(FindItemById(context, kSetting_dmOrientation)) != 0) RefreshLayoutTypeLists(context);
+  if (force) MarkEveryItemChanged(context);
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; controls && page->window && i < page->controlCount; ++i)
+    RefreshOneControl(context, page, &controls[i], force, force || written);
+  ClearItemChangeBits(context);
+  if (page->window && page->controls) InvalidatePageMarks(page);
+  MoveFocusOffDisabled(focused);
+  session->refreshGuard = 0;
+}
+
+int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlId) {
+  if (!node) return 0;
+  if (controlId == kEmfSpoolChoice) return 1;
+  // The first judge hides.
+  if (IsOptionDisabled(node, 0, context)) return 1;
+  return IsListNode(node) && IsOptionDisabled(node, controlId, context) ? 1 : 0;
+}
+
+int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control) return 0;
+  WORD kept = control->state & kControlDisabledMask;
+  ControlStateEventParams params{control, page, 0};
+  BroadcastModuleEvent(context, kModuleEventControlDisabledState, &params);
+  const DescItem* node = NodeOf(control);
+  int answer = 0;
+  if (params.handled || !node) {
+    answer = (control->state & kControlDisabledMask) != 0;
+  } else {
+    // The second judge disables.
+    answer = IsOptionHidden(node, 0, context) != 0;
+    if (!answer && IsListNode(node)) answer = IsOptionHidden(node, control->controlId, context) != 0;
+  }
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kept);
+  return answer;
+}
+
+int HiddenStateMayChange(PrinterContext* context, const ControlRecord* control) {
+  if (!control) return 0;
+  bool hidden = (control->state & kControlHiddenMask) != 0;
+  if (hidden != (ControlIsHidden(context, NodeOf(control), control->controlId) != 0)) return 1;
+  const ConstraintRow* row = RowOfNode(NodeOf(control));
+  return row && JudgesReadChangedItem(context, row, Judge::kFirst) ? 1 : 0;
+}
+
+int DisabledStateMayChange(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control) return 0;
+  bool disabled = (control->state & kControlDisabledMask) != 0;
+  if (disabled != (ControlIsDisabled(context, page, control) != 0)) return 1;
+  const ConstraintRow* row = RowOfNode(NodeOf(control));
+  return row && JudgesReadChangedItem(context, row, Judge::kSecond) ? 1 : 0;
+}
+
+int DependsOnChangedItem(PrinterContext* context, const RuleCell* cells) {
+  for (const RuleCell* at = cells; at; ++at) {
+    RuleCell cell = ImgRead(at);
+    if (cell.kind == kCellEnd || (cell.kind == kRuleOperator && cell.value == kOpEnd)) return 0;
+    if (cell.kind == kRuleSettingValue && ItemChanged(context, cell.value)) return 1;
+  }
+  return 0;
+}
+
+int AnyItemChanged(PrinterContext* context) {
+  int count = 0;
+  const OptionItem* items = MutableItems(context, &count);
+  for (int i = 0; i < count; ++i)
+    if (ChangeBits(&items[i])) return 1;
+  return 0;
+}
+
+void ClearItemChangeBits(PrinterContext* context) {
+  int count = 0;
+  OptionItem* items = MutableItems(context, &count);
+  for (int i = 0; i < count; ++i) items[i].flags &= ~kItemChangeBits;
+}
+
+DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead) {
+  if (ruleHead) *ruleHead = nullptr;
+  if (!node || !entry) return 0;
+  DescItem item = ImgRead(node);
+  auto low = static_cast<BYTE>(item.type & 0xFF);
+  DWORD code = 0;
+  if (low == kUiPickOne || low == kUiPickMany) {
+    code = static_cast<WORD>(ImgRead(entry).optionCode);
+  } else if (low == kUiString) {
+    code = ImgLoad<WORD>(entry);
+  }
+  if (ruleHead && code && item.row) *ruleHead = ImgLink<OptionRule>(ImgRead(item.row).optionRules);
+  return code;
+}

@@ -1,0 +1,488 @@
+#include "ui64/entry/property_sheets.h"
+
+#include <cstring>
+
+#include "context/library_state.h"
+#include "context/printer_context.h"
+#include "device/bidi_state.h"
+#include "foundation/alloc.h"
+#include "foundation/context_records.h"
+#include "foundation/languages.h"
+#include "foundation/os_env.h"
+#include "foundation/paths.h"
+#include "foundation/print_notification.h"
+#include "foundation/registry_values.h"
+#include "foundation/resource_strings.h"
+#include "kolt/settings_file.h"
+#include "persistence/settings_file.h"
+#include "plugins/job_credential_binding.h"
+#include "settings/devmode/devmode_layout.h"
+#include "settings/item_store.h"
+#include "tables/page_tables.h"
+#include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
+#include "ui64/entry/document_properties.h"
+#include "ui64/entry/printer_bracket.h"
+#include "ui64/entry/settings_check.h"
+#include "ui64/install/installer_defaults.h"
+#include "ui64/modules/device_acquisition.h"
+#include "ui64/modules/preset_calls.h"
+#include "ui64/services/context_services.h"
+#include "ui64/services/first_use.h"
+#include "ui64/services/help_model.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/job_credentials.h"
+#include "ui64/services/printer_access.h"
+#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_pages.h"
+#include "winsub/files.h"
+#include "winsub/profile.h"
+
+namespace {
+constexpr LONG kFailed = -1;
+constexpr WORD kDeviceHeaderBytes = 24;
+constexpr BYTE kOsKindNt5 = 2;
+constexpr BYTE kServerClientConnection = 1;
+constexpr int kCompanionBinder = 2;
+constexpr int kCompanionPreview = 8;
+// The document sheet's merge: its own flags, and the print-notification query's.
+constexpr DWORD kDocumentMergeFlags = kMergeApplyOnly;
+constexpr DWORD kDeviceMergeFlags = 0x400000A;
+// The installer INI: whether installation finished, and the display language it chose.
+constexpr WCHAR kInstallerIni[] = u"QV71N856.ini";
+constexpr int kInstallDoneUnknown = -1;
+constexpr BYTE kInstallDone = 1;
+constexpr BYTE kInstallPending = 0;
+// The job-credential values each sheet writes and reads at OK.
+constexpr DWORD kDocumentCredentialWrite = 158;
+constexpr DWORD kPasswordCredentialWrite = 4096;
+constexpr int kCredentialReadUserCode = 1;
+constexpr int kCredentialUserName = 9;
+constexpr DWORD kNetworkKeyCredential = 8192;
+// The network-key edit of the advanced page, emptied when no key was entered.
+constexpr WORD kAdvancedPage = 4019;
+constexpr WORD kNetworkKeyEdit = 2988;
+constexpr DWORD kPrinterPublicationLevel = 7;
+
+PrinterContext* SheetContext(const PROPSHEETUI_INFO* info) {
+  return reinterpret_cast<PrinterContext*>(info->UserData);
+}
+
+void ReportResult(PROPSHEETUI_INFO* info, PrinterContext* context) {
+  info->Result = CPSUI_OK;
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (session && session->sheetCallback)
+    session->sheetCallback(session->sheetHandle, CPSFUNC_SET_RESULT, 0, 1);
+}
+
+void SetItemTextEmpty(PrinterContext* context, WORD settingId) {
+  SetItemText(context, FindItemById(context, settingId), u"");
+}
+
+// The installer INI's verdict for this printer: the display language it chose, or its defaults
+// while installation has not finished.
+void ApplyInstallerIni(PrinterContext* context) {
+  WCHAR path[kPathChars];
+  if (!PathInDataFolder(path, kPathChars, kInstallerIni, context) || !path[0]) return;
+  if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
+  const WCHAR* section = PrinterNameWithServer(context);
+  if (!section) return;
+  auto done = static_cast<BYTE>(GetPrivateProfileIntW(section, u"KoltInstDone", kInstallDoneUnknown, path));
+  if (done == kInstallDone) {
+    auto language = static_cast<BYTE>(GetPrivateProfileIntW(section, u"DispLang", 0, path));
+    SetItemValue(context, kSetting_rdmLanguageID, language);
+  } else if (done == kInstallPending) {
+    ApplyInstallerDefaults(section, context);
+  }
+}
+
+// A context for a sheet, its image checked; null (disposed of) without a description image.
+PrinterContext* CreateSheetContext(HANDLE printer, const PrinterEntryBracket& bracket) {
+  PrinterContext* context = CreateContextForMode(printer, printer, nullptr, kModeInterface,
+                                                 bracket.printerInfo, bracket.driverInfo);
+  if (!context) return nullptr;
+  if (!context->descImage) {
+    DestroyPrinterContext(context, kDestroyNowReason);
+    return nullptr;
+  }
+  SettingsImageCheck(context);
+  return context;
+}
+
+void SetInstallationBytes(PrinterContext* context, const PrinterEntryBracket& bracket) {
+  ApplyInstallerIni(context);
+  SetTse(context, static_cast<BYTE>(IsTerminalServicesEx(bracket.printer, bracket.driverInfo) ? 1 : 0));
+  SetAdmin(context, static_cast<BYTE>(IsAdministratorForContext(context) ? 1 : 0));
+}
+
+void LoadUserBidiIfKept(PrinterContext* context) {
+  if (GetServerClientMode(context) != kServerClientConnection && IsUserBidiFlagSet(context))
+    LoadUserBidiSettings(context);
+}
+
+// The help menu of HTML-help models: one entry that shows help for the window it opened on.
+void CreateHelpMenu(PrinterContext* context, InterfaceSession* session) {
+  if (!IsHtmlHelpModel(context)) return;
+  if (!IsVistaOrLater()) InitSheetCom(context);
+  session->helpMenu = CreatePopupMenu();
+  if (!session->helpMenu) return;
+  WCHAR* text = context->workArea->scratchText;
+  LoadResourceString(context, kHelpMenuTextId, text, kScratchTextChars, 1);
+  AppendMenuW(session->helpMenu, MF_STRING, kHelpMenuCommand, text);
+}
+
+void DestroyHelpMenu(PrinterContext* context) {
+  if (!IsHtmlHelpModel(context)) return;
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (session && session->helpMenu) {
+    DestroyMenu(session->helpMenu);
+    session->helpMenu = nullptr;
+  }
+  if (!IsVistaOrLater()) UninitSheetCom(context);
+}
+
+void StartSession(PrinterContext* context, InterfaceSession* session, const PROPSHEETUI_INFO* info,
+                  WORD kind) {
+  session->sheetCallback = info->pfnComPropSheet;
+  session->sheetHandle = info->hComPropSheet;
+  session->appliedFlag = 0;
+  session->sheetKind = kind;
+  CreateHelpMenu(context, session);
+  ApplyLocaleDefaults(context);
+}
+
+LONG FillInfoHeader(LPARAM lParam, LPWSTR title) {
+  auto* header = reinterpret_cast<PROPSHEETUI_INFO_HEADER*>(lParam);
+  if (!header) return 1;
+  header->Flags = kSheetHeaderFlags;
+  header->pTitle = title;
+  header->hInst = LibraryModuleHandle();
+  header->IconID = kSheetIconId;
+  return 1;
+}
+
+LONG CopySetResult(PROPSHEETUI_INFO* info, LPARAM lParam) {
+  const auto* result = reinterpret_cast<const SETRESULT_INFO*>(lParam);
+  if (result) info->Result = static_cast<ULONG_PTR>(result->Result);
+  return 1;
+}
+
+// ---- The document sheet ---------------------------------------------------------------------
+
+void FreeSnapshot(InterfaceSession* session) {
+  if (!session) return;
+  FreeMem(session->acquisitionSnapshot);
+  session->acquisitionSnapshot = nullptr;
+}
+
+PrinterContext* AbandonSheet(PrinterContext* context) {
+  FreeSnapshot(FindInterfaceSession(context));
+  ReleasePrinterContext(context);
+  return nullptr;
+}
+
+// Steps of INIT up to the merge of the caller's DEVMODE; the context, or null.
+PrinterContext* StartDocumentContext(const DOCUMENTPROPERTYHEADER* header, const PrinterEntryBracket& bracket,
+                                     int renamed) {
+  HANDLE printer = header->hPrinter;
+  PrinterContext* context = CreateSheetContext(printer, bracket);
+  if (!context) return nullptr;
+  if (renamed) HandlePrinterRename(context);
+  SyncServerIniData(context, bracket.printerInfo, bracket.driverInfo);
+  if (renamed && EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
+    return AbandonSheet(context);
+  SetInstallationBytes(context, bracket);
+  DWORD mergeFlags = kDocumentMergeFlags;
+  if (GetEnvironmentByte(context, kSetting_rdmPresentUIMode) == 0) {
+    QueryPrintNotification(context, 1);
+    mergeFlags |= kMergeKeepSupportBits;
+  }
+  LoadUserBidiIfKept(context);
+  RefreshBidiStateUi(context, nullptr);
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session) return AbandonSheet(context);
+  if (IsAcquisitionPending(context)) {
+    ApplyAcquiredTrayDefaults(context);
+    session->acquisitionSnapshot = static_cast<BYTE*>(AllocMem(SettingsImageSize()));
+    if (!session->acquisitionSnapshot) return AbandonSheet(context);
+  }
+  DWORD mode = header->fMode;
+  DocumentEnvironment remembered = SetDocumentEnvironment(context, mode, kEnvironmentSheet);
+  if (GetCallSrc(context) == 1 && GetEnvironmentByte(context, kSetting_rdmNoPermission) == 0)
+    RefreshPresetsOnFirstUse(context, kPresetRefreshDocumentSheet);
+  if (!MergeDevmode(context, reinterpret_cast<const BYTE*>(header->pdmIn), mode | mergeFlags))
+    return AbandonSheet(context);
+  RestoreDocumentEnvironment(context, remembered);
+  return context;
+}
+
+LONG InitDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, DOCUMENTPROPERTYHEADER* header,
+                       int pending) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  StartSession(context, session, info, kSheetKindDocument);
+  if (pending) {
+    ApplyAcquiredTrayDefaults(context);
+    if (session->acquisitionSnapshot)
+      std::memcpy(session->acquisitionSnapshot, context->settingsImage, SettingsImageSize());
+  }
+  session->callerInput = header->pdmIn;
+  session->callerOutput = header->pdmOut;
+  context->workArea->docPropsMode = header->fMode;
+  CreateSheetPages(context, kDocumentSheet);
+  return 1;
+}
+
+void SaveDeviceSetupCopy(PrinterContext* context) {
+  if (!IsSaveDeviceSetupEnabled(context)) return;
+  WriteDeviceItemsToDefaultRst(context);
+  SaveDeviceItemsList(nullptr, kDeviceListInDataFolder, context);
+}
+
+void CommitDocumentAtOk(PrinterContext* context, int pending) {
+  OpenJobCredentialSessionIfEnabled(context);
+  WriteJobCredentialItemsGuarded(context, kDocumentCredentialWrite);
+  DWORD present = AuthenticationFieldsPresent(context, kAuthUserName | kAuthPassword);
+  if (!(present & kAuthUserName)) {
+    DeleteJobCredentialValue(context, kCredentialUserName);
+    SetItemTextEmpty(context, kSetting_wdmAuthenticationUserName);
+  }
+  if (!(present & kAuthPassword)) {
+    SetItemTextEmpty(context, kSetting_wdmAuthenticationPassword);
+    WriteJobCredentialItemsGuarded(context, kPasswordCredentialWrite);
+  }
+  ReadJobCredentialItemGuarded(context, kCredentialReadUserCode);
+  CloseJobCredentialSessionIfEnabled(context);
+  if (context->workArea->docPropsMode & (DM_UPDATE | DM_COPY)) CommitDocumentSheet(context);
+  if (pending) SetBidiExFlag(context);
+  SaveDeviceSetupCopy(context);
+}
+
+LONG DestroyDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, int pending) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (context->workArea->dialogAcceptedFlag == 1) {
+    CommitDocumentAtOk(context, pending);
+    ReportResult(info, context);
+  } else if (session && session->appliedFlag) {
+    if (pending) SetBidiExFlag(context);
+    ReportResult(info, context);
+  } else if (pending) {
+    // The acquired tray defaults reach the settings even when the first sheet is cancelled.
+    if (session && session->acquisitionSnapshot) {
+      std::memcpy(context->settingsImage, session->acquisitionSnapshot, SettingsImageSize());
+      CommitDocumentSheet(context);
+    }
+    SetBidiExFlag(context);
+    ReportResult(info, context);
+  } else {
+    info->Result = CPSUI_CANCEL;
+  }
+  FreeSnapshot(session);
+  DestroyHelpMenu(context);
+  ReleasePrinterContext(context);
+  info->UserData = 0;
+  return 1;
+}
+
+// Card authentication is chosen only where the plug-in lets the values be written.
+void ApplyCardAuthentication(PrinterContext* context, DWORD mode) {
+  if (!(mode & DM_PROMPT) || GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) == 0) return;
+  SetItemValue(context, kSetting_rdmFuncSelectCardAuthentication, IsAuthWriteLocked(context) ? 1 : 0);
+}
+
+LONG RunDocumentReason(PROPSHEETUI_INFO* info, LPARAM lParam, DOCUMENTPROPERTYHEADER* header,
+                       const PrinterEntryBracket& bracket, int renamed) {
+  if (info->Reason == PROPSHEETUI_REASON_INIT) {
+    PrinterContext* created = StartDocumentContext(header, bracket, renamed);
+    if (!created) return kFailed;
+    info->UserData = reinterpret_cast<ULONG_PTR>(created);
+  }
+  PrinterContext* context = SheetContext(info);
+  if (!context) return kFailed;
+  int pending = IsAcquisitionPending(context);
+  ApplyCardAuthentication(context, header->fMode);
+  switch (info->Reason) {
+    case PROPSHEETUI_REASON_INIT:
+      return InitDocumentSheet(info, context, header, pending);
+    case PROPSHEETUI_REASON_GET_INFO_HEADER:
+      return FillInfoHeader(lParam, header->pszPrinterName);
+    case PROPSHEETUI_REASON_DESTROY:
+      return DestroyDocumentSheet(info, context, pending);
+    case PROPSHEETUI_REASON_SET_RESULT:
+      return CopySetResult(info, lParam);
+    case PROPSHEETUI_REASON_GET_ICON:
+      return kFailed;
+    default:
+      return 1;
+  }
+}
+
+// ---- The device sheet -----------------------------------------------------------------------
+
+void SetDeviceEnvironment(PrinterContext* context, const DEVICEPROPERTYHEADER* header) {
+  SetCallSrc(context, 1);
+  SetPropertyType(context, 1);
+  SetNoPermission(context, (header->Flags & DPS_NOPERMISSION) ? 1 : 0);
+}
+
+PrinterContext* StartDeviceContext(const DEVICEPROPERTYHEADER* header, const PrinterEntryBracket& bracket,
+                                   int renamed) {
+  HANDLE printer = header->hPrinter;
+  PrinterContext* context = CreateSheetContext(printer, bracket);
+  if (!context) return nullptr;
+  if (renamed) {
+    HandlePrinterRename(context);
+    if (EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
+      return AbandonSheet(context);
+  }
+  SetInstallationBytes(context, bracket);
+  LoadUserBidiIfKept(context);
+  AcquireViaModules(context, nullptr);
+  SetOsKind(context, kOsKindNt5);
+  SetDeviceEnvironment(context, header);
+  SetSheaferInstalled(context,
+                      static_cast<BYTE>(IsCompanionToolInstalled(kCompanionBinder, context) ? 1 : 0));
+  SetPreviewToolInstalled(context,
+                          static_cast<BYTE>(IsCompanionToolInstalled(kCompanionPreview, context) ? 1 : 0));
+  RefreshProviderUserCode(context);
+  ReadJobCredentialsIfEnabled(context, kNetworkKeyCredential);
+  if (GetEnvironmentByte(context, kSetting_rdmNoPermission) == 0 &&
+      GetEnvironmentByte(context, kSetting_rdmBiDirect) == 0)
+    RefreshPresetsOnFirstUse(context, kPresetRefreshDeviceSheet);
+  if (!MergeDevmode(context, nullptr, kDeviceMergeFlags)) return AbandonSheet(context);
+  return context;
+}
+
+LONG InitDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const DEVICEPROPERTYHEADER* header) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  StartSession(context, session, info, kSheetKindDevice);
+  SetDeviceEnvironment(context, header);
+  session->mayChangePrinter = (header->Flags & DPS_NOPERMISSION) ? 0 : 1;
+  CreateSheetPages(context, kDeviceSheet);
+  return 1;
+}
+
+// The network key is kept only when one was entered; otherwise the stored key is emptied too.
+void CommitNetworkKey(PrinterContext* context) {
+  DWORD present = AuthenticationFieldsPresent(context, kAuthNetworkKey);
+  OpenJobCredentialSessionIfEnabled(context);
+  if (present & kAuthNetworkKey) {
+    WriteJobCredentialItemsGuarded(context, kNetworkKeyCredential);
+  } else {
+    SetItemTextEmpty(context, kSetting_wdmAuthenticationNetworkKey);
+    WriteJobCredentialItemsGuarded(context, kNetworkKeyCredential);
+    context->workArea->scratchText[0] = 0;
+    const ControlRecord* edit =
+        FindControlById(context, FindPageRecord(context, kAdvancedPage), kNetworkKeyEdit);
+    if (edit && edit->window) SetWindowTextW(edit->window, context->workArea->scratchText);
+  }
+  if (GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) == 0)
+    SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 0);
+  CloseJobCredentialSessionIfEnabled(context);
+}
+
+LONG DestroyDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context) {
+  if (context->workArea->dialogAcceptedFlag == 1) {
+    CommitNetworkKey(context);
+    CommitDeviceSheet(context);
+    SaveDeviceSetupCopy(context);
+    RefreshPresetsOnFirstUse(context, kPresetRefreshSheetEnd);
+    if (CanWritePrinterData(context)) ClearUserBidiSettings(context);
+    ReportResult(info, context);
+  } else {
+    info->Result = CPSUI_CANCEL;
+  }
+  DestroyHelpMenu(context);
+  ReleasePrinterContext(context);
+  info->UserData = 0;
+  return 1;
+}
+
+// The spooler republishes the printer in the directory; whether it can is not the sheet's
+// concern.
+void AskDirectoryUpdate(HANDLE printer) {
+  PRINTER_INFO_7W publication = {nullptr, DSPRINT_UPDATE};
+  SetPrinterW(printer, kPrinterPublicationLevel, reinterpret_cast<LPBYTE>(&publication), 0);
+}
+
+LONG RunDeviceReason(PROPSHEETUI_INFO* info, LPARAM lParam, DEVICEPROPERTYHEADER* header,
+                     const PrinterEntryBracket& bracket, int renamed) {
+  if (info->Reason == PROPSHEETUI_REASON_INIT) {
+    PrinterContext* created = StartDeviceContext(header, bracket, renamed);
+    if (!created) return kFailed;
+    info->UserData = reinterpret_cast<ULONG_PTR>(created);
+  }
+  PrinterContext* context = SheetContext(info);
+  if (!context) return kFailed;
+  AskDirectoryUpdate(header->hPrinter);
+  switch (info->Reason) {
+    case PROPSHEETUI_REASON_INIT:
+      return InitDeviceSheet(info, context, header);
+    case PROPSHEETUI_REASON_GET_INFO_HEADER:
+      return FillInfoHeader(lParam, header->pszPrinterName);
+    case PROPSHEETUI_REASON_DESTROY:
+      return DestroyDeviceSheet(info, context);
+    case PROPSHEETUI_REASON_SET_RESULT:
+      return CopySetResult(info, lParam);
+    case PROPSHEETUI_REASON_GET_ICON:
+      return kFailed;
+    default:
+      return 1;
+  }
+}
+
+LONG CALLBACK DeviceSheetsCallback(PPROPSHEETUI_INFO info, LPARAM lParam) {
+  return DeviceSheetsWorker(info, lParam);
+}
+}  // namespace
+
+LONG DocumentSheetsWorker(void* sheetInfo, LPARAM lParam) {
+  auto* info = static_cast<PROPSHEETUI_INFO*>(sheetInfo);
+  auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(info ? info->lParamInit : lParam);
+  if (!header) return kFailed;
+  HANDLE printer = header->hPrinter;
+  if (!info && (header->fMode == 0 || !header->pdmOut)) return MergeDocumentNoUi(header, nullptr, nullptr, 0);
+  PrinterEntryBracket bracket(printer, -1);
+  if (!bracket.printerInfo) return kFailed;
+  int renamed = IsPrinterRenamed(printer, bracket.printerInfo);
+  if (!renamed && EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
+    return kFailed;
+  if (!info) return MergeDocumentNoUi(header, bracket.printerInfo, bracket.driverInfo, renamed);
+  return RunDocumentReason(info, lParam, header, bracket, renamed);
+}
+
+LONG DeviceSheetsWorker(void* sheetInfo, LPARAM lParam) {
+  auto* info = static_cast<PROPSHEETUI_INFO*>(sheetInfo);
+  auto* header = info ? reinterpret_cast<DEVICEPROPERTYHEADER*>(info->lParamInit) : nullptr;
+  if (!header) return kFailed;
+  HANDLE printer = header->hPrinter;
+  PrinterEntryBracket bracket(printer, -1);
+  int renamed = 0;
+  if (info->Reason != PROPSHEETUI_REASON_DESTROY) {
+    if (!bracket.printerInfo) return kFailed;
+    renamed = IsPrinterRenamed(printer, bracket.printerInfo);
+    if (!renamed && EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
+      return kFailed;
+  }
+  return RunDeviceReason(info, lParam, header, bracket, renamed);
+}
+
+BOOL RunPrinterProperties(HWND window, HANDLE printer) {
+  DEVICEPROPERTYHEADER header = {};
+  header.cbSize = kDeviceHeaderBytes;
+  header.hPrinter = printer;
+  // The probe's value doubles as the sheet's result: a sheet that reports nothing leaves it.
+  DWORD result = 1;
+  if (!ProbePrinterWriteAccess(printer, result, sizeof result)) header.Flags |= DPS_NOPERMISSION;
+  LONG status =
+      RunCommonPropertySheet(window, DeviceSheetsCallback, reinterpret_cast<LPARAM>(&header), &result);
+  // A sheet UI that could not run changed nothing.
+  if (status < 0) return FALSE;
+  return result != 0 ? TRUE : FALSE;
+}
+
+int IsAcquisitionPending(PrinterContext* context) {
+  if (IsBidiExFlagSet(context)) return 0;
+  if (GetServerClientMode(context) != kServerClientConnection && HasUserBidiFlag(context))
+    return IsUserBidiFlagSet(context) ? 1 : 0;
+  return IsPrinterDataBidiFlagSet(context) ? 1 : 0;
+}

@@ -1,0 +1,14 @@
+#include "ui64/install/installer_defaults.h"
+
+void ApplyInstallerDefaults(const WCHAR*, PrinterContext*) {
+  // Stub until S7-2: the installer INI's defaults are not applied.
+}
+
+int IsSaveDeviceSetupEnabled(PrinterContext*) {
+  // Stub until S7-2: the device items are never copied into a deployment settings file.
+  return 0;
+}
+
+void WriteDeviceItemsToDefaultRst(PrinterContext*) {
+  // Stub until S7-2: nothing is written.
+}

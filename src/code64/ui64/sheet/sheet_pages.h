@@ -1,0 +1,43 @@
+// The property pages of a sheet and the one dialog procedure every page and modal sub-dialog
+// runs: it binds the control records once per context, offers each message to the control
+// hooks and then to the control records, commits at PSN_APPLY and ends modal dialogs.
+#pragma once
+#include "winsub/prsht.h"
+#include "winsub/user.h"
+
+struct PrinterContext;
+
+// Private messages and command ids of the pages (the deferred alert and the refusal signal
+// belong to the control values, change/control_values.h).
+enum : UINT {
+  kCommandPressOk = 32771,          // WM_COMMAND: press the sheet's OK button
+  kMessageFitPage = 32774,          // to a page: its deferred layout
+  kCommandSaveNewPreset = 11111,    // save the settings as a new preset, then press OK
+  kCommandOverwritePreset = 22222,  // save over the preset named by wdmPresetName, then press OK
+  kCommandContextHelp = 20004,      // the context-help menu's command
+};
+
+// Sheet membership of a page (the sheet flag of CreateSheetPages).
+enum : int { kDocumentSheet = 1, kDeviceSheet = 2 };
+
+// Adds one page per page row of the sheet whose constraint node does not hide it, through the
+// sheet callback the session holds; the number of pages added (0 without a work area, sheet
+// callback or sheet handle).
+int CreateSheetPages(PrinterContext* context, int sheetFlag);
+// Brackets a sheet with COM; the session remembers whether the first call initialised it.
+void InitSheetCom(PrinterContext* context);
+void UninitSheetCom(PrinterContext* context);
+// Runs the built-in common property-sheet UI's CommonPropertySheetUIW with the four
+// arguments; its answer, -1 when the module or the function is missing.
+LONG RunCommonPropertySheet(HWND owner, PFNPROPSHEETUI ui, LPARAM parameter, LPDWORD result);
+// The procedure of every property page: at WM_INITDIALOG it installs the save-preset buttons
+// the change state asks for and hides the page's children, then runs DialogProc.
+INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The generic dialog procedure of every page and modal dialog; WM_INITDIALOG's lParam is the
+// printer context.
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The deferred layout of a new page: its children scaled into it, shown, and the page refreshed.
+void FitPageChildren(PrinterContext* context, HWND page);
+// Gives the window's children their class window procedures back while a window of one of the
+// two foreign classes that subclass everything exists.
+void RestoreClassProcs(PrinterContext* context, HWND window);

@@ -1,0 +1,145 @@
+#include "ui64/sheet/sub_dialog.h"
+
+#include "foundation/alloc.h"
+#include "foundation/context_records.h"
+#include "foundation/os_env.h"
+#include "foundation/paths.h"
+#include "foundation/resource_strings.h"
+#include "kolt/feature_modules.h"
+#include "modules/module_bus.h"
+#include "settings/item_store.h"
+#include "settings/values/value_checks.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
+#include "ui64/sheet/sheet_pages.h"
+#include "winsub/prsht.h"
+
+namespace {
+// The page flags of the rows shown through the common file dialogs.
+constexpr WORD kFileDialogFlags = 0x0100 | 0x0200 | 0x0400 | 0x0800 | 0x1000 | 0x2000 | 0x8000;
+// A row of a nested sheet opened from another dialog; its rows may be hidden by their nodes.
+constexpr WORD kNestedDialogRow = 0x0020;
+// The status and version dialogs change nothing.
+constexpr WORD kStatusDialog = 1020;
+constexpr WORD kVersionDialog = 1025;
+// The caption of a sheet of 0x20 rows.
+constexpr UINT kNestedSheetCaption = 5001;
+constexpr DWORD kNestedHeaderFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_HASHELP;
+constexpr INT_PTR kNoResourceModule = -1;
+
+bool IsNestedSheet(const PageRecord* page, int sheetFlag) {
+  return (page->flags & kNestedDialogRow) || (sheetFlag & kNestedSheetFlags);
+}
+
+// A row of the nested sheet: it shares a bit with the sheet flag, and a 0x20 row is left out
+// when its node is disabled.
+bool IsSheetRow(PrinterContext* context, const PageRecord* row, WORD sheetFlag) {
+  if (!(row->flags & sheetFlag)) return false;
+  return !(row->flags & kNestedDialogRow) || !IsNodeDisabledByKey(context, static_cast<WORD>(row->key));
+}
+
+INT_PTR RunNestedSheet(PrinterContext* context, const PageRecord* page, HWND owner, int sheetFlag,
+                       HMODULE resources) {
+  WORD flag = (page->flags & kNestedDialogRow) ? kNestedDialogRow : static_cast<WORD>(sheetFlag);
+  const TableVector<PageRecord>* rows = context->pages;
+  UINT count = 0, start = 0;
+  for (int i = 0; i < rows->count; ++i) {
+    if (!IsSheetRow(context, &rows->rows[i], flag)) continue;
+    if (rows->rows[i].pageId == page->pageId) start = count;
+    ++count;
+  }
+  auto* sheetPages =
+      static_cast<PROPSHEETPAGEW*>(AllocMem(static_cast<DWORD>((count + 1) * sizeof(PROPSHEETPAGEW))));
+  if (!sheetPages) return 0;
+  UINT filled = 0;
+  for (int i = 0; i < rows->count && filled < count; ++i) {
+    PageRecord* row = ContextPage(context, &rows->rows[i]);
+    if (!row || !IsSheetRow(context, row, flag)) continue;
+    row->window = nullptr;
+    PROPSHEETPAGEW* sheetPage = &sheetPages[filled++];
+    sheetPage->dwSize = sizeof(PROPSHEETPAGEW);
+    sheetPage->dwFlags = PSP_HASHELP;
+    sheetPage->hInstance = resources;
+    sheetPage->pszTemplate = MAKEINTRESOURCEW(row->pageId);
+    sheetPage->pfnDlgProc = PageDialogProc;
+    sheetPage->lParam = reinterpret_cast<LPARAM>(context);
+  }
+  WCHAR caption[kScratchTextChars] = {};
+  PROPSHEETHEADERW header = {};
+  header.dwSize = sizeof header;
+  header.dwFlags = kNestedHeaderFlags | (IsVistaOrLater() ? PSH_NOCONTEXTHELP : 0);
+  header.hwndParent = owner;
+  header.hInstance = resources;
+  if (flag == kNestedDialogRow) {
+    LoadResourceString(context, kNestedSheetCaption, caption, kScratchTextChars, 1);
+    header.pszCaption = caption;
+  } else {
+    header.pszCaption = PrinterNameWithServer(context);
+  }
+  header.nPages = count;
+  header.nStartPage = start;
+  header.ppsp = sheetPages;
+  INT_PTR answer = PropertySheetW(&header);
+  FreeMem(sheetPages);
+  return answer;
+}
+
+INT_PTR RunModalDialog(PrinterContext* context, PageRecord* page, HWND owner, HMODULE resources) {
+  page->modalOpen = 1;
+  INT_PTR answer = DialogBoxParamW(resources, MAKEINTRESOURCEW(page->pageId), owner, DialogProc,
+                                   reinterpret_cast<LPARAM>(context));
+  page->modalOpen = 0;
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (session && session->commitPageId == page->pageId) session->commitPageId = 0;
+  return answer;
+}
+
+// The sheet the caller's page belongs to learns of a change, and the page shows it.
+void ShowAcceptedChange(PrinterContext* context, WORD dialogId, UINT_PTR callerId, HWND owner) {
+  if (!owner) return;
+  PageRecord* caller = ContextPage(context, FindPageRecord(context, static_cast<WORD>(callerId)));
+  if (!caller) return;
+  if (MarksSheetChanged(dialogId) && caller->window)
+    SendMessageW(GetParent(caller->window), PSM_CHANGED, reinterpret_cast<WPARAM>(caller->window), 0);
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (session && session->sheetCalls.refreshPage) session->sheetCalls.refreshPage(context, caller, 1);
+}
+}  // namespace
+
+int IsFileDialogPage(const PageRecord* page) { return page && (page->flags & kFileDialogFlags) ? 1 : 0; }
+
+int MarksSheetChanged(WORD pageId) { return pageId == kStatusDialog || pageId == kVersionDialog ? 0 : 1; }
+
+INT_PTR OpenSubDialog(PrinterContext* context, HWND owner, WORD pageId, int sheetFlag) {
+  HMODULE resources = GetResourceModule(context);
+  if (!resources) return kNoResourceModule;
+  UINT_PTR callerId = context->currentPageId;
+  context->currentPageId = pageId;
+  PushDevmodeSnapshot(context);
+  PageRecord* page = ContextPage(context, FindPageRecord(context, pageId));
+  if (!page) {
+    PopDevmodeSnapshot(context, 1);
+    context->currentPageId = callerId;
+    return 0;
+  }
+  INT_PTR answer = 0;
+  if (IsFileDialogPage(page)) {
+    // The file dialogs come later: nothing is chosen, and the snapshot goes back.
+    context->workArea->dialogAcceptedFlag = 0;
+  } else if (IsNestedSheet(page, sheetFlag)) {
+    answer = RunNestedSheet(context, page, owner, sheetFlag, resources);
+  } else {
+    answer = RunModalDialog(context, page, owner, resources);
+  }
+  SubDialogEventParams event = {FindPageRecord(context, static_cast<WORD>(context->currentPageId))};
+  context->currentPageId = callerId;
+  if (context->workArea->dialogAcceptedFlag == 0) {
+    PopDevmodeSnapshot(context, 1);
+    BroadcastModuleEvent(context, kModuleEventSubDialogCancelled, &event);
+    return answer;
+  }
+  PopDevmodeSnapshot(context, 0);
+  BroadcastModuleEvent(context, kModuleEventSubDialogAccepted, &event);
+  ShowAcceptedChange(context, pageId, callerId, owner);
+  return answer;
+}

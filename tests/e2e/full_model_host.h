@@ -1,0 +1,48 @@
+// A fresh temporary folder whose machine has the fuller sample model installed as printer
+// "Full", with its model INI and its UI resource module KOLTFLUS.DLL: where the acceptance
+// tests of the property sheets and of the settings the fuller model alone has start.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "host_run.h"
+#include "machine_fixture.h"
+
+class FullModelHost : public ::testing::Test {
+ protected:
+  // The name marks the folder (/tmp/kolt-NAME-XXXXXX), so one a crashed run leaves says whose it is.
+  explicit FullModelHost(std::string name = "fullmodel") : name_(std::move(name)) {}
+
+  void SetUp() override {
+    std::string pattern = "/tmp/kolt-" + name_ + "-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    HostResult r =
+        Run("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
+            " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    Prepare();
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  // What a suite adds to the installed machine before each of its tests; a fatal failure here
+  // skips the test.
+  virtual void Prepare() {}
+
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  bool InDriverDirectory(const std::string& file) const {
+    struct stat st {};
+    return stat((root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + file).c_str(), &st) == 0;
+  }
+
+  std::string dir, root;
+
+ private:
+  std::string name_;
+};

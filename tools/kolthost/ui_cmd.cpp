@@ -1,0 +1,437 @@
+// kolthost ui: opens a document sheet through DocumentPropertiesW or the device sheet through
+// PrinterProperties and plays the script's steps in the sheet's modal loop, one step at each
+// idle wait, on the topmost window: an open sub-dialog, else the sheet's current page.
+#include "ui_cmd.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "cli.h"
+#include "devmode_report.h"
+#include "settings_session.h"
+#include "ui_state.h"
+#include "winsub/commctrl.h"
+#include "winsub/host/controls_host.h"
+#include "winsub/host/user_host.h"
+#include "winsub/prsht.h"
+#include "winsub/spooler.h"
+#include "winsub/ui_script.h"
+#include "winsub/wtext.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+struct UiArgs {
+  std::string root, printer, in, out, script;
+  bool json = false;
+};
+
+// Where the script's steps stand while the sheet runs.
+struct UiRun {
+  std::vector<UiStep> steps;
+  size_t next = 0;  // the next step to run
+  bool device = false;
+  std::vector<std::string> entries;  // each run step's JSON object
+  std::vector<UINT_PTR> pages;       // the sheet's pages in tab order, once seen
+  bool pagesSeen = false;
+  std::string fault;  // a step's control the window lacks: the sheet is abandoned
+  int faultLine = 0;
+};
+
+// The window a step acts on and the page it shows (0: unknown).
+struct Topmost {
+  HWND sheet = nullptr;   // the sheet frame when the topmost window is a sheet's page
+  HWND window = nullptr;  // the page or the sub-dialog
+  int pageId = 0;
+};
+
+const size_t kDevmodeRoom = 65536 * 2;
+const int kMostClicks = 3;  // a three-state box comes round in three clicks
+
+bool Parse(const std::vector<std::string>& args, UiArgs* out, std::string* error) {
+  std::map<std::string, std::string*> values = {{"--root", &out->root},
+                                                {"--printer", &out->printer},
+                                                {"--in", &out->in},
+                                                {"--out", &out->out},
+                                                {"--script", &out->script}};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--json") {
+      out->json = true;
+    } else if (values.count(word)) {
+      if (i + 1 >= args.size()) return *error = "expected a value after " + word, false;
+      *values[word] = args[++i];
+    } else {
+      return *error = "unexpected '" + word + "' (try --help)", false;
+    }
+  }
+  if (out->root.empty() || out->printer.empty()) return *error = "expected --root DIR --printer NAME", false;
+  if (out->script.empty()) return *error = "expected --script FILE|-", false;
+  return true;
+}
+
+bool ReadScriptText(const std::string& path, std::string* text) {
+  std::stringstream buffer;
+  if (path == "-") {
+    buffer << std::cin.rdbuf();
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    buffer << in.rdbuf();
+  }
+  *text = buffer.str();
+  return true;
+}
+
+Topmost FindTopmost(HWND modal) {
+  Topmost top;
+  std::vector<UINT_PTR> pages;
+  int current = -1;
+  if (winsub::controls::SheetPages(modal, &pages, &current)) {
+    top.sheet = modal;
+    top.window = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
+  } else {
+    top.window = modal;
+  }
+  top.pageId = static_cast<int>(winsub::user::DialogTemplateId(top.window));
+  return top;
+}
+
+// A direct child of the window with the control id (a page's own controls, not a combo's parts).
+HWND Child(HWND window, int id) {
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (GetDlgCtrlID(c) == id) return c;
+  return nullptr;
+}
+
+bool IsClass(HWND hwnd, const char16_t* name) {
+  WCHAR text[64] = {};
+  GetClassNameW(hwnd, text, 64);
+  return lstrcmpiW(text, name) == 0;
+}
+
+LONG ButtonType(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK; }
+
+// An entry of a combo or list box by its text, chosen as a person clicks it.
+bool ChooseByText(HWND hwnd, const std::string& text) {
+  std::u16string wanted = winsub::Utf8ToUtf16(text);
+  ui::WindowState state = ui::Read(hwnd);
+  for (size_t i = 0; i < state.items.size(); ++i)
+    if (state.items[i] == wanted) return ui::ChooseItem(hwnd, static_cast<int>(i));
+  return false;
+}
+
+// The whole text replaced by typing, then the focus moves on, as a person leaves the field.
+bool TypeIntoEdit(HWND window, HWND edit, const std::u16string& text) {
+  if (!ui::Focus(edit)) return false;
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  bool typed = text.empty() ? ui::Key(edit, VK_DELETE) : ui::Type(edit, text);
+  HWND next = GetNextDlgTabItem(window, edit, FALSE);
+  if (next != nullptr && next != edit) ui::Focus(next);
+  return typed;
+}
+
+// The three-state cycle clicked round until the box shows the state.
+bool ClickToState(HWND button, long long state) {
+  for (int i = 0; i <= kMostClicks; ++i) {
+    if (SendMessageW(button, BM_GETCHECK, 0, 0) == state) return true;
+    if (i == kMostClicks || !ui::Click(button)) return false;
+  }
+  return false;
+}
+
+// set's gesture by the window's class; false when the window refused it. A radio button's
+// VALUE names another control: a lacking one is the step's fault.
+bool SetValue(const Topmost& top, HWND hwnd, const UiStep& step, std::string* fault) {
+  if (IsClass(hwnd, u"COMBOBOX") || IsClass(hwnd, u"LISTBOX"))
+    return step.quoted ? ChooseByText(hwnd, step.text)
+                       : ui::ChooseItemData(hwnd, static_cast<ULONG_PTR>(step.number));
+  if (IsClass(hwnd, u"EDIT")) {
+    std::string text = step.quoted ? step.text : std::to_string(step.number);
+    return TypeIntoEdit(top.window, hwnd, winsub::Utf8ToUtf16(text));
+  }
+  if (IsClass(hwnd, u"SCROLLBAR") || IsClass(hwnd, u"msctls_trackbar32"))
+    return !step.quoted && ui::Scroll(hwnd, SB_THUMBPOSITION, static_cast<int>(step.number));
+  if (!IsClass(hwnd, u"BUTTON") || step.quoted) return false;
+  LONG type = ButtonType(hwnd);
+  if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+    HWND radio = Child(top.window, static_cast<int>(step.number));
+    if (radio == nullptr)
+      return *fault = "no control " + std::to_string(step.number) + " on the window", false;
+    return ui::Click(radio);
+  }
+  if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE)
+    return ClickToState(hwnd, step.number);
+  return false;
+}
+
+// ok, cancel, apply and help: the sheet's buttons, or the sub-dialog's own.
+bool PressButton(const Topmost& top, int id, std::string* fault) {
+  if (top.sheet != nullptr) return ui::PressSheetButton(top.sheet, id);
+  HWND button = Child(top.window, id);
+  if (button == nullptr) return *fault = "no button " + std::to_string(id) + " on the window", false;
+  return ui::Click(button);
+}
+
+bool ShowPage(const Topmost& top, int pageId, std::string* fault) {
+  std::vector<UINT_PTR> pages;
+  int current = -1;
+  if (top.sheet == nullptr || !winsub::controls::SheetPages(top.sheet, &pages, &current))
+    return *fault = "the window is no sheet", false;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == static_cast<UINT_PTR>(pageId))
+      return ui::SelectTab(Child(top.sheet, IDC_SHEET_TABS), static_cast<int>(i));
+  return *fault = "no page " + std::to_string(pageId) + " on the sheet", false;
+}
+
+// Runs one step; its entry's members after "line" and "step". A fault leaves the sheet to be
+// abandoned.
+bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::string* fault) {
+  HWND control = nullptr;
+  if (step.control != 0) {
+    *members += ", \"control\": " + std::to_string(step.control);
+    control = Child(top.window, step.control);
+    if (control == nullptr)
+      return *fault = "no control " + std::to_string(step.control) + " on the window", false;
+  }
+  switch (step.kind) {
+    case kUiPage:
+      return ShowPage(top, step.page, fault);
+    case kUiSet:
+      return SetValue(top, control, step, fault);
+    case kUiClick:
+      return ui::Click(control);
+    case kUiType:
+      return ui::Focus(control) && ui::Type(control, winsub::Utf8ToUtf16(step.text));
+    case kUiKey:
+      return ui::Focus(control) && ui::Key(control, static_cast<UINT>(step.number));
+    case kUiFocus:
+      return ui::Focus(control);
+    case kUiState:
+      *members += ", \"window\": " + WindowStateJson(top.window, top.pageId);
+      return true;
+    case kUiOk:
+      return PressButton(top, IDOK, fault);
+    case kUiCancel:
+      return PressButton(top, IDCANCEL, fault);
+    case kUiApply:
+      if (top.sheet == nullptr) return *fault = "no Apply button on the window", false;
+      return PressButton(top, ID_APPLY_NOW, fault);
+    case kUiHelp:
+      return PressButton(top, IDHELP, fault);
+    default:
+      return true;
+  }
+}
+
+// Steps that need no window run wherever they stand.
+bool RunWindowlessStep(const UiStep& step) {
+  if (step.kind == kUiAnswer) ui::QueueBoxAnswer(static_cast<int>(step.number));
+  if (step.kind == kUiChoose) ui::QueueMenuChoice(static_cast<UINT_PTR>(step.number));
+  if (step.kind == kUiWait) ui::Wait(static_cast<unsigned>(step.number));
+  return true;
+}
+
+std::string Entry(const UiStep& step, const std::string& members, bool done) {
+  return "{\"line\": " + std::to_string(step.line) + ", \"step\": " + JsonString(step.word) + members +
+         ", \"done\": " + (done ? "true" : "false") + "}";
+}
+
+// A fault abandons the sheet as a person would: Escape on each sub-dialog, Cancel on the sheet.
+void Abandon(HWND modal) {
+  if (modal == nullptr) return;
+  std::vector<UINT_PTR> pages;
+  int current = -1;
+  if (winsub::controls::SheetPages(modal, &pages, &current))
+    ui::PressSheetButton(modal, IDCANCEL);
+  else
+    SendMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+  ui::QueueStep(Abandon);
+}
+
+// One idle wait of a modal loop: the next step on the topmost window, then the next wait.
+void RunNext(UiRun* run, HWND modal) {
+  if (modal == nullptr || run->next >= run->steps.size()) return;
+  Topmost top = FindTopmost(modal);
+  if (!run->pagesSeen && top.sheet != nullptr) {
+    int current = -1;
+    run->pagesSeen = winsub::controls::SheetPages(top.sheet, &run->pages, &current);
+  }
+  const UiStep& step = run->steps[run->next++];
+  std::string members, fault;
+  bool done = UiStepNeedsWindow(step.kind) ? RunStep(top, step, &members, &fault) : RunWindowlessStep(step);
+  if (!fault.empty()) {
+    run->fault = fault;
+    run->faultLine = step.line;
+    Abandon(modal);
+    return;
+  }
+  run->entries.push_back(Entry(step, members, done));
+  if (run->next < run->steps.size()) ui::QueueStep([run](HWND m) { RunNext(run, m); });
+}
+
+// The DEVMODE's own size, at most its buffer.
+std::vector<BYTE> Trimmed(std::vector<BYTE> bytes) {
+  if (bytes.size() < sizeof(DEVMODEW)) return bytes;
+  const auto* devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
+  size_t size = static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra;
+  if (size && size < bytes.size()) bytes.resize(size);
+  return bytes;
+}
+
+// DocumentPropertiesW as an application prompts the user: the answer, the DEVMODE written.
+LONG RunDocumentSheet(HANDLE printer, const std::string& name, std::vector<BYTE>* input,
+                      std::vector<BYTE>* output) {
+  std::u16string device = winsub::Utf8ToUtf16(name);
+  LONG size = DocumentPropertiesW(nullptr, printer, device.data(), nullptr, nullptr, 0);
+  if (size <= 0) return -1;
+  output->assign(std::max(static_cast<size_t>(size), kDevmodeRoom), 0);
+  DWORD mode = DM_PROMPT | DM_OUT_BUFFER | (input->empty() ? 0 : DM_IN_BUFFER);
+  DEVMODEW* in = input->empty() ? nullptr : reinterpret_cast<DEVMODEW*>(input->data());
+  return DocumentPropertiesW(nullptr, printer, device.data(), reinterpret_cast<DEVMODEW*>(output->data()), in,
+                             mode);
+}
+
+// The device sheet as the spooler's own dialog opens it, as the calling user.
+long long RunDeviceSheet(HANDLE printer) { return winsub::spooler::PrinterProperties(nullptr, printer); }
+
+std::string BoxesJson() {
+  std::string out = "[";
+  bool first = true;
+  for (const winsub::user::BoxRecord& box : winsub::user::BoxLog()) {
+    out += (first ? "" : ", ") + std::string("{\"caption\": ") +
+           JsonString(winsub::Utf16ToUtf8(box.caption)) +
+           ", \"text\": " + JsonString(winsub::Utf16ToUtf8(box.text)) +
+           ", \"style\": " + std::to_string(box.style) + ", \"answer\": " + std::to_string(box.answer) +
+           ", \"scripted\": " + (box.scripted ? "true" : "false") + "}";
+    first = false;
+  }
+  return out + "]";
+}
+
+std::string DevmodeReport(const UiArgs& a, const std::vector<BYTE>& devmode) {
+  SettingsSession session;
+  session.command = "ui";
+  session.root = a.root;
+  session.printer = a.printer;
+  bool opened = OpenSession(&session) == 0;
+  std::string report = DevmodeJson(devmode, opened ? session.context : nullptr);
+  CloseSession(&session);
+  return report;
+}
+
+std::string PagesJson(const UiRun& run) {
+  std::string out = "[";
+  for (size_t i = 0; i < run.pages.size(); ++i) out += (i ? ", " : "") + std::to_string(run.pages[i]);
+  return out + "]";
+}
+
+void PrintText(const UiArgs& a, const UiRun& run, long long result) {
+  std::printf("printer %s\nsheet %s\npages", a.printer.c_str(), run.device ? "device" : "document");
+  for (UINT_PTR page : run.pages) std::printf(" %llu", static_cast<unsigned long long>(page));
+  std::printf("\n");
+  for (const UiStep& step : run.steps) std::printf("line %d %s\n", step.line, step.word);
+  for (const winsub::user::BoxRecord& box : winsub::user::BoxLog())
+    std::printf("box \"%s\": %s -> %d\n", winsub::Utf16ToUtf8(box.caption).c_str(),
+                winsub::Utf16ToUtf8(box.text).c_str(), box.answer);
+  std::printf("result %lld\n", result);
+}
+
+// The steps that stand after the sheet closed: those needing a window have none.
+bool RunLeftSteps(UiRun* run) {
+  bool windowless = true;
+  for (; run->next < run->steps.size(); ++run->next) {
+    const UiStep& step = run->steps[run->next];
+    bool needs = UiStepNeedsWindow(step.kind);
+    if (needs) windowless = false;
+    bool done = needs ? false : RunWindowlessStep(step);
+    run->entries.push_back(Entry(step, needs ? ", \"window\": null" : "", done));
+  }
+  return windowless;
+}
+}  // namespace
+
+bool UiStepNeedsWindow(UiStepKind kind) {
+  return kind != kUiAnswer && kind != kUiChoose && kind != kUiWait && kind != kUiOpen;
+}
+
+bool CheckUiScriptOrder(const std::vector<UiStep>& steps, int* errorLine, std::string* error) {
+  const UiStep* open = nullptr;
+  for (const UiStep& step : steps) {
+    if (step.kind == kUiOpen && open != nullptr)
+      return *errorLine = step.line,
+             *error = "a second open (the sheet of line " + std::to_string(open->line) + ")", false;
+    if (step.kind == kUiOpen) open = &step;
+    if (open == nullptr && UiStepNeedsWindow(step.kind))
+      return *errorLine = step.line, *error = std::string(step.word) + ": no window before open", false;
+  }
+  if (open == nullptr) return *errorLine = 0, *error = "no open step", false;
+  return true;
+}
+
+int UiCommand(const std::vector<std::string>& args) {
+  UiArgs a;
+  std::string error, text;
+  if (!Parse(args, &a, &error)) return Fail("ui: " + error);
+  if (!ReadScriptText(a.script, &text)) return Fail("ui: cannot read " + a.script);
+  UiRun run;
+  int line = 0;
+  if (!ReadUiScript(text, &run.steps, &line, &error) || !CheckUiScriptOrder(run.steps, &line, &error))
+    return Fail("ui: " + a.script + (line ? ":" + std::to_string(line) : "") + ": " + error);
+  std::vector<BYTE> input, output;
+  if (!a.in.empty()) {
+    std::vector<BYTE> file;
+    if (!ReadDevmodeFile(a.in, &file, &error)) return Fail("ui: " + error);
+    input = ClaimedDevmodeBuffer(file);
+  }
+  if (!AttachExisting(a.root)) return Fail("ui: no machine at " + a.root);
+  std::u16string name = winsub::Utf8ToUtf16(a.printer);
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return Fail("ui: no printer \"" + a.printer + "\"");
+  winsub::user::ResetScript();
+  // Steps before open serve what the opening shows (boxes, menus).
+  while (run.steps[run.next].kind != kUiOpen) {
+    RunWindowlessStep(run.steps[run.next]);
+    run.entries.push_back(Entry(run.steps[run.next], "", true));
+    ++run.next;
+  }
+  const UiStep& open = run.steps[run.next++];
+  run.device = open.device;
+  run.entries.push_back(Entry(open, "", true));
+  if (run.next < run.steps.size()) ui::QueueStep([&run](HWND m) { RunNext(&run, m); });
+  // The pages are read at the sheet's first idle wait, also when no step follows.
+  else
+    ui::QueueStep([&run](HWND m) {
+      Topmost top = FindTopmost(m);
+      int current = -1;
+      if (top.sheet) run.pagesSeen = winsub::controls::SheetPages(top.sheet, &run.pages, &current);
+    });
+  long long result =
+      run.device ? RunDeviceSheet(printer) : RunDocumentSheet(printer, a.printer, &input, &output);
+  ClosePrinter(printer);
+  if (!run.fault.empty())
+    return Fail("ui: " + a.script + ":" + std::to_string(run.faultLine) + ": " + run.fault);
+  bool windowless = RunLeftSteps(&run);
+  std::string devmode = "null";
+  if (!run.device && result == IDOK && !a.out.empty()) {
+    output = Trimmed(output);
+    if (!WriteDevmodeFile(a.out, output, false, &error)) return Fail("ui: " + error);
+    devmode = DevmodeReport(a, output);
+  }
+  if (!a.json) {
+    PrintText(a, run, result);
+  } else {
+    std::string steps;
+    for (size_t i = 0; i < run.entries.size(); ++i) steps += (i ? ", " : "") + run.entries[i];
+    std::printf(
+        "{\"printer\": %s, \"sheet\": \"%s\", \"pages\": %s, \"steps\": [%s], \"boxes\": %s, \"result\": "
+        "%lld, \"devmode\": %s}\n",
+        JsonString(a.printer).c_str(), run.device ? "device" : "document", PagesJson(run).c_str(),
+        steps.c_str(), BoxesJson().c_str(), result, devmode.c_str());
+  }
+  return windowless ? 0 : 1;
+}

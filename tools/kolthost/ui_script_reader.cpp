@@ -1,0 +1,288 @@
+// The reader of kolthost ui's scripts: words, quoted text, names looked up in the page and
+// RPD-name tables, numbers.
+#include "ui_script_reader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "tables/model_tables.h"
+#include "tables/page_tables.h"
+#include "winsub/user.h"
+
+namespace {
+struct NamedNumber {
+  const char* name;
+  long long value;
+};
+
+const NamedNumber kAnswers[] = {
+    {"IDOK", IDOK},         {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
+    {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},       {"IDNO", IDNO},
+};
+
+const NamedNumber kKeys[] = {
+    {"VK_BACK", VK_BACK},       {"VK_TAB", VK_TAB},       {"VK_RETURN", VK_RETURN}, {"VK_SHIFT", VK_SHIFT},
+    {"VK_CONTROL", VK_CONTROL}, {"VK_MENU", VK_MENU},     {"VK_ESCAPE", VK_ESCAPE}, {"VK_SPACE", VK_SPACE},
+    {"VK_PRIOR", VK_PRIOR},     {"VK_NEXT", VK_NEXT},     {"VK_END", VK_END},       {"VK_HOME", VK_HOME},
+    {"VK_LEFT", VK_LEFT},       {"VK_UP", VK_UP},         {"VK_RIGHT", VK_RIGHT},   {"VK_DOWN", VK_DOWN},
+    {"VK_INSERT", VK_INSERT},   {"VK_DELETE", VK_DELETE}, {"VK_F1", VK_F1},         {"VK_F4", VK_F4},
+};
+
+// What each step takes after its name.
+enum Arguments {
+  kNone,
+  kOpenWhat,
+  kPageId,
+  kControlOnly,
+  kControlValue,
+  kControlText,
+  kControlKey,
+  kAnswerArg,
+  kCount
+};
+
+struct StepRow {
+  const char* word;
+  UiStepKind kind;
+  Arguments arguments;
+};
+
+const StepRow kSteps[] = {
+    {"open", kUiOpen, kOpenWhat},      {"page", kUiPage, kPageId},        {"set", kUiSet, kControlValue},
+    {"click", kUiClick, kControlOnly}, {"type", kUiType, kControlText},   {"key", kUiKey, kControlKey},
+    {"focus", kUiFocus, kControlOnly}, {"answer", kUiAnswer, kAnswerArg}, {"choose", kUiChoose, kCount},
+    {"wait", kUiWait, kCount},         {"state", kUiState, kNone},        {"ok", kUiOk, kNone},
+    {"cancel", kUiCancel, kNone},      {"apply", kUiApply, kNone},        {"help", kUiHelp, kNone},
+};
+
+const long long kLargestId = 0xFFFF;
+const long long kLongestWait = 600000;  // ten minutes of the clock
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+  size_t start = 0;  // where the token begins in its line
+};
+
+// Splits a line into words and "quoted text" (\" and \\ escape); false for an unterminated quote.
+bool Tokenize(const std::string& line, std::vector<Token>* tokens) {
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+      continue;
+    }
+    Token token;
+    token.start = i;
+    if (line[i] != '"') {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') token.text += line[i++];
+      tokens->push_back(token);
+      continue;
+    }
+    token.quoted = true;
+    for (++i;; ++i) {
+      if (i >= line.size()) return false;
+      if (line[i] == '"') break;
+      if (line[i] == '\\' && i + 1 < line.size()) ++i;
+      token.text += line[i];
+    }
+    ++i;
+    tokens->push_back(token);
+  }
+  return true;
+}
+
+bool ParseInteger(const std::string& text, long long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  *value = std::strtoll(text.c_str(), &end, 0);
+  return errno == 0 && end && *end == '\0';
+}
+
+bool Lookup(const NamedNumber* rows, size_t count, const std::string& name, long long* value) {
+  for (size_t i = 0; i < count; ++i)
+    if (name == rows[i].name) return *value = rows[i].value, true;
+  return false;
+}
+
+// An integer within [low, high], else the message.
+bool Number(const Token& token, long long low, long long high, long long* value, std::string* error) {
+  if (!token.quoted && ParseInteger(token.text, value) && *value >= low && *value <= high) return true;
+  *error = "'" + token.text + "' is not a number from " + std::to_string(low) + " to " + std::to_string(high);
+  return false;
+}
+
+bool ControlId(const Token& token, int* id, std::string* error) {
+  long long value = 0;
+  if (!token.quoted && ParseInteger(token.text, &value)) {
+    if (value < 1 || value > kLargestId) return *error = "control id " + token.text + " out of range", false;
+    *id = static_cast<int>(value);
+    return true;
+  }
+  const ControlRecord* control = token.quoted ? nullptr : FindControlByName(nullptr, token.text.c_str());
+  if (control == nullptr) return *error = "no control named '" + token.text + "'", false;
+  *id = control->controlId;
+  return true;
+}
+
+bool PageId(const Token& token, int* id, std::string* error) {
+  long long value = 0;
+  if (!token.quoted && ParseInteger(token.text, &value)) {
+    if (value < 1 || value > kLargestId) return *error = "page id " + token.text + " out of range", false;
+    *id = static_cast<int>(value);
+    return true;
+  }
+  const PageRecord* page = token.quoted ? nullptr : FindPageRecordByName(token.text.c_str());
+  if (page == nullptr) return *error = "no page named '" + token.text + "'", false;
+  *id = page->pageId;
+  return true;
+}
+
+// set's VALUE: quoted text, an integer, or a control's name (a radio button's id).
+bool Value(const Token& token, UiStep* step, std::string* error) {
+  if (token.quoted) {
+    step->quoted = true;
+    step->text = token.text;
+    return true;
+  }
+  if (ParseInteger(token.text, &step->number)) return true;
+  int id = 0;
+  if (!ControlId(token, &id, error)) {
+    *error = "'" + token.text + "' is no number, quoted text or control name";
+    return false;
+  }
+  step->number = id;
+  return true;
+}
+
+const StepRow* FindStep(const std::string& word) {
+  for (const StepRow& row : kSteps)
+    if (word == row.word) return &row;
+  return nullptr;
+}
+
+// How many tokens a step's arguments take (type's text may be the rest of the line).
+size_t ArgumentCount(Arguments arguments) {
+  switch (arguments) {
+    case kNone:
+      return 0;
+    case kOpenWhat:
+    case kPageId:
+    case kControlOnly:
+    case kAnswerArg:
+    case kCount:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+const char* Usage(Arguments arguments) {
+  switch (arguments) {
+    case kOpenWhat:
+      return "document or device";
+    case kPageId:
+      return "a page id or RPD_IDD_ name";
+    case kControlOnly:
+      return "a control";
+    case kControlValue:
+      return "a control and a value";
+    case kControlText:
+      return "a control and text";
+    case kControlKey:
+      return "a control and a key";
+    case kAnswerArg:
+      return "a button id (IDOK, IDCANCEL, IDYES, IDNO, ...) or a number";
+    case kCount:
+      return "a number";
+    default:
+      return "nothing";
+  }
+}
+
+bool ReadArguments(const StepRow& row, const std::string& line, const std::vector<Token>& t, UiStep* step,
+                   std::string* error) {
+  switch (row.arguments) {
+    case kNone:
+      return true;
+    case kOpenWhat:
+      if (t[1].quoted || (t[1].text != "document" && t[1].text != "device"))
+        return *error = "open: expected document or device, not '" + t[1].text + "'", false;
+      step->device = t[1].text == "device";
+      return true;
+    case kPageId:
+      return PageId(t[1], &step->page, error);
+    case kControlOnly:
+      return ControlId(t[1], &step->control, error);
+    case kControlValue:
+      return ControlId(t[1], &step->control, error) && Value(t[2], step, error);
+    case kControlText:
+      if (!ControlId(t[1], &step->control, error)) return false;
+      step->text = t[2].quoted && t.size() == 3 ? t[2].text : line.substr(t[2].start);
+      return true;
+    case kControlKey:
+      if (!ControlId(t[1], &step->control, error)) return false;
+      if (!t[2].quoted && Lookup(kKeys, std::size(kKeys), t[2].text, &step->number)) return true;
+      if (!t[2].quoted && ParseInteger(t[2].text, &step->number) && step->number > 0 && step->number < 256)
+        return true;
+      return *error = "unknown key '" + t[2].text + "'", false;
+    case kAnswerArg:
+      if (!t[1].quoted && Lookup(kAnswers, std::size(kAnswers), t[1].text, &step->number)) return true;
+      return Number(t[1], 0, 0x7FFFFFFF, &step->number, error);
+    case kCount:
+      return Number(t[1], 0, row.kind == kUiWait ? kLongestWait : kLargestId, &step->number, error);
+  }
+  return false;
+}
+
+// One line into a step; false with a message.
+bool ReadLine(const std::string& line, int number, UiStep* step, std::string* error) {
+  std::vector<Token> tokens;
+  if (!Tokenize(line, &tokens)) return *error = "unterminated quoted text", false;
+  const StepRow* row = tokens[0].quoted ? nullptr : FindStep(tokens[0].text);
+  if (row == nullptr) return *error = "unknown step '" + tokens[0].text + "'", false;
+  size_t wanted = ArgumentCount(row->arguments);
+  bool restOfLine = row->arguments == kControlText;
+  if (tokens.size() - 1 < wanted)
+    return *error = std::string(row->word) + ": expected " + Usage(row->arguments), false;
+  if (tokens.size() - 1 > wanted && !restOfLine)
+    return *error = std::string(row->word) + ": unexpected '" + tokens[wanted + 1].text + "'", false;
+  step->line = number;
+  step->kind = row->kind;
+  step->word = row->word;
+  if (!ReadArguments(*row, line, tokens, step, error)) {
+    std::string prefix = std::string(row->word) + ": ";
+    if (error->rfind(prefix, 0) != 0) *error = prefix + *error;
+    return false;
+  }
+  return true;
+}
+
+bool IsBlankOrComment(const std::string& line) {
+  size_t first = line.find_first_not_of(" \t");
+  return first == std::string::npos || line[first] == '#';
+}
+}  // namespace
+
+bool ReadUiScript(const std::string& script, std::vector<UiStep>* steps, int* errorLine, std::string* error) {
+  steps->clear();
+  int number = 0;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    std::string line = script.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsBlankOrComment(line)) continue;
+    UiStep step;
+    if (!ReadLine(line, number, &step, error)) {
+      *errorLine = number;
+      return false;
+    }
+    steps->push_back(step);
+  }
+  return true;
+}

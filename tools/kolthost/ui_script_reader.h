@@ -1,0 +1,48 @@
+// The script of kolthost ui: one step of a person in front of a property sheet per line, read
+// and checked whole before any window opens, so that a typing error costs nothing.
+//
+//   open document|device      page ID|RPD_IDD_NAME        set CONTROL VALUE
+//   click CONTROL             type CONTROL TEXT           key CONTROL VK_NAME|N
+//   focus CONTROL             answer IDOK|IDCANCEL|IDYES|IDNO|...|N
+//   choose N                  wait MS                     state   ok   cancel   apply   help
+//
+// CONTROL is a control id or a control's RPD name. VALUE is an integer (item data, a check
+// state, a scroll position), a control's RPD name (the radio button to press) or "quoted text"
+// (an entry's text, an edit's new text). TEXT is quoted text or the rest of the line. Blank
+// lines and lines starting with '#' are no steps; lines are numbered from 1.
+#pragma once
+#include <string>
+#include <vector>
+
+enum UiStepKind {
+  kUiOpen,
+  kUiPage,
+  kUiSet,
+  kUiClick,
+  kUiType,
+  kUiKey,
+  kUiFocus,
+  kUiAnswer,
+  kUiChoose,
+  kUiWait,
+  kUiState,
+  kUiOk,
+  kUiCancel,
+  kUiApply,
+  kUiHelp,
+};
+
+struct UiStep {
+  int line = 0;
+  UiStepKind kind = kUiState;
+  const char* word = "";  // the step's name as the report shows it
+  int control = 0;        // the control of set, click, type, key and focus
+  int page = 0;           // the page of page
+  bool device = false;    // open device (else document)
+  long long number = 0;   // answer, choose, wait, the key's code, an integer VALUE
+  bool quoted = false;    // set: VALUE was quoted text (in text), else the integer in number
+  std::string text;       // set's quoted VALUE, type's TEXT (UTF-8)
+};
+
+// Reads the script's text into steps; false with the failing line's number and a message.
+bool ReadUiScript(const std::string& script, std::vector<UiStep>* steps, int* errorLine, std::string* error);

@@ -1,0 +1,155 @@
+// The window report of kolthost ui. Everything comes off the windows through messages, as a
+// screen reader would take it; only a mark's kind is read from the control record that the
+// driver keeps in the mark (its user data), which this process shares with the driver.
+#include "ui_state.h"
+
+#include <set>
+#include <vector>
+
+#include "cli.h"
+#include "kolt/page_records.h"
+#include "tables/model_tables.h"
+#include "tables/page_tables.h"
+#include "winsub/ui_script.h"
+#include "winsub/wtext.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+const size_t kClassChars = 64;
+const DWORD kLockedMarkBit = 0x1;  // a control record's mark bit of an administrator-locked setting
+
+std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
+
+bool SameClass(const std::u16string& a, const char* b) {
+  size_t n = std::char_traits<char>::length(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = a[i] >= u'a' && a[i] <= u'z' ? static_cast<char16_t>(a[i] - 32) : a[i];
+    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != static_cast<char16_t>(y)) return false;
+  }
+  return true;
+}
+
+std::u16string ClassOf(HWND hwnd) {
+  WCHAR name[kClassChars] = {};
+  GetClassNameW(hwnd, name, static_cast<int>(kClassChars));
+  return name;
+}
+
+bool IsCheckButton(HWND hwnd) {
+  switch (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A mark the page refresh placed beside a control: a bitmap STATIC without id holding a
+// control record, right after the control in the z-order.
+bool IsMark(HWND hwnd) {
+  return hwnd != nullptr && SameClass(ClassOf(hwnd), "STATIC") && GetDlgCtrlID(hwnd) == 0 &&
+         (GetWindowLongW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP &&
+         GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0;
+}
+
+// "info" beside a disabled control with an information text; "lock" for a locked one (an
+// enabled control only carries a mark for its lock).
+std::string MarksJson(HWND control) {
+  HWND mark = GetWindow(control, GW_HWNDNEXT);
+  if (!IsMark(mark)) return "[]";
+  const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA));
+  if (record->window != control) return "[]";
+  bool locked = (record->markBits & kLockedMarkBit) != 0 || IsWindowEnabled(control);
+  bool info = record->infoTextId != 0 && !IsWindowEnabled(control);
+  if (locked && info) return "[\"info\", \"lock\"]";
+  return locked ? "[\"lock\"]" : "[\"info\"]";
+}
+
+std::string ItemsJson(HWND hwnd, const ui::WindowState& state, UINT dataMessage) {
+  std::string out = "[";
+  for (size_t i = 0; i < state.items.size(); ++i) {
+    LRESULT data = dataMessage ? SendMessageW(hwnd, dataMessage, static_cast<WPARAM>(i), 0) : 0;
+    out += (i ? ", " : "") + std::string("{\"text\": ") + JsonString(Utf8(state.items[i])) +
+           ", \"data\": " + std::to_string(static_cast<long long>(data)) + "}";
+  }
+  return out + "]";
+}
+
+std::string OneControlJson(HWND hwnd, const ControlRecord* row) {
+  ui::WindowState state = ui::Read(hwnd);
+  bool combo = SameClass(state.className, "COMBOBOX"), list = SameClass(state.className, "LISTBOX");
+  bool edit = SameClass(state.className, "EDIT");
+  bool position = SameClass(state.className, "SCROLLBAR") || SameClass(state.className, "msctls_trackbar32");
+  bool tabs = SameClass(state.className, "SysTabControl32");
+  bool button = SameClass(state.className, "BUTTON") && IsCheckButton(hwnd);
+  const RpdNameRow* name = row ? FindRpdNameByKey(row->key) : nullptr;
+  std::string value = "null";
+  if (edit) value = JsonString(Utf8(state.text));
+  if (position) value = std::to_string(static_cast<long long>(state.value));
+  if ((combo || list) && state.selection >= 0)
+    value = std::to_string(static_cast<long long>(SendMessageW(hwnd, combo ? CB_GETITEMDATA : LB_GETITEMDATA,
+                                                               static_cast<WPARAM>(state.selection), 0)));
+  bool chooses = combo || list || tabs;
+  std::string out = "{\"id\": " + std::to_string(state.id);
+  out += ", \"name\": " + (name && name->name ? JsonString(name->name) : std::string("null"));
+  out += ", \"kind\": " + (row ? std::to_string(row->kind) : std::string("null"));
+  out += ", \"class\": " + JsonString(Utf8(state.className));
+  out += ", \"text\": " + JsonString(Utf8(state.text));
+  out += ", \"value\": " + value;
+  out += ", \"checked\": " + (button ? std::string(state.check == BST_CHECKED ? "true" : "false") : "null");
+  out += ", \"selected\": " + (chooses && state.selection >= 0 ? std::to_string(state.selection) : "null");
+  out += ", \"items\": " + (chooses ? ItemsJson(hwnd, state,
+                                                combo  ? CB_GETITEMDATA
+                                                : list ? LB_GETITEMDATA
+                                                       : 0)
+                                    : "[]");
+  out += std::string(", \"enabled\": ") + (state.enabled ? "true" : "false");
+  out += std::string(", \"visible\": ") + (state.visible ? "true" : "false");
+  out += ", \"marks\": " + MarksJson(hwnd);
+  return out + "}";
+}
+
+std::vector<HWND> ChildrenOf(HWND window) {
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  return children;
+}
+
+HWND ChildWithId(const std::vector<HWND>& children, int id) {
+  for (HWND c : children)
+    if (GetDlgCtrlID(c) == id && !IsMark(c)) return c;
+  return nullptr;
+}
+}  // namespace
+
+std::string WindowStateJson(HWND window, int pageId) {
+  WCHAR title[256] = {};
+  GetWindowTextW(window, title, 256);
+  std::vector<HWND> children = ChildrenOf(window);
+  std::set<HWND> reported;
+  std::vector<std::string> controls;
+  const PageRecord* page = pageId ? FindPageRecord(static_cast<WORD>(pageId)) : nullptr;
+  for (int i = 0; page && i < page->controlCount; ++i) {
+    const ControlRecord* row = GetPageControl(page, i);
+    HWND hwnd = row ? ChildWithId(children, row->controlId) : nullptr;
+    if (hwnd == nullptr || reported.count(hwnd)) continue;
+    reported.insert(hwnd);
+    controls.push_back(OneControlJson(hwnd, row));
+  }
+  for (HWND c : children) {
+    if (reported.count(c) || IsMark(c)) continue;
+    controls.push_back(OneControlJson(c, nullptr));
+  }
+  std::string out = "{\"page\": " + (pageId ? std::to_string(pageId) : std::string("null"));
+  out += ", \"title\": " + JsonString(Utf8(title)) + ", \"controls\": [";
+  for (size_t i = 0; i < controls.size(); ++i) out += (i ? ", " : "") + controls[i];
+  return out + "]}";
+}

@@ -1,0 +1,11 @@
+// What kolthost ui's state step reports of a window: its page, title and controls as a person
+// reads them off the screen, the page table's controls first in its order, then the children
+// only the dialog template made.
+#pragma once
+#include <string>
+
+#include "winsub/user.h"
+
+// The "window" object of a page or dialog window. pageId: the page the window shows (its
+// controls are taken in that page's table order), or 0 when unknown (reported as null).
+std::string WindowStateJson(HWND window, int pageId);
