@@ -300,3 +300,53 @@ TEST_F(ChoiceControlsTest, ACheckBoxStoresOnlyWhenItsStateDisagreesWithTheValue)
 }
 
 }  // namespace
+
+namespace {
+
+// Duplex on raises an OK/Cancel alert; either answer's row forces thick media.
+const char kPresetRules[] =
+    "*Judge 1=DuplexOn: RPD_IDC_EDIT_CHOICE_DUPLEX == 1\n"
+    "*Action 1=MediaThick: { RPD_IDC_PRESET_CHOICE_MEDIATYPE IDS_MEDIATYPE_THICK }\n"
+    "*Transact 1=ForceThick: { { NULL MediaThick } }\n"
+    "*AlertAction 1=AnswerDuplex: { { IDOKBUTTON ForceThick NULL NULL } { IDCANCELBUTTON ForceThick NULL "
+    "NULL } }\n"
+    "*Alert 1=DuplexAlert: { { DuplexOn RPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OKCANCEL AlertAtOnce"
+    " AnswerDuplex } }\n"
+    "*Exclusive: { RPD_IDC_EDIT_CHOICE_DUPLEX NULL NULL NULL DuplexAlert NULL NULL NULL }\n";
+
+// A preset the judge refuses is rolled back whole (what the alert's answer forced included),
+// with a beep, and the list's first preset is applied and selected instead.
+TEST_F(ChoiceControlsTest, ARefusedPresetIsRolledBackWithABeep) {
+  struct Case {
+    int answer;
+    bool refused;
+  };
+  for (const Case& c : {Case{IDCANCEL, true}, Case{IDOK, false}}) {
+    SCOPED_TRACE(c.answer);
+    ASSERT_TRUE(Open(kPresetRules, {{kMessage_DuplexOn, u"Duplex is on."}}));
+    winsub::user::ResetScript();
+    SetMappedValue(context_, kSetting_rdmFuncSelectDuplex, 1);
+    SetMappedValue(context_, kSetting_rdmMediaType, Code("IDS_MEDIATYPE_NORMAL"));
+    ControlRecord* icons = Control(kMiniIconList);
+    icons->optionItem = FindItemById(context_, kSetting_rdmPresetNo);
+    icons->constraintNode = Control(kMiniDuplex)->constraintNode;
+    InitControl(context_, page_, icons);
+    const INT_PTR codes[] = {119, 120};
+    const char16_t* keys[] = {u"First", u"Second"};
+    SendMessageW(icons->window, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+      SendMessageW(icons->window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(keys[i]));
+      SendMessageW(icons->window, LB_SETITEMDATA, static_cast<WPARAM>(i), codes[i]);
+    }
+    SendMessageW(icons->window, LB_SETCURSEL, 1, 0);
+    winsub::user::QueueBoxAnswer(c.answer);
+    EXPECT_EQ(ControlCommand(context_, page_, icons, MAKEWPARAM(kMiniIconList, LBN_SELCHANGE), 0), 1);
+    std::vector<UINT> beeps = winsub::user::BeepLog();
+    EXPECT_EQ(beeps, c.refused ? std::vector<UINT>{0xFFFFFFFF} : std::vector<UINT>{});
+    EXPECT_EQ(Media(), Code(c.refused ? "IDS_MEDIATYPE_NORMAL" : "IDS_MEDIATYPE_THICK"));
+    EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.refused ? 119 : 120);
+    EXPECT_EQ(SendMessageW(icons->window, LB_GETCURSEL, 0, 0), c.refused ? 0 : 1);
+  }
+}
+
+}  // namespace
