@@ -205,11 +205,13 @@ TEST_F(PropertySheetsTest, HelpMenuOfAnHtmlHelpModelOffersHelp) {
   HMENU menu = FindInterfaceSession(ContextOf(info))->helpMenu;
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemCount(menu), 1);
-  winsub::host::QueueMenuChoice(kHelpMenuCommand);
-  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, nullptr, nullptr),
+  HWND owner = CreateWindowExW(0, u"STATIC", u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  winsub::user::QueueMenuChoice(kHelpMenuCommand);
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, owner, nullptr),
             static_cast<BOOL>(kHelpMenuCommand));
+  DestroyWindow(owner);
   EXPECT_EQ(Call(DocumentSheetsWorker, &info, PROPSHEETUI_REASON_DESTROY), 1);
-  EXPECT_FALSE(IsMenu(menu));
+  EXPECT_EQ(GetMenuItemCount(menu), -1);
 }
 
 TEST_F(PropertySheetsTest, PrinterPropertiesProbesWriteAccessAndFailsWithoutASheet) {
