@@ -24,8 +24,8 @@
 namespace ui = winsub::host::ui;
 
 namespace {
-constexpr WORD kUnitDialog = 1013;    // a plain modal dialog row
-constexpr WORD kStatusDialog = 1020;  // a plain modal dialog that changes nothing
+constexpr WORD kUnitDialog = 1013;                  // a plain modal dialog row
+constexpr WORD kStatusDialog = 1020;                // a plain modal dialog that changes nothing
 constexpr WORD kNestedRows[] = {1021, 1038, 1029};  // the 0x20 rows, in table order
 constexpr WORD kCallerPage = 1002;
 constexpr WORD kMissingRow = 999;
@@ -163,9 +163,10 @@ TEST_F(SubDialogTest, AcceptedDialogMarksTheCallersSheetChangedUnlessItChangesNo
     return DefWindowProcW(window, message, wParam, lParam);
   };
   ASSERT_NE(RegisterClassW(&sheetClass), 0);
-  HWND sheet = CreateWindowExW(0, sheetClass.lpszClassName, u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
-                               nullptr, nullptr);
-  HWND callerPage = CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 50, 50, sheet, nullptr, nullptr, nullptr);
+  HWND sheet = CreateWindowExW(0, sheetClass.lpszClassName, u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  HWND callerPage =
+      CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 50, 50, sheet, nullptr, nullptr, nullptr);
   PageRecord* caller = const_cast<PageRecord*>(FindPageRecord(context_, kCallerPage));
   caller->window = callerPage;
   struct Case {
