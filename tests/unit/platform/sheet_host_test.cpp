@@ -36,12 +36,15 @@ LRESULT gApplyAnswer[2] = {PSNRET_NOERROR, PSNRET_NOERROR};
 LRESULT gKillAnswer[2] = {0, 0};
 // Button commands the pages heard (edit notifications left out).
 std::vector<WORD> gButtonCommands;
+// Whether the frame's OK button existed when each page was made.
+std::vector<bool> gOkAtInit;
 
 INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     SetWindowLongPtrW(page, DWLP_USER, record->lParam);
     gEvents.push_back({record->lParam, 0, 0});
+    gOkAtInit.push_back(GetDlgItem(GetParent(page), IDOK) != nullptr);
     return TRUE;
   }
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) != kPageEdit)
@@ -89,6 +92,7 @@ class SheetTest : public MachineTest {
     winsub::controls::ResetComPropSheetLog();
     gEvents.clear();
     gButtonCommands.clear();
+    gOkAtInit.clear();
     gApplyAnswer[0] = gApplyAnswer[1] = PSNRET_NOERROR;
     gKillAnswer[0] = gKillAnswer[1] = 0;
     liveWindows_ = winsub::user::LiveWindows();
@@ -238,6 +242,8 @@ TEST_F(SheetTest, ButtonsAPageAddsToTheFrameReachTheCurrentPage) {
   });
   EXPECT_EQ(RunTwoPages(0, 0), 1);
   EXPECT_EQ(gButtonCommands, (std::vector<WORD>{kAdded, kRenamedOk}));
+  // The buttons are there when the first page starts, as a page may rework them then.
+  EXPECT_EQ(gOkAtInit, std::vector<bool>{true});
   EXPECT_EQ(Heard().back(), (std::pair<LPARAM, int>{0, kApply}));
 }
 

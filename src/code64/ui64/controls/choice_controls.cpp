@@ -18,9 +18,9 @@
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/tables/value_pictures.h"
 
 namespace {
-constexpr WORD kChoiceListTag = 4;
 constexpr WORD kControlDisabledBits = 0x000C;
 constexpr WORD kTextBytesMask = 0xFFFF;
 constexpr DWORD kChangeStateBits = 0x3;  // the item's two change-state bits
@@ -64,13 +64,8 @@ struct ChoiceListFacts {
   bool inform;
   WORD disabledPicture;
 };
-struct ChoiceListBlock {
-  WORD tag;
-  DWORD inform;
-  WORD disabledPicture;
-};
 ChoiceListFacts ReadChoiceList(const ControlRecord* control) {
-  const auto* block = reinterpret_cast<const ChoiceListBlock*>(GetControlExtra(control, kChoiceListTag));
+  const auto* block = reinterpret_cast<const ChoiceListBlock*>(GetControlExtra(control, kChoiceListBlockTag));
   if (!block) return {false, 0};
   return {block->inform != 0, block->disabledPicture};
 }
@@ -419,8 +414,7 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
 namespace {
 // The row's setting: the list's extra block is a plain array of setting ids, one per row.
 WORD RowSetting(const ControlRecord* control, UINT row) {
-  if (!control->extraBlock) return 0;
-  return reinterpret_cast<const WORD*>(control->extraBlock)[row];
+  return control->extraBlock ? CheckListSettingIds(control->extraBlock)[row] : 0;
 }
 
 void DrawCheckRow(PrinterContext* context, const ControlRecord* control, const DRAWITEMSTRUCT* draw) {
@@ -677,5 +671,20 @@ INT_PTR OnCheckBoxCommand(PrinterContext* context, const PageRecord* page, Contr
 
 // ---- Value pictures -------------------------------------------------------------------------
 
-WORD GetValuePicture(const ControlRecord*, WORD) { return 0; }
-WORD GetValueTipText(WORD, WORD) { return 0; }
+static const ValuePictureRow* FindValuePicture(WORD controlId, WORD optionCode) {
+  for (const ValuePictureRow* row = GetValuePictureTable(); row && row->optionCode; ++row) {
+    if (row->controlId == controlId && row->optionCode == optionCode) return row;
+  }
+  return nullptr;
+}
+
+WORD GetValuePicture(const ControlRecord* control, WORD optionCode) {
+  const ValuePictureRow* row = control ? FindValuePicture(control->controlId, optionCode) : nullptr;
+  if (!row) return 0;
+  return IsDisabled(control) && row->disabledPictureId ? row->disabledPictureId : row->pictureId;
+}
+
+WORD GetValueTipText(WORD controlId, WORD optionCode) {
+  const ValuePictureRow* row = FindValuePicture(controlId, optionCode);
+  return row ? row->tipTextId : 0;
+}

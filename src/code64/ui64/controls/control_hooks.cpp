@@ -1,5 +1,7 @@
 #include "ui64/controls/control_hooks.h"
 
+#include <iterator>
+
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
 #include "modules/module_table.h"
@@ -438,14 +440,9 @@ void ShareItemStorage(PrinterContext* context) {
 // each other's blocks.
 constexpr WORD kControl_RPD_IDC_USER_QUALITY_SAMPLE = 2249;
 constexpr WORD kControl_RPD_IDC_BASIC_STATIC_PREVIEW = 2039;
-constexpr WORD kQualitySampleTag = 1;
-constexpr WORD kPreviewTag = 8;
-constexpr int kQualitySampleWords = 8;
-constexpr int kPreviewWords = 14;
-constexpr WORD kQualitySampleFirstControlWord = 3;
-// The settings the quality sample's words 3 to 8 fall back to.
+// The settings the quality sample's six words fall back to.
 constexpr WORD kQualitySampleDefaultFirst = 138;
-constexpr int kPreviewFontWord = 2;
+constexpr int kPreviewFontWord = 1;  // the second of the fourteen words: the watermark font
 
 WORD SettingOfItem(const OptionItem* item) { return item ? static_cast<WORD>(item->id) : 0; }
 
@@ -461,40 +458,34 @@ const ControlExtra* TableBlock(WORD pageId, WORD controlId, WORD tag) {
   return row && row->extraBlock && row->extraBlock->tag == tag ? row->extraBlock : nullptr;
 }
 
-void CopyBlock(WORD* copy, const ControlExtra* block, int words) {
-  const auto* source = reinterpret_cast<const WORD*>(block);
-  for (int i = 0; i <= words; ++i) copy[i] = source[i];
-}
-
 void PrepareQualitySampleBlock(PrinterContext* context, InterfaceSession* session) {
   ControlRecord* sample =
       PageControlById(context, kPage_RPD_IDD_DIALOG_USER_BALANCE, kControl_RPD_IDC_USER_QUALITY_SAMPLE);
-  const ControlExtra* block =
-      TableBlock(kPage_RPD_IDD_DIALOG_USER_BALANCE, kControl_RPD_IDC_USER_QUALITY_SAMPLE, kQualitySampleTag);
+  const ControlExtra* block = TableBlock(kPage_RPD_IDD_DIALOG_USER_BALANCE,
+                                         kControl_RPD_IDC_USER_QUALITY_SAMPLE, kPictureAdjustBlockTag);
   if (!sample || !block) return;
-  WORD* copy = session->qualitySampleBlock;
-  CopyBlock(copy, block, kQualitySampleWords);
-  for (WORD word = kQualitySampleFirstControlWord; word <= kQualitySampleWords; ++word) {
-    copy[word] = copy[word]
-                     ? SettingOfControlId(context, copy[word])
-                     : static_cast<WORD>(kQualitySampleDefaultFirst + word - kQualitySampleFirstControlWord);
+  PictureAdjustBlock& copy = session->qualitySampleBlock;
+  copy = *reinterpret_cast<const PictureAdjustBlock*>(block);
+  for (int i = 0; i < static_cast<int>(std::size(copy.sources)); ++i) {
+    copy.sources[i] = copy.sources[i] ? SettingOfControlId(context, copy.sources[i])
+                                      : static_cast<WORD>(kQualitySampleDefaultFirst + i);
   }
-  sample->extraBlock = reinterpret_cast<const ControlExtra*>(copy);
+  sample->extraBlock = &copy.head;
 }
 
 void PreparePreviewBlock(PrinterContext* context, InterfaceSession* session) {
   ControlRecord* preview =
       PageControlById(context, kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_STATIC_PREVIEW);
   const ControlExtra* table =
-      TableBlock(kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_STATIC_PREVIEW, kPreviewTag);
+      TableBlock(kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_STATIC_PREVIEW, kWatermarkPreviewBlockTag);
   if (!preview || !table) return;
-  WORD* copy = session->previewBlock;
-  CopyBlock(copy, table, kPreviewWords);
-  for (int word = 1; word <= kPreviewWords; ++word) {
-    if (copy[word]) copy[word] = SettingOfItem(FindItemByKey(context, copy[word]));
+  WatermarkPreviewBlock& copy = session->previewBlock;
+  copy = *reinterpret_cast<const WatermarkPreviewBlock*>(table);
+  for (WORD& ref : copy.refs) {
+    if (ref) ref = SettingOfItem(FindItemByKey(context, ref));
   }
-  copy[kPreviewFontWord] = kSetting_wdmWmFontName;
-  const auto* block = reinterpret_cast<const ControlExtra*>(copy);
+  copy.refs[kPreviewFontWord] = kSetting_wdmWmFontName;
+  const ControlExtra* block = &copy.head;
   for (ControlRecord* list :
        {PageControlById(context, kPage_RPD_IDD_PRESET, kControl_RPD_IDC_PRESET_ICONLIST),
         PageControlById(context, kPage_RPD_IDD_MAINTENANCE, kControl_RPD_IDC_MAINTENANCE_ICONLIST)}) {

@@ -168,6 +168,13 @@ const ControlExtra* GetControlExtra(const ControlRecord* control, WORD tag) {
   return control->extraBlock->tag == tag ? control->extraBlock : nullptr;
 }
 
+const OwnerDrawItemSize* FindOwnerDrawItemSize(WORD controlId) {
+  for (const OwnerDrawItemSize* row = GetOwnerDrawItemSizes(); row && row->controlId; ++row) {
+    if (row->controlId == controlId) return row;
+  }
+  return nullptr;
+}
+
 BOOL MeasureText(HDC dc, const WCHAR* text, SIZE* size) {
   if (!size) return FALSE;
   if (text) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kolt/page_records.h"
+#include "ui64/tables/owner_draw_sizes.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 
@@ -75,6 +76,9 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
 
 // The control's extra block when it begins with tag; null otherwise.
 const ControlExtra* GetControlExtra(const ControlRecord* control, WORD tag);
+
+// The first owner-draw item size row of the control id; null when it has none.
+const OwnerDrawItemSize* FindOwnerDrawItemSize(WORD controlId);
 
 // The text's extent; with a null text the font's average character width and height.
 BOOL MeasureText(HDC dc, const WCHAR* text, SIZE* size);

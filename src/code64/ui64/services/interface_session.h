@@ -1,6 +1,9 @@
 // What one printer context keeps while its property sheets and dialogs are open, beyond the
 // work area of the common library: window and GDI state that the common library never sees.
 #pragma once
+#include <cstdint>
+
+#include "kolt/page_records.h"
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -70,10 +73,10 @@ struct InterfaceSession {
   DWORD fileButtonCode;       // the file dialog's button: 0, 5001 save, 5002 load, 5003 delete
   BYTE* acquisitionSnapshot;  // the settings after the acquired tray defaults, or null
   // Controls: this context's copies of the two parameter blocks that the quality sample 2249
-  // and the preview pictures read (a tag and 8 words, a tag and 14 words), rebuilt by each
-  // SetUiAttributeFlags; the controls' extra blocks point here while the context lives.
-  WORD qualitySampleBlock[9];
-  WORD previewBlock[15];
+  // and the preview pictures read, rebuilt by each SetUiAttributeFlags; the controls' extra
+  // blocks point here while the context lives.
+  PictureAdjustBlock qualitySampleBlock;
+  WatermarkPreviewBlock previewBlock;
   // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
   // and show no message, since painting cannot wait for the user.
   DWORD previewLoading;

@@ -7,12 +7,11 @@
 
 struct PrinterContext;
 
-// Private messages and command ids of the pages.
+// Private messages and command ids of the pages (the deferred alert and the refusal signal
+// belong to the control values, change/control_values.h).
 enum : UINT {
-  kMessageDeferredAlert = 32769,    // to a page: wParam the control id, lParam the alert rule
   kCommandPressOk = 32771,          // WM_COMMAND: press the sheet's OK button
   kMessageFitPage = 32774,          // to a page: its deferred layout
-  kHookValueRefused = 32775,        // through the control hooks: a change or a preset save was refused
   kCommandSaveNewPreset = 11111,    // save the settings as a new preset, then press OK
   kCommandOverwritePreset = 22222,  // save over the preset named by wdmPresetName, then press OK
   kCommandContextHelp = 20004,      // the context-help menu's command

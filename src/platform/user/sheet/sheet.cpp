@@ -311,6 +311,18 @@ void MakeButtons(const Sheet& sheet, int right, int top, bool withApply, bool wi
   }
 }
 
+// Every child of the frame but the tabs and the pages moves by (dx, dy).
+void MoveButtons(const Sheet& sheet, HWND page, int dx, int dy) {
+  for (HWND child = GetWindow(sheet.frame, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == sheet.tabs || child == page) continue;
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, sheet.frame, reinterpret_cast<POINT*>(&rect), 2);
+    MoveWindow(child, rect.left + dx, rect.top + dy, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  }
+}
+
 bool AnyPageHasHelp(const Sheet& sheet) {
   for (HPROPSHEETPAGE page : sheet.pages)
     if (winsub::sheet::PageRecord(page).dwFlags & PSP_HASHELP) return true;
@@ -344,6 +356,11 @@ bool MakeFrame(Sheet& sheet, const winsub::sheet::SheetRequest& request) {
     SendMessageW(sheet.tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
   }
   sheet.pageOrigin = {kMargin + kPageInset, kMargin + kTabHeader + kPageInset};
+  // The buttons exist before the first page is made, as a page may rework them when it starts;
+  // they move under the tabs, as they then stand, once the page's size is known.
+  POINT provisional{kMargin + 2 * kPageInset, kMargin + kTabHeader + 2 * kPageInset + kMargin};
+  MakeButtons(sheet, provisional.x, provisional.y, !(request.flags & PSH_NOAPPLYNOW),
+              (request.flags & PSH_HASHELP) || AnyPageHasHelp(sheet));
   int start = request.startPage < sheet.pages.size() ? static_cast<int>(request.startPage) : 0;
   HWND first = MakePage(sheet, start);
   if (first == nullptr) return false;
@@ -356,8 +373,7 @@ bool MakeFrame(Sheet& sheet, const winsub::sheet::SheetRequest& request) {
   MoveWindow(sheet.tabs, kMargin, kMargin, tabsWidth, tabsHeight, FALSE);
   SetWindowPos(sheet.tabs, kBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   int buttonsTop = kMargin + tabsHeight + kMargin;
-  MakeButtons(sheet, kMargin + tabsWidth, buttonsTop, !(request.flags & PSH_NOAPPLYNOW),
-              (request.flags & PSH_HASHELP) || AnyPageHasHelp(sheet));
+  MoveButtons(sheet, first, kMargin + tabsWidth - provisional.x, buttonsTop - provisional.y);
   MoveWindow(sheet.frame, 0, 0, kMargin + tabsWidth + kMargin, buttonsTop + kButtonHeight + kMargin, FALSE);
   return ShowPage(sheet, start);
 }

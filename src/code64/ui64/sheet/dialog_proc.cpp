@@ -1,0 +1,480 @@
+// The one dialog procedure of every property page and modal sub-dialog: control hooks
+// first, then the message's own handling, then the page's control records.
+#include "foundation/bitmap_file.h"
+#include "foundation/context_records.h"
+#include "foundation/os_env.h"
+#include "foundation/paths.h"
+#include "modules/module_bus.h"
+#include "persistence/device_store.h"
+#include "settings/devmode/devmode_layout.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
+#include "ui64/change/control_values.h"
+#include "ui64/change/messages.h"
+#include "ui64/change/option_change.h"
+#include "ui64/controls/control_hooks.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/modules/free_sizes.h"
+#include "ui64/modules/preset_calls.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
+#include "ui64/sheet/sheet_pages.h"
+#include "ui64/sheet/sheet_session.h"
+#include "ui64/sheet/sheet_texts.h"
+#include "ui64/sheet/sub_dialog.h"
+#include "ui64/tables/owner_draw_sizes.h"
+#include "winsub/files.h"
+
+namespace {
+constexpr DWORD kSavesWithoutClosing = 0x02000000;  // a control's command is the save-preset command
+constexpr DWORD kHiddenFunctionTarget = 0x20000000;
+constexpr DWORD kFreeSizeEdited = 0x04000000;  // change-state bit of the custom-size dialog's edits
+constexpr int kPresetNumberBase = 119;
+constexpr int kPresetSlots = 16;
+constexpr WORD kPresetList = 2001;              // the preset page's preset list
+constexpr WORD kMaintenancePresetList = 2139;   // the maintenance dialog's preset list
+constexpr WORD kMaintenancePresetName = 2145;   // its preset-name edit
+constexpr WORD kStampImagePath = 2341;          // the stamp-image dialog's file path
+constexpr WORD kOverlayPath = 2586;             // the overlay dialog's file path
+constexpr WCHAR kOverlayExtension[] = u".rpo";  // the overlay file kind its file dialog offers
+constexpr int kPathChars = 1025;
+
+PrinterContext* ContextOf(HWND window) {
+  return reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(window, DWLP_USER));
+}
+
+ControlRecord* Controls(PageRecord* page) { return const_cast<ControlRecord*>(page->controls); }
+
+ControlRecord* ControlOf(PageRecord* page, WORD controlId) {
+  if (!page) return nullptr;
+  ControlRecord* controls = Controls(page);
+  for (int16_t i = 0; i < page->controlCount; ++i)
+    if (controls[i].controlId == controlId) return &controls[i];
+  return nullptr;
+}
+
+PageRecord* PageOfId(PrinterContext* context, UINT_PTR pageId) {
+  if (!context->pages || !context->pages->rows) return nullptr;
+  auto* pages = const_cast<PageRecord*>(context->pages->rows);
+  for (WORD i = 0; i < context->pages->count; ++i)
+    if (pages[i].pageId == pageId) return &pages[i];
+  return nullptr;
+}
+
+void Refresh(PrinterContext* context, PageRecord* page, int force) {
+  if (context && page) RefreshPage(context, page, force);
+}
+
+bool IsDialogEnd(WORD command) {
+  return command == IDOK || command == IDCANCEL || command == IDYES || command == IDNO || command == IDCLOSE;
+}
+
+// The messages that end a dialog also end the guard of an alert's follow-up dialog.
+int EndsDialog(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) return IsDialogEnd(LOWORD(wParam)) ? 1 : 0;
+  if (message != WM_NOTIFY || !lParam) return 0;
+  UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+  return code == PSN_APPLY || code == PSN_RESET ? 1 : 0;
+}
+
+// ---- WM_MEASUREITEM's size table ------------------------------------------------------------
+
+const OwnerDrawItemSize* OwnerDrawSizeOf(WORD controlId) {
+  for (const OwnerDrawItemSize* row = GetOwnerDrawItemSizes(); row && row->controlId != 0; ++row)
+    if (row->controlId == controlId) return row;
+  return nullptr;
+}
+
+bool MeasureFromTable(WPARAM wParam, LPARAM lParam) {
+  const OwnerDrawItemSize* size = OwnerDrawSizeOf(LOWORD(wParam));
+  auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+  if (!size || !measure) return false;
+  if (size->width > 0) measure->itemWidth = size->width;
+  if (size->height > 0) measure->itemHeight = size->height;
+  return true;
+}
+
+// ---- WM_INITDIALOG -------------------------------------------------------------------------
+
+PageRecord* BindWindow(PrinterContext* context, HWND window) {
+  PageRecord* page = PageOfId(context, context->currentPageId);
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (page) {
+    page->window = window;
+    if (session && session->commitPageId == 0) session->commitPageId = page->pageId;
+  }
+  InitPageSession(context, nullptr);
+  return page;
+}
+
+INT_PTR InitTablePage(PrinterContext* context, PageRecord* page, HWND window) {
+  if (InterfaceSession* session = GetInterfaceSession(context)) session->pageInitialising = 1;
+  EnableWindow(window, FALSE);
+  if (IsVistaOrLater())
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_CONTEXTHELP);
+  if (GetWindowTextLengthW(window) == 0) SetWindowTextW(window, PrinterNameWithServer(context));
+  InitPageSession(context, nullptr);
+  RestoreClassProcs(context, window);
+  ControlRecord* controls = Controls(page);
+  for (int16_t i = 0; i < page->controlCount; ++i) {
+    controls[i].window = GetDlgItem(window, controls[i].controlId);
+    controls[i].savedWindowProc = nullptr;
+    InitControl(context, page, &controls[i]);
+  }
+  PostMessageW(window, kMessageFitPage, 0, 0);
+  return 1;
+}
+
+// ---- The control dispatch -------------------------------------------------------------------
+
+INT_PTR DispatchToControls(PrinterContext* context, PageRecord* page, HWND window, UINT message,
+                           WPARAM wParam, LPARAM lParam) {
+  if (!page) return 0;
+  bool byId = message == WM_MEASUREITEM || message == WM_DRAWITEM;
+  ControlRecord* controls = Controls(page);
+  for (int16_t i = 0; i < page->controlCount; ++i) {
+    ControlRecord& control = controls[i];
+    if (!control.window && message != WM_MEASUREITEM) continue;
+    if (byId && control.controlId != LOWORD(wParam)) continue;
+    if (ControlMessage(context, page, &control, message, wParam, lParam) != 1) continue;
+    // A colour message answers the brush the handler left as the dialog's result.
+    if (message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLORSCROLLBAR)
+      return GetWindowLongPtrW(window, DWLP_MSGRESULT);
+    return 1;
+  }
+  return 0;
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+ControlRecord* ControlUnderMouse(PrinterContext* context, PageRecord* page, HWND window, LPARAM lParam) {
+  HWND capture = GetCapture();
+  if (capture) {
+    if (ControlRecord* held = ContextControl(context, FindControlByWindow(context, page, capture)))
+      return held;
+  }
+  POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  ClientToScreen(window, &point);
+  return ContextControl(context, ControlAtPoint(page, point.x, point.y));
+}
+
+INT_PTR OnMouse(PrinterContext* context, PageRecord* page, HWND window, UINT message, WPARAM wParam,
+                LPARAM lParam) {
+  if (!page) return 0;
+  ControlRecord* control = ControlUnderMouse(context, page, window, lParam);
+  if (control) ControlMessage(context, page, control, message, wParam, lParam);
+  return 0;
+}
+
+INT_PTR OnHiddenFunctionClick(PrinterContext* context, PageRecord* page, HWND window, WPARAM wParam,
+                              LPARAM lParam) {
+  if (!page || (wParam & (MK_CONTROL | MK_SHIFT)) != (MK_CONTROL | MK_SHIFT)) return 0;
+  POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  ClientToScreen(window, &point);
+  const ControlRecord* control = ControlAtPoint(page, point.x, point.y);
+  if (!control || !(control->flags & kHiddenFunctionTarget)) return 0;
+  PageControlEventParams params{page, control};
+  BroadcastModuleEvent(context, kModuleEventControlSecretClick, &params);
+  return 0;
+}
+
+INT_PTR OnDeferredAlert(PrinterContext* context, PageRecord* page, HWND window, WPARAM wParam,
+                        LPARAM lParam) {
+  ControlRecord* control = ControlOf(page, LOWORD(wParam));
+  if (!control || !lParam) return 0;
+  ShowAlertMessage(context, reinterpret_cast<const AlertRule*>(lParam), window);
+  SetFocus(control->window);
+  return 0;
+}
+
+INT_PTR OnPaint(PrinterContext* context, PageRecord* page, HWND window) {
+  if (!page || !page->window) return 0;
+  if (AnyItemChanged(context)) {
+    Refresh(context, page, 0);
+    return 0;
+  }
+  PAINTSTRUCT paint{};
+  BeginPaint(window, &paint);
+  if (!IsRectEmpty(&paint.rcPaint)) Refresh(context, page, 0);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+// ---- Notifications --------------------------------------------------------------------------
+
+// 1 when the notification was answered; 0 sends it on to the control dispatch.
+int OnNotify(PrinterContext* context, PageRecord* page, HWND window, LPARAM lParam, INT_PTR* answer) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (!header || !context) return 0;
+  if (header->code == PSN_SETACTIVE && page) {
+    context->currentPageId = page->pageId;
+    if (InterfaceSession* session = GetInterfaceSession(context)) session->currentPageId = page->pageId;
+    Refresh(context, page, 1);
+  } else if (header->code == PSN_RESET && context->workArea) {
+    context->workArea->dialogAcceptedFlag = 0;
+  } else if (header->code == PSN_APPLY && page) {
+    *answer = CommitPageApply(context, page, window);
+    return 1;
+  }
+  return 0;
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+bool SavesWithoutClosing(PageRecord* page, WORD command) {
+  ControlRecord* control = ControlOf(page, command);
+  return control && (control->flags & kSavesWithoutClosing);
+}
+
+int PresetIndex(PrinterContext* context) {
+  return static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+}
+
+// On the preset page a handled command re-applies the selected preset, keeping the paper
+// source, media type, output tray and colour the user sees.
+void ReapplyPreset(PrinterContext* context, PageRecord* page) {
+  static const WORD kKept[] = {kSetting_dmDefaultSource, kSetting_rdmMediaType, kSetting_rdmOutputTrayID,
+                               kSetting_dmColor};
+  ControlRecord* list = ControlOf(page, kPresetList);
+  int index = PresetIndex(context);
+  if (!list || !list->window || index < 0 || index >= kPresetSlots) return;
+  INT_PTR values[sizeof kKept / sizeof kKept[0]] = {};
+  for (size_t i = 0; i < sizeof kKept / sizeof kKept[0]; ++i) values[i] = GetItemValue(context, kKept[i]);
+  LoadPresetByIndex(context, index);
+  for (size_t i = 0; i < sizeof kKept / sizeof kKept[0]; ++i) SetItemValue(context, kKept[i], values[i]);
+  ApplyOptionChange(context, page, static_cast<const DescItem*>(list->constraintNode), list->changeClass);
+}
+
+INT_PTR OnControlCommand(PrinterContext* context, PageRecord* page, HWND window, WPARAM wParam,
+                         LPARAM lParam) {
+  if (!page) return 0;
+  ControlRecord* controls = Controls(page);
+  bool handled = false;
+  for (int16_t i = 0; i < page->controlCount && !handled; ++i)
+    if (controls[i].window && ControlCommand(context, page, &controls[i], wParam, lParam) == 1)
+      handled = true;
+  if (!handled) return 0;
+  if (page->pageId == kPage_RPD_IDD_PRESET) ReapplyPreset(context, page);
+  if (AnyItemChanged(context))
+    SendMessageW(GetParent(window), PSM_CHANGED, reinterpret_cast<WPARAM>(window), 0);
+  Refresh(context, page, 0);
+  return 1;
+}
+
+void ForgetWindows(PageRecord* page) {
+  page->window = nullptr;
+  ControlRecord* controls = Controls(page);
+  for (int16_t i = 0; i < page->controlCount; ++i) controls[i].window = nullptr;
+}
+
+bool EndsWith(const WCHAR* text, const WCHAR* tail) {
+  int length = lstrlenW(text);
+  int tailLength = lstrlenW(tail);
+  return length >= tailLength && lstrcmpiW(text + length - tailLength, tail) == 0;
+}
+
+bool OpensForReading(const WCHAR* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+// The file a dialog names must be usable before it may close with OK.
+bool FileUsable(PrinterContext* context, WORD pageId) {
+  WCHAR path[kPathChars] = {};
+  if (pageId == kPage_RPD_IDD_DIALOG_STAMP_IMAGE) {
+    GetControlText(context, kStampImagePath, path);
+    HFILE file = HFILE_ERROR;
+    if (!OpenBmpFile(path, &file)) return false;
+    _lclose(file);
+    return true;
+  }
+  GetControlText(context, kOverlayPath, path);
+  return path[0] && EndsWith(path, kOverlayExtension) && OpensForReading(path);
+}
+
+// 1 when the maintenance dialog must stay open (a duplicate name was put in front).
+int MaintenanceStaysOpen(PrinterContext* context, PageRecord* page, HWND window, WORD command) {
+  if (command == IDCLOSE) {
+    HWND close = GetDlgItem(window, IDCLOSE);
+    SetFocus(close);
+    if (GetFocus() != close) return 1;
+  }
+  int duplicate = PostDuplicatePresetName(context, window, -1);
+  if (duplicate < 0) return 0;
+  SendDlgItemMessageW(window, kMaintenancePresetList, LB_SETCURSEL, static_cast<WPARAM>(duplicate), 0);
+  HWND name = GetDlgItem(window, kMaintenancePresetName);
+  SetFocus(name);
+  SendMessageW(name, EM_SETSEL, 0, -1);
+  LoadPresetByIndex(context, duplicate);
+  ControlRecord* list = ControlOf(page, kMaintenancePresetList);
+  if (list) {
+    SetControlValue(context, list, duplicate + kPresetNumberBase);
+    ApplyControlValue(context, page, list, duplicate + kPresetNumberBase, 0);
+  }
+  Refresh(context, page, 1);
+  context->workArea->dialogAcceptedFlag = 0;
+  return 1;
+}
+
+// The page's own steps at its end; 1 when the dialog stays open, with *answer what to return.
+int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD command,
+                   ControlRecord* control, int bidi, INT_PTR* answer) {
+  bool ok = command == IDOK;
+  DWORD& accepted = context->workArea->dialogAcceptedFlag;
+  const DescItem* node = control ? static_cast<const DescItem*>(control->constraintNode) : nullptr;
+  SHORT changeClass = control ? control->changeClass : 0;
+  switch (page->pageId) {
+    case kPage_RPD_IDD_DIALOG_FREESIZE_INPUT:
+      if (ok) ApplyOptionChange(context, page, node, changeClass);
+      return 0;
+    case kPage_RPD_IDD_DIALOG_FREESIZE:
+      if (!ok) {
+        ClearChangeBits(context, kFreeSizeEdited);
+        LoadAllFreeSizes(context);
+        return 0;
+      }
+      ApplyOptionChange(context, page, node, changeClass);
+      StoreAllFreeSizes(context);
+      ApplyChangeClassUi(context, 1);
+      RefreshPaperSizeLists(context);
+      return 0;
+    case kPage_RPD_IDD_DIALOG_OPTION:
+      if (ok || bidi) {
+        accepted = 1;
+        RefreshSourceTrayLists(context);
+        RefreshOutputTrayLists(context);
+      }
+      return 0;
+    case kPage_RPD_IDD_MAINTENANCE:
+      *answer = command == IDCLOSE ? 1 : 0;
+      return MaintenanceStaysOpen(context, page, window, command);
+    case kPage_RPD_IDD_DIALOG_STAMP_IMAGE:
+    case kPage_RPD_IDD_DIALOG_OVERLAY:
+      if (!ok || FileUsable(context, page->pageId)) return 0;
+      ShowWarning(context, window, kSheetMessageFileUnreadable);
+      accepted = 0;
+      *answer = 0;
+      return 1;
+    default: {
+      PageButtonEventParams params{page, control, command};
+      BroadcastModuleEvent(context, kModuleEventPageButton, &params);
+      return 0;
+    }
+  }
+}
+
+INT_PTR EndModalDialog(PrinterContext* context, PageRecord* page, HWND window, WORD command) {
+  if (!context || !context->workArea || !page) {
+    EndDialog(window, command);
+    return 1;
+  }
+  int bidi = page->pageId == kPage_RPD_IDD_DIALOG_OPTION && context->settingsImage &&
+             GetDmBiDirect(context->settingsImage) == 1;
+  ControlRecord* control = ControlOf(page, bidi ? static_cast<WORD>(IDOK) : command);
+  if (command == IDOK) {
+    SetFocus(GetDlgItem(window, IDOK));
+    MSG queued{};
+    // A numeric edit's alert waits in the queue: it is shown first, and OK must come again.
+    if (PeekMessageW(&queued, window, kMessageDeferredAlert, kMessageDeferredAlert, PM_NOREMOVE)) return 0;
+  }
+  if (control && ApplyControlValue(context, page, control, 0, 0) == 1) {
+    Refresh(context, page, 0);
+    return 1;
+  }
+  context->workArea->dialogAcceptedFlag = command == IDCANCEL || command == IDNO ? 0 : 1;
+  INT_PTR answer = 0;
+  if (EndStepsOfPage(context, page, window, command, control, bidi, &answer)) return answer;
+  ForgetWindows(page);
+  if (IsFileDialogPage(page)) return 0;
+  EndDialog(window, command);
+  return 1;
+}
+
+INT_PTR OnCommand(PrinterContext* context, PageRecord* page, HWND window, WPARAM wParam, LPARAM lParam) {
+  WORD command = LOWORD(wParam);
+  if (SavesWithoutClosing(page, command))
+    return RunSavePresetCommand(context, page, window, kCommandSaveNewPreset, 0);
+  switch (command) {
+    case kCommandContextHelp:
+      return 0;  // context help comes with the help dialogs
+    case kCommandPressOk:
+      PostMessageW(GetParent(window), PSM_PRESSBUTTON, PSBTN_OK, 0);
+      return 0;
+    case kCommandSaveNewPreset:
+    case kCommandOverwritePreset:
+      return RunSavePresetCommand(context, page, window, command, 1);
+    case IDHELP:
+      return 0;  // help comes with the help dialogs
+    default:
+      break;
+  }
+  if (IsDialogEnd(command)) return EndModalDialog(context, page, window, command);
+  return OnControlCommand(context, page, window, wParam, lParam);
+}
+}  // namespace
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    if (RunControlHooks(nullptr, nullptr, nullptr, message, wParam, lParam) == 1) return 1;
+    if (MeasureFromTable(wParam, lParam)) return 1;
+  }
+  PrinterContext* context = nullptr;
+  PageRecord* page = nullptr;
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
+    context = reinterpret_cast<PrinterContext*>(lParam);
+    if (context) page = BindWindow(context, window);
+  } else {
+    context = ContextOf(window);
+    if (context) page = ContextPage(context, FindPageByWindow(context, window));
+  }
+  InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
+  if (message == WM_COMMAND && session) session->lastCommandId = LOWORD(wParam);
+  ClearPendingAlert(context, message, wParam, lParam, EndsDialog(message, wParam, lParam));
+  if (RunControlHooks(context, page, nullptr, message, wParam, lParam)) {
+    Refresh(context, page, 0);
+    return message == WM_PAINT ? 0 : 1;
+  }
+  switch (message) {
+    case WM_INITDIALOG:
+      return page ? InitTablePage(context, page, window) : 1;
+    case WM_COMMAND:
+      return OnCommand(context, page, window, wParam, lParam);
+    case WM_NOTIFY: {
+      INT_PTR answer = 0;
+      if (OnNotify(context, page, window, lParam, &answer)) return answer;
+      break;
+    }
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      return 1;  // context help comes with the help dialogs
+    case WM_PAINT:
+      return OnPaint(context, page, window);
+    case WM_ERASEBKGND:
+      if (page && page->window) Refresh(context, page, 0);
+      return 0;
+    case WM_NCPAINT:
+    case WM_TIMER:  // the tip timer comes with the tips
+    case WM_LBUTTONDBLCLK:
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      return OnMouse(context, page, window, message, wParam, lParam);
+    case WM_RBUTTONDBLCLK:
+      return OnHiddenFunctionClick(context, page, window, wParam, lParam);
+    case kMessageDeferredAlert:
+      return OnDeferredAlert(context, page, window, wParam, lParam);
+    case kMessageFitPage:
+      FitPageChildren(context, window);
+      return 0;
+    default:
+      break;
+  }
+  return DispatchToControls(context, page, window, message, wParam, lParam);
+}

@@ -1,0 +1,237 @@
+// The pages of a sheet, the page wrapper that installs the save-preset buttons, the deferred
+// layout of a new page and the common property-sheet UI's loader.
+#include "ui64/sheet/sheet_pages.h"
+
+#include "foundation/context_records.h"
+#include "foundation/resource_strings.h"
+#include "settings/item_store.h"
+#include "settings/rules/rule_eval.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
+#include "ui64/sheet/sheet_texts.h"
+#include "winsub/ddi.h"
+#include "winsub/modules.h"
+#include "winsub/resources.h"
+
+namespace {
+constexpr DWORD kWantSaveNewPreset = 0x80000000;
+constexpr DWORD kWantOverwritePreset = 0x40000000;
+constexpr DWORD kExtraButtonsInstalled = 0x00800000;
+constexpr int kFitMargin = 3;
+constexpr int kClassNameChars = 48;
+constexpr int kCaptionChars = 64;
+// Applications whose windows subclass every control of the process.
+constexpr const WCHAR* kSubclassingApplications[] = {u"CorelDRAW 8.0", u"CorelDRAW 9.0"};
+
+// Page creation: a page the description hides, or whose template the resource module lacks,
+// is left out.
+bool PageShown(PrinterContext* context, const PageRecord& page) {
+  if (page.key == 0 || !context->descImage) return true;
+  auto key = static_cast<WORD>(page.key);
+  if (const DescItem* node = FindDescItemByKey(key, context)) return !IsOptionDisabled(node, 0, context);
+  // A page's rules stand in a constraint row that no setting's item shares.
+  return IsOptionDisabledByKey(key, 0, context) <= 0;
+}
+
+bool HasTemplate(HMODULE module, WORD pageId) {
+  return module && FindResourceW(module, MAKEINTRESOURCEW(pageId), RT_DIALOG) != nullptr;
+}
+
+int AddPage(PrinterContext* context, InterfaceSession* session, const PageRecord& page) {
+  PROPSHEETPAGEW record{};
+  record.dwSize = sizeof record;
+  record.dwFlags = PSP_HASHELP;
+  record.hInstance = context->resourceModule;
+  record.pszTemplate = MAKEINTRESOURCEW(page.pageId);
+  record.pfnDlgProc = &PageDialogProc;
+  record.lParam = reinterpret_cast<LPARAM>(context);
+  HPROPSHEETPAGE made = CreatePropertySheetPageW(&record);
+  if (!made) return 0;
+  if (session->sheetCallback(session->sheetHandle, CPSFUNC_ADD_HPROPSHEETPAGE, reinterpret_cast<LPARAM>(made),
+                             0))
+    return 1;
+  DestroyPropertySheetPage(made);
+  return 0;
+}
+
+// ---- The save-preset buttons --------------------------------------------------------------
+
+RECT RectIn(HWND parent, HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+void SetCaption(PrinterContext* context, HWND button, UINT stringId) {
+  WCHAR text[kCaptionChars] = {};
+  LoadResourceString(context, stringId, text, kCaptionChars, 1);
+  SetWindowTextW(button, text);
+}
+
+// A second button beside OK that looks and behaves as OK does.
+void AddSaveNewButton(PrinterContext* context, HWND sheet, HWND ok, POINT at, const RECT& okRect) {
+  LONG_PTR style = GetWindowLongPtrW(ok, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_DEFPUSHBUTTON);
+  HWND button = CreateWindowExW(
+      static_cast<DWORD>(GetWindowLongPtrW(ok, GWL_EXSTYLE)), u"BUTTON", u"", static_cast<DWORD>(style), at.x,
+      at.y, okRect.right - okRect.left, okRect.bottom - okRect.top, sheet,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommandSaveNewPreset)), nullptr, nullptr);
+  if (!button) return;
+  SetCaption(context, button, kSheetStringSaveNewPreset);
+  SetWindowLongPtrW(button, GWLP_WNDPROC, GetWindowLongPtrW(ok, GWLP_WNDPROC));
+  SetWindowLongPtrW(button, GWLP_USERDATA, GetWindowLongPtrW(ok, GWLP_USERDATA));
+  SendMessageW(button, WM_SETFONT, static_cast<WPARAM>(SendMessageW(ok, WM_GETFONT, 0, 0)), TRUE);
+}
+
+void Rename(PrinterContext* context, HWND button, WORD id, UINT stringId) {
+  SetCaption(context, button, stringId);
+  SetWindowLongPtrW(button, GWLP_ID, id);
+}
+
+void InstallPresetButtons(PrinterContext* context, HWND page) {
+  DWORD state = GetChangeState(context);
+  if (!(state & (kWantSaveNewPreset | kWantOverwritePreset))) return;
+  HWND sheet = GetParent(page);
+  HWND ok = GetDlgItem(sheet, IDOK);
+  HWND cancel = GetDlgItem(sheet, IDCANCEL);
+  if (!ok) return;
+  RECT okRect = RectIn(sheet, ok);
+  int width = (okRect.right - okRect.left) * 4 / 3;
+  okRect.left = okRect.right - width;
+  MoveWindow(ok, okRect.left, okRect.top, width, okRect.bottom - okRect.top, TRUE);
+  RECT cancelRect = cancel ? RectIn(sheet, cancel) : okRect;
+  POINT at{2 * okRect.left - cancelRect.left, cancelRect.top};
+  if ((state & kWantSaveNewPreset) && (state & kWantOverwritePreset)) {
+    AddSaveNewButton(context, sheet, ok, at, okRect);
+    ClearChangeBits(context, kWantSaveNewPreset);
+  }
+  state = GetChangeState(context);
+  if (state & kWantSaveNewPreset) {
+    Rename(context, ok, kCommandSaveNewPreset, kSheetStringSaveNewPreset);
+    ClearChangeBits(context, kWantSaveNewPreset);
+  } else if (state & kWantOverwritePreset) {
+    Rename(context, ok, kCommandOverwritePreset, kSheetStringOverwritePreset);
+    ClearChangeBits(context, kWantOverwritePreset);
+  }
+  MarkChanged(context, kExtraButtonsInstalled);
+  RestoreClassProcs(context, sheet);
+}
+
+void HideChildren(HWND window) {
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    ShowWindow(child, SW_HIDE);
+}
+
+// ---- The deferred layout ------------------------------------------------------------------
+
+bool IsControlWindow(const PageRecord* page, HWND window) {
+  if (!page) return false;
+  for (int16_t i = 0; i < page->controlCount; ++i)
+    if (page->controls[i].window == window) return true;
+  return false;
+}
+
+void ScaleChildren(HWND page, int width, int height, int right, int bottom) {
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect = RectIn(page, child);
+    int left = MulDiv(rect.left, width, right);
+    int top = MulDiv(rect.top, height, bottom);
+    MoveWindow(child, left, top, MulDiv(rect.right, width, right) - left,
+               MulDiv(rect.bottom, height, bottom) - top, TRUE);
+  }
+}
+
+bool SubclassingApplicationRuns() {
+  for (const WCHAR* name : kSubclassingApplications)
+    if (FindWindowW(name, nullptr)) return true;
+  return false;
+}
+}  // namespace
+
+int CreateSheetPages(PrinterContext* context, int sheetFlag) {
+  if (!context || !context->workArea || !context->pages || !context->pages->rows) return 0;
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session || !session->sheetCallback || !session->sheetHandle) return 0;
+  context->workArea->dialogAcceptedFlag = 0;
+  int added = 0;
+  for (WORD i = 0; i < context->pages->count; ++i) {
+    const PageRecord& page = context->pages->rows[i];
+    if (!(page.flags & sheetFlag) || !PageShown(context, page)) continue;
+    if (!HasTemplate(context->resourceModule, page.pageId)) continue;
+    added += AddPage(context, session, page);
+  }
+  return added;
+}
+
+void InitSheetCom(PrinterContext* context) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  HRESULT result = CoInitialize(nullptr);
+  if (session) session->comInitialised = result >= 0 ? 1 : 0;
+}
+
+void UninitSheetCom(PrinterContext* context) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (!session || !session->comInitialised) return;
+  CoUninitialize();
+  session->comInitialised = 0;
+}
+
+LONG RunCommonPropertySheet(HWND owner, PFNPROPSHEETUI ui, LPARAM parameter, LPDWORD result) {
+  HMODULE module = LoadLibraryW(u"compstui.dll");
+  if (!module) return -1;
+  auto run = winsub::ProcAs<PFNCOMMONPROPERTYSHEETUIW>(GetProcAddress(module, "CommonPropertySheetUIW"));
+  LONG answer = run ? run(owner, ui, parameter, result) : -1;
+  FreeLibrary(module);
+  return answer;
+}
+
+INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_INITDIALOG) return DialogProc(window, message, wParam, lParam);
+  const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
+  auto* context = record ? reinterpret_cast<PrinterContext*>(record->lParam) : nullptr;
+  if (context && record) {
+    context->currentPageId = reinterpret_cast<UINT_PTR>(record->pszTemplate);
+    if (InterfaceSession* session = GetInterfaceSession(context))
+      session->currentPageId = static_cast<WORD>(context->currentPageId);
+    InstallPresetButtons(context, window);
+  }
+  HideChildren(window);
+  return DialogProc(window, message, wParam, reinterpret_cast<LPARAM>(context));
+}
+
+void FitPageChildren(PrinterContext* context, HWND page) {
+  if (!context || !page) return;
+  RECT client{};
+  GetClientRect(page, &client);
+  int width = client.right - client.left - kFitMargin;
+  int height = client.bottom - client.top - kFitMargin;
+  int right = width;
+  int bottom = height;
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect = RectIn(page, child);
+    if (rect.right > right) right = rect.right;
+    if (rect.bottom > bottom) bottom = rect.bottom;
+  }
+  if (right > width || bottom > height) ScaleChildren(page, width, height, right, bottom);
+  PageRecord* record = ContextPage(context, FindPageByWindow(context, page));
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (!IsControlWindow(record, child)) ShowWindow(child, SW_SHOW);
+  EnableWindow(page, TRUE);
+  if (InterfaceSession* session = FindInterfaceSession(context)) session->pageInitialising = 0;
+  ClearItemChangeBits(context);
+  if (record) RefreshPage(context, record, 1);
+}
+
+void RestoreClassProcs(PrinterContext* context, HWND window) {
+  (void)context;
+  if (!window || !SubclassingApplicationRuns()) return;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    WCHAR name[kClassNameChars] = {};
+    if (!GetClassNameW(child, name, kClassNameChars)) continue;
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    if (!GetClassInfoExW(nullptr, name, &info) || !info.lpfnWndProc) continue;
+    SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(info.lpfnWndProc));
+  }
+}

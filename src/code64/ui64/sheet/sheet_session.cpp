@@ -1,0 +1,382 @@
+// The sheet's start-up, its commit at PSN_APPLY and the save-preset command.
+#include "ui64/sheet/sheet_session.h"
+
+#include <cstring>
+
+#include "foundation/context_records.h"
+#include "foundation/ini_access.h"
+#include "foundation/paths.h"
+#include "foundation/printer_facts.h"
+#include "modules/chapter_module.h"
+#include "modules/module_bus.h"
+#include "persistence/device_store.h"
+#include "persistence/lists/user_lists.h"
+#include "persistence/preset_list.h"
+#include "settings/devmode/devmode_versions.h"
+#include "settings/item_store.h"
+#include "settings/locks/locked_values.h"
+#include "settings/rules/rule_eval.h"
+#include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
+#include "ui64/change/control_values.h"
+#include "ui64/change/messages.h"
+#include "ui64/controls/control_hooks.h"
+#include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/modules/preset_calls.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
+#include "ui64/services/printer_access.h"
+#include "ui64/services/printer_services.h"
+#include "ui64/services/sheet_commit.h"
+#include "ui64/sheet/sheet_pages.h"
+#include "ui64/sheet/sheet_texts.h"
+#include "ui64/sheet/sub_dialog.h"
+
+namespace {
+// Bits of the change-state word the sheet uses.
+constexpr DWORD kWantSaveNewPreset = 0x80000000;
+constexpr DWORD kWantOverwritePreset = 0x40000000;
+constexpr DWORD kExtraButtonsInstalled = 0x00800000;
+constexpr DWORD kPresetSaved = 0x10000000;
+
+constexpr uint64_t kItemChangeState = 0x3;
+constexpr int kPresetNumberBase = 119;  // rdmPresetNo of preset 0
+constexpr int kPresetSlots = 16;
+constexpr int kUserQualityBase = 32;  // rdmUserPrintMacro of user quality set 0
+constexpr DWORD kChapterEntryBytes = 38;
+constexpr DWORD kPresetNameBytes = 37;
+constexpr DWORD kPresetCommentBytes = 513;
+constexpr DWORD kPresetTextChars = 1025;
+constexpr WORD kDocumentApplyCommand = 326;  // the document sheet's apply, to the modules
+constexpr WORD kBuildFeatureLocks = 2;
+constexpr WORD kPageDocument = 0x0001;
+constexpr WORD kPageDevice = 0x0002;
+constexpr WORD kPagePresetEdit = 0x0010;
+constexpr UINT kHandCursor = 8000;
+constexpr UINT kPressedHandCursor = 8001;
+constexpr COLORREF kWhite = 0xFFFFFF;
+// The printer-data lock byte's bit that keeps the small-paper tray free.
+constexpr BYTE kLockByteTrayFree = 0x02;
+
+PageRecord* PageRows(PrinterContext* context) { return const_cast<PageRecord*>(context->pages->rows); }
+
+ControlRecord* Controls(PageRecord* page) { return const_cast<ControlRecord*>(page->controls); }
+
+bool IsPageBound(const PageRecord* page) {
+  for (int16_t i = 0; i < page->controlCount; ++i)
+    if (page->controls[i].constraintNode) return true;
+  return false;
+}
+
+// Step 1 of the start-up: the sheet has started, without that counting as a change.
+void MarkUiStarted(PrinterContext* context) {
+  OptionItem* item = nullptr;
+  if (GetItemValue(context, kSetting_wdmUIStart, &item) != 0 || !item) return;
+  SetItemMappedValue(context, item, 1);
+  item->flags &= ~kItemChangeState;
+}
+
+void EnsureChapterArray(PrinterContext* context) {
+  if (GetChapterCapacity(context) != 0) return;
+  LoadWorkItemsOnce(context);
+}
+
+const DescItem* NodeOfControl(PrinterContext* context, PageRecord* page, const ControlRecord& control) {
+  if (!context->descImage) return nullptr;
+  if (control.kind == kControlSpin && control.linkedControl != 0) {
+    for (int16_t i = 0; i < page->controlCount; ++i)
+      if (page->controls[i].controlId == static_cast<WORD>(control.linkedControl))
+        return FindDescItemByKey(page->controls[i].key, context);
+  }
+  return FindDescItemByKey(control.key, context);
+}
+
+void BindControls(PrinterContext* context) {
+  PageRecord* pages = PageRows(context);
+  for (WORD p = 0; p < context->pages->count; ++p) {
+    ControlRecord* controls = Controls(&pages[p]);
+    for (int16_t i = 0; i < pages[p].controlCount; ++i) {
+      ControlRecord& control = controls[i];
+      control.optionItem = FindItemByKey(context, control.key);
+      control.constraintNode = NodeOfControl(context, &pages[p], control);
+      if (control.commandId == 0) control.commandId = control.controlId;
+    }
+  }
+}
+
+void PrepareGdi(PrinterContext* context, InterfaceSession* session) {
+  HMODULE module = context->resourceModule;
+  if (module) {
+    session->handCursor = LoadCursorW(module, MAKEINTRESOURCEW(kHandCursor));
+    session->pressedHandCursor = LoadCursorW(module, MAKEINTRESOURCEW(kPressedHandCursor));
+  }
+  session->buttonFaceColour = GetSysColor(COLOR_BTNFACE);
+  if (!session->buttonFaceBrush) session->buttonFaceBrush = CreateSolidBrush(session->buttonFaceColour);
+  if (!session->whiteBrush) session->whiteBrush = CreateSolidBrush(kWhite);
+  for (LONG& adjustment : session->pictureAdjustments) adjustment = kPictureAdjustmentStart;
+}
+
+void StorePresetText(PrinterContext* context, int index, int kind, WORD settingId) {
+  WCHAR key[kUserListKeyChars] = {};
+  if (!PresetKeyName(key, kUserListKeyChars, index, kind)) return;
+  WCHAR text[kPresetTextChars] = {};
+  IniGetString(GetUserIniSection(context), key, u"", text, kPresetTextChars, UserIniPath(context));
+  SetItemText(context, FindItemById(context, settingId), text);
+}
+
+void LoadPresetTexts(PrinterContext* context) {
+  int index = static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+  if (index < 0 || index >= kPresetSlots) return;
+  StorePresetText(context, index, kPresetKeyName, kSetting_wdmPresetName);
+  StorePresetText(context, index, kPresetKeyComment, kSetting_wdmPresetComment);
+}
+
+// A stamp is kept only while it is on, still listed and of a kind the list holds.
+void CheckStamp(PrinterContext* context) {
+  INT_PTR stamp = GetItemValue(context, kSetting_rdmWmID);
+  bool listed = GetItemValue(context, kSetting_rdmFuncSelectWaterMark) != 0 && stamp < GetStampCount(context);
+  if (!listed) {
+    SetItemValue(context, kSetting_rdmFuncSelectWaterMark, 0);
+    SetItemValue(context, kSetting_rdmWmID, 0);
+    return;
+  }
+  INT_PTR kind = GetItemValue(context, kSetting_rdmWmKind);
+  if (kind >= 1 && kind <= 3) SelectStamp(context, static_cast<int>(stamp));
+}
+
+void CheckUserQuality(PrinterContext* context) {
+  if (GetItemValue(context, kSetting_rdmUseUserMacro) != 1) return;
+  LoadQualityEntry(context,
+                   static_cast<int>(GetItemValue(context, kSetting_rdmUserPrintMacro)) - kUserQualityBase);
+}
+
+void FillSheetCalls(InterfaceSession* session) {
+  session->sheetCalls.refreshPage = &RefreshPage;
+  session->sheetCalls.openSubDialog = &OpenSubDialog;
+}
+
+HWND SheetOf(HWND page) { return GetParent(page); }
+
+void Refresh(PrinterContext* context, PageRecord* page, int force) {
+  if (page) RefreshPage(context, page, force);
+}
+
+int PresetIndex(PrinterContext* context) {
+  return static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+}
+
+void SetPresetIndex(PrinterContext* context, int index) {
+  SetItemValue(context, kSetting_rdmPresetNo, index + kPresetNumberBase);
+}
+
+// 22222's checks of the name in wdmPresetName; 1 when the save is refused.
+int RefuseOverwrite(PrinterContext* context, HWND dialog) {
+  WCHAR name[kPresetTextChars] = {};
+  GetItemTextById(context, kSetting_wdmPresetName, name, kPresetTextChars);
+  if (!name[0]) {
+    ShowWarning(context, dialog, kMessage_PresetSave);
+    return 1;
+  }
+  int current = PresetIndex(context);
+  int found = FindPresetByName(context, name, current);
+  if (found < 0) return 0;
+  if (found == 0 || !IsPresetWritable(context, found)) {
+    ShowWarning(context, dialog, kSheetMessagePresetNotWritable);
+    return 1;
+  }
+  if (found == current) return 0;
+  if (ShowWarningBox(context, dialog, kSheetMessagePresetOverwrite, MB_YESNO) != IDYES) return 1;
+  SetPresetIndex(context, found);
+  return 0;
+}
+
+// A new preset entry for the current settings, made the current preset.
+void AppendNewPreset(PrinterContext* context) {
+  WCHAR file[MAX_PATH] = {};
+  if (!NextUserSettingsFile(context, file)) return;
+  WCHAR name[kPresetTextChars] = {};
+  WCHAR comment[kPresetTextChars] = {};
+  GetItemTextById(context, kSetting_wdmPresetName, name, kPresetTextChars);
+  GetItemTextById(context, kSetting_wdmPresetComment, comment, kPresetTextChars);
+  if (AppendPresetEntry(context, file, name, comment)) SetPresetIndex(context, GetPresetCount(context) - 1);
+}
+
+void SavePreset(PrinterContext* context) {
+  if (PresetIndex(context) >= 0)
+    EnsurePresetUserFile(context, PresetIndex(context));
+  else
+    AppendNewPreset(context);
+  int index = PresetIndex(context);
+  if (index < 1 || index >= kPresetSlots) return;
+  SavePresetByIndex(context, index);
+  RefreshPresetControls(context);
+  SetPresetIndex(context, index);
+}
+
+bool CommitsHere(PrinterContext* context, const PageRecord* page, InterfaceSession* session) {
+  if (page->pageId != session->commitPageId) return false;
+  if (page->flags & (kPageDocument | kPageDevice)) return true;
+  return (page->flags & kPagePresetEdit) && GetItemValue(context, kSetting_rdmPresentUIMode) != 1;
+}
+
+bool HasLockInformation(PrinterContext* context) {
+  return GetItemValue(context, kSetting_rdmLockInfoLockInfo) != 0;
+}
+
+// Whether the small-paper tray is locked follows the administrator's tray lock and the
+// remapped tray that the locked source names.
+void UpdateSmallPaperTrayLock(PrinterContext* context) {
+  if (!GetItemValue(context, kSetting_rdmLock000InfoBitTray)) {
+    SetItemValue(context, kSetting_rdmLockInfoLockSmallPaperTray, 0);
+    return;
+  }
+  BYTE lockByte = 0;
+  if (!ReadLockInfoBitByte(context->printerHandle, &lockByte, kSetting_rdmLock000InfoBitDefault)) return;
+  if (lockByte & kLockByteTrayFree) return;
+  INT_PTR locked = GetItemValue(context, kSetting_wdmLock001Info);
+  for (const ValueRemapRow* row = GetValueRemapTable(); row && row->listedCode != 0; ++row) {
+    if (row->listedCode == locked && GetItemValue(context, row->conditionSetting) != 0) {
+      SetItemValue(context, kSetting_rdmLockInfoLockSmallPaperTray, 1);
+      return;
+    }
+  }
+}
+
+void AfterDeviceCommit(PrinterContext* context, InterfaceSession* session) {
+  if (!IsBuildFeatureOn(context, kBuildFeatureLocks, 0) || HasLockInformation(context) ||
+      !session->limitationChanged)
+    return;
+  BroadcastModuleEvent(context, kModuleEventBeforeLocksChanged, nullptr);
+  BroadcastModuleEvent(context, kModuleEventLocksChanged, nullptr);
+  if (GetItemValue(context, kSetting_rdmLock000InfoBitDefault) && context->workArea->defaultImage) {
+    std::memcpy(context->workArea->defaultImage, context->settingsImage, SettingsImageSize());
+    SaveLockDefaultData(context->printerHandle, context);
+    SaveDefaultSection(context);
+    BroadcastModuleEvent(context, kModuleEventLockedDefaultsStored, nullptr);
+  } else {
+    BroadcastModuleEvent(context, kModuleEventLockedDefaultsKept, nullptr);
+  }
+  if (!IsConnectionQueue(context)) SaveLockedValues(context->printerHandle, context);
+  session->limitationChanged = 0;
+}
+
+void CommitSteps(PrinterContext* context, PageRecord* page, HWND dialog, InterfaceSession* session) {
+  bool document = page->flags & kPageDocument;
+  bool device = page->flags & kPageDevice;
+  bool locksBuilt = IsBuildFeatureOn(context, kBuildFeatureLocks, 0);
+  if (document && locksBuilt) SendModuleCommand(context, kDocumentApplyCommand);
+  if (device && locksBuilt && !HasLockInformation(context) && session->limitationChanged)
+    UpdateSmallPaperTrayLock(context);
+  // Every system a 64-bit driver runs on commits here; the start flag is down while it does.
+  SendMessageW(SheetOf(dialog), PSM_UNCHANGED, reinterpret_cast<WPARAM>(dialog), 0);
+  SetItemValue(context, kSetting_wdmUIStart, 0);
+  CommitSheet(context);
+  SetItemValue(context, kSetting_wdmUIStart, 1);
+  ClearItemChangeBits(context);
+  Refresh(context, page, 1);
+  if (document) BroadcastModuleEvent(context, kModuleEventPageApplied, nullptr);
+  if (device) AfterDeviceCommit(context, session);
+}
+
+INT_PTR RefuseApply(HWND dialog, InterfaceSession* session) {
+  SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_INVALID_NOCHANGEPAGE);
+  session->applyInProgress = 0;
+  return 1;
+}
+}  // namespace
+
+int InitPageSession(PrinterContext* context, PageRecord* page) {
+  if (!context || !context->workArea || !context->pages || !context->pages->rows) return 0;
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session) return 0;
+  MarkUiStarted(context);
+  EnsureChapterArray(context);
+  const PageRecord* tested = page ? page : &context->pages->rows[0];
+  if (IsPageBound(tested)) return tested->controlCount;
+  SetUiAttributeFlags(context);
+  BindControls(context);
+  ClearChangeBits(context, 0xFFFFFFFF);
+  LoadAllFreeSizes(context);
+  PrepareGdi(context, session);
+  FillSheetCalls(session);
+  LoadPresetTexts(context);
+  CheckStamp(context);
+  CheckUserQuality(context);
+  // What the start-up itself loaded is no change of the user's.
+  context->workArea->modifiedFlag = 0;
+  ClearChangeBits(context, 0xFFFFFFFF);
+  ClearItemChangeBits(context);
+  PushDevmodeSnapshot(context);
+  return 1;
+}
+
+int RunPageJudge(PrinterContext* context, PageRecord* page) {
+  if (!context || !context->workArea || !page || page->key == 0) return 0;
+  const DescItem* node =
+      context->descImage ? FindDescItemByKey(static_cast<WORD>(page->key), context) : nullptr;
+  if (!node) return 0;
+  ControlRecord judge{};
+  judge.constraintNode = node;
+  DWORD& accepted = context->workArea->dialogAcceptedFlag;
+  DWORD before = accepted;
+  accepted = 1;
+  int refused = ApplyControlValue(context, page, &judge, 0, 0) == 1 || accepted == 0;
+  accepted = before;
+  return refused;
+}
+
+INT_PTR RunSavePresetCommand(PrinterContext* context, PageRecord* page, HWND dialog, WORD commandId,
+                             int fromButton) {
+  if (!context || !context->workArea) return 0;
+  if (commandId == kCommandSaveNewPreset) MarkChanged(context, kPresetSaved);
+  if (RunPageJudge(context, page)) {
+    ClearChangeBits(context, kPresetSaved);
+    Refresh(context, page, 0);
+    return 0;
+  }
+  if (commandId == kCommandOverwritePreset) {
+    if (RefuseOverwrite(context, dialog)) {
+      RunControlHooks(context, page, nullptr, kMessageValueRefused, 0, 0);
+      return 0;
+    }
+  } else if (OpenSubDialog(context, dialog, kPage_RPD_IDD_DIALOG_SAVE_PRESET, 0) == IDCANCEL) {
+    return 0;
+  }
+  HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  SavePreset(context);
+  if (fromButton) {
+    ClearChangeBits(context, kExtraButtonsInstalled);
+    PostMessageW(dialog, WM_COMMAND, kCommandPressOk, 0);
+  }
+  SetCursor(before);
+  Refresh(context, page, 0);
+  return 0;
+}
+
+INT_PTR CommitPageApply(PrinterContext* context, PageRecord* page, HWND dialog) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session || !page) return 0;
+  session->applyInProgress = 1;
+  if (GetChangeState(context) & kExtraButtonsInstalled) {
+    WORD command = GetDlgItem(SheetOf(dialog), kCommandOverwritePreset) ? kCommandOverwritePreset
+                                                                        : kCommandSaveNewPreset;
+    PostMessageW(dialog, WM_COMMAND, command, 0);
+    return RefuseApply(dialog, session);
+  }
+  // The accept flag stays 1 from here on unless a dialog the judge opens is cancelled.
+  context->workArea->dialogAcceptedFlag = 1;
+  if (RunPageJudge(context, page)) {
+    HWND current = reinterpret_cast<HWND>(SendMessageW(SheetOf(dialog), PSM_GETCURRENTPAGEHWND, 0, 0));
+    PageRecord* shown = ContextPage(context, FindPageByWindow(context, current));
+    Refresh(context, shown, 1);
+    return RefuseApply(dialog, session);
+  }
+  SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_NOERROR);
+  context->workArea->dialogAcceptedFlag = 1;
+  if (CommitsHere(context, page, session)) CommitSteps(context, page, dialog, session);
+  // The commit's own dialogs and messages may have left another result in the slot.
+  SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_NOERROR);
+  session->applyInProgress = 0;
+  return 1;
+}

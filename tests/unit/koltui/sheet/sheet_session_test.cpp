@@ -1,0 +1,264 @@
+// The sheet's start-up, the commit at PSN_APPLY and its refusal while the save-preset buttons
+// are installed.
+#include "ui64/sheet/sheet_session.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "foundation/paths.h"
+#include "persistence/lists/user_lists.h"
+#include "settings/rules/rule_eval.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+class SheetSessionTest : public SheetTest {
+ protected:
+  void Recreate() {
+    DestroyPrinterContext(context_, kDestroyNowReason);
+    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    ASSERT_NE(context_, nullptr);
+  }
+  static bool Changed(PrinterContext* context, WORD settingId) {
+    return (FindItemById(context, settingId)->flags & 0x3) != 0;
+  }
+};
+
+TEST_F(SheetSessionTest, BindsEveryControlOnceAndPreparesTheSession) {
+  EXPECT_EQ(InitPageSession(context_, nullptr), 1);
+  PageRecord* preset = Page(kPage_RPD_IDD_PRESET);
+  const ControlRecord* copies = FindControlById(context_, preset, 2029);
+  const ControlRecord* spin = FindControlById(context_, preset, 2030);
+  ASSERT_NE(copies, nullptr);
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(copies->optionItem, FindItemById(context_, kSetting_dmCopies));
+  EXPECT_EQ(copies->constraintNode, FindDescItemByKey(copies->key, context_));
+  EXPECT_NE(copies->constraintNode, nullptr);
+  // The spin judges with the node of the edit it belongs to.
+  EXPECT_EQ(spin->constraintNode, copies->constraintNode);
+  for (WORD p = 0; p < context_->pages->count; ++p) {
+    const PageRecord& page = context_->pages->rows[p];
+    for (int16_t i = 0; i < page.controlCount; ++i)
+      ASSERT_EQ(page.controls[i].commandId, page.controls[i].controlId) << page.pageId;
+  }
+  InterfaceSession* session = Session();
+  for (LONG adjustment : session->pictureAdjustments) EXPECT_EQ(adjustment, kPictureAdjustmentStart);
+  EXPECT_NE(session->sheetCalls.refreshPage, nullptr);
+  EXPECT_NE(session->sheetCalls.openSubDialog, nullptr);
+  EXPECT_NE(session->buttonFaceBrush, nullptr);
+  EXPECT_NE(session->whiteBrush, nullptr);
+  EXPECT_EQ(GetChangeState(context_), 0u);
+  EXPECT_EQ(GetItemValue(context_, kSetting_wdmUIStart), 1);
+  EXPECT_FALSE(Changed(context_, kSetting_wdmUIStart));
+
+  // Bound: the second call only answers the tested page's control count.
+  SetItemValue(context_, kSetting_dmCopies, 5);
+  EXPECT_EQ(InitPageSession(context_, nullptr), context_->pages->rows[0].controlCount);
+  EXPECT_TRUE(Changed(context_, kSetting_dmCopies));
+}
+
+TEST_F(SheetSessionTest, StampIsKeptOnlyWhileOnListedAndOfAListedKind) {
+  struct Case {
+    INT_PTR on, id, kind;
+    INT_PTR onAfter, idAfter;
+  };
+  const Case cases[] = {
+      {1, 1, 2, 1, 1},  // listed: loaded again
+      {1, 1, 0, 1, 1},  // another kind: left as it is
+      {1, 2, 1, 0, 0},  // past the list
+      {0, 1, 1, 0, 0},  // off
+  };
+  for (const Case& c : cases) {
+    Recreate();
+    std::u16string ini = UserIniPath(context_);
+    test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\')));
+    ASSERT_TRUE(SetStampCount(context_, 2));
+    SetItemValue(context_, kSetting_rdmWmKind, 2);
+    SaveStamp(context_, 1);
+    SetItemValue(context_, kSetting_rdmFuncSelectWaterMark, c.on);
+    SetItemValue(context_, kSetting_rdmWmID, c.id);
+    SetItemValue(context_, kSetting_rdmWmKind, c.kind);
+    InitPageSession(context_, nullptr);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmFuncSelectWaterMark), c.onAfter) << c.id << " " << c.kind;
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmWmID), c.idAfter) << c.id << " " << c.kind;
+  }
+}
+
+TEST_F(SheetSessionTest, WithoutDescriptionImageControlsStayUnboundAndTheSheetWorks) {
+  const void* image = context_->descImage;
+  context_->descImage = nullptr;
+  UseResourceModule({1001, 1002});
+  InitPageSession(context_, nullptr);
+  PageRecord* preset = Page(kPage_RPD_IDD_PRESET);
+  for (int16_t i = 0; i < preset->controlCount; ++i) EXPECT_EQ(preset->controls[i].constraintNode, nullptr);
+  EXPECT_EQ(FindControlById(context_, preset, 2029)->optionItem, FindItemById(context_, kSetting_dmCopies));
+  winsub::host::ui::QueueStep([&](HWND sheet) {
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    winsub::host::ui::PressSheetButton(sheet, IDOK);
+  });
+  EXPECT_EQ(RunSheet(kDocumentSheet), CPSUI_OK);
+  EXPECT_EQ(pagesAdded_, 2);
+  context_->descImage = image;
+}
+
+// Two pages of a sheet made as the sheet makes them, under a stand-in frame.
+class CommitTest : public SheetSessionTest {
+ protected:
+  void SetUp() override {
+    SheetSessionTest::SetUp();
+    UseResourceModule({1001, 1002, kPage_RPD_IDD_DIALOG_UNIT});
+    frame_ =
+        CreateWindowExW(0, WC_DIALOG, u"frame", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    first_ = MakePage(1001);
+    second_ = MakePage(1002);
+  }
+  void TearDown() override {
+    DestroyWindow(frame_);
+    SheetSessionTest::TearDown();
+  }
+  HWND MakePage(WORD id) {
+    context_->currentPageId = id;
+    return CreateDialogParamW(context_->resourceModule, MAKEINTRESOURCEW(id), frame_, &DialogProc,
+                              reinterpret_cast<LPARAM>(context_));
+  }
+  LRESULT Apply(HWND page) {
+    PSHNOTIFY note{};
+    note.hdr.hwndFrom = frame_;
+    note.hdr.code = PSN_APPLY;
+    note.lParam = TRUE;
+    return SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&note));
+  }
+  HWND frame_ = nullptr;
+  HWND first_ = nullptr;
+  HWND second_ = nullptr;
+};
+
+TEST_F(CommitTest, OnlyTheFirstPageMadeCommits) {
+  ASSERT_NE(first_, nullptr);
+  ASSERT_NE(second_, nullptr);
+  EXPECT_EQ(Session()->commitPageId, 1001);
+  SetItemValue(context_, kSetting_dmCopies, 4);
+  context_->workArea->dialogAcceptedFlag = 0;
+  EXPECT_EQ(Apply(second_), PSNRET_NOERROR);
+  EXPECT_TRUE(Changed(context_, kSetting_dmCopies));
+  EXPECT_EQ(context_->workArea->dialogAcceptedFlag, 1u);
+  EXPECT_EQ(Apply(first_), PSNRET_NOERROR);
+  EXPECT_FALSE(Changed(context_, kSetting_dmCopies));
+  EXPECT_EQ(GetItemValue(context_, kSetting_wdmUIStart), 1);
+  EXPECT_EQ(Session()->applyInProgress, 0u);
+}
+
+TEST_F(CommitTest, InstalledSavePresetButtonsRefuseTheApplyAndSaveFirst) {
+  struct Case {
+    bool overwriteButton;
+    WORD posted;
+  };
+  const Case cases[] = {{false, kCommandSaveNewPreset}, {true, kCommandOverwritePreset}};
+  for (const Case& c : cases) {
+    HWND button =
+        c.overwriteButton
+            ? CreateWindowExW(0, u"BUTTON", u"", WS_CHILD, 0, 0, 10, 10, frame_,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommandOverwritePreset)), nullptr,
+                              nullptr)
+            : nullptr;
+    SetItemValue(context_, kSetting_dmCopies, 4);
+    MarkChanged(context_, 0x00800000);
+    EXPECT_EQ(Apply(first_), PSNRET_INVALID_NOCHANGEPAGE);
+    EXPECT_TRUE(Changed(context_, kSetting_dmCopies));
+    MSG posted{};
+    ASSERT_TRUE(PeekMessageW(&posted, first_, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(posted.wParam), c.posted);
+    EXPECT_EQ(Session()->applyInProgress, 0u);
+    if (button) DestroyWindow(button);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The per-user preset list: 0 "Standard", 1 "Mine" (current), 2 "Locked" (read-only file),
+// 3 "Other".
+void WritePresetList(PrinterContext* context) {
+  std::u16string ini = UserIniPath(context);
+  test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\')));
+  test_machine::MakeDriveDirectory(u"C:\\presets");
+  const WCHAR* section = GetUserIniSection(context);
+  const char16_t* names[] = {u"Standard", u"Mine", u"Locked", u"Other"};
+  for (int i = 0; i < 4; ++i) {
+    std::u16string file = u"C:\\presets\\p" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".rst";
+    ASSERT_TRUE(test_machine::WriteDriveFile(file, "[x]\r\n"));
+    WCHAR key[kUserListKeyChars];
+    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath),
+                               file.c_str(), ini.c_str());
+    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyName), names[i],
+                               ini.c_str());
+    if (i == 2) WritePrivateProfileStringW(section, u"Readonly", u"1", file.c_str());
+  }
+  WritePrivateProfileStringW(section, u"Count", u"4", ini.c_str());
+}
+
+TEST_F(CommitTest, OverwritingAPresetChecksItsName) {
+  struct Case {
+    const char16_t* name;
+    int answer;  // of the one box, 0 for none
+    const char16_t* box;
+    bool saved;
+    INT_PTR presetAfter;
+  };
+  const Case cases[] = {
+      {u"", IDOK, u"Name the preset", false, 120},
+      {u"Standard", IDOK, u"That preset cannot be written", false, 120},
+      {u"Locked", IDOK, u"That preset cannot be written", false, 120},
+      {u"Other", IDNO, u"Overwrite that preset?", false, 120},
+      {u"Other", IDYES, u"Overwrite that preset?", true, 122},
+      {u"Mine", 0, nullptr, true, 120},
+  };
+  WritePresetList(context_);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    winsub::user::ResetScript();
+    if (c.answer) winsub::user::QueueBoxAnswer(c.answer);
+    SetItemValue(context_, kSetting_rdmPresetNo, 120);
+    SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), c.name);
+    ClearChangeBits(context_, 0xFFFFFFFF);
+    MarkChanged(context_, 0x00800000);
+    EXPECT_EQ(RunSavePresetCommand(context_, Page(1001), first_, kCommandOverwritePreset, 1), 0);
+    std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
+    ASSERT_EQ(boxes.size(), c.box ? 1u : 0u) << i;
+    if (c.box) {
+      EXPECT_EQ(boxes[0].text, c.box);
+      EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+      EXPECT_EQ(boxes[0].owner, first_);
+    }
+    MSG posted{};
+    bool pressed = PeekMessageW(&posted, first_, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&
+                   LOWORD(posted.wParam) == kCommandPressOk;
+    EXPECT_EQ(pressed, c.saved) << i;
+    // A refusal leaves the buttons in charge of OK.
+    EXPECT_EQ((GetChangeState(context_) & 0x00800000) == 0, c.saved) << i;
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), c.presetAfter) << i;
+  }
+}
+
+TEST_F(CommitTest, SavingAsNewPresetPressesOkOnlyFromTheButton) {
+  struct Case {
+    int fromButton;
+    bool pressesOk;
+  };
+  const Case cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    ClearChangeBits(context_, 0xFFFFFFFF);
+    MarkChanged(context_, 0x00800000);
+    EXPECT_EQ(RunSavePresetCommand(context_, Page(1001), first_, kCommandSaveNewPreset, c.fromButton), 0);
+    MSG posted{};
+    bool pressed = PeekMessageW(&posted, first_, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&
+                   LOWORD(posted.wParam) == kCommandPressOk;
+    EXPECT_EQ(pressed, c.pressesOk) << c.fromButton;
+    EXPECT_EQ((GetChangeState(context_) & 0x00800000) == 0, c.pressesOk) << c.fromButton;
+    EXPECT_NE(GetChangeState(context_) & 0x10000000, 0u) << c.fromButton;
+  }
+}
+
+}  // namespace
