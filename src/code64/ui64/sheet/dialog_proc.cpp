@@ -22,7 +22,6 @@
 #include "ui64/services/page_lookups.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sheet_session.h"
-#include "ui64/sheet/sheet_texts.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "ui64/tables/owner_draw_sizes.h"
 #include "winsub/files.h"
@@ -81,14 +80,8 @@ int EndsDialog(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- WM_MEASUREITEM's size table ------------------------------------------------------------
 
-const OwnerDrawItemSize* OwnerDrawSizeOf(WORD controlId) {
-  for (const OwnerDrawItemSize* row = GetOwnerDrawItemSizes(); row && row->controlId != 0; ++row)
-    if (row->controlId == controlId) return row;
-  return nullptr;
-}
-
 bool MeasureFromTable(WPARAM wParam, LPARAM lParam) {
-  const OwnerDrawItemSize* size = OwnerDrawSizeOf(LOWORD(wParam));
+  const OwnerDrawItemSize* size = FindOwnerDrawItemSize(LOWORD(wParam));
   auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
   if (!size || !measure) return false;
   if (size->width > 0) measure->itemWidth = size->width;
@@ -210,7 +203,6 @@ int OnNotify(PrinterContext* context, PageRecord* page, HWND window, LPARAM lPar
   if (!header || !context) return 0;
   if (header->code == PSN_SETACTIVE && page) {
     context->currentPageId = page->pageId;
-    if (InterfaceSession* session = GetInterfaceSession(context)) session->currentPageId = page->pageId;
     Refresh(context, page, 1);
   } else if (header->code == PSN_RESET && context->workArea) {
     context->workArea->dialogAcceptedFlag = 0;
@@ -356,7 +348,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
     case kPage_RPD_IDD_DIALOG_STAMP_IMAGE:
     case kPage_RPD_IDD_DIALOG_OVERLAY:
       if (!ok || FileUsable(context, page->pageId)) return 0;
-      ShowWarning(context, window, kSheetMessageFileUnreadable);
+      ShowWarning(context, window, kMessage_FileUnreadable);
       accepted = 0;
       *answer = 0;
       return 1;

@@ -9,7 +9,6 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
-#include "ui64/sheet/sheet_texts.h"
 #include "winsub/ddi.h"
 #include "winsub/modules.h"
 #include "winsub/resources.h"
@@ -78,7 +77,7 @@ void AddSaveNewButton(PrinterContext* context, HWND sheet, HWND ok, POINT at, co
       at.y, okRect.right - okRect.left, okRect.bottom - okRect.top, sheet,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommandSaveNewPreset)), nullptr, nullptr);
   if (!button) return;
-  SetCaption(context, button, kSheetStringSaveNewPreset);
+  SetCaption(context, button, kString_SaveNewPresetButton);
   SetWindowLongPtrW(button, GWLP_WNDPROC, GetWindowLongPtrW(ok, GWLP_WNDPROC));
   SetWindowLongPtrW(button, GWLP_USERDATA, GetWindowLongPtrW(ok, GWLP_USERDATA));
   SendMessageW(button, WM_SETFONT, static_cast<WPARAM>(SendMessageW(ok, WM_GETFONT, 0, 0)), TRUE);
@@ -108,10 +107,10 @@ void InstallPresetButtons(PrinterContext* context, HWND page) {
   }
   state = GetChangeState(context);
   if (state & kWantSaveNewPreset) {
-    Rename(context, ok, kCommandSaveNewPreset, kSheetStringSaveNewPreset);
+    Rename(context, ok, kCommandSaveNewPreset, kString_SaveNewPresetButton);
     ClearChangeBits(context, kWantSaveNewPreset);
   } else if (state & kWantOverwritePreset) {
-    Rename(context, ok, kCommandOverwritePreset, kSheetStringOverwritePreset);
+    Rename(context, ok, kCommandOverwritePreset, kString_OverwritePresetButton);
     ClearChangeBits(context, kWantOverwritePreset);
   }
   MarkChanged(context, kExtraButtonsInstalled);
@@ -192,8 +191,6 @@ INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   auto* context = record ? reinterpret_cast<PrinterContext*>(record->lParam) : nullptr;
   if (context && record) {
     context->currentPageId = reinterpret_cast<UINT_PTR>(record->pszTemplate);
-    if (InterfaceSession* session = GetInterfaceSession(context))
-      session->currentPageId = static_cast<WORD>(context->currentPageId);
     InstallPresetButtons(context, window);
   }
   HideChildren(window);

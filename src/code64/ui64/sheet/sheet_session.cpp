@@ -30,7 +30,6 @@
 #include "ui64/services/printer_services.h"
 #include "ui64/services/sheet_commit.h"
 #include "ui64/sheet/sheet_pages.h"
-#include "ui64/sheet/sheet_texts.h"
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {
@@ -154,6 +153,7 @@ void CheckUserQuality(PrinterContext* context) {
 void FillSheetCalls(InterfaceSession* session) {
   session->sheetCalls.refreshPage = &RefreshPage;
   session->sheetCalls.openSubDialog = &OpenSubDialog;
+  session->sheetCalls.runControlHooks = &RunControlHooks;
 }
 
 HWND SheetOf(HWND page) { return GetParent(page); }
@@ -182,11 +182,11 @@ int RefuseOverwrite(PrinterContext* context, HWND dialog) {
   int found = FindPresetByName(context, name, current);
   if (found < 0) return 0;
   if (found == 0 || !IsPresetWritable(context, found)) {
-    ShowWarning(context, dialog, kSheetMessagePresetNotWritable);
+    ShowWarning(context, dialog, kMessage_PresetNotWritable);
     return 1;
   }
   if (found == current) return 0;
-  if (ShowWarningBox(context, dialog, kSheetMessagePresetOverwrite, MB_YESNO) != IDYES) return 1;
+  if (ShowWarningBox(context, dialog, kMessage_PresetOverwrite, MB_YESNO) != IDYES) return 1;
   SetPresetIndex(context, found);
   return 0;
 }

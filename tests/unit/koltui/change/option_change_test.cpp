@@ -24,12 +24,14 @@ const char kRules[] =
     "*Action 3=RulesChanged: { RPD_BuiltInFunc 2 }\n"
     "*Transact 1=ForcePlain: { { NULL MediaPlain } }\n"
     "*Transact 2=DuplexRules: { { DuplexOn RulesChanged } { DuplexOn ShowFinishing } }\n"
-    "*AlertAction 1=AnswerTransparency: { { IDOKBUTTON ForcePlain NULL NULL } { IDCANCELBUTTON NULL NULL NULL } }\n"
+    "*AlertAction 1=AnswerTransparency: { { IDOKBUTTON ForcePlain NULL NULL } { IDCANCELBUTTON NULL NULL "
+    "NULL } }\n"
     "*AlertAction 2=AnswerThick: { { IDYESBUTTON NULL RPD_IDD_EDIT RPD_IDC_PRESET_CHOICE_MEDIATYPE }"
     " { IDNOBUTTON NULL NULL NULL } }\n"
     "*Alert 1=DuplexAlerts: {"
     " { DuplexOnThick RPD_PrintSizeIllegalMessage MB_ICONQUESTION MB_YESNO AlertAtOnce AnswerThick }"
-    " { DuplexOnTransparency RPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OKCANCEL AlertAtOnce AnswerTransparency } }\n"
+    " { DuplexOnTransparency RPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OKCANCEL AlertAtOnce "
+    "AnswerTransparency } }\n"
     "*Exclusive: { RPD_IDC_EDIT_CHOICE_DUPLEX NULL NULL NULL DuplexAlerts DuplexRules NULL NULL }\n";
 
 const std::map<UINT, std::u16string> kStrings = {
@@ -39,9 +41,7 @@ const std::map<UINT, std::u16string> kStrings = {
 
 class OptionChangeTest : public MiniPageTest {
  protected:
-  int ChangeDuplex() {
-    return StoreControlValue(context_, page_, Control(kMiniDuplex), 1);
-  }
+  int ChangeDuplex() { return StoreControlValue(context_, page_, Control(kMiniDuplex), 1); }
   WORD MessageKey(const char* name) { return FindMessageByName(context_, name)->messageId; }
   std::vector<HookCall> Refusals() const {
     std::vector<HookCall> found;
@@ -65,8 +65,8 @@ TEST_F(OptionChangeTest, TheAnswerToTheFirstAlertThatHoldsKeepsOrRestoresTheValu
   };
   const Case cases[] = {
       // Cancel restores the value; OK keeps it and runs the OK row (plain media).
-      {"IDS_MEDIATYPE_TRANSPARENCY", IDCANCEL, 1, 0, "IDS_MEDIATYPE_TRANSPARENCY", u"No duplex on transparencies.",
-       MB_ICONEXCLAMATION | MB_OKCANCEL, "RPD_DuplexOnMessage", false},
+      {"IDS_MEDIATYPE_TRANSPARENCY", IDCANCEL, 1, 0, "IDS_MEDIATYPE_TRANSPARENCY",
+       u"No duplex on transparencies.", MB_ICONEXCLAMATION | MB_OKCANCEL, "RPD_DuplexOnMessage", false},
       {"IDS_MEDIATYPE_TRANSPARENCY", IDOK, 0, 1, "IDS_MEDIATYPE_NORMAL", u"No duplex on transparencies.",
        MB_ICONEXCLAMATION | MB_OKCANCEL, nullptr, false},
       // A Yes/No question is never an acceptance; Yes still runs its row and moves the focus.

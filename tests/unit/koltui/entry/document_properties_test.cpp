@@ -1,7 +1,6 @@
 // Document properties without a window: the size answers, the stored and default settings
 // written out, a caller's DEVMODE merged, and the sheet callback's no-window path.
 #include "ui64/entry/document_properties.h"
-#include "ui64/entry/property_sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "context/printer_context.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/devmode/devmode_versions.h"
+#include "ui64/entry/property_sheets.h"
 #include "ui64/entry/settings_check.h"
 #include "ui_fixture.h"
 #include "winsub/spooler.h"

@@ -16,7 +16,6 @@
 #include "tables/setting_ids.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/sheet/sheet_pages.h"
-#include "ui64/sheet/sheet_texts.h"
 #include "ui_fixture.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
@@ -103,12 +102,12 @@ class SheetTest : public UiTest {
     LoadModule(winsub::host::BuildResourceModule(builder));
   }
   static void AddStrings(winsub::host::ResourceModuleBuilder& builder) {
-    winsub::host::AddString(builder, kSheetStringSaveNewPreset, kSaveNewText);
-    winsub::host::AddString(builder, kSheetStringOverwritePreset, kOverwriteText);
+    winsub::host::AddString(builder, kString_SaveNewPresetButton, kSaveNewText);
+    winsub::host::AddString(builder, kString_OverwritePresetButton, kOverwriteText);
     winsub::host::AddString(builder, kMessage_PresetSave, u"Name the preset");
-    winsub::host::AddString(builder, kSheetMessagePresetNotWritable, u"That preset cannot be written");
-    winsub::host::AddString(builder, kSheetMessagePresetOverwrite, u"Overwrite that preset?");
-    winsub::host::AddString(builder, kSheetMessageFileUnreadable, u"The file cannot be used");
+    winsub::host::AddString(builder, kMessage_PresetNotWritable, u"That preset cannot be written");
+    winsub::host::AddString(builder, kMessage_PresetOverwrite, u"Overwrite that preset?");
+    winsub::host::AddString(builder, kMessage_FileUnreadable, u"The file cannot be used");
   }
   void LoadModule(const std::string& bytes) {
     ASSERT_TRUE(test_machine::WriteDriveFile(kSheetModulePath, bytes));

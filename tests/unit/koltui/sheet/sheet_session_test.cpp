@@ -46,6 +46,7 @@ TEST_F(SheetSessionTest, BindsEveryControlOnceAndPreparesTheSession) {
   for (LONG adjustment : session->pictureAdjustments) EXPECT_EQ(adjustment, kPictureAdjustmentStart);
   EXPECT_NE(session->sheetCalls.refreshPage, nullptr);
   EXPECT_NE(session->sheetCalls.openSubDialog, nullptr);
+  EXPECT_NE(session->sheetCalls.runControlHooks, nullptr);
   EXPECT_NE(session->buttonFaceBrush, nullptr);
   EXPECT_NE(session->whiteBrush, nullptr);
   EXPECT_EQ(GetChangeState(context_), 0u);
@@ -259,6 +260,48 @@ TEST_F(CommitTest, SavingAsNewPresetPressesOkOnlyFromTheButton) {
     EXPECT_EQ((GetChangeState(context_) & 0x00800000) == 0, c.pressesOk) << c.fromButton;
     EXPECT_NE(GetChangeState(context_) & 0x10000000, 0u) << c.fromButton;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A colour message answers what the control's handler left as the dialog's result: the
+// list's brush, white while enabled and the button face while disabled.
+TEST_F(SheetSessionTest, ListColourAnswersTheBrushTheHandlerLeft) {
+  const PageRecord* found = nullptr;
+  const ControlRecord* list = nullptr;
+  for (WORD p = 0; p < context_->pages->count && !list; ++p) {
+    const PageRecord& page = context_->pages->rows[p];
+    for (int16_t i = 0; i < page.controlCount && !list; ++i)
+      if (page.controls[i].kind == kControlOwnerDrawnList) {
+        found = &page;
+        list = &page.controls[i];
+      }
+  }
+  ASSERT_NE(list, nullptr);
+  UseResourceModule({found->pageId});
+  context_->currentPageId = found->pageId;
+  HWND frame =
+      CreateWindowExW(0, WC_DIALOG, u"frame", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND page = CreateDialogParamW(context_->resourceModule, MAKEINTRESOURCEW(found->pageId), frame,
+                                 &DialogProc, reinterpret_cast<LPARAM>(context_));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(list->window, nullptr);
+  struct Case {
+    WORD state;
+    HBRUSH brush;
+  };
+  const Case cases[] = {{0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))},
+                        {0x4, Session()->buttonFaceBrush}};
+  for (const Case& c : cases) {
+    const_cast<ControlRecord*>(list)->state = c.state;
+    EXPECT_EQ(DialogProc(page, WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(list->window)),
+              reinterpret_cast<INT_PTR>(c.brush));
+  }
+  // A list the page does not know reaches no handler.
+  EXPECT_EQ(DialogProc(page, WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(frame)), 0);
+  DestroyWindow(frame);
 }
 
 }  // namespace

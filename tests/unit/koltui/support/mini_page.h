@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "context_machine.h"
+#include "description/image_cache.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
@@ -41,14 +42,14 @@ inline constexpr char kMiniSettings[] =
 
 // Controls of the miniature page 1003 (ids as the real pages use them).
 enum : WORD {
-  kMiniDuplex = 2150,      // check box on the duplex node
-  kMiniMedia = 2008,       // combo box on the media node
-  kMiniNumericEdit = 2029, // numeric edit on the duplex node
-  kMiniEmfSpool = 2478,    // on the media node: hidden whenever bound
+  kMiniDuplex = 2150,        // check box on the duplex node
+  kMiniMedia = 2008,         // combo box on the media node
+  kMiniNumericEdit = 2029,   // numeric edit on the duplex node
+  kMiniEmfSpool = 2478,      // on the media node: hidden whenever bound
   kMiniOptionChoice = 2164,  // on the media node: never disabled by a refresh
-  kMiniInfoStatic = 2006,  // on the media node, with an information text
-  kMiniIconList = 2001,    // the preset icon list, without a node
-  kMiniPlainButton = 2003, // without a node
+  kMiniInfoStatic = 2006,    // on the media node, with an information text
+  kMiniIconList = 2001,      // the preset icon list, without a node
+  kMiniPlainButton = 2003,   // without a node
 };
 inline constexpr WORD kMiniPageId = kPage_RPD_IDD_EDIT;
 inline constexpr WORD kMiniSecondPageId = kPage_RPD_IDD_FINISH;
@@ -88,6 +89,8 @@ class MiniPageTest : public ContextTest {
   // strings added to its resource module (id -> text). Nothing without a context.
   PrinterContext* Open(const std::string& rules, const std::map<UINT, std::u16string>& strings = {}) {
     Close();
+    // A new description of the same length must not be taken for the last one's cached image.
+    FreeImageCache();
     InstallDriver(std::string("*FileVersion: 9.01\n") + kMiniSettings + rules);
     HANDLE printer = AddPrinter(u"M" + std::u16string(1, static_cast<char16_t>(u'0' + printers_++)));
     context_ = Acquire(printer);
@@ -119,7 +122,9 @@ class MiniPageTest : public ContextTest {
   }
   static WORD Key(const char* rpdName) { return FindRpdName(rpdName)->key; }
   static INT_PTR Code(const char* valueName) { return FindOptionValueByName(valueName)->optionCode; }
-  const DescItem* Node(WORD controlId) { return static_cast<const DescItem*>(Control(controlId)->constraintNode); }
+  const DescItem* Node(WORD controlId) {
+    return static_cast<const DescItem*>(Control(controlId)->constraintNode);
+  }
   INT_PTR Value(WORD settingId) { return GetMappedValue(context_, settingId); }
   bool Raised(DWORD event) const {
     for (DWORD seen : events_)
@@ -186,7 +191,7 @@ class MiniPageTest : public ContextTest {
     winsub::host::ResourceModuleBuilder builder;
     for (const auto& [id, text] : strings) ASSERT_TRUE(winsub::host::AddString(builder, id, text));
     winsub::user::DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION;
+    dialog.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
     dialog.cx = 300;
     dialog.cy = 200;
     int y = 4;
@@ -240,8 +245,11 @@ class MiniPageTest : public ContextTest {
       control.optionItem = FindItemByKey(context_, control.key);
       control.constraintNode = FindControlNode(control.key, context_);
     }
-    pages_[0] = {kMiniPageId, 0, 0x0001, "RPD_IDD_EDIT", 0, controls_.data(), 0,
-                 static_cast<int16_t>(controls_.size()), nullptr, 0};
+    pages_[0] = {kMiniPageId, 0,
+                 0x0001,      "RPD_IDD_EDIT",
+                 0,           controls_.data(),
+                 0,           static_cast<int16_t>(controls_.size()),
+                 nullptr,     0};
     pages_[1] = {kMiniSecondPageId, 0, 0x0001, "RPD_IDD_FINISH", 0, nullptr, 0, 0, nullptr, 0};
     table_ = {2, pages_};
     savedPages_ = context_->pages;
