@@ -113,6 +113,7 @@ int MarksSheetChanged(WORD pageId) { return pageId == kStatusDialog || pageId ==
 INT_PTR OpenSubDialog(PrinterContext* context, HWND owner, WORD pageId, int sheetFlag) {
   HMODULE resources = GetResourceModule(context);
   if (!resources) return kNoResourceModule;
+  if (!context->workArea) return 0;
   UINT_PTR callerId = context->currentPageId;
   context->currentPageId = pageId;
   PushDevmodeSnapshot(context);

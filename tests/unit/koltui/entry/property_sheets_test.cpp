@@ -106,7 +106,8 @@ TEST_F(PropertySheetsTest, EveryReasonOfBothSheets) {
     EXPECT_EQ(session->sheetHandle, &info);
 
     PROPSHEETUI_INFO_HEADER header = {};
-    EXPECT_EQ(Call(c.worker, &info, PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header)), 1);
+    EXPECT_EQ(Call(c.worker, &info, PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header)),
+              1);
     EXPECT_EQ(header.Flags, PSUIHDRF_NOAPPLYNOW | PSUIHDRF_PROPTITLE);
     EXPECT_EQ(header.pTitle, name_);
     EXPECT_EQ(header.hInst, LibraryModuleHandle());
@@ -193,8 +194,9 @@ TEST_F(PropertySheetsTest, DeviceSheetAsksTheSpoolerToRepublishOnEveryReason) {
   PROPSHEETUI_INFO info = Info(reinterpret_cast<LPARAM>(&device_));
   PROPSHEETUI_INFO_HEADER header = {};
   ASSERT_EQ(Call(DeviceSheetsWorker, &info, PROPSHEETUI_REASON_INIT), 1);
-  ASSERT_EQ(Call(DeviceSheetsWorker, &info, PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header)),
-            1);
+  ASSERT_EQ(
+      Call(DeviceSheetsWorker, &info, PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header)),
+      1);
   ASSERT_EQ(Call(DeviceSheetsWorker, &info, PROPSHEETUI_REASON_DESTROY), 1);
   EXPECT_EQ(winsub::spooler::PublicationLog(), std::vector<std::string>(3, "Sample 2"));
 }
@@ -205,11 +207,14 @@ TEST_F(PropertySheetsTest, HelpMenuOfAnHtmlHelpModelOffersHelp) {
   HMENU menu = FindInterfaceSession(ContextOf(info))->helpMenu;
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemCount(menu), 1);
-  winsub::host::QueueMenuChoice(kHelpMenuCommand);
-  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, nullptr, nullptr),
+  HWND owner =
+      CreateWindowExW(0, u"STATIC", u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  winsub::user::QueueMenuChoice(kHelpMenuCommand);
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, owner, nullptr),
             static_cast<BOOL>(kHelpMenuCommand));
+  DestroyWindow(owner);
   EXPECT_EQ(Call(DocumentSheetsWorker, &info, PROPSHEETUI_REASON_DESTROY), 1);
-  EXPECT_FALSE(IsMenu(menu));
+  EXPECT_EQ(GetMenuItemCount(menu), -1);
 }
 
 TEST_F(PropertySheetsTest, PrinterPropertiesProbesWriteAccessAndFailsWithoutASheet) {
@@ -239,7 +244,8 @@ TEST_F(PropertySheetsTest, PrinterPropertiesProbesWriteAccessAndFailsWithoutAShe
 
 TEST_F(PropertySheetsTest, DocumentPropertiesWithAPromptAnswerMinusOneWithoutASheet) {
   std::vector<BYTE> out = DevmodeBuffer();
-  EXPECT_EQ(DocumentPropertiesWorker(nullptr, printer_, name_, AsDevmode(out), nullptr, DM_OUT_BUFFER | DM_PROMPT),
-            -1);
+  EXPECT_EQ(
+      DocumentPropertiesWorker(nullptr, printer_, name_, AsDevmode(out), nullptr, DM_OUT_BUFFER | DM_PROMPT),
+      -1);
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/services/context_services.h"
 #include "ui_fixture.h"
+#include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
 #include "winsub/resource_builder.h"
@@ -23,8 +24,8 @@
 namespace ui = winsub::host::ui;
 
 namespace {
-constexpr WORD kUnitDialog = 1013;    // a plain modal dialog row
-constexpr WORD kStatusDialog = 1020;  // a plain modal dialog that changes nothing
+constexpr WORD kUnitDialog = 1013;                  // a plain modal dialog row
+constexpr WORD kStatusDialog = 1020;                // a plain modal dialog that changes nothing
 constexpr WORD kNestedRows[] = {1021, 1038, 1029};  // the 0x20 rows, in table order
 constexpr WORD kCallerPage = 1002;
 constexpr WORD kMissingRow = 999;
@@ -162,9 +163,10 @@ TEST_F(SubDialogTest, AcceptedDialogMarksTheCallersSheetChangedUnlessItChangesNo
     return DefWindowProcW(window, message, wParam, lParam);
   };
   ASSERT_NE(RegisterClassW(&sheetClass), 0);
-  HWND sheet = CreateWindowExW(0, sheetClass.lpszClassName, u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
-                               nullptr, nullptr);
-  HWND callerPage = CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 50, 50, sheet, nullptr, nullptr, nullptr);
+  HWND sheet = CreateWindowExW(0, sheetClass.lpszClassName, u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  HWND callerPage =
+      CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 50, 50, sheet, nullptr, nullptr, nullptr);
   PageRecord* caller = const_cast<PageRecord*>(FindPageRecord(context_, kCallerPage));
   caller->window = callerPage;
   struct Case {
@@ -186,13 +188,19 @@ TEST_F(SubDialogTest, NestedSheetShowsTheRowsThatShareItsFlag) {
   GiveResourceModule();
   ui::QueueStep([](HWND sheet) {
     // The sheet starts on the requested page, the second of the three in table order.
-    EXPECT_NE(ui::FindControl(sheet, 0), nullptr);
+    std::vector<UINT_PTR> pages;
+    int current = -1;
+    ASSERT_TRUE(winsub::controls::SheetPages(sheet, &pages, &current));
+    EXPECT_EQ(pages, (std::vector<UINT_PTR>{kNestedRows[0], kNestedRows[1], kNestedRows[2]}));
+    EXPECT_EQ(current, 1);
     EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
   });
   OpenSubDialog(context_, nullptr, kNestedRows[1], 0);
   EXPECT_EQ(context_->currentPageId, kCallerPage);
-  ASSERT_EQ(gEvents.size(), 1u);
+  // The colour-matching module answers the cancel of its own page with an accept of its own.
+  ASSERT_FALSE(gEvents.empty());
   EXPECT_EQ(gEvents[0].event, kModuleEventSubDialogCancelled);
+  EXPECT_EQ(gEvents[0].pageId, kNestedRows[1]);
 }
 
 TEST_F(SubDialogTest, FileRowsAnswerZeroAndRollBack) {
