@@ -1,9 +1,11 @@
 // kolthost ui on the fuller model: a person in front of the property sheets, as an outside
 // acceptance test drives them. Scripts are checked whole before a window opens.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
@@ -21,7 +23,113 @@ class UiHost : public FullModelHost {
   HostResult Ui(const std::string& script, const std::string& options = "") {
     return Run("ui --root " + root + " --printer Full --script " + Script(script) + " --json" + options);
   }
+  bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+  }
 };
+
+const long long kPaperA3 = 40, kPaperA4 = 41;  // the paper-size combo's entries' data
+const long long kDmPaperA3 = 8;
+
+// The control of a state step's window with that id, or null.
+const JsonValue* Control(const JsonValue& step, long long id) {
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["id"].number == id) return &c;
+  return nullptr;
+}
+
+// The document sheet shows the document pages in table order, opens on the preset page, and OK
+// writes the chosen paper into the caller's DEVMODE in the caller's own size.
+TEST_F(UiHost, OkWritesTheOutputDevmodeInTheCallersVersion) {
+  ASSERT_EQ(Run("devmode default --root " + root + " --printer Full --out " + dir + "/in220.dm").exit, 0);
+  ASSERT_EQ(Run("devmode convert --in " + dir + "/in220.dm --size 188 --out " + dir + "/in188.dm").exit, 0);
+  HostResult r = Ui("open document\nstate\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nstate\nok\n",
+                    " --in " + dir + "/in188.dm --out " + dir + "/out.dm");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  EXPECT_EQ(r.json["sheet"].text, "document");
+  std::vector<long long> pages;
+  for (const JsonValue& p : r.json["pages"].items) pages.push_back(p.number);
+  EXPECT_EQ(pages, (std::vector<long long>{1001, 1002, 1003, 1004, 1005, 1006, 1010, 4023}));
+  const JsonValue& steps = r.json["steps"];
+  ASSERT_EQ(steps.items.size(), 5u);
+  EXPECT_EQ(steps[1]["window"]["page"].number, 1001);
+  const JsonValue* before = Control(steps[1], 2017);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ((*before)["name"].text, "RPD_IDC_PRESET_CHOICE_PAPERSIZE");
+  EXPECT_EQ((*before)["value"].number, kPaperA4);
+  EXPECT_EQ((*before)["items"][(*before)["selected"].number]["text"].text, "A4");
+  EXPECT_TRUE(steps[2]["done"].boolean);
+  EXPECT_EQ((*Control(steps[3], 2017))["value"].number, kPaperA3);
+  EXPECT_EQ(r.json["result"].number, 1);  // IDOK
+  EXPECT_EQ(r.json["devmode"]["public"]["dmSize"].number, 188);
+  EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, kDmPaperA3);
+  HostResult dump = Run("devmode dump --in " + dir + "/out.dm --json");
+  EXPECT_EQ(dump.json["devmode"]["public"]["dmPaperSize"].number, kDmPaperA3) << dump.out.substr(0, 300);
+}
+
+// Cancel commits nothing: no DEVMODE, the stored settings as they were, and the next sheet
+// shows the old paper again.
+TEST_F(UiHost, CancelCommitsNothing) {
+  HostResult stored = Run("stored --root " + root + " --printer Full --json");
+  HostResult r = Ui("open document\nset 2017 \"A3\"\ncancel\n", " --out " + dir + "/out.dm");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["result"].number, 2);  // IDCANCEL
+  EXPECT_EQ(r.json["devmode"].type, JsonValue::kNull);
+  EXPECT_FALSE(Exists(dir + "/out.dm"));
+  EXPECT_EQ(Run("stored --root " + root + " --printer Full --json").out, stored.out);
+  r = Ui("open document\nstate\ncancel\n");
+  EXPECT_EQ((*Control(r.json["steps"][1], 2017))["value"].number, kPaperA4);
+}
+
+// Both sheets' header asks for no Apply button: an apply step finds none and the sheet goes on.
+TEST_F(UiHost, TheDocumentSheetHasNoApplyButton) {
+  HostResult r = Ui("open document\nset 2017 \"A3\"\napply\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_FALSE(r.json["steps"][2]["done"].boolean);
+  EXPECT_TRUE(r.json["steps"][3]["done"].boolean);
+  EXPECT_EQ(r.json["result"].number, 2);
+}
+
+// The device sheet opens through the spooler's printer dialog with its own pages.
+TEST_F(UiHost, OpenDeviceShowsTheDevicePages) {
+  HostResult r = Ui("open device\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["sheet"].text, "device");
+  std::vector<long long> pages;
+  for (const JsonValue& p : r.json["pages"].items) pages.push_back(p.number);
+  EXPECT_EQ(pages, (std::vector<long long>{1011, 1008, 1015, 4019}));
+  EXPECT_EQ(r.json["steps"][1]["window"]["page"].number, 1011);
+  EXPECT_EQ(r.json["result"].number, 1);  // PrinterProperties' TRUE: the sheet reported
+}
+
+// A control the topmost window lacks when its step runs exits 2 naming the line: the sheet is
+// cancelled, nothing is printed or written, and nothing was committed.
+TEST_F(UiHost, AControlTheWindowLacksExitsTwoAndCommitsNothing) {
+  HostResult r = Ui("open document\nset 2017 \"A3\"\nclick RPD_IDC_FINISH_CHOICE_SORT\nok\n",
+                    " --out " + dir + "/out.dm");
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 300);
+  EXPECT_EQ(r.err.rfind("kolthost: ui: " + dir + "/script.txt:3: no control 2157 on the window", 0), 0u)
+      << r.err;
+  EXPECT_FALSE(Exists(dir + "/out.dm"));
+  r = Ui("open document\nstate\ncancel\n");
+  EXPECT_EQ((*Control(r.json["steps"][1], 2017))["value"].number, kPaperA4);
+}
+
+// Steps after the sheet closed: one that needs a window has none and the run exits 1 after the
+// report; an answer needs none.
+TEST_F(UiHost, AStepWithNoWindowLeftExitsOneAfterTheReport) {
+  HostResult r = Ui("open document\ncancel\nanswer IDOK\nstate\n");
+  EXPECT_EQ(r.exit, 1);
+  const JsonValue& steps = r.json["steps"];
+  ASSERT_EQ(steps.items.size(), 4u) << r.out.substr(0, 400);
+  EXPECT_TRUE(steps[2]["done"].boolean);
+  EXPECT_EQ(steps[3]["line"].number, 4);
+  EXPECT_EQ(steps[3]["window"].type, JsonValue::kNull);
+  EXPECT_FALSE(steps[3]["done"].boolean);
+  EXPECT_EQ(r.json["result"].number, 2);
+}
 
 // Unknown steps, malformed arguments and names the tables lack stop the run before anything
 // opens, naming the script's line.

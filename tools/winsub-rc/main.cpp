@@ -11,6 +11,8 @@
 //   DIALOG 1001 "page.dlg"     a dialog template in winsub's RT_DIALOG form, from a file
 //   RCDATA 5 "table.bin"
 //   CURSOR 7 "hand.cur"        (stored as it is)
+//   INCLUDE "pages.rc"         another script, relative to this one, compiled here as if its
+//                              lines stood in place of this one (its LANGUAGE carries on after)
 //   DIALOG 1002 0 0 200 120    a dialog template written here: x y cx cy in dialog units
 //     STYLE 0x80C800C0         numbers may be joined with |; EXSTYLE for the extended style
 //     CAPTION "Page"
@@ -197,8 +199,28 @@ bool DialogLine(Script& s, const std::vector<std::string>& w, winsub::user::Dial
   return true;
 }
 
-bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::ResourceModuleBuilder* out) {
-  uint16_t language = 0;
+// Scripts include one another at most this deep, so that a loop of includes ends.
+const int kMaxIncludeDepth = 8;
+
+bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::ResourceModuleBuilder* out,
+             uint16_t& language, int depth);
+
+// INCLUDE "file": the file's own errors name its lines; one that cannot be read names this one.
+bool Include(Script& s, const std::vector<std::string>& w, const fs::path& base,
+             winsub::host::ResourceModuleBuilder* out, uint16_t& language, int depth) {
+  if (w.size() != 2 || !IsText(w[1])) return Fail(s, "expected: INCLUDE \"file\"");
+  if (depth >= kMaxIncludeDepth) return Fail(s, "INCLUDE nested more than 8 deep");
+  fs::path file = base / w[1].substr(1);
+  std::ifstream in(file);
+  if (!in) return Fail(s, "cannot read " + file.string());
+  Script inner{file.string(), 0, {}};
+  if (Compile(inner, in, file.parent_path(), out, language, depth + 1)) return true;
+  s.error = inner.error;
+  return false;
+}
+
+bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::ResourceModuleBuilder* out,
+             uint16_t& language, int depth) {
   bool inStrings = false;
   bool inDialog = false;
   ResourceId dialogName;
@@ -238,6 +260,10 @@ bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::Re
       inDialog = true;
       continue;
     }
+    if (w[0] == "INCLUDE") {
+      if (!Include(s, w, base, out, language, depth)) return false;
+      continue;
+    }
     if (w[0] == "LANGUAGE") {
       uint32_t id;
       if (w.size() != 2 || !ParseNumber(w[1], &id)) return Fail(s, "expected: LANGUAGE number");
@@ -273,7 +299,8 @@ bool Compile(Script& s, std::istream& in, const fs::path& base, winsub::host::Re
 int Usage(int code) {
   std::fprintf(code ? stderr : stdout,
                "usage: winsub-rc SCRIPT -o OUTPUT\n"
-               "Compiles a resource script (STRINGTABLE, BITMAP, ICON, CURSOR, DIALOG, RCDATA, LANGUAGE)\n"
+               "Compiles a resource script (STRINGTABLE, BITMAP, ICON, CURSOR, DIALOG, RCDATA, LANGUAGE,\n"
+               "INCLUDE)\n"
                "into a resource DLL that winsub's LoadLibraryW loads as a data module.\n");
   return code;
 }
@@ -299,7 +326,8 @@ int main(int argc, char** argv) {
   }
   Script s{script, 0, {}};
   winsub::host::ResourceModuleBuilder builder;
-  if (!Compile(s, in, fs::path(script).parent_path(), &builder)) {
+  uint16_t language = 0;
+  if (!Compile(s, in, fs::path(script).parent_path(), &builder, language, 0)) {
     std::fprintf(stderr, "winsub-rc: %s\n", s.error.c_str());
     return 2;
   }

@@ -1,0 +1,88 @@
+// The fuller model's UI resource module holds a dialog template for every page of the page
+// table, and every control row of a page finds its id there in a window class that its kind's
+// handlers can drive (the messages they send belong to that class).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "machine_fixture.h"
+#include "tables/page_tables.h"
+#include "tables/setting_ids.h"
+#include "winsub/host/user_host.h"
+#include "winsub/modules.h"
+#include "winsub/resources.h"
+#include "winsub/wtext.h"
+
+namespace {
+// Template buttons (1 OK, 2 Cancel, 8 Close, 9 Help) are push buttons whatever their kind.
+bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t) {
+  if (c.controlId == 1 || c.controlId == 2 || c.controlId == 8 || c.controlId == 9)
+    return winsub::EqualNoCase(t.className, u"Button") && (t.style & 0xF) <= 1;
+  struct Row {
+    WORD kind;
+    const char16_t* className;
+    DWORD mask, type;
+  };
+  // By kind: the class, and the style bits its handlers rely on.
+  const Row rows[] = {
+      {kControlStaticText, u"Static", 0x1F, 0x0},
+      {kControlGroupFrame, u"Static", 0x1F, 0x0},
+      {kControlLayeredPicture, u"Static", 0x100, 0x100},
+      {kControlPictureButton, u"Button", 0xF, 0xB},
+      {kControlCheckBox, u"Button", 0xF, 0x3},
+      {kControlRadioButton, u"Button", 0xF, 0x9},
+      {kControlListBox, u"ListBox", 0x11, 0x01},
+      {kControlOwnerDrawnList, u"ListBox", 0x11, 0x11},
+      {kControlHiddenFunctionList, u"ListBox", 0x11, 0x11},
+      {kControlIconList, u"ListBox", 0x251, 0x251},
+      {kControlComboBox, u"ComboBox", 0x13, 0x03},
+      {kControlPictureCombo, u"ComboBox", 0x213, 0x213},
+      {kControlTextEdit, u"Edit", 0x20, 0x0},
+      {kControlNumericEdit, u"Edit", 0x20, 0x0},
+      {kControlSpin, u"ScrollBar", 0x1, 0x1},
+      {kControlUnitSpin, u"ScrollBar", 0x1, 0x1},
+      {kControlMirroredSlider, u"ScrollBar", 0x1, 0x0},
+      {kControlSlider, u"ScrollBar", 0x1, 0x0},
+      {kControlTree, u"SysTreeView32", 0x0, 0x0},
+  };
+  for (const Row& r : rows) {
+    if (r.kind == c.kind)
+      return winsub::EqualNoCase(t.className, r.className) && (t.style & r.mask) == r.type &&
+             (t.style & 0x50000000) == 0x50000000;
+  }
+  return false;
+}
+
+class PageTemplatesTest : public MachineTest {};
+
+TEST_F(PageTemplatesTest, EveryControlRowHasItsIdInAClassItsKindDrives) {
+  std::filesystem::copy_file(FULL_MODEL_RESOURCE_MODULE_PATH, HostPath(u"C:\\Windows\\KOLTFLUS.DLL"));
+  HMODULE module = LoadLibraryExW(u"C:\\Windows\\KOLTFLUS.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const TableVector<PageRecord>* pages = GetPageTable();
+  int checked = 0;
+  for (WORD p = 0; p < pages->count; ++p) {
+    const PageRecord& page = pages->rows[p];
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(page.pageId), RT_DIALOG);
+    ASSERT_NE(found, nullptr) << page.name;
+    winsub::user::DialogTemplate t;
+    ASSERT_TRUE(winsub::user::ReadDialogTemplate(LockResource(LoadResource(module, found)),
+                                                 SizeofResource(module, found), &t))
+        << page.name;
+    for (int i = 0; i < page.controlCount; ++i) {
+      const ControlRecord& c = page.controls[i];
+      const winsub::user::DialogControl* item = nullptr;
+      for (const winsub::user::DialogControl& d : t.controls)
+        if (d.id == c.controlId) item = &d;
+      ASSERT_NE(item, nullptr) << page.name << " lacks " << c.controlId;
+      EXPECT_TRUE(ClassFits(c, *item))
+          << page.name << " " << c.controlId << " kind " << c.kind << " "
+          << winsub::Utf16ToUtf8(item->className) << " 0x" << std::hex << item->style;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 1449);
+  FreeLibrary(module);
+}
+}  // namespace
