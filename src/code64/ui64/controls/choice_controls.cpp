@@ -22,7 +22,7 @@
 
 namespace {
 constexpr WORD kControlDisabledBits = 0x000C;
-constexpr WORD kTextBytesMask = 0xFFFF;
+constexpr WORD kLowWordMask = 0xFFFF;
 constexpr DWORD kChangeStateBits = 0x3;  // the item's two change-state bits
 constexpr DWORD kPictureListFlag = 0x08000000;
 constexpr UINT kAnyBeep = 0xFFFFFFFF;
@@ -150,12 +150,12 @@ void Select(HWND window, ListWindow kind, int index) {
 INT_PTR ComboValue(PrinterContext* context, const ControlRecord* control) {
   INT_PTR value = CurrentValue(context, control);
   DWORD type = DescriptorType(ItemOf(control)->descriptor);
-  return type == kItemTypeI16 || type == kItemTypeU16 ? (value & kTextBytesMask) : value;
+  return type == kItemTypeI16 || type == kItemTypeU16 ? (value & kLowWordMask) : value;
 }
 
 // Puts the entry of the value back after a refused choice.
 void Reselect(HWND window, ListWindow kind, INT_PTR oldValue) {
-  int index = FindEntry(window, kind, oldValue & kTextBytesMask);
+  int index = FindEntry(window, kind, oldValue & kLowWordMask);
   if (index >= 0) Select(window, kind, index);
 }
 

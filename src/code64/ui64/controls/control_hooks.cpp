@@ -270,8 +270,7 @@ void ApplyFlagRows(const PageRecord* page, ControlRecord* control) {
   }
 }
 
-void SetControlFlags(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                     bool propertyTypeZero, bool locksBuilt) {
+void SetControlFlags(const PageRecord* page, ControlRecord* control, bool propertyTypeZero, bool locksBuilt) {
   ApplyFlagRows(page, control);
   for (const PageControl& target : kHiddenFunctionTargets) {
     if (propertyTypeZero && target.pageId == page->pageId && target.controlId == control->controlId)
@@ -284,7 +283,6 @@ void SetControlFlags(PrinterContext* context, const PageRecord* page, ControlRec
     control->flags |= kKeepsListOnJudgeChange;
   if (locksBuilt && page->pageId == kPage_RPD_IDD_DIALOG_LIMITATION && control->lockTextId)
     control->markBits |= kLockMark;
-  (void)context;
 }
 
 template <typename Visit>
@@ -301,7 +299,7 @@ void SetAllControlFlags(PrinterContext* context) {
   bool propertyTypeZero = GetItemValue(context, kSetting_rdmPropertyType) == 0;
   bool locksBuilt = IsBuildFeatureOn(context, kBuildFeatureLocks, 0) != 0;
   ForEachControl(context, [&](const PageRecord* page, ControlRecord* control) {
-    SetControlFlags(context, page, control, propertyTypeZero, locksBuilt);
+    SetControlFlags(page, control, propertyTypeZero, locksBuilt);
   });
 }
 
