@@ -289,13 +289,17 @@ bool FileUsable(PrinterContext* context, WORD pageId) {
   return path[0] && EndsWith(path, kOverlayExtension) && OpensForReading(path);
 }
 
-// 1 when the maintenance dialog must stay open (a duplicate name was put in front).
-int MaintenanceStaysOpen(PrinterContext* context, PageRecord* page, HWND window, WORD command) {
+// 1 when the maintenance dialog must stay open (Close could not take the focus, or a duplicate
+// name was put in front), with *answer what the dialog procedure returns.
+int MaintenanceStaysOpen(PrinterContext* context, PageRecord* page, HWND window, WORD command,
+                         INT_PTR* answer) {
+  *answer = 1;
   if (command == IDCLOSE) {
     HWND close = GetDlgItem(window, IDCLOSE);
     SetFocus(close);
     if (GetFocus() != close) return 1;
   }
+  *answer = 0;
   int duplicate = PostDuplicatePresetName(context, window, -1);
   if (duplicate < 0) return 0;
   SendDlgItemMessageW(window, kMaintenancePresetList, LB_SETCURSEL, static_cast<WPARAM>(duplicate), 0);
@@ -343,8 +347,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
       }
       return 0;
     case kPage_RPD_IDD_MAINTENANCE:
-      *answer = command == IDCLOSE ? 1 : 0;
-      return MaintenanceStaysOpen(context, page, window, command);
+      return MaintenanceStaysOpen(context, page, window, command, answer);
     case kPage_RPD_IDD_DIALOG_STAMP_IMAGE:
     case kPage_RPD_IDD_DIALOG_OVERLAY:
       if (!ok || FileUsable(context, page->pageId)) return 0;
