@@ -12,6 +12,7 @@ constexpr WORD kPageTemplate = 100;
 int gAddPage = 1;
 int gReportAtDestroy = 0;
 DWORD gLastFlags = 0xFFFFFFFFu;
+HMODULE gPages = nullptr;  // loaded once, freed by SheetConfigRelease
 
 INT_PTR CALLBACK PageProc(HWND, UINT message, WPARAM, LPARAM) {
   return message == WM_INITDIALOG ? TRUE : FALSE;
@@ -19,11 +20,11 @@ INT_PTR CALLBACK PageProc(HWND, UINT message, WPARAM, LPARAM) {
 
 LONG AddPage(PROPSHEETUI_INFO* info) {
   if (!gAddPage) return 1;
-  HMODULE pages = LoadLibraryW(u"SHEETPAGES.DLL");
-  if (!pages) return -1;
+  if (!gPages) gPages = LoadLibraryW(u"SHEETPAGES.DLL");
+  if (!gPages) return -1;
   PROPSHEETPAGEW page{};
   page.dwSize = sizeof page;
-  page.hInstance = pages;
+  page.hInstance = gPages;
   page.pszTemplate = MAKEINTRESOURCEW(kPageTemplate);
   page.pfnDlgProc = PageProc;
   HPROPSHEETPAGE handle = CreatePropertySheetPageW(&page);
@@ -70,3 +71,7 @@ EXPORT void SheetConfigSetUp(int addPage, int reportAtDestroy) {
   gLastFlags = 0xFFFFFFFFu;
 }
 EXPORT DWORD SheetConfigLastFlags() { return gLastFlags; }
+EXPORT void SheetConfigRelease() {
+  if (gPages) FreeLibrary(gPages);
+  gPages = nullptr;
+}

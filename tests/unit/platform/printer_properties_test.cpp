@@ -49,6 +49,7 @@ class PrinterPropertiesTest : public MachineTest {
   }
   void TearDown() override {
     if (printer_) ClosePrinter(printer_);
+    if (auto release = winsub::ProcAs<void (*)()>(GetProcAddress(config_, "SheetConfigRelease"))) release();
     FreeLibrary(config_);
     test_machine::SetAdministrator(false);
     EXPECT_TRUE(winsub::user::RecordedErrors().empty());
@@ -137,8 +138,11 @@ TEST_F(PrinterPropertiesTest, DirectoryPublicationIsAcceptedAndNoted) {
     PRINTER_INFO_7W info = {nullptr, c.action};
     SetLastError(0);
     EXPECT_EQ(SetPrinterW(printer_, 7, reinterpret_cast<LPBYTE>(&info), 0), c.answer);
-    if (!c.answer) EXPECT_EQ(GetLastError(), c.error);
-    if (c.answer) expected.push_back("Office " + std::to_string(c.action));
+    if (c.answer) {
+      expected.push_back("Office " + std::to_string(c.action));
+    } else {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
     ClosePrinter(printer_);
     printer_ = nullptr;
   }
