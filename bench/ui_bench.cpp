@@ -1,14 +1,26 @@
-// The interface DLL's entry points without a window, as the spooler and applications call
-// them: DC_PAPERS' count and fill passes with the capability context cached between calls
-// (the bracket included), and a document-properties round trip with an input DEVMODE.
+// The interface DLL's entry points as the spooler and applications call them: without a window,
+// DC_PAPERS' count and fill passes with the capability context cached between calls (the
+// bracket included) and a document-properties round trip with an input DEVMODE; then the
+// fuller model's document sheet, its start-up and one combo change.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "sample_printer.h"
 #include "settings/devmode/devmode_layout.h"
+#include "tables/page_tables.h"
 #include "ui64/entry/device_capabilities.h"
 #include "ui64/entry/document_properties.h"
+#include "ui64/entry/property_sheets.h"
+#include "winsub/commctrl.h"
+#include "winsub/host/user_host.h"
+#include "winsub/modules.h"
+#include "winsub/prsht.h"
+#include "winsub/ui_script.h"
 
 namespace {
 
@@ -47,5 +59,111 @@ void BM_UiDocumentPropertiesRoundTrip(benchmark::State& run) {
         DocumentPropertiesWorker(nullptr, printer, nullptr, output, input, DM_IN_BUFFER | DM_OUT_BUFFER));
 }
 BENCHMARK(BM_UiDocumentPropertiesRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The document sheet of the fuller model, as the spooler's prompt runs it: the interface
+// DLL's sheet callback under the built-in common property sheet UI, with a scripted person.
+namespace {
+
+using CommonSheetUi = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
+const int kPaperSizeCombo = 2017;  // RPD_IDC_PRESET_CHOICE_PAPERSIZE
+
+bool CopyIntoDriverDirectory(const std::string& hostPath, const std::u16string& name) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return in && test_machine::WriteDriveFile(test_machine::kDriverDir + name, bytes.str());
+}
+
+// The fuller model's printer, its INI and UI resource module beside it; set up once per run.
+HANDLE FullModelPrinter() {
+  static HANDLE printer = [] {
+    const char* base = std::getenv("KOLT_SOURCE_DIR");
+    std::string source = std::string(base ? base : ".") + "/samples/";
+    const std::u16string driver = u"KOLT Bench Full Driver";
+    test_machine::SetAdministrator(true);
+    if (!test_machine::InstallDriverFromHostFile(driver, source + "KOLTFULL.RPD", u"KOLTFULL.RPD") ||
+        !CopyIntoDriverDirectory(source + "QV48L855.ini", u"QV48L855.ini") ||
+        !CopyIntoDriverDirectory(FULL_MODEL_RESOURCE_MODULE_PATH, u"KOLTFLUS.DLL") ||
+        !test_machine::AddPrinter(u"Bench Full", driver))
+      return static_cast<HANDLE>(nullptr);
+    HANDLE opened = test_machine::OpenPrinterHandle(u"Bench Full");
+    if (opened) InitLibraryLocks();
+    return opened;
+  }();
+  return printer;
+}
+
+CommonSheetUi CommonSheet() {
+  static HMODULE compstui = LoadLibraryW(u"compstui.dll");
+  return compstui ? winsub::ProcAs<CommonSheetUi>(GetProcAddress(compstui, "CommonPropertySheetUIW"))
+                  : nullptr;
+}
+
+// One prompt of the document sheet into out; the sheet call's answer (below 0: no sheet).
+LONG PromptDocumentSheet(HANDLE printer, std::vector<BYTE>* out) {
+  std::u16string name = u"Bench Full";
+  DOCUMENTPROPERTYHEADER header{};
+  header.cbSize = sizeof header;
+  header.hPrinter = printer;
+  header.pszPrinterName = name.data();
+  header.pdmOut = reinterpret_cast<DEVMODEW*>(out->data());
+  header.cbOut = static_cast<DWORD>(out->size());
+  header.fMode = DM_PROMPT | DM_OUT_BUFFER;
+  DWORD result = 0;
+  return CommonSheet()(nullptr, reinterpret_cast<PFNPROPSHEETUI>(&DocumentSheetsWorker),
+                       reinterpret_cast<LPARAM>(&header), &result);
+}
+
+// The sheet opened to its first refreshed page (the first idle wait of its modal loop comes
+// after the start page's activation and paint), then closed with Cancel.
+void BM_UiSheetStartUpToCancel(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  std::vector<BYTE> out(kDevmodeBytes);
+  if (!printer || !CommonSheet()) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  winsub::user::ResetScript();
+  for (auto _ : run) {
+    winsub::host::ui::QueueStep([](HWND sheet) { winsub::host::ui::PressSheetButton(sheet, IDCANCEL); });
+    if (PromptDocumentSheet(printer, &out) < 0) {
+      run.SkipWithError("the sheet did not open");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_UiSheetStartUpToCancel)->Unit(benchmark::kMillisecond);
+
+// One change of the start page's paper-size combo as a person makes it: the entry chosen, the
+// node judged, its actions run and the page refreshed; two sizes in turn.
+void BM_UiPaperSizeComboChange(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  std::vector<BYTE> out(kDevmodeBytes);
+  if (!printer || !CommonSheet()) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  winsub::user::ResetScript();
+  const char* skipped = nullptr;
+  winsub::host::ui::QueueStep([&run, &skipped](HWND sheet) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND combo = winsub::host::ui::FindControl(page, kPaperSizeCombo);
+    LRESULT count = combo ? SendMessageW(combo, CB_GETCOUNT, 0, 0) : 0;
+    if (count < 2) {
+      skipped = "no paper-size combo with two entries on the start page";
+    } else {
+      ULONG_PTR sizes[2] = {static_cast<ULONG_PTR>(SendMessageW(combo, CB_GETITEMDATA, 0, 0)),
+                            static_cast<ULONG_PTR>(SendMessageW(combo, CB_GETITEMDATA, 1, 0))};
+      size_t turn = 0;
+      for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::ChooseItemData(combo, sizes[turn++ & 1]));
+    }
+    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+  });
+  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
+  if (skipped) run.SkipWithError(skipped);
+}
+BENCHMARK(BM_UiPaperSizeComboChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
