@@ -22,17 +22,6 @@ bool IsKnownAction(DWORD action) {
   return action == DSPRINT_PUBLISH || action == DSPRINT_UPDATE || action == DSPRINT_UNPUBLISH;
 }
 
-// The printer's name as its handle opened it, for the sheet's header; empty when unknown.
-std::u16string PrinterName(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (!needed) return {};
-  std::vector<BYTE> buffer(needed);
-  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return {};
-  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-  return info->pPrinterName ? std::u16string(info->pPrinterName) : std::u16string();
-}
-
 // A user may change a printer when the spooler would grant it administer access.
 bool MayChangePrinter() {
   winsub::internal::Identity who = winsub::internal::EffectiveIdentity();
@@ -76,7 +65,7 @@ WINSUB_CXX_API BOOL PrinterProperties(HWND window, HANDLE printer) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return FALSE;
   }
-  std::u16string name = PrinterName(printer);
+  std::u16string name = winsub::internal::PrinterNameOfHandle(printer);
   DEVICEPROPERTYHEADER header = {};
   header.cbSize = sizeof header;
   header.Flags = MayChangePrinter() ? 0 : DPS_NOPERMISSION;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "printer_dialogs.h"
 #include "registry_store.h"
 #include "spooler_store.h"
 #include "winsub/errors.h"
@@ -25,16 +26,6 @@ std::u16string ConfigFileOf(HANDLE printer) {
   if (!GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed)) return {};
   const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
   return info->pConfigFile ? std::u16string(info->pConfigFile) : std::u16string();
-}
-
-std::u16string NameOf(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (!needed) return {};
-  std::vector<BYTE> buffer(needed);
-  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return {};
-  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-  return info->pPrinterName ? std::u16string(info->pPrinterName) : std::u16string();
 }
 
 // The configuration file of the printer, loaded, and one of its exports; the module is freed by
@@ -125,7 +116,7 @@ WINSUB_CXX_API BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO info) {
   if (!info || !info->hPrinter) return TRUE;
   ConfigExport proc(info->hPrinter, "DevQueryPrintEx");
   auto query = proc.As<PFN_DevQueryPrintEx>();
-  std::u16string name = NameOf(info->hPrinter);
+  std::u16string name = winsub::internal::PrinterNameOfHandle(info->hPrinter);
   if (!query) {
     Log("DevQueryPrintEx", name, 0, "no export");
     return TRUE;
@@ -165,7 +156,7 @@ WINSUB_API int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR, WORD capability, LPW
 }
 
 WINSUB_API BOOL DeletePrinter(HANDLE printer) {
-  std::u16string name = NameOf(printer);
+  std::u16string name = winsub::internal::PrinterNameOfHandle(printer);
   if (name.empty()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -177,8 +168,18 @@ WINSUB_API BOOL DeletePrinter(HANDLE printer) {
 WINSUB_API BOOL DeletePrinterConnectionW(LPWSTR name) {
   HANDLE printer = nullptr;
   if (!name || !OpenPrinterW(name, &printer, nullptr)) return FALSE;
-  std::u16string stored = NameOf(printer);
+  std::u16string stored = winsub::internal::PrinterNameOfHandle(printer);
   SendDeletionEvent(printer, stored, PRINTER_EVENT_DELETE_CONNECTION);
   ClosePrinter(printer);
   return winsub::internal::RegStoreDeleteTree(winsub::internal::PrinterKeyPath(stored)) ? TRUE : FALSE;
+}
+
+std::u16string winsub::internal::PrinterNameOfHandle(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (!needed) return {};
+  std::vector<BYTE> buffer(needed);
+  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return {};
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+  return info->pPrinterName ? std::u16string(info->pPrinterName) : std::u16string();
 }

@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "devmode_report.h"
 #include "exclude/settings_api_variant.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
@@ -507,4 +508,16 @@ std::string JsonValue(OptionItem* item, const BYTE* image) {
       return JsonString(field ? Hex(field, size) : std::string());
   }
   return "0";
+}
+
+std::string PrinterDevmodeReport(const char* command, const std::string& root, const std::string& printer,
+                                 const std::vector<BYTE>& devmode) {
+  SettingsSession session;
+  session.command = command;
+  session.root = root;
+  session.printer = printer;
+  bool opened = OpenSession(&session) == 0;
+  std::string report = DevmodeJson(devmode, opened ? session.context : nullptr);
+  CloseSession(&session);
+  return report;
 }

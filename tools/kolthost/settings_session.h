@@ -54,6 +54,10 @@ int OpenSession(SettingsSession* session);
 // --resync) the resolution, paper and forced settings are re-derived from them.
 std::string RunChanges(SettingsSession* session);
 void CloseSession(SettingsSession* session);
+// The devmode dump report of a DEVMODE, read with a context of the printer (without one when
+// the printer cannot be opened).
+std::string PrinterDevmodeReport(const char* command, const std::string& root, const std::string& printer,
+                                 const std::vector<BYTE>& devmode);
 // With --save, saves the context's stored settings as an apply does (the device items, then
 // the work and document items): the member `, "saved": {"printerData": [s], "ini": [s],
 // "refused": [{"name", "error"}]}` from the spooler's call log and the per-user INI before and

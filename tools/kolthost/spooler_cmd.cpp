@@ -54,18 +54,6 @@ bool ParseNumber(const std::string& text, long long* value) {
   return end && *end == '\0';
 }
 
-// The DEVMODE as devmode dump reports it, with a context of the printer.
-std::string DevmodeReport(const SpoolerArgs& a, const std::vector<BYTE>& devmode) {
-  SettingsSession session;
-  session.command = "spooler";
-  session.root = a.root;
-  session.printer = a.printer;
-  bool opened = OpenSession(&session) == 0;
-  std::string report = DevmodeJson(devmode, opened ? session.context : nullptr);
-  CloseSession(&session);
-  return report;
-}
-
 // Attaches, reads --in and opens the printer as an application does; 0, or the exit code.
 int Prepare(const SpoolerArgs& a, std::vector<BYTE>* input, HANDLE* printer) {
   std::string error;
@@ -259,7 +247,7 @@ int SpoolerDocpropsCommand(const std::vector<std::string>& args) {
   std::vector<BYTE> devmode = written ? Trimmed(output) : std::vector<BYTE>();
   if (written)
     if (int code = WriteOut(a, devmode)) return code;
-  std::string report = written ? DevmodeReport(a, devmode) : "null";
+  std::string report = written ? PrinterDevmodeReport("spooler", a.root, a.printer, devmode) : "null";
   if (a.json)
     std::printf("{\"answer\": %ld, \"lastError\": %lu, \"devmode\": %s}\n", static_cast<long>(answer),
                 static_cast<unsigned long>(lastError), report.c_str());
@@ -347,7 +335,7 @@ int SpoolerConvertCommand(const std::vector<std::string>& args) {
     devmode.assign(output.begin(), output.begin() + needed);
   if (!devmode.empty())
     if (int code = WriteOut(a, devmode)) return code;
-  std::string report = devmode.empty() ? "null" : DevmodeReport(a, devmode);
+  std::string report = devmode.empty() ? "null" : PrinterDevmodeReport("spooler", a.root, a.printer, devmode);
   if (a.json)
     std::printf("{\"answer\": %d, \"lastError\": %lu, \"needed\": %ld, \"devmode\": %s}\n", answer ? 1 : 0,
                 static_cast<unsigned long>(lastError), static_cast<long>(needed), report.c_str());
@@ -416,7 +404,7 @@ int SpoolerQueryPrintCommand(const std::vector<std::string>& args) {
   BOOL answer = winsub::spooler::DevQueryPrintEx(&info);
   ClosePrinter(printer);
   std::vector<BYTE> devmode = Trimmed(input);
-  std::string report = DevmodeReport(a, devmode);
+  std::string report = PrinterDevmodeReport("spooler", a.root, a.printer, devmode);
   if (a.json)
     std::printf("{\"answer\": %d, \"devmode\": %s}\n", answer ? 1 : 0, report.c_str());
   else

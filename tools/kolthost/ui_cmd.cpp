@@ -313,17 +313,6 @@ std::string BoxesJson() {
   return out + "]";
 }
 
-std::string DevmodeReport(const UiArgs& a, const std::vector<BYTE>& devmode) {
-  SettingsSession session;
-  session.command = "ui";
-  session.root = a.root;
-  session.printer = a.printer;
-  bool opened = OpenSession(&session) == 0;
-  std::string report = DevmodeJson(devmode, opened ? session.context : nullptr);
-  CloseSession(&session);
-  return report;
-}
-
 std::string PagesJson(const UiRun& run) {
   std::string out = "[";
   for (size_t i = 0; i < run.pages.size(); ++i) out += (i ? ", " : "") + std::to_string(run.pages[i]);
@@ -420,7 +409,7 @@ int UiCommand(const std::vector<std::string>& args) {
   if (!run.device && result == IDOK && !a.out.empty()) {
     output = Trimmed(output);
     if (!WriteDevmodeFile(a.out, output, false, &error)) return Fail("ui: " + error);
-    devmode = DevmodeReport(a, output);
+    devmode = PrinterDevmodeReport("ui", a.root, a.printer, output);
   }
   if (!a.json) {
     PrintText(a, run, result);

@@ -289,24 +289,22 @@ void ApplyCardAuthentication(PrinterContext* context, DWORD mode) {
   SetItemValue(context, kSetting_rdmFuncSelectCardAuthentication, IsAuthWriteLocked(context) ? 1 : 0);
 }
 
-LONG RunDocumentReason(PROPSHEETUI_INFO* info, LPARAM lParam, DOCUMENTPROPERTYHEADER* header,
-                       const PrinterEntryBracket& bracket, int renamed) {
+// The sheet's context: made from the header at INIT, then kept in the sheet's user data.
+template <typename Start>
+PrinterContext* ReasonContext(PROPSHEETUI_INFO* info, Start start) {
   if (info->Reason == PROPSHEETUI_REASON_INIT) {
-    PrinterContext* created = StartDocumentContext(header, bracket, renamed);
-    if (!created) return kFailed;
+    PrinterContext* created = start();
+    if (!created) return nullptr;
     info->UserData = reinterpret_cast<ULONG_PTR>(created);
   }
-  PrinterContext* context = SheetContext(info);
-  if (!context) return kFailed;
-  int pending = IsAcquisitionPending(context);
-  ApplyCardAuthentication(context, header->fMode);
+  return SheetContext(info);
+}
+
+// The reasons both sheets answer alike.
+LONG CommonReason(PROPSHEETUI_INFO* info, LPARAM lParam, LPWSTR printerName) {
   switch (info->Reason) {
-    case PROPSHEETUI_REASON_INIT:
-      return InitDocumentSheet(info, context, header, pending);
     case PROPSHEETUI_REASON_GET_INFO_HEADER:
-      return FillInfoHeader(lParam, header->pszPrinterName);
-    case PROPSHEETUI_REASON_DESTROY:
-      return DestroyDocumentSheet(info, context, pending);
+      return FillInfoHeader(lParam, printerName);
     case PROPSHEETUI_REASON_SET_RESULT:
       return CopySetResult(info, lParam);
     case PROPSHEETUI_REASON_GET_ICON:
@@ -314,6 +312,18 @@ LONG RunDocumentReason(PROPSHEETUI_INFO* info, LPARAM lParam, DOCUMENTPROPERTYHE
     default:
       return 1;
   }
+}
+
+LONG RunDocumentReason(PROPSHEETUI_INFO* info, LPARAM lParam, DOCUMENTPROPERTYHEADER* header,
+                       const PrinterEntryBracket& bracket, int renamed) {
+  PrinterContext* context =
+      ReasonContext(info, [&] { return StartDocumentContext(header, bracket, renamed); });
+  if (!context) return kFailed;
+  int pending = IsAcquisitionPending(context);
+  ApplyCardAuthentication(context, header->fMode);
+  if (info->Reason == PROPSHEETUI_REASON_INIT) return InitDocumentSheet(info, context, header, pending);
+  if (info->Reason == PROPSHEETUI_REASON_DESTROY) return DestroyDocumentSheet(info, context, pending);
+  return CommonReason(info, lParam, header->pszPrinterName);
 }
 
 // ---- The device sheet -----------------------------------------------------------------------
@@ -406,28 +416,12 @@ void AskDirectoryUpdate(HANDLE printer) {
 
 LONG RunDeviceReason(PROPSHEETUI_INFO* info, LPARAM lParam, DEVICEPROPERTYHEADER* header,
                      const PrinterEntryBracket& bracket, int renamed) {
-  if (info->Reason == PROPSHEETUI_REASON_INIT) {
-    PrinterContext* created = StartDeviceContext(header, bracket, renamed);
-    if (!created) return kFailed;
-    info->UserData = reinterpret_cast<ULONG_PTR>(created);
-  }
-  PrinterContext* context = SheetContext(info);
+  PrinterContext* context = ReasonContext(info, [&] { return StartDeviceContext(header, bracket, renamed); });
   if (!context) return kFailed;
   AskDirectoryUpdate(header->hPrinter);
-  switch (info->Reason) {
-    case PROPSHEETUI_REASON_INIT:
-      return InitDeviceSheet(info, context, header);
-    case PROPSHEETUI_REASON_GET_INFO_HEADER:
-      return FillInfoHeader(lParam, header->pszPrinterName);
-    case PROPSHEETUI_REASON_DESTROY:
-      return DestroyDeviceSheet(info, context);
-    case PROPSHEETUI_REASON_SET_RESULT:
-      return CopySetResult(info, lParam);
-    case PROPSHEETUI_REASON_GET_ICON:
-      return kFailed;
-    default:
-      return 1;
-  }
+  if (info->Reason == PROPSHEETUI_REASON_INIT) return InitDeviceSheet(info, context, header);
+  if (info->Reason == PROPSHEETUI_REASON_DESTROY) return DestroyDeviceSheet(info, context);
+  return CommonReason(info, lParam, header->pszPrinterName);
 }
 
 LONG CALLBACK DeviceSheetsCallback(PPROPSHEETUI_INFO info, LPARAM lParam) {
