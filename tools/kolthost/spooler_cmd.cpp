@@ -12,6 +12,7 @@
 #include "driver_library.h"
 #include "settings_session.h"
 #include "winsub/errors.h"
+#include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
@@ -89,21 +90,6 @@ std::vector<BYTE> Trimmed(std::vector<BYTE> bytes) {
 }
 
 constexpr DWORD kDevmodeRoom = 65536 * 2;
-
-// The spooler calls conversions and events with its own account's rights; the machine's user
-// comes back after.
-class SpoolerRights {
- public:
-  SpoolerRights() : was_(winsub::machine::GetSetting("user.admin", "0")) {
-    winsub::machine::SetSetting("user.admin", "1");
-  }
-  ~SpoolerRights() { winsub::machine::SetSetting("user.admin", was_); }
-  SpoolerRights(const SpoolerRights&) = delete;
-  SpoolerRights& operator=(const SpoolerRights&) = delete;
-
- private:
-  std::string was_;
-};
 
 // The printer's configuration file, loaded as the spooler loads it; false when the printer is
 // unknown or the file does not load.
@@ -324,7 +310,7 @@ int SpoolerConvertCommand(const std::vector<std::string>& args) {
   if (modes[a.mode] == CDM_CONVERT && !input.empty() && output.size() >= sizeof(DEVMODEW))
     std::copy(input.begin(), input.begin() + sizeof(DEVMODEW), output.begin());
   LONG needed = static_cast<LONG>(size);
-  SpoolerRights rights;
+  winsub::host::SpoolerRights rights;
   SetLastError(0);
   BOOL answer = convert(name.data(), AsDevmode(input), output.empty() ? nullptr : AsDevmode(output), &needed,
                         modes[a.mode]);
@@ -365,7 +351,7 @@ int SpoolerEventCommand(const std::vector<std::string>& args) {
   ClosePrinter(printer);
   if (!LoadConfigFile(name, &library))
     return std::fprintf(stderr, "kolthost: spooler event: the configuration file does not load\n"), 1;
-  SpoolerRights rights;
+  winsub::host::SpoolerRights rights;
   SetLastError(0);
   BOOL answer = FALSE;
   if (a.words[0] == "upgrade") {

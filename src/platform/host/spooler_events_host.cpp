@@ -9,6 +9,7 @@
 
 #include "registry_store.h"
 #include "spooler_store.h"
+#include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/registry.h"
@@ -31,20 +32,6 @@ std::u16string ConfigFileOfDriver(const std::u16string& driver) {
   return TextValue(winsub::internal::DriverKeyPath(winsub::internal::kSpoolEnvironment, driver),
                    u"ConfigFile");
 }
-
-// The spooler's rights for the scope of its calls; the machine's user comes back after.
-class SpoolerRights {
- public:
-  SpoolerRights() : was_(winsub::machine::GetSetting("user.admin", "0")) {
-    winsub::machine::SetSetting("user.admin", "1");
-  }
-  ~SpoolerRights() { winsub::machine::SetSetting("user.admin", was_); }
-  SpoolerRights(const SpoolerRights&) = delete;
-  SpoolerRights& operator=(const SpoolerRights&) = delete;
-
- private:
-  std::string was_;
-};
 
 // The driver's configuration file, loaded for one call, and one export of it.
 class ConfigFile {
@@ -115,7 +102,7 @@ void SendEvent(const ConfigFile& config, const std::u16string& printer, int even
 
 void AfterPrinterAdded(const std::u16string& printer, const std::u16string& driver, bool connection,
                        bool hasDevmode) {
-  SpoolerRights rights;
+  winsub::host::SpoolerRights rights;
   ConfigFile config(driver);
   if (connection) {
     SendEvent(config, printer, PRINTER_EVENT_ADD_CONNECTION);
@@ -133,7 +120,7 @@ void AfterPrinterAdded(const std::u16string& printer, const std::u16string& driv
 void AfterDriverReinstalled(const std::u16string& driver) {
   std::vector<std::u16string> keys;
   winsub::internal::RegStoreSubkeys(u"SPOOL\\Printers", &keys);
-  SpoolerRights rights;
+  winsub::host::SpoolerRights rights;
   ConfigFile config(driver);
   auto upgrade = config.Export<PFN_DrvUpgradePrinter>("DrvUpgradePrinter");
   // The files are replaced where they were, so the old driver directory is the driver directory.

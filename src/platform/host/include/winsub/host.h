@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "winsub/machine.h"
+
 namespace winsub::host {
 // Attach to dir, creating the standard tree and the default machine settings that are
 // not yet set. Answers false when the root cannot be made.
@@ -73,4 +75,19 @@ bool UseRealClock();
 // PNG it can read, giving any PNG back as 8-bit RGB.
 bool WritePng(const std::string& path, uint32_t width, uint32_t height, const uint8_t* rgb);
 bool ReadPng(const std::string& path, uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgb);
+
+// The spooler calls configuration files with its own account's rights (an administrator's) for
+// the scope of its calls; the machine's user comes back after.
+class SpoolerRights {
+ public:
+  SpoolerRights() : was_(winsub::machine::GetSetting("user.admin", "0")) {
+    winsub::machine::SetSetting("user.admin", "1");
+  }
+  ~SpoolerRights() { winsub::machine::SetSetting("user.admin", was_); }
+  SpoolerRights(const SpoolerRights&) = delete;
+  SpoolerRights& operator=(const SpoolerRights&) = delete;
+
+ private:
+  std::string was_;
+};
 }  // namespace winsub::host
