@@ -208,12 +208,10 @@ int SpoolerDocpropsCommand(const std::vector<std::string>& args) {
     at = comma == std::string::npos ? a.mode.size() : comma + 1;
     if (word == "in")
       mode |= DM_IN_BUFFER;
-    else if (word == "out")
+    else if (word == "out" || word == "copy")  // one bit: DM_OUT_BUFFER is DM_COPY
       mode |= DM_OUT_BUFFER;
     else if (word == "update")
       mode |= DM_UPDATE;
-    else if (word == "copy")
-      mode |= DM_COPY;
     else
       return Fail("spooler docprops: --mode takes in,out,update,copy");
   }

@@ -49,7 +49,7 @@ struct Topmost {
   int pageId = 0;
 };
 
-const size_t kDevmodeRoom = 65536 * 2;
+const size_t kDevmodeRoom = size_t{65536} * 2;
 const int kMostClicks = 3;  // a three-state box comes round in three clicks
 
 bool Parse(const std::vector<std::string>& args, UiArgs* out, std::string* error) {
@@ -114,7 +114,7 @@ bool IsClass(HWND hwnd, const char16_t* name) {
   return lstrcmpiW(text, name) == 0;
 }
 
-LONG ButtonType(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK; }
+LONG ButtonType(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK); }
 
 // An entry of a combo or list box by its text, chosen as a person clicks it.
 bool ChooseByText(HWND hwnd, const std::string& text) {

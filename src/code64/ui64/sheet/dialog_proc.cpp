@@ -323,7 +323,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
   bool ok = command == IDOK;
   DWORD& accepted = context->workArea->dialogAcceptedFlag;
   const DescItem* node = control ? static_cast<const DescItem*>(control->constraintNode) : nullptr;
-  SHORT changeClass = control ? control->changeClass : 0;
+  SHORT changeClass = control ? control->changeClass : SHORT{0};
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE_INPUT:
       if (ok) ApplyOptionChange(context, page, node, changeClass);
