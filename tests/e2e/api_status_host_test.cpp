@@ -7,26 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "full_model_host.h"
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 
 namespace {
 
-struct HostApiStatus : ::testing::Test {
-  std::string dir, root;
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-api-status-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    HostResult r =
-        Run("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
-            " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH);
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+struct HostApiStatus : FullModelHost {
+  HostApiStatus() : FullModelHost("api-status") {}
   HostResult Api(const std::string& command, const std::string& options) {
     return Run("api " + command + " --root " + root + " --printer Full --level 20 " + options + " --json");
   }
