@@ -10,17 +10,6 @@
 #include "winsub/user.h"
 
 namespace {
-// The configuration file of the printer's driver as a Windows path; empty when unknown.
-std::u16string ConfigFile(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
-  if (!needed) return {};
-  std::vector<BYTE> buffer(needed);
-  if (!GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed)) return {};
-  const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
-  return info->pConfigFile ? std::u16string(info->pConfigFile) : std::u16string();
-}
-
 // The sheet under the common property sheet UI: IDOK when the user closed it with OK or the
 // sheet reported a result (an Apply before Cancel keeps what it wrote), IDCANCEL otherwise, -1
 // when no sheet could be shown.
@@ -34,8 +23,18 @@ LONG PromptDocumentSheet(HWND window, PFN_DrvDocumentPropertySheets sheets, DOCU
 }  // namespace
 
 namespace winsub::internal {
+std::u16string PrinterConfigFile(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
+  if (!needed) return {};
+  std::vector<BYTE> buffer(needed);
+  if (!GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed)) return {};
+  const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
+  return info->pConfigFile ? std::u16string(info->pConfigFile) : std::u16string();
+}
+
 HMODULE LoadPrinterConfigFile(HANDLE printer) {
-  std::u16string config = ConfigFile(printer);
+  std::u16string config = PrinterConfigFile(printer);
   HMODULE module = config.empty() ? nullptr : LoadLibraryW(config.c_str());
   if (!module) SetLastError(ERROR_PROC_NOT_FOUND);
   return module;

@@ -7,6 +7,8 @@
 #include "winsub/spooler.h"
 
 namespace winsub::internal {
+// The configuration file of the printer's driver as a Windows path; empty when unknown.
+std::u16string PrinterConfigFile(HANDLE printer);
 // The configuration file of the printer's driver, loaded; null (last error 127) when the
 // printer has none or it cannot be loaded.
 HMODULE LoadPrinterConfigFile(HANDLE printer);

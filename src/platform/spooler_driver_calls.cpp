@@ -18,22 +18,12 @@ const char16_t kDriverCallsKey[] = u"SPOOL\\DriverCalls";
 const char16_t kDriverCallsValue[] = u"Log";
 constexpr size_t kDriverCallsKept = 256;
 
-std::u16string ConfigFileOf(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
-  if (!needed) return {};
-  std::vector<BYTE> buffer(needed);
-  if (!GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed)) return {};
-  const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
-  return info->pConfigFile ? std::u16string(info->pConfigFile) : std::u16string();
-}
-
 // The configuration file of the printer, loaded, and one of its exports; the module is freed by
 // the destructor.
 class ConfigExport {
  public:
   ConfigExport(HANDLE printer, const char* name) {
-    std::u16string config = ConfigFileOf(printer);
+    std::u16string config = winsub::internal::PrinterConfigFile(printer);
     module_ = config.empty() ? nullptr : LoadLibraryW(config.c_str());
     proc_ = module_ ? GetProcAddress(module_, name) : nullptr;
   }

@@ -44,8 +44,8 @@ struct Arguments {
 
 // One conversion as the filler read it: %[flags][width][.precision][l|h]type.
 struct Conversion {
-  WCHAR spec[24];  // the rebuilt specification handed to the formatter
-  size_t length;   // characters of the template it spans
+  WCHAR conversion[24];  // the conversion rebuilt for the formatter, flags and widths bounded
+  size_t length;         // characters of the template it spans
   WCHAR type;
   bool known;  // d i u s, optionally with l (s also with h): taken; anything else is copied
 };
@@ -65,9 +65,9 @@ Conversion ReadConversion(const WCHAR* at) {
   Conversion c{};
   size_t n = 1;
   size_t out = 0;
-  c.spec[out++] = u'%';
+  c.conversion[out++] = u'%';
   while (at[n] && std::char_traits<char16_t>::find(u"-+ 0#", 5, at[n])) {
-    if (out < 8) c.spec[out++] = at[n];
+    if (out < 8) c.conversion[out++] = at[n];
     ++n;
   }
   int width = 0;
@@ -82,16 +82,16 @@ Conversion ReadConversion(const WCHAR* at) {
   if (!c.known) return c;
   WCHAR digits[16];
   swprintf(digits, 16, u"%d", width);
-  if (width > 0) Append(c.spec + out, 24 - out, digits);
-  out = Length(c.spec);
+  if (width > 0) Append(c.conversion + out, 24 - out, digits);
+  out = Length(c.conversion);
   if (precision >= 0) {
     swprintf(digits, 16, u".%d", precision);
-    Append(c.spec + out, 24 - out, digits);
-    out = Length(c.spec);
+    Append(c.conversion + out, 24 - out, digits);
+    out = Length(c.conversion);
   }
   // Numbers go as 32-bit values and texts as wide texts, whatever length the template named.
-  c.spec[out++] = c.type == u's' ? u's' : (c.type == u'u' ? u'u' : u'd');
-  c.spec[out] = 0;
+  c.conversion[out++] = c.type == u's' ? u's' : (c.type == u'u' ? u'u' : u'd');
+  c.conversion[out] = 0;
   return c;
 }
 
@@ -100,11 +100,11 @@ void FillConversion(const Conversion& c, Arguments* args, WCHAR* piece, size_t c
   bool haveNumber = args->numbers && args->next < args->count;
   if (c.type == u's') {
     // A number never reaches a text conversion: it counts as a missing text.
-    swprintf(piece, capacity, c.spec, haveText ? args->text : u"");
+    swprintf(piece, capacity, c.conversion, haveText ? args->text : u"");
   } else if (c.type == u'u') {
-    swprintf(piece, capacity, c.spec, haveNumber ? static_cast<DWORD>(args->numbers[args->next]) : 0u);
+    swprintf(piece, capacity, c.conversion, haveNumber ? static_cast<DWORD>(args->numbers[args->next]) : 0u);
   } else {
-    swprintf(piece, capacity, c.spec, haveNumber ? args->numbers[args->next] : 0);
+    swprintf(piece, capacity, c.conversion, haveNumber ? args->numbers[args->next] : 0);
   }
   ++args->next;
 }
