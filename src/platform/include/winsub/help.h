@@ -13,6 +13,8 @@
 
 // The ordinal of the HTML Help control's wide entry, HtmlHelpW.
 #define HTMLHELP_ORDINAL_W 15
+// An ordinal in the place of GetProcAddress's export name.
+#define WINSUB_ORDINAL_NAME(i) (reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 typedef HWND(WINAPI* HTMLHELPW_PROC)(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data);
 
 // Shows the help file's topic. HELP_WM_HELP and HELP_CONTEXTMENU take the address of a list of
