@@ -56,10 +56,8 @@ const BuiltinExport kHhctrlExports[] = {
 };
 #define WINSUB_EXPORTS(table) table, sizeof table / sizeof table[0]
 const BuiltinModule kBuiltinModules[] = {
-    {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)},
-    {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
-    {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)},
-    {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
+    {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)}, {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
+    {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)}, {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
     {u"hhctrl.ocx", WINSUB_EXPORTS(kHhctrlExports)},
 };
 #undef WINSUB_EXPORTS

@@ -55,7 +55,8 @@ REGSAM MapKeyAccess(REGSAM desired) {
 }
 
 bool IsPredefinedKey(HKEY key) {
-  return key == HKEY_CLASSES_ROOT || key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_USERS;
+  return key == HKEY_CLASSES_ROOT || key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER ||
+         key == HKEY_USERS;
 }
 
 // The path and access of a handle, predefined or opened. False for a bad handle.

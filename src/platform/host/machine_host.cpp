@@ -4,9 +4,9 @@
 #include "machine_db.h"
 #include "registry_store.h"
 #include "winsub/errors.h"
-#include "winsub/registry.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
+#include "winsub/registry.h"
 
 namespace fs = std::filesystem;
 

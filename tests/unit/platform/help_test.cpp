@@ -1,6 +1,5 @@
-#include "winsub/host/help_host.h"
-
 #include "user_fixture.h"
+#include "winsub/host/help_host.h"
 #include "winsub/machine.h"
 #include "winsub/registry.h"
 
@@ -46,7 +45,8 @@ TEST_F(HelpTest, WinHelpReadsTheFourWordListOfControlHelp) {
 TEST_F(HelpTest, HtmlHelpControlAnswersOrdinalFifteen) {
   HMODULE control = LoadLibraryW(u"hhctrl.ocx");
   ASSERT_NE(control, nullptr);
-  auto entry = winsub::ProcAs<HTMLHELPW_PROC>(GetProcAddress(control, WINSUB_ORDINAL_NAME(HTMLHELP_ORDINAL_W)));
+  auto entry =
+      winsub::ProcAs<HTMLHELPW_PROC>(GetProcAddress(control, WINSUB_ORDINAL_NAME(HTMLHELP_ORDINAL_W)));
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(reinterpret_cast<FARPROC>(entry), GetProcAddress(control, "HtmlHelpW"));
   SetLastError(0);
@@ -93,7 +93,8 @@ TEST_F(HelpTest, MachineRegistersTheHtmlHelpServer) {
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, kServerKey, 0, KEY_READ, &key), ERROR_SUCCESS);
   char path[260] = {};
   DWORD size = sizeof path, type = 0;
-  ASSERT_EQ(RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &size), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &size),
+            ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(type, REG_SZ);
   EXPECT_STREQ(path, "C:\\Windows\\System32\\hhctrl.ocx");

@@ -20,7 +20,8 @@ int IsHtmlHelpModel(PrinterContext* context) {
 
 WCHAR* HelpFilePath(PrinterContext* context) {
   WCHAR name[kHelpFileNameChars] = {};
-  if (GetHelpFileName(name, sizeof name - sizeof(WCHAR), context) && name[0]) return DriverDirFile(context, name);
+  if (GetHelpFileName(name, sizeof name - sizeof(WCHAR), context) && name[0])
+    return DriverDirFile(context, name);
   // Without the printer's value the help file is named like the UI resource DLL.
   WCHAR* path = ResourceDllPath(context, GetImageUiResDllName(context));
   size_t length = path ? WideLength(path) : 0;

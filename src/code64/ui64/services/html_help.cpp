@@ -37,8 +37,8 @@ HTMLHELPW_PROC HtmlHelpEntry() {
   if (!gHtmlHelp.module) gHtmlHelp.module = LoadRegisteredServer();
   if (!gHtmlHelp.module) gHtmlHelp.module = LoadLibraryW(kControlName);
   if (gHtmlHelp.module)
-    gHtmlHelp.entry =
-        winsub::ProcAs<HTMLHELPW_PROC>(GetProcAddress(gHtmlHelp.module, WINSUB_ORDINAL_NAME(HTMLHELP_ORDINAL_W)));
+    gHtmlHelp.entry = winsub::ProcAs<HTMLHELPW_PROC>(
+        GetProcAddress(gHtmlHelp.module, WINSUB_ORDINAL_NAME(HTMLHELP_ORDINAL_W)));
   if (!gHtmlHelp.entry) gHtmlHelp.failed = 1;
   return gHtmlHelp.entry;
 }

@@ -6,8 +6,8 @@ constexpr WCHAR kDriverKey[] = u"SOFTWARE\\MELVO\\KoltDrv";
 
 int WriteHklmValue(const WCHAR* subKey, const WCHAR* valueName, const void* data, DWORD bytes, DWORD type) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
     return 0;
   LONG written = RegSetValueExW(key, valueName, 0, type, static_cast<const BYTE*>(data), bytes);
   RegCloseKey(key);
