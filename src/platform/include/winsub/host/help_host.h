@@ -15,9 +15,9 @@ struct HelpRecord {
   UINT command;
   bool hasTopic;  // HTML Help: the data was a non-null text
   std::u16string topic;
-  bool hasIds;                 // WinHelp with HELP_WM_HELP or HELP_CONTEXTMENU and a list
-  std::vector<DWORD> ids;      // the list's four words
-  ULONG_PTR data;              // the data argument as it came
+  bool hasIds;             // WinHelp with HELP_WM_HELP or HELP_CONTEXTMENU and a list
+  std::vector<DWORD> ids;  // the list's four words
+  ULONG_PTR data;          // the data argument as it came
 };
 WINSUB_CXX_API std::vector<HelpRecord> HelpLog();
 WINSUB_CXX_API void ResetHelpLog();
