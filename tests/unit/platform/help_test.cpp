@@ -35,8 +35,11 @@ TEST_F(HelpTest, WinHelpReadsTheFourWordListOfControlHelp) {
     EXPECT_EQ(log[0].file, u"C:\\drv\\help.hlp");
     EXPECT_EQ(log[0].command, c.command);
     EXPECT_EQ(log[0].hasIds, c.hasIds) << c.command;
-    if (c.hasIds) EXPECT_EQ(log[0].ids, std::vector<DWORD>(ids, ids + 4));
-    if (!c.hasIds) EXPECT_EQ(log[0].data, 22001u);
+    if (c.hasIds) {
+      EXPECT_EQ(log[0].ids, std::vector<DWORD>(ids, ids + 4));
+    } else {
+      EXPECT_EQ(log[0].data, 22001u);
+    }
   }
   DestroyWindow(owner);
 }
@@ -48,7 +51,7 @@ TEST_F(HelpTest, HtmlHelpControlAnswersOrdinalFifteen) {
   auto entry =
       winsub::ProcAs<HTMLHELPW_PROC>(GetProcAddress(control, WINSUB_ORDINAL_NAME(HTMLHELP_ORDINAL_W)));
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(reinterpret_cast<FARPROC>(entry), GetProcAddress(control, "HtmlHelpW"));
+  EXPECT_EQ(winsub::ProcAs<HTMLHELPW_PROC>(GetProcAddress(control, "HtmlHelpW")), entry);
   SetLastError(0);
   EXPECT_EQ(GetProcAddress(control, WINSUB_ORDINAL_NAME(16)), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
