@@ -51,14 +51,26 @@ const BuiltinExport kComctlExports[] = {
 const BuiltinExport kCompstuiExports[] = {
     {"CommonPropertySheetUIW", reinterpret_cast<void*>(&winsub::internal::CompstuiCommonPropertySheetUIW)},
 };
+const BuiltinExport kHhctrlExports[] = {
+    {"HtmlHelpW", reinterpret_cast<void*>(&winsub::internal::HhctrlHtmlHelpW)},
+};
 #define WINSUB_EXPORTS(table) table, sizeof table / sizeof table[0]
 const BuiltinModule kBuiltinModules[] = {
-    {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)},
-    {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
-    {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)},
-    {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
+    {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)}, {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
+    {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)}, {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
+    {u"hhctrl.ocx", WINSUB_EXPORTS(kHhctrlExports)},
 };
 #undef WINSUB_EXPORTS
+
+// Exports that callers take by ordinal, each the ordinal of a named export of the module.
+struct BuiltinOrdinal {
+  const char16_t* module;
+  WORD ordinal;
+  const char* name;
+};
+const BuiltinOrdinal kBuiltinOrdinals[] = {
+    {u"hhctrl.ocx", 15, "HtmlHelpW"},
+};
 
 enum class ModuleKind { kShared, kBuiltin, kData };
 
@@ -253,6 +265,14 @@ static Module* FindModule(HMODULE handle) {
   return nullptr;
 }
 
+// The name of a built-in module's export by ordinal; null for another module or ordinal.
+static const char* BuiltinOrdinalName(const Module* module, WORD ordinal) {
+  if (module->kind != ModuleKind::kBuiltin || ordinal == 0) return nullptr;
+  for (const BuiltinOrdinal& row : kBuiltinOrdinals)
+    if (row.ordinal == ordinal && winsub::EqualNoCase(row.module, module->builtin->name)) return row.name;
+  return nullptr;
+}
+
 WINSUB_API FARPROC GetProcAddress(HMODULE handle, LPCSTR procName) {
   std::lock_guard<std::recursive_mutex> guard(gModulesLock);
   Module* module = FindModule(handle);
@@ -260,9 +280,12 @@ WINSUB_API FARPROC GetProcAddress(HMODULE handle, LPCSTR procName) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  if (procName == nullptr || reinterpret_cast<uintptr_t>(procName) < 0x10000) {
-    SetLastError(ERROR_PROC_NOT_FOUND);  // ordinals are not supported
-    return nullptr;
+  if (reinterpret_cast<uintptr_t>(procName) < 0x10000) {
+    procName = BuiltinOrdinalName(module, static_cast<WORD>(reinterpret_cast<uintptr_t>(procName)));
+    if (procName == nullptr) {
+      SetLastError(ERROR_PROC_NOT_FOUND);  // shared objects have no ordinals
+      return nullptr;
+    }
   }
   void* symbol = nullptr;
   if (module->kind == ModuleKind::kShared) symbol = dlsym(module->dl, procName);

@@ -54,10 +54,17 @@ REGSAM MapKeyAccess(REGSAM desired) {
   return mask & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL);
 }
 
+bool IsPredefinedKey(HKEY key) {
+  return key == HKEY_CLASSES_ROOT || key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER ||
+         key == HKEY_USERS;
+}
+
 // The path and access of a handle, predefined or opened. False for a bad handle.
 bool ResolveKey(HKEY key, std::u16string* path, REGSAM* granted) {
-  if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_USERS) {
+  if (IsPredefinedKey(key)) {
     if (key == HKEY_LOCAL_MACHINE) *path = u"HKLM";
+    // The machine's classes; a user's own classes are not merged in.
+    if (key == HKEY_CLASSES_ROOT) *path = u"HKLM\\SOFTWARE\\Classes";
     if (key == HKEY_USERS) *path = u"HKU";
     if (key == HKEY_CURRENT_USER) *path = UserHive(winsub::internal::EffectiveIdentity().name);
     *granted = AllowedAccess(*path);
@@ -285,7 +292,7 @@ WINSUB_API LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, 
 }
 
 WINSUB_API LONG RegCloseKey(HKEY key) {
-  if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_USERS) return ERROR_SUCCESS;
+  if (IsPredefinedKey(key)) return ERROR_SUCCESS;
   std::lock_guard<std::mutex> guard(gKeysLock);
   auto* k = reinterpret_cast<RegKey*>(key);
   if (key == nullptr || LiveKeys().erase(k) == 0) return ERROR_INVALID_HANDLE;

@@ -13,6 +13,7 @@
 #include "cli.h"
 #include "devmode_report.h"
 #include "settings_session.h"
+#include "ui_help.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/host/controls_host.h"
@@ -223,6 +224,9 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
       return PressButton(top, ID_APPLY_NOW, fault);
     case kUiHelp:
       return PressButton(top, IDHELP, fault);
+    case kUiF1:
+    case kUiContext:
+      return RunHelpStep(top.window, control, step);
     default:
       return true;
   }
@@ -382,6 +386,7 @@ int UiCommand(const std::vector<std::string>& args) {
   HANDLE printer = nullptr;
   if (!OpenPrinterW(name.data(), &printer, nullptr)) return Fail("ui: no printer \"" + a.printer + "\"");
   winsub::user::ResetScript();
+  ResetHelpRun();
   // Steps before open serve what the opening shows (boxes, menus).
   while (run.steps[run.next].kind != kUiOpen) {
     RunWindowlessStep(run.steps[run.next]);
@@ -417,10 +422,10 @@ int UiCommand(const std::vector<std::string>& args) {
     std::string steps;
     for (size_t i = 0; i < run.entries.size(); ++i) steps += (i ? ", " : "") + run.entries[i];
     std::printf(
-        "{\"printer\": %s, \"sheet\": \"%s\", \"pages\": %s, \"steps\": [%s], \"boxes\": %s, \"result\": "
-        "%lld, \"devmode\": %s}\n",
+        "{\"printer\": %s, \"sheet\": \"%s\", \"pages\": %s, \"steps\": [%s], \"boxes\": %s, \"help\": %s, "
+        "\"result\": %lld, \"devmode\": %s}\n",
         JsonString(a.printer).c_str(), run.device ? "device" : "document", PagesJson(run).c_str(),
-        steps.c_str(), BoxesJson().c_str(), result, devmode.c_str());
+        steps.c_str(), BoxesJson().c_str(), HelpJson().c_str(), result, devmode.c_str());
   }
   return windowless ? 0 : 1;
 }

@@ -39,7 +39,8 @@ enum Arguments {
   kControlText,
   kControlKey,
   kAnswerArg,
-  kCount
+  kCount,
+  kControlPoint,  // a control, optionally a point
 };
 
 struct StepRow {
@@ -49,11 +50,23 @@ struct StepRow {
 };
 
 const StepRow kSteps[] = {
-    {"open", kUiOpen, kOpenWhat},      {"page", kUiPage, kPageId},        {"set", kUiSet, kControlValue},
-    {"click", kUiClick, kControlOnly}, {"type", kUiType, kControlText},   {"key", kUiKey, kControlKey},
-    {"focus", kUiFocus, kControlOnly}, {"answer", kUiAnswer, kAnswerArg}, {"choose", kUiChoose, kCount},
-    {"wait", kUiWait, kCount},         {"state", kUiState, kNone},        {"ok", kUiOk, kNone},
-    {"cancel", kUiCancel, kNone},      {"apply", kUiApply, kNone},        {"help", kUiHelp, kNone},
+    {"open", kUiOpen, kOpenWhat},
+    {"page", kUiPage, kPageId},
+    {"set", kUiSet, kControlValue},
+    {"click", kUiClick, kControlOnly},
+    {"type", kUiType, kControlText},
+    {"key", kUiKey, kControlKey},
+    {"focus", kUiFocus, kControlOnly},
+    {"answer", kUiAnswer, kAnswerArg},
+    {"choose", kUiChoose, kCount},
+    {"wait", kUiWait, kCount},
+    {"state", kUiState, kNone},
+    {"ok", kUiOk, kNone},
+    {"cancel", kUiCancel, kNone},
+    {"apply", kUiApply, kNone},
+    {"help", kUiHelp, kNone},
+    {"f1", kUiF1, kControlOnly},
+    {"context", kUiContext, kControlPoint},
 };
 
 const long long kLargestId = 0xFFFF;
@@ -157,6 +170,19 @@ bool Value(const Token& token, UiStep* step, std::string* error) {
   return true;
 }
 
+// context's CONTROL [X Y]: a point has both coordinates.
+bool ControlPoint(const std::vector<Token>& t, UiStep* step, std::string* error) {
+  if (!ControlId(t[1], &step->control, error)) return false;
+  if (t.size() == 2) return true;
+  if (t.size() != 4) return *error = "expected a control and optionally X Y", false;
+  long long x = 0, y = 0;
+  if (!Number(t[2], 0, kLargestId, &x, error) || !Number(t[3], 0, kLargestId, &y, error)) return false;
+  step->hasPoint = true;
+  step->x = static_cast<int>(x);
+  step->y = static_cast<int>(y);
+  return true;
+}
+
 const StepRow* FindStep(const std::string& word) {
   for (const StepRow& row : kSteps)
     if (word == row.word) return &row;
@@ -173,6 +199,7 @@ size_t ArgumentCount(Arguments arguments) {
     case kControlOnly:
     case kAnswerArg:
     case kCount:
+    case kControlPoint:
       return 1;
     default:
       return 2;
@@ -197,6 +224,8 @@ const char* Usage(Arguments arguments) {
       return "a button id (IDOK, IDCANCEL, IDYES, IDNO, ...) or a number";
     case kCount:
       return "a number";
+    case kControlPoint:
+      return "a control and optionally X Y";
     default:
       return "nothing";
   }
@@ -233,6 +262,8 @@ bool ReadArguments(const StepRow& row, const std::string& line, const std::vecto
       return Number(t[1], 0, 0x7FFFFFFF, &step->number, error);
     case kCount:
       return Number(t[1], 0, row.kind == kUiWait ? kLongestWait : kLargestId, &step->number, error);
+    case kControlPoint:
+      return ControlPoint(t, step, error);
   }
   return false;
 }
@@ -244,7 +275,7 @@ bool ReadLine(const std::string& line, int number, UiStep* step, std::string* er
   const StepRow* row = tokens[0].quoted ? nullptr : FindStep(tokens[0].text);
   if (row == nullptr) return *error = "unknown step '" + tokens[0].text + "'", false;
   size_t wanted = ArgumentCount(row->arguments);
-  bool restOfLine = row->arguments == kControlText;
+  bool restOfLine = row->arguments == kControlText || row->arguments == kControlPoint;
   if (tokens.size() - 1 < wanted)
     return *error = std::string(row->word) + ": expected " + Usage(row->arguments), false;
   if (tokens.size() - 1 > wanted && !restOfLine)

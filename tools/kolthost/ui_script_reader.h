@@ -5,6 +5,11 @@
 //   click CONTROL             type CONTROL TEXT           key CONTROL VK_NAME|N
 //   focus CONTROL             answer IDOK|IDCANCEL|IDYES|IDNO|...|N
 //   choose N                  wait MS                     state   ok   cancel   apply   help
+//   f1 CONTROL                context CONTROL [X Y]
+//
+// f1 presses F1 on the control; context right-clicks it, or with X Y (the control's client
+// coordinates) the page under that point, as on a control that takes no clicks. A help menu
+// that opens takes the command id of choose N.
 //
 // CONTROL is a control id or a control's RPD name. VALUE is an integer (item data, a check
 // state, a scroll position), a control's RPD name (the radio button to press) or "quoted text"
@@ -30,6 +35,8 @@ enum UiStepKind {
   kUiCancel,
   kUiApply,
   kUiHelp,
+  kUiF1,
+  kUiContext,
 };
 
 struct UiStep {
@@ -42,6 +49,9 @@ struct UiStep {
   long long number = 0;   // answer, choose, wait, the key's code, an integer VALUE
   bool quoted = false;    // set: VALUE was quoted text (in text), else the integer in number
   std::string text;       // set's quoted VALUE, type's TEXT (UTF-8)
+  bool hasPoint = false;  // context X Y
+  int x = 0;
+  int y = 0;
 };
 
 // Reads the script's text into steps; false with the failing line's number and a message.

@@ -2,8 +2,11 @@
 
 #include "files_internal.h"
 #include "machine_db.h"
+#include "registry_store.h"
+#include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
+#include "winsub/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +20,19 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"os.major", "10"},   {"os.minor", "0"},       {"os.build", "19045"},     {"os.product", "1"},
     {"os.suite", "272"},  {"locale.lcid", "1033"}, {"user.name", "User"},     {"user.admin", "0"},
 };
+
+// The in-process server of the HTML Help control, as a Windows installation registers it.
+constexpr char16_t kHtmlHelpServerKey[] =
+    u"HKLM\\SOFTWARE\\Classes\\CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
+constexpr char16_t kHtmlHelpServerPath[] = u"C:\\Windows\\System32\\hhctrl.ocx";
+
+// The registry values every machine has, written when missing.
+bool WriteMachineRegistry() {
+  internal::RegValueRow row;
+  if (internal::RegStoreGetValue(kHtmlHelpServerKey, u"", &row) == ERROR_SUCCESS) return true;
+  return internal::RegStoreSetValue(kHtmlHelpServerKey, u"", REG_SZ, kHtmlHelpServerPath,
+                                    sizeof kHtmlHelpServerPath, true) == ERROR_SUCCESS;
+}
 }  // namespace
 
 bool Attach(const std::string& dir) { return machine::Attach(dir); }
@@ -25,7 +41,7 @@ bool InitMachine(const std::string& dir) {
   if (!machine::Attach(dir)) return false;
   for (const auto& [name, value] : kDefaults)
     if (machine::GetSetting(name, "\x01") == "\x01" && !machine::SetSetting(name, value)) return false;
-  return true;
+  return WriteMachineRegistry();
 }
 
 std::vector<std::pair<std::string, std::string>> ListSettings() {

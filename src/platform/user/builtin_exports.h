@@ -1,5 +1,5 @@
-// The exports of the built-in "UxTheme.DLL", "comctl32.dll" and "compstui.dll", which
-// modules.cpp lists by name.
+// The exports of the built-in "UxTheme.DLL", "comctl32.dll", "compstui.dll" and "hhctrl.ocx",
+// which modules.cpp lists by name.
 #pragma once
 #include "winsub/commctrl.h"
 #include "winsub/host/controls_host.h"
@@ -15,4 +15,6 @@ HRESULT WINAPI ThemeSetWindowTheme(HWND hwnd, LPCWSTR subAppName, LPCWSTR subIdL
 HRESULT CALLBACK ComctlDllGetVersion(DLLVERSIONINFO* info);
 
 LONG WINAPI CompstuiCommonPropertySheetUIW(HWND owner, PFNPROPSHEETUI ui, LPARAM lParam, LPDWORD result);
+
+HWND WINAPI HhctrlHtmlHelpW(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data);
 }  // namespace winsub::internal

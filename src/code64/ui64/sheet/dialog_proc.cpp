@@ -16,8 +16,10 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/context_help.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/sheet/sheet_pages.h"
@@ -204,6 +206,8 @@ int OnNotify(PrinterContext* context, PageRecord* page, HWND window, LPARAM lPar
   if (header->code == PSN_SETACTIVE && page) {
     context->currentPageId = page->pageId;
     Refresh(context, page, 1);
+  } else if (header->code == PSN_HELP) {
+    ShowPageHelp(context, page, window);
   } else if (header->code == PSN_RESET && context->workArea) {
     context->workArea->dialogAcceptedFlag = 0;
   } else if (header->code == PSN_APPLY && page) {
@@ -211,6 +215,40 @@ int OnNotify(PrinterContext* context, PageRecord* page, HWND window, LPARAM lPar
     return 1;
   }
   return 0;
+}
+
+// ---- Context help ---------------------------------------------------------------------------
+
+// A right click on a control: WinHelp shows its popup at once; with HTML Help the help menu is
+// offered first, for a visible control that has a help id, and its command helps the control.
+void OfferContextHelp(PrinterContext* context, const PageRecord* page, HWND window, HWND child,
+                      LPARAM point) {
+  if (!IsHtmlHelpModel(context)) {
+    ShowContextHelp(window, child, WM_CONTEXTMENU);
+    return;
+  }
+  const ControlRecord* control = FindControlByWindow(context, page, child);
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!page || !control || (control->state & kControlHiddenMask) || control->helpId == 0 || !session ||
+      !session->helpMenu)
+    return;
+  session->helpMenuTarget = child;
+  TrackPopupMenu(session->helpMenu, TPM_RIGHTBUTTON, GET_X_LPARAM(point), GET_Y_LPARAM(point), 0, window,
+                 nullptr);
+}
+
+void OnContextMenu(PrinterContext* context, const PageRecord* page, HWND window, WPARAM wParam,
+                   LPARAM lParam) {
+  if (!context) return;
+  auto child = reinterpret_cast<HWND>(wParam);
+  if (child != window) {
+    OfferContextHelp(context, page, window, child, lParam);
+    return;
+  }
+  // On the page itself: the control under the point, unless it serves the hidden functions.
+  const ControlRecord* control = ControlAtPoint(page, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  if (control && !(control->flags & kHiddenFunctionTarget))
+    OfferContextHelp(context, page, window, control->window, lParam);
 }
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -396,7 +434,9 @@ INT_PTR OnCommand(PrinterContext* context, PageRecord* page, HWND window, WPARAM
     return RunSavePresetCommand(context, page, window, kCommandSaveNewPreset, 0);
   switch (command) {
     case kCommandContextHelp:
-      return 0;  // context help comes with the help dialogs
+      if (InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr)
+        ShowContextHelp(window, session->helpMenuTarget, WM_CONTEXTMENU);
+      return 0;
     case kCommandPressOk:
       PostMessageW(GetParent(window), PSM_PRESSBUTTON, PSBTN_OK, 0);
       return 0;
@@ -404,7 +444,8 @@ INT_PTR OnCommand(PrinterContext* context, PageRecord* page, HWND window, WPARAM
     case kCommandOverwritePreset:
       return RunSavePresetCommand(context, page, window, command, 1);
     case IDHELP:
-      return 0;  // help comes with the help dialogs
+      ShowPageHelp(context, page, window);
+      return 0;
     default:
       break;
   }
@@ -446,8 +487,13 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     }
     case WM_HELP:
+      if (lParam)
+        ShowContextHelp(window, static_cast<HWND>(reinterpret_cast<const HELPINFO*>(lParam)->hItemHandle),
+                        WM_HELP);
+      return 1;
     case WM_CONTEXTMENU:
-      return 1;  // context help comes with the help dialogs
+      OnContextMenu(context, page, window, wParam, lParam);
+      return 1;
     case WM_PAINT:
       return OnPaint(context, page, window);
     case WM_ERASEBKGND:

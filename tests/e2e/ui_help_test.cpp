@@ -1,0 +1,94 @@
+// Context and page help on the fuller model through kolthost ui: a person presses F1, right-
+// clicks controls and picks the help menu, presses the sheet's Help button; the "help" member
+// lists what the HTML Help control was asked to show.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+class UiHelpHost : public FullModelHost {
+ protected:
+  UiHelpHost() : FullModelHost("uihelp") {}
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
+  }
+  static std::vector<std::string> Topics(const HostResult& r) {
+    std::vector<std::string> topics;
+    for (const JsonValue& h : r.json["help"].items)
+      topics.push_back(h["topic"].type == JsonValue::kNull ? "null" : h["topic"].text);
+    return topics;
+  }
+};
+
+const std::string kPresetTopic = "kolt_rtf/IDH_TAB_PRESET.htm";
+
+// The model's help is HTML Help: each help goes to the control with the topic of its help id.
+TEST_F(UiHelpHost, HelpStepsShowTheTopicsOfTheirHelpIds) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> topics;
+  };
+  const Case cases[] = {
+      // F1 on the paper-source combo (help id 10102).
+      {"f1 RPD_IDC_PRESET_CHOICE_SOURCETRAY\n", {kPresetTopic + "#papertray"}},
+      // A right click offers the help menu; its command helps the control (copies, 10112).
+      {"choose 20004\ncontext RPD_IDC_PRESET_EDIT_COPIES\nwait 10\n", {kPresetTopic + "#copies"}},
+      // The menu dismissed: nothing.
+      {"choose 0\ncontext RPD_IDC_PRESET_EDIT_COPIES\n", {}},
+      // A group frame without a help id offers no menu.
+      {"context RPD_IDC_PRESET_GROUP_COPIES\n", {}},
+      // A right click on the page's background helps the control under the point.
+      {"choose 20004\ncontext RPD_IDC_PRESET_EDIT_COPIES 2 2\nwait 10\n", {kPresetTopic + "#copies"}},
+      // The sheet's Help button: the page's own topic.
+      {"help\n", {kPresetTopic}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    HostResult r = Ui(std::string("open document\n") + c.script + "cancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    EXPECT_EQ(Topics(r), c.topics);
+    for (const JsonValue& h : r.json["help"].items) {
+      EXPECT_EQ(h["kind"].text, "html");
+      EXPECT_EQ(h["command"].number, 0);  // HH_DISPLAY_TOPIC
+      EXPECT_EQ(h["ids"].type, JsonValue::kNull);
+      // Without printer data "HelpFileName" the help file is named like the UI resource DLL.
+      const std::string& file = h["file"].text;
+      EXPECT_EQ(file.substr(file.size() - 4), ".chm") << file;
+    }
+  }
+}
+
+// Without the HTML Help control nothing is shown and the sheet goes on.
+TEST_F(UiHelpHost, MissingHtmlHelpControlShowsNothing) {
+  ASSERT_EQ(Run("machine set " + root + " builtin.hhctrl.ocx=0").exit, 0);
+  HostResult r = Ui("open document\nf1 RPD_IDC_PRESET_CHOICE_SOURCETRAY\nhelp\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(r.json["help"].items.empty());
+  EXPECT_EQ(r.json["result"].number, 2);  // IDCANCEL
+}
+
+TEST_F(UiHelpHost, HelpStepsAreCheckedBeforeTheSheetOpens) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"f1", "f1: expected a control"},
+      {"context 2029 5", "context: expected a control and optionally X Y"},
+      {"context 2029 x 5", "context: 'x' is not a number"},
+  };
+  for (const Case& c : cases) {
+    HostResult r = Ui(std::string("open document\n") + c.line + "\n");
+    EXPECT_EQ(r.exit, 2) << c.line;
+    EXPECT_NE(r.err.find(std::string(":2: ") + c.error), std::string::npos) << r.err;
+  }
+}
+}  // namespace
