@@ -80,6 +80,9 @@ struct InterfaceSession {
   // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
   // and show no message, since painting cannot wait for the user.
   DWORD previewLoading;
+  // ---- Hover, click and tips ----
+  int32_t tipKey;  // what in the control the tip was made for: the anchor's x (y for the printer
+                   // pictures), a combo's entry
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
