@@ -83,6 +83,15 @@ struct InterfaceSession {
   // ---- Hover, click and tips ----
   int32_t tipKey;  // what in the control the tip was made for: the anchor's x (y for the printer
                    // pictures), a combo's entry
+  // ---- Pictures: the picture engine's cache, overlay slot and layer flag ----
+  DWORD pictureCacheActive;  // layers are composed into the cache DC
+  DWORD pictureBaseValid;    // a base layer set the size the flush stretches from
+  HDC pictureCacheDc;        // made by the first layer drawn while the cache is active
+  HGDIOBJ pictureDisplaced;  // the bitmap the cache bitmap displaced from the cache DC
+  HBITMAP overlayBitmap;     // the illustration overlays' bitmap while they draw
+  LONG pictureBaseWidth;
+  LONG pictureBaseHeight;
+  DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
