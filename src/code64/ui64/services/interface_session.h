@@ -80,6 +80,10 @@ struct InterfaceSession {
   // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
   // and show no message, since painting cannot wait for the user.
   DWORD previewLoading;
+  // ---- Buttons, pictures, statics, tabs and trees ----
+  // The caption a picture button's face shows, left by the button for the face painter for
+  // the length of one handler call: a string id, 0xFFFF for no text, 0 for "...".
+  WORD buttonCaptionId;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
