@@ -1,13 +1,16 @@
 // The pointer over a control: what it hovers (a picture's layer or tray, a list), the hand
 // cursor, the tip, and what a click there chooses.
 #include "description/desc_image.h"
+#include "foundation/context_records.h"
 #include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
+#include "ui64/controls/button_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/controls/slider_controls.h"
 #include "ui64/controls/subclass_rows.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
@@ -42,7 +45,9 @@ bool HoldsWithEdges(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
 }
 
-bool Available(const ControlRecord* control) { return !ControlHiddenNow(control) && !ControlDisabledNow(control); }
+bool Available(const ControlRecord* control) {
+  return !ControlHiddenNow(control) && !ControlDisabledNow(control);
+}
 
 // A child of the page that is no framework control, or a later control of the page (not a
 // tab), lies over the point: the pointer is not on this control.
@@ -68,8 +73,9 @@ bool Occluded(PrinterContext* context, const PageRecord* page, const ControlReco
 }
 
 bool IsPrinterPicture(const ControlRecord* control) {
-  return control->kind == kControlLayeredPicture && (control->controlId == kControl_RPD_IDC_BASIC_BMP_PRINTER ||
-                                                     control->controlId == kControl_RPD_IDC_BASIC_BMP_EXTENSIONS);
+  return control->kind == kControlLayeredPicture &&
+         (control->controlId == kControl_RPD_IDC_BASIC_BMP_PRINTER ||
+          control->controlId == kControl_RPD_IDC_BASIC_BMP_EXTENSIONS);
 }
 
 // The point relative to the control: from its left edge, or for the extensions picture from
@@ -155,8 +161,9 @@ Hover FindHover(PrinterContext* context, const PageRecord* page, ControlRecord* 
   Hover hover;
   WORD kind = control->kind;
   bool picture = kind == kControlLayeredPicture || kind == kControlIconPicture;
-  bool list = (kind == kControlOwnerDrawnList && control->controlId != kControl_RPD_IDC_OPTION_CHOICE_OPTION) ||
-              kind == kControlIconList;
+  bool list =
+      (kind == kControlOwnerDrawnList && control->controlId != kControl_RPD_IDC_OPTION_CHOICE_OPTION) ||
+      kind == kControlIconList;
   if (!Available(control) || (!picture && !list)) return hover;
   hover.on = list;
   POINT relative = RelativePoint(control, rect, point);
@@ -169,8 +176,8 @@ Hover FindHover(PrinterContext* context, const PageRecord* page, ControlRecord* 
       HoverTray(context, control, rect, relative, GetOutputTrayHotspots(0), &hover);
     return hover;
   }
-  if (control->constraintNode && control->linkedControl && control->controlId != kControl_RPD_IDC_BASIC_STATIC_PREVIEW &&
-      control->controlId != 0)
+  if (control->constraintNode && control->linkedControl &&
+      control->controlId != kControl_RPD_IDC_BASIC_STATIC_PREVIEW && control->controlId != 0)
     hover.on = HoversLayer(context, control, relative);
   if (kind == kControlLayeredPicture && hover.on && control->linkedControl &&
       LinkedControlBlocks(context, control))
@@ -285,10 +292,12 @@ bool StepTarget(PrinterContext* context, const PageRecord* page, ControlRecord* 
 }
 }  // namespace
 
-const TrayHotspotRow* HitTestHotspots(PrinterContext* context, RECT* hit, POINT point, const TrayHotspotRow* rows) {
+const TrayHotspotRow* HitTestHotspots(PrinterContext* context, RECT* hit, POINT point,
+                                      const TrayHotspotRow* rows) {
   for (const TrayHotspotRow* row = rows; row && row->trayValue; ++row) {
     if (row->optionSetting && GetMappedValue(context, row->optionSetting) != 1) continue;
-    if (row->conditionSetting && GetMappedValue(context, row->conditionSetting) != row->conditionValue) continue;
+    if (row->conditionSetting && GetMappedValue(context, row->conditionSetting) != row->conditionValue)
+      continue;
     RECT rect = row->rect;
     for (const TrayHotspotShift* shift = row->shifts; shift && shift->optionSetting; ++shift) {
       if (GetMappedValue(context, static_cast<WORD>(shift->optionSetting)) != 1) continue;
@@ -345,7 +354,8 @@ int OnControlClick(PrinterContext* context, const PageRecord* page, ControlRecor
   if (UsableCombo(context, page, kControl_RPD_IDC_INIT_CHOICE_SOURCE) &&
       HitTestHotspots(context, &hit, relative, GetInputTrayHotspots(0))) {
     // A source tray the administrator fixed elsewhere cannot be chosen here.
-    if (!ChooseTray(context, page, kControl_RPD_IDC_INIT_CHOICE_SOURCE, GetInputTrayHotspots(0), relative, true))
+    if (!ChooseTray(context, page, kControl_RPD_IDC_INIT_CHOICE_SOURCE, GetInputTrayHotspots(0), relative,
+                    true))
       return 0;
   }
   ChooseTray(context, page, kControl_RPD_IDC_INIT_CHOICE_OUTPUT, GetOutputTrayHotspots(0), relative, false);

@@ -11,10 +11,6 @@ namespace {
 // The preset icon list keeps its right button to itself (no message reaches its kind).
 constexpr WORD kControl_RPD_IDC_PRESET_ICONLIST = 2001;
 
-constexpr WORD kControlDisabledBits = 0x000C;
-
-bool IsHidden(const ControlRecord* control) { return (control->state & kControlHiddenMask) != 0; }
-bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledBits) != 0; }
 bool HiddenValueIsOne(const ControlRecord* control) {
   return (control->state & kControlHiddenMask) == kControlHidden;
 }

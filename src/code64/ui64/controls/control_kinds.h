@@ -14,7 +14,7 @@
 #include "winsub/user.h"
 
 struct PrinterContext;
-struct TrayHotspot;
+struct TrayHotspotRow;
 
 // Advances a control to its next value when a linked picture is clicked; non-zero when the
 // value changed.
@@ -96,7 +96,8 @@ int IsScrollFromControl(WPARAM wParam, LPARAM lParam, HWND controlWindow);
 // its set items, holds the point; its moved rectangle into hit. Rows whose condition items do
 // not hold are skipped. A negative x is measured from a right edge: it hits right <= x < left.
 // Null when none.
-const TrayHotspot* HitTestHotspots(PrinterContext* context, RECT* hit, POINT point, const TrayHotspot* rows);
+const TrayHotspotRow* HitTestHotspots(PrinterContext* context, RECT* hit, POINT point,
+                                      const TrayHotspotRow* rows);
 
 // Private message of a repeat button: wParam the message that started the repeat, 0 ends it.
 inline constexpr UINT kMessageRepeat = 32770;

@@ -7,6 +7,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/tip_window.h"
 #include "winsub/gdi.h"
 
 namespace {
@@ -201,19 +202,6 @@ POINT PlaceTip(HWND pageWindow, const TipText& tip) {
   return at;
 }
 
-// The old tip goes; a visible one leaves a page to repaint.
-void RemoveTip(InterfaceSession* session, HWND pageWindow) {
-  bool pending = session->tipTimer != 0;
-  if (session->tipTimer) KillTimer(pageWindow, session->tipTimer);
-  session->tipTimer = 0;
-  if (session->tipWindow) DestroyWindow(session->tipWindow);
-  session->tipWindow = nullptr;
-  session->tipControlId = 0;
-  session->tipKey = 0;
-  session->tipTarget = nullptr;
-  if (!pending && pageWindow) PostMessageW(pageWindow, WM_PAINT, 0, 0);
-}
-
 // The dropped list's rectangle for the combo kinds, else the control window's.
 RECT TargetRect(const InterfaceSession* session, HWND pageWindow) {
   RECT rect{};
@@ -246,7 +234,7 @@ void ShowBalloonTip(PrinterContext* context, const ControlRecord* control, HWND 
   // A general removal never withdraws a tip that is still waiting to be shown.
   if (!control && session->tipWindow && pending) return;
   if (!control && !session->tipWindow && !pending) return;
-  RemoveTip(session, pageWindow);
+  DestroyTip(session, pageWindow);
   if (!control || !pageWindow) return;
   auto* tip = new TipText{};
   tip->x = x;

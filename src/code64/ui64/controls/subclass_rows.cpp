@@ -1,6 +1,8 @@
 // The window procedure installed on every framework control: the control hooks first, then
 // the rows by message (typing filters, the drawn pictures and sliders, the pointer, the
 // arrow keys of numeric edits, the repeat buttons), then the control's own procedure.
+#include "ui64/controls/subclass_rows.h"
+
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "kolt/feature_modules.h"
@@ -15,7 +17,6 @@
 #include "ui64/controls/edit_controls.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/slider_controls.h"
-#include "ui64/controls/subclass_rows.h"
 #include "ui64/pictures/layered_picture.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
@@ -85,7 +86,8 @@ void ExcludeSiblingsAbove(HWND window, HDC dc) {
   }
 }
 
-LRESULT PaintDrawnControl(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window) {
+LRESULT PaintDrawnControl(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                          HWND window) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window, &paint);
   InterfaceSession* session = GetInterfaceSession(context);
@@ -242,7 +244,8 @@ bool OnButtonDown(PrinterContext* context, const PageRecord* page, ControlRecord
                   UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
   if (message == WM_LBUTTONDOWN) PressHandCursor(context);
   StartRepeat(control, window, message);
-  if (control->kind == kControlSlider) return PressSlider(context, page, control, window, message, wParam, lParam, answer);
+  if (control->kind == kControlSlider)
+    return PressSlider(context, page, control, window, message, wParam, lParam, answer);
   return false;
 }
 
@@ -262,8 +265,8 @@ bool OnButtonUp(PrinterContext* context, const PageRecord* page, ControlRecord* 
 }
 
 // The rows by message; false for the default path.
-bool RunRow(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window, UINT message,
-            WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+bool RunRow(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
+            UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
   switch (message) {
     case WM_CHAR:
     case WM_PASTE:
@@ -341,7 +344,8 @@ void PressHandCursor(PrinterContext* context) {
 
 void ReleaseHandCursor(PrinterContext* context) {
   const InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->pressedHandCursor && GetCursor() == session->pressedHandCursor && session->handCursor)
+  if (session && session->pressedHandCursor && GetCursor() == session->pressedHandCursor &&
+      session->handCursor)
     SetCursor(session->handCursor);
 }
 
