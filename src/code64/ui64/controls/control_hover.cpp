@@ -322,6 +322,8 @@ int OnControlHitTest(PrinterContext* context, const PageRecord* page, ControlRec
   if (!page->window || Occluded(context, page, control, point)) return 0;
   RECT rect{};
   GetWindowRect(window, &rect);
+  // A point off the control (a message made up by someone else) is not the pointer over it.
+  if (!Holds(rect, point)) return 0;
   Hover hover = FindHover(context, page, control, rect, point);
   ShowHandCursor(context, hover.on);
   UpdateTip(context, page, control, hover.anchored ? hover.anchor : TipAnchor(control, rect, point));
