@@ -4,6 +4,8 @@
 #include "settings/item_store.h"
 #include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/controls/edit_controls.h"
+#include "ui64/controls/slider_controls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 
@@ -22,18 +24,6 @@ bool IsHidden(const ControlRecord* control) { return (control->state & kControlH
 bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledBits) != 0; }
 bool HiddenValueIsOne(const ControlRecord* control) {
   return (control->state & kControlHiddenMask) == kControlHidden;
-}
-
-// The text edits show their item's text until their own kind takes over typing and storing.
-INT_PTR ShowItemTextInEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
-  if (!context || !context->workArea || !control->window || !control->optionItem) return 0;
-  WCHAR* text = context->workArea->scratchText;
-  text[0] = 0;
-  if (!GetItemText(context, const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem)),
-                   text))
-    return 0;
-  SetWindowTextW(control->window, text);
-  return 1;
 }
 
 // The picture buttons' own window entry: a window that carries a control record is served
@@ -73,17 +63,18 @@ constinit const ControlKindEntry kControlKindTable[kControlKindRows] = {
     {49, nullptr, InitOwnerDrawList, nullptr, OnChoiceListCommand, OnCheckListMessage, ControlSubclassProc},
     {50, nullptr, InitPresetIconList, nullptr, OnPresetIconListCommand, DrawPresetIconItem,
      ControlSubclassProc},
-    {61, nullptr, ShowItemTextInEdit, nullptr, nullptr, nullptr, ControlSubclassProc},
-    {62, nullptr, ShowItemTextInEdit, nullptr, nullptr, nullptr, ControlSubclassProc},
-    StaticRow(63),
-    StaticRow(23),
+    {61, nullptr, InitTextEdit, RefreshTextEdit, OnTextEditCommand, nullptr, ControlSubclassProc},
+    {62, nullptr, InitTextEdit, RefreshTextEdit, OnTextEditCommand, nullptr, ControlSubclassProc},
+    {63, nullptr, InitNumericEdit, RefreshNumericEdit, OnNumericEditCommand, OnNumericEditMessage,
+     ControlSubclassProc},
+    {23, nullptr, InitSpin, RefreshSpin, nullptr, OnSpinMessage, ControlSubclassProc},
     StaticRow(64),
     StaticRow(65),
-    StaticRow(81),
-    StaticRow(82),
+    {81, nullptr, InitSpin, RefreshSpin, nullptr, OnSpinMessage, ControlSubclassProc},
+    {82, nullptr, InitSlider, RefreshPlainSlider, nullptr, OnSliderMessage, ControlSubclassProc},
     StaticRow(83),
-    StaticRow(84),
-    StaticRow(85),
+    {84, nullptr, InitSlider, RefreshDrawnSlider, nullptr, OnSliderMessage, ControlSubclassProc},
+    {85, nullptr, InitTrackbar, RefreshTrackbar, nullptr, OnTrackbarMessage, ControlSubclassProc},
     StaticRow(101),
     StaticRow(102),
     StaticRow(104),
