@@ -266,12 +266,12 @@ int TextOutsideSelection(HWND window, WCHAR* text, bool* emptySelection) {
 }
 
 // A text edit the filters look at: with item, node and String record.
-bool FilteredTextEdit(const ControlRecord* control, StringSpec* spec) {
-  return control && control->kind == kControlTextEdit && control->optionItem && control->window &&
+bool FilteredTextEdit(const ControlRecord* control, HWND window, StringSpec* spec) {
+  return control && control->kind == kControlTextEdit && control->optionItem && window &&
          ReadStringSpec(control, spec);
 }
 
-bool IsAsciiAlphanumeric(WPARAM c) {
+bool IsAsciiAlphanumeric(WCHAR c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 }  // namespace
@@ -561,55 +561,25 @@ INT_PTR OnTextEditCommand(PrinterContext* context, const PageRecord*, ControlRec
 
 // ---- Filters -------------------------------------------------------------------------------------------
 
-int RefuseNumericEditChar(PrinterContext* context, const ControlRecord* control, WPARAM character) {
-  if (!context || !control) return 0;
-  SignedEditScope mark(context, control);
-  return IsNumericEditChar(context, static_cast<UINT>(character)) ? 0 : 1;
-}
-
-int RefuseTextEditChar(PrinterContext*, const ControlRecord* control, WPARAM character) {
+int TextEditRefusesChar(PrinterContext*, const ControlRecord* control, HWND window, WCHAR character) {
   StringSpec spec;
-  if (!FilteredTextEdit(control, &spec)) return 0;
+  if (!FilteredTextEdit(control, window, &spec)) return 0;
   if (character == kBackspace) return 0;
   if ((spec.charClass & kCharAscii) && !IsAsciiAlphanumeric(character)) return 1;
   WCHAR text[kTextRoom];
   bool emptySelection = true;
-  int kept = TextOutsideSelection(control->window, text, &emptySelection);
+  int kept = TextOutsideSelection(window, text, &emptySelection);
   int have = AnsiLength(text, kept);
-  WCHAR typed = static_cast<WCHAR>(character);
-  int need = AnsiLength(&typed, 1) > 1 ? 2 : 1;
+  int need = AnsiLength(&character, 1) > 1 ? 2 : 1;
   return have + need > ItemBytes(control) - 1 ? 1 : 0;
 }
 
-int RefuseTextEditPaste(PrinterContext*, const ControlRecord* control) {
+int TextEditRefusesPaste(PrinterContext*, const ControlRecord* control, HWND window) {
   StringSpec spec;
-  if (!FilteredTextEdit(control, &spec)) return 0;
+  if (!FilteredTextEdit(control, window, &spec)) return 0;
   WCHAR text[kTextRoom];
   bool emptySelection = true;
-  int kept = TextOutsideSelection(control->window, text, &emptySelection);
+  int kept = TextOutsideSelection(window, text, &emptySelection);
   if (!emptySelection) return 0;
   return AnsiLength(text, kept) >= ItemBytes(control) - 1 ? 1 : 0;
-}
-
-int FilterEditMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
-                      WPARAM wParam, LPARAM lParam) {
-  if (!control) return 0;
-  switch (message) {
-    case WM_CHAR:
-      if (control->kind == kControlHiddenFunctionList) {
-        RunKindMessage(context, page, control, message, wParam, lParam);
-        return 0;
-      }
-      if (control->kind == kControlNumericEdit) return RefuseNumericEditChar(context, control, wParam);
-      if (control->kind == kControlTextEdit) return RefuseTextEditChar(context, control, wParam);
-      return 0;
-    case WM_PASTE:
-      return control->kind == kControlTextEdit ? RefuseTextEditPaste(context, control) : 0;
-    case WM_KILLFOCUS:
-      if (control->kind == kControlNumericEdit)
-        RunKindMessage(context, page, control, message, wParam, lParam);
-      return 0;
-    default:
-      return 0;
-  }
 }

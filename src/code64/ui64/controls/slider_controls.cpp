@@ -316,6 +316,11 @@ INT_PTR OnSliderMessage(PrinterContext* context, const PageRecord* page, Control
     SetWindowLongPtrW(page->window, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(GetStockObject(NULL_BRUSH)));
     return 1;
   }
+  if (message == WM_LBUTTONDOWN) {
+    if (control->kind != kControlSlider || !page) return 0;
+    const_cast<PageRecord*>(page)->window = ShowSliderArrowPress(context, control, lParam);
+    return 0;
+  }
   if (message != WM_HSCROLL || IsDisabled(control)) return 0;
   if (reinterpret_cast<HWND>(lParam) != control->window) return 0;
   LONG line = pictured ? block.lineStep : kLineStep;
