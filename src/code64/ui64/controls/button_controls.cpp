@@ -10,7 +10,6 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
-#include "ui64/tables/button_captions.h"
 
 namespace {
 constexpr int kStringChars = 1025;
@@ -31,19 +30,16 @@ constexpr UINT kQuarterFlags[4] = {4, 132, 36, 164};
 constexpr int kTwoLineMargin = 8;
 constexpr int kTwoLineGap = 7;
 constexpr int kSeparatorAbove = 4;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr WCHAR kNoCaptionRowText[] = u"...";
 
 const DescItem* NodeOf(const ControlRecord* control) {
   return static_cast<const DescItem*>(control->constraintNode);
 }
-OptionItem* ItemOf(const ControlRecord* control) {
-  return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
-}
 
 // Draws nothing until the picture engine lands: the face keeps its caption.
-void DrawFacePicture(PrinterContext*, const PageRecord*, const ControlRecord*, HDC, const RECT*, int, int, WORD,
-                     UINT) {}
+void DrawFacePicture(PrinterContext*, const PageRecord*, const ControlRecord*, HDC, const RECT*, int, int,
+                     WORD, UINT) {}
 
 int TextLength(const WCHAR* text) {
   int length = 0;
@@ -98,9 +94,11 @@ void BevelRing(HDC dc, const RECT& r, int topLeft, int bottomRight) {
 }
 
 void DrawBevel(HDC dc, RECT* rect, bool pushed) {
-  BevelRing(dc, *rect, pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT, pushed ? COLOR_BTNFACE : COLOR_3DDKSHADOW);
+  BevelRing(dc, *rect, pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT,
+            pushed ? COLOR_BTNFACE : COLOR_3DDKSHADOW);
   Shrink(rect, 1, 1);
-  BevelRing(dc, *rect, pushed ? COLOR_3DDKSHADOW : COLOR_BTNFACE, pushed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+  BevelRing(dc, *rect, pushed ? COLOR_3DDKSHADOW : COLOR_BTNFACE,
+            pushed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
 }
 
 WORD QuadrantPicture(UINT bits) {
@@ -200,7 +198,8 @@ int DrawCaption(PrinterContext* context, HWND window, HDC dc, RECT* rect, bool f
   if (arrow)
     DrawArrowCaption(dc, *rect, caption[0] == u'<', focused);
   else if (caption[0])
-    DrawCaptionText(dc, caption, rect, DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER, IsWindowEnabled(window) != FALSE);
+    DrawCaptionText(dc, caption, rect, DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER,
+                    IsWindowEnabled(window) != FALSE);
   if (oldFont) SelectObject(dc, oldFont);
   FreeMem(caption);
   return size.cx;
@@ -212,7 +211,7 @@ int DrawCaption(PrinterContext* context, HWND window, HDC dc, RECT* rect, bool f
 WORD LookupButtonCaption(PrinterContext* context, const ControlRecord* control) {
   InterfaceSession* session = GetInterfaceSession(context);
   if (!session) return 0;
-  session->buttonCaptionId = kButtonCaptionNone;
+  session->buttonCaptionId = kButtonCaptionNoRow;
   for (const ButtonCaptionRow* row = GetButtonCaptionTable(); control && row && row->controlId; ++row) {
     if (row->controlId == control->controlId) {
       session->buttonCaptionId = row->captionId;
@@ -223,19 +222,20 @@ WORD LookupButtonCaption(PrinterContext* context, const ControlRecord* control) 
 }
 
 void ClearButtonCaption(PrinterContext* context) {
-  if (InterfaceSession* session = FindInterfaceSession(context)) session->buttonCaptionId = kButtonCaptionNone;
+  if (InterfaceSession* session = FindInterfaceSession(context))
+    session->buttonCaptionId = kButtonCaptionNoRow;
 }
 
 void ButtonCaptionText(PrinterContext* context, WCHAR* buffer, int capacity) {
   if (!buffer || capacity <= 0) return;
   buffer[0] = 0;
   const InterfaceSession* session = FindInterfaceSession(context);
-  WORD id = session ? session->buttonCaptionId : kButtonCaptionNone;
-  if (id == kButtonCaptionNone) {
+  WORD id = session ? session->buttonCaptionId : kButtonCaptionNoRow;
+  if (id == kButtonCaptionNoRow) {
     CopyText(buffer, capacity, kNoCaptionRowText);
     return;
   }
-  if (id == kButtonCaptionEmpty) return;
+  if (id == kButtonCaptionNone) return;
   LoadResourceString(context, id, buffer, capacity, 0);
 }
 
@@ -244,7 +244,7 @@ void ButtonCaptionText(PrinterContext* context, WCHAR* buffer, int capacity) {
 INT_PTR InitPictureButton(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   if (!control) return 1;
   WORD id = LookupButtonCaption(context, control);
-  if (id != kButtonCaptionNone && control->window) {
+  if (id != kButtonCaptionNoRow && control->window) {
     WCHAR text[kStringChars];
     LoadResourceString(context, id, text, kStringChars, 1);
     SetWindowTextW(control->window, text);
@@ -270,8 +270,8 @@ INT_PTR InitTwoLineButton(PrinterContext* context, const PageRecord*, ControlRec
   return 1;
 }
 
-INT_PTR OnPictureButtonCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control, WPARAM,
-                               LPARAM) {
+INT_PTR OnPictureButtonCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                               WPARAM, LPARAM) {
   const DescItem* node = control ? NodeOf(control) : nullptr;
   if (!node) return 1;
   PageRecord* own = ContextPage(context, page);
@@ -296,8 +296,8 @@ INT_PTR MeasureButton(const ControlRecord* control, LPARAM lParam) {
 }
 
 // The title, a gap, then the text beside the picture square; the separator between them.
-void DrawTwoLineCaption(PrinterContext* context, const ControlRecord* control, const TwoLineCaptionBlock* block,
-                        HDC dc, const RECT& item) {
+void DrawTwoLineCaption(PrinterContext* context, const ControlRecord* control,
+                        const TwoLineCaptionBlock* block, HDC dc, const RECT& item) {
   HGDIOBJ oldFont =
       SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control->window, WM_GETFONT, 0, 0)));
   int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -352,8 +352,8 @@ INT_PTR DrawButtonItem(PrinterContext* context, const PageRecord* page, const Co
   LookupButtonCaption(context, control);
   WCHAR caption[kCaptionChars];
   ButtonCaptionText(context, caption, kCaptionChars);
-  int captionWidth =
-      DrawButtonFace(context, page, control, control->window, item->hDC, &rc, kFaceStyleBevel, pushed, focused);
+  int captionWidth = DrawButtonFace(context, page, control, control->window, item->hDC, &rc, kFaceStyleBevel,
+                                    pushed, focused);
   ClearButtonCaption(context);
   // The picture stands one item height left of a centred caption, or centred without one.
   int x = caption[0] ? width / 2 - captionWidth / 2 - height : width / 2 - height / 2;
@@ -365,8 +365,8 @@ INT_PTR DrawButtonItem(PrinterContext* context, const PageRecord* page, const Co
 }
 }  // namespace
 
-INT_PTR DrawPictureButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
-                          WPARAM, LPARAM lParam) {
+INT_PTR DrawPictureButton(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                          UINT message, WPARAM, LPARAM lParam) {
   if (!control) return 0;
   if (message == WM_MEASUREITEM) return MeasureButton(control, lParam);
   if (message != WM_DRAWITEM) return 0;
@@ -405,7 +405,8 @@ int DrawButtonFace(PrinterContext* context, const PageRecord* page, const Contro
   DeleteObject(face);
   if (focused) Shrink(&rect, 1, 1);
   if ((style & kFaceStyleMask) == kFaceStyleBevel) DrawBevel(dc, &rect, pushed != FALSE);
-  if ((style & kFaceStyleMask) == kFaceStyleQuadrants) DrawQuadrants(context, page, control, dc, &rect, style);
+  if ((style & kFaceStyleMask) == kFaceStyleQuadrants)
+    DrawQuadrants(context, page, control, dc, &rect, style);
   int width = 0;
   if (window) {
     RECT captionRect = rect;
@@ -431,7 +432,8 @@ void FillRectColor(HDC dc, const RECT* rectangle, COLORREF colour) {
   DeleteObject(brush);
 }
 
-INT_PTR SelectComboByItemData(PrinterContext* context, const PageRecord* page, WORD controlId, INT_PTR value) {
+INT_PTR SelectComboByItemData(PrinterContext* context, const PageRecord* page, WORD controlId,
+                              INT_PTR value) {
   ControlRecord* combo = ContextControl(context, FindControlById(context, page, controlId));
   if (!combo || !combo->window) return 0;
   auto count = static_cast<int>(SendMessageW(combo->window, CB_GETCOUNT, 0, 0));
