@@ -89,6 +89,10 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
+  // ---- Buttons, pictures, statics, tabs and trees ----
+  // The caption a picture button's face shows, left by the button for the face painter for
+  // the length of one handler call: a string id, 0xFFFF for no text, 0 for "...".
+  WORD buttonCaptionId;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
