@@ -10,8 +10,10 @@
 #include "settings/length_units.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
+#include "ui64/controls/button_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/pictures/picture_engine.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
 #include "winsub/modules.h"
@@ -37,6 +39,7 @@ constexpr int kGlyphInsetLeft = 3;
 constexpr int kGlyphInsetRight = 4;
 constexpr int kGlyphInsetVertical = 4;
 constexpr int kPressedGlyphInset = 4;
+constexpr UINT kBevelFace = 2;  // the button face's style: a raised two-ring bevel
 
 // Tag 3: the slider block. Its steps count only when it names a track picture.
 constexpr WORD kSliderBlockTag = 3;
@@ -126,26 +129,28 @@ LONG StepPosition(LONG position, WORD code, SHORT thumb, LONG line, LONG page) {
 
 // ---- Drawing ----
 
-// The track picture goes through the picture engine, which draws nothing yet.
-bool IsPaletteDisplay(PrinterContext*, HDC) { return false; }
-void DrawTrackPicture(PrinterContext*, HDC, const RECT&, WORD) {}
+// The track picture at its natural size from the track's top left, composed off-screen and
+// copied to that rectangle of the bar.
+void DrawTrackPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
+                      const RECT& track, WORD picture) {
+  BeginPictureCache(context);
+  RECT area = {track.left, track.top, track.left, track.top};
+  if (HBITMAP bitmap = LoadPictureBitmap(context, picture)) {
+    BITMAP facts = {};
+    GetObjectW(bitmap, sizeof(facts), &facts);
+    area.right = track.left + facts.bmWidth;
+    area.bottom = track.top + facts.bmHeight;
+    DeleteObject(bitmap);
+  }
+  DrawPictureLayer(context, page, control, dc, &area, 0, 0, picture, kPictureBase, 0);
+  FlushPictureCache(context, control->window, &area);
+}
 
-// A raised or pressed button face with an optional focus rectangle.
-void DrawSliderButtonFace(HDC dc, RECT rect, bool pushed, bool focused) {
-  FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-  HBRUSH light = GetSysColorBrush(pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-  HBRUSH dark = GetSysColorBrush(pushed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-  RECT top = {rect.left, rect.top, rect.right, rect.top + 1};
-  RECT left = {rect.left, rect.top, rect.left + 1, rect.bottom};
-  RECT bottom = {rect.left, rect.bottom - 1, rect.right, rect.bottom};
-  RECT right = {rect.right - 1, rect.top, rect.right, rect.bottom};
-  FillRect(dc, &top, light);
-  FillRect(dc, &left, light);
-  FillRect(dc, &bottom, dark);
-  FillRect(dc, &right, dark);
-  if (!focused) return;
-  RECT inner = {rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
-  DrawFocusRect(dc, &inner);
+// A raised or pressed button face (the two-ring bevel) without caption.
+void DrawSliderButtonFace(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                          HDC dc, RECT rect, bool pushed, bool focused) {
+  DrawButtonFace(context, page, control, nullptr, dc, &rect, kBevelFace, pushed ? TRUE : FALSE,
+                 focused ? TRUE : FALSE);
 }
 
 // A minus, or a plus, inside the button inset by left and right.
@@ -361,7 +366,7 @@ HWND ShowSliderArrowPress(PrinterContext* context, ControlRecord* control, LPARA
   HDC dc = GetDC(popup);
   if (dc) {
     RECT face = {0, 0, corners[1].x - corners[0].x, corners[1].y - corners[0].y};
-    DrawSliderButtonFace(dc, face, true, true);
+    DrawSliderButtonFace(context, current, control, dc, face, true, true);
     // The left button lowers the value unless the slider runs mirrored.
     bool plus = right != (IsSliderMirrored(context, control) != 0);
     DrawSign(dc, face, kPressedGlyphInset, kPressedGlyphInset, kPressedGlyphInset, plus,
@@ -387,7 +392,7 @@ int IsDeadSliderArrow(PrinterContext* context, const ControlRecord* control, POI
   return 0;
 }
 
-void PaintSliderBar(PrinterContext* context, const PageRecord*, ControlRecord* control, int mirrored) {
+void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlRecord* control, int mirrored) {
   if (!context || !control || !control->window) return;
   HDC dc = GetPaintDC(context, control->window);
   if (!dc) return;
@@ -406,20 +411,21 @@ void PaintSliderBar(PrinterContext* context, const PageRecord*, ControlRecord* c
   LONG thumbLeft = track.left + (track.right - track.left - arrow) * (position - low) / (high - low);
 
   SliderBlock block;
-  if (ReadPictureBlock(control, &block) && !IsPaletteDisplay(context, dc))
-    DrawTrackPicture(context, dc, track, block.trackPicture);
+  // A palette display keeps the bar's own track.
+  if (ReadPictureBlock(control, &block) && !UpdatePicturePalette(nullptr, -1, 0))
+    DrawTrackPicture(context, page, control, dc, track, block.trackPicture);
 
   HBRUSH glyph = GetSysColorBrush(COLOR_MENUTEXT);
   RECT minusButton = {client.left, client.top, client.left + arrow, client.bottom};
   RECT plusButton = {client.right - arrow, client.top, client.right, client.bottom};
-  DrawSliderButtonFace(dc, minusButton, false, false);
-  DrawSliderButtonFace(dc, plusButton, false, false);
+  DrawSliderButtonFace(context, page, control, dc, minusButton, false, false);
+  DrawSliderButtonFace(context, page, control, dc, plusButton, false, false);
   DrawSign(dc, minusButton, kGlyphInsetLeft, kGlyphInsetRight, kGlyphInsetVertical, mirrored != 0, glyph);
   DrawSign(dc, plusButton, kGlyphInsetLeft, kGlyphInsetRight, kGlyphInsetVertical, mirrored == 0, glyph);
 
   bool focused = GetFocus() == control->window;
   RECT thumb = {thumbLeft, client.top, thumbLeft + arrow, client.bottom};
-  DrawSliderButtonFace(dc, thumb, focused, focused);
+  DrawSliderButtonFace(context, page, control, dc, thumb, focused, focused);
   ReleasePaintDC(context, control->window, dc);
 }
 
