@@ -56,8 +56,8 @@ inline constexpr FeatureModuleEntry CommandModuleRow(ModuleCommandHook commandHo
   return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
 }
 
-inline constexpr FeatureModuleEntry kChapterModuleRow = {kChapterPrivateSize, nullptr, ChapterModuleCommand,
-                                                         EmptyControlHook, ChapterModuleEvent};
+inline constexpr FeatureModuleEntry kChapterModuleEntry = {kChapterPrivateSize, nullptr, ChapterModuleCommand,
+                                                           EmptyControlHook, ChapterModuleEvent};
 
 // The order is the dispatch order.
 inline constexpr FeatureModuleEntry kCommonFeatureModules[kFeatureModuleCount] = {
@@ -65,7 +65,7 @@ inline constexpr FeatureModuleEntry kCommonFeatureModules[kFeatureModuleCount] =
     CommandModuleRow(StampModuleCommand),                         // stamps
     HookModuleRow(CmmModuleCommand, CmmModuleEvent),              // quality sets and colour profiles
     EventModuleRow(PaperSizeModuleEvent),                         // custom paper sizes
-    kChapterModuleRow,                                            // chapters and covers
+    kChapterModuleEntry,                                          // chapters and covers
     EmptyModuleRow(0),                                            // printer options
     EventModuleRow(TrueTypeModuleEvent),                          // font substitution
     EmptyModuleRow(0),                                            // settings summary

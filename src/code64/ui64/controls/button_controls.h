@@ -3,14 +3,14 @@
 // sliders at once; and the small painting and selection routines the other kinds share.
 #pragma once
 #include "kolt/page_records.h"
+#include "ui64/tables/button_captions.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 
 struct PrinterContext;
 
-// The caption that a button without a caption row shows, and the caption id of no text.
-inline constexpr WORD kButtonCaptionNone = 0;
-inline constexpr WORD kButtonCaptionEmpty = 0xFFFF;
+// The button-caption id of a button without a caption row: its face shows "...".
+inline constexpr WORD kButtonCaptionNoRow = 0;
 
 // Sets the context's button-caption id to the caption of the control's row in the caption
 // table, 0 when it has none; the id set.

@@ -53,15 +53,10 @@ int IsNumericEditChar(PrinterContext* context, UINT character);
 
 // ---- Filters run by the control window procedure ---------------------------------------------
 
-// 1 when a character typed into a numeric edit (kind 63) must be refused.
-int RefuseNumericEditChar(PrinterContext* context, const ControlRecord* control, WPARAM character);
-// 1 when a character typed into a text edit (kind 61) must be refused: the ASCII character
-// set, and the room left in the item's bytes for the character's ANSI length.
-int RefuseTextEditChar(PrinterContext* context, const ControlRecord* control, WPARAM character);
-// 1 when a paste into a full text edit (kind 61) without a selection must be refused.
-int RefuseTextEditPaste(PrinterContext* context, const ControlRecord* control);
-// The edits' and the check list's rows of the control window procedure for WM_CHAR, WM_PASTE
-// and WM_KILLFOCUS: 1 when the message is refused (the procedure answers 0 without passing
-// it on), 0 when it goes on to the control's own procedure. Other messages and kinds: 0.
-int FilterEditMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
-                      WPARAM wParam, LPARAM lParam);
+// 1 when a character typed into the window of a text edit (kind 61 with item and String
+// record) must be refused: the ASCII character set, and the room left in the item's bytes for
+// the character's ANSI length. Any other control: 0.
+int TextEditRefusesChar(PrinterContext* context, const ControlRecord* control, HWND window, WCHAR character);
+// 1 when a paste into a full text edit (kind 61 with item and String record) without a
+// selection must be refused.
+int TextEditRefusesPaste(PrinterContext* context, const ControlRecord* control, HWND window);

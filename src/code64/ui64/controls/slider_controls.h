@@ -28,7 +28,9 @@ INT_PTR RefreshPlainSlider(PrinterContext* context, const PageRecord* page, Cont
 // As the plain slider, then painted.
 INT_PTR RefreshDrawnSlider(PrinterContext* context, const PageRecord* page, ControlRecord* control);
 // WM_HSCROLL stores the new value through the judge and refreshes the page; a drawn slider
-// with a track picture answers WM_CTLCOLORSCROLLBAR with the hollow brush.
+// with a track picture answers WM_CTLCOLORSCROLLBAR with the hollow brush. WM_LBUTTONDOWN on
+// a drawn slider takes a page record of its own whose window slot receives the pop-up of a
+// pressed arrow button (ShowSliderArrowPress); the caller destroys it.
 INT_PTR OnSliderMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
                         WPARAM wParam, LPARAM lParam);
 // A press on a drawn slider (kind 84): over an arrow button, a pop-up window showing that

@@ -60,17 +60,18 @@ void ReadBmpBits(HFILE file, HGLOBAL memory, DWORD count);
 
 // Lays one picture out by its layout row and draws it (its companion first) into the window's
 // paint DC, or with a null window into the published paint DC at the rectangle.
-void ComposePicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HWND window,
-                    const RECT* rect, int pictureId, DWORD flags, int noTheme);
+void ComposePicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                    HWND window, const RECT* rect, int pictureId, DWORD flags, int noTheme);
 // One layer into the target, or into the cache while it is active. The reference is 0 (the
 // overlay slot's bitmap, centred), a picture id, or a pointer to a wide text (a BMP file path
 // "X:..." or a resource name of module 2).
-void DrawPictureLayer(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC target,
-                      const RECT* rect, int x, int y, uint64_t reference, DWORD flags, int noTheme);
+void DrawPictureLayer(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                      HDC target, const RECT* rect, int x, int y, uint64_t reference, DWORD flags,
+                      int noTheme);
 // One layer at its natural size, key masked and (kPictureBase) palette adjusted; nothing when
 // flags are 0.
-void DrawAdjustedPictureLayer(PrinterContext* context, HDC target, const RECT* rect, int x, int y, int pictureId,
-                              DWORD flags);
+void DrawAdjustedPictureLayer(PrinterContext* context, HDC target, const RECT* rect, int x, int y,
+                              int pictureId, DWORD flags);
 
 // Begin composing off-screen; the flush copies (or stretches from the base picture's size)
 // the cache into the window's client area or the rectangle and frees it.
