@@ -488,6 +488,102 @@ def gen_value_pictures(rows):
     return "".join(out)
 
 
+def gen_button_captions(rows, controls):
+    if len(rows) != 24:
+        fail("button captions: %d rows" % len(rows))
+    buttons = {c["control_id"] for c in controls if c["kind"] == "21"}
+    out = [ui_header("button_captions.tsv"), '#include "ui64/tables/button_captions.h"\n\n',
+           "namespace {\n// {control id, caption string id}, ended by a zero row.\n",
+           "constexpr ButtonCaptionRow kButtonCaptionTable[] = {\n"]
+    for r in rows:
+        if r["control_id"] not in buttons:
+            fail("button caption of %s: no picture button has the id" % r["control_id"])
+        if int(r["caption_id"]) == 0:
+            fail("button caption of %s: caption 0 is the missing caption" % r["control_id"])
+        out.append("    {%s, %s},\n" % (r["control_id"], r["caption_id"]))
+    out.append("    {0, 0},\n};\n}  // namespace\n\n"
+               "const ButtonCaptionRow* GetButtonCaptionTable() { return kButtonCaptionTable; }\n")
+    return "".join(out)
+
+
+# Every tray hot spot belongs to the model whose machine id the settings image starts with.
+TRAY_MACHINE_ID = 114
+TRAY_ROWS = {"input": 7, "output": 2}
+
+
+def gen_tray_hotspots(rows, cat):
+    names = {r["id"]: r["name"] for r in cat}
+    out = [ui_header("tray_hotspots.tsv"), '#include "ui64/tables/tray_hotspots.h"\n\n',
+           "namespace {\n// No fitted option moves a tray of this model's picture.\n",
+           "constexpr TrayHotspotShift kNoShifts[] = {{0, 0, 0, 0}};\n"]
+    for table, count in TRAY_ROWS.items():
+        mine = [r for r in rows if r["table"] == table]
+        if len(mine) != count:
+            fail("tray hot spots: %d %s rows, %d expected" % (len(mine), table, count))
+        out.append("\n// {machine id, {left, top, right, bottom}, option setting, tray, condition setting,\n"
+                   "//  0, condition value, shifts}, ended by a row with tray 0.\n"
+                   "constexpr TrayHotspotRow k%sTrays[] = {\n" % table.capitalize())
+        for i, r in enumerate(mine, 1):
+            if int(r["row"]) != i or int(r["tray_value"]) == 0:
+                fail("tray hot spots: %s row %s out of order" % (table, r["row"]))
+            if int(r["left"]) >= int(r["right"]) or int(r["top"]) >= int(r["bottom"]):
+                fail("tray hot spots: %s row %s has an empty rectangle" % (table, r["row"]))
+            for s in (r["option_setting"], r["condition_setting"]):
+                if s != "0" and s not in names:
+                    fail("tray hot spots: setting %s is not in the catalogue" % s)
+            note = ", ".join(names[s] for s in (r["option_setting"], r["condition_setting"]) if s != "0")
+            out.append("    {%d, {%s, %s, %s, %s}, %s, %s, %s, 0, %s, kNoShifts},%s\n" % (
+                TRAY_MACHINE_ID, r["left"], r["top"], r["right"], r["bottom"], r["option_setting"],
+                r["tray_value"], r["condition_setting"], r["condition_value"],
+                "  // " + note if note else ""))
+        out.append("    {%d, {0, 0, 0, 0}, 0, 0, 0, 0, 0, kNoShifts},\n};\n" % TRAY_MACHINE_ID)
+    out.append("}  // namespace\n\n"
+               "const TrayHotspotRow* GetInputTrayHotspots(int) { return kInputTrays; }\n"
+               "const TrayHotspotRow* GetOutputTrayHotspots(int) { return kOutputTrays; }\n")
+    return "".join(out)
+
+
+PICTURE_LAYOUT_ROWS = 1152
+PICTURE_LAYOUT_RUNS = 62
+PICTURE_FLAG_ROWS = {0x50: 156, 0x10: 1, 0: PICTURE_LAYOUT_ROWS - 157}
+
+
+def check_picture_layout(rows):
+    """The counts the design gives: rows, runs of consecutive ids, rows per flag value; ids
+    unique; hot spots between 12 x 12 and 448 x 224."""
+    ids = [int(r["picture_id"]) for r in rows]
+    if len(ids) != PICTURE_LAYOUT_ROWS or len(set(ids)) != len(ids) or 0 in ids:
+        fail("picture layout: %d rows, %d ids" % (len(ids), len(set(ids))))
+    runs = 1 + sum(1 for a, b in zip(ids, ids[1:]) if b != a + 1)
+    if runs != PICTURE_LAYOUT_RUNS:
+        fail("picture layout: %d runs of ids" % runs)
+    flags = {}
+    for r in rows:
+        flags[int(r["flags"], 0)] = flags.get(int(r["flags"], 0), 0) + 1
+        w, h = int(r["width"]), int(r["height"])
+        if not (12 <= w <= 448 and 12 <= h <= 224):
+            fail("picture layout: %s has a hot spot of %d x %d" % (r["picture_id"], w, h))
+        if r["provenance"] == "designed" and (r["x"], r["y"], r["flags"]) != ("0", "0", "0x0"):
+            fail("picture layout: designed row %s moves its picture" % r["picture_id"])
+    if flags != PICTURE_FLAG_ROWS:
+        fail("picture layout: rows per flag value %s" % flags)
+
+
+def gen_picture_layout(rows):
+    check_picture_layout(rows)
+    out = [ui_header("picture_layout.tsv"), '#include "ui64/tables/picture_layout.h"\n\n',
+           "namespace {\n// {picture, companion, x, y, flags, hot-spot width, height, row kind, 0,\n"
+           "//  background colour}, ended by a zero row.\n",
+           "constexpr PictureLayoutRow kPictureLayout[] = {\n"]
+    for r in rows:
+        out.append("    {%s, %s, %s, %s, %s, %s, %s, %s, 0, %s},\n" % (
+            r["picture_id"], r["companion_id"], r["x"], r["y"], r["flags"], r["width"], r["height"],
+            r["row_kind"], r["background"]))
+    out.append("    {0, 0, 0, 0, 0x0, 0, 0, 0, 0, 0x0},\n};\n}  // namespace\n\n"
+               "const PictureLayoutRow* GetPictureLayoutTable() { return kPictureLayout; }\n")
+    return "".join(out)
+
+
 # The window class and style each control kind needs (WS_CHILD | WS_VISIBLE included): the
 # kinds' handlers send the messages of these classes. Kinds without a row in the page table
 # keep a row so that a layout may use them.
@@ -617,6 +713,12 @@ def generate(root):
         read_tsv(root, "owner_draw_sizes.tsv", "ui"))
     files[UI_TABLES + "value_picture_rows.cpp"] = gen_value_pictures(
         read_tsv(root, "value_pictures.tsv", "ui"))
+    files[UI_TABLES + "button_caption_rows.cpp"] = gen_button_captions(
+        read_tsv(root, "button_captions.tsv", "ui"), controls)
+    files[UI_TABLES + "tray_hotspot_rows.cpp"] = gen_tray_hotspots(
+        read_tsv(root, "tray_hotspots.tsv", "ui"), cat)
+    files[UI_TABLES + "picture_layout_rows.cpp"] = gen_picture_layout(
+        read_tsv(root, "picture_layout.tsv", "ui"))
     files["data/ui/pages.rc"] = gen_pages_rc(read_tsv(root, "layout.tsv", "ui"), pages, controls)
     return files
 
