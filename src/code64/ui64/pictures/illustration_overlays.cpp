@@ -1,5 +1,5 @@
 // The watermark and copy-guard overlays of the page illustrations.
-#include "ui64/pictures/page_overlays.h"
+#include "ui64/pictures/illustration_overlays.h"
 
 #include "ui64/tables/page_pictures.h"
 
@@ -16,5 +16,5 @@ POINT RotateOverlayPoint(POINT point, int angle) {
                (sines[a] * point.x + cosines[a] * point.y) / 100};
 }
 
-void DrawWatermarkPreview(PrinterContext*, const ControlRecord*, INT_PTR, INT_PTR, HDC, const RECT*) {}
-void DrawCopyGuardPreview(PrinterContext*, const ControlRecord*, INT_PTR, INT_PTR, HDC, const RECT*) {}
+void DrawWatermarkPreview(PrinterContext*, const ControlRecord*, int64_t, int64_t, HDC, const RECT*) {}
+void DrawCopyGuardPreview(PrinterContext*, const ControlRecord*, int64_t, int64_t, HDC, const RECT*) {}
