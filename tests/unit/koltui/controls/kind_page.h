@@ -24,6 +24,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
 #include "winsub/resource_builder.h"
 #include "winsub/ui_script.h"
 #include "winsub/user.h"
@@ -40,15 +41,15 @@ inline constexpr char kKindPageSettings[] =
     "*DefaultRPD_Tray1MediaType: IDS_MEDIATYPE_NORMAL\n"
     "*RPD_Tray1MediaType IDS_MEDIATYPE_NORMAL: \"N\"\n"
     "*CloseUI: *RPD_Tray1MediaType\n"
-    "*OpenUI *RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER: Numeric\n"
+    "*OpenUI *RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER: Numeric\n"
     "*NumericValue: 1 \"0 0 -50 50 0 0 1 1\"\n"
-    "*CloseUI: *RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER\n"
-    "*OpenUI *RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG: Numeric\n"
+    "*CloseUI: *RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER\n"
+    "*OpenUI *RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG: Numeric\n"
     "*NumericValue: 1 \"0 0 -5 5 0 0 1 1\"\n"
-    "*CloseUI: *RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG\n"
-    "*OpenUI *RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB: Numeric\n"
+    "*CloseUI: *RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG\n"
+    "*OpenUI *RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB: Numeric\n"
     "*NumericValue: 1 \"0 0 0 20 0 0 1 1\"\n"
-    "*CloseUI: *RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB\n";
+    "*CloseUI: *RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB\n";
 
 class KindPageTest : public ContextTest {
  public:
@@ -75,6 +76,7 @@ class KindPageTest : public ContextTest {
     if (!context_) return nullptr;
     InstallResourceModule(strings);
     page_.pageId = kPage_RPD_IDD_EDIT;
+    context_->currentPageId = page_.pageId;
     page_.name = "RPD_IDD_EDIT";
     page_.window = CreateWindowExW(0, u"#32770", u"page", WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
                                    nullptr, nullptr);
