@@ -72,13 +72,26 @@ struct StepRow {
 };
 
 const StepRow kSteps[] = {
-    {"open", kUiOpen, kOpenWhat},      {"page", kUiPage, kPageId},        {"set", kUiSet, kControlValue},
-    {"click", kUiClick, kControlOnly}, {"type", kUiType, kControlText},   {"key", kUiKey, kControlKey},
-    {"focus", kUiFocus, kControlOnly}, {"answer", kUiAnswer, kAnswerArg}, {"choose", kUiChoose, kCount},
-    {"wait", kUiWait, kCount},         {"state", kUiState, kNone},        {"ok", kUiOk, kNone},
-    {"cancel", kUiCancel, kNone},      {"apply", kUiApply, kNone},        {"help", kUiHelp, kNone},
-    {"hover", kUiHover, kControlPoint}, {"hold", kUiHold, kControlMs},   {"release-outside", kUiReleaseOutside, kNone},
-    {"scroll", kUiScroll, kControlScroll}, {"tab", kUiTab, kControlIndex},
+    {"open", kUiOpen, kOpenWhat},
+    {"page", kUiPage, kPageId},
+    {"set", kUiSet, kControlValue},
+    {"click", kUiClick, kControlOnly},
+    {"type", kUiType, kControlText},
+    {"key", kUiKey, kControlKey},
+    {"focus", kUiFocus, kControlOnly},
+    {"answer", kUiAnswer, kAnswerArg},
+    {"choose", kUiChoose, kCount},
+    {"wait", kUiWait, kCount},
+    {"state", kUiState, kNone},
+    {"ok", kUiOk, kNone},
+    {"cancel", kUiCancel, kNone},
+    {"apply", kUiApply, kNone},
+    {"help", kUiHelp, kNone},
+    {"hover", kUiHover, kControlPoint},
+    {"hold", kUiHold, kControlMs},
+    {"release-outside", kUiReleaseOutside, kNone},
+    {"scroll", kUiScroll, kControlScroll},
+    {"tab", kUiTab, kControlIndex},
 };
 
 const long long kLargestId = 0xFFFF;
@@ -201,9 +214,9 @@ bool ReadPoint(const std::vector<Token>& t, UiStep* step, std::string* error) {
 bool ReadScroll(const std::vector<Token>& t, UiStep* step, std::string* error) {
   if (!ControlId(t[1], &step->control, error)) return false;
   if (t.size() < 3) return *error = "expected an SB_ code", false;
-  if (t[2].quoted || (!Lookup(kScrollCodes, std::size(kScrollCodes), t[2].text, &step->number) &&
-                      !(ParseInteger(t[2].text, &step->number) && step->number >= 0 &&
-                        step->number <= SB_ENDSCROLL)))
+  if (t[2].quoted ||
+      (!Lookup(kScrollCodes, std::size(kScrollCodes), t[2].text, &step->number) &&
+       !(ParseInteger(t[2].text, &step->number) && step->number >= 0 && step->number <= SB_ENDSCROLL)))
     return *error = "unknown scroll code '" + t[2].text + "'", false;
   if (t.size() == 3) return true;
   step->hasPoint = true;

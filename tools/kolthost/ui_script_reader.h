@@ -46,15 +46,15 @@ enum UiStepKind {
 struct UiStep {
   int line = 0;
   UiStepKind kind = kUiState;
-  const char* word = "";  // the step's name as the report shows it
-  int control = 0;        // the control of set, click, type, key and focus
-  int page = 0;           // the page of page
-  bool device = false;    // open device (else document)
-  long long number = 0;   // answer, choose, wait, the key's code, an integer VALUE
-  bool quoted = false;    // set: VALUE was quoted text (in text), else the integer in number
-  std::string text;       // set's quoted VALUE, type's TEXT (UTF-8)
-  bool hasPoint = false;  // hover was given X Y; scroll was given POS
-  int x = 0, y = 0;       // hover's point
+  const char* word = "";   // the step's name as the report shows it
+  int control = 0;         // the control of set, click, type, key and focus
+  int page = 0;            // the page of page
+  bool device = false;     // open device (else document)
+  long long number = 0;    // answer, choose, wait, the key's code, an integer VALUE
+  bool quoted = false;     // set: VALUE was quoted text (in text), else the integer in number
+  std::string text;        // set's quoted VALUE, type's TEXT (UTF-8)
+  bool hasPoint = false;   // hover was given X Y; scroll was given POS
+  int x = 0, y = 0;        // hover's point
   long long position = 0;  // scroll's POS
 };
 

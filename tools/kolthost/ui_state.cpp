@@ -146,9 +146,9 @@ struct CursorName {
 };
 // The driver's hand cursors (8000, 8001 of its UI module) and the stock cursors by IDC_ id.
 const CursorName kCursorNames[] = {
-    {0, "arrow"},      {32512, "arrow"},    {8000, "hand"},     {8001, "pressed"}, {32513, "ibeam"},
-    {32514, "wait"},   {32515, "cross"},    {32516, "uparrow"}, {32646, "sizeall"}, {32648, "no"},
-    {32649, "link"},   {32650, "appstarting"}, {32651, "help"},
+    {0, "arrow"},    {32512, "arrow"},       {8000, "hand"},     {8001, "pressed"},  {32513, "ibeam"},
+    {32514, "wait"}, {32515, "cross"},       {32516, "uparrow"}, {32646, "sizeall"}, {32648, "no"},
+    {32649, "link"}, {32650, "appstarting"}, {32651, "help"},
 };
 
 std::string CursorJson() {

@@ -7,8 +7,8 @@
 #include "gdi/system_objects.h"
 #include "user/script_state.h"
 #include "user/window_table.h"
-#include "winsub/host/user_host.h"
 #include "winsub/errors.h"
+#include "winsub/host/user_host.h"
 #include "winsub/wtext.h"
 
 namespace winsub::user {

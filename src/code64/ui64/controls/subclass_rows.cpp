@@ -108,6 +108,25 @@ LRESULT PaintDrawnControl(PrinterContext* context, const PageRecord* page, Contr
   return 0;
 }
 
+// ---- Typing -----------------------------------------------------------------------------------
+
+// The check list hears the key first; a numeric edit takes digits, its decimal separator and a
+// signed position's minus; a text edit keeps to its character set and its item's bytes.
+bool RefusesChar(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
+                 UINT message, WPARAM wParam, LPARAM lParam) {
+  if (control->kind == kControlHiddenFunctionList) {
+    RunKindMessage(context, page, control, message, wParam, lParam);
+    return false;
+  }
+  if (control->kind == kControlNumericEdit) {
+    MarkSignedEdit(context, control);
+    int allowed = IsNumericEditChar(context, static_cast<UINT>(wParam));
+    ClearSignedEdit(context);
+    return !allowed;
+  }
+  return TextEditRefusesChar(context, control, window, static_cast<WCHAR>(wParam)) != 0;
+}
+
 // ---- The arrow keys of a numeric edit ------------------------------------------------------------
 
 bool NumericRangeOf(const ControlRecord* control, LONG* minimum, LONG* maximum) {
@@ -269,11 +288,15 @@ bool RunRow(PrinterContext* context, const PageRecord* page, ControlRecord* cont
             UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
   switch (message) {
     case WM_CHAR:
+      return RefusesChar(context, page, control, window, message, wParam, lParam) ? (*answer = 0, true)
+                                                                                  : false;
     case WM_PASTE:
-      return FilterEditMessage(context, page, control, message, wParam, lParam) ? (*answer = 0, true) : false;
+      return TextEditRefusesPaste(context, control, window) ? (*answer = 0, true) : false;
     case WM_KILLFOCUS:
       if (control->kind == kControlSlider) InvalidateRect(window, nullptr, FALSE);
-      return FilterEditMessage(context, page, control, message, wParam, lParam) ? (*answer = 0, true) : false;
+      if (control->kind == kControlNumericEdit)
+        RunKindMessage(context, page, control, message, wParam, lParam);
+      return false;
     case WM_PAINT:
       if (control->kind != kControlLayeredPicture && control->kind != kControlSlider) return false;
       *answer = PaintDrawnControl(context, page, control, window);

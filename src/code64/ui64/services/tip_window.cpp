@@ -5,7 +5,7 @@
 
 void DestroyTip(InterfaceSession* session, HWND pageWindow) {
   if (!session) return;
-  bool waiting = session->tipTimer != 0;
+  bool visible = session->tipWindow && session->tipTimer == 0;
   if (session->tipTimer) KillTimer(pageWindow, session->tipTimer);
   session->tipTimer = 0;
   if (session->tipWindow) DestroyWindow(session->tipWindow);
@@ -13,7 +13,7 @@ void DestroyTip(InterfaceSession* session, HWND pageWindow) {
   session->tipControlId = 0;
   session->tipKey = 0;
   session->tipTarget = nullptr;
-  if (!waiting && pageWindow) PostMessageW(pageWindow, WM_PAINT, 0, 0);
+  if (visible && pageWindow) PostMessageW(pageWindow, WM_PAINT, 0, 0);
 }
 
 void RemoveVisibleTip(PrinterContext* context, HWND pageWindow) {

@@ -35,15 +35,17 @@ TEST(HitTestHotspotsTest, ARowHitsInsideItsRectangleAndANegativeXCountsFromTheRi
     WORD tray;  // 0: no hit
   };
   const Case cases[] = {
-      {{10, 10}, 101}, {{29, 19}, 101}, {{30, 10}, 0},  {{10, 20}, 0},   {{-25, 5}, 102},
-      {{-6, 9}, 102},  {{-5, 5}, 0},    {{-26, 5}, 0},  {{-10, 10}, 0}, {{50, 50}, 0},
+      {{10, 10}, 101}, {{29, 19}, 101}, {{30, 10}, 0}, {{10, 20}, 0},  {{-25, 5}, 102},
+      {{-6, 9}, 102},  {{-5, 5}, 0},    {{-26, 5}, 0}, {{-10, 10}, 0}, {{50, 50}, 0},
   };
   for (const Case& c : cases) {
     RECT hit{};
     const TrayHotspotRow* row = HitTestHotspots(nullptr, &hit, c.point, rows);
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
     ASSERT_EQ(row ? row->trayValue : 0, c.tray);
-    if (row) EXPECT_EQ(hit.left, row->rect.left);
+    if (row) {
+      EXPECT_EQ(hit.left, row->rect.left);
+    }
   }
 }
 
@@ -91,12 +93,14 @@ class SubclassRowsTest : public UiTest {
     UiTest::TearDown();
   }
   // A subclassed control at (x, y) of the page, 80 x 20.
-  ControlRecord* MakeControl(WORD id, WORD kind, const char16_t* className, DWORD style, int x = 10, int y = 10) {
+  ControlRecord* MakeControl(WORD id, WORD kind, const char16_t* className, DWORD style, int x = 10,
+                             int y = 10) {
     ControlRecord& control = controls_.emplace_back();
     control.controlId = id;
     control.kind = kind;
-    control.window = CreateWindowExW(0, className, u"", WS_CHILD | WS_VISIBLE | style, x, y, 80, 20, page_.window,
-                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    control.window =
+        CreateWindowExW(0, className, u"", WS_CHILD | WS_VISIBLE | style, x, y, 80, 20, page_.window,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
     page_.controls = controls_.data();
     page_.controlCount = static_cast<int16_t>(controls_.size());
     InitControl(context_, &page_, &control);
@@ -137,9 +141,11 @@ TEST_F(SubclassRowsTest, StaticsOfKindsOneToFourAnswerTheHitTestOthersKeepTheirC
                         {3, HTCLIENT},
                         {kControlGroupFrame, HTCLIENT},
                         {44, HTTRANSPARENT}};
-  WORD id = 3000;
+  int row = 0;
   for (const Case& c : cases) {
-    ControlRecord* control = MakeControl(id++, c.kind, u"STATIC", SS_LEFT, 10, 10 + 30 * (id - 3000));
+    ++row;
+    ControlRecord* control =
+        MakeControl(static_cast<WORD>(3000 + row), c.kind, u"STATIC", SS_LEFT, 10, 30 * row);
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(HitTest(control, ScreenCentre(control->window)), c.inside);
     // A point far from every window takes the class's own answer.
@@ -181,20 +187,24 @@ TEST_F(SubclassRowsTest, ATipThatWouldLeaveTheScreenMovesLeftAndUpAboveABottomTa
   barClass.lpfnWndProc = DefWindowProcW;
   barClass.lpszClassName = u"Shell_TrayWnd";
   RegisterClassW(&barClass);
-  HWND taskbar =
-      CreateWindowExW(0, u"Shell_TrayWnd", u"", WS_POPUP, 0, 728, 1024, 40, nullptr, nullptr, nullptr, nullptr);
+  HWND taskbar = CreateWindowExW(0, u"Shell_TrayWnd", u"", WS_POPUP, 0, 728, 1024, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
   ASSERT_NE(taskbar, nullptr);
   MoveWindow(page_.window, 900, 700, 120, 60, FALSE);
-  ControlRecord* control = MakeControl(3001, kControlStaticText, u"STATIC", SS_LEFT, 10, 10);
-  control->tipTextId = 100;
-  ShowBalloonTip(context_, control, page_.window, 10, 40, -1);
+  // A combo entry's tip shows the entry's own text: long enough to pass the screen's right edge.
+  ControlRecord* control = MakeControl(3001, kControlComboBox, u"COMBOBOX", CBS_DROPDOWNLIST, 10, 10);
+  SendMessageW(control->window, CB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(u"an entry with a rather long text"));
+  ShowBalloonTip(context_, control, page_.window, 10, 40, 0);
   const InterfaceSession* session = FindInterfaceSession(context_);
   ASSERT_NE(session->tipWindow, nullptr);
   RECT shown{};
   GetWindowRect(session->tipWindow, &shown);
   int width = shown.right - shown.left - 8, height = shown.bottom - shown.top - 6;
+  ASSERT_GT(width, 1024 - 910 - 16);
   EXPECT_EQ(shown.left, 1024 - (width + 16));
-  EXPECT_EQ(shown.top, 768 - (height + 12));
+  // The taskbar's top edge is the bottom bound.
+  EXPECT_EQ(shown.top, 728 - (height + 12));
   DestroyWindow(taskbar);
 }
 
