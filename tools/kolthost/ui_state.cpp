@@ -125,12 +125,16 @@ std::vector<HWND> ChildrenOf(HWND window) {
   return children;
 }
 
-// The tip showing over the window: a visible pop-up STATIC the window owns; its user data is
-// the control id it was made for.
+// The tip showing over the window: a visible pop-up STATIC owned by the window or, for a page,
+// by the sheet around it (an owner is always a top-level window); its user data is the control
+// id it was made for.
 std::string TipJson(HWND window) {
+  HWND root = GetAncestor(window, GA_ROOT);
   for (HWND w = FindWindowExW(nullptr, nullptr, u"STATIC", nullptr); w;
        w = FindWindowExW(nullptr, w, u"STATIC", nullptr)) {
-    if (GetWindow(w, GW_OWNER) != window || !IsWindowVisible(w) || !(GetWindowLongW(w, GWL_STYLE) & WS_POPUP))
+    HWND owner = GetWindow(w, GW_OWNER);
+    if ((owner != window && owner != root) || !IsWindowVisible(w) ||
+        !(GetWindowLongW(w, GWL_STYLE) & WS_POPUP))
       continue;
     WCHAR text[kTipChars] = {};
     GetWindowTextW(w, text, static_cast<int>(kTipChars));
