@@ -16,6 +16,7 @@
 #include "ui_fixture.h"
 #include "winsub/host.h"
 #include "winsub/host/user_host.h"
+#include "winsub/prsht.h"
 #include "winsub/ui_script.h"
 
 namespace ui = winsub::host::ui;
@@ -271,5 +272,49 @@ TEST_F(SubclassRowsTest, StartedByTheSpaceKeyThePointerDoesNotMatter) {
   std::vector<ULONGLONG> offsets;
   for (ULONGLONG at : gPagePaints) offsets.push_back(at - start);
   EXPECT_EQ(offsets, (std::vector<ULONGLONG>{0, 400, 500}));
+}
+}  // namespace
+
+namespace {
+// What the sheet frame around the page heard.
+int gSheetChanges = 0;
+LRESULT CALLBACK CountingSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PSM_CHANGED) ++gSheetChanges;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(SubclassRowsTest, AClickOnATrayOfThePrinterPictureChoosesItInTheSourceComboAndTellsTheSheet) {
+  WNDCLASSW sheetClass{};
+  sheetClass.lpfnWndProc = CountingSheetProc;
+  sheetClass.lpszClassName = u"TestSheetFrame";
+  RegisterClassW(&sheetClass);
+  HWND sheet = CreateWindowExW(0, u"TestSheetFrame", u"", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(sheet, nullptr);
+  SetWindowLongW(page_.window, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+  SetParent(page_.window, sheet);
+  gSheetChanges = 0;
+  ControlRecord* combo = MakeControl(2007, kControlComboBox, u"COMBOBOX", CBS_DROPDOWNLIST, 250, 10);
+  const WORD trays[] = {13260, 4};
+  for (WORD tray : trays) {
+    auto entry = SendMessageW(combo->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"tray"));
+    SendMessageW(combo->window, CB_SETITEMDATA, static_cast<WPARAM>(entry), tray);
+  }
+  SendMessageW(combo->window, CB_SETCURSEL, 0, 0);
+  ControlRecord* picture = MakeControl(2067, kControlLayeredPicture, u"STATIC", SS_LEFT, 10, 40);
+  MoveWindow(picture->window, 10, 40, 200, 120, FALSE);
+  // The first input row: (61, 54) to (155, 61) of the picture, chosen whatever the options.
+  const TrayHotspotRow* first = GetInputTrayHotspots(0);
+  ASSERT_EQ(first->trayValue, 4);
+  ASSERT_TRUE(ui::Click(picture->window, POINT{first->rect.left + 1, first->rect.top + 1}));
+  EXPECT_EQ(SendMessageW(combo->window, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(gSheetChanges, 1);
+  // Outside every hot spot nothing is chosen.
+  SendMessageW(combo->window, CB_SETCURSEL, 0, 0);
+  ASSERT_TRUE(ui::Click(picture->window, POINT{2, 2}));
+  EXPECT_EQ(SendMessageW(combo->window, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(gSheetChanges, 1);
+  DestroyWindow(sheet);
+  page_.window = nullptr;
 }
 }  // namespace
