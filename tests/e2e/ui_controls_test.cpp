@@ -36,6 +36,27 @@ TEST_F(UiControls, HoveringAControlShowsItsTipOnlyAfterASecond) {
   EXPECT_EQ(later["tip"]["control"].number, kChangeButton);
 }
 
+// The copies edit runs from 1 to 999: the arrow keys step it by one and stop at either end.
+const long long kCopiesEdit = 2029;
+
+std::string TextOf(const JsonValue& step, long long id) {
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["id"].number == id) return c["text"].text;
+  return "(none)";
+}
+
+TEST_F(UiControls, TheArrowKeysStepANumericEditAndStopAtItsRange) {
+  HostResult r =
+      Ui("open document\nkey 2029 VK_UP\nstate\nkey 2029 VK_DOWN\nkey 2029 VK_DOWN\nstate\n"
+         "set 2029 999\nkey 2029 VK_UP\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& steps = r.json["steps"];
+  ASSERT_EQ(steps.items.size(), 10u);
+  EXPECT_EQ(TextOf(steps.items[2], kCopiesEdit), "2");
+  EXPECT_EQ(TextOf(steps.items[5], kCopiesEdit), "1");
+  EXPECT_EQ(TextOf(steps.items[8], kCopiesEdit), "999");
+}
+
 TEST_F(UiControls, APointerStepForAControlTheWindowLacksIsTheScriptsFault) {
   HostResult r = Ui("open document\nhover 2999\ncancel\n");
   EXPECT_EQ(r.exit, 2);
