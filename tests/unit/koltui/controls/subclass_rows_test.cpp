@@ -318,3 +318,18 @@ TEST_F(SubclassRowsTest, AClickOnATrayOfThePrinterPictureChoosesItInTheSourceCom
   page_.window = nullptr;
 }
 }  // namespace
+
+namespace {
+TEST_F(SubclassRowsTest, AClickOnAPictureStandingForAControlOnNoPageDoesNothing) {
+  ControlRecord* check = MakeControl(3005, kControlCheckBox, u"BUTTON", BS_AUTOCHECKBOX, 10, 100);
+  ControlRecord* picture = MakeControl(3006, kControlLayeredPicture, u"STATIC", SS_LEFT, 10, 40);
+  picture->linkedControl = 9999;
+  SetFocus(check->window);
+  Settle();
+  ASSERT_TRUE(ui::Click(picture->window, POINT{5, 5}));
+  winsub::user::PumpMessages();
+  EXPECT_EQ(GetFocus(), check->window);
+  EXPECT_EQ(SendMessageW(check->window, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(gPagePaints.empty());
+}
+}  // namespace
