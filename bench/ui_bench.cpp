@@ -13,9 +13,11 @@
 #include "sample_printer.h"
 #include "settings/devmode/devmode_layout.h"
 #include "tables/page_tables.h"
+#include "ui64/controls/page_refresh.h"
 #include "ui64/entry/device_capabilities.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
+#include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
@@ -165,5 +167,32 @@ void BM_UiPaperSizeComboChange(benchmark::State& run) {
   if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiPaperSizeComboChange)->Unit(benchmark::kMicrosecond);
+
+// The start page refreshed without force while nothing changed, as every paint of it does.
+void BM_UiUnchangedPageRefresh(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  std::vector<BYTE> out(kDevmodeBytes);
+  if (!printer || !CommonSheet()) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  winsub::user::ResetScript();
+  const char* skipped = nullptr;
+  winsub::host::ui::QueueStep([&run, &skipped](HWND sheet) {
+    HWND window = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(window, DWLP_USER));
+    PageRecord* page = context ? ContextPage(context, FindPageByWindow(context, window)) : nullptr;
+    if (!page) {
+      skipped = "no page record for the start page";
+    } else {
+      winsub::user::PumpMessages();
+      for (auto _ : run) RefreshPage(context, page, 0);
+    }
+    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+  });
+  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
+  if (skipped) run.SkipWithError(skipped);
+}
+BENCHMARK(BM_UiUnchangedPageRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

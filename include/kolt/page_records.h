@@ -76,6 +76,31 @@ struct StepGroupBlock {
 };
 inline constexpr WORD kStepGroupBlockTag = 5;
 
+// Tag 9: the two-line caption of a picture button: a title, a text under it and, when the
+// separator flag is non-zero, a line between them.
+struct TwoLineCaptionBlock {
+  ControlExtra head;
+  WORD titleId;
+  WORD textId;
+  WORD unread;
+  DWORD separator;
+};
+inline constexpr WORD kTwoLineCaptionBlockTag = 9;
+
+// Tag 6: the groups of a tab control: one row per tab, each with its title and the ids of the
+// controls it shows.
+struct TabGroupRow {
+  WORD titleId;
+  int16_t controlCount;
+  const WORD* controlIds;
+};
+struct TabGroupBlock {
+  ControlExtra head;
+  int16_t tabCount;
+  const TabGroupRow* tabs;
+};
+inline constexpr WORD kTabGroupBlockTag = 6;
+
 // A check list (kind 49) reads its block as a plain array of setting ids, one per row, with no
 // tag: the first id stands where the other blocks keep theirs.
 inline const WORD* CheckListSettingIds(const ControlExtra* block) { return &block->tag; }
@@ -107,6 +132,9 @@ inline constexpr WORD kControlHidden = 0x0001;
 inline constexpr WORD kControlHiddenMask = 0x0003;
 
 static_assert(sizeof(ChoiceListBlock) == 12 && offsetof(ChoiceListBlock, inform) == 4);
+static_assert(sizeof(StepGroupRow) == 6 && offsetof(StepGroupBlock, rows) == 8);
+static_assert(sizeof(TwoLineCaptionBlock) == 12 && offsetof(TwoLineCaptionBlock, separator) == 8);
+static_assert(sizeof(TabGroupRow) == 16 && offsetof(TabGroupBlock, tabs) == 8);
 static_assert(sizeof(PictureAdjustBlock) == 18 && sizeof(WatermarkPreviewBlock) == 32);
 static_assert(sizeof(SliderBlock) == 8 && offsetof(SliderBlock, trackPicture) == 6);
 static_assert(sizeof(SummaryEntry) == 6 && offsetof(SummaryListBlock, entries) == 8);

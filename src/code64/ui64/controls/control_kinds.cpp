@@ -2,45 +2,23 @@
 
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
+#include "ui64/controls/button_controls.h"
 #include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/controls/edit_controls.h"
+#include "ui64/controls/picture_controls.h"
+#include "ui64/controls/slider_controls.h"
+#include "ui64/controls/static_controls.h"
+#include "ui64/controls/tab_tree_controls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 
 namespace {
 // The preset icon list keeps its right button to itself (no message reaches its kind).
 constexpr WORD kControl_RPD_IDC_PRESET_ICONLIST = 2001;
-// The preview picture repeated on many pages; its background is painted like a list's.
-constexpr WORD kControl_RPD_IDC_BASIC_STATIC_PREVIEW = 2039;
-// The printer pictures whose clicks choose a tray by its hot spot, not by a linked control.
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_PRINTER = 2067;
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_EXTENSIONS = 3203;
 
-constexpr WORD kControlDisabledBits = 0x000C;
-
-bool IsHidden(const ControlRecord* control) { return (control->state & kControlHiddenMask) != 0; }
-bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledBits) != 0; }
 bool HiddenValueIsOne(const ControlRecord* control) {
   return (control->state & kControlHiddenMask) == kControlHidden;
-}
-
-// The text edits show their item's text until their own kind takes over typing and storing.
-INT_PTR ShowItemTextInEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
-  if (!context || !context->workArea || !control->window || !control->optionItem) return 0;
-  WCHAR* text = context->workArea->scratchText;
-  text[0] = 0;
-  if (!GetItemText(context, const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem)),
-                   text))
-    return 0;
-  SetWindowTextW(control->window, text);
-  return 1;
-}
-
-// The picture buttons' own window entry: a window that carries a control record is served
-// as every framework control is; any other answers 0.
-LRESULT CALLBACK ButtonEntryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!GetWindowLongPtrW(window, GWLP_USERDATA)) return 0;
-  return ControlSubclassProc(window, message, wParam, lParam);
 }
 
 constexpr ControlKindEntry StaticRow(uint64_t kind) {
@@ -52,42 +30,45 @@ constexpr ControlKindEntry StaticRow(uint64_t kind) {
 // buttons, tabs, trees and the statics' painting) carry no handler of their own yet: their
 // controls are subclassed and reach the hooks, and the text edits show their text.
 constinit const ControlKindEntry kControlKindTable[kControlKindRows] = {
-    StaticRow(1),
-    StaticRow(2),
-    StaticRow(3),
-    StaticRow(4),
-    StaticRow(5),
-    StaticRow(6),
-    {21, nullptr, nullptr, nullptr, nullptr, nullptr, ButtonEntryProc},
-    {24, nullptr, nullptr, nullptr, nullptr, nullptr, ButtonEntryProc},
+    {1, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {2, StepPictureValue, nullptr, RefreshPicture, nullptr, nullptr, ControlSubclassProc},
+    {3, StepPictureValue, nullptr, RefreshIconPicture, nullptr, nullptr, ControlSubclassProc},
+    {4, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {5, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {6, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {21, nullptr, InitPictureButton, RefreshFormattedText, OnPictureButtonCommand, DrawPictureButton,
+     PictureButtonProc},
+    {24, nullptr, InitTwoLineButton, RefreshFormattedText, OnPictureButtonCommand, DrawPictureButton,
+     PictureButtonProc},
     {22, StepCheckBox, nullptr, RefreshCheckBox, OnCheckBoxCommand, nullptr, ControlSubclassProc},
     {41, StepRadioButton, nullptr, RefreshRadioButton, OnRadioButtonCommand, nullptr, ControlSubclassProc},
     {42, nullptr, InitChoiceList, SelectListByValue, OnChoiceListCommand, nullptr, ControlSubclassProc},
     {43, nullptr, InitChoiceCombo, SelectComboByValue, OnChoiceComboCommand, nullptr, ControlSubclassProc},
-    StaticRow(44),
-    StaticRow(45),
-    StaticRow(46),
+    {44, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {45, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {46, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
     {47, nullptr, InitOwnerDrawList, nullptr, OnChoiceListCommand, DrawChoiceListItem, ControlSubclassProc},
     {48, nullptr, InitChoiceCombo, RefreshChangedCombo, OnChoiceComboCommand, DrawChoiceComboItem,
      ControlSubclassProc},
     {49, nullptr, InitOwnerDrawList, nullptr, OnChoiceListCommand, OnCheckListMessage, ControlSubclassProc},
     {50, nullptr, InitPresetIconList, nullptr, OnPresetIconListCommand, DrawPresetIconItem,
      ControlSubclassProc},
-    {61, nullptr, ShowItemTextInEdit, nullptr, nullptr, nullptr, ControlSubclassProc},
-    {62, nullptr, ShowItemTextInEdit, nullptr, nullptr, nullptr, ControlSubclassProc},
-    StaticRow(63),
-    StaticRow(23),
-    StaticRow(64),
-    StaticRow(65),
-    StaticRow(81),
-    StaticRow(82),
-    StaticRow(83),
-    StaticRow(84),
-    StaticRow(85),
-    StaticRow(101),
-    StaticRow(102),
-    StaticRow(104),
-    StaticRow(105),
+    {61, nullptr, InitTextEdit, RefreshTextEdit, OnTextEditCommand, nullptr, ControlSubclassProc},
+    {62, nullptr, InitTextEdit, RefreshTextEdit, OnTextEditCommand, nullptr, ControlSubclassProc},
+    {63, nullptr, InitNumericEdit, RefreshNumericEdit, OnNumericEditCommand, OnNumericEditMessage,
+     ControlSubclassProc},
+    {23, nullptr, InitSpin, RefreshSpin, nullptr, OnSpinMessage, ControlSubclassProc},
+    {64, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {65, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {81, nullptr, InitSpin, RefreshSpin, nullptr, OnSpinMessage, ControlSubclassProc},
+    {82, nullptr, InitSlider, RefreshPlainSlider, nullptr, OnSliderMessage, ControlSubclassProc},
+    {83, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {84, nullptr, InitSlider, RefreshDrawnSlider, nullptr, OnSliderMessage, ControlSubclassProc},
+    {85, nullptr, InitTrackbar, RefreshTrackbar, nullptr, OnTrackbarMessage, ControlSubclassProc},
+    {101, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {102, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {104, nullptr, InitTabControl, nullptr, nullptr, OnTabNotify, ControlSubclassProc},
+    {105, nullptr, InitControlTree, nullptr, nullptr, OnControlTreeMessage, ControlSubclassProc},
 };
 
 const ControlKindEntry* FindControlKind(uint64_t kind) {
@@ -208,149 +189,6 @@ void ReleasePaintDC(PrinterContext* context, HWND window, HDC dc) {
 
 WORD GetNotifyCode(WPARAM wParam) { return HIWORD(wParam); }
 
-// ---- The control window procedure ----------------------------------------------------------
-
-namespace {
-LRESULT CallSaved(const ControlRecord* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto saved = reinterpret_cast<WNDPROC>(control->savedWindowProc);
-  return saved ? CallWindowProcW(saved, window, message, wParam, lParam)
-               : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT EraseListBackground(PrinterContext* context, const ControlRecord* control, HWND window, HDC dc) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  HBRUSH brush = nullptr;
-  if (IsDisabled(control))
-    brush = session ? session->buttonFaceBrush : nullptr;
-  else if (control->kind != kControlOwnerDrawnList && session)
-    brush = session->whiteBrush;
-  if (!brush && IsDisabled(control)) brush = GetSysColorBrush(COLOR_BTNFACE);
-  if (!brush) brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  RECT client{};
-  GetClientRect(window, &client);
-  FillRect(dc, &client, brush);
-  return 1;
-}
-
-bool ErasesOwnBackground(const ControlRecord* control) {
-  if (control->kind == kControlOwnerDrawnList || control->kind == kControlIconList) return true;
-  return control->kind == kControlLayeredPicture &&
-         (control->controlId == kControl_RPD_IDC_BASIC_STATIC_PREVIEW || control->controlId == 0);
-}
-
-bool PointInWindow(HWND window, LPARAM lParam) {
-  POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-  ClientToScreen(window, &point);
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
-}
-
-bool IsAvailable(const ControlRecord* control) { return !IsHidden(control) && !IsDisabled(control); }
-
-// The member of a group of controls sharing a key (radio buttons of one setting) that a
-// click on their picture moves to: the next available member after the chosen one, else the
-// first available one that is not the chosen one.
-ControlRecord* NextGroupMember(PrinterContext* context, const PageRecord* page, WORD key) {
-  auto* controls = const_cast<ControlRecord*>(page->controls);
-  int chosen = -1;
-  for (int i = 0; i < page->controlCount; ++i) {
-    if (controls[i].key == key &&
-        controls[i].controlId == static_cast<WORD>(GetControlValue(context, &controls[i]))) {
-      chosen = i;
-      break;
-    }
-  }
-  for (int i = chosen + 1; chosen >= 0 && i < page->controlCount; ++i) {
-    if (controls[i].key == key && IsAvailable(&controls[i])) return &controls[i];
-  }
-  for (int i = 0; i < page->controlCount; ++i) {
-    if (i != chosen && controls[i].key == key && IsAvailable(&controls[i])) return &controls[i];
-  }
-  return nullptr;
-}
-
-// The control a click on a picture steps, with the page to step it on.
-ControlRecord* ClickTarget(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                           const PageRecord** targetPage) {
-  *targetPage = page;
-  if (control->linkedControl == 0) return control;
-  WORD linked = static_cast<WORD>(control->linkedControl);
-  if (const ControlRecord* byId = FindControlById(context, nullptr, linked))
-    return const_cast<ControlRecord*>(byId);
-  if (!context->pages) return nullptr;
-  for (WORD i = 0; i < context->pages->count; ++i) {
-    const PageRecord* candidate = &context->pages->rows[i];
-    if (ControlRecord* member = NextGroupMember(context, candidate, linked)) {
-      *targetPage = candidate;
-      return member;
-    }
-  }
-  return nullptr;
-}
-
-// A click on a picture steps the control it stands for; 1 when it did (the message is then
-// answered 0).
-bool StepByClick(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
-                 WPARAM wParam, LPARAM lParam) {
-  if (control->kind != kControlLayeredPicture && control->kind != 3) return false;
-  if (control->controlId == kControl_RPD_IDC_BASIC_BMP_PRINTER ||
-      control->controlId == kControl_RPD_IDC_BASIC_BMP_EXTENSIONS)
-    return false;
-  if (!PointInWindow(control->window, lParam)) return false;
-  const PageRecord* targetPage = page;
-  ControlRecord* target = ClickTarget(context, page, control, &targetPage);
-  if (!target || !IsAvailable(target)) return false;
-  const ControlKindEntry* kind = FindControlKind(target->kind);
-  if (!kind || !kind->step) return false;
-  if (!kind->step(context, targetPage, target, message, wParam, lParam)) return false;
-  SetFocus(target->window);
-  PostPagePaint(page);
-  return true;
-}
-
-bool IsHandCursor(const InterfaceSession* session, HCURSOR cursor) {
-  return session && cursor && (cursor == session->handCursor || cursor == session->pressedHandCursor);
-}
-}  // namespace
-
-LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* control = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!control) return 0;
-  HWND pageWindow = GetParent(window);
-  auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(pageWindow, DWLP_USER));
-  const PageRecord* page = context ? FindPageByWindow(context, pageWindow) : nullptr;
-  if (!context || !page) return CallSaved(control, window, message, wParam, lParam);
-  if (RunControlHooks(context, page, control, message, wParam, lParam) == 1) return 0;
-  switch (message) {
-    case WM_CHAR:
-      if (control->kind == kControlHiddenFunctionList)
-        RunKindMessage(context, page, control, message, wParam, lParam);
-      break;
-    case WM_KILLFOCUS:
-      if (control->kind == kControlNumericEdit)
-        RunKindMessage(context, page, control, message, wParam, lParam);
-      break;
-    case WM_ERASEBKGND:
-      if (ErasesOwnBackground(control))
-        return EraseListBackground(context, control, window, reinterpret_cast<HDC>(wParam));
-      break;
-    case WM_SETCURSOR:
-      if (IsHandCursor(FindInterfaceSession(context), GetCursor())) return 1;
-      break;
-    case WM_LBUTTONUP:
-      if (control->kind == kControlHiddenFunctionList) {
-        RunKindMessage(context, page, control, message, wParam, lParam);
-        break;
-      }
-      if (StepByClick(context, page, control, message, wParam, lParam)) return 0;
-      break;
-    case WM_RBUTTONDOWN:
-      // A right press during a left drag ends the drag as a release would.
-      if (wParam & MK_LBUTTON) PostMessageW(window, WM_LBUTTONUP, wParam, lParam);
-      break;
-    default:
-      break;
-  }
-  return CallSaved(control, window, message, wParam, lParam);
+int IsScrollFromControl(WPARAM, LPARAM lParam, HWND controlWindow) {
+  return reinterpret_cast<HWND>(lParam) == controlWindow ? 1 : 0;
 }

@@ -80,6 +80,22 @@ struct InterfaceSession {
   // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
   // and show no message, since painting cannot wait for the user.
   DWORD previewLoading;
+  // ---- Hover, click and tips ----
+  int32_t tipKey;  // what in the control the tip was made for: the anchor's x (y for the printer
+                   // pictures), a combo's entry
+  // ---- Pictures: the picture engine's cache, overlay slot and layer flag ----
+  DWORD pictureCacheActive;  // layers are composed into the cache DC
+  DWORD pictureBaseValid;    // a base layer set the size the flush stretches from
+  HDC pictureCacheDc;        // made by the first layer drawn while the cache is active
+  HGDIOBJ pictureDisplaced;  // the bitmap the cache bitmap displaced from the cache DC
+  HBITMAP overlayBitmap;     // the illustration overlays' bitmap while they draw
+  LONG pictureBaseWidth;
+  LONG pictureBaseHeight;
+  DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
+  // ---- Buttons, pictures, statics, tabs and trees ----
+  // The caption a picture button's face shows, left by the button for the face painter for
+  // the length of one handler call: a string id, 0xFFFF for no text, 0 for "...".
+  WORD buttonCaptionId;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

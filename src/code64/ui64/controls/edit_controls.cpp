@@ -1,0 +1,585 @@
+#include "ui64/controls/edit_controls.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "description/desc_image.h"
+#include "foundation/number_format.h"
+#include "foundation/resource_strings.h"
+#include "modules/module_bus.h"
+#include "settings/derived_settings.h"
+#include "settings/item_store.h"
+#include "settings/length_units.h"
+#include "tables/setting_ids.h"
+#include "ui64/change/control_values.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/services/page_lookups.h"
+
+namespace {
+constexpr int kTextRoom = 1025;           // the edits' text buffers, terminator included
+constexpr int kUnitRoom = 16;             // a unit text holds at most 15 characters
+constexpr int kCommittedTextRoom = 32;    // the text a length edit shows, unit included
+constexpr int kNoRangeTextLimit = 6;      // a numeric edit without a range record
+constexpr UINT kLongPathTextLimit = 260;  // a file-name edit whose record allows more
+constexpr WCHAR kBackspace = 8;
+constexpr WCHAR kBlank = u' ';
+
+constexpr DWORD kLengthFlag = 0x80000000;    // the value is a length shown in display units
+constexpr DWORD kLongPathFlag = 0x00400000;  // the text limit stays at a path's length
+constexpr DWORD kKeepBlanksFlag = 0x00800000;
+constexpr WORD kHiddenBits = 0x0003;
+constexpr uint64_t kChangeStateBits = 0x3;
+constexpr uint64_t kChangedState = 0x1;
+constexpr WORD kTextListBlockTag = 4;  // edits whose text another part of the sheet fills
+
+// Words of a numeric range record: the unit text's string id, the edit's text limit and the
+// decimal scale.
+constexpr int kRangeUnitWord = 0;
+constexpr int kRangeTextLengthWord = 1;
+constexpr int kRangeScaleWord = 2;
+
+// A length is shown in 0.1 mm with one decimal, or in 0.01 inch with two.
+constexpr LONG kMetricScale = 10;
+constexpr LONG kInchScale = 100;
+// The largest integer part a length edit takes: above it the length no longer fits a signed
+// 32-bit count of 1/1200 inch.
+constexpr LONG kLargestMetricInteger = 45455070;
+constexpr LONG kLargestInchInteger = 1789569;
+constexpr LONG kLargestSigned16 = 32767;
+constexpr LONG kLargestUnsigned16 = 65535;
+
+// A parsed number stops growing here, far beyond the 32-bit limits it is clamped to and far
+// below where ten more of it would overflow.
+constexpr int64_t kParseCeiling = 1000000000000000LL;
+
+OptionItem* ItemOf(const ControlRecord* control) {
+  return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
+}
+WORD SettingOf(const ControlRecord* control) {
+  return control->optionItem ? static_cast<WORD>(ItemOf(control)->id) : 0;
+}
+bool IsHidden(const ControlRecord* control) { return (control->state & kHiddenBits) != 0; }
+bool IsLength(const ControlRecord* control) { return (control->flags & kLengthFlag) != 0; }
+bool IsSignedSetting(WORD setting) {
+  return setting == kSetting_rdmAjstPosVer || setting == kSetting_rdmAjstPosHor ||
+         setting == kSetting_rdmCutPosAdjst;
+}
+bool IsDigit(WCHAR c) { return c >= u'0' && c <= u'9'; }
+int TextLength(const WCHAR* text) {
+  int length = 0;
+  while (text[length]) ++length;
+  return length;
+}
+bool SameText(const WCHAR* a, const WCHAR* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// The mark lives for one handler call: set on entry, cleared on every way out.
+class SignedEditScope {
+ public:
+  SignedEditScope(PrinterContext* context, const ControlRecord* control) : context_(context) {
+    MarkSignedEdit(context, control);
+  }
+  ~SignedEditScope() { ClearSignedEdit(context_); }
+  SignedEditScope(const SignedEditScope&) = delete;
+  SignedEditScope& operator=(const SignedEditScope&) = delete;
+
+ private:
+  PrinterContext* context_;
+};
+
+// The numeric range of the control's node; false without a numeric node with data.
+bool ReadRange(const ControlRecord* control, NumericRange* range) {
+  if (!control->constraintNode) return false;
+  // Image records are not aligned: fields are read from aligned copies.
+  DescItem node = ImgRead(static_cast<const DescItem*>(control->constraintNode));
+  if (!node.values || DescBaseType(node.type) != kUiNumeric) return false;
+  *range = ImgRead(static_cast<const NumericRange*>(node.values));
+  return true;
+}
+// The String record of the control's node; false without one.
+bool ReadStringSpec(const ControlRecord* control, StringSpec* spec) {
+  if (!control->constraintNode) return false;
+  DescItem node = ImgRead(static_cast<const DescItem*>(control->constraintNode));
+  if (!node.values || DescBaseType(node.type) != kUiString) return false;
+  *spec = ImgRead(static_cast<const StringSpec*>(node.values));
+  return true;
+}
+
+LONG RangeScale(const NumericRange& range) { return range.word[kRangeScaleWord]; }
+LONG DisplayScale(PrinterContext* context) { return IsMetricDisplay(context) ? kMetricScale : kInchScale; }
+// The scale a control's text is read and written at: the display scale for a length, else
+// the range's (whole numbers without a range).
+LONG TextScale(PrinterContext* context, const ControlRecord* control, const NumericRange* range) {
+  if (IsLength(control)) return DisplayScale(context);
+  return range ? RangeScale(*range) : 0;
+}
+
+// The unit text a range names into unit (kUnitRoom characters); its length, 0 for none.
+int LoadUnitText(PrinterContext* context, const NumericRange* range, WCHAR* unit) {
+  unit[0] = 0;
+  if (!range || range->word[kRangeUnitWord] == 0) return 0;
+  LoadResourceString(context, static_cast<WORD>(range->word[kRangeUnitWord]), unit, kUnitRoom, 0);
+  return TextLength(unit);
+}
+
+// The value a text means to the control: a length in 1/1200 inch, anything else at its scale.
+LONG ParseControlText(PrinterContext* context, const ControlRecord* control, const NumericRange* range,
+                      const WCHAR* text) {
+  LONG parsed = ParseScaledNumber(text, TextScale(context, control, range), context);
+  return IsLength(control) ? SetItemFromDisplayUnits(context, 0, parsed) : parsed;
+}
+
+// The value the edit stands for: a feature module's answer to event (in display units),
+// else the stored option code. answered tells which.
+LONG EditValue(PrinterContext* context, const ControlRecord* control, ModuleEvent event, bool* answered) {
+  ControlValueEventParams ask = {control, 0};
+  BroadcastModuleEvent(context, event, &ask);
+  *answered = ask.value != 0;
+  if (*answered) return SetItemFromDisplayUnits(context, 0, static_cast<LONG>(ask.value));
+  return static_cast<LONG>(GetItemMappedValue(context, ItemOf(control)));
+}
+
+uint64_t ChangeStateOf(const OptionItem* item) { return item ? item->flags & kChangeStateBits : 0; }
+
+// The text the edit shows for value (1/1200 inch for a length): formatted at the text
+// scale, the unit text appended; a length is pulled into its display range while the value
+// itself lies within the node's.
+void FormatShownValue(PrinterContext* context, const ControlRecord* control, const NumericRange* range,
+                      LONG value, WCHAR* shown) {
+  LONG number = value;
+  if (IsLength(control)) {
+    number = GetItemInDisplayUnits(context, 0, value);
+    if (range && value >= range->minimum && value <= range->maximum) {
+      LONG low = number;
+      LONG high = number;
+      GetControlDisplayRange(context, control, &low, &high);
+      if (number < low) number = low;
+      if (number > high) number = high;
+    }
+  }
+  FormatDecimal(shown, TextScale(context, control, range), number, context);
+  WCHAR unit[kUnitRoom];
+  if (LoadUnitText(context, range, unit) == 0) return;
+  int length = TextLength(shown);
+  for (int i = 0; unit[i] && length < kTextRoom - 1; ++i) shown[length++] = unit[i];
+  shown[length] = 0;
+}
+
+bool EndsWith(const WCHAR* text, const WCHAR* tail) {
+  int length = TextLength(text);
+  int tailLength = TextLength(tail);
+  return tailLength <= length && SameText(text + length - tailLength, tail);
+}
+
+PageRecord* Writable(PrinterContext* context, const PageRecord* page) {
+  PageRecord* own = ContextPage(context, page);
+  return own ? own : const_cast<PageRecord*>(page);
+}
+
+bool IsFreeSizePage(const PageRecord* page) {
+  return page && (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE ||
+                  page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE_INPUT);
+}
+
+// ---- Text helpers ----
+
+bool IsMultiLine(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & ES_MULTILINE) != 0; }
+
+// Every CR LF becomes the two characters backslash and 'n', in place (same length).
+void EscapeLineBreaks(WCHAR* text) {
+  for (int i = 0; text[i]; ++i) {
+    if (text[i] == u'\r' && text[i + 1] == u'\n') {
+      text[i] = u'\\';
+      text[i + 1] = u'n';
+      ++i;
+    }
+  }
+}
+// Every backslash and 'n' becomes CR LF, from text into out (room characters).
+void UnescapeLineBreaks(const WCHAR* text, WCHAR* out, int room) {
+  int n = 0;
+  for (int i = 0; text[i] && n < room - 1; ++i) {
+    if (text[i] == u'\\' && text[i + 1] == u'n') {
+      out[n++] = u'\r';
+      if (n < room - 1) out[n++] = u'\n';
+      ++i;
+      continue;
+    }
+    out[n++] = text[i];
+  }
+  out[n] = 0;
+}
+
+// Blanks (U+0020) off both ends, in place; true when any went.
+bool TrimBlanks(WCHAR* text) {
+  int length = TextLength(text);
+  int start = 0;
+  while (start < length && text[start] == kBlank) ++start;
+  int end = length;
+  while (end > start && text[end - 1] == kBlank) --end;
+  if (start == 0 && end == length) return false;
+  for (int i = start; i < end; ++i) text[i - start] = text[i];
+  text[end - start] = 0;
+  return true;
+}
+
+// Bytes the text takes in the active ANSI code page.
+int AnsiLength(const WCHAR* text, int length) {
+  if (length <= 0) return 0;
+  return WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+}
+
+// The item's size in bytes; 0 without an item.
+int ItemBytes(const ControlRecord* control) {
+  return control->optionItem ? static_cast<int>(DescriptorSize(ItemOf(control)->descriptor)) : 0;
+}
+
+// The text as the item can hold it: through the ANSI code page within the item's size minus
+// 1 bytes and back, cut on a character boundary, unknown characters as the default character.
+void RoundTripAnsi(const WCHAR* text, int byteRoom, WCHAR* out, int room) {
+  out[0] = 0;
+  if (byteRoom <= 0) return;
+  std::vector<CHAR> bytes(static_cast<size_t>(byteRoom) + 1, 0);
+  ULONG written = 0;
+  RtlUnicodeToMultiByteN(bytes.data(), static_cast<ULONG>(byteRoom), &written, text,
+                         static_cast<ULONG>(TextLength(text)) * static_cast<ULONG>(sizeof(WCHAR)));
+  if (written == 0) return;
+  int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(written), out, room - 1);
+  out[n > 0 ? n : 0] = 0;
+}
+
+// The window text with the selection cut out, and whether the selection was empty.
+int TextOutsideSelection(HWND window, WCHAR* text, bool* emptySelection) {
+  int length = GetWindowTextW(window, text, kTextRoom);
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (end > static_cast<DWORD>(length)) end = static_cast<DWORD>(length);
+  if (start > end) start = end;
+  *emptySelection = start == end;
+  int from = static_cast<int>(start);
+  int to = static_cast<int>(end);
+  for (int i = to; i <= length; ++i) text[i - (to - from)] = text[i];
+  return length - (to - from);
+}
+
+// A text edit the filters look at: with item, node and String record.
+bool FilteredTextEdit(const ControlRecord* control, HWND window, StringSpec* spec) {
+  return control && control->kind == kControlTextEdit && control->optionItem && window &&
+         ReadStringSpec(control, spec);
+}
+
+bool IsAsciiAlphanumeric(WCHAR c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+}  // namespace
+
+// ---- Parsing and the signed-edit mark ------------------------------------------------------------
+
+LONG ParseScaledNumber(const WCHAR* text, LONG scale, PrinterContext* context) {
+  int decimals = 0;
+  for (LONG rest = scale; rest > 1; rest /= 10) ++decimals;
+  WCHAR separator = IsCommaDecimalLanguage(context) ? u',' : u'.';
+  bool negative = false;
+  bool anyDigit = false;
+  int64_t value = 0;
+  // Each step saturates, so a pasted run of digits of any length never wraps.
+  auto grow = [&value](int64_t digit) { value = value > kParseCeiling ? kParseCeiling : value * 10 + digit; };
+  for (const WCHAR* p = text; p && *p; ++p) {
+    if (*p == u'-') {
+      negative = true;
+      continue;
+    }
+    if (!IsDigit(*p)) continue;
+    anyDigit = true;
+    for (; IsDigit(*p); ++p) grow(*p - u'0');
+    int given = 0;
+    if (*p == separator) {
+      for (++p; given < decimals && IsDigit(*p); ++p, ++given) grow(*p - u'0');
+    }
+    for (; given < decimals; ++given) grow(0);
+    break;
+  }
+  if (!anyDigit) return 0;
+  if (negative) value = -value;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<LONG>(value);
+}
+
+void MarkSignedEdit(PrinterContext* context, const ControlRecord* control) {
+  if (!control) return;
+  WORD setting = SettingOf(control);
+  if (IsSignedSetting(setting)) SetSignedEditItem(context, setting);
+}
+
+void ClearSignedEdit(PrinterContext* context) { SetSignedEditItem(context, 0); }
+
+int IsNumericEditChar(PrinterContext* context, UINT character) {
+  if ((character >= u'0' && character <= u'9') || character == kBackspace) return 1;
+  if (character == (IsCommaDecimalLanguage(context) ? u',' : u'.')) return 1;
+  return character == u'-' && GetSignedEditItem(context) != 0 ? 1 : 0;
+}
+
+// ---- Numeric edit ----------------------------------------------------------------------------------
+
+INT_PTR InitNumericEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!context || !control || !control->optionItem || !control->window) return 0;
+  NumericRange range;
+  WPARAM limit = kNoRangeTextLimit;
+  if (ReadRange(control, &range)) {
+    WCHAR unit[kUnitRoom];
+    limit = static_cast<WPARAM>(static_cast<WORD>(range.word[kRangeTextLengthWord])) +
+            static_cast<WPARAM>(LoadUnitText(context, &range, unit));
+  }
+  SendMessageW(control->window, EM_LIMITTEXT, limit, 0);
+  return 0;
+}
+
+INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!context || !control || !control->optionItem || !control->window) return 0;
+  SignedEditScope mark(context, control);
+  OptionItem* item = ItemOf(control);
+  NumericRange rangeRecord;
+  const NumericRange* range = ReadRange(control, &rangeRecord) ? &rangeRecord : nullptr;
+  WCHAR text[kTextRoom];
+  GetWindowTextW(control->window, text, kTextRoom);
+  bool empty = text[0] == 0;
+  // A unit just switched makes the old text meaningless.
+  OptionItem* unitItem = FindItemById(context, kSetting_rdmDspUnit);
+  if (IsLength(control) && ChangeStateOf(unitItem) == kChangedState) empty = true;
+  LONG typed = ParseControlText(context, control, range, text);
+  bool answered = false;
+  LONG current = EditValue(context, control, kModuleEventEditShowValue, &answered);
+
+  bool showsValue = false;
+  if (IsLength(control) && !IsMetricDisplay(context)) {
+    ControlAnswerEventParams ask = {control, 0};
+    BroadcastModuleEvent(context, kModuleEventEditComparesText, &ask);
+    showsValue = ask.answer != 0 &&
+                 ParseScaledNumber(text, kInchScale, context) == GetItemInDisplayUnits(context, 0, current);
+  }
+  bool focused = GetFocus() == control->window;
+  bool rewrite = (empty && !focused) || (ChangeStateOf(item) == kChangedState && !focused) ||
+                 (typed != current && !showsValue);
+  if (!rewrite) return 0;
+
+  LONG value = current;
+  if (IsLength(control) && range && empty && !IsHidden(control)) {
+    LONG clamped = value > range->maximum ? range->maximum : value < range->minimum ? range->minimum : value;
+    if (clamped != value) SetItemMappedValue(context, item, clamped);
+    value = clamped;
+  }
+  WCHAR shown[kTextRoom];
+  FormatShownValue(context, control, range, value, shown);
+  if (!SameText(shown, text)) SetWindowTextW(control->window, shown);
+  return 1;
+}
+
+INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, ControlRecord* control,
+                             WPARAM wParam, LPARAM) {
+  if (!context || !control || !control->optionItem || !control->window || IsHidden(control)) return 0;
+  SignedEditScope mark(context, control);
+  NumericRange rangeRecord;
+  const NumericRange* range = ReadRange(control, &rangeRecord) ? &rangeRecord : nullptr;
+  WCHAR text[kTextRoom];
+  switch (GetNotifyCode(wParam)) {
+    case EN_CHANGE:
+      break;
+    case EN_UPDATE: {
+      WCHAR unit[kUnitRoom];
+      if (LoadUnitText(context, range, unit) == 0) return 0;
+      GetWindowTextW(control->window, text, kTextRoom);
+      WPARAM limit = static_cast<WORD>(range->word[kRangeTextLengthWord]);
+      if (EndsWith(text, unit)) limit += static_cast<WPARAM>(TextLength(unit));
+      SendMessageW(control->window, EM_LIMITTEXT, limit, 0);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+  OptionItem* item = ItemOf(control);
+  DWORD type = DescriptorType(item->descriptor);
+  if (type < kItemTypeI8 || type > kItemTypeU32Alt) return 1;
+
+  GetWindowTextW(control->window, text, kTextRoom);
+  LONG raw = ParseScaledNumber(text, TextScale(context, control, range), context);
+  LONG value = IsLength(control) ? SetItemFromDisplayUnits(context, 0, raw) : raw;
+  LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
+  if (IsLength(control)) {
+    bool refused = (type == kItemTypeI16 && value > kLargestSigned16) ||
+                   (type == kItemTypeU16 && value > kLargestUnsigned16);
+    if (!GetSignedEditItem(context) && value < 0) refused = true;
+    LONG integerPart = ParseScaledNumber(text, 0, context);
+    if (integerPart > (IsMetricDisplay(context) ? kLargestMetricInteger : kLargestInchInteger))
+      refused = true;
+    // The backspace takes the character just typed back out of the edit.
+    if (refused) {
+      PostMessageW(control->window, WM_CHAR, kBackspace, 0);
+      return 0;
+    }
+    if (raw == GetItemInDisplayUnits(context, 0, stored)) return 0;
+  }
+  if (value == stored) return 0;
+  ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(raw))};
+  BroadcastModuleEvent(context, kModuleEventEditStoreValue, &told);
+  // Every accepted keystroke stores; the judge waits for the focus to leave.
+  SetItemMappedValue(context, item, value);
+  return 1;
+}
+
+INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                             UINT message, WPARAM, LPARAM) {
+  if (message != WM_KILLFOCUS || !context || !control || !control->optionItem) return 0;
+  SignedEditScope mark(context, control);
+  OptionItem* item = ItemOf(control);
+  NumericRange rangeRecord;
+  const NumericRange* range = ReadRange(control, &rangeRecord) ? &rangeRecord : nullptr;
+  if (range && control->window) {
+    WCHAR text[kTextRoom];
+    GetWindowTextW(control->window, text, kTextRoom);
+    LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
+    LONG value = 0;
+    if (IsLength(control)) {
+      // A text still showing the value keeps the stored length exactly, whatever the
+      // display rounding would make of it.
+      bool answered = false;
+      WCHAR shown[kTextRoom];
+      FormatShownValue(context, control, range,
+                       EditValue(context, control, kModuleEventEditShowValue, &answered), shown);
+      shown[kCommittedTextRoom - 1] = 0;
+      value = SameText(shown, text) ? stored : ParseControlText(context, control, range, text);
+    } else {
+      value = ParseControlText(context, control, range, text);
+    }
+    bool answered = false;
+    LONG before = EditValue(context, control, kModuleEventEditShowValueAgain, &answered);
+    if (before != value) {
+      if (answered) {
+        ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(value))};
+        BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
+      }
+      SetItemMappedValue(context, item, value);
+    }
+  }
+  ApplyControlValue(context, Writable(context, page), control, GetControlValue(context, control), 0);
+
+  if (IsFreeSizePage(page) && IsLength(control) && range) {
+    LONG stored = static_cast<LONG>(GetItemMappedValue(context, item));
+    LONG shown = GetItemInDisplayUnits(context, 0, stored);
+    LONG low = shown;
+    LONG high = shown;
+    GetControlDisplayRange(context, control, &low, &high);
+    LONG limit = shown < low ? low : shown > high ? high : shown;
+    if (limit != shown) {
+      LONG length = SetItemFromDisplayUnits(context, 0, limit);
+      ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(length))};
+      BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
+      SetItemMappedValue(context, item, length);
+    }
+  }
+  // The refresh reformats the text once the item reads as changed.
+  item->flags = (item->flags & ~kChangeStateBits) | kChangedState;
+  if (control->window) InvalidateRect(control->window, nullptr, FALSE);
+  return 0;
+}
+
+// ---- Text edits --------------------------------------------------------------------------------------
+
+INT_PTR InitTextEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!context || !control || !control->optionItem || !control->window) return 0;
+  StringSpec spec;
+  WPARAM limit = 0;
+  if (ReadStringSpec(control, &spec)) {
+    limit = spec.lengthLimit;
+    if (limit > kLongPathTextLimit && (control->flags & kLongPathFlag)) limit = kLongPathTextLimit;
+    if (spec.displayFlags == kShowPassword && SendMessageW(control->window, EM_GETPASSWORDCHAR, 0, 0) != u'*')
+      SendMessageW(control->window, EM_SETPASSWORDCHAR, u'*', 0);
+  } else {
+    DWORD type = DescriptorType(ItemOf(control)->descriptor);
+    int bytes = ItemBytes(control);
+    int room = type == kItemTypeWideText || type == kItemTypeWideTextAlt ? bytes / 2 : bytes;
+    limit = room > 0 ? static_cast<WPARAM>(room - 1) : 0;
+  }
+  SendMessageW(control->window, EM_LIMITTEXT, limit, 0);
+  return 0;
+}
+
+INT_PTR RefreshTextEdit(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!context || !control || !control->optionItem || !control->window) return 0;
+  if (GetControlExtra(control, kTextListBlockTag)) return 0;
+  OptionItem* item = ItemOf(control);
+  // The item's field may be longer than the edit's buffer: it is read whole, then cut.
+  std::vector<WCHAR> source(static_cast<size_t>(ItemBytes(control)) + kTextRoom, 0);
+  if (DescriptorBlock(item->descriptor) != 0)
+    GetItemText(context, item, source.data());
+  else
+    GetWindowTextW(control->window, source.data(), kTextRoom);
+  source[kTextRoom - 1] = 0;
+  WCHAR shown[kTextRoom];
+  if (IsMultiLine(control->window))
+    UnescapeLineBreaks(source.data(), shown, kTextRoom);
+  else
+    lstrcpynW(shown, source.data(), kTextRoom);
+  WCHAR current[kTextRoom];
+  GetWindowTextW(control->window, current, kTextRoom);
+  if (!SameText(shown, current)) SetWindowTextW(control->window, shown);
+  return 1;
+}
+
+INT_PTR OnTextEditCommand(PrinterContext* context, const PageRecord*, ControlRecord* control, WPARAM wParam,
+                          LPARAM) {
+  if (!context || !control || !control->optionItem || !control->window) return 0;
+  OptionItem* item = ItemOf(control);
+  // The public block's texts are the application's; only private items are typed here.
+  if (DescriptorBlock(item->descriptor) == 0) return 0;
+  int bytes = ItemBytes(control);
+  WORD code = GetNotifyCode(wParam);
+  if (code == EN_KILLFOCUS) {
+    std::vector<WCHAR> text(static_cast<size_t>(bytes) + 2, 0);
+    GetWindowTextW(control->window, text.data(), bytes + 1);
+    if (IsMultiLine(control->window)) EscapeLineBreaks(text.data());
+    if (!(control->flags & kKeepBlanksFlag) && TrimBlanks(text.data())) {
+      SetItemText(context, item, text.data());
+      SetWindowTextW(control->window, text.data());
+    }
+    return 0;
+  }
+  if (code != EN_CHANGE && code != EN_UPDATE) return 0;
+  WCHAR text[kTextRoom];
+  GetWindowTextW(control->window, text, kTextRoom);
+  if (IsMultiLine(control->window)) EscapeLineBreaks(text);
+  WCHAR kept[kTextRoom];
+  RoundTripAnsi(text, bytes - 1, kept, kTextRoom);
+  std::vector<WCHAR> stored(static_cast<size_t>(bytes) + kTextRoom, 0);
+  GetItemText(context, item, stored.data());
+  if (!SameText(kept, stored.data())) SetItemText(context, item, kept);
+  return 1;
+}
+
+// ---- Filters -------------------------------------------------------------------------------------------
+
+int TextEditRefusesChar(PrinterContext*, const ControlRecord* control, HWND window, WCHAR character) {
+  StringSpec spec;
+  if (!FilteredTextEdit(control, window, &spec)) return 0;
+  if (character == kBackspace) return 0;
+  if ((spec.charClass & kCharAscii) && !IsAsciiAlphanumeric(character)) return 1;
+  WCHAR text[kTextRoom];
+  bool emptySelection = true;
+  int kept = TextOutsideSelection(window, text, &emptySelection);
+  int have = AnsiLength(text, kept);
+  int need = AnsiLength(&character, 1) > 1 ? 2 : 1;
+  return have + need > ItemBytes(control) - 1 ? 1 : 0;
+}
+
+int TextEditRefusesPaste(PrinterContext*, const ControlRecord* control, HWND window) {
+  StringSpec spec;
+  if (!FilteredTextEdit(control, window, &spec)) return 0;
+  WCHAR text[kTextRoom];
+  bool emptySelection = true;
+  int kept = TextOutsideSelection(window, text, &emptySelection);
+  if (!emptySelection) return 0;
+  return AnsiLength(text, kept) >= ItemBytes(control) - 1 ? 1 : 0;
+}
