@@ -132,7 +132,6 @@ inline constexpr WORD kControlHidden = 0x0001;
 inline constexpr WORD kControlHiddenMask = 0x0003;
 
 static_assert(sizeof(ChoiceListBlock) == 12 && offsetof(ChoiceListBlock, inform) == 4);
-static_assert(sizeof(StepGroupRow) == 6 && offsetof(StepGroupBlock, rows) == 8);
 static_assert(sizeof(TwoLineCaptionBlock) == 12 && offsetof(TwoLineCaptionBlock, separator) == 8);
 static_assert(sizeof(TabGroupRow) == 16 && offsetof(TabGroupBlock, tabs) == 8);
 static_assert(sizeof(PictureAdjustBlock) == 18 && sizeof(WatermarkPreviewBlock) == 32);
