@@ -3,6 +3,7 @@
 // idle wait, on the topmost window: an open sub-dialog, else the sheet's current page.
 #include "ui_cmd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "settings_session.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
+#include "winsub/host.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
@@ -40,6 +42,9 @@ struct UiRun {
   bool pagesSeen = false;
   std::string fault;  // a step's control the window lacks: the sheet is abandoned
   int faultLine = 0;
+  // A held left button: the control and the machine time when it is let go.
+  HWND held = nullptr;
+  unsigned long long holdUntil = 0;
 };
 
 // The window a step acts on and the page it shows (0: unknown).
@@ -50,6 +55,11 @@ struct Topmost {
 };
 
 const size_t kDevmodeRoom = size_t{65536} * 2;
+// While a button is held the machine time moves in steps this long, so that timers on the way
+// fire in order.
+const unsigned kHoldStepMs = 10;
+// Where release-outside lets the button go: far off the window, over nothing of the sheet.
+const POINT kFarOutside{-4000, -4000};
 const int kMostClicks = 3;  // a three-state box comes round in three clicks
 
 bool Parse(const std::vector<std::string>& args, UiArgs* out, std::string* error) {
@@ -188,6 +198,27 @@ bool ShowPage(const Topmost& top, int pageId, std::string* fault) {
   return *fault = "no page " + std::to_string(pageId) + " on the sheet", false;
 }
 
+POINT Centre(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return POINT{r.right / 2, r.bottom / 2};
+}
+
+bool Hover(HWND control, const UiStep& step) {
+  return ui::MoveTo(control, step.hasPoint ? POINT{step.x, step.y} : Centre(control));
+}
+
+// The left button goes up far outside the sheet; the window holding the mouse hears it.
+bool ReleaseOutside(const Topmost& top) {
+  HWND anchor = top.window;
+  if (GetCapture()) anchor = GetCapture();
+  return anchor && ui::Release(anchor, kFarOutside);
+}
+
+bool Scroll(HWND control, const UiStep& step) {
+  return ui::Scroll(control, static_cast<int>(step.number), static_cast<int>(step.position));
+}
+
 // Runs one step; its entry's members after "line" and "step". A fault leaves the sheet to be
 // abandoned.
 bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::string* fault) {
@@ -223,6 +254,16 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
       return PressButton(top, ID_APPLY_NOW, fault);
     case kUiHelp:
       return PressButton(top, IDHELP, fault);
+    case kUiHover:
+      return Hover(control, step);
+    case kUiHold:
+      return ui::Press(control, Centre(control));
+    case kUiReleaseOutside:
+      return ReleaseOutside(top);
+    case kUiScroll:
+      return Scroll(control, step);
+    case kUiTab:
+      return ui::SelectTab(control, static_cast<int>(step.number));
     default:
       return true;
   }
@@ -253,6 +294,24 @@ void Abandon(HWND modal) {
   ui::QueueStep(Abandon);
 }
 
+void RunNext(UiRun* run, HWND modal);
+
+// The held button's time passes one step per idle wait (the repeat loop waits too); then it is
+// released over the control, unless release-outside comes next to let it go elsewhere.
+void KeepHolding(UiRun* run, HWND modal) {
+  unsigned long long now = GetTickCount64();
+  if (now < run->holdUntil && IsWindow(run->held)) {
+    unsigned step = static_cast<unsigned>(std::min<unsigned long long>(kHoldStepMs, run->holdUntil - now));
+    if (!winsub::host::AdvanceClock(step)) Sleep(step);
+    ui::QueueStep([run](HWND m) { KeepHolding(run, m); });
+    return;
+  }
+  bool releaseLater = run->next < run->steps.size() && run->steps[run->next].kind == kUiReleaseOutside;
+  if (!releaseLater && IsWindow(run->held)) ui::Release(run->held, Centre(run->held));
+  run->held = nullptr;
+  if (run->next < run->steps.size()) RunNext(run, modal);
+}
+
 // One idle wait of a modal loop: the next step on the topmost window, then the next wait.
 void RunNext(UiRun* run, HWND modal) {
   if (modal == nullptr || run->next >= run->steps.size()) return;
@@ -271,6 +330,12 @@ void RunNext(UiRun* run, HWND modal) {
     return;
   }
   run->entries.push_back(Entry(step, members, done));
+  if (step.kind == kUiHold && done) {
+    run->held = Child(top.window, step.control);
+    run->holdUntil = GetTickCount64() + static_cast<unsigned long long>(step.number);
+    ui::QueueStep([run](HWND m) { KeepHolding(run, m); });
+    return;
+  }
   if (run->next < run->steps.size()) ui::QueueStep([run](HWND m) { RunNext(run, m); });
 }
 

@@ -29,6 +29,25 @@ const NamedNumber kKeys[] = {
     {"VK_INSERT", VK_INSERT},   {"VK_DELETE", VK_DELETE}, {"VK_F1", VK_F1},         {"VK_F4", VK_F4},
 };
 
+const NamedNumber kScrollCodes[] = {
+    {"SB_LINEUP", SB_LINEUP},
+    {"SB_LINELEFT", SB_LINELEFT},
+    {"SB_LINEDOWN", SB_LINEDOWN},
+    {"SB_LINERIGHT", SB_LINERIGHT},
+    {"SB_PAGEUP", SB_PAGEUP},
+    {"SB_PAGELEFT", SB_PAGELEFT},
+    {"SB_PAGEDOWN", SB_PAGEDOWN},
+    {"SB_PAGERIGHT", SB_PAGERIGHT},
+    {"SB_THUMBPOSITION", SB_THUMBPOSITION},
+    {"SB_THUMBTRACK", SB_THUMBTRACK},
+    {"SB_TOP", SB_TOP},
+    {"SB_LEFT", SB_LEFT},
+    {"SB_BOTTOM", SB_BOTTOM},
+    {"SB_RIGHT", SB_RIGHT},
+    {"SB_ENDSCROLL", SB_ENDSCROLL},
+};
+const long long kLargestCoordinate = 32767;
+
 // What each step takes after its name.
 enum Arguments {
   kNone,
@@ -39,7 +58,11 @@ enum Arguments {
   kControlText,
   kControlKey,
   kAnswerArg,
-  kCount
+  kCount,
+  kControlPoint,   // a control, then an optional X Y
+  kControlMs,      // a control and milliseconds
+  kControlScroll,  // a control, an SB_ code, an optional position
+  kControlIndex,   // a control and an index
 };
 
 struct StepRow {
@@ -49,11 +72,26 @@ struct StepRow {
 };
 
 const StepRow kSteps[] = {
-    {"open", kUiOpen, kOpenWhat},      {"page", kUiPage, kPageId},        {"set", kUiSet, kControlValue},
-    {"click", kUiClick, kControlOnly}, {"type", kUiType, kControlText},   {"key", kUiKey, kControlKey},
-    {"focus", kUiFocus, kControlOnly}, {"answer", kUiAnswer, kAnswerArg}, {"choose", kUiChoose, kCount},
-    {"wait", kUiWait, kCount},         {"state", kUiState, kNone},        {"ok", kUiOk, kNone},
-    {"cancel", kUiCancel, kNone},      {"apply", kUiApply, kNone},        {"help", kUiHelp, kNone},
+    {"open", kUiOpen, kOpenWhat},
+    {"page", kUiPage, kPageId},
+    {"set", kUiSet, kControlValue},
+    {"click", kUiClick, kControlOnly},
+    {"type", kUiType, kControlText},
+    {"key", kUiKey, kControlKey},
+    {"focus", kUiFocus, kControlOnly},
+    {"answer", kUiAnswer, kAnswerArg},
+    {"choose", kUiChoose, kCount},
+    {"wait", kUiWait, kCount},
+    {"state", kUiState, kNone},
+    {"ok", kUiOk, kNone},
+    {"cancel", kUiCancel, kNone},
+    {"apply", kUiApply, kNone},
+    {"help", kUiHelp, kNone},
+    {"hover", kUiHover, kControlPoint},
+    {"hold", kUiHold, kControlMs},
+    {"release-outside", kUiReleaseOutside, kNone},
+    {"scroll", kUiScroll, kControlScroll},
+    {"tab", kUiTab, kControlIndex},
 };
 
 const long long kLargestId = 0xFFFF;
@@ -157,17 +195,48 @@ bool Value(const Token& token, UiStep* step, std::string* error) {
   return true;
 }
 
+// hover CONTROL [X Y]: both coordinates or neither.
+bool ReadPoint(const std::vector<Token>& t, UiStep* step, std::string* error) {
+  if (!ControlId(t[1], &step->control, error)) return false;
+  if (t.size() == 2) return true;
+  if (t.size() != 4) return *error = "expected X and Y after the control", false;
+  long long x = 0, y = 0;
+  if (!Number(t[2], -kLargestCoordinate, kLargestCoordinate, &x, error) ||
+      !Number(t[3], -kLargestCoordinate, kLargestCoordinate, &y, error))
+    return false;
+  step->hasPoint = true;
+  step->x = static_cast<int>(x);
+  step->y = static_cast<int>(y);
+  return true;
+}
+
+// scroll CONTROL SB_CODE [POS]: the code by name or number.
+bool ReadScroll(const std::vector<Token>& t, UiStep* step, std::string* error) {
+  if (!ControlId(t[1], &step->control, error)) return false;
+  if (t.size() < 3) return *error = "expected an SB_ code", false;
+  if (t[2].quoted ||
+      (!Lookup(kScrollCodes, std::size(kScrollCodes), t[2].text, &step->number) &&
+       !(ParseInteger(t[2].text, &step->number) && step->number >= 0 && step->number <= SB_ENDSCROLL)))
+    return *error = "unknown scroll code '" + t[2].text + "'", false;
+  if (t.size() == 3) return true;
+  step->hasPoint = true;
+  return Number(t[3], -kLargestCoordinate, kLargestCoordinate, &step->position, error);
+}
+
 const StepRow* FindStep(const std::string& word) {
   for (const StepRow& row : kSteps)
     if (word == row.word) return &row;
   return nullptr;
 }
 
-// How many tokens a step's arguments take (type's text may be the rest of the line).
+// How many tokens a step's arguments take at most (type's text may be the rest of the line).
 size_t ArgumentCount(Arguments arguments) {
   switch (arguments) {
     case kNone:
       return 0;
+    case kControlPoint:
+    case kControlScroll:
+      return 3;
     case kOpenWhat:
     case kPageId:
     case kControlOnly:
@@ -197,6 +266,14 @@ const char* Usage(Arguments arguments) {
       return "a button id (IDOK, IDCANCEL, IDYES, IDNO, ...) or a number";
     case kCount:
       return "a number";
+    case kControlPoint:
+      return "a control and optionally X Y";
+    case kControlMs:
+      return "a control and milliseconds";
+    case kControlScroll:
+      return "a control, an SB_ code and optionally a position";
+    case kControlIndex:
+      return "a control and an index";
     default:
       return "nothing";
   }
@@ -233,6 +310,14 @@ bool ReadArguments(const StepRow& row, const std::string& line, const std::vecto
       return Number(t[1], 0, 0x7FFFFFFF, &step->number, error);
     case kCount:
       return Number(t[1], 0, row.kind == kUiWait ? kLongestWait : kLargestId, &step->number, error);
+    case kControlPoint:
+      return ReadPoint(t, step, error);
+    case kControlMs:
+      return ControlId(t[1], &step->control, error) && Number(t[2], 0, kLongestWait, &step->number, error);
+    case kControlScroll:
+      return ReadScroll(t, step, error);
+    case kControlIndex:
+      return ControlId(t[1], &step->control, error) && Number(t[2], 0, kLargestId, &step->number, error);
   }
   return false;
 }
@@ -245,7 +330,9 @@ bool ReadLine(const std::string& line, int number, UiStep* step, std::string* er
   if (row == nullptr) return *error = "unknown step '" + tokens[0].text + "'", false;
   size_t wanted = ArgumentCount(row->arguments);
   bool restOfLine = row->arguments == kControlText;
-  if (tokens.size() - 1 < wanted)
+  // The optional arguments: hover's point, scroll's position.
+  size_t least = row->arguments == kControlPoint ? 1 : row->arguments == kControlScroll ? 2 : wanted;
+  if (tokens.size() - 1 < least)
     return *error = std::string(row->word) + ": expected " + Usage(row->arguments), false;
   if (tokens.size() - 1 > wanted && !restOfLine)
     return *error = std::string(row->word) + ": unexpected '" + tokens[wanted + 1].text + "'", false;

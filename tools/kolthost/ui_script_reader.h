@@ -5,7 +5,13 @@
 //   click CONTROL             type CONTROL TEXT           key CONTROL VK_NAME|N
 //   focus CONTROL             answer IDOK|IDCANCEL|IDYES|IDNO|...|N
 //   choose N                  wait MS                     state   ok   cancel   apply   help
+//   hover CONTROL [X Y]       hold CONTROL MS             release-outside
+//   scroll CONTROL SB_CODE [POS]                          tab CONTROL INDEX
 //
+// hover moves the pointer over the control (X Y in its client coordinates, else its centre);
+// hold presses the left button on the control, keeps it down MS milliseconds of machine time
+// and releases it there, or, when release-outside follows, leaves the release to that step,
+// which lets the button go far outside the control.
 // CONTROL is a control id or a control's RPD name. VALUE is an integer (item data, a check
 // state, a scroll position), a control's RPD name (the radio button to press) or "quoted text"
 // (an entry's text, an edit's new text). TEXT is quoted text or the rest of the line. Blank
@@ -30,18 +36,26 @@ enum UiStepKind {
   kUiCancel,
   kUiApply,
   kUiHelp,
+  kUiHover,
+  kUiHold,
+  kUiReleaseOutside,
+  kUiScroll,
+  kUiTab,
 };
 
 struct UiStep {
   int line = 0;
   UiStepKind kind = kUiState;
-  const char* word = "";  // the step's name as the report shows it
-  int control = 0;        // the control of set, click, type, key and focus
-  int page = 0;           // the page of page
-  bool device = false;    // open device (else document)
-  long long number = 0;   // answer, choose, wait, the key's code, an integer VALUE
-  bool quoted = false;    // set: VALUE was quoted text (in text), else the integer in number
-  std::string text;       // set's quoted VALUE, type's TEXT (UTF-8)
+  const char* word = "";   // the step's name as the report shows it
+  int control = 0;         // the control of set, click, type, key and focus
+  int page = 0;            // the page of page
+  bool device = false;     // open device (else document)
+  long long number = 0;    // answer, choose, wait, the key's code, an integer VALUE
+  bool quoted = false;     // set: VALUE was quoted text (in text), else the integer in number
+  std::string text;        // set's quoted VALUE, type's TEXT (UTF-8)
+  bool hasPoint = false;   // hover was given X Y; scroll was given POS
+  int x = 0, y = 0;        // hover's point
+  long long position = 0;  // scroll's POS
 };
 
 // Reads the script's text into steps; false with the failing line's number and a message.

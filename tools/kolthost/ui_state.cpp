@@ -10,6 +10,7 @@
 #include "kolt/page_records.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
+#include "winsub/host/user_host.h"
 #include "winsub/ui_script.h"
 #include "winsub/wtext.h"
 
@@ -17,6 +18,7 @@ namespace ui = winsub::host::ui;
 
 namespace {
 const size_t kClassChars = 64;
+const size_t kTipChars = 1025;
 const DWORD kLockedMarkBit = 0x1;  // a control record's mark bit of an administrator-locked setting
 
 std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
@@ -123,6 +125,39 @@ std::vector<HWND> ChildrenOf(HWND window) {
   return children;
 }
 
+// The tip showing over the window: a visible pop-up STATIC the window owns; its user data is
+// the control id it was made for.
+std::string TipJson(HWND window) {
+  for (HWND w = FindWindowExW(nullptr, nullptr, u"STATIC", nullptr); w;
+       w = FindWindowExW(nullptr, w, u"STATIC", nullptr)) {
+    if (GetWindow(w, GW_OWNER) != window || !IsWindowVisible(w) || !(GetWindowLongW(w, GWL_STYLE) & WS_POPUP))
+      continue;
+    WCHAR text[kTipChars] = {};
+    GetWindowTextW(w, text, static_cast<int>(kTipChars));
+    return "{\"control\": " + std::to_string(static_cast<long long>(GetWindowLongPtrW(w, GWLP_USERDATA))) +
+           ", \"text\": " + JsonString(Utf8(text)) + "}";
+  }
+  return "null";
+}
+
+struct CursorName {
+  UINT_PTR id;
+  const char* name;
+};
+// The driver's hand cursors (8000, 8001 of its UI module) and the stock cursors by IDC_ id.
+const CursorName kCursorNames[] = {
+    {0, "arrow"},    {32512, "arrow"},       {8000, "hand"},     {8001, "pressed"},  {32513, "ibeam"},
+    {32514, "wait"}, {32515, "cross"},       {32516, "uparrow"}, {32646, "sizeall"}, {32648, "no"},
+    {32649, "link"}, {32650, "appstarting"}, {32651, "help"},
+};
+
+std::string CursorJson() {
+  UINT_PTR id = winsub::user::CursorResourceId(GetCursor());
+  for (const CursorName& row : kCursorNames)
+    if (row.id == id) return JsonString(row.name);
+  return JsonString("other");
+}
+
 HWND ChildWithId(const std::vector<HWND>& children, int id) {
   for (HWND c : children)
     if (GetDlgCtrlID(c) == id && !IsMark(c)) return c;
@@ -151,5 +186,6 @@ std::string WindowStateJson(HWND window, int pageId) {
   std::string out = "{\"page\": " + (pageId ? std::to_string(pageId) : std::string("null"));
   out += ", \"title\": " + JsonString(Utf8(title)) + ", \"controls\": [";
   for (size_t i = 0; i < controls.size(); ++i) out += (i ? ", " : "") + controls[i];
-  return out + "]}";
+  out += "], \"tip\": " + TipJson(window) + ", \"cursor\": " + CursorJson();
+  return out + "}";
 }

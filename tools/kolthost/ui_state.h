@@ -1,6 +1,6 @@
 // What kolthost ui's state step reports of a window: its page, title and controls as a person
 // reads them off the screen, the page table's controls first in its order, then the children
-// only the dialog template made.
+// only the dialog template made; then the tip showing over it and the pointer's cursor.
 #pragma once
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "user/script_state.h"
 #include "user/window_table.h"
 #include "winsub/errors.h"
+#include "winsub/host/user_host.h"
 #include "winsub/wtext.h"
 
 namespace winsub::user {
@@ -95,6 +96,12 @@ constexpr COLORREF kColors[] = {
     Rgb(212, 208, 200),
 };
 constexpr int kColorCount = static_cast<int>(sizeof kColors / sizeof kColors[0]);
+
+// Module cursors by module and resource ("#id" for an integer id, else the folded name).
+std::map<std::pair<HINSTANCE, std::u16string>, HCURSOR>& LoadedCursors() {
+  static auto* loaded = new std::map<std::pair<HINSTANCE, std::u16string>, HCURSOR>;
+  return *loaded;
+}
 
 bool SameThread(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> guard(TableLock());
@@ -237,7 +244,7 @@ WINSUB_API HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
                            ? u"#" + winsub::Utf8ToUtf16(std::to_string(reinterpret_cast<ULONG_PTR>(name)))
                            : winsub::FoldCase(name);
   std::lock_guard<std::mutex> guard(winsub::user::CursorLock());
-  static auto* loaded = new std::map<std::pair<HINSTANCE, std::u16string>, HCURSOR>;
+  auto* loaded = &winsub::user::LoadedCursors();
   auto it = loaded->find({instance, key});
   if (it != loaded->end()) return it->second;
   HCURSOR cursor = reinterpret_cast<HCURSOR>(winsub::user::kFirstModuleCursor +
@@ -245,6 +252,22 @@ WINSUB_API HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
   (*loaded)[{instance, key}] = cursor;
   return cursor;
 }
+
+namespace winsub::user {
+WINSUB_CXX_API UINT_PTR CursorResourceId(HCURSOR cursor) {
+  auto value = reinterpret_cast<uintptr_t>(cursor);
+  for (WORD stock : kStockCursorIds)
+    if (value == kStockCursorBase + stock) return stock;
+  std::lock_guard<std::mutex> guard(CursorLock());
+  for (const auto& [key, loaded] : LoadedCursors()) {
+    if (loaded != cursor || key.second.empty() || key.second[0] != u'#') continue;
+    UINT_PTR id = 0;
+    for (size_t i = 1; i < key.second.size(); ++i) id = id * 10 + static_cast<UINT_PTR>(key.second[i] - u'0');
+    return id;
+  }
+  return 0;
+}
+}  // namespace winsub::user
 
 WINSUB_API HCURSOR SetCursor(HCURSOR cursor) {
   std::lock_guard<std::mutex> guard(winsub::user::CursorLock());

@@ -67,6 +67,44 @@ TEST(UiScriptReader, ReadsEachStepsArguments) {
   }
 }
 
+// The pointer steps: hover's optional point, hold's time, scroll's code by name or number with an
+// optional position, tab's index.
+TEST(UiScriptReader, ReadsThePointerSteps) {
+  struct Case {
+    const char* line;
+    UiStepKind kind;
+    int control;
+    long long number;
+    bool hasPoint;
+    int x, y;
+    long long position;
+  } cases[] = {
+      {"hover 2067", kUiHover, 2067, 0, false, 0, 0, 0},
+      {"hover 2067 -12 40", kUiHover, 2067, 0, true, -12, 40, 0},
+      {"hold 2503 750", kUiHold, 2503, 750, false, 0, 0, 0},
+      {"release-outside", kUiReleaseOutside, 0, 0, false, 0, 0, 0},
+      {"scroll 2264 SB_LINERIGHT", kUiScroll, 2264, SB_LINERIGHT, false, 0, 0, 0},
+      {"scroll 2264 SB_THUMBPOSITION 120", kUiScroll, 2264, SB_THUMBPOSITION, true, 0, 0, 120},
+      {"scroll 2264 3", kUiScroll, 2264, SB_PAGERIGHT, false, 0, 0, 0},
+      {"tab 2900 2", kUiTab, 2900, 2, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<UiStep> steps;
+    int line = -1;
+    std::string error;
+    ASSERT_TRUE(ReadUiScript(c.line, &steps, &line, &error)) << error;
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, c.kind);
+    EXPECT_EQ(steps[0].control, c.control);
+    EXPECT_EQ(steps[0].number, c.number);
+    EXPECT_EQ(steps[0].hasPoint, c.hasPoint);
+    EXPECT_EQ(steps[0].x, c.x);
+    EXPECT_EQ(steps[0].y, c.y);
+    EXPECT_EQ(steps[0].position, c.position);
+  }
+}
+
 // Blank lines and comments are no steps but keep their numbers; the device sheet is named.
 TEST(UiScriptReader, NumbersLinesFromOneAcrossBlanksAndComments) {
   std::vector<UiStep> steps;
@@ -102,6 +140,13 @@ TEST(UiScriptReader, RefusesAScriptNamingTheLineAndReason) {
       {"wait -5", "wait: '-5' is not a number from 0"},
       {"choose 1 2", "choose: unexpected '2'"},
       {"state now", "state: unexpected 'now'"},
+      {"hover 2067 5", "hover: expected X and Y after the control"},
+      {"hover", "hover: expected a control and optionally X Y"},
+      {"hold 2503", "hold: expected a control and milliseconds"},
+      {"scroll 2264 SB_NOPE", "scroll: unknown scroll code 'SB_NOPE'"},
+      {"scroll 2264 SB_LINEUP 1 2", "scroll: unexpected '2'"},
+      {"tab 2900", "tab: expected a control and an index"},
+      {"release-outside 2503", "release-outside: unexpected '2503'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

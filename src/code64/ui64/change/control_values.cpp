@@ -13,6 +13,7 @@
 #include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/tip_window.h"
 #include "winsub/prsht.h"
 
 namespace {
@@ -169,6 +170,7 @@ int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner)
 int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
                       int store) {
   if (!context || !page || !control) return 0;
+  RemoveVisibleTip(context, page->window);
   INT_PTR kept = 0;
   if (store) {
     kept = GetControlValue(context, control);

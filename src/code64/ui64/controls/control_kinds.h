@@ -14,6 +14,7 @@
 #include "winsub/user.h"
 
 struct PrinterContext;
+struct TrayHotspotRow;
 
 // Advances a control to its next value when a linked picture is clicked; non-zero when the
 // value changed.
@@ -88,3 +89,18 @@ HDC GetPaintDC(PrinterContext* context, HWND window);
 void ReleasePaintDC(PrinterContext* context, HWND window, HDC dc);
 // The notification code of a WM_COMMAND (the high word of wParam).
 WORD GetNotifyCode(WPARAM wParam);
+// 1 when lParam is the control window (the sender of WM_HSCROLL or WM_VSCROLL).
+int IsScrollFromControl(WPARAM wParam, LPARAM lParam, HWND controlWindow);
+
+// The first hot spot of rows (ended by tray value 0) whose rectangle, moved by the offsets of
+// its set items, holds the point; its moved rectangle into hit. Rows whose condition items do
+// not hold are skipped. A negative x is measured from a right edge: it hits right <= x < left.
+// Null when none.
+const TrayHotspotRow* HitTestHotspots(PrinterContext* context, RECT* hit, POINT point,
+                                      const TrayHotspotRow* rows);
+
+// Private message of a repeat button: wParam the message that started the repeat, 0 ends it.
+inline constexpr UINT kMessageRepeat = 32770;
+// The repeat loop's timer on the control.
+inline constexpr UINT_PTR kRepeatTimerId = 2;
+inline constexpr UINT kRepeatTickMs = 100;

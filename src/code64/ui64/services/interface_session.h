@@ -80,6 +80,9 @@ struct InterfaceSession {
   // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
   // and show no message, since painting cannot wait for the user.
   DWORD previewLoading;
+  // ---- Hover, click and tips ----
+  int32_t tipKey;  // what in the control the tip was made for: the anchor's x (y for the printer
+                   // pictures), a combo's entry
   // ---- Pictures: the picture engine's cache, overlay slot and layer flag ----
   DWORD pictureCacheActive;  // layers are composed into the cache DC
   DWORD pictureBaseValid;    // a base layer set the size the flush stretches from

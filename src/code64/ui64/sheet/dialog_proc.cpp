@@ -14,6 +14,7 @@
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/control_tips.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/free_sizes.h"
@@ -157,7 +158,11 @@ INT_PTR OnMouse(PrinterContext* context, PageRecord* page, HWND window, UINT mes
                 LPARAM lParam) {
   if (!page) return 0;
   ControlRecord* control = ControlUnderMouse(context, page, window, lParam);
-  if (control) ControlMessage(context, page, control, message, wParam, lParam);
+  if (control && ControlMessage(context, page, control, message, wParam, lParam) == 1) return 0;
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (control && session && session->tipWindow && session->tipControlId == control->controlId) return 0;
+  // The pointer left the controls for the page itself: a visible tip goes.
+  if (message == WM_MOUSEMOVE) UpdateControlTip(context, nullptr, window, 0, 0);
   return 0;
 }
 
@@ -435,6 +440,10 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     Refresh(context, page, 0);
     return message == WM_PAINT ? 0 : 1;
   }
+  // Any command, notification, help request or background erase takes a visible tip away.
+  if (message == WM_COMMAND || message == WM_NOTIFY || message == WM_HELP || message == WM_CONTEXTMENU ||
+      message == WM_ERASEBKGND)
+    UpdateControlTip(context, nullptr, window, 0, 0);
   switch (message) {
     case WM_INITDIALOG:
       return page ? InitTablePage(context, page, window) : 1;
@@ -453,8 +462,10 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
       if (page && page->window) Refresh(context, page, 0);
       return 0;
+    case WM_TIMER:
+      if (wParam == kTipTimerId) ShowWaitingTip(context, window);
+      return 0;
     case WM_NCPAINT:
-    case WM_TIMER:  // the tip timer comes with the tips
     case WM_LBUTTONDBLCLK:
       return 0;
     case WM_MOUSEMOVE:

@@ -44,6 +44,9 @@ WINSUB_CXX_API void ResetScript();
 
 // Keys the scripted user holds down (GetKeyState answers from them).
 WINSUB_CXX_API void SetKeyDown(int virtualKey, bool down);
+// The integer resource id a cursor was loaded from (a stock IDC_ id, or a module's cursor id);
+// 0 for no cursor or one loaded by name.
+WINSUB_CXX_API UINT_PTR CursorResourceId(HCURSOR cursor);
 // Live windows of the process (leak checks).
 WINSUB_CXX_API long long LiveWindows();
 // Dispatches every message the calling thread has now (posted, paint, due timers) without

@@ -1,0 +1,275 @@
+// The control window procedure's pointer rows: the tray hit test, what the statics answer to
+// the hit test, the tip's delay and placement, and the repeat button's loop on the manual clock.
+#include "ui64/controls/subclass_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "context/printer_context.h"
+#include "foundation/context_records.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/control_tips.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/sheet/sheet_pages.h"
+#include "ui64/tables/tray_hotspots.h"
+#include "ui_fixture.h"
+#include "winsub/host.h"
+#include "winsub/host/user_host.h"
+#include "winsub/ui_script.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+
+TEST(HitTestHotspotsTest, ARowHitsInsideItsRectangleAndANegativeXCountsFromTheRightEdge) {
+  const TrayHotspotShift none[] = {{0, 0, 0, 0}};
+  const TrayHotspotRow rows[] = {
+      {0, {10, 10, 30, 20}, 0, 101, 0, 0, 0, none},
+      {0, {-5, 0, -25, 10}, 0, 102, 0, 0, 0, none},
+      {0, {0, 0, 100, 100}, 0, 0, 0, 0, 0, none},  // tray value 0 ends the table
+      {0, {0, 0, 100, 100}, 0, 103, 0, 0, 0, none},
+  };
+  struct Case {
+    POINT point;
+    WORD tray;  // 0: no hit
+  };
+  const Case cases[] = {
+      {{10, 10}, 101}, {{29, 19}, 101}, {{30, 10}, 0}, {{10, 20}, 0},  {{-25, 5}, 102},
+      {{-6, 9}, 102},  {{-5, 5}, 0},    {{-26, 5}, 0}, {{-10, 10}, 0}, {{50, 50}, 0},
+  };
+  for (const Case& c : cases) {
+    RECT hit{};
+    const TrayHotspotRow* row = HitTestHotspots(nullptr, &hit, c.point, rows);
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+    ASSERT_EQ(row ? row->trayValue : 0, c.tray);
+    if (row) {
+      EXPECT_EQ(hit.left, row->rect.left);
+    }
+  }
+}
+
+// Steps of a repeat button seen by the page: the machine time of each WM_PAINT posted to it.
+std::vector<ULONGLONG> gPagePaints;
+WNDPROC gPageClassProc = nullptr;
+LRESULT CALLBACK CountingPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) gPagePaints.push_back(GetTickCount64());
+  if (message == WM_TIMER && wParam == kTipTimerId) {
+    auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(window, DWLP_USER));
+    ShowWaitingTip(context, window);
+    return 0;
+  }
+  return CallWindowProcW(gPageClassProc, window, message, wParam, lParam);
+}
+
+// A context and a page window holding it at the screen's top-left, with controls of its own.
+class SubclassRowsTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    winsub::user::ResetScript();
+    gPagePaints.clear();
+    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    ASSERT_NE(context_, nullptr);
+    page_.pageId = 1002;
+    page_.window = CreateWindowExW(0, u"#32770", u"page", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(page_.window, nullptr);
+    SetWindowLongPtrW(page_.window, DWLP_USER, reinterpret_cast<LONG_PTR>(context_));
+    gPageClassProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(page_.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingPageProc)));
+    savedPages_ = context_->pages;
+    pages_ = {1, &page_};
+    context_->pages = &pages_;
+    controls_.reserve(8);
+  }
+  void TearDown() override {
+    if (page_.window) DestroyWindow(page_.window);
+    if (context_) {
+      context_->pages = savedPages_;
+      DestroyPrinterContext(context_, kDestroyNowReason);
+    }
+    winsub::user::ResetScript();
+    UiTest::TearDown();
+  }
+  // A subclassed control at (x, y) of the page, 80 x 20.
+  ControlRecord* MakeControl(WORD id, WORD kind, const char16_t* className, DWORD style, int x = 10,
+                             int y = 10) {
+    ControlRecord& control = controls_.emplace_back();
+    control.controlId = id;
+    control.kind = kind;
+    control.window =
+        CreateWindowExW(0, className, u"", WS_CHILD | WS_VISIBLE | style, x, y, 80, 20, page_.window,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    page_.controls = controls_.data();
+    page_.controlCount = static_cast<int16_t>(controls_.size());
+    InitControl(context_, &page_, &control);
+    return &control;
+  }
+  LRESULT HitTest(const ControlRecord* control, POINT screen) {
+    return SendMessageW(control->window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+  }
+  // Every paint the set-up left is done; what the page sees from now on counts.
+  static void Settle() {
+    winsub::user::PumpMessages();
+    gPagePaints.clear();
+  }
+  static POINT ScreenCentre(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  }
+  // Machine time passes in 10 ms steps, each taken at an idle wait of whatever loop runs.
+  static void QueueTime(int milliseconds) {
+    for (int i = 0; i < milliseconds; i += 10) ui::QueueStep([](HWND) { winsub::host::AdvanceClock(10); });
+  }
+
+  PrinterContext* context_ = nullptr;
+  std::vector<ControlRecord> controls_;
+  PageRecord page_{};
+  TableVector<PageRecord> pages_{};
+  TableVector<PageRecord>* savedPages_ = nullptr;
+};
+
+TEST_F(SubclassRowsTest, StaticsOfKindsOneToFourAnswerTheHitTestOthersKeepTheirClasssAnswer) {
+  struct Case {
+    WORD kind;
+    LRESULT inside;
+  };
+  const Case cases[] = {{kControlStaticText, HTCLIENT},
+                        {kControlLayeredPicture, HTCLIENT},
+                        {3, HTCLIENT},
+                        {kControlGroupFrame, HTCLIENT},
+                        {44, HTTRANSPARENT}};
+  int row = 0;
+  for (const Case& c : cases) {
+    ++row;
+    ControlRecord* control =
+        MakeControl(static_cast<WORD>(3000 + row), c.kind, u"STATIC", SS_LEFT, 10, 30 * row);
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(HitTest(control, ScreenCentre(control->window)), c.inside);
+    // A point far from every window takes the class's own answer.
+    EXPECT_EQ(HitTest(control, POINT{3000, 3000}), HTTRANSPARENT);
+  }
+}
+
+TEST_F(SubclassRowsTest, ATipWaitsASecondThenShowsFourPixelsBelowTheControlsBottomLeft) {
+  ControlRecord* first = MakeControl(3001, kControlStaticText, u"STATIC", SS_LEFT, 20, 30);
+  ControlRecord* second = MakeControl(3002, kControlStaticText, u"STATIC", SS_LEFT, 20, 80);
+  first->tipTextId = 100;
+  second->tipTextId = 101;
+  // The tip shows only while the focus is inside the same dialog.
+  ControlRecord* focused = MakeControl(3003, kControlCheckBox, u"BUTTON", BS_AUTOCHECKBOX, 200, 30);
+  SetFocus(focused->window);
+  ASSERT_TRUE(ui::MoveTo(first->window, POINT{5, 5}));
+  ui::Wait(500);
+  // Moving on before the second passed: only the second control's tip comes.
+  ASSERT_TRUE(ui::MoveTo(second->window, POINT{5, 5}));
+  const InterfaceSession* session = FindInterfaceSession(context_);
+  ASSERT_NE(session, nullptr);
+  HWND tip = session->tipWindow;
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(session->tipControlId, 3002);
+  ui::Wait(990);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  ui::Wait(20);
+  ASSERT_TRUE(IsWindow(tip));
+  EXPECT_TRUE(IsWindowVisible(tip));
+  RECT control{}, shown{};
+  GetWindowRect(second->window, &control);
+  GetWindowRect(tip, &shown);
+  EXPECT_EQ(shown.left, control.left);
+  EXPECT_EQ(shown.top, control.bottom + 4);
+}
+
+TEST_F(SubclassRowsTest, ATipThatWouldLeaveTheScreenMovesLeftAndUpAboveABottomTaskbar) {
+  WNDCLASSW barClass{};
+  barClass.lpfnWndProc = DefWindowProcW;
+  barClass.lpszClassName = u"Shell_TrayWnd";
+  RegisterClassW(&barClass);
+  HWND taskbar = CreateWindowExW(0, u"Shell_TrayWnd", u"", WS_POPUP, 0, 728, 1024, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(taskbar, nullptr);
+  MoveWindow(page_.window, 900, 700, 120, 60, FALSE);
+  // A combo entry's tip shows the entry's own text: long enough to pass the screen's right edge.
+  ControlRecord* control = MakeControl(3001, kControlComboBox, u"COMBOBOX", CBS_DROPDOWNLIST, 10, 10);
+  SendMessageW(control->window, CB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(u"an entry with a rather long text"));
+  ShowBalloonTip(context_, control, page_.window, 10, 40, 0);
+  const InterfaceSession* session = FindInterfaceSession(context_);
+  ASSERT_NE(session->tipWindow, nullptr);
+  RECT shown{};
+  GetWindowRect(session->tipWindow, &shown);
+  int width = shown.right - shown.left - 8, height = shown.bottom - shown.top - 6;
+  ASSERT_GT(width, 1024 - 910 - 16);
+  EXPECT_EQ(shown.left, 1024 - (width + 16));
+  // The taskbar's top edge is the bottom bound.
+  EXPECT_EQ(shown.top, 728 - (height + 12));
+  DestroyWindow(taskbar);
+}
+
+TEST_F(SubclassRowsTest, ARepeatButtonStepsAtOnceThenOnTheFourthTickThenEveryTickUntilReleased) {
+  StepGroupBlock block{};
+  block.head.tag = kStepGroupBlockTag;
+  ControlRecord* button = MakeControl(2503, kControlPictureButton, u"BUTTON", BS_PUSHBUTTON);
+  button->extraBlock = &block.head;
+  Settle();
+  ULONGLONG start = GetTickCount64();
+  QueueTime(700);
+  HWND window = button->window;
+  ui::QueueStep([window](HWND) { ui::Release(window, POINT{5, 5}); });
+  ASSERT_TRUE(ui::Press(window, POINT{5, 5}));
+  winsub::user::PumpMessages();
+  std::vector<ULONGLONG> offsets;
+  for (ULONGLONG at : gPagePaints) offsets.push_back(at - start);
+  EXPECT_EQ(offsets, (std::vector<ULONGLONG>{0, 400, 500, 600, 700}));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(SubclassRowsTest, MovingOffPausesTheRepeatAndAReleaseOverAnotherWindowStillEndsIt) {
+  StepGroupBlock block{};
+  block.head.tag = kStepGroupBlockTag;
+  ControlRecord* button = MakeControl(2503, kControlPictureButton, u"BUTTON", BS_PUSHBUTTON);
+  button->extraBlock = &block.head;
+  HWND other = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 600, 600, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  Settle();
+  ULONGLONG start = GetTickCount64();
+  HWND window = button->window;
+  QueueTime(450);
+  ui::QueueStep([window](HWND) { ui::MoveTo(window, POINT{300, 200}); });
+  QueueTime(200);
+  ui::QueueStep([window](HWND) { ui::MoveTo(window, POINT{5, 5}); });
+  QueueTime(100);
+  ui::QueueStep([other](HWND) { ui::Release(other, POINT{5, 5}); });
+  QueueTime(300);
+  ASSERT_TRUE(ui::Press(window, POINT{5, 5}));
+  winsub::user::PumpMessages();
+  std::vector<ULONGLONG> offsets;
+  for (ULONGLONG at : gPagePaints) offsets.push_back(at - start);
+  EXPECT_EQ(offsets, (std::vector<ULONGLONG>{0, 400, 700}));
+  DestroyWindow(other);
+}
+
+TEST_F(SubclassRowsTest, StartedByTheSpaceKeyThePointerDoesNotMatter) {
+  StepGroupBlock block{};
+  block.head.tag = kStepGroupBlockTag;
+  ControlRecord* button = MakeControl(2503, kControlPictureButton, u"BUTTON", BS_PUSHBUTTON);
+  button->extraBlock = &block.head;
+  HWND window = button->window;
+  ui::MoveTo(page_.window, POINT{350, 250});
+  Settle();
+  ULONGLONG start = GetTickCount64();
+  QueueTime(500);
+  ui::QueueStep([window](HWND) {
+    winsub::user::SetKeyDown(VK_SPACE, false);
+    SendMessageW(window, WM_KEYUP, VK_SPACE, 0);
+  });
+  winsub::user::SetKeyDown(VK_SPACE, true);
+  SendMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+  winsub::user::PumpMessages();
+  std::vector<ULONGLONG> offsets;
+  for (ULONGLONG at : gPagePaints) offsets.push_back(at - start);
+  EXPECT_EQ(offsets, (std::vector<ULONGLONG>{0, 400, 500}));
+}
+}  // namespace
