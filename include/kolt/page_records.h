@@ -39,12 +39,34 @@ struct WatermarkPreviewBlock {
 };
 inline constexpr WORD kWatermarkPreviewBlockTag = 8;
 
-// Tag 5: the step group of a picture button: pressing it moves each row's control by the
-// row's delta (the colour balance buttons move three sliders at once). The block also marks
-// the button as one that repeats while held.
+// Tag 3: the block of a slider drawn with its track (kind 84). Its steps count only while it
+// names a track picture.
+struct SliderBlock {
+  ControlExtra head;
+  int16_t lineStep;   // the arrow buttons' step
+  int16_t pageStep;   // a click in the track
+  WORD trackPicture;  // drawn as the track; 0 = none
+};
+inline constexpr WORD kSliderBlockTag = 3;
+
+// Tag 4 on a text edit: the summary list a settings summary writes its lines from, one entry
+// per line: a label string, and the RPD keys of an on/off setting and of the setting shown.
+struct SummaryEntry {
+  WORD label;
+  WORD switchKey;  // 0 = none
+  WORD valueKey;   // 0 = none
+};
+struct SummaryListBlock {
+  ControlExtra head;
+  WORD entryCount;
+  const SummaryEntry* entries;
+};
+inline constexpr WORD kSummaryListBlockTag = 4;
+
+// Tag 5: the step group of a picture button: each press moves every row's control by its delta.
 struct StepGroupRow {
   WORD controlId;
-  WORD unread;
+  WORD reserved[2];
   int16_t delta;
 };
 struct StepGroupBlock {
@@ -110,10 +132,13 @@ inline constexpr WORD kControlHidden = 0x0001;
 inline constexpr WORD kControlHiddenMask = 0x0003;
 
 static_assert(sizeof(ChoiceListBlock) == 12 && offsetof(ChoiceListBlock, inform) == 4);
-static_assert(sizeof(StepGroupRow) == 6 && offsetof(StepGroupBlock, rows) == 8);
 static_assert(sizeof(TwoLineCaptionBlock) == 12 && offsetof(TwoLineCaptionBlock, separator) == 8);
 static_assert(sizeof(TabGroupRow) == 16 && offsetof(TabGroupBlock, tabs) == 8);
 static_assert(sizeof(PictureAdjustBlock) == 18 && sizeof(WatermarkPreviewBlock) == 32);
+static_assert(sizeof(SliderBlock) == 8 && offsetof(SliderBlock, trackPicture) == 6);
+static_assert(sizeof(SummaryEntry) == 6 && offsetof(SummaryListBlock, entries) == 8);
+static_assert(sizeof(StepGroupRow) == 8 && offsetof(StepGroupRow, delta) == 6);
+static_assert(sizeof(StepGroupBlock) == 16 && offsetof(StepGroupBlock, rows) == 8);
 static_assert(sizeof(ControlRecord) == 80);
 static_assert(offsetof(ControlRecord, constraintNode) == 24);
 static_assert(offsetof(ControlRecord, optionItem) == 32);

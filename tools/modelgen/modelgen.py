@@ -197,44 +197,83 @@ def gen_model_values(rows):
 
 
 # Words of each extra block after its tag; "ids" is the tagless setting-id list of a check list.
-EXTRA_WORDS = {"4": 2, "1": 8, "8": 15}
+EXTRA_WORDS = {"4": 2, "1": 8, "8": 15, "3": 3}
+# Kinds that read a tag-4 block as a settings summary's list instead of a choice list.
+SUMMARY_KINDS = {"61"}
+
+
+def block_kinds(b, controls):
+    return {c["kind"] for c in controls if c["control_id"] == b["control_id"] and c["extra_tag"] == b["tag"]}
 
 
 def check_extra_block(b, controls, cat):
     """A block's words are what its readers convert: slider control ids (tag 1), RPD keys of
-    catalogue items (tag 8), setting ids (a check list)."""
+    catalogue items (tag 8), setting ids (a check list), control ids of the page with their
+    deltas (tag 5), label and key triples of a summary (tag 4 on a text edit)."""
     words = [int(w) for w in b["words"].split()]
     tag = b["tag"]
-    if tag in EXTRA_WORDS and len(words) != EXTRA_WORDS[tag]:
+    kinds = block_kinds(b, controls)
+    summary = tag == "4" and kinds and kinds <= SUMMARY_KINDS
+    if tag == "4" and kinds & SUMMARY_KINDS and not summary:
+        fail("extra block of %s: one tag-4 block for a summary and a choice" % b["control_id"])
+    if summary:
+        if len(words) % 3:
+            fail("extra block of %s: a summary entry has three words" % b["control_id"])
+    elif tag in EXTRA_WORDS and len(words) != EXTRA_WORDS[tag]:
         fail("extra block of %s: %d words for tag %s" % (b["control_id"], len(words), tag))
-    if tag == "4" and words[0] > 1:
+    if tag == "4" and not summary and words[0] > 1:
         fail("extra block of %s: inform %d" % (b["control_id"], words[0]))
+    if tag == "3" and kinds != {"84"}:
+        fail("extra block of %s: a slider block on kind %s" % (b["control_id"], ", ".join(sorted(kinds))))
+    if tag == "5" and (len(words) % 2 or not words or kinds != {"21"}):
+        fail("extra block of %s: a step group is {control id, delta} pairs of a picture button"
+             % b["control_id"])
     control_ids = {int(c["control_id"]) for c in controls}
     item_keys = {int(r["key"]) for r in cat}
     setting_ids = {int(r["id"]) for r in cat}
+    if tag == "5":
+        pages = {c["page_id"] for c in controls if c["control_id"] == b["control_id"]}
+        on_page = {int(c["control_id"]) for c in controls if c["page_id"] in pages}
+        for w in words[0::2]:
+            if w not in on_page:
+                fail("extra block of %s: control %d is not on its page" % (b["control_id"], w))
     refs = {"1": (words[2:], control_ids, "control"), "8": (words[:14], item_keys, "item key"),
             "ids": (words, setting_ids, "setting")}.get(tag)
-    if tag not in EXTRA_WORDS and tag != "ids":
+    if tag not in EXTRA_WORDS and tag not in ("ids", "5"):
         fail("extra block of %s: unknown tag %s" % (b["control_id"], tag))
     if refs:
         for w in refs[0]:
             if w != 0 and w not in refs[1]:
                 fail("extra block of %s: %s %d is not in the model" % (b["control_id"], refs[2], w))
-    return words
+    return words, summary
 
 
 def gen_extra_blocks(blocks, controls, cat):
     """One block per (control id, tag); answers the text and the initialiser of each pointer."""
     out, pointer = [], {}
     for b in blocks:
-        words = check_extra_block(b, controls, cat)
-        name = "kExtra%s" % b["control_id"]
+        words, summary = check_extra_block(b, controls, cat)
+        name = "kExtra%s_%s" % (b["control_id"], b["tag"])
         key = (b["control_id"], b["tag"])
         if key in pointer:
             fail("extra block of %s with tag %s twice" % key)
         w = ", ".join(map(str, words))
-        if b["tag"] == "4":
+        if summary and words:
+            out.append("static constinit const SummaryEntry %sEntries[] = {%s};\n" % (name, ", ".join(
+                "{%d, %d, %d}" % tuple(words[i:i + 3]) for i in range(0, len(words), 3))))
+            out.append("static constinit const SummaryListBlock %s = {{4}, %d, %sEntries};\n"
+                       % (name, len(words) // 3, name))
+        elif summary:
+            out.append("static constinit const SummaryListBlock %s = {{4}, 0, nullptr};\n" % name)
+        elif b["tag"] == "4":
             out.append("static constinit const ChoiceListBlock %s = {{4}, %s};\n" % (name, w))
+        elif b["tag"] == "3":
+            out.append("static constinit const SliderBlock %s = {{3}, %s};\n" % (name, w))
+        elif b["tag"] == "5":
+            out.append("static constinit const StepGroupRow %sRows[] = {%s};\n" % (name, ", ".join(
+                "{%d, {0, 0}, %d}" % (words[i], words[i + 1]) for i in range(0, len(words), 2))))
+            out.append("static constinit const StepGroupBlock %s = {{5}, %d, %sRows};\n"
+                       % (name, len(words) // 2, name))
         elif b["tag"] == "1":
             out.append("static constinit const PictureAdjustBlock %s = {{1}, {%s}, {%s}};\n"
                        % (name, ", ".join(map(str, words[:2])), ", ".join(map(str, words[2:]))))
@@ -319,21 +358,35 @@ def check_value_owners(syms, rpd):
                  % (s["name"], s["owner"], s["setting_id"], setting_of[s["owner"]]))
 
 
+def kind_range(text):
+    """A named control's kind: empty (not given), one kind, or a range such as 42-49."""
+    if not text:
+        return None
+    low, _, high = text.partition("-")
+    return int(low), int(high or low)
+
+
 def check_named_controls(named, controls):
     """Every control a design text names by page and id sits on that page under that id (and
-    that name, where one is given), and no designed id takes a named one."""
+    that name and kind, where they are given), and no designed id takes a named one."""
     at = {}
     for c in controls:
-        at.setdefault((c["page_id"], c["control_id"]), []).append(c["name"])
+        at.setdefault((c["page_id"], c["control_id"]), []).append(c)
     ids = {n["control_id"] for n in named}
     for n in named:
-        names = at.get((n["page_id"], n["control_id"]))
-        if not names:
+        rows = at.get((n["page_id"], n["control_id"]))
+        if not rows:
             fail("named control %s is not on page %s" % (n["control_id"], n["page_id"]))
-        if n["name"] and n["name"] not in names:
+        if n["name"] and n["name"] not in [c["name"] for c in rows]:
             fail("control %s of page %s is not %s" % (n["control_id"], n["page_id"], n["name"]))
+        kinds = kind_range(n["kind"])
+        for c in rows:
+            if kinds and not kinds[0] <= int(c["kind"]) <= kinds[1]:
+                fail("control %s of page %s is kind %s, the design gives %s"
+                     % (n["control_id"], n["page_id"], c["kind"], n["kind"]))
     for c in controls:
-        if c["reason"].endswith("id designed") and c["control_id"] in ids:
+        designed = "id designed" in [part.strip() for part in c["reason"].split(";")]
+        if designed and c["control_id"] in ids:
             fail("designed control %s of page %s takes the named id %s"
                  % (c["name"], c["page_id"], c["control_id"]))
 
