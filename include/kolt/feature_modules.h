@@ -3,13 +3,14 @@
 // modules answer and the events they receive, each event with the parameter record its raiser
 // passes. A module answers by writing the record's answer fields; the raiser reads them
 // afterwards. Every field of a record is 8 bytes wide unless its type says otherwise. The
-// records of events 7 and 29 belong to the interface side's drawing code and come with it.
+// record of event 29 belongs to the interface side's drawing code and comes with it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "kolt/option_item.h"
 #include "kolt/page_records.h"
+#include "winsub/geometry.h"
 #include "winsub/types.h"
 
 struct PrinterContext;
@@ -278,6 +279,18 @@ struct RegionSizeClassEventParams {
   uint64_t sizeClass;
 };
 static_assert(sizeof(RegionSizeClassEventParams) == 8);
+
+// 7: the page picture of a layout control was drawn into the open picture cache; the stamp
+// module lays its previews over it.
+struct PageOverlayEventParams {
+  const ControlRecord* control;
+  int64_t paperWidth;  // 50 portrait, 68 landscape
+  int64_t paperHeight;
+  struct HDC__* target;  // the DC (HDC); null when the picture goes to the control's own window
+  const RECT* rect;
+  int64_t layoutRow;  // index of the page picture's layout row, 0 without one
+};
+static_assert(sizeof(PageOverlayEventParams) == 48);
 
 // 56: the picture of a control; the answer stays 0xFFFF when no module picks one.
 struct PictureIdEventParams {

@@ -4,51 +4,11 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
-#include "modules/chapter_module.h"
-#include "modules/cmm_module.h"
-#include "modules/lock_module.h"
 #include "modules/module_table.h"
-#include "modules/paper_size_module.h"
-#include "modules/print_type_module.h"
 #include "persistence/lists/user_lists.h"
 
 namespace {
 constexpr WORD kLastBuiltFeature = 5;
-// Module 4 (chapters) asks for 8 bytes it does not use; the size is kept as the table has it.
-constexpr int64_t kChapterPrivateSize = 8;
-
-constexpr FeatureModuleEntry EmptyRow(int64_t privateSize) {
-  return {privateSize, nullptr, EmptyCommandHook, EmptyControlHook, EmptyEventHook};
-}
-
-constexpr FeatureModuleEntry EventRow(ModuleEventHook eventHook) {
-  return {0, nullptr, EmptyCommandHook, EmptyControlHook, eventHook};
-}
-
-constexpr FeatureModuleEntry HookRow(ModuleCommandHook commandHook, ModuleEventHook eventHook) {
-  return {0, nullptr, commandHook, EmptyControlHook, eventHook};
-}
-
-constexpr FeatureModuleEntry CommandRow(ModuleCommandHook commandHook) {
-  return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
-}
-
-constexpr FeatureModuleEntry kChapterRow = {kChapterPrivateSize, nullptr, ChapterModuleCommand,
-                                            EmptyControlHook, ChapterModuleEvent};
-
-// The order is the dispatch order.
-constinit const FeatureModuleEntry kFeatureModuleTable[kFeatureModuleCount] = {
-    EmptyRow(0),                                            // presets
-    CommandRow(StampModuleCommand),                         // stamps
-    HookRow(CmmModuleCommand, CmmModuleEvent),              // quality sets and colour profiles
-    EventRow(PaperSizeModuleEvent),                         // custom paper sizes
-    kChapterRow,                                            // chapters and covers
-    EmptyRow(0),                                            // printer options
-    EventRow(TrueTypeModuleEvent),                          // font substitution
-    EmptyRow(0),                                            // settings summary
-    HookRow(LockModuleCommand, LockModuleEvent),            // setting locks
-    HookRow(PrintTypeModuleCommand, PrintTypeModuleEvent),  // print type
-};
 
 ModuleInstances* InstancesOf(PrinterContext* context) {
   return context && context->workArea ? static_cast<ModuleInstances*>(context->workArea->moduleInstances)
@@ -65,7 +25,7 @@ int EmptyEventHook(PrinterContext*, DWORD, void*, void*) { return 0; }
 const FeatureModuleEntry* GetFeatureModules(int32_t* count) {
   if (count) *count = kFeatureModuleCount;
   const FeatureModuleEntry* own = GetLibraryVariant()->featureModules;
-  return own ? own : kFeatureModuleTable;
+  return own ? own : kCommonFeatureModules;
 }
 
 FeatureModuleEntry* GetModuleInstanceRows(PrinterContext* context, int32_t* count) {

@@ -3,7 +3,12 @@
 // are kolt/feature_modules.h; a deliverable may register its own table (LibraryVariant).
 #pragma once
 #include "kolt/feature_modules.h"
+#include "modules/chapter_module.h"
+#include "modules/cmm_module.h"
+#include "modules/lock_module.h"
 #include "modules/module_bus.h"
+#include "modules/paper_size_module.h"
+#include "modules/print_type_module.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -28,3 +33,42 @@ int EmptyEventHook(PrinterContext* context, DWORD event, void* params, void* pri
 int TrueTypeModuleEvent(PrinterContext* context, DWORD event, void* params, void* privateData);
 // Row 1 (stamps): command 327 saves the current stamp items as the stamp rdmWmID names.
 int StampModuleCommand(PrinterContext* context, WORD command, void* privateData);
+
+// ---- The common rows ------------------------------------------------------------------------
+// Shown here so that a deliverable can register a table of the same rows with a hook of its
+// own in one of them. Module 4 (chapters) asks for 8 bytes it does not use; the size is kept
+// as the table has it.
+inline constexpr int64_t kChapterPrivateSize = 8;
+
+inline constexpr FeatureModuleEntry EmptyModuleRow(int64_t privateSize) {
+  return {privateSize, nullptr, EmptyCommandHook, EmptyControlHook, EmptyEventHook};
+}
+
+inline constexpr FeatureModuleEntry EventModuleRow(ModuleEventHook eventHook) {
+  return {0, nullptr, EmptyCommandHook, EmptyControlHook, eventHook};
+}
+
+inline constexpr FeatureModuleEntry HookModuleRow(ModuleCommandHook commandHook, ModuleEventHook eventHook) {
+  return {0, nullptr, commandHook, EmptyControlHook, eventHook};
+}
+
+inline constexpr FeatureModuleEntry CommandModuleRow(ModuleCommandHook commandHook) {
+  return {0, nullptr, commandHook, EmptyControlHook, EmptyEventHook};
+}
+
+inline constexpr FeatureModuleEntry kChapterModuleEntry = {kChapterPrivateSize, nullptr, ChapterModuleCommand,
+                                                           EmptyControlHook, ChapterModuleEvent};
+
+// The order is the dispatch order.
+inline constexpr FeatureModuleEntry kCommonFeatureModules[kFeatureModuleCount] = {
+    EmptyModuleRow(0),                                            // presets
+    CommandModuleRow(StampModuleCommand),                         // stamps
+    HookModuleRow(CmmModuleCommand, CmmModuleEvent),              // quality sets and colour profiles
+    EventModuleRow(PaperSizeModuleEvent),                         // custom paper sizes
+    kChapterModuleEntry,                                          // chapters and covers
+    EmptyModuleRow(0),                                            // printer options
+    EventModuleRow(TrueTypeModuleEvent),                          // font substitution
+    EmptyModuleRow(0),                                            // settings summary
+    HookModuleRow(LockModuleCommand, LockModuleEvent),            // setting locks
+    HookModuleRow(PrintTypeModuleCommand, PrintTypeModuleEvent),  // print type
+};

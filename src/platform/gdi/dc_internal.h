@@ -12,7 +12,7 @@
 #include "winsub/host/gdi_host.h"
 
 namespace winsub::gdi {
-enum GdiKind { kGdiPen = 1, kGdiBrush, kGdiFont, kGdiRegion, kGdiBitmap };
+enum GdiKind { kGdiPen = 1, kGdiBrush, kGdiFont, kGdiRegion, kGdiBitmap, kGdiPalette };
 
 // The engine fonts realised from one font object, one per DC instance that drew with it. The
 // object and the copies a banded page's journal keeps of it share them, so a realisation lasts
@@ -53,6 +53,8 @@ struct GdiObj {
   // bitmaps
   HSURF surface = nullptr;
   bool deviceBitmap = false;  // CreateBitmap's or CreateCompatibleBitmap's: monochrome takes the DC's colours
+  // logical palettes
+  std::vector<COLORREF> paletteColors;
 };
 
 // A figure of lines and cubic Béziers in device units, as GDI hands it to the path hooks.
@@ -112,6 +114,7 @@ struct Dc {
   GdiObj* brush = nullptr;
   GdiObj* font = nullptr;
   GdiObj* bitmap = nullptr;
+  GdiObj* palette = nullptr;  // SelectPalette's; null means the default palette
   std::vector<GdiObj*> stockObjects;
   COLORREF textColor = 0;
   COLORREF bkColor = 0xFFFFFF;

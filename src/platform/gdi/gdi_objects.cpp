@@ -103,8 +103,9 @@ void InitDcAttributes(Dc* dc) {
 
 // Stock objects belong to their DC; selected objects go back to the caller.
 void ReleaseDcObjects(Dc* dc) {
-  for (GdiObj* obj : {dc->pen, dc->brush, dc->font, dc->bitmap})
+  for (GdiObj* obj : {dc->pen, dc->brush, dc->font, dc->bitmap, dc->palette})
     if (obj && !obj->stock) --obj->selected;
+  dc->palette = nullptr;
   for (GdiObj* obj : dc->stockObjects) {
     {
       std::lock_guard<std::mutex> guard(gObjLock);
@@ -360,6 +361,8 @@ WINSUB_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
       break;
     case kGdiRegion:
       return reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(SelectClipRgn(hdc, h)));
+    case kGdiPalette:
+      return nullptr;  // palettes go in through SelectPalette
   }
   GdiObj* old = *slot;
   *slot = obj;

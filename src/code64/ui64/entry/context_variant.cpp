@@ -6,6 +6,7 @@
 #include "settings/defaults/devmode_defaults.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
+#include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/gdi.h"
 
@@ -29,6 +30,7 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
+                                              .featureModules = kInterfaceFeatureModules,
                                               .showMessage = ShowVariantMessageUi,
                                               .settingsForm = {
                                                   .applyItemDefaults = ApplyItemDefaultsUi,

@@ -84,6 +84,15 @@ struct InterfaceSession {
   // The caption a picture button's face shows, left by the button for the face painter for
   // the length of one handler call: a string id, 0xFFFF for no text, 0 for "...".
   WORD buttonCaptionId;
+  // ---- Pictures: the picture engine's cache, overlay slot and layer flag ----
+  DWORD pictureCacheActive;  // layers are composed into the cache DC
+  DWORD pictureBaseValid;    // a base layer set the size the flush stretches from
+  HDC pictureCacheDc;        // made by the first layer drawn while the cache is active
+  HGDIOBJ pictureDisplaced;  // the bitmap the cache bitmap displaced from the cache DC
+  HBITMAP overlayBitmap;     // the illustration overlays' bitmap while they draw
+  LONG pictureBaseWidth;
+  LONG pictureBaseHeight;
+  DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

@@ -18,6 +18,9 @@ typedef DWORD COLORREF;
 
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define CLR_INVALID 0xFFFFFFFFu
+#define GetRValue(c) ((BYTE)((c)&0xFF))
+#define GetGValue(c) ((BYTE)(((c) >> 8) & 0xFF))
+#define GetBValue(c) ((BYTE)(((c) >> 16) & 0xFF))
 #define GDI_ERROR 0xFFFFFFFFu
 #define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
 
@@ -133,6 +136,9 @@ typedef struct tagLOGBRUSH {
 
 // ---- Bitmaps ---------------------------------------------------------------------------------
 #define BI_RGB 0u
+#define BI_RLE8 1u
+#define BI_RLE4 2u
+#define CBM_INIT 4u
 typedef struct tagBITMAPINFOHEADER {
   DWORD biSize;
   LONG biWidth;
@@ -398,6 +404,48 @@ WINSUB_API BOOL GetCharABCWidthsW(HDC hdc, UINT wFirst, UINT wLast, ABC* lpABC);
 // the terminating null. The answer is the text's height (with DT_VCENTER or DT_BOTTOM, from
 // the rectangle's top to the text's bottom), 0 on failure.
 WINSUB_API INT DrawTextW(HDC hdc, LPCWSTR lpchText, INT cchText, RECT* lprc, UINT format);
+
+// ---- Resource pictures, palettes and icons -----------------------------------------------------
+// A device bitmap compatible with the DC (the screen's when null) of the DIB's size; with
+// CBM_INIT it holds the picture (BI_RGB, or BI_RLE8 / BI_RLE4 read up to biSizeImage;
+// DIB_RGB_COLORS only).
+WINSUB_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
+                                  const BITMAPINFO* pbmi, UINT iUsage);
+// An RT_BITMAP resource (a packed DIB: header, colour table of biClrUsed or all entries, rows;
+// 1 to 32 bits, BI_RGB, BI_RLE8 or BI_RLE4) as a bitmap compatible with the screen. Null when
+// the module lacks it or its data holds less than its header claims.
+WINSUB_API HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
+
+typedef struct tagPALETTEENTRY {
+  BYTE peRed, peGreen, peBlue, peFlags;
+} PALETTEENTRY;
+typedef struct tagLOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+} LOGPALETTE;
+// Logical palettes are GDI objects (DeleteObject frees one not selected). The screen keeps 32
+// bits a pixel: SelectPalette keeps the palette with the DC and answers the one it displaced
+// (a stock default palette at first); RealizePalette answers the selected palette's entries.
+WINSUB_API HPALETTE CreatePalette(const LOGPALETTE* plpal);
+WINSUB_API HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
+WINSUB_API UINT RealizePalette(HDC hdc);
+// The colour itself, unless the machine setting "ui.palette_device" is 1: then the nearest of
+// a fixed palette of 256 colours (8 levels of red and green, 4 of blue).
+WINSUB_API COLORREF GetNearestColor(HDC hdc, COLORREF color);
+
+// The part of the ellipse in the box from the radial through (x3, y3) counter-clockwise to
+// the radial through (x4, y4), with the pen; in an open path, its lines join the path.
+WINSUB_API BOOL Arc(HDC hdc, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4, INT y4);
+
+// Icons in winsub's own RT_ICON form: "WSICON1" and a zero byte, u32 width, u32 height (1 to
+// 256), width x height u32 pixels 0x00RRGGBB top row first, then one byte a pixel, 1 where
+// the icon is transparent. DrawIcon draws it at its size; its transparent pixels leave the
+// DC as it was.
+struct HICON__;
+WINSUB_API struct HICON__* LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+WINSUB_API BOOL DrawIcon(HDC hDC, INT X, INT Y, struct HICON__* hIcon);
+WINSUB_API BOOL DestroyIcon(struct HICON__* hIcon);
 
 namespace winsub::gdi {
 // The device coordinates GDI takes: the integer part of a 28.4 fixed-point number in 32 bits.
