@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "tables/model_tables.h"
 #include "tables/shared_tables.h"
@@ -271,6 +272,83 @@ TEST(PageTables, NamedControlsSitOnTheirPages) {
   for (WORD edit : {2220, 2224, 2392, 2394, 2398, 2400}) {
     EXPECT_EQ(FindControlById(freeSize, edit)->kind, kControlNumericEdit) << edit;
     EXPECT_EQ(FindControlById(freeSize, static_cast<WORD>(edit + 1))->linkedControl, edit) << edit;
+  }
+}
+
+TEST(PageTables, ControlsTakeTheKindsAndBlocksTheDesignGives) {
+  // The rows other Parts name by id and kind, and the tag of the block each one carries (0 for
+  // none); the counts per page and per kind above still hold.
+  struct Case {
+    WORD page, id, kind, tag;
+  };
+  const Case cases[] = {{1001, 2009, kControlPictureCombo, 4},   {1001, 2011, kControlPictureCombo, 4},
+                        {1003, 2085, kControlOwnerDrawnList, 0}, {1003, 2087, kControlOwnerDrawnList, 0},
+                        {1004, 2100, kControlOwnerDrawnList, 0}, {1004, 2102, kControlOwnerDrawnList, 0},
+                        {1004, 2895, kControlOwnerDrawnList, 0}, {4017, 2941, kControlOwnerDrawnList, 0},
+                        {1033, 2457, kControlOwnerDrawnList, 0}, {4016, 2921, kControlPictureCombo, 0},
+                        {4030, 3112, kControlPictureCombo, 0},   {1042, 2713, kControlPictureCombo, 0},
+                        {1038, 2263, kControlNumericEdit, 0},    {1038, 2266, kControlNumericEdit, 0},
+                        {1007, 2148, kControlTextEdit, 4},       {1020, 2248, kControlTextEdit, 4},
+                        {4027, 3086, kControlTextEdit, 4},       {4032, 3164, kControlTextEdit, 4},
+                        {4017, 2934, kControlSlider, 3},         {4024, 3032, kControlMirroredSlider, 0},
+                        {4024, 3035, kControlMirroredSlider, 0}, {4024, 3038, kControlMirroredSlider, 0},
+                        {1038, 2502, kControlPictureButton, 5},  {1038, 2503, kControlPictureButton, 5}};
+  for (const Case& c : cases) {
+    const ControlRecord* r = FindControlById(FindPageRecord(c.page), c.id);
+    ASSERT_NE(r, nullptr) << c.page << " " << c.id;
+    EXPECT_EQ(r->kind, c.kind) << c.id;
+    EXPECT_EQ(r->extraBlock ? r->extraBlock->tag : 0, c.tag) << c.id;
+  }
+  // No control record carries 2004: it is the information text of 2006.
+  EXPECT_EQ(FindControlById(nullptr, 2004), nullptr);
+  EXPECT_EQ(
+      FindControlByName(FindPageRecord(4017), "RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY")->controlId,
+      2934);
+  EXPECT_EQ(FindControlByName(FindPageRecord(1001), "RPD_IDC_PRESET_CHOICE_OUTPUT")->controlId, 2011);
+  for (WORD id : {2009, 2011}) {
+    const auto* list =
+        reinterpret_cast<const ChoiceListBlock*>(FindControlById(FindPageRecord(1001), id)->extraBlock);
+    EXPECT_EQ(list->inform, 1u) << id;
+    EXPECT_EQ(list->disabledPicture, 7005) << id;
+  }
+  // The summaries' lists are empty until the summary module fills them.
+  const auto* summary = reinterpret_cast<const SummaryListBlock*>(FindControlById(nullptr, 2148)->extraBlock);
+  EXPECT_EQ(summary->entryCount, 0);
+}
+
+TEST(PageTables, EverySliderDrawnWithItsTrackHasASliderBlock) {
+  int blocks = 0, pictures = 0;
+  const TableVector<PageRecord>* t = GetPageTable();
+  for (WORD i = 0; i < t->count; ++i) {
+    for (int k = 0; k < t->rows[i].controlCount; ++k) {
+      const ControlRecord& c = t->rows[i].controls[k];
+      if (c.extraBlock == nullptr || c.extraBlock->tag != kSliderBlockTag) continue;
+      EXPECT_EQ(c.kind, kControlSlider) << c.controlId;
+      const auto* b = reinterpret_cast<const SliderBlock*>(c.extraBlock);
+      ++blocks;
+      pictures += b->trackPicture != 0;
+      const int page_step = c.controlId == 2934 ? 2 : 10;
+      EXPECT_EQ(b->lineStep, 1) << c.controlId;
+      EXPECT_EQ(b->pageStep, page_step) << c.controlId;
+      const WORD picture = c.controlId == 2264 ? 6162 : c.controlId == 2267 ? 6163 : 0;
+      EXPECT_EQ(b->trackPicture, picture) << c.controlId;
+    }
+  }
+  EXPECT_EQ(blocks, 14);
+  EXPECT_EQ(pictures, 2);
+}
+
+TEST(PageTables, ColourBalanceButtonsStepTheThreeBalanceSliders) {
+  const PageRecord* balance = FindPageRecord(1038);
+  for (const auto& [id, delta] : {std::pair<WORD, int>{2502, -1}, {2503, 1}}) {
+    const auto* group = reinterpret_cast<const StepGroupBlock*>(FindControlById(balance, id)->extraBlock);
+    ASSERT_EQ(group->rowCount, 3) << id;
+    const WORD sliders[] = {2273, 2275, 2277};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(group->rows[i].controlId, sliders[i]) << id;
+      EXPECT_EQ(group->rows[i].delta, delta) << id;
+      EXPECT_NE(FindControlById(balance, sliders[i]), nullptr);
+    }
   }
 }
 

@@ -43,7 +43,7 @@ inline constexpr char kMiniSettings[] =
 // Controls of the miniature page 1003 (ids as the real pages use them).
 enum : WORD {
   kMiniDuplex = 2150,        // check box on the duplex node
-  kMiniMedia = 2008,         // combo box on the media node
+  kMiniMedia = 2009,         // combo box on the media node
   kMiniNumericEdit = 2029,   // numeric edit on the duplex node
   kMiniEmfSpool = 2478,      // on the media node: hidden whenever bound
   kMiniOptionChoice = 2164,  // on the media node: never disabled by a refresh

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui64/controls/control_kinds.h"
 #include "ui64/tables/value_pictures.h"
 
 TEST(OwnerDrawItemSizes, GivenRowsInTableOrderEndedByZero) {
@@ -26,6 +27,19 @@ TEST(OwnerDrawItemSizes, GivenRowsInTableOrderEndedByZero) {
     EXPECT_EQ(r.height, c.height) << c.row;
   }
   EXPECT_EQ(rows[136].width | rows[136].height, 0);
+}
+
+TEST(OwnerDrawItemSizes, MeasuringTakesTheFirstRowOfAnId) {
+  const OwnerDrawItemSize* rows = GetOwnerDrawItemSizes();
+  // 2007 and 2017 have two rows each; the first (rows 3 and 5) answers.
+  EXPECT_EQ(FindOwnerDrawItemSize(2007), &rows[2]);
+  EXPECT_EQ(FindOwnerDrawItemSize(2017), &rows[4]);
+  EXPECT_EQ(FindOwnerDrawItemSize(2017)->width, 16);
+  EXPECT_EQ(FindOwnerDrawItemSize(2017)->height, 14);
+  const OwnerDrawItemSize* folder = FindOwnerDrawItemSize(1121);
+  ASSERT_EQ(folder, &rows[93]);
+  EXPECT_EQ(folder->width | folder->height, 0);
+  EXPECT_EQ(FindOwnerDrawItemSize(2002), nullptr);
 }
 
 TEST(ValuePictureTable, FourColourRowsThenTheEnd) {
