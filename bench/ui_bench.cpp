@@ -196,3 +196,39 @@ void BM_UiUnchangedPageRefresh(benchmark::State& run) {
 BENCHMARK(BM_UiUnchangedPageRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One keystroke in the start page's copies edit as a person types it: the character filtered
+// and inserted, and the edit's change stored (no judge until the focus leaves); a digit and a
+// backspace in turn. The paint it posts to the page stays queued, as in the combo change: the
+// page refresh is measured on its own.
+namespace {
+const int kCopiesEdit = 2029;  // RPD_IDC_PRESET_EDIT_COPIES
+
+void BM_UiNumericEditKeystroke(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  std::vector<BYTE> out(kDevmodeBytes);
+  if (!printer || !CommonSheet()) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  winsub::user::ResetScript();
+  const char* skipped = nullptr;
+  winsub::host::ui::QueueStep([&run, &skipped](HWND sheet) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND edit = winsub::host::ui::FindControl(page, kCopiesEdit);
+    if (!edit || !winsub::host::ui::Focus(edit)) {
+      skipped = "no copies edit on the start page";
+    } else {
+      SendMessageW(edit, EM_SETSEL, 0, -1);
+      winsub::host::ui::Type(edit, u"1");
+      size_t turn = 0;
+      for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::Type(edit, (turn++ & 1) ? u"\b" : u"2"));
+    }
+    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+  });
+  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
+  if (skipped) run.SkipWithError(skipped);
+}
+BENCHMARK(BM_UiNumericEditKeystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

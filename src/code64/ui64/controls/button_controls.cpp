@@ -8,6 +8,7 @@
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/pictures/picture_engine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 
@@ -22,10 +23,13 @@ constexpr WORD kQuadrantPictureA = 220;
 constexpr WORD kQuadrantPictureB = 221;
 constexpr WORD kQuadrantPictureC = 222;
 // Draw flags of the pictures on a face: centred both ways over the face (two-line buttons),
-// and placed at the position given (the others); the four quarters of a quadrant picture.
-constexpr UINT kTwoLinePictureFlags = 0x51;
-constexpr UINT kButtonPictureFlags = 0x01;
-constexpr UINT kQuarterFlags[4] = {4, 132, 36, 164};
+// over the face at the position given (the others); the four quarters of a quadrant picture,
+// each anchored to its own corner.
+constexpr UINT kTwoLinePictureFlags = kPictureOver | kPictureCentred;
+constexpr UINT kButtonPictureFlags = kPictureOver;
+constexpr UINT kQuarterFlags[4] = {kPictureOpaque, kPictureOpaque | kPictureBottom,
+                                   kPictureOpaque | kPictureRight,
+                                   kPictureOpaque | kPictureRight | kPictureBottom};
 // The two-line caption's margins: the text stands 8 pixels in, the text 7 below the title.
 constexpr int kTwoLineMargin = 8;
 constexpr int kTwoLineGap = 7;
@@ -37,9 +41,11 @@ const DescItem* NodeOf(const ControlRecord* control) {
   return static_cast<const DescItem*>(control->constraintNode);
 }
 
-// Draws nothing until the picture engine lands: the face keeps its caption.
-void DrawFacePicture(PrinterContext*, const PageRecord*, const ControlRecord*, HDC, const RECT*, int, int,
-                     WORD, UINT) {}
+// One picture of a face, straight into the face's DC.
+void DrawFacePicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
+                     const RECT* rect, int x, int y, WORD picture, UINT flags) {
+  DrawPictureLayer(context, page, control, dc, rect, x, y, picture, flags, 0);
+}
 
 int TextLength(const WCHAR* text) {
   int length = 0;

@@ -8,6 +8,7 @@
 #include "foundation/resource_strings.h"
 #include "modules/module_bus.h"
 #include "settings/derived_settings.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "tables/setting_ids.h"
@@ -184,6 +185,11 @@ bool IsFreeSizePage(const PageRecord* page) {
 }
 
 // ---- Text helpers ----
+
+// The public DEVMODE fields belong to the application; the edits type only the driver's own.
+bool IsPublicDevmodeField(const OptionItem* item) {
+  return DescriptorBlock(item->descriptor) == 1 && item->offset < kPublicDevmodeBytes;
+}
 
 bool IsMultiLine(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & ES_MULTILINE) != 0; }
 
@@ -412,6 +418,8 @@ INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, Control
     bool refused = (type == kItemTypeI16 && value > kLargestSigned16) ||
                    (type == kItemTypeU16 && value > kLargestUnsigned16);
     if (!GetSignedEditItem(context) && value < 0) refused = true;
+    // A length whose conversion changed its sign did not fit 32 bits, decimals included.
+    if ((raw > 0 && value < 0) || (raw < 0 && value > 0)) refused = true;
     LONG integerPart = ParseScaledNumber(text, 0, context);
     if (integerPart > (IsMetricDisplay(context) ? kLargestMetricInteger : kLargestInchInteger))
       refused = true;
@@ -513,7 +521,7 @@ INT_PTR RefreshTextEdit(PrinterContext* context, const PageRecord*, ControlRecor
   OptionItem* item = ItemOf(control);
   // The item's field may be longer than the edit's buffer: it is read whole, then cut.
   std::vector<WCHAR> source(static_cast<size_t>(ItemBytes(control)) + kTextRoom, 0);
-  if (DescriptorBlock(item->descriptor) != 0)
+  if (!IsPublicDevmodeField(item))
     GetItemText(context, item, source.data());
   else
     GetWindowTextW(control->window, source.data(), kTextRoom);
@@ -533,8 +541,7 @@ INT_PTR OnTextEditCommand(PrinterContext* context, const PageRecord*, ControlRec
                           LPARAM) {
   if (!context || !control || !control->optionItem || !control->window) return 0;
   OptionItem* item = ItemOf(control);
-  // The public block's texts are the application's; only private items are typed here.
-  if (DescriptorBlock(item->descriptor) == 0) return 0;
+  if (IsPublicDevmodeField(item)) return 0;
   int bytes = ItemBytes(control);
   WORD code = GetNotifyCode(wParam);
   if (code == EN_KILLFOCUS) {

@@ -4,6 +4,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/pictures/picture_engine.h"
 
 namespace {
 const DescItem* NodeOf(const ControlRecord* control) {
@@ -30,9 +31,6 @@ DWORD FirstAvailableFrom(PrinterContext* context, const DescItem* node, const De
   }
   return 0;
 }
-
-// Draws nothing until the picture engine lands: the icon control stays as it was painted.
-void DrawIconOnWindow(PrinterContext*, HWND, WORD) {}
 }  // namespace
 
 int StepPictureValue(PrinterContext* context, const PageRecord*, ControlRecord* control, UINT, WPARAM,
@@ -71,7 +69,7 @@ INT_PTR RefreshIconPicture(PrinterContext* context, const PageRecord*, ControlRe
     if (code == 0) break;
     if (IsOptionDisabled(node, code, context)) continue;
     if (value != 0 && code != static_cast<WORD>(value)) continue;
-    DrawIconOnWindow(context, control->window, code);
+    DrawResourceIconOnWindow(context, control->window, code);
     if (pickOne) break;
   }
   return 0;

@@ -1,7 +1,6 @@
 #include "ui64/controls/slider_controls.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
@@ -41,16 +40,6 @@ constexpr int kGlyphInsetVertical = 4;
 constexpr int kPressedGlyphInset = 4;
 constexpr UINT kBevelFace = 2;  // the button face's style: a raised two-ring bevel
 
-// Tag 3: the slider block. Its steps count only when it names a track picture.
-constexpr WORD kSliderBlockTag = 3;
-struct SliderBlock {
-  WORD tag;
-  int16_t lineStep;
-  int16_t pageStep;
-  WORD trackPicture;  // drawn as the track of a drawn slider; 0 = none
-};
-static_assert(sizeof(SliderBlock) == 8);
-
 OptionItem* ItemOf(const ControlRecord* control) {
   return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
 }
@@ -71,7 +60,7 @@ bool ReadRange(const ControlRecord* control, NumericRange* range) {
 bool ReadPictureBlock(const ControlRecord* control, SliderBlock* block) {
   const ControlExtra* extra = GetControlExtra(control, kSliderBlockTag);
   if (!extra) return false;
-  std::memcpy(block, extra, sizeof(*block));
+  *block = *reinterpret_cast<const SliderBlock*>(extra);
   return block->trackPicture != 0;
 }
 

@@ -83,6 +83,10 @@ struct InterfaceSession {
   // ---- Hover, click and tips ----
   int32_t tipKey;  // what in the control the tip was made for: the anchor's x (y for the printer
                    // pictures), a combo's entry
+  // ---- Buttons, pictures, statics, tabs and trees ----
+  // The caption a picture button's face shows, left by the button for the face painter for
+  // the length of one handler call: a string id, 0xFFFF for no text, 0 for "...".
+  WORD buttonCaptionId;
   // ---- Pictures: the picture engine's cache, overlay slot and layer flag ----
   DWORD pictureCacheActive;  // layers are composed into the cache DC
   DWORD pictureBaseValid;    // a base layer set the size the flush stretches from
@@ -92,10 +96,6 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
-  // ---- Buttons, pictures, statics, tabs and trees ----
-  // The caption a picture button's face shows, left by the button for the face painter for
-  // the length of one handler call: a string id, 0xFFFF for no text, 0 for "...".
-  WORD buttonCaptionId;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kind_page.h"
+#include "tables/page_tables.h"
 #include "winsub/host/gdi_host.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr WORD kChangeButton = 2003;       // caption row: string 13187
 constexpr WORD kMaintenanceButton = 2037;  // caption row: no text
 constexpr WORD kMoveBackButton = 2143;     // caption row: string 13189, here "<"
 constexpr WORD kRowlessButton = 2406;      // no caption row
+constexpr WORD kBalanceDown = 2502;
 constexpr WORD kBalanceUp = 2503;
 constexpr WORD kBalanceR = 2273;
 constexpr WORD kBalanceG = 2275;
@@ -112,42 +114,48 @@ class StepGroupTest : public ButtonControlsTest {
   void SetUp() override {
     ButtonControlsTest::SetUp();
     ASSERT_NE(Open(), nullptr);
-    up_ = Add(kBalanceUp, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+    button_ = Add(kBalanceUp, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
     r_ = Add(kBalanceR, kControlSlider, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER", u"SCROLLBAR");
     g_ = Add(kBalanceG, kControlSlider, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG", u"SCROLLBAR");
     b_ = Add(kBalanceB, kControlSlider, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB", u"SCROLLBAR");
     ASSERT_NE(r_->constraintNode, nullptr);
   }
-  static constexpr StepGroupRow kUpRows[3] = {{kBalanceR, 0, 1}, {kBalanceG, 0, 1}, {kBalanceB, 0, 1}};
-  static constexpr StepGroupBlock kUpBlock = {{kStepGroupBlockTag}, 3, kUpRows};
-  ControlRecord* up_ = nullptr;
+  static constexpr StepGroupRow kUpRows[3] = {
+      {kBalanceR, {0, 0}, 1}, {kBalanceG, {0, 0}, 1}, {kBalanceB, {0, 0}, 1}};
+  ControlRecord* button_ = nullptr;
   ControlRecord* r_ = nullptr;
   ControlRecord* g_ = nullptr;
   ControlRecord* b_ = nullptr;
 };
 
-TEST_F(StepGroupTest, RaisesEachSliderByOneStoppingAtItsOwnMaximum) {
-  up_->extraBlock = &kUpBlock.head;
+// The model's own step groups of the two colour-balance buttons.
+const ControlExtra* ModelStepGroup(WORD buttonId) {
+  const ControlRecord* row = FindControlById(static_cast<const PageRecord*>(nullptr), buttonId);
+  return row ? row->extraBlock : nullptr;
+}
+
+TEST_F(StepGroupTest, TheUpButtonRaisesEachSliderByOneStoppingAtItsOwnMaximum) {
+  button_->extraBlock = ModelStepGroup(kBalanceUp);
+  ASSERT_NE(GetControlExtra(button_, kStepGroupBlockTag), nullptr);
   SetControlValue(context_, r_, 50);
   SetControlValue(context_, g_, 4);
   SetControlValue(context_, b_, 10);
-  EXPECT_EQ(ApplyStepGroup(context_, &page_, up_), 1);
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
   EXPECT_EQ(GetControlValue(context_, r_), 50);
   EXPECT_EQ(GetControlValue(context_, g_), 5);
   EXPECT_EQ(GetControlValue(context_, b_), 11);
-  EXPECT_EQ(ApplyStepGroup(context_, &page_, up_), 1);
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
   EXPECT_EQ(GetControlValue(context_, g_), 5);
   EXPECT_EQ(GetControlValue(context_, b_), 12);
 }
 
-TEST_F(StepGroupTest, LowersToEachMinimum) {
-  static constexpr StepGroupRow kDownRows[3] = {{kBalanceR, 0, -1}, {kBalanceG, 0, -1}, {kBalanceB, 0, -1}};
-  static constexpr StepGroupBlock kDownBlock = {{kStepGroupBlockTag}, 3, kDownRows};
-  up_->extraBlock = &kDownBlock.head;
+TEST_F(StepGroupTest, TheDownButtonLowersEachSliderByOneStoppingAtItsOwnMinimum) {
+  button_->extraBlock = ModelStepGroup(kBalanceDown);
+  ASSERT_NE(GetControlExtra(button_, kStepGroupBlockTag), nullptr);
   SetControlValue(context_, r_, -49);
   SetControlValue(context_, g_, -5);
   SetControlValue(context_, b_, 0);
-  ApplyStepGroup(context_, &page_, up_);
+  ApplyStepGroup(context_, &page_, button_);
   EXPECT_EQ(GetControlValue(context_, r_), -50);
   EXPECT_EQ(GetControlValue(context_, g_), -5);
   EXPECT_EQ(GetControlValue(context_, b_), 0);
@@ -155,19 +163,20 @@ TEST_F(StepGroupTest, LowersToEachMinimum) {
 
 TEST_F(StepGroupTest, SkipsMissingAndUnboundControlsAndIgnoresABlockOfAnotherTag) {
   // A row naming no control of the page and a row naming an unbound one are skipped.
-  static constexpr StepGroupRow kRows[3] = {{2999, 0, 1}, {kChangeButton, 0, 1}, {kBalanceG, 0, 1}};
+  static constexpr StepGroupRow kRows[3] = {
+      {2999, {0, 0}, 1}, {kChangeButton, {0, 0}, 1}, {kBalanceG, {0, 0}, 1}};
   static constexpr StepGroupBlock kBlock = {{kStepGroupBlockTag}, 3, kRows};
   Add(kChangeButton, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
-  up_->extraBlock = &kBlock.head;
-  EXPECT_EQ(ApplyStepGroup(context_, &page_, up_), 1);
+  button_->extraBlock = &kBlock.head;
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
   EXPECT_EQ(GetControlValue(context_, g_), 1);
   // The same rows under the tab tag are no step group.
   static constexpr StepGroupBlock kWrongTag = {{kTabGroupBlockTag}, 3, kUpRows};
-  up_->extraBlock = &kWrongTag.head;
-  EXPECT_EQ(ApplyStepGroup(context_, &page_, up_), 1);
+  button_->extraBlock = &kWrongTag.head;
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
   EXPECT_EQ(GetControlValue(context_, g_), 1);
-  up_->extraBlock = nullptr;
-  EXPECT_EQ(ApplyStepGroup(context_, &page_, up_), 1);
+  button_->extraBlock = nullptr;
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
   EXPECT_EQ(GetControlValue(context_, r_), 0);
 }
 

@@ -1,0 +1,46 @@
+// kolthost ui on the fuller model's edits: what a person types into a numeric edit is what
+// the sheet commits, a character a numeric edit does not take never reaches it, and the text
+// is reformatted once the focus leaves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+class EditControlsHost : public FullModelHost {
+ protected:
+  EditControlsHost() : FullModelHost("edits") {}
+  HostResult Ui(const std::string& script, const std::string& options = "") {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options);
+  }
+};
+
+const long long kCopiesEdit = 2029;  // RPD_IDC_PRESET_EDIT_COPIES
+
+const JsonValue* Control(const JsonValue& step, long long id) {
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["id"].number == id) return &c;
+  return nullptr;
+}
+
+TEST_F(EditControlsHost, TypedCopiesAreWhatOkCommits) {
+  HostResult r =
+      Ui("open document\ntype RPD_IDC_PRESET_EDIT_COPIES \"3x\"\nstate\nok\n", " --out " + dir + "/out.dm");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  const JsonValue* copies = Control(r.json["steps"][2], kCopiesEdit);
+  ASSERT_NE(copies, nullptr);
+  std::string shown = (*copies)["text"].text;
+  // The letter never reached the edit; the digit joined the copies shown.
+  EXPECT_EQ(shown.find('x'), std::string::npos) << shown;
+  ASSERT_NE(shown.find('3'), std::string::npos) << shown;
+  EXPECT_EQ(r.json["devmode"]["public"]["dmCopies"].number, std::atoll(shown.c_str()));
+}
+
+}  // namespace
