@@ -294,7 +294,8 @@ INT_PTR MeasureButton(const ControlRecord* control, LPARAM lParam) {
   auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
   if (!measure) return 1;
   RECT client{};
-  GetClientRect(control->window, &client);
+  // Before its window exists the button keeps the size it was measured with.
+  if (!GetClientRect(control->window, &client)) return 1;
   measure->itemWidth = static_cast<UINT>(client.right - client.left);
   measure->itemHeight = static_cast<UINT>(client.bottom - client.top);
   return 1;
