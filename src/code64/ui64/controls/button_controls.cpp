@@ -85,8 +85,7 @@ void Shrink(RECT* rect, int dx, int dy) {
 void Line(HDC dc, int colourIndex, const POINT* points, int count) {
   HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
   HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, points[0].x, points[0].y, nullptr);
-  for (int i = 1; i < count; ++i) LineTo(dc, points[i].x, points[i].y);
+  Polyline(dc, points, count);
   SelectObject(dc, old);
   DeleteObject(pen);
 }
@@ -295,7 +294,8 @@ INT_PTR MeasureButton(const ControlRecord* control, LPARAM lParam) {
   auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
   if (!measure) return 1;
   RECT client{};
-  GetClientRect(control->window, &client);
+  // Before its window exists the button keeps the size it was measured with.
+  if (!GetClientRect(control->window, &client)) return 1;
   measure->itemWidth = static_cast<UINT>(client.right - client.left);
   measure->itemHeight = static_cast<UINT>(client.bottom - client.top);
   return 1;
@@ -325,8 +325,7 @@ void DrawTwoLineCaption(PrinterContext* context, const ControlRecord* control,
   if (block->separator) {
     const POINT line[2] = {{text.left, text.top - kSeparatorAbove}, {text.right, text.top - kSeparatorAbove}};
     if (enabled) {
-      MoveToEx(dc, line[0].x, line[0].y, nullptr);
-      LineTo(dc, line[1].x, line[1].y);
+      Polyline(dc, line, 2);
     } else {
       Line(dc, COLOR_GRAYTEXT, line, 2);
     }

@@ -36,7 +36,7 @@ DWORD FirstAvailableFrom(PrinterContext* context, const DescItem* node, const De
 int StepPictureValue(PrinterContext* context, const PageRecord*, ControlRecord* control, UINT, WPARAM,
                      LPARAM) {
   const DescItem* node = control ? NodeOf(control) : nullptr;
-  if (!node) return 0;
+  if (!node || !control->optionItem) return 0;
   DescItem copy = ImgRead(node);
   const DescValue* first = FirstEntry(copy);
   INT_PTR current = GetItemMappedValue(context, ItemOf(control));
@@ -63,7 +63,9 @@ INT_PTR RefreshIconPicture(PrinterContext* context, const PageRecord*, ControlRe
   DescItem copy = ImgRead(node);
   bool pickOne = DescBaseType(copy.type) == kUiPickOne;
   // A linked icon stands for another control's choices: it shows its first icon, not the value.
-  INT_PTR value = pickOne && control->linkedControl == 0 ? GetItemMappedValue(context, ItemOf(control)) : 0;
+  INT_PTR value = pickOne && control->linkedControl == 0 && control->optionItem
+                      ? GetItemMappedValue(context, ItemOf(control))
+                      : 0;
   for (const DescValue* entry = FirstEntry(copy); entry; entry = ImgRead(entry).next) {
     auto code = static_cast<WORD>(ImgRead(entry).optionCode);
     if (code == 0) break;

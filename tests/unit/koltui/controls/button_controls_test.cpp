@@ -33,6 +33,7 @@ class ButtonControlsTest : public KindPageTest {
   struct Face {
     std::vector<std::u16string> texts;
     bool triangle = false;
+    bool separator = false;  // a line across the text rectangle
   };
   Face DrawWhole(ControlRecord* button) {
     HDC dc = GetDC(button->window);
@@ -52,6 +53,7 @@ class ButtonControlsTest : public KindPageTest {
     for (const auto& record : winsub::gdi::DrawingLog()) {
       if (record.call == "DrawTextW") face.texts.push_back(record.text);
       if (record.call == "Polygon") face.triangle = true;
+      if (record.call == "Polyline" && record.rect.top == record.rect.bottom) face.separator = true;
     }
     return face;
   }
@@ -94,6 +96,32 @@ TEST_F(ButtonControlsTest, InitialisingSetsTheCaptionRowsTextAndLeavesARowlessBu
     EXPECT_EQ(TextOf(button->window), c.text) << c.controlId;
     EXPECT_EQ(FindInterfaceSession(context_)->buttonCaptionId, 0) << c.controlId;
   }
+}
+
+constexpr UINT kTitle = 950;
+constexpr UINT kBody = 951;
+constexpr TwoLineCaptionBlock kTwoLine = {{kTwoLineCaptionBlockTag}, kTitle, kBody, 0, 1};
+
+TEST_F(ButtonControlsTest, ATwoLineButtonShowsItsTitleAndTextWithTheSeparatorBetween) {
+  ASSERT_NE(Open({{kTitle, u"Title"}, {kBody, u"Text"}}), nullptr);
+  ControlRecord* button = Add(kRowlessButton, 24, nullptr, u"BUTTON", BS_OWNERDRAW);
+  button->extraBlock = &kTwoLine.head;
+  EXPECT_EQ(InitTwoLineButton(context_, &page_, button), 1);
+  EXPECT_EQ(TextOf(button->window), u"Title Text");
+  Face face = DrawWhole(button);
+  EXPECT_EQ(face.texts, (std::vector<std::u16string>{u"Title", u"Text"}));
+  EXPECT_TRUE(face.separator);
+}
+
+TEST_F(ButtonControlsTest, ABlockOfAnotherTagIsNoTwoLineCaption) {
+  ASSERT_NE(Open({{kTitle, u"Title"}, {kBody, u"Text"}}), nullptr);
+  static constexpr TabGroupBlock kTabs = {{kTabGroupBlockTag}, 0, nullptr};
+  ControlRecord* button = Add(kRowlessButton, 24, nullptr, u"BUTTON", BS_OWNERDRAW);
+  button->extraBlock = &kTabs.head;
+  SetWindowTextW(button->window, u"as made");
+  EXPECT_EQ(InitTwoLineButton(context_, &page_, button), 1);
+  EXPECT_EQ(TextOf(button->window), u"as made");
+  EXPECT_EQ(DrawWhole(button).texts, (std::vector<std::u16string>{u"..."}));
 }
 
 TEST_F(ButtonControlsTest, MeasuringAButtonGivesItsClientSize) {
@@ -195,6 +223,40 @@ TEST_F(ButtonControlsTest, SelectingByItemDataChoosesTheEntryAndStoresItsValue) 
   EXPECT_EQ(GetControlValue(context_, combo), thick);
   // No such combo on the page.
   EXPECT_EQ(SelectComboByItemData(context_, &page_, 2999, thick), 0);
+}
+
+// Thick media raises an alert; any change of the media forces plain media.
+const char kMediaRules[] =
+    "*Judge 1=IsThick: RPD_IDC_PRESET_CHOICE_MEDIATYPE == IDS_MEDIATYPE_THICK\n"
+    "*Action 1=MediaPlain: { RPD_IDC_PRESET_CHOICE_MEDIATYPE IDS_MEDIATYPE_NORMAL }\n"
+    "*Transact 1=ForcePlain: { { NULL MediaPlain } }\n"
+    "*AlertAction 1=AnswerThick: { { IDOKBUTTON NULL NULL NULL } }\n"
+    "*Alert 1=ThickAlerts: { { IsThick RPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OK AlertAtOnce AnswerThick "
+    "} }\n"
+    "*Exclusive: { RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL NULL ThickAlerts ForcePlain NULL NULL }\n";
+
+TEST_F(ButtonControlsTest, APressChecksTheAlertsFirstAndAppliesTheChangeOnlyWhenNoneFired) {
+  struct Case {
+    const char* media;
+    size_t boxes;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"IDS_MEDIATYPE_TRANSPARENCY", 0, "IDS_MEDIATYPE_NORMAL"},
+      {"IDS_MEDIATYPE_THICK", 1, "IDS_MEDIATYPE_THICK"},
+  };
+  for (const Case& c : cases) {
+    Close();
+    winsub::user::ResetScript();
+    ASSERT_NE(Open({{kMessage_DuplexOn, u"Thick."}}, kMediaRules), nullptr);
+    ControlRecord* button =
+        Add(kChangeButton, kControlPictureButton, "RPD_IDC_PRESET_CHOICE_MEDIATYPE", u"BUTTON", BS_OWNERDRAW);
+    SetControlValue(context_, button, Code(c.media));
+    winsub::user::QueueBoxAnswer(IDOK);
+    EXPECT_EQ(OnPictureButtonCommand(context_, &page_, button, kChangeButton, 0), 1) << c.media;
+    EXPECT_EQ(winsub::user::BoxLog().size(), c.boxes) << c.media;
+    EXPECT_EQ(GetControlValue(context_, button), Code(c.after)) << c.media;
+  }
 }
 
 TEST_F(ButtonControlsTest, APressWithoutASettingIsHandledAndChangesNothing) {

@@ -29,7 +29,7 @@
 #include "winsub/ui_script.h"
 #include "winsub/user.h"
 
-inline constexpr char kKindPageSettings[] =
+inline const std::string kKindPageSettings =
     "*FileVersion: 9.01\n"
     "*OpenUI *RPD_IDC_PRESET_CHOICE_MEDIATYPE: PickOne\n"
     "*DefaultRPD_IDC_PRESET_CHOICE_MEDIATYPE: IDS_MEDIATYPE_NORMAL\n"
@@ -66,11 +66,12 @@ class KindPageTest : public ContextTest {
     ContextTest::TearDown();
   }
 
-  // A printer over the description with the strings in its resource module, and the empty
-  // page; null without a context.
-  PrinterContext* Open(const std::map<UINT, std::u16string>& strings = {}) {
+  // A printer over the description and the rules with the strings in its resource module,
+  // and the empty page; null without a context.
+  PrinterContext* Open(const std::map<UINT, std::u16string>& strings = {}, const std::string& rules = {}) {
+    // A new description of the same length must not be taken for the last one's cached image.
     FreeImageCache();
-    InstallDriver(kKindPageSettings);
+    InstallDriver(kKindPageSettings + rules);
     HANDLE printer = AddPrinter(u"K" + std::u16string(1, static_cast<char16_t>(u'0' + printers_++)));
     context_ = Acquire(printer);
     if (!context_) return nullptr;

@@ -43,6 +43,9 @@ TEST_F(PictureControlsTest, WithoutANodeOrWithAValueOutsideTheListNothingIsStore
   ASSERT_NE(Open(), nullptr);
   ControlRecord* unbound = Add(kTrayPicture, kControlLayeredPicture);
   EXPECT_EQ(StepPictureValue(context_, &page_, unbound, WM_LBUTTONUP, 0, 0), 0);
+  ControlRecord* itemless = Add(kTrayPicture, kControlLayeredPicture, "RPD_IDC_PRESET_CHOICE_MEDIATYPE");
+  itemless->optionItem = nullptr;
+  EXPECT_EQ(StepPictureValue(context_, &page_, itemless, WM_LBUTTONUP, 0, 0), 0);
   ControlRecord* picture = Add(kMediaPicture, kControlLayeredPicture, "RPD_IDC_PRESET_CHOICE_MEDIATYPE");
   SetItemValue(context_, FindRpdName("RPD_IDC_PRESET_CHOICE_MEDIATYPE")->settingId, 4242);
   INT_PTR outside = GetControlValue(context_, picture);
