@@ -2,6 +2,7 @@
 // or run-length encoded), device bitmaps made from DIBs, logical palettes and the display's
 // nearest colour, and icons in winsub's own format.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -385,4 +386,28 @@ WINSUB_API BOOL DrawIcon(HDC hDC, INT X, INT Y, HICON hIcon) {
     }
   }
   return TRUE;
+}
+
+// The arc runs counter-clockwise from the radial through the start point to the radial
+// through the end point, as a polyline of short chords (a path takes them as lines).
+WINSUB_API BOOL Arc(HDC hdc, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4, INT y4) {
+  if (!DcOf(hdc)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+  const double rx = std::abs(x2 - x1) / 2.0, ry = std::abs(y2 - y1) / 2.0;
+  if (rx < 0.5 || ry < 0.5) return TRUE;
+  const double start = std::atan2(-(y3 - cy) / ry, (x3 - cx) / rx);
+  double end = std::atan2(-(y4 - cy) / ry, (x4 - cx) / rx);
+  constexpr double kTurn = 6.283185307179586;
+  if (end <= start) end += kTurn;
+  const int chords = std::max(8, static_cast<int>((end - start) * std::max(rx, ry) / 2.0));
+  std::vector<POINT> points(static_cast<size_t>(chords) + 1);
+  for (int i = 0; i <= chords; ++i) {
+    double angle = start + (end - start) * i / chords;
+    points[static_cast<size_t>(i)] = POINT{static_cast<LONG>(std::lround(cx + rx * std::cos(angle))),
+                                           static_cast<LONG>(std::lround(cy - ry * std::sin(angle)))};
+  }
+  return Polyline(hdc, points.data(), static_cast<INT>(points.size()));
 }

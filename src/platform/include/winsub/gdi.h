@@ -434,6 +434,10 @@ WINSUB_API UINT RealizePalette(HDC hdc);
 // a fixed palette of 256 colours (8 levels of red and green, 4 of blue).
 WINSUB_API COLORREF GetNearestColor(HDC hdc, COLORREF color);
 
+// The part of the ellipse in the box from the radial through (x3, y3) counter-clockwise to
+// the radial through (x4, y4), with the pen; in an open path, its lines join the path.
+WINSUB_API BOOL Arc(HDC hdc, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4, INT y4);
+
 // Icons in winsub's own RT_ICON form: "WSICON1" and a zero byte, u32 width, u32 height (1 to
 // 256), width x height u32 pixels 0x00RRGGBB top row first, then one byte a pixel, 1 where
 // the icon is transparent. DrawIcon draws it at its size; its transparent pixels leave the
