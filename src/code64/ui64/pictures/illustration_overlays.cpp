@@ -356,26 +356,13 @@ struct WatermarkSettings {
   INT_PTR Code(int ref) const { return refs[ref] ? GetMappedValue(context, refs[ref]) : 0; }
 };
 
-// The whole ellipse in the box, from its right end round (start and end point alike).
-// Stands in for Arc until winsub draws arcs: four Bézier quarters of the same ellipse.
-void DrawEllipseOutline(HDC dc, const RECT& box) {
-  constexpr int kKappaPerMille = 552;  // the control-point distance of a Bézier quarter circle
-  LONG cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-  LONG rx = (box.right - box.left) / 2, ry = (box.bottom - box.top) / 2;
-  LONG kx = rx * kKappaPerMille / 1000, ky = ry * kKappaPerMille / 1000;
-  const POINT points[13] = {{cx + rx, cy},      {cx + rx, cy - ky}, {cx + kx, cy - ry}, {cx, cy - ry},
-                            {cx - kx, cy - ry}, {cx - rx, cy - ky}, {cx - rx, cy},      {cx - rx, cy + ky},
-                            {cx - kx, cy + ry}, {cx, cy + ry},      {cx + kx, cy + ry}, {cx + rx, cy + ky},
-                            {cx + rx, cy}};
-  PolyBezier(dc, points, 13);
-}
-
 void DrawDecoration(HDC dc, const TurnedBox& box, int effect, POINT at) {
   if (effect == kEffectFrame) {
     MoveToEx(dc, at.x + box.p[0].x, at.y + box.p[0].y, nullptr);
     for (int i : {1, 2, 3, 0}) LineTo(dc, at.x + box.p[i].x, at.y + box.p[i].y);
   } else if (effect == kEffectCircle) {
-    DrawEllipseOutline(dc, RECT{at.x, at.y, at.x + box.width, at.y + box.height});
+    int endX = at.x + box.width, endY = at.y + box.height / 2;
+    Arc(dc, at.x, at.y, at.x + box.width, at.y + box.height, endX, endY, endX, endY);
   }
 }
 
