@@ -80,3 +80,4 @@ int SpoolerConvertCommand(const std::vector<std::string>& args);
 int SpoolerEventCommand(const std::vector<std::string>& args);
 int SpoolerQueryPrintCommand(const std::vector<std::string>& args);
 int UiCommand(const std::vector<std::string>& args);
+int UiRenderCommand(const std::vector<std::string>& args);

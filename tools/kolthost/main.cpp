@@ -262,6 +262,12 @@ const Command kCommands[] = {
      "spooler query-print --root DIR --printer NAME --in FILE [--json]  the scheduler's DevQueryPrintEx:\n"
      "                              the answer and the DEVMODE with its form written back",
      SpoolerQueryPrintCommand},
+    {"ui render",
+     "ui render --root DIR --printer NAME [--sheet document|device] [--in FILE] --page ID|RPD_IDD_NAME\n"
+     "                              -o FILE.png [--page-only]  open the sheet, select the page and write\n"
+     "                              its picture as a person sees it (--page-only: the page alone); exits 1\n"
+     "                              when it cannot be drawn or written",
+     UiRenderCommand},
     {"ui",
      "ui --root DIR --printer NAME [--in FILE] [--out FILE] --script FILE|- [--json]\n"
      "                              open a property sheet as an application does (open document: the\n"

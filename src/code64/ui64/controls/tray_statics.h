@@ -1,0 +1,30 @@
+// The tray-information statics: a tray's name, the paper loaded in it, an orientation mark and
+// its media, painted into a static control. The feature modules' pages paint theirs through
+// these calls.
+#pragma once
+#include "kolt/page_records.h"
+#include "winsub/user.h"
+
+struct PrinterContext;
+
+enum TrayInfoMode : int {
+  kTrayInfoWithMedia = 0,  // name, paper size, orientation mark and media
+  kTrayInfoWithPaper = 1,  // name, paper size and orientation mark
+  kTrayInfoName = 2,       // the name alone
+};
+
+// WM_PAINT paints and answers 1; WM_ERASEBKGND posts WM_PAINT to the static and answers 1;
+// any other message answers 0.
+INT_PTR PaintTrayInfo(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                      int trayIndex, int mode);
+INT_PTR PaintTrayWithMedia(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, int trayIndex);
+INT_PTR PaintTrayWithPaper(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           UINT message, int trayIndex);
+INT_PTR PaintTrayName(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                      int trayIndex);
+// A static of the tray table painted with its media. Without a control, WM_ERASEBKGND paints
+// the first static of the table shown on the page; 0 for a hidden control or one the table
+// lacks.
+INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                        UINT message);
