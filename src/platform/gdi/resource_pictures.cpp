@@ -156,7 +156,7 @@ GdiObj* DefaultPalette() {
                                0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
                                0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
     obj->paletteColors.assign(std::begin(basics), std::end(basics));
-    RegisterGdiObject(obj);
+    RegisterSystemObject(obj);
     return obj;
   }();
   return palette;
