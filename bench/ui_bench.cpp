@@ -4,6 +4,7 @@
 // fuller model's document sheet, its start-up and one combo change.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "ui64/entry/property_sheets.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
+#include "winsub/host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
 #include "winsub/prsht.h"
@@ -230,5 +232,27 @@ void BM_UiNumericEditKeystroke(benchmark::State& run) {
   if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiNumericEditKeystroke)->Unit(benchmark::kMicrosecond);
+// The PNG of one page picture of the virtual screen's size: a picture with edges and flat
+// areas, as a property page has, written to a file each time.
+void BM_UiPagePngEncoding(benchmark::State& run) {
+  constexpr uint32_t kWidth = 1024, kHeight = 768;
+  std::vector<uint8_t> rgb(size_t{kWidth} * kHeight * 3);
+  for (uint32_t y = 0; y < kHeight; ++y)
+    for (uint32_t x = 0; x < kWidth; ++x) {
+      uint8_t* p = &rgb[(size_t{y} * kWidth + x) * 3];
+      bool control = (x / 64 + y / 24) % 5 == 0;
+      p[0] = control ? 0xFF : 0xF0;
+      p[1] = control ? static_cast<uint8_t>(x) : 0xF0;
+      p[2] = control ? static_cast<uint8_t>(y) : 0xF0;
+    }
+  const std::string path =
+      std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/kolt-bench-page.png";
+  for (auto _ : run) {
+    if (!winsub::host::WritePng(path, kWidth, kHeight, rgb.data()))
+      run.SkipWithError("the PNG cannot be written");
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_UiPagePngEncoding)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,6 +27,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"status_items", PrepareStatusItems, RunStatusItems, FinishStatusItems},
     {"glyph_codec", PrepareGlyphCodec, RunGlyphCodec},
     {"dialog_template", PrepareAnsi1252, RunDialogTemplate},
+    {"dib_file", PrepareDibFile, RunDibFile},
     {nullptr, nullptr, nullptr},
 };
 

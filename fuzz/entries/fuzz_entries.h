@@ -63,6 +63,8 @@ void FinishStatusItems();
 void PrepareGlyphCodec();
 void RunGlyphCodec(const uint8_t* data, size_t size);
 void RunDialogTemplate(const uint8_t* data, size_t size);
+void PrepareDibFile();
+void RunDibFile(const uint8_t* data, size_t size);
 
 struct PrinterContext;
 // What every DEVMODE merge must leave: a current header, a valid private part, the driver's

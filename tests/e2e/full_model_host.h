@@ -25,7 +25,8 @@ class FullModelHost : public ::testing::Test {
     root = dir + "/machine";
     HostResult r =
         Run("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
-            " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH);
+            " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
+            " --ini " + FULL_MODEL_SECOND_MODULE_PATH);
     ASSERT_EQ(r.exit, 0) << r.err;
     Prepare();
   }

@@ -136,6 +136,8 @@ Dc* DcOf(HDC hdc);
 GdiObj* ObjOf(HGDIOBJ h);
 // The object as a live GDI object of the process, with its handle.
 HGDIOBJ RegisterGdiObject(GdiObj* obj);
+// The same for an object that lasts as long as the process (never counted as live).
+HGDIOBJ RegisterSystemObject(GdiObj* obj);
 SURFOBJ* TargetOf(Dc* dc);
 // The colour of a COLORREF in the DC's surface format.
 ULONG DeviceColor(Dc* dc, COLORREF color);

@@ -649,6 +649,14 @@ WINSUB_CXX_API long long LiveGdiObjects() {
   return static_cast<long long>(Objects().size()) - stock - gSystemObjects;
 }
 
+HGDIOBJ RegisterSystemObject(GdiObj* obj) {
+  HGDIOBJ handle = RegisterGdiObject(obj);
+  std::lock_guard<std::mutex> guard(gObjLock);
+  obj->stock = true;
+  ++gSystemObjects;
+  return handle;
+}
+
 HBRUSH CreateSystemBrush(COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   GdiObj* obj = ObjOf(brush);

@@ -156,7 +156,7 @@ GdiObj* DefaultPalette() {
                                0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
                                0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
     obj->paletteColors.assign(std::begin(basics), std::end(basics));
-    RegisterGdiObject(obj);
+    RegisterSystemObject(obj);
     return obj;
   }();
   return palette;
@@ -292,7 +292,8 @@ WINSUB_API HPALETTE CreatePalette(const LOGPALETTE* plpal) {
   obj->kind = kGdiPalette;
   for (WORD i = 0; i < plpal->palNumEntries; ++i) {
     const PALETTEENTRY& e = plpal->palPalEntry[i];
-    obj->paletteColors.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+    obj->paletteColors.push_back(static_cast<COLORREF>(e.peRed) | static_cast<COLORREF>(e.peGreen) << 8 |
+                                 static_cast<COLORREF>(e.peBlue) << 16);
   }
   return reinterpret_cast<HPALETTE>(RegisterGdiObject(obj));
 }
@@ -329,8 +330,9 @@ WINSUB_API COLORREF GetNearestColor(HDC hdc, COLORREF color) {
   }
   color &= 0x00FFFFFF;
   if (winsub::machine::GetSettingInt("ui.palette_device", 0) != 1) return color;
-  return RGB(NearestLevel(GetRValue(color), 8), NearestLevel(GetGValue(color), 8),
-             NearestLevel(GetBValue(color), 4));
+  return static_cast<COLORREF>(NearestLevel(GetRValue(color), 8)) |
+         static_cast<COLORREF>(NearestLevel(GetGValue(color), 8)) << 8 |
+         static_cast<COLORREF>(NearestLevel(GetBValue(color), 4)) << 16;
 }
 
 WINSUB_API HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {

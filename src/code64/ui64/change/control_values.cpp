@@ -1,6 +1,7 @@
 #include "ui64/change/control_values.h"
 
 #include "description/desc_image.h"
+#include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
 #include "kolt/feature_modules.h"
@@ -34,6 +35,7 @@ constexpr WORD kStoredFoldingAlertText = 12061;
 // process, as marks of every page share them.
 WNDPROC gMarkClassProc = nullptr;
 HWND gFocusedMark = nullptr;
+MarkPicturePainter gMarkPicturePainter = nullptr;
 
 const AlertRule* AlertsOf(const DescItem* node) {
   const ConstraintRow* row = ImgRead(node).row;
@@ -106,10 +108,12 @@ void InvalidateMark(HWND mark, HWND parent) {
   InvalidateRect(parent, &rect, TRUE);
 }
 
-void PaintMark(HWND mark) {
+void PaintMark(PrinterContext* context, const ControlRecord* control, HWND mark) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(mark, &paint);
-  // The information picture comes with the picture engine; until then the mark is its frame.
+  if (gMarkPicturePainter)
+    gMarkPicturePainter(context, FindPageRecord(context, static_cast<WORD>(context->currentPageId)), control,
+                        mark);
   if (gFocusedMark == mark && GetFocus() == mark) {
     RECT client{};
     GetClientRect(mark, &client);
@@ -253,7 +257,7 @@ LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_PAINT:
       if (!context || !control) break;
-      PaintMark(window);
+      PaintMark(context, control, window);
       return 0;
     case WM_NCHITTEST:
       if (context && HoldsScreenPoint(window, lParam)) {
@@ -285,4 +289,5 @@ LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void SetMarkClassProc(WNDPROC procedure) { gMarkClassProc = procedure; }
+void SetMarkPicturePainter(MarkPicturePainter painter) { gMarkPicturePainter = painter; }
 WNDPROC GetMarkClassProc() { return gMarkClassProc; }

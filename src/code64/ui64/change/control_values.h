@@ -48,3 +48,8 @@ LRESULT CALLBACK InfoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // The STATIC procedure the marks had before subclassing: one for all marks of the process.
 void SetMarkClassProc(WNDPROC procedure);
 WNDPROC GetMarkClassProc();
+// Draws the information picture into a mark at its WM_PAINT; the picture code sits above this
+// folder, so the page code that makes the marks hands it down. Null draws no picture.
+using MarkPicturePainter = void (*)(PrinterContext* context, const PageRecord* page,
+                                    const ControlRecord* control, HWND mark);
+void SetMarkPicturePainter(MarkPicturePainter painter);

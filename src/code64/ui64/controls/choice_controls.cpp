@@ -16,6 +16,8 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/pictures/layered_picture.h"
+#include "ui64/pictures/picture_engine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/tables/value_pictures.h"
@@ -25,6 +27,8 @@ constexpr WORD kControlDisabledBits = 0x000C;
 constexpr WORD kLowWordMask = 0xFFFF;
 constexpr DWORD kChangeStateBits = 0x3;  // the item's two change-state bits
 constexpr DWORD kPictureListFlag = 0x08000000;
+// A picture list's entry is drawn over the item's fill; bit 0x0008 rides along unread.
+constexpr DWORD kPictureListFlags = 0x0009;
 constexpr UINT kAnyBeep = 0xFFFFFFFF;
 // The check list's row pictures: checked and clear, each in a disabled form.
 constexpr WORD kPictureCheckSet = 7003;
@@ -77,10 +81,26 @@ INT_PTR CurrentValue(PrinterContext* context, const ControlRecord* control) {
 // The handlers receive the context's own page; the option change writes through it.
 PageRecord* Writable(PrinterContext* context, const PageRecord* page) { return ContextPage(context, page); }
 
-// Draws nothing until the picture engine lands: the entry keeps its text and colours.
-void DrawEntryPicture(PrinterContext*, HDC, WORD, const RECT*, UINT) {}
-// Draws nothing until the picture engine lands: the preview keeps its caption band.
-void DrawPresetPreviewPicture(PrinterContext*, HDC, const ControlRecord*, const RECT*) {}
+// A list's picture at the item's top-left corner, the page background colour standing in the
+// picture's transparent parts.
+void DrawEntryPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
+                      WORD picture, const RECT* rect, DWORD flags, COLORREF background) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  COLORREF kept = session ? session->buttonFaceColour : 0;
+  if (session) session->buttonFaceColour = background;
+  DrawPictureLayer(context, page, control, dc, rect, 0, 0, picture, flags, 0);
+  if (session) session->buttonFaceColour = kept;
+}
+
+// The preset preview: the layered picture of the linked picture control, looked for on every
+// page, into the item above its caption band.
+void DrawPresetPreviewPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                              HDC dc, const RECT* rect) {
+  if (!control->linkedControl) return;
+  const ControlRecord* linked = FindControlById(context, nullptr, static_cast<WORD>(control->linkedControl));
+  ControlRecord* own = linked ? ContextControl(context, linked) : nullptr;
+  if (own) DrawLayeredPicture(context, page, own, dc, rect);
+}
 
 // ---- Building and selecting -----------------------------------------------------------------
 
@@ -191,8 +211,8 @@ int TextTop(const RECT& rect, const SIZE& extent) {
 }
 
 // The entry's text after a square picture the height of the item.
-void DrawTextBesidePicture(PrinterContext* context, HDC dc, const RECT& item, const WCHAR* text,
-                           WORD picture) {
+void DrawTextBesidePicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                           HDC dc, const RECT& item, const WCHAR* text, WORD picture) {
   SIZE extent{};
   MeasureText(dc, text, &extent);
   LONG height = item.bottom - item.top;
@@ -202,7 +222,7 @@ void DrawTextBesidePicture(PrinterContext* context, HDC dc, const RECT& item, co
   RECT square{item.left, item.top, item.left + height, item.bottom};
   InterfaceSession* session = FindInterfaceSession(context);
   if (session) session->paintDc = dc;
-  DrawEntryPicture(context, dc, picture, &square, 1);
+  ComposePicture(context, page, control, nullptr, &square, picture, kPictureOver, 1);
   if (session) session->paintDc = nullptr;
 }
 
@@ -234,14 +254,14 @@ void DrawFocusRule(HDC dc, const DRAWITEMSTRUCT* draw) {
 
 // A disabled option of an informing list is drawn grey beside the list's disabled picture;
 // 1 when it was.
-bool DrawDisabledOption(PrinterContext* context, const ControlRecord* control, const DRAWITEMSTRUCT* draw,
-                        const WCHAR* text) {
+bool DrawDisabledOption(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                        const DRAWITEMSTRUCT* draw, const WCHAR* text) {
   WORD code = static_cast<WORD>(draw->itemData);
   if (!DisableJudgeHolds(context, NodeOf(control), code)) return false;
   ChoiceListFacts facts = ReadChoiceList(control);
   if (!facts.inform || !facts.disabledPicture) return false;
   SetTextColor(draw->hDC, GetSysColor(COLOR_GRAYTEXT));
-  DrawTextBesidePicture(context, draw->hDC, draw->rcItem, text, facts.disabledPicture);
+  DrawTextBesidePicture(context, page, control, draw->hDC, draw->rcItem, text, facts.disabledPicture);
   return true;
 }
 
@@ -353,8 +373,8 @@ INT_PTR OnChoiceListCommand(PrinterContext* context, const PageRecord* page, Con
 
 // ---- Owner-drawn entries --------------------------------------------------------------------
 
-INT_PTR DrawChoiceComboItem(PrinterContext* context, const PageRecord*, ControlRecord* control, UINT message,
-                            WPARAM, LPARAM lParam) {
+INT_PTR DrawChoiceComboItem(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                            UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_DRAWITEM || !context || !context->workArea || !control) return 0;
   const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (!DrawsEntry(draw)) return 0;
@@ -363,11 +383,11 @@ INT_PTR DrawChoiceComboItem(PrinterContext* context, const PageRecord*, ControlR
   text[0] = 0;
   COLORREF oldBackground = SetBkColor(dc, GetSysColor(BackgroundIndex(control, draw)));
   CopyEntryText(control->window, ListWindow::kCombo, static_cast<int>(draw->itemID), text);
-  if (!DrawDisabledOption(context, control, draw, text)) {
+  if (!DrawDisabledOption(context, page, control, draw, text)) {
     SetTextColor(dc, GetSysColor(TextColourIndex(control, draw)));
     WORD picture = GetValuePicture(control, static_cast<WORD>(draw->itemData));
     if (picture)
-      DrawTextBesidePicture(context, dc, draw->rcItem, text, picture);
+      DrawTextBesidePicture(context, page, control, dc, draw->rcItem, text, picture);
     else
       DrawPlainText(dc, draw->rcItem, text);
   }
@@ -393,12 +413,13 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
   FillRect(dc, &draw->rcItem, brush);
   DeleteObject(brush);
   if (control->flags & kPictureListFlag) {
-    DrawEntryPicture(context, dc, static_cast<WORD>(draw->itemData), &draw->rcItem, 9);
+    DrawEntryPicture(context, page, control, dc, static_cast<WORD>(draw->itemData), &draw->rcItem,
+                     kPictureListFlags, fill);
   } else {
     WCHAR* text = context->workArea->scratchText;
     CopyEntryText(control->window, ListWindow::kList, static_cast<int>(draw->itemID), text);
     COLORREF oldBackground = SetBkColor(dc, fill);
-    if (!DrawDisabledOption(context, control, draw, text)) {
+    if (!DrawDisabledOption(context, page, control, draw, text)) {
       SetTextColor(dc, GetSysColor(TextColourIndex(control, draw)));
       DrawPlainText(dc, draw->rcItem, text);
     }
@@ -417,7 +438,8 @@ WORD RowSetting(const ControlRecord* control, UINT row) {
   return control->extraBlock ? CheckListSettingIds(control->extraBlock)[row] : 0;
 }
 
-void DrawCheckRow(PrinterContext* context, const ControlRecord* control, const DRAWITEMSTRUCT* draw) {
+void DrawCheckRow(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                  const DRAWITEMSTRUCT* draw) {
   HDC dc = draw->hDC;
   WORD setting = RowSetting(control, draw->itemID);
   bool set = setting && GetItemValue(context, setting) != 0;
@@ -438,7 +460,7 @@ void DrawCheckRow(PrinterContext* context, const ControlRecord* control, const D
   RECT clip = draw->rcItem;
   ExtTextOutW(dc, draw->rcItem.left + 2 * extent.cy, TextTop(draw->rcItem, extent), ETO_CLIPPED | ETO_OPAQUE,
               &clip, text, static_cast<UINT>(TextLength(text)), nullptr);
-  DrawEntryPicture(context, dc, picture, &draw->rcItem, 1);
+  DrawPictureLayer(context, page, control, dc, &draw->rcItem, 0, 0, picture, kPictureOver, 0);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBackground);
   DrawFocusRule(dc, draw);
@@ -470,7 +492,7 @@ INT_PTR OnCheckListMessage(PrinterContext* context, const PageRecord* page, Cont
     case WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (LOWORD(wParam) != control->controlId || !DrawsEntry(draw) || !draw->itemData) return 0;
-      DrawCheckRow(context, control, draw);
+      DrawCheckRow(context, page, control, draw);
       return 1;
     }
     case WM_CHAR:
@@ -575,7 +597,11 @@ void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const Co
   DrawTextW(dc, name, -1, &band, DT_END_ELLIPSIS | DT_NOPREFIX | DT_CENTER);
   RECT picture = draw->rcItem;
   picture.bottom = band.top;
-  DrawPresetPreviewPicture(context, dc, control, &picture);
+  InterfaceSession* session = FindInterfaceSession(context);
+  COLORREF kept = session ? session->buttonFaceColour : 0;
+  if (session) session->buttonFaceColour = background;
+  DrawPresetPreviewPicture(context, page, control, dc, &picture);
+  if (session) session->buttonFaceColour = kept;
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldText);
   if (oldFont) SelectObject(dc, oldFont);

@@ -12,6 +12,7 @@
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/pictures/layered_picture.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
@@ -153,6 +154,7 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
   auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc)));
   if (previous != InfoButtonProc) SetMarkClassProc(previous);
+  SetMarkPicturePainter(&DrawInformationPicture);
   SetWindowLongPtrW(mark, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
 }
 

@@ -1,17 +1,202 @@
-// The tray-information statics.
+// The tray-information statics: on one line, the tray's name, the paper loaded in it (cut
+// with an ellipsis when the static is too narrow), the orientation mark and the media.
 #include "ui64/controls/tray_statics.h"
 
-INT_PTR PaintTrayInfo(PrinterContext*, const PageRecord*, ControlRecord*, UINT, int, int) { return 0; }
+#include "foundation/context_records.h"
+#include "foundation/resource_strings.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/pictures/picture_engine.h"
+#include "ui64/services/page_lookups.h"
+#include "ui64/tables/tray_statics_table.h"
+
+namespace {
+constexpr WORD kStringTraySuffix = 854;
+constexpr WORD kControlPaperSizeChoice = 2168;  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
+constexpr WORD kControlMediaChoice = 2170;      // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
+constexpr int kPictureOrientationPlain = 6193;
+constexpr int kPictureOrientationTurned = 6194;
+constexpr int kFirstExtensionTray = 29;
+constexpr int kLastExtensionTray = 31;
+constexpr WCHAR kMediaSeparator[] = u"/";
+constexpr UINT kPaperTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+
+bool IsExtensionTray(int trayIndex) {
+  return trayIndex >= kFirstExtensionTray && trayIndex <= kLastExtensionTray;
+}
+bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
+bool IsHidden(const ControlRecord* control) { return (control->state & kControlHiddenMask) != 0; }
+
+WORD TraySetting(WORD first, int trayIndex) { return static_cast<WORD>(first + trayIndex); }
+
+int Length(const WCHAR* text) {
+  int n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
+void Append(WCHAR* text, const WCHAR* tail, int capacity) {
+  int n = Length(text);
+  for (int i = 0; tail[i] && n + 1 < capacity; ++i) text[n++] = tail[i];
+  text[n] = 0;
+}
+
+LONG TextWidth(HDC dc, const WCHAR* text) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, Length(text), &size);
+  return size.cx;
+}
+
+// A line of text at the rectangle's left, centred vertically, clipped to the rectangle.
+void DrawLine(HDC dc, const RECT& rect, const WCHAR* text, LONG textHeight) {
+  int y = (rect.top + rect.bottom - textHeight) / 2;
+  ExtTextOutW(dc, rect.left, y, ETO_CLIPPED, &rect, text, static_cast<UINT>(Length(text)), nullptr);
+}
+
+// The string of the option code that a choice control's value list gives a tray setting's
+// value; empty when the control or its item is missing.
+void ChoiceText(PrinterContext* context, const ControlRecord* choice, WORD setting, WCHAR* text) {
+  text[0] = 0;
+  auto* item = choice ? const_cast<OptionItem*>(static_cast<const OptionItem*>(choice->optionItem)) : nullptr;
+  if (!item) return;
+  INT_PTR code = MapValueOut(context, item, GetMappedValue(context, setting));
+  LoadResourceString(context, static_cast<UINT>(code), text, kScratchTextChars, 0);
+}
+
+// The tray's name: the static's own text on the initial-settings dialog, else the string of
+// its option code, with the suffix unless the name stands alone.
+void TrayName(PrinterContext* context, const PageRecord* page, const ControlRecord* control, int mode,
+              WCHAR* name) {
+  name[0] = 0;
+  if (page && page->pageId == kPage_RPD_IDD_DIALOG_INIT) {
+    GetWindowTextW(control->window, name, kScratchTextChars);
+    return;
+  }
+  LoadResourceString(context, static_cast<UINT>(GetControlValue(context, control)), name, kScratchTextChars,
+                     0);
+  if (mode == kTrayInfoName) return;
+  WCHAR suffix[kScratchTextChars];
+  LoadResourceString(context, kStringTraySuffix, suffix, kScratchTextChars, 0);
+  Append(name, suffix, kScratchTextChars);
+}
+
+// Exactly one of "the machine feeds turned" and "the tray holds its paper turned" turns the mark.
+int OrientationMark(PrinterContext* context, int trayIndex) {
+  bool turnedFeed = GetItemValue(context, kSetting_rdmMachineTypeFeed) == 1;
+  bool turnedPaper = GetItemValue(context, TraySetting(kSetting_rdmTrayOrient0, trayIndex)) != 0;
+  return turnedFeed != turnedPaper ? kPictureOrientationTurned : kPictureOrientationPlain;
+}
+
+// After the name: the paper text, the mark and "/media", each moving the left edge on.
+void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC dc,
+                        RECT* rect, int trayIndex, int mode, LONG textHeight) {
+  const ControlRecord* paperChoice = FindControlById(context, nullptr, kControlPaperSizeChoice);
+  const ControlRecord* mediaChoice = FindControlById(context, nullptr, kControlMediaChoice);
+  bool withMedia = mode == kTrayInfoWithMedia && mediaChoice;
+  WCHAR media[kScratchTextChars] = {};
+  if (withMedia) {
+    WCHAR name[kScratchTextChars];
+    ChoiceText(context, mediaChoice, TraySetting(kSetting_rdmTray1Media, trayIndex), name);
+    Append(media, kMediaSeparator, kScratchTextChars);
+    Append(media, name, kScratchTextChars);
+  }
+  if (paperChoice) {
+    LONG kept = 0;
+    if (!IsExtensionTray(trayIndex)) kept = textHeight + (withMedia ? TextWidth(dc, media) : 0);
+    WCHAR paper[kScratchTextChars];
+    ChoiceText(context, paperChoice, TraySetting(kSetting_rdmTray1Paper, trayIndex), paper);
+    LONG paperWidth = TextWidth(dc, paper);
+    LONG room = rect->right - rect->left;
+    if (paperWidth < room - kept) kept = room - paperWidth;
+    RECT box{rect->left, rect->top, rect->right - kept, rect->bottom};
+    DrawTextW(dc, paper, -1, &box, kPaperTextFormat);
+    rect->left = box.right;
+  }
+  if (IsExtensionTray(trayIndex)) return;
+  DrawPictureLayer(context, page, control, dc, rect, 0, 0,
+                   static_cast<uint64_t>(OrientationMark(context, trayIndex)), kPictureOver, 0);
+  rect->left += textHeight;
+  if (withMedia) DrawLine(dc, *rect, media, textHeight);
+}
+
+void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* control, int trayIndex,
+               int mode) {
+  HWND window = control->window;
+  PAINTSTRUCT paint{};
+  BeginPaint(window, &paint);
+  HDC dc = GetPaintDC(context, window);
+  if (dc) {
+    COLORREF oldText = SetTextColor(dc, GetSysColor(IsDisabled(control) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+    HWND pageWindow = page && page->window ? page->window : GetParent(window);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(pageWindow, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    RECT rect{};
+    GetClientRect(window, &rect);
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    WCHAR name[kScratchTextChars];
+    TrayName(context, page, control, mode, name);
+    DrawLine(dc, rect, name, metrics.tmHeight);
+    if (mode != kTrayInfoName) {
+      rect.left += TextWidth(dc, name);
+      PaintPaperAndMarks(context, page, control, dc, &rect, trayIndex, mode, metrics.tmHeight);
+    }
+    if (oldFont) SelectObject(dc, oldFont);
+    SetBkColor(dc, oldBack);
+    SetTextColor(dc, oldText);
+    ReleasePaintDC(context, window, dc);
+  }
+  EndPaint(window, &paint);
+}
+}  // namespace
+
+INT_PTR PaintTrayInfo(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
+                      int trayIndex, int mode) {
+  if (!control || !control->window) return 0;
+  if (message == WM_ERASEBKGND) {
+    PostMessageW(control->window, WM_PAINT, 0, 0);
+    return 1;
+  }
+  if (message != WM_PAINT) return 0;
+  PaintTray(context, page, control, trayIndex, mode);
+  return 1;
+}
+
 INT_PTR PaintTrayWithMedia(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                            UINT message, int trayIndex) {
   return PaintTrayInfo(context, page, control, message, trayIndex, kTrayInfoWithMedia);
 }
+
 INT_PTR PaintTrayWithPaper(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                            UINT message, int trayIndex) {
   return PaintTrayInfo(context, page, control, message, trayIndex, kTrayInfoWithPaper);
 }
+
 INT_PTR PaintTrayName(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
                       int trayIndex) {
   return PaintTrayInfo(context, page, control, message, trayIndex, kTrayInfoName);
 }
-INT_PTR PaintTrayStatic(PrinterContext*, const PageRecord*, ControlRecord*, UINT) { return 0; }
+
+INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                        UINT message) {
+  if (!control && message == WM_ERASEBKGND) {
+    for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row) {
+      const ControlRecord* shown = FindControlById(context, page, static_cast<WORD>(row->controlId));
+      if (shown && !IsHidden(shown)) {
+        ControlRecord* own = ContextControl(context, shown);
+        control = own ? own : const_cast<ControlRecord*>(shown);
+        message = WM_PAINT;
+        break;
+      }
+    }
+  }
+  if (!control || IsHidden(control)) return 0;
+  for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row)
+    if (row->controlId == static_cast<SHORT>(control->controlId))
+      return PaintTrayWithMedia(context, page, control, message, row->trayIndex);
+  return 0;
+}

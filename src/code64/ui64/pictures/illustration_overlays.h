@@ -17,9 +17,8 @@ void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control,
 void DrawCopyGuardPreview(PrinterContext* context, const ControlRecord* control, int64_t paperWidth,
                           int64_t paperHeight, HDC target, const RECT* rect);
 
-// A point turned by a whole-degree angle, as the overlays turn a text's box: the angle is
-// wrapped into 0..359 and the products of the hundredfold sine and cosine are divided by 100,
-// truncating toward zero.
-POINT RotateOverlayPoint(POINT point, int angle);
+// A point turned by the rotation tables' entry at index (wrapped into 0..359): the products of
+// the hundredfold sine and cosine are divided by 100, truncating toward zero.
+POINT RotateOverlayPoint(POINT point, int index);
 // The table index of an angle of g degrees, (360 - g) mod 360, for any g.
 int OverlayAngleIndex(int degrees);

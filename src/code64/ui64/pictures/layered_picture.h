@@ -12,3 +12,7 @@ struct PrinterContext;
 // the adjustments, the page background colour and the published paint DC are put back.
 void DrawLayeredPicture(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC target,
                         const RECT* rect);
+
+// The information picture of an information mark, drawn into the mark's window.
+void DrawInformationPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                            HWND mark);
