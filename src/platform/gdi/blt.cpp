@@ -59,6 +59,11 @@ WINSUB_API BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CL
   if (target.top > target.bottom) std::swap(target.top, target.bottom);
   ULONG mask = PixelMask(psoTrg->iBitmapFormat);
   POINTL maskOrigin = pptlMask ? *pptlMask : (pptlSrc ? *pptlSrc : POINTL{0, 0});
+  // A solid brush and a ROP that ignores the destination are looked at once, not per pixel:
+  // the dialogs fill most of the screen this way.
+  const bool needDest = Uses(foreground, 0) || Uses(background, 0);
+  const bool solidPattern = needPattern && BrushIsSolid(pbo);
+  const ULONG solid = solidPattern ? BrushPixel(pbo, pptlBrush, 0, 0) : 0;
   ForEachClipped(psoTrg, pco, target, [&](LONG x, LONG y) {
     LONG dx = x - target.left, dy = y - target.top;
     ULONG rop3 = foreground;
@@ -74,8 +79,8 @@ WINSUB_API BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CL
       if (!Inside(psoSrc, sx, sy)) return;
       s = Translate(pxlo, ReadPixel(psoSrc, sx, sy));
     }
-    ULONG p = needPattern ? BrushPixel(pbo, pptlBrush, x, y) : 0;
-    WritePixel(psoTrg, x, y, ApplyRop3(rop3, p, s, ReadPixel(psoTrg, x, y)) & mask);
+    ULONG p = solidPattern ? solid : (needPattern ? BrushPixel(pbo, pptlBrush, x, y) : 0);
+    WritePixel(psoTrg, x, y, ApplyRop3(rop3, p, s, needDest ? ReadPixel(psoTrg, x, y) : 0) & mask);
   });
   return TRUE;
 }

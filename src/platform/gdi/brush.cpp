@@ -42,6 +42,8 @@ ULONG ApplyRop2(ULONG rop2, ULONG p, ULONG d) {
   return result;
 }
 
+bool BrushIsSolid(BRUSHOBJ* pbo) { return pbo && (pbo->iSolidColor != 0xFFFFFFFFu || !BrushOf(pbo)); }
+
 ULONG BrushPixel(BRUSHOBJ* pbo, const POINTL* origin, LONG x, LONG y) {
   if (!pbo) return 0;
   Brush* brush = BrushOf(pbo);

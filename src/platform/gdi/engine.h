@@ -152,6 +152,8 @@ void ForEachClipped(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& rect, F plot);
 std::vector<RECTL> ClipRects(SURFOBJ* pso, CLIPOBJ* pco, const RECTL& bounds);
 bool PointInClip(CLIPOBJ* pco, LONG x, LONG y);
 
+// A brush whose every pixel is one value (BrushPixel answers it wherever asked).
+bool BrushIsSolid(BRUSHOBJ* pbo);
 // The value of brush pbo at pixel (x, y) of its target, in the target's format.
 ULONG BrushPixel(BRUSHOBJ* pbo, const POINTL* origin, LONG x, LONG y);
 // A binary raster operation of a mix over pen P and destination D.

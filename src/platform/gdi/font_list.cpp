@@ -52,22 +52,31 @@ std::string FindFile(const std::string& file) {
 }
 }  // namespace
 
-std::vector<FontEntry> ReadFontList() {
+// The list's lines as (face, file) pairs, in order; files not yet looked for.
+static std::vector<FontEntry> ReadFontLines() {
   std::vector<FontEntry> out;
   std::stringstream lines(winsub::machine::GetSetting("gdi.fonts", kDefaultFonts));
   std::string line;
   while (std::getline(lines, line)) {
     size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) continue;
-    out.push_back(
-        FontEntry{Utf8ToUtf16(line.substr(0, eq)), line.substr(eq + 1), FindFile(line.substr(eq + 1))});
+    out.push_back(FontEntry{Utf8ToUtf16(line.substr(0, eq)), line.substr(eq + 1), std::string()});
   }
   return out;
 }
 
+std::vector<FontEntry> ReadFontList() {
+  std::vector<FontEntry> out = ReadFontLines();
+  for (FontEntry& e : out) e.hostPath = FindFile(e.file);
+  return out;
+}
+
+// Only the named face's file is looked for: every font a DC realises comes through here, and
+// each look walks the drive's folders.
 bool FindFontFile(const std::u16string& face, FontEntry* entry) {
-  for (const FontEntry& e : ReadFontList())
+  for (FontEntry& e : ReadFontLines())
     if (winsub::EqualNoCase(e.face, face)) {
+      e.hostPath = FindFile(e.file);
       *entry = e;
       return true;
     }

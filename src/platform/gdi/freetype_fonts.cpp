@@ -17,10 +17,15 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "font_engine.h"
 #include "winsub/errors.h"
@@ -67,6 +72,36 @@ std::map<std::string, std::unique_ptr<SharedFace>>& OpenFaces() {
 
 long long gLiveFonts = 0;
 
+// A font file's bytes, read once while its size and time stay the same: a window's paint
+// realises the dialog font anew for each DC, and mapping the file each time was most of it.
+struct FileBytes {
+  off_t size = -1;
+  struct timespec modified = {};
+  std::vector<FT_Byte> bytes;
+};
+
+// Under gLibraryLock; the bytes outlive every face made of them.
+const std::vector<FT_Byte>* FontFileBytes(const std::string& hostPath) {
+  static auto* files = new std::map<std::string, std::unique_ptr<FileBytes>>();
+  static auto* retired = new std::vector<std::unique_ptr<FileBytes>>();
+  struct stat info = {};
+  if (::stat(hostPath.c_str(), &info) != 0) return nullptr;
+  std::unique_ptr<FileBytes>& file = (*files)[hostPath];
+  if (file && file->size == info.st_size && file->modified.tv_sec == info.st_mtim.tv_sec &&
+      file->modified.tv_nsec == info.st_mtim.tv_nsec)
+    return &file->bytes;
+  std::ifstream in(hostPath, std::ios::binary);
+  std::vector<FT_Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return nullptr;
+  // A face of the old bytes may still be open: they stay, the new ones take their place.
+  if (file) retired->push_back(std::move(file));
+  file = std::make_unique<FileBytes>();
+  file->size = info.st_size;
+  file->modified = info.st_mtim;
+  file->bytes = std::move(bytes);
+  return &file->bytes;
+}
+
 // The file's face, opened on first use; null when FreeType cannot open it as a scalable face.
 SharedFace* AcquireFace(const std::string& hostPath) {
   std::lock_guard<std::mutex> guard(gLibraryLock);
@@ -77,7 +112,10 @@ SharedFace* AcquireFace(const std::string& hostPath) {
   }
   FT_Library library = Library();
   FT_Face face = nullptr;
-  if (!library || FT_New_Face(library, hostPath.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
+  const std::vector<FT_Byte>* bytes = library ? FontFileBytes(hostPath) : nullptr;
+  if (!bytes || bytes->empty() ||
+      FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0 ||
+      !FT_IS_SCALABLE(face)) {
     if (face) FT_Done_Face(face);
     return nullptr;
   }

@@ -23,16 +23,6 @@ constexpr int kCaptionChars = 64;
 // Applications whose windows subclass every control of the process.
 constexpr const WCHAR* kSubclassingApplications[] = {u"CorelDRAW 8.0", u"CorelDRAW 9.0"};
 
-// Page creation: a page the description hides, or whose template the resource module lacks,
-// is left out.
-bool PageShown(PrinterContext* context, const PageRecord& page) {
-  if (page.key == 0 || !context->descImage) return true;
-  auto key = static_cast<WORD>(page.key);
-  if (const DescItem* node = FindDescItemByKey(key, context)) return !IsOptionDisabled(node, 0, context);
-  // A page's rules stand in a constraint row that no setting's item shares.
-  return IsOptionDisabledByKey(key, 0, context) <= 0;
-}
-
 bool HasTemplate(HMODULE module, WORD pageId) {
   return module && FindResourceW(module, MAKEINTRESOURCEW(pageId), RT_DIALOG) != nullptr;
 }
@@ -148,6 +138,15 @@ bool SubclassingApplicationRuns() {
 }
 }  // namespace
 
+// A page's rules stand in a constraint row that no setting's item shares, so a page without a
+// description item of its own is judged by that row.
+bool IsPageShownByDescription(PrinterContext* context, const PageRecord& page) {
+  if (page.key == 0 || !context->descImage) return true;
+  auto key = static_cast<WORD>(page.key);
+  if (const DescItem* node = FindDescItemByKey(key, context)) return !IsOptionDisabled(node, 0, context);
+  return IsOptionDisabledByKey(key, 0, context) <= 0;
+}
+
 int CreateSheetPages(PrinterContext* context, int sheetFlag) {
   if (!context || !context->workArea || !context->pages || !context->pages->rows) return 0;
   InterfaceSession* session = GetInterfaceSession(context);
@@ -156,7 +155,7 @@ int CreateSheetPages(PrinterContext* context, int sheetFlag) {
   int added = 0;
   for (WORD i = 0; i < context->pages->count; ++i) {
     const PageRecord& page = context->pages->rows[i];
-    if (!(page.flags & sheetFlag) || !PageShown(context, page)) continue;
+    if (!(page.flags & sheetFlag) || !IsPageShownByDescription(context, page)) continue;
     if (!HasTemplate(context->resourceModule, page.pageId)) continue;
     added += AddPage(context, session, page);
   }

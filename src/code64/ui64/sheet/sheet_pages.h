@@ -6,6 +6,7 @@
 #include "winsub/user.h"
 
 struct PrinterContext;
+struct PageRecord;
 
 // Private messages and command ids of the pages (the deferred alert and the refusal signal
 // belong to the control values, change/control_values.h).
@@ -24,6 +25,9 @@ enum : int { kDocumentSheet = 1, kDeviceSheet = 2 };
 // sheet callback the session holds; the number of pages added (0 without a work area, sheet
 // callback or sheet handle).
 int CreateSheetPages(PrinterContext* context, int sheetFlag);
+// Whether the description lets the page show: its node's first judge, or the first judge of
+// the page's own constraint row, does not hold.
+bool IsPageShownByDescription(PrinterContext* context, const PageRecord& page);
 // Brackets a sheet with COM; the session remembers whether the first call initialised it.
 void InitSheetCom(PrinterContext* context);
 void UninitSheetCom(PrinterContext* context);

@@ -32,10 +32,10 @@ bool IsNestedSheet(const PageRecord* page, int sheetFlag) {
 }
 
 // A row of the nested sheet: it shares a bit with the sheet flag, and a 0x20 row is left out
-// when its node is disabled.
+// when the description disables it, as the property sheets leave out a page.
 bool IsSheetRow(PrinterContext* context, const PageRecord* row, WORD sheetFlag) {
   if (!(row->flags & sheetFlag)) return false;
-  return !(row->flags & kNestedDialogRow) || !IsNodeDisabledByKey(context, static_cast<WORD>(row->key));
+  return !(row->flags & kNestedDialogRow) || IsPageShownByDescription(context, *row);
 }
 
 INT_PTR RunNestedSheet(PrinterContext* context, const PageRecord* page, HWND owner, int sheetFlag,

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "context/printer_context.h"
@@ -201,6 +204,34 @@ TEST_F(SubDialogTest, NestedSheetShowsTheRowsThatShareItsFlag) {
   ASSERT_FALSE(gEvents.empty());
   EXPECT_EQ(gEvents[0].event, kModuleEventSubDialogCancelled);
   EXPECT_EQ(gEvents[0].pageId, kNestedRows[1]);
+}
+
+// Every 0x20 row disabled by the description: the nested sheet has no page, which the platform
+// refuses as it refuses any sheet without pages; the launcher then rolls back as on a cancel.
+TEST_F(SubDialogTest, NestedSheetOfDisabledRowsHasNoPageAndRollsBack) {
+  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  model += "\n*Exclusive: {\n";
+  for (const char* row :
+       {"RPD_IDD_DIALOG_USER_PQC", "RPD_IDD_DIALOG_USER_BALANCE", "RPD_IDD_DIALOG_USER_OTHERS"})
+    model += std::string("  ") + row + " IsA4 NULL NULL NULL NULL NULL NULL\n";
+  model += "}\n";
+  ASSERT_TRUE(test_machine::InstallDriver(u"Disabling driver", model));
+  ASSERT_TRUE(test_machine::AddPrinter(u"Disabling", u"Disabling driver"));
+  DestroyPrinterContext(context_, kDestroyNowReason);
+  HANDLE printer = Open(u"Disabling");
+  context_ = CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr);
+  ASSERT_NE(context_, nullptr);
+  static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook =
+      RecordSubDialogEvents;
+  context_->currentPageId = kCallerPage;
+  GiveResourceModule();
+  const INT_PTR copies = Copies();
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kNestedRows[0], 0), -1);
+  EXPECT_EQ(context_->currentPageId, kCallerPage);
+  EXPECT_EQ(Copies(), copies);
+  ASSERT_FALSE(gEvents.empty());
+  EXPECT_EQ(gEvents[0].event, kModuleEventSubDialogCancelled);
 }
 
 TEST_F(SubDialogTest, FileRowsAnswerZeroAndRollBack) {

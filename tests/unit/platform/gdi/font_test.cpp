@@ -110,6 +110,31 @@ TEST_F(FontTest, TruncatedOrMissingFileFailsOnlyThatFace) {
   EXPECT_EQ(fonts[2].family, "DejaVu Sans");
 }
 
+// A face's file is read once and kept; a file replaced at the same path (another size or time)
+// is read anew when a font of it is next made.
+TEST_F(FontTest, AFontFileReplacedInPlaceIsReadAnew) {
+  auto copy = [](const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream(to, std::ios::binary | std::ios::trunc) << in.rdbuf();
+    return in.good();
+  };
+  std::string file = root_ + "/swapped.ttf";
+  ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", file));
+  ASSERT_TRUE(winsub::machine::SetSetting("gdi.fonts", "Swapped=" + file + "\n"));
+  // A proportional face gives 'i' and 'W' different advances, a monospaced one the same.
+  auto family = [] {
+    FONTOBJ* font = winsub::ddi::CreateFont(Logfont(u"Swapped", -20), 300);
+    if (!font) return std::string();
+    FIX narrow = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'i'));
+    FIX wide = winsub::ddi::GlyphAdvance(font, winsub::ddi::GlyphOfChar(font, u'W'));
+    winsub::ddi::DeleteFont(font);
+    return std::string(narrow == wide ? "fixed" : "variable");
+  };
+  EXPECT_EQ(family(), "variable");
+  ASSERT_TRUE(copy("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", file));
+  EXPECT_EQ(family(), "fixed");
+}
+
 TEST_F(FontTest, StringsEnumerateWholeOrInBatches) {
   const HGLYPH glyphs[5] = {1, 2, 3, 4, 5};
   struct Case {
