@@ -511,6 +511,12 @@ WINSUB_API UINT _lread(HFILE file, LPVOID buffer, UINT bytes) {
   return read;
 }
 
+WINSUB_API LONG _llseek(HFILE file, LONG offset, int origin) {
+  DWORD moved = SetFilePointer(reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)), offset, nullptr,
+                               static_cast<DWORD>(origin));
+  return moved == INVALID_SET_FILE_POINTER ? HFILE_ERROR : static_cast<LONG>(moved);
+}
+
 WINSUB_API HFILE _lclose(HFILE file) {
   return CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(file))) ? 0 : HFILE_ERROR;
 }

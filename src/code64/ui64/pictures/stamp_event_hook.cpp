@@ -1,7 +1,9 @@
-// Stub until the illustration overlays: event 7 answers 1 with nothing laid over the picture.
+// Stub until the stamp module's interface half: event 7 lays both previews over the page
+// picture and answers 1; every other event answers 0.
 #include "ui64/pictures/stamp_event_hook.h"
 
 #include "modules/module_table.h"
+#include "ui64/pictures/illustration_overlays.h"
 
 namespace {
 constexpr FeatureModuleEntry WithEventHook(FeatureModuleEntry row, ModuleEventHook hook) {
@@ -10,8 +12,13 @@ constexpr FeatureModuleEntry WithEventHook(FeatureModuleEntry row, ModuleEventHo
 }
 }  // namespace
 
-int StampEventHook(PrinterContext*, DWORD event, void* params, void*) {
+int StampEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   if (event != kModuleEventPictureLayer || !params) return 0;
+  const auto* overlay = static_cast<const PageOverlayEventParams*>(params);
+  DrawWatermarkPreview(context, overlay->control, overlay->paperWidth, overlay->paperHeight, overlay->target,
+                       overlay->rect);
+  DrawCopyGuardPreview(context, overlay->control, overlay->paperWidth, overlay->paperHeight, overlay->target,
+                       overlay->rect);
   return 1;
 }
 

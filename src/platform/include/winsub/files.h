@@ -125,3 +125,6 @@ typedef int HFILE;
 WINSUB_API HFILE _lopen(LPCSTR pathName, int mode);
 WINSUB_API UINT _lread(HFILE file, LPVOID buffer, UINT bytes);
 WINSUB_API HFILE _lclose(HFILE file);
+// Moves the file position (origin FILE_BEGIN, FILE_CURRENT or FILE_END); the new position, or
+// HFILE_ERROR.
+WINSUB_API LONG _llseek(HFILE file, LONG offset, int origin);

@@ -18,9 +18,6 @@ typedef DWORD COLORREF;
 
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define CLR_INVALID 0xFFFFFFFFu
-#define GetRValue(c) ((BYTE)((c)&0xFF))
-#define GetGValue(c) ((BYTE)(((c) >> 8) & 0xFF))
-#define GetBValue(c) ((BYTE)(((c) >> 16) & 0xFF))
 #define GDI_ERROR 0xFFFFFFFFu
 #define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
 
@@ -404,6 +401,11 @@ WINSUB_API BOOL GetCharABCWidthsW(HDC hdc, UINT wFirst, UINT wLast, ABC* lpABC);
 // the terminating null. The answer is the text's height (with DT_VCENTER or DT_BOTTOM, from
 // the rectangle's top to the text's bottom), 0 on failure.
 WINSUB_API INT DrawTextW(HDC hdc, LPCWSTR lpchText, INT cchText, RECT* lprc, UINT format);
+
+// The channels of a COLORREF.
+inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
 
 // ---- Resource pictures, palettes and icons -----------------------------------------------------
 // A device bitmap compatible with the DC (the screen's when null) of the DIB's size; with
