@@ -25,6 +25,7 @@
 #include "winsub/modules.h"
 #include "winsub/prsht.h"
 #include "winsub/ui_script.h"
+#include "winsub/window_picture.h"
 
 namespace {
 
@@ -255,4 +256,31 @@ void BM_UiPagePngEncoding(benchmark::State& run) {
 }
 BENCHMARK(BM_UiPagePngEncoding)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+// Pictures of pages: each page of the fuller model's document sheet (by its tab) painted into
+// the screen surface as a picture of the sheet paints it, its windows in z-order.
+namespace {
+void BM_UiRenderDocumentPage(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  std::vector<BYTE> out(kDevmodeBytes);
+  if (!printer || !CommonSheet()) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  winsub::user::ResetScript();
+  const char* skipped = nullptr;
+  const int tab = static_cast<int>(run.range(0));
+  winsub::host::ui::QueueStep([&run, &skipped, tab](HWND sheet) {
+    if (!winsub::host::ui::SelectTab(GetDlgItem(sheet, IDC_SHEET_TABS), tab)) {
+      skipped = "the sheet has no such page";
+    } else {
+      for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::RenderWindow(sheet));
+    }
+    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+  });
+  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
+  if (skipped) run.SkipWithError(skipped);
+}
+BENCHMARK(BM_UiRenderDocumentPage)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 }  // namespace

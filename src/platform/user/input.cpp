@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "gdi/system_objects.h"
+#include "user/nonclient_paint.h"
 #include "user/script_state.h"
 #include "user/window_table.h"
 #include "winsub/errors.h"
@@ -390,6 +391,8 @@ WINSUB_API LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_ERASEBKGND:
       return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT:
+      return winsub::user::PaintNonClient(hwnd);
     case WM_NCHITTEST: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       RECT client{}, whole{};

@@ -28,6 +28,10 @@ bool IsExtensionTray(int trayIndex) {
 }
 bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
 bool IsHidden(const ControlRecord* control) { return (control->state & kControlHiddenMask) != 0; }
+// A few table ids are also sliders on other pages: only statics show trays.
+bool IsStatic(const ControlRecord* control) {
+  return control->kind == kControlStaticText || control->kind == kControlGroupFrame;
+}
 
 WORD TraySetting(WORD first, int trayIndex) { return static_cast<WORD>(first + trayIndex); }
 
@@ -186,7 +190,7 @@ INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, Control
   if (!control && message == WM_ERASEBKGND) {
     for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row) {
       const ControlRecord* shown = FindControlById(context, page, static_cast<WORD>(row->controlId));
-      if (shown && !IsHidden(shown)) {
+      if (shown && IsStatic(shown) && !IsHidden(shown)) {
         ControlRecord* own = ContextControl(context, shown);
         control = own ? own : const_cast<ControlRecord*>(shown);
         message = WM_PAINT;
@@ -194,7 +198,7 @@ INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, Control
       }
     }
   }
-  if (!control || IsHidden(control)) return 0;
+  if (!control || IsHidden(control) || !IsStatic(control)) return 0;
   for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row)
     if (row->controlId == static_cast<SHORT>(control->controlId))
       return PaintTrayWithMedia(context, page, control, message, row->trayIndex);

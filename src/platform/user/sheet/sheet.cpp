@@ -8,6 +8,7 @@
 #include "user/controls/words.h"
 #include "user/modal_loop.h"
 #include "user/user_actions.h"
+#include "user/window_table.h"
 #include "winsub/commctrl.h"
 #include "winsub/errors.h"
 #include "winsub/host/controls_host.h"
@@ -374,7 +375,11 @@ bool MakeFrame(Sheet& sheet, const winsub::sheet::SheetRequest& request) {
   SetWindowPos(sheet.tabs, kBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   int buttonsTop = kMargin + tabsHeight + kMargin;
   MoveButtons(sheet, first, kMargin + tabsWidth - provisional.x, buttonsTop - provisional.y);
-  MoveWindow(sheet.frame, 0, 0, kMargin + tabsWidth + kMargin, buttonsTop + kButtonHeight + kMargin, FALSE);
+  // The frame's client area holds the tabs and buttons; its caption and border come on top.
+  RECT insets = winsub::user::FrameInsets(static_cast<DWORD>(GetWindowLongW(sheet.frame, GWL_STYLE)),
+                                          static_cast<DWORD>(GetWindowLongW(sheet.frame, GWL_EXSTYLE)));
+  MoveWindow(sheet.frame, 0, 0, insets.left + kMargin + tabsWidth + kMargin + insets.right,
+             insets.top + buttonsTop + kButtonHeight + kMargin + insets.bottom, FALSE);
   return ShowPage(sheet, start);
 }
 

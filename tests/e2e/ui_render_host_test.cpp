@@ -1,0 +1,77 @@
+// kolthost ui render on the fuller model: the document sheet with a page selected, as a person
+// sees it, against reviewed pictures; and the command's answers to input it cannot draw.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "picture_compare.h"
+#include "winsub/host.h"
+
+namespace {
+
+class UiRenderHost : public FullModelHost {
+ protected:
+  UiRenderHost() : FullModelHost("uirender") {}
+  HostResult Render(const std::string& options) {
+    return Run("ui render --root " + root + " --printer Full " + options);
+  }
+  static bool Size(const std::string& path, uint32_t* width, uint32_t* height) {
+    std::vector<uint8_t> rgb;
+    return winsub::host::ReadPng(path, width, height, &rgb);
+  }
+};
+
+struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
+
+// Pages 1001 (presets), 1002 (basic) and 1003 (layout) with the default settings.
+TEST_P(UiRenderPage, MatchesItsReviewedPicture) {
+  const std::string page = std::to_string(GetParam());
+  const std::string png = dir + "/document_" + page + ".png";
+  HostResult r = Render("--page " + page + " -o " + png);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/document_" + page + ".png")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 1002, 1003),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param);
+                         });
+
+// A page named by its RPD name draws the same picture as by its id; the page alone is the
+// sheet's picture without its frame, tabs and buttons (narrower than the sheet).
+TEST_F(UiRenderHost, NamedPageAndPageOnly) {
+  ASSERT_EQ(Render("--page 1002 -o " + dir + "/by_id.png").exit, 0);
+  HostResult named = Render("--page RPD_IDD_BASIC -o " + dir + "/by_name.png");
+  ASSERT_EQ(named.exit, 0) << named.err;
+  EXPECT_EQ(ComparePictureFiles(dir + "/by_name.png", dir + "/by_id.png"), "");
+  ASSERT_EQ(Render("--page 1002 --page-only -o " + dir + "/page.png").exit, 0);
+  uint32_t sheetWidth = 0, sheetHeight = 0, pageWidth = 0, pageHeight = 0;
+  ASSERT_TRUE(Size(dir + "/by_id.png", &sheetWidth, &sheetHeight));
+  ASSERT_TRUE(Size(dir + "/page.png", &pageWidth, &pageHeight));
+  // The sheet takes its size from its first page, so a taller page may stand out below it.
+  EXPECT_LT(pageWidth, sheetWidth);
+  EXPECT_GT(pageHeight, 0u);
+}
+
+// Bad input exits 2 before any window opens; a page the sheet lacks or a file that cannot be
+// written exits 1.
+TEST_F(UiRenderHost, AnswersWhatItCannotDraw) {
+  struct Case {
+    std::string options;
+    int exit;
+  };
+  const std::string png = " -o " + dir + "/x.png";
+  for (const Case& c :
+       {Case{"--page RPD_IDD_NO_SUCH_PAGE" + png, 2}, Case{"--page 0" + png, 2}, Case{"--page 1002", 2},
+        Case{"-o " + dir + "/x.png", 2}, Case{"--page 1002 --sheet neither" + png, 2},
+        Case{"--page 1011" + png, 1}, Case{"--page 1002 -o " + dir + "/no/such/folder/x.png", 1}}) {
+    HostResult r = Render(c.options);
+    EXPECT_EQ(r.exit, c.exit) << c.options << ": " << r.err;
+    EXPECT_FALSE(r.err.empty()) << c.options;
+  }
+  EXPECT_EQ(Run("ui render --root " + dir + "/nowhere --printer Full --page 1002" + png).exit, 2);
+}
+}  // namespace

@@ -1,0 +1,71 @@
+// The tray-information statics: what each mode writes into the static (the drawing log), and
+// the messages they answer.
+#include "ui64/controls/tray_statics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mini_page.h"
+#include "winsub/host/gdi_host.h"
+
+namespace {
+constexpr UINT kTraySuffix = 854;
+
+class TrayStaticsTest : public MiniPageTest {
+ protected:
+  void SetUp() override {
+    MiniPageTest::SetUp();
+    name_ = static_cast<UINT>(Code("IDS_MEDIATYPE_NORMAL"));
+    ASSERT_NE(Open("", {{name_, u"Tray 1"}, {kTraySuffix, u" holds"}}), nullptr);
+    control_ = Control(kMiniInfoStatic);
+    ASSERT_NE(control_, nullptr);
+    ASSERT_NE(control_->window, nullptr);
+  }
+  void TearDown() override {
+    winsub::gdi::SetDrawingLog(false);
+    MiniPageTest::TearDown();
+  }
+
+  // The texts a paint of the static wrote, in order.
+  std::vector<std::u16string> Paint(int trayIndex, int mode) {
+    winsub::gdi::SetDrawingLog(true);
+    EXPECT_EQ(PaintTrayInfo(context_, page_, control_, WM_PAINT, trayIndex, mode), 1);
+    winsub::gdi::SetDrawingLog(false);
+    std::vector<std::u16string> texts;
+    for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog())
+      if (r.call == "ExtTextOutW" || r.call == "DrawTextW") texts.push_back(r.text);
+    return texts;
+  }
+
+  UINT name_ = 0;
+  ControlRecord* control_ = nullptr;
+};
+
+// Mode 2 shows the tray's name alone; the other modes add the suffix string.
+TEST_F(TrayStaticsTest, NameAloneInModeTwo) {
+  EXPECT_EQ(Paint(0, kTrayInfoName), (std::vector<std::u16string>{u"Tray 1"}));
+  std::vector<std::u16string> withPaper = Paint(0, kTrayInfoWithPaper);
+  ASSERT_FALSE(withPaper.empty());
+  EXPECT_EQ(withPaper[0], u"Tray 1 holds");
+  std::vector<std::u16string> withMedia = Paint(29, kTrayInfoWithMedia);
+  ASSERT_FALSE(withMedia.empty());
+  EXPECT_EQ(withMedia[0], u"Tray 1 holds");
+}
+
+// Erasing posts a paint and answers 1; other messages answer 0 and paint nothing.
+TEST_F(TrayStaticsTest, MessagesAnswered) {
+  EXPECT_EQ(PaintTrayInfo(context_, page_, control_, WM_ERASEBKGND, 0, kTrayInfoWithMedia), 1);
+  MSG message{};
+  EXPECT_TRUE(PeekMessageW(&message, control_->window, WM_PAINT, WM_PAINT, PM_REMOVE));
+  EXPECT_EQ(PaintTrayInfo(context_, page_, control_, WM_MOUSEMOVE, 0, kTrayInfoWithMedia), 0);
+}
+
+// A static the tray table does not name is no tray static, nor is a missing control.
+TEST_F(TrayStaticsTest, OnlyStaticsOfTheTable) {
+  EXPECT_EQ(PaintTrayStatic(context_, page_, control_, WM_PAINT), 0);
+  EXPECT_EQ(PaintTrayStatic(context_, page_, nullptr, WM_PAINT), 0);
+  EXPECT_EQ(PaintTrayStatic(context_, page_, nullptr, WM_ERASEBKGND), 0);
+}
+}  // namespace
