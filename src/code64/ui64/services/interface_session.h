@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/context_records.h"
 #include "kolt/page_records.h"
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
@@ -80,6 +81,13 @@ struct InterfaceSession {
   // 1 while a preset preview loads its preset to draw it: what runs then must open no dialog
   // and show no message, since painting cannot wait for the user.
   DWORD previewLoading;
+  // ---- File dialogs ----
+  // The full path of the last file dialog's choice and its file-name offset, for the modules.
+  WCHAR lastDialogPath[kScratchTextChars];
+  WORD lastFileNameOffset;
+  // The sheet's restore of class procedures, which the file dialogs' hook runs on its
+  // children (set by the launcher; null where no sheet runs).
+  void (*restoreClassProcs)(PrinterContext* context, HWND window);
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
