@@ -1,0 +1,7 @@
+// The HTML Help control, loaded once per process and asked through its wide entry.
+#pragma once
+#include "winsub/windows.h"
+
+// Calls the control's HtmlHelpW entry with the four arguments and answers its result; 0 when
+// the control or the entry cannot be had. A failed load is not tried again in this process.
+HWND CallHtmlHelp(HWND caller, const WCHAR* helpFile, UINT command, DWORD_PTR data);
