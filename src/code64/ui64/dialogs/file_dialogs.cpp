@@ -178,12 +178,12 @@ void DocumentsOrSystemFolder(WCHAR* out) {
 // ---- The spool folder ----------------------------------------------------------------------------
 
 int WriteSpoolRegistryValue(const WCHAR* folder) {
-  DWORD bytes = static_cast<DWORD>((lstrlenW(folder) + 1) * sizeof(WCHAR));
+  DWORD bytes = static_cast<DWORD>(static_cast<size_t>(lstrlenW(folder) + 1) * sizeof(WCHAR));
   return WriteDriverRegistryValue(kSpoolValueName, folder, bytes);
 }
 
 int WriteSpoolPrinterData(PrinterContext* context, const WCHAR* folder) {
-  DWORD bytes = static_cast<DWORD>((lstrlenW(folder) + 1) * sizeof(WCHAR));
+  DWORD bytes = static_cast<DWORD>(static_cast<size_t>(lstrlenW(folder) + 1) * sizeof(WCHAR));
   return WritePrinterDataTyped(context->printerHandle, folder, bytes, REG_SZ, kSpoolValueName);
 }
 
@@ -288,7 +288,7 @@ void FullPath(HWND dialog, const WCHAR* name, WCHAR* out) {
   AppendText(out, name, kFileDialogChars);
 }
 
-int Warn(PrinterContext* context, HWND dialog, WORD messageId) {
+UINT_PTR Warn(PrinterContext* context, HWND dialog, WORD messageId) {
   ShowWarning(context, dialog, messageId);
   return 1;
 }
@@ -511,12 +511,12 @@ bool NamesFile(const WCHAR* text) {
   return last != 0 && text[last] != u'\\' && text[last - 1] != u'\\';
 }
 
-// 1 while the handler goes on; 0 when it stopped.
-int ConfirmExtension(PrinterContext* context, HWND dialog, const PageRecord* page, WCHAR* path) {
-  if (HasOwnExtension(page, path)) return 1;
-  if (!AskedOk(context, dialog, kAskReplaceExtension)) return 0;
+// True while the handler goes on; false when it stopped.
+bool ConfirmExtension(PrinterContext* context, HWND dialog, const PageRecord* page, WCHAR* path) {
+  if (HasOwnExtension(page, path)) return true;
+  if (!AskedOk(context, dialog, kAskReplaceExtension)) return false;
   ReplaceExtension(dialog, page, path);
-  return 1;
+  return true;
 }
 
 UINT_PTR OnFileButton(PrinterContext* context, HWND dialog, WORD button) {
@@ -527,7 +527,7 @@ UINT_PTR OnFileButton(PrinterContext* context, HWND dialog, WORD button) {
     SendCommand(dialog, IDOK);
     return 0;
   }
-  if (!NamesFile(text)) return button == kFileButtonSave ? Warn(context, dialog, kFileNameRefused) : 1;
+  if (!NamesFile(text)) return button == kFileButtonSave ? Warn(context, dialog, kFileNameRefused) : UINT_PTR{1};
   FullPath(dialog, text, path);
   AppendPatternExtension(page, path, kFileDialogChars);
   if (lstrlenW(path) > kLongestFilePath) return Warn(context, dialog, kFileNameRefused);
@@ -676,8 +676,8 @@ void PrepareFileDialog(PrinterContext* context, const PageRecord* page, OPENFILE
   StoredFileText(context, row, dialog->lpstrFile);
   if (!dialog->lpstrFile[0]) CopyText(dialog->lpstrFile, pattern, kFileDialogChars);
   // The filter list: its text, its pattern and the list's end (an empty text).
-  int used = LoadResourceString(context, row->filterId, filter, kFileDialogChars, 1);
-  if (used < 0) used = 0;
+  LoadResourceString(context, row->filterId, filter, kFileDialogChars, 1);
+  int used = lstrlenW(filter);
   int room = kFileDialogChars - used - 2;
   if (room > lstrlenW(pattern)) {
     CopyText(filter + used + 1, pattern, room);
