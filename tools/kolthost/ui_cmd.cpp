@@ -15,7 +15,9 @@
 #include "settings_session.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
+#include "winsub/commdlg.h"
 #include "winsub/host/controls_host.h"
+#include "winsub/host/file_dialog_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -188,6 +190,27 @@ bool ShowPage(const Topmost& top, int pageId, std::string* fault) {
   return *fault = "no page " + std::to_string(pageId) + " on the sheet", false;
 }
 
+// The file dialogs' steps on their standard items and the templates' buttons. An item past a
+// list's count is no fault: the choice is ignored, as a click beside the entries would be.
+bool RunFileDialogStep(const Topmost& top, const UiStep& step, std::string* members, std::string* fault) {
+  int id = step.kind == kUiFile       ? kFileNameEdit
+           : step.kind == kUiFileType ? kFileTypeList
+           : step.kind == kUiFolder   ? kFileFolderList
+                                      : static_cast<int>(step.number);
+  HWND control = Child(top.window, id);
+  if (control == nullptr) return *fault = "no control " + std::to_string(id) + " on the window", false;
+  *members += ", \"control\": " + std::to_string(id);
+  switch (step.kind) {
+    case kUiFile:
+      return TypeIntoEdit(top.window, control, winsub::Utf8ToUtf16(step.text));
+    case kUiFileType:
+    case kUiFolder:
+      return ui::ChooseItem(control, static_cast<int>(step.number));
+    default:
+      return ui::Click(control);
+  }
+}
+
 // Runs one step; its entry's members after "line" and "step". A fault leaves the sheet to be
 // abandoned.
 bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::string* fault) {
@@ -223,6 +246,11 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
       return PressButton(top, ID_APPLY_NOW, fault);
     case kUiHelp:
       return PressButton(top, IDHELP, fault);
+    case kUiFile:
+    case kUiFileType:
+    case kUiFolder:
+    case kUiFileButton:
+      return RunFileDialogStep(top, step, members, fault);
     default:
       return true;
   }
@@ -313,6 +341,19 @@ std::string BoxesJson() {
   return out + "]";
 }
 
+// Each file dialog the run opened: its page, the path it answered, the last button pressed.
+std::string FilesJson() {
+  std::string out = "[";
+  bool first = true;
+  for (const winsub::user::FileDialogRecord& file : winsub::user::FileDialogLog()) {
+    out += (first ? "" : ", ") + std::string("{\"page\": ") + std::to_string(file.templateId) +
+           ", \"path\": " + (file.chosen ? JsonString(winsub::Utf16ToUtf8(file.path)) : std::string("null")) +
+           ", \"button\": " + std::to_string(file.button) + "}";
+    first = false;
+  }
+  return out + "]";
+}
+
 std::string PagesJson(const UiRun& run) {
   std::string out = "[";
   for (size_t i = 0; i < run.pages.size(); ++i) out += (i ? ", " : "") + std::to_string(run.pages[i]);
@@ -327,6 +368,9 @@ void PrintText(const UiArgs& a, const UiRun& run, long long result) {
   for (const winsub::user::BoxRecord& box : winsub::user::BoxLog())
     std::printf("box \"%s\": %s -> %d\n", winsub::Utf16ToUtf8(box.caption).c_str(),
                 winsub::Utf16ToUtf8(box.text).c_str(), box.answer);
+  for (const winsub::user::FileDialogRecord& file : winsub::user::FileDialogLog())
+    std::printf("file dialog %llu: %s (button %d)\n", static_cast<unsigned long long>(file.templateId),
+                file.chosen ? winsub::Utf16ToUtf8(file.path).c_str() : "nothing chosen", file.button);
   std::printf("result %lld\n", result);
 }
 
@@ -382,6 +426,7 @@ int UiCommand(const std::vector<std::string>& args) {
   HANDLE printer = nullptr;
   if (!OpenPrinterW(name.data(), &printer, nullptr)) return Fail("ui: no printer \"" + a.printer + "\"");
   winsub::user::ResetScript();
+  winsub::user::ResetFileDialogLog();
   // Steps before open serve what the opening shows (boxes, menus).
   while (run.steps[run.next].kind != kUiOpen) {
     RunWindowlessStep(run.steps[run.next]);
@@ -418,9 +463,9 @@ int UiCommand(const std::vector<std::string>& args) {
     for (size_t i = 0; i < run.entries.size(); ++i) steps += (i ? ", " : "") + run.entries[i];
     std::printf(
         "{\"printer\": %s, \"sheet\": \"%s\", \"pages\": %s, \"steps\": [%s], \"boxes\": %s, \"result\": "
-        "%lld, \"devmode\": %s}\n",
+        "%lld, \"devmode\": %s, \"files\": %s}\n",
         JsonString(a.printer).c_str(), run.device ? "device" : "document", PagesJson(run).c_str(),
-        steps.c_str(), BoxesJson().c_str(), result, devmode.c_str());
+        steps.c_str(), BoxesJson().c_str(), result, devmode.c_str(), FilesJson().c_str());
   }
   return windowless ? 0 : 1;
 }

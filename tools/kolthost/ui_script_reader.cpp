@@ -39,7 +39,9 @@ enum Arguments {
   kControlText,
   kControlKey,
   kAnswerArg,
-  kCount
+  kCount,
+  kText,
+  kFileButtonId,
 };
 
 struct StepRow {
@@ -54,7 +56,13 @@ const StepRow kSteps[] = {
     {"focus", kUiFocus, kControlOnly}, {"answer", kUiAnswer, kAnswerArg}, {"choose", kUiChoose, kCount},
     {"wait", kUiWait, kCount},         {"state", kUiState, kNone},        {"ok", kUiOk, kNone},
     {"cancel", kUiCancel, kNone},      {"apply", kUiApply, kNone},        {"help", kUiHelp, kNone},
+    {"file", kUiFile, kText},          {"filetype", kUiFileType, kCount}, {"folder", kUiFolder, kCount},
+    {"filebutton", kUiFileButton, kFileButtonId},
 };
+
+// The buttons of the file pages' templates: save, load, delete, the spool folder's default
+// folder and its every-printer box.
+const long long kFileButtons[] = {5001, 5002, 5003, 2887, 2897};
 
 const long long kLargestId = 0xFFFF;
 const long long kLongestWait = 600000;  // ten minutes of the clock
@@ -173,6 +181,8 @@ size_t ArgumentCount(Arguments arguments) {
     case kControlOnly:
     case kAnswerArg:
     case kCount:
+    case kText:
+    case kFileButtonId:
       return 1;
     default:
       return 2;
@@ -197,6 +207,10 @@ const char* Usage(Arguments arguments) {
       return "a button id (IDOK, IDCANCEL, IDYES, IDNO, ...) or a number";
     case kCount:
       return "a number";
+    case kText:
+      return "text";
+    case kFileButtonId:
+      return "5001, 5002, 5003, 2887 or 2897";
     default:
       return "nothing";
   }
@@ -233,6 +247,13 @@ bool ReadArguments(const StepRow& row, const std::string& line, const std::vecto
       return Number(t[1], 0, 0x7FFFFFFF, &step->number, error);
     case kCount:
       return Number(t[1], 0, row.kind == kUiWait ? kLongestWait : kLargestId, &step->number, error);
+    case kText:
+      step->text = t[1].quoted && t.size() == 2 ? t[1].text : line.substr(t[1].start);
+      return true;
+    case kFileButtonId:
+      for (long long id : kFileButtons)
+        if (!t[1].quoted && ParseInteger(t[1].text, &step->number) && step->number == id) return true;
+      return *error = "expected 5001, 5002, 5003, 2887 or 2897, not '" + t[1].text + "'", false;
   }
   return false;
 }
@@ -244,7 +265,7 @@ bool ReadLine(const std::string& line, int number, UiStep* step, std::string* er
   const StepRow* row = tokens[0].quoted ? nullptr : FindStep(tokens[0].text);
   if (row == nullptr) return *error = "unknown step '" + tokens[0].text + "'", false;
   size_t wanted = ArgumentCount(row->arguments);
-  bool restOfLine = row->arguments == kControlText;
+  bool restOfLine = row->arguments == kControlText || row->arguments == kText;
   if (tokens.size() - 1 < wanted)
     return *error = std::string(row->word) + ": expected " + Usage(row->arguments), false;
   if (tokens.size() - 1 > wanted && !restOfLine)

@@ -6,6 +6,9 @@
 //   focus CONTROL             answer IDOK|IDCANCEL|IDYES|IDNO|...|N
 //   choose N                  wait MS                     state   ok   cancel   apply   help
 //
+// Inside a file dialog: file TEXT (typed into the name edit), filetype N (the Nth file type),
+// folder N (item N of the folder list), filebutton 5001|5002|5003|2887|2897; then ok or cancel.
+//
 // CONTROL is a control id or a control's RPD name. VALUE is an integer (item data, a check
 // state, a scroll position), a control's RPD name (the radio button to press) or "quoted text"
 // (an entry's text, an edit's new text). TEXT is quoted text or the rest of the line. Blank
@@ -30,6 +33,11 @@ enum UiStepKind {
   kUiCancel,
   kUiApply,
   kUiHelp,
+  // file dialogs
+  kUiFile,
+  kUiFileType,
+  kUiFolder,
+  kUiFileButton,
 };
 
 struct UiStep {

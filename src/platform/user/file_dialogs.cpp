@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <mutex>
+
 #include "winsub/commdlg.h"
+#include "winsub/host/file_dialog_host.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
 #include "winsub/machine.h"
@@ -18,7 +21,23 @@ struct FileDialogState {
   HWND hwnd = nullptr;
   OPENFILENAMEW* ofn = nullptr;
   std::u16string folder;  // the current folder, "C:\" for a root
+  int button = 0;         // the last button the user pressed
 };
+
+std::mutex& LogLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+std::vector<winsub::user::FileDialogRecord>& Log() {
+  static auto* log = new std::vector<winsub::user::FileDialogRecord>;
+  return *log;
+}
+
+bool IsButton(HWND hwnd) {
+  WCHAR name[16] = {};
+  return hwnd != nullptr && GetClassNameW(hwnd, name, 16) && lstrcmpiW(name, u"BUTTON") == 0;
+}
 thread_local std::vector<FileDialogState*> tStates;
 
 FileDialogState* StateOf(HWND hwnd) {
@@ -276,6 +295,9 @@ INT_PTR CALLBACK FileDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   }
   FileDialogState* state = StateOf(hwnd);
   if (state == nullptr) return FALSE;
+  // A click comes from the button's own window; commands the code sends carry none.
+  if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && IsButton(reinterpret_cast<HWND>(lParam)))
+    state->button = LOWORD(wParam);
   LPOFNHOOKPROC hook = (state->ofn->Flags & OFN_ENABLEHOOK) ? state->ofn->lpfnHook : nullptr;
   if (hook) {
     UINT_PTR answer = hook(hwnd, msg, wParam, lParam);
@@ -305,11 +327,16 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn) {
   INT_PTR answer = DialogBoxParamW(ofn->hInstance, ofn->lpTemplateName, ofn->hwndOwner, FileDialogProc,
                                    reinterpret_cast<LPARAM>(&state));
   tStates.erase(std::find(tStates.begin(), tStates.end(), &state));
-  if (answer == -1) {
+  if (answer == -1)
     tExtendedError = GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND ? CDERR_FINDRESFAILURE : CDERR_DIALOGFAILURE;
-    return FALSE;
+  bool chosen = answer == 1;
+  {
+    std::lock_guard<std::mutex> guard(LogLock());
+    Log().push_back({IS_INTRESOURCE(ofn->lpTemplateName) ? reinterpret_cast<UINT_PTR>(ofn->lpTemplateName) : 0,
+                     chosen, chosen ? std::u16string(ofn->lpstrFile) : std::u16string(), state.button,
+                     tExtendedError});
   }
-  return answer == 1 ? TRUE : FALSE;
+  return chosen ? TRUE : FALSE;
 }
 }  // namespace
 
@@ -318,3 +345,15 @@ WINSUB_API BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) { return RunFileDialog(ofn
 WINSUB_API BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn) { return RunFileDialog(ofn); }
 
 WINSUB_API DWORD CommDlgExtendedError(void) { return tExtendedError; }
+
+namespace winsub::user {
+WINSUB_CXX_API std::vector<FileDialogRecord> FileDialogLog() {
+  std::lock_guard<std::mutex> guard(LogLock());
+  return Log();
+}
+
+WINSUB_CXX_API void ResetFileDialogLog() {
+  std::lock_guard<std::mutex> guard(LogLock());
+  Log().clear();
+}
+}  // namespace winsub::user
