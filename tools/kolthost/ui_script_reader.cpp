@@ -51,12 +51,24 @@ struct StepRow {
 };
 
 const StepRow kSteps[] = {
-    {"open", kUiOpen, kOpenWhat},      {"page", kUiPage, kPageId},        {"set", kUiSet, kControlValue},
-    {"click", kUiClick, kControlOnly}, {"type", kUiType, kControlText},   {"key", kUiKey, kControlKey},
-    {"focus", kUiFocus, kControlOnly}, {"answer", kUiAnswer, kAnswerArg}, {"choose", kUiChoose, kCount},
-    {"wait", kUiWait, kCount},         {"state", kUiState, kNone},        {"ok", kUiOk, kNone},
-    {"cancel", kUiCancel, kNone},      {"apply", kUiApply, kNone},        {"help", kUiHelp, kNone},
-    {"file", kUiFile, kText},          {"filetype", kUiFileType, kCount}, {"folder", kUiFolder, kCount},
+    {"open", kUiOpen, kOpenWhat},
+    {"page", kUiPage, kPageId},
+    {"set", kUiSet, kControlValue},
+    {"click", kUiClick, kControlOnly},
+    {"type", kUiType, kControlText},
+    {"key", kUiKey, kControlKey},
+    {"focus", kUiFocus, kControlOnly},
+    {"answer", kUiAnswer, kAnswerArg},
+    {"choose", kUiChoose, kCount},
+    {"wait", kUiWait, kCount},
+    {"state", kUiState, kNone},
+    {"ok", kUiOk, kNone},
+    {"cancel", kUiCancel, kNone},
+    {"apply", kUiApply, kNone},
+    {"help", kUiHelp, kNone},
+    {"file", kUiFile, kText},
+    {"filetype", kUiFileType, kCount},
+    {"folder", kUiFolder, kCount},
     {"filebutton", kUiFileButton, kFileButtonId},
 };
 

@@ -2,15 +2,14 @@
 // where it lacks them, the caller's hook before the dialog's own handling of every message,
 // and the answer written into the caller's buffer only when it fits.
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
-#include <mutex>
-
 #include "winsub/commdlg.h"
-#include "winsub/host/file_dialog_host.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
+#include "winsub/host/file_dialog_host.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
@@ -126,17 +125,19 @@ void EnsureItem(HWND dialog, int id, const char16_t* className, DWORD style, REC
     WCHAR name[32] = {};
     GetClassNameW(item, name, 32);
     DWORD has = static_cast<DWORD>(GetWindowLongW(item, GWL_STYLE));
-    bool stringless = (has & LBS_OWNERDRAWFIXED) && !(has & LBS_HASSTRINGS) && lstrcmpiW(name, u"LISTBOX") == 0;
+    bool stringless =
+        (has & LBS_OWNERDRAWFIXED) && !(has & LBS_HASSTRINGS) && lstrcmpiW(name, u"LISTBOX") == 0;
     if (lstrcmpiW(name, className) == 0 && !stringless) return;
     GetWindowRect(item, &place);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
     style |= has & (WS_VISIBLE | WS_DISABLED);
     DestroyWindow(item);
   }
-  HWND made = CreateWindowExW(0, className, u"", style | WS_CHILD, place.left, place.top, place.right - place.left,
-                              place.bottom - place.top, dialog,
+  HWND made = CreateWindowExW(0, className, u"", style | WS_CHILD, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, dialog,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-  if (made) SendMessageW(made, WM_SETFONT, static_cast<WPARAM>(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+  if (made)
+    SendMessageW(made, WM_SETFONT, static_cast<WPARAM>(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
 }
 
 void AddStandardItems(HWND dialog) {
@@ -154,10 +155,12 @@ void FillTypeList(const FileDialogState& state) {
   HWND combo = GetDlgItem(state.hwnd, kFileTypeList);
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   auto pairs = FilterPairs(state.ofn->lpstrFilter);
-  for (const auto& pair : pairs) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pair.first.c_str()));
+  for (const auto& pair : pairs)
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pair.first.c_str()));
   if (pairs.empty()) return;
   DWORD index = state.ofn->nFilterIndex;
-  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index >= 1 && index <= pairs.size() ? index - 1 : 0), 0);
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index >= 1 && index <= pairs.size() ? index - 1 : 0),
+               0);
 }
 
 void StartFolder(FileDialogState* state) {
@@ -169,7 +172,8 @@ void StartFolder(FileDialogState* state) {
 
 void Initialise(FileDialogState* state) {
   AddStandardItems(state->hwnd);
-  if (state->ofn->lpstrTitle && state->ofn->lpstrTitle[0]) SetWindowTextW(state->hwnd, state->ofn->lpstrTitle);
+  if (state->ofn->lpstrTitle && state->ofn->lpstrTitle[0])
+    SetWindowTextW(state->hwnd, state->ofn->lpstrTitle);
   StartFolder(state);
   FillFolderList(state->hwnd, state->folder);
   FillTypeList(*state);
@@ -208,7 +212,8 @@ std::u16string FolderOf(const std::u16string& path) {
 }
 
 void Refuse(const FileDialogState& state, const char16_t* text) {
-  MessageBoxW(state.hwnd, text, state.ofn->lpstrTitle && state.ofn->lpstrTitle[0] ? state.ofn->lpstrTitle : u"Open",
+  MessageBoxW(state.hwnd, text,
+              state.ofn->lpstrTitle && state.ofn->lpstrTitle[0] ? state.ofn->lpstrTitle : u"Open",
               MB_ICONWARNING | MB_OK);
 }
 
@@ -217,7 +222,8 @@ void Finish(const FileDialogState& state, const std::u16string& answer, size_t n
   OPENFILENAMEW* ofn = state.ofn;
   if (answer.size() + 1 > ofn->nMaxFile) {
     tExtendedError = FNERR_BUFFERTOOSMALL;
-    if (ofn->nMaxFile >= 1) ofn->lpstrFile[0] = static_cast<WCHAR>(std::min<size_t>(answer.size() + 1, 0xFFFF));
+    if (ofn->nMaxFile >= 1)
+      ofn->lpstrFile[0] = static_cast<WCHAR>(std::min<size_t>(answer.size() + 1, 0xFFFF));
     EndDialog(state.hwnd, 0);
     return;
   }
@@ -328,13 +334,14 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn) {
                                    reinterpret_cast<LPARAM>(&state));
   tStates.erase(std::find(tStates.begin(), tStates.end(), &state));
   if (answer == -1)
-    tExtendedError = GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND ? CDERR_FINDRESFAILURE : CDERR_DIALOGFAILURE;
+    tExtendedError =
+        GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND ? CDERR_FINDRESFAILURE : CDERR_DIALOGFAILURE;
   bool chosen = answer == 1;
   {
     std::lock_guard<std::mutex> guard(LogLock());
-    Log().push_back({IS_INTRESOURCE(ofn->lpTemplateName) ? reinterpret_cast<UINT_PTR>(ofn->lpTemplateName) : 0,
-                     chosen, chosen ? std::u16string(ofn->lpstrFile) : std::u16string(), state.button,
-                     tExtendedError});
+    Log().push_back(
+        {IS_INTRESOURCE(ofn->lpTemplateName) ? reinterpret_cast<UINT_PTR>(ofn->lpTemplateName) : 0, chosen,
+         chosen ? std::u16string(ofn->lpstrFile) : std::u16string(), state.button, tExtendedError});
   }
   return chosen ? TRUE : FALSE;
 }

@@ -10,8 +10,8 @@ constexpr int kFolderMask = 0x00FF;
 
 std::u16string DocumentsFolder() {
   winsub::internal::Identity id = winsub::internal::EffectiveIdentity();
-  std::u16string profile = id.system ? std::u16string(u"C:\\Windows\\System32\\config\\systemprofile")
-                                     : u"C:\\Users\\" + id.name;
+  std::u16string profile =
+      id.system ? std::u16string(u"C:\\Windows\\System32\\config\\systemprofile") : u"C:\\Users\\" + id.name;
   return profile + u"\\Documents";
 }
 

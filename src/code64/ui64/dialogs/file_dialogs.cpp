@@ -6,7 +6,6 @@
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/registry_values.h"
-#include "ui64/services/registry_writes.h"
 #include "foundation/resource_strings.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
@@ -18,6 +17,7 @@
 #include "ui64/modules/settings_file_calls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/registry_writes.h"
 #include "winsub/files.h"
 #include "winsub/registry.h"
 #include "winsub/shlobj.h"
@@ -98,7 +98,8 @@ const FilePageRow kFilePages[] = {
     {kSettingsFilePage, u"*.rst", kSettingsFilterText, kSettingsFileTitle, 1, u"SaveFilePath", 0, 0},
     {kBitmapPage, u"*.bmp", kBitmapFilterText, kBitmapTitle, 0, u"RefFilePath", kStampImageFileEdit, 0},
     {kOverlaySavePage, u"*.rpo", kOverlayFilterText, kOverlaySaveTitle, 0, nullptr, 0, kSetting_wdmOvlPath},
-    {kOverlayReferPage, u"*.rpo", kOverlayFilterText, kOverlayReferTitle, 0, u"RporefPath", kOverlayFileEdit, 0},
+    {kOverlayReferPage, u"*.rpo", kOverlayFilterText, kOverlayReferTitle, 0, u"RporefPath", kOverlayFileEdit,
+     0},
     {kExportPage, u"*.rst", kSettingsFilterText, kExportTitle, 1, u"RstSavePath", 0, 0},
     {kSpoolFolderPage, u"*.rst", 0, 0, 0, nullptr, 0, 0},
 };
@@ -256,7 +257,9 @@ DWORD* ButtonCode(PrinterContext* context) {
   return session ? &session->fileButtonCode : &none;
 }
 
-void SetAccepted(PrinterContext* context, DWORD accepted) { context->workArea->dialogAcceptedFlag = accepted; }
+void SetAccepted(PrinterContext* context, DWORD accepted) {
+  context->workArea->dialogAcceptedFlag = accepted;
+}
 
 // The directory list's folder: item 0 and the items up to the selected one, each of those
 // followed by a backslash. Item 0 is a root and ends in one already.
@@ -527,7 +530,8 @@ UINT_PTR OnFileButton(PrinterContext* context, HWND dialog, WORD button) {
     SendCommand(dialog, IDOK);
     return 0;
   }
-  if (!NamesFile(text)) return button == kFileButtonSave ? Warn(context, dialog, kFileNameRefused) : UINT_PTR{1};
+  if (!NamesFile(text))
+    return button == kFileButtonSave ? Warn(context, dialog, kFileNameRefused) : UINT_PTR{1};
   FullPath(dialog, text, path);
   AppendPatternExtension(page, path, kFileDialogChars);
   if (lstrlenW(path) > kLongestFilePath) return Warn(context, dialog, kFileNameRefused);
@@ -540,7 +544,8 @@ UINT_PTR OnFileButton(PrinterContext* context, HWND dialog, WORD button) {
     if (!ConfirmExtension(context, dialog, page, path)) return 1;
     if (!overlayPage) {
       if (!IsSettingsFileWritable(context, path)) return Warn(context, dialog, kSettingsFileReadOnly);
-      if (button == kFileButtonSave && CanOpenFile(path) && !AskedOk(context, dialog, kAskReplaceFile)) return 1;
+      if (button == kFileButtonSave && CanOpenFile(path) && !AskedOk(context, dialog, kAskReplaceFile))
+        return 1;
       if (button == kFileButtonDelete && IsSettingsFileInUse(context, path))
         return Warn(context, dialog, kSettingsFileInUse);
     }
@@ -627,7 +632,8 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
   auto* context = reinterpret_cast<PrinterContext*>(ofn->lCustData);
   SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
   if (IsVistaOrLater())
-    SetWindowLongW(dialog, GWL_EXSTYLE, GetWindowLongW(dialog, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
+    SetWindowLongW(dialog, GWL_EXSTYLE,
+                   GetWindowLongW(dialog, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
   InterfaceSession* session = FindInterfaceSession(context);
   if (session && session->restoreClassProcs) session->restoreClassProcs(context, dialog);
   if (PageKind(HookPage(context)) == kSpoolFolderPage)

@@ -11,10 +11,10 @@ struct PrinterContext;
 
 // The buttons of the file pages' templates (and the codes the launcher runs after the dialog).
 enum : WORD {
-  kFileButtonSave = 5001,    // save or export
+  kFileButtonSave = 5001,  // save or export
   kFileButtonLoad = 5002,
   kFileButtonDelete = 5003,
-  kSpoolDefaultButton = 2887,  // the spool folder's default folder
+  kSpoolDefaultButton = 2887,   // the spool folder's default folder
   kSpoolAllPrintersBox = 2897,  // the spool folder for every printer
 };
 
