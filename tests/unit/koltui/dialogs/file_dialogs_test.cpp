@@ -73,6 +73,8 @@ class FileDialogTest : public UiTest {
                                              winsub::host::BuildResourceModule(builder)));
     context_->resourceModule = LoadLibraryW(u"FILEPAGE.DLL");
     ASSERT_NE(context_->resourceModule, nullptr);
+    std::u16string ini = UserIniPath(context_);
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
   }
   void TearDown() override {
     if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
@@ -86,8 +88,11 @@ class FileDialogTest : public UiTest {
     SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
     return documents;
   }
-  void WriteSettingsFile(const std::u16string& path) {
-    ASSERT_EQ(SaveSettingsFile(printer_, path.c_str(), 0, context_), 1);
+  void WriteSettingsFile(const std::u16string& path, DWORD mask = 0) {
+    ASSERT_EQ(SaveSettingsFile(printer_, path.c_str(), mask, context_), 1);
+  }
+  void SetUserList(const char16_t* key, const std::u16string& value) {
+    ASSERT_TRUE(IniPutString(GetUserIniSection(context_), key, value.c_str(), UserIniPath(context_)));
   }
   // Types the name and presses the button inside the dialog the launcher opens.
   static void Queue(const std::u16string& name, int button) {
@@ -248,5 +253,72 @@ TEST_F(FileDialogTest, WidePathsOutsideTheCodePageOpen) {
   WriteSettingsFile(wide);
   EXPECT_EQ(CanOpenFile(wide.c_str()), 1);
   EXPECT_EQ(CanOpenFile((Documents() + u"\\none.rst").c_str()), 0);
+}
+TEST_F(FileDialogTest, RememberedFolderIsCutAtTheLastBackslashKeepingARoot) {
+  struct Case {
+    const char16_t* chosen;
+    const char16_t* folder;
+  };
+  for (const Case c : {Case{u"C:\\data\\x.rst", u"C:\\data"}, Case{u"C:\\x.rst", u"C:\\"}}) {
+    SCOPED_TRACE(winsub::Utf16ToUtf8(c.chosen));
+    RememberFileFolder(context_, Page(4002), c.chosen);
+    FileDialogBlock block = {};
+    block.dialog.lpstrFile = block.file;
+    block.dialog.lpstrFilter = block.filter;
+    block.dialog.lpstrTitle = block.title;
+    block.dialog.lpstrInitialDir = block.folder;
+    PrepareFileDialog(context_, Page(4002), &block.dialog);
+    EXPECT_EQ(std::u16string(block.folder), c.folder);
+  }
+  // The spool folder's page keeps no folder.
+  EXPECT_EQ(FileFolderKeyName(Page(4015)), nullptr);
+}
+
+TEST_F(FileDialogTest, SeveralNamesCountAgainstTheSixteenPresets) {
+  // Preset files, as the open dialog's names are.
+  for (const char16_t* name : {u"a.rst", u"b.rst", u"c.rst"})
+    WriteSettingsFile(Documents() + u"\\" + name, 4);
+  struct Case {
+    const char16_t* presets;
+    bool refused;
+  };
+  for (const Case c : {Case{u"14", true}, Case{u"13", false}}) {
+    SCOPED_TRACE(winsub::Utf16ToUtf8(c.presets));
+    winsub::user::ResetScript();
+    winsub::user::ResetFileDialogLog();
+    SetUserList(u"Count", c.presets);
+    if (c.refused) ui::QueueBoxAnswer(IDOK);
+    Queue(u"a b c", IDOK);
+    if (c.refused) QueueCancel();
+    INT_PTR answer = OpenSubDialog(context_, nullptr, 4001, 0);
+    EXPECT_EQ(Showed(10049), c.refused);
+    EXPECT_EQ(answer != 0, !c.refused);
+    auto log = winsub::user::FileDialogLog();
+    ASSERT_EQ(log.size(), 1u);
+    // The folder, then the names with their extensions, separated by spaces.
+    EXPECT_EQ(log[0].path, c.refused ? u"" : Documents() + u" a.rst b.rst c.rst");
+  }
+}
+
+TEST_F(FileDialogTest, SettingsFileAPresetNamesStaysAndNothingIsMarked) {
+  std::u16string used = Documents() + u"\\used.rst", other = Documents() + u"\\other.rst";
+  WriteSettingsFile(used);
+  WriteSettingsFile(other);
+  std::string usedBefore = test_machine::ReadDriveFile(used),
+              otherBefore = test_machine::ReadDriveFile(other);
+  SetUserList(u"Count", u"2");
+  SetUserList(u"PresetList0", other);
+  std::u16string upper = used;
+  for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+  SetUserList(u"PresetList1", upper);
+  ui::QueueBoxAnswer(IDOK);
+  Queue(u"used", kFileButtonDelete);
+  QueueCancel();
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, 4002, 0), 0);
+  EXPECT_TRUE(Showed(375));
+  EXPECT_EQ(test_machine::ReadDriveFile(used), usedBefore);
+  EXPECT_EQ(test_machine::ReadDriveFile(other), otherBefore);
+  EXPECT_EQ(IsSettingsFileInUse(context_, other.c_str()), 1);
+  EXPECT_EQ(IsSettingsFileInUse(context_, (Documents() + u"\\free.rst").c_str()), 0);
 }
 }  // namespace
