@@ -21,6 +21,7 @@ struct FileDialogState {
   OPENFILENAMEW* ofn = nullptr;
   std::u16string folder;  // the current folder, "C:\" for a root
   int button = 0;         // the last button the user pressed
+  bool hooked = false;    // the hook has heard WM_INITDIALOG, its first message
 };
 
 std::mutex& LogLock() {
@@ -296,11 +297,12 @@ INT_PTR CALLBACK FileDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     auto* state = reinterpret_cast<FileDialogState*>(lParam);
     state->hwnd = hwnd;
     Initialise(state);
+    state->hooked = true;
     LPOFNHOOKPROC hook = (state->ofn->Flags & OFN_ENABLEHOOK) ? state->ofn->lpfnHook : nullptr;
     return hook ? static_cast<INT_PTR>(hook(hwnd, msg, wParam, reinterpret_cast<LPARAM>(state->ofn))) : TRUE;
   }
   FileDialogState* state = StateOf(hwnd);
-  if (state == nullptr) return FALSE;
+  if (state == nullptr || !state->hooked) return FALSE;
   // A click comes from the button's own window; commands the code sends carry none.
   if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && IsButton(reinterpret_cast<HWND>(lParam)))
     state->button = LOWORD(wParam);
