@@ -39,6 +39,68 @@ struct WatermarkPreviewBlock {
 };
 inline constexpr WORD kWatermarkPreviewBlockTag = 8;
 
+// Tag 3: the block of a slider drawn with its track (kind 84). Its steps count only while it
+// names a track picture.
+struct SliderBlock {
+  ControlExtra head;
+  int16_t lineStep;   // the arrow buttons' step
+  int16_t pageStep;   // a click in the track
+  WORD trackPicture;  // drawn as the track; 0 = none
+};
+inline constexpr WORD kSliderBlockTag = 3;
+
+// Tag 4 on a text edit: the summary list a settings summary writes its lines from, one entry
+// per line: a label string, and the RPD keys of an on/off setting and of the setting shown.
+struct SummaryEntry {
+  WORD label;
+  WORD switchKey;  // 0 = none
+  WORD valueKey;   // 0 = none
+};
+struct SummaryListBlock {
+  ControlExtra head;
+  WORD entryCount;
+  const SummaryEntry* entries;
+};
+inline constexpr WORD kSummaryListBlockTag = 4;
+
+// Tag 5: the step group of a picture button: each press moves every row's control by its delta.
+struct StepGroupRow {
+  WORD controlId;
+  WORD reserved[2];
+  int16_t delta;
+};
+struct StepGroupBlock {
+  ControlExtra head;
+  WORD rowCount;
+  const StepGroupRow* rows;
+};
+inline constexpr WORD kStepGroupBlockTag = 5;
+
+// Tag 9: the two-line caption of a picture button: a title, a text under it and, when the
+// separator flag is non-zero, a line between them.
+struct TwoLineCaptionBlock {
+  ControlExtra head;
+  WORD titleId;
+  WORD textId;
+  WORD unread;
+  DWORD separator;
+};
+inline constexpr WORD kTwoLineCaptionBlockTag = 9;
+
+// Tag 6: the groups of a tab control: one row per tab, each with its title and the ids of the
+// controls it shows.
+struct TabGroupRow {
+  WORD titleId;
+  int16_t controlCount;
+  const WORD* controlIds;
+};
+struct TabGroupBlock {
+  ControlExtra head;
+  int16_t tabCount;
+  const TabGroupRow* tabs;
+};
+inline constexpr WORD kTabGroupBlockTag = 6;
+
 // A check list (kind 49) reads its block as a plain array of setting ids, one per row, with no
 // tag: the first id stands where the other blocks keep theirs.
 inline const WORD* CheckListSettingIds(const ControlExtra* block) { return &block->tag; }
@@ -70,7 +132,13 @@ inline constexpr WORD kControlHidden = 0x0001;
 inline constexpr WORD kControlHiddenMask = 0x0003;
 
 static_assert(sizeof(ChoiceListBlock) == 12 && offsetof(ChoiceListBlock, inform) == 4);
+static_assert(sizeof(TwoLineCaptionBlock) == 12 && offsetof(TwoLineCaptionBlock, separator) == 8);
+static_assert(sizeof(TabGroupRow) == 16 && offsetof(TabGroupBlock, tabs) == 8);
 static_assert(sizeof(PictureAdjustBlock) == 18 && sizeof(WatermarkPreviewBlock) == 32);
+static_assert(sizeof(SliderBlock) == 8 && offsetof(SliderBlock, trackPicture) == 6);
+static_assert(sizeof(SummaryEntry) == 6 && offsetof(SummaryListBlock, entries) == 8);
+static_assert(sizeof(StepGroupRow) == 8 && offsetof(StepGroupRow, delta) == 6);
+static_assert(sizeof(StepGroupBlock) == 16 && offsetof(StepGroupBlock, rows) == 8);
 static_assert(sizeof(ControlRecord) == 80);
 static_assert(offsetof(ControlRecord, constraintNode) == 24);
 static_assert(offsetof(ControlRecord, optionItem) == 32);

@@ -197,44 +197,83 @@ def gen_model_values(rows):
 
 
 # Words of each extra block after its tag; "ids" is the tagless setting-id list of a check list.
-EXTRA_WORDS = {"4": 2, "1": 8, "8": 15}
+EXTRA_WORDS = {"4": 2, "1": 8, "8": 15, "3": 3}
+# Kinds that read a tag-4 block as a settings summary's list instead of a choice list.
+SUMMARY_KINDS = {"61"}
+
+
+def block_kinds(b, controls):
+    return {c["kind"] for c in controls if c["control_id"] == b["control_id"] and c["extra_tag"] == b["tag"]}
 
 
 def check_extra_block(b, controls, cat):
     """A block's words are what its readers convert: slider control ids (tag 1), RPD keys of
-    catalogue items (tag 8), setting ids (a check list)."""
+    catalogue items (tag 8), setting ids (a check list), control ids of the page with their
+    deltas (tag 5), label and key triples of a summary (tag 4 on a text edit)."""
     words = [int(w) for w in b["words"].split()]
     tag = b["tag"]
-    if tag in EXTRA_WORDS and len(words) != EXTRA_WORDS[tag]:
+    kinds = block_kinds(b, controls)
+    summary = tag == "4" and kinds and kinds <= SUMMARY_KINDS
+    if tag == "4" and kinds & SUMMARY_KINDS and not summary:
+        fail("extra block of %s: one tag-4 block for a summary and a choice" % b["control_id"])
+    if summary:
+        if len(words) % 3:
+            fail("extra block of %s: a summary entry has three words" % b["control_id"])
+    elif tag in EXTRA_WORDS and len(words) != EXTRA_WORDS[tag]:
         fail("extra block of %s: %d words for tag %s" % (b["control_id"], len(words), tag))
-    if tag == "4" and words[0] > 1:
+    if tag == "4" and not summary and words[0] > 1:
         fail("extra block of %s: inform %d" % (b["control_id"], words[0]))
+    if tag == "3" and kinds != {"84"}:
+        fail("extra block of %s: a slider block on kind %s" % (b["control_id"], ", ".join(sorted(kinds))))
+    if tag == "5" and (len(words) % 2 or not words or kinds != {"21"}):
+        fail("extra block of %s: a step group is {control id, delta} pairs of a picture button"
+             % b["control_id"])
     control_ids = {int(c["control_id"]) for c in controls}
     item_keys = {int(r["key"]) for r in cat}
     setting_ids = {int(r["id"]) for r in cat}
+    if tag == "5":
+        pages = {c["page_id"] for c in controls if c["control_id"] == b["control_id"]}
+        on_page = {int(c["control_id"]) for c in controls if c["page_id"] in pages}
+        for w in words[0::2]:
+            if w not in on_page:
+                fail("extra block of %s: control %d is not on its page" % (b["control_id"], w))
     refs = {"1": (words[2:], control_ids, "control"), "8": (words[:14], item_keys, "item key"),
             "ids": (words, setting_ids, "setting")}.get(tag)
-    if tag not in EXTRA_WORDS and tag != "ids":
+    if tag not in EXTRA_WORDS and tag not in ("ids", "5"):
         fail("extra block of %s: unknown tag %s" % (b["control_id"], tag))
     if refs:
         for w in refs[0]:
             if w != 0 and w not in refs[1]:
                 fail("extra block of %s: %s %d is not in the model" % (b["control_id"], refs[2], w))
-    return words
+    return words, summary
 
 
 def gen_extra_blocks(blocks, controls, cat):
     """One block per (control id, tag); answers the text and the initialiser of each pointer."""
     out, pointer = [], {}
     for b in blocks:
-        words = check_extra_block(b, controls, cat)
-        name = "kExtra%s" % b["control_id"]
+        words, summary = check_extra_block(b, controls, cat)
+        name = "kExtra%s_%s" % (b["control_id"], b["tag"])
         key = (b["control_id"], b["tag"])
         if key in pointer:
             fail("extra block of %s with tag %s twice" % key)
         w = ", ".join(map(str, words))
-        if b["tag"] == "4":
+        if summary and words:
+            out.append("static constinit const SummaryEntry %sEntries[] = {%s};\n" % (name, ", ".join(
+                "{%d, %d, %d}" % tuple(words[i:i + 3]) for i in range(0, len(words), 3))))
+            out.append("static constinit const SummaryListBlock %s = {{4}, %d, %sEntries};\n"
+                       % (name, len(words) // 3, name))
+        elif summary:
+            out.append("static constinit const SummaryListBlock %s = {{4}, 0, nullptr};\n" % name)
+        elif b["tag"] == "4":
             out.append("static constinit const ChoiceListBlock %s = {{4}, %s};\n" % (name, w))
+        elif b["tag"] == "3":
+            out.append("static constinit const SliderBlock %s = {{3}, %s};\n" % (name, w))
+        elif b["tag"] == "5":
+            out.append("static constinit const StepGroupRow %sRows[] = {%s};\n" % (name, ", ".join(
+                "{%d, {0, 0}, %d}" % (words[i], words[i + 1]) for i in range(0, len(words), 2))))
+            out.append("static constinit const StepGroupBlock %s = {{5}, %d, %sRows};\n"
+                       % (name, len(words) // 2, name))
         elif b["tag"] == "1":
             out.append("static constinit const PictureAdjustBlock %s = {{1}, {%s}, {%s}};\n"
                        % (name, ", ".join(map(str, words[:2])), ", ".join(map(str, words[2:]))))
@@ -319,21 +358,35 @@ def check_value_owners(syms, rpd):
                  % (s["name"], s["owner"], s["setting_id"], setting_of[s["owner"]]))
 
 
+def kind_range(text):
+    """A named control's kind: empty (not given), one kind, or a range such as 42-49."""
+    if not text:
+        return None
+    low, _, high = text.partition("-")
+    return int(low), int(high or low)
+
+
 def check_named_controls(named, controls):
     """Every control a design text names by page and id sits on that page under that id (and
-    that name, where one is given), and no designed id takes a named one."""
+    that name and kind, where they are given), and no designed id takes a named one."""
     at = {}
     for c in controls:
-        at.setdefault((c["page_id"], c["control_id"]), []).append(c["name"])
+        at.setdefault((c["page_id"], c["control_id"]), []).append(c)
     ids = {n["control_id"] for n in named}
     for n in named:
-        names = at.get((n["page_id"], n["control_id"]))
-        if not names:
+        rows = at.get((n["page_id"], n["control_id"]))
+        if not rows:
             fail("named control %s is not on page %s" % (n["control_id"], n["page_id"]))
-        if n["name"] and n["name"] not in names:
+        if n["name"] and n["name"] not in [c["name"] for c in rows]:
             fail("control %s of page %s is not %s" % (n["control_id"], n["page_id"], n["name"]))
+        kinds = kind_range(n["kind"])
+        for c in rows:
+            if kinds and not kinds[0] <= int(c["kind"]) <= kinds[1]:
+                fail("control %s of page %s is kind %s, the design gives %s"
+                     % (n["control_id"], n["page_id"], c["kind"], n["kind"]))
     for c in controls:
-        if c["reason"].endswith("id designed") and c["control_id"] in ids:
+        designed = "id designed" in [part.strip() for part in c["reason"].split(";")]
+        if designed and c["control_id"] in ids:
             fail("designed control %s of page %s takes the named id %s"
                  % (c["name"], c["page_id"], c["control_id"]))
 
@@ -488,6 +541,102 @@ def gen_value_pictures(rows):
     return "".join(out)
 
 
+def gen_button_captions(rows, controls):
+    if len(rows) != 24:
+        fail("button captions: %d rows" % len(rows))
+    buttons = {c["control_id"] for c in controls if c["kind"] == "21"}
+    out = [ui_header("button_captions.tsv"), '#include "ui64/tables/button_captions.h"\n\n',
+           "namespace {\n// {control id, caption string id}, ended by a zero row.\n",
+           "constexpr ButtonCaptionRow kButtonCaptionTable[] = {\n"]
+    for r in rows:
+        if r["control_id"] not in buttons:
+            fail("button caption of %s: no picture button has the id" % r["control_id"])
+        if int(r["caption_id"]) == 0:
+            fail("button caption of %s: caption 0 is the missing caption" % r["control_id"])
+        out.append("    {%s, %s},\n" % (r["control_id"], r["caption_id"]))
+    out.append("    {0, 0},\n};\n}  // namespace\n\n"
+               "const ButtonCaptionRow* GetButtonCaptionTable() { return kButtonCaptionTable; }\n")
+    return "".join(out)
+
+
+# Every tray hot spot belongs to the model whose machine id the settings image starts with.
+TRAY_MACHINE_ID = 114
+TRAY_ROWS = {"input": 7, "output": 2}
+
+
+def gen_tray_hotspots(rows, cat):
+    names = {r["id"]: r["name"] for r in cat}
+    out = [ui_header("tray_hotspots.tsv"), '#include "ui64/tables/tray_hotspots.h"\n\n',
+           "namespace {\n// No fitted option moves a tray of this model's picture.\n",
+           "constexpr TrayHotspotShift kNoShifts[] = {{0, 0, 0, 0}};\n"]
+    for table, count in TRAY_ROWS.items():
+        mine = [r for r in rows if r["table"] == table]
+        if len(mine) != count:
+            fail("tray hot spots: %d %s rows, %d expected" % (len(mine), table, count))
+        out.append("\n// {machine id, {left, top, right, bottom}, option setting, tray, condition setting,\n"
+                   "//  0, condition value, shifts}, ended by a row with tray 0.\n"
+                   "constexpr TrayHotspotRow k%sTrays[] = {\n" % table.capitalize())
+        for i, r in enumerate(mine, 1):
+            if int(r["row"]) != i or int(r["tray_value"]) == 0:
+                fail("tray hot spots: %s row %s out of order" % (table, r["row"]))
+            if int(r["left"]) >= int(r["right"]) or int(r["top"]) >= int(r["bottom"]):
+                fail("tray hot spots: %s row %s has an empty rectangle" % (table, r["row"]))
+            for s in (r["option_setting"], r["condition_setting"]):
+                if s != "0" and s not in names:
+                    fail("tray hot spots: setting %s is not in the catalogue" % s)
+            note = ", ".join(names[s] for s in (r["option_setting"], r["condition_setting"]) if s != "0")
+            out.append("    {%d, {%s, %s, %s, %s}, %s, %s, %s, 0, %s, kNoShifts},%s\n" % (
+                TRAY_MACHINE_ID, r["left"], r["top"], r["right"], r["bottom"], r["option_setting"],
+                r["tray_value"], r["condition_setting"], r["condition_value"],
+                "  // " + note if note else ""))
+        out.append("    {%d, {0, 0, 0, 0}, 0, 0, 0, 0, 0, kNoShifts},\n};\n" % TRAY_MACHINE_ID)
+    out.append("}  // namespace\n\n"
+               "const TrayHotspotRow* GetInputTrayHotspots(int) { return kInputTrays; }\n"
+               "const TrayHotspotRow* GetOutputTrayHotspots(int) { return kOutputTrays; }\n")
+    return "".join(out)
+
+
+PICTURE_LAYOUT_ROWS = 1152
+PICTURE_LAYOUT_RUNS = 62
+PICTURE_FLAG_ROWS = {0x50: 156, 0x10: 1, 0: PICTURE_LAYOUT_ROWS - 157}
+
+
+def check_picture_layout(rows):
+    """The counts the design gives: rows, runs of consecutive ids, rows per flag value; ids
+    unique; hot spots between 12 x 12 and 448 x 224."""
+    ids = [int(r["picture_id"]) for r in rows]
+    if len(ids) != PICTURE_LAYOUT_ROWS or len(set(ids)) != len(ids) or 0 in ids:
+        fail("picture layout: %d rows, %d ids" % (len(ids), len(set(ids))))
+    runs = 1 + sum(1 for a, b in zip(ids, ids[1:]) if b != a + 1)
+    if runs != PICTURE_LAYOUT_RUNS:
+        fail("picture layout: %d runs of ids" % runs)
+    flags = {}
+    for r in rows:
+        flags[int(r["flags"], 0)] = flags.get(int(r["flags"], 0), 0) + 1
+        w, h = int(r["width"]), int(r["height"])
+        if not (12 <= w <= 448 and 12 <= h <= 224):
+            fail("picture layout: %s has a hot spot of %d x %d" % (r["picture_id"], w, h))
+        if r["provenance"] == "designed" and (r["x"], r["y"], r["flags"]) != ("0", "0", "0x0"):
+            fail("picture layout: designed row %s moves its picture" % r["picture_id"])
+    if flags != PICTURE_FLAG_ROWS:
+        fail("picture layout: rows per flag value %s" % flags)
+
+
+def gen_picture_layout(rows):
+    check_picture_layout(rows)
+    out = [ui_header("picture_layout.tsv"), '#include "ui64/tables/picture_layout.h"\n\n',
+           "namespace {\n// {picture, companion, x, y, flags, hot-spot width, height, row kind, 0,\n"
+           "//  background colour}, ended by a zero row.\n",
+           "constexpr PictureLayoutRow kPictureLayout[] = {\n"]
+    for r in rows:
+        out.append("    {%s, %s, %s, %s, %s, %s, %s, %s, 0, %s},\n" % (
+            r["picture_id"], r["companion_id"], r["x"], r["y"], r["flags"], r["width"], r["height"],
+            r["row_kind"], r["background"]))
+    out.append("    {0, 0, 0, 0, 0x0, 0, 0, 0, 0, 0x0},\n};\n}  // namespace\n\n"
+               "const PictureLayoutRow* GetPictureLayoutTable() { return kPictureLayout; }\n")
+    return "".join(out)
+
+
 # The window class and style each control kind needs (WS_CHILD | WS_VISIBLE included): the
 # kinds' handlers send the messages of these classes. Kinds without a row in the page table
 # keep a row so that a layout may use them.
@@ -629,6 +778,12 @@ def generate(root):
         read_tsv(root, "owner_draw_sizes.tsv", "ui"))
     files[UI_TABLES + "value_picture_rows.cpp"] = gen_value_pictures(
         read_tsv(root, "value_pictures.tsv", "ui"))
+    files[UI_TABLES + "button_caption_rows.cpp"] = gen_button_captions(
+        read_tsv(root, "button_captions.tsv", "ui"), controls)
+    files[UI_TABLES + "tray_hotspot_rows.cpp"] = gen_tray_hotspots(
+        read_tsv(root, "tray_hotspots.tsv", "ui"), cat)
+    files[UI_TABLES + "picture_layout_rows.cpp"] = gen_picture_layout(
+        read_tsv(root, "picture_layout.tsv", "ui"))
     files["data/ui/pages.rc"] = gen_pages_rc(read_tsv(root, "layout.tsv", "ui"), pages, controls)
     return files
 

@@ -4,30 +4,54 @@
 #include "tables/model_tables.h"
 
 // Extra blocks, one per control id and tag.
-static constinit const ChoiceListBlock kExtra2007 = {{4}, 1, 7005};
-static constinit const ChoiceListBlock kExtra2023 = {{4}, 1, 7005};
-static constinit const ChoiceListBlock kExtra2032 = {{4}, 1, 7005};
-static constinit const PictureAdjustBlock kExtra2249 = {{1}, {0, 0}, {2264, 2267, 2270, 2273, 2275, 2277}};
-static constinit const WatermarkPreviewBlock kExtra2039 = {{8}, {1097, 71, 1101, 1103, 1105, 1107, 1113, 1110, 1130, 1132, 1088, 1089, 1090, 1091}, 0};
+static constinit const ChoiceListBlock kExtra2007_4 = {{4}, 1, 7005};
+static constinit const ChoiceListBlock kExtra2023_4 = {{4}, 1, 7005};
+static constinit const ChoiceListBlock kExtra2032_4 = {{4}, 1, 7005};
+static constinit const PictureAdjustBlock kExtra2249_1 = {{1}, {0, 0}, {2264, 2267, 2270, 2273, 2275, 2277}};
+static constinit const WatermarkPreviewBlock kExtra2039_8 = {{8}, {1097, 71, 1101, 1103, 1105, 1107, 1113, 1110, 1130, 1132, 1088, 1089, 1090, 1091}, 0};
 static constinit const struct {
   ControlExtra first;
   WORD rest[95];
-} kExtra2817 = {{349}, {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 380, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464, 465, 466, 467, 468, 469, 470, 471, 472, 473, 474, 475, 476, 477, 478, 615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626, 627, 628, 629, 630, 631, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641, 642, 643, 644, 645, 646}};
+} kExtra2817_ids = {{349}, {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 380, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464, 465, 466, 467, 468, 469, 470, 471, 472, 473, 474, 475, 476, 477, 478, 615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626, 627, 628, 629, 630, 631, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641, 642, 643, 644, 645, 646}};
+static constinit const ChoiceListBlock kExtra2009_4 = {{4}, 1, 7005};
+static constinit const ChoiceListBlock kExtra2011_4 = {{4}, 1, 7005};
+static constinit const SummaryListBlock kExtra2148_4 = {{4}, 0, nullptr};
+static constinit const SummaryListBlock kExtra2248_4 = {{4}, 0, nullptr};
+static constinit const SummaryListBlock kExtra3086_4 = {{4}, 0, nullptr};
+static constinit const SummaryListBlock kExtra3164_4 = {{4}, 0, nullptr};
+static constinit const SliderBlock kExtra2264_3 = {{3}, 1, 10, 6162};
+static constinit const SliderBlock kExtra2267_3 = {{3}, 1, 10, 6163};
+static constinit const SliderBlock kExtra2270_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2273_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2275_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2277_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2519_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2522_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2525_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2537_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2544_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2844_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2847_3 = {{3}, 1, 10, 0};
+static constinit const SliderBlock kExtra2934_3 = {{3}, 1, 2, 0};
+static constinit const StepGroupRow kExtra2502_5Rows[] = {{2273, {0, 0}, -1}, {2275, {0, 0}, -1}, {2277, {0, 0}, -1}};
+static constinit const StepGroupBlock kExtra2502_5 = {{5}, 3, kExtra2502_5Rows};
+static constinit const StepGroupRow kExtra2503_5Rows[] = {{2273, {0, 0}, 1}, {2275, {0, 0}, 1}, {2277, {0, 0}, 1}};
+static constinit const StepGroupBlock kExtra2503_5 = {{5}, 3, kExtra2503_5Rows};
 
 // {key, id, kind, command, help, tip, information, linked, 0, change class, node,
 //  option item, window procedure, extra block, flags, state, window, marks,
 //  lock text, lock setting}
 static constinit const ControlRecord kControls1001[] = {
     {544, 2001, 50, 0, 0, 0, 0, 2039, 0, 1, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_ICONLIST
-    {545, 2004, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_COPIES
+    {545, 2245, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_COPIES
     {546, 2003, 21, 0, 10108, 2503, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_CHANGE
     {547, 2005, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_MEDIATYPE
-    {548, 2008, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_MEDIATYPE
+    {548, 2009, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, &kExtra2009_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_MEDIATYPE
     {549, 2006, 1, 0, 10102, 0, 2004, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_SOURCETRAY
-    {550, 2007, 48, 0, 10102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY
-    {551, 2009, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
-    {552, 2010, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
-    {553, 2011, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
+    {550, 2007, 48, 0, 10102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY
+    {551, 2010, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
+    {552, 2011, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, &kExtra2011_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
+    {553, 2008, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
     {554, 3010, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_UTILITY
     {555, 2012, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_VERSION
     {556, 2013, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PAPERSIZE
@@ -35,7 +59,7 @@ static constinit const ControlRecord kControls1001[] = {
     {558, 2014, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE
     {559, 2015, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE
     {560, 2016, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRINTSIZE
-    {561, 2023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, &kExtra2023.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
+    {561, 2023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, &kExtra2023_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
     {562, 2018, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_ORIENTATION
     {563, 2026, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
     {563, 2027, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
@@ -44,7 +68,7 @@ static constinit const ControlRecord kControls1001[] = {
     {566, 2029, 63, 0, 10112, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_COPIES
     {567, 2030, 23, 0, 10112, 0, 0, 2029, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_SPIN_COPIES
     {568, 2020, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_PRINTTYPE
-    {569, 2032, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, &kExtra2032.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
+    {569, 2032, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, &kExtra2032_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
     {570, 2021, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_PRINTTYPE
     {571, 2034, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_DEFAULT
     {572, 2022, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_COLOR
@@ -65,7 +89,7 @@ static constinit const ControlRecord kControls1002[] = {
     {585, 2036, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRESETNAME
     {586, 2037, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MAINTENANCE
     {587, 2038, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW
     {589, 2046, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_PRINT_TYPE
     {590, 2041, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINT_TYPE
     {591, 2047, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRINT_TYPE
@@ -104,7 +128,7 @@ static constinit const ControlRecord kControls1002[] = {
     {623, 2084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_MEDIATYPE
     {624, 2064, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MEDIATYPE
     {625, 2086, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_SOURCETRAY
-    {626, 2007, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY2
+    {626, 2007, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY2
     {627, 2094, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_OUTPUT
     {628, 2066, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_OUTPUT
     {629, 2098, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_DEFAULT
@@ -121,7 +145,7 @@ static constinit const ControlRecord kControls1003[] = {
     {638, 2078, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_PRESETNAME
     {639, 2079, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_MAINTENANCE
     {640, 2080, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW2
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW2
     {642, 2093, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_DEFAULT
     {643, 2110, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_POSITION
     {644, 2470, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN
@@ -139,17 +163,17 @@ static constinit const ControlRecord kControls1003[] = {
     {656, 2125, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PAPERSIZE
     {657, 2129, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ARROW_SCALE
     {658, 2130, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRINTSIZE
-    {659, 2135, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PRINTSIZE
+    {659, 2135, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PRINTSIZE
     {660, 2082, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[55], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP
     {661, 2137, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[56], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_REPEAT
     {662, 2138, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_NUP
     {663, 2147, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[90], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10421},  // RPD_IDC_EDIT_CHOICE_NUP_KIND
     {664, 2149, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[92], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_LINE
-    {665, 2085, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE
+    {665, 2085, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE
     {666, 2466, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND
     {667, 2150, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
     {668, 2151, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
-    {669, 2087, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
+    {669, 2087, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
     {670, 2467, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
     {671, 2088, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
     {672, 2089, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
@@ -168,7 +192,7 @@ static constinit const ControlRecord kControls1004[] = {
     {683, 2095, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRESETNAME
     {684, 2096, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MAINTENANCE
     {685, 2097, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW3
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW3
     {687, 2153, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_DEFAULT
     {688, 2154, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE_TERM
     {689, 2155, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH_TERM
@@ -180,15 +204,15 @@ static constinit const ControlRecord kControls1004[] = {
     {695, 2161, 23, 0, 0, 0, 0, 2160, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
     {696, 2162, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
     {697, 2163, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
-    {698, 2100, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
+    {698, 2100, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
     {699, 2476, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE_LAND
     {700, 2101, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[61], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH
     {701, 2165, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH
-    {702, 2102, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
+    {702, 2102, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
     {703, 2477, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND
     {704, 2166, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
     {705, 2167, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD
-    {706, 2895, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
+    {706, 2895, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
     {707, 2169, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
     {708, 2171, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
     {709, 2172, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
@@ -202,7 +226,7 @@ static constinit const ControlRecord kControls1005[] = {
     {715, 2109, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_PRESETNAME
     {716, 2114, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_MAINTENANCE
     {717, 2115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
     {719, 2179, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_DEFAULT
     {720, 2180, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
     {721, 2181, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX
@@ -259,7 +283,7 @@ static constinit const ControlRecord kControls1006[] = {
     {759, 2212, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
     {760, 2134, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
     {761, 2213, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
-    {762, 2214, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
+    {762, 2214, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
 };
 static constinit const ControlRecord kControls1010[] = {
     {763, 2215, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_PRINTAREA
@@ -295,7 +319,7 @@ static constinit const ControlRecord kControls1010[] = {
     {793, 2538, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
     {794, 2539, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
     {795, 2540, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
-    {796, 2248, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
+    {796, 2439, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
     {797, 2250, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_TAB
     {798, 3609, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
     {798, 3610, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
@@ -344,7 +368,7 @@ static constinit const ControlRecord kControls1011[] = {
 static constinit const ControlRecord kControls1009[] = {
     {837, 2380, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_LIST
     {838, 2298, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_DEVICE
-    {839, 2299, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
+    {839, 2299, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
     {840, 2385, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
     {841, 2382, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_TTF
     {842, 2384, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
@@ -398,7 +422,7 @@ static constinit const ControlRecord kControls1007[] = {
     {884, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_MAINTENANCE_HELP
     {885, 2143, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVEBACK
     {886, 2144, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVENEXT
-    {887, 2148, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATUS
+    {887, 2148, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2148_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATUS
     {888, 2146, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_EDIT_HELP
 };
 static constinit const ControlRecord kControls1012[] = {
@@ -536,7 +560,7 @@ static constinit const ControlRecord kControls1019[] = {
 };
 static constinit const ControlRecord kControls1020[] = {
     {1002, 2438, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_STATIC_LIST
-    {1003, 2439, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_LIST
+    {1003, 2248, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2248_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_LIST
     {1004, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STATUS_OK
 };
 static constinit const ControlRecord kControls1021[] = {
@@ -583,25 +607,25 @@ static constinit const ControlRecord kControls1038[] = {
     {1039, 2635, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
     {1039, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
     {1039, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2249.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
+    {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2249_1.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
     {1041, 2471, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
-    {1042, 2263, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
-    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
+    {1042, 2263, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
+    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, &kOptionItemRows[137], nullptr, &kExtra2264_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
     {1044, 2472, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_CONTRAST
-    {1045, 2266, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
-    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
+    {1045, 2266, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
+    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, &kOptionItemRows[138], nullptr, &kExtra2267_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
     {1047, 2473, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_SATURATION
     {1048, 2269, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_SATURATION
-    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
+    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, &kOptionItemRows[139], nullptr, &kExtra2270_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
     {1050, 2474, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_COLORBALANCE
     {1051, 2272, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER
-    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
+    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, &kOptionItemRows[140], nullptr, &kExtra2273_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
     {1053, 2274, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG
-    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
+    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, &kOptionItemRows[141], nullptr, &kExtra2275_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
     {1055, 2276, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB
-    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
-    {1057, 2502, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
-    {1058, 2503, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
+    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, &kOptionItemRows[142], nullptr, &kExtra2277_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
+    {1057, 2502, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2502_5.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
+    {1058, 2503, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2503_5.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
     {1059, 2475, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_BALANCE_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4004[] = {
@@ -611,7 +635,7 @@ static constinit const ControlRecord kControls4004[] = {
     {1061, 2289, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
     {1062, 2385, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
     {1063, 2480, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
-    {1064, 2482, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
+    {1064, 2482, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
     {1065, 2290, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
     {1066, 2384, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
     {1067, 2484, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
@@ -637,7 +661,7 @@ static constinit const ControlRecord kControls1029[] = {
     {1085, 2498, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1022[] = {
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
     {1087, 2499, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_POSITION
     {1088, 2500, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_POSITION
     {1089, 2501, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
@@ -650,7 +674,7 @@ static constinit const ControlRecord kControls1022[] = {
     {1096, 2509, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_CHAR
     {1097, 2312, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[948], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_CHAR
     {1098, 2510, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONT
-    {1099, 2314, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[964], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONT
+    {1099, 2314, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[964], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONT
     {1100, 2511, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONTSTYLE
     {1101, 2512, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[970], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE
     {1102, 2513, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_EFFECT
@@ -659,20 +683,20 @@ static constinit const ControlRecord kControls1022[] = {
     {1105, 2516, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
     {1106, 2517, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
     {1107, 3310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
-    {1108, 2519, 84, 0, 0, 0, 0, 3310, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
+    {1108, 2519, 84, 0, 0, 0, 0, 3310, 0, 0, nullptr, &kOptionItemRows[956], nullptr, &kExtra2519_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
     {1109, 2520, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
     {1110, 2521, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
-    {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
+    {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, &kOptionItemRows[965], nullptr, &kExtra2522_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
     {1112, 2523, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_ANGLE
     {1113, 2524, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_ANGLE
-    {1114, 2525, 84, 0, 0, 0, 0, 2524, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
+    {1114, 2525, 84, 0, 0, 0, 0, 2524, 0, 0, nullptr, &kOptionItemRows[963], nullptr, &kExtra2525_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
     {1115, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_OK
     {1116, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_CANCEL
     {1117, 2330, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_BUTTON_DEFAULT
     {1118, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_HELP
 };
 static constinit const ControlRecord kControls1023[] = {
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
+    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
     {1120, 2526, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
     {1121, 2527, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
     {1122, 2528, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
@@ -686,7 +710,7 @@ static constinit const ControlRecord kControls1023[] = {
     {1130, 2341, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
     {1131, 2535, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_SIZE
     {1132, 2536, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_SIZE
-    {1133, 2537, 84, 0, 0, 0, 0, 2536, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
+    {1133, 2537, 84, 0, 0, 0, 0, 2536, 0, 0, nullptr, &kOptionItemRows[971], nullptr, &kExtra2537_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
     {1134, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_OK
     {1135, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_CANCEL
     {1136, 2347, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT
@@ -698,10 +722,10 @@ static constinit const ControlRecord kControls1024[] = {
     {1140, 3313, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW7
     {1142, 2541, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_FONT
-    {1143, 2647, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
+    {1143, 2647, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
     {1144, 2542, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_SIZE
     {1145, 2543, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_EDIT_SIZE
-    {1146, 2544, 84, 0, 0, 0, 0, 2543, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
+    {1146, 2544, 84, 0, 0, 0, 0, 2543, 0, 0, nullptr, &kOptionItemRows[115], nullptr, &kExtra2544_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
     {1147, 2545, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
     {1148, 2546, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[99], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE
     {1149, 2547, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_DATE_POS
@@ -918,7 +942,7 @@ static constinit const ControlRecord kControls1040[] = {
 };
 static constinit const ControlRecord kControls1042[] = {
     {1330, 2698, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_PRESETNAME
-    {1331, 2713, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_PRESETNAME
+    {1331, 2713, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_PRESETNAME
     {1332, 2733, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_EDIT_NAME
     {1333, 2714, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MAINTENANCE
     {1334, 2715, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_PRESETSAVE
@@ -1047,7 +1071,7 @@ static constinit const ControlRecord kControls4015[] = {
 };
 static constinit const ControlRecord kControls4016[] = {
     {1446, 2788, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_PRESETNAME
-    {1447, 2921, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME
+    {1447, 2921, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME
     {1448, 2924, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_NAME
     {1449, 2922, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE
     {1450, 2923, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE
@@ -1087,26 +1111,26 @@ static constinit const ControlRecord kControls4017[] = {
     {1482, 2937, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
     {1483, 2828, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_DENSITY
     {1484, 2829, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
-    {1485, 2830, 82, 0, 0, 0, 0, 2829, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
+    {1485, 2934, 84, 0, 0, 0, 0, 2829, 0, 0, nullptr, &kOptionItemRows[512], nullptr, &kExtra2934_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
     {1486, 2831, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[515], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN
     {1487, 2832, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PATTERN_TYPE
-    {1488, 2941, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
+    {1488, 2941, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
     {1489, 2833, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[513], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH
     {1490, 2834, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_TEXT
     {1491, 2835, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_CHAR
     {1492, 2836, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[523], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR
     {1493, 2837, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONT
-    {1494, 2948, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
+    {1494, 2948, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
     {1495, 2838, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONTSTYLE
     {1496, 2839, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[525], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONTSTYLE
     {1497, 2840, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_POSITION
     {1498, 2841, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
     {1499, 2842, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SIZE
     {1500, 2843, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
-    {1501, 2844, 82, 0, 0, 0, 0, 2843, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
+    {1501, 2844, 84, 0, 0, 0, 0, 2843, 0, 0, nullptr, &kOptionItemRows[526], nullptr, &kExtra2844_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
     {1502, 2845, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_ANGLE
     {1503, 2846, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
-    {1504, 2847, 82, 0, 0, 0, 0, 2846, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
+    {1504, 2847, 84, 0, 0, 0, 0, 2846, 0, 0, nullptr, &kOptionItemRows[527], nullptr, &kExtra2847_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
     {1505, 2848, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
     {1506, 2849, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
     {1507, 2850, 82, 0, 0, 0, 0, 2849, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
@@ -1208,20 +1232,20 @@ static constinit const ControlRecord kControls4024[] = {
     {1585, 2907, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
     {1586, 2908, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
     {1587, 2909, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
-    {1588, 3032, 84, 0, 0, 0, 0, 2909, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
+    {1588, 3032, 82, 0, 0, 0, 0, 2909, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
     {1589, 2910, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LINE
     {1590, 2911, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
-    {1591, 3035, 84, 0, 0, 0, 0, 2911, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
+    {1591, 3035, 82, 0, 0, 0, 0, 2911, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
     {1592, 2912, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_PHOTO
     {1593, 2913, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
-    {1594, 3038, 84, 0, 0, 0, 0, 2913, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
+    {1594, 3038, 82, 0, 0, 0, 0, 2913, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
     {1595, 2914, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BUTTON_DEFAULT
     {1596, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_OK
     {1597, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_CANCEL
     {1598, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_HELP
 };
 static constinit const ControlRecord kControls4025[] = {
-    {1599, 2915, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
+    {1599, 2915, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
     {1600, 2916, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER
     {1601, 2917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP
     {1602, 2918, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP2
@@ -1235,7 +1259,7 @@ static constinit const ControlRecord kControls4025[] = {
     {1610, 2933, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
     {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
     {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
-    {1612, 2934, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
+    {1612, 2830, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
     {1613, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_OK
     {1614, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_CANCEL
     {1615, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_HELP
@@ -1255,7 +1279,7 @@ static constinit const ControlRecord kControls4026[] = {
 };
 static constinit const ControlRecord kControls4027[] = {
     {1626, 3085, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_BMP_BRAND
-    {1627, 2944, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_STATUS_LIST
+    {1627, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra3086_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_STATUS_LIST
     {1628, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION2_OK
 };
 static constinit const ControlRecord kControls4028[] = {
@@ -1275,20 +1299,20 @@ static constinit const ControlRecord kControls4028[] = {
     {1641, 2957, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
     {1642, 2958, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
     {1643, 2959, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
-    {1644, 2960, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
+    {1644, 2960, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
     {1645, 2961, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BUTTON_DEFAULT
     {1646, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_OK
     {1647, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_CANCEL
     {1648, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_HELP
 };
 static constinit const ControlRecord kControls4029[] = {
-    {1649, 2962, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
+    {1649, 2962, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
     {1650, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_OK
     {1651, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_CANCEL
 };
 static constinit const ControlRecord kControls4030[] = {
     {1652, 2963, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_PRESETNAME
-    {1653, 3112, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME
+    {1653, 3112, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME
     {1654, 3113, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_NAME
     {1655, 3114, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE
     {1656, 3115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE
@@ -1349,7 +1373,7 @@ static constinit const ControlRecord kControls4031[] = {
 };
 static constinit const ControlRecord kControls4032[] = {
     {1709, 3015, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_STATIC_LIST
-    {1710, 3016, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
+    {1710, 3164, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra3164_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
     {1711, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_STATUS_OK
 };
 static constinit const ControlRecord kControls4033[] = {
@@ -1433,7 +1457,7 @@ static constinit const ControlRecord kControls4035[] = {
 static constinit const ControlRecord kControls1065[] = {
     {1776, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_OK
     {1777, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_CANCEL
-    {1778, 2817, 49, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2817.first, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
+    {1778, 2817, 49, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2817_ids.first, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
 };
 static constinit const ControlRecord kControls1032[] = {
     {1779, 3079, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETNAME
@@ -1448,7 +1472,7 @@ static constinit const ControlRecord kControls1033[] = {
     {1786, 3081, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_NAME
     {1787, 2455, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_EDIT_NAME
     {1788, 3082, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_ICON
-    {1789, 2457, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[947], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_CHOICE_USER_TYPE
+    {1789, 2457, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[947], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_CHOICE_USER_TYPE
     {1790, 3083, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_POSITION_HELP
     {1791, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_OK
     {1792, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_CANCEL
@@ -1458,7 +1482,7 @@ static constinit const ControlRecord kControls1025[] = {
     {1794, 3084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_NAME
     {1795, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION_OK
     {1796, 2361, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_VERSION
-    {1797, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
+    {1797, 2944, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
     {1798, 3087, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM
     {1799, 3088, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
     {1800, 3089, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
@@ -1598,7 +1622,7 @@ static constinit const ControlRecord kControls4010[] = {
     {1907, 3118, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD
     {1908, 3119, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_DELL
     {1909, 3120, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
-    {1910, 3121, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
+    {1910, 3121, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
     {1911, 3122, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2
     {1912, 3123, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE2
     {1913, 3124, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE2

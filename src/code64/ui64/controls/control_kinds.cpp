@@ -2,8 +2,12 @@
 
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
+#include "ui64/controls/button_controls.h"
 #include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/controls/picture_controls.h"
+#include "ui64/controls/static_controls.h"
+#include "ui64/controls/tab_tree_controls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 
@@ -36,13 +40,6 @@ INT_PTR ShowItemTextInEdit(PrinterContext* context, const PageRecord*, ControlRe
   return 1;
 }
 
-// The picture buttons' own window entry: a window that carries a control record is served
-// as every framework control is; any other answers 0.
-LRESULT CALLBACK ButtonEntryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!GetWindowLongPtrW(window, GWLP_USERDATA)) return 0;
-  return ControlSubclassProc(window, message, wParam, lParam);
-}
-
 constexpr ControlKindEntry StaticRow(uint64_t kind) {
   return {kind, nullptr, nullptr, nullptr, nullptr, nullptr, ControlSubclassProc};
 }
@@ -52,21 +49,23 @@ constexpr ControlKindEntry StaticRow(uint64_t kind) {
 // buttons, tabs, trees and the statics' painting) carry no handler of their own yet: their
 // controls are subclassed and reach the hooks, and the text edits show their text.
 constinit const ControlKindEntry kControlKindTable[kControlKindRows] = {
-    StaticRow(1),
-    StaticRow(2),
-    StaticRow(3),
-    StaticRow(4),
-    StaticRow(5),
-    StaticRow(6),
-    {21, nullptr, nullptr, nullptr, nullptr, nullptr, ButtonEntryProc},
-    {24, nullptr, nullptr, nullptr, nullptr, nullptr, ButtonEntryProc},
+    {1, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {2, StepPictureValue, nullptr, RefreshPicture, nullptr, nullptr, ControlSubclassProc},
+    {3, StepPictureValue, nullptr, RefreshIconPicture, nullptr, nullptr, ControlSubclassProc},
+    {4, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {5, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {6, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {21, nullptr, InitPictureButton, RefreshFormattedText, OnPictureButtonCommand, DrawPictureButton,
+     PictureButtonProc},
+    {24, nullptr, InitTwoLineButton, RefreshFormattedText, OnPictureButtonCommand, DrawPictureButton,
+     PictureButtonProc},
     {22, StepCheckBox, nullptr, RefreshCheckBox, OnCheckBoxCommand, nullptr, ControlSubclassProc},
     {41, StepRadioButton, nullptr, RefreshRadioButton, OnRadioButtonCommand, nullptr, ControlSubclassProc},
     {42, nullptr, InitChoiceList, SelectListByValue, OnChoiceListCommand, nullptr, ControlSubclassProc},
     {43, nullptr, InitChoiceCombo, SelectComboByValue, OnChoiceComboCommand, nullptr, ControlSubclassProc},
-    StaticRow(44),
-    StaticRow(45),
-    StaticRow(46),
+    {44, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {45, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {46, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
     {47, nullptr, InitOwnerDrawList, nullptr, OnChoiceListCommand, DrawChoiceListItem, ControlSubclassProc},
     {48, nullptr, InitChoiceCombo, RefreshChangedCombo, OnChoiceComboCommand, DrawChoiceComboItem,
      ControlSubclassProc},
@@ -77,17 +76,17 @@ constinit const ControlKindEntry kControlKindTable[kControlKindRows] = {
     {62, nullptr, ShowItemTextInEdit, nullptr, nullptr, nullptr, ControlSubclassProc},
     StaticRow(63),
     StaticRow(23),
-    StaticRow(64),
-    StaticRow(65),
+    {64, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {65, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
     StaticRow(81),
     StaticRow(82),
-    StaticRow(83),
+    {83, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
     StaticRow(84),
     StaticRow(85),
-    StaticRow(101),
-    StaticRow(102),
-    StaticRow(104),
-    StaticRow(105),
+    {101, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {102, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
+    {104, nullptr, InitTabControl, nullptr, nullptr, OnTabNotify, ControlSubclassProc},
+    {105, nullptr, InitControlTree, nullptr, nullptr, OnControlTreeMessage, ControlSubclassProc},
 };
 
 const ControlKindEntry* FindControlKind(uint64_t kind) {

@@ -10,6 +10,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
@@ -280,8 +281,11 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
   control->markBits &= ~kMarkSkipReinit;
   bool hidden = (control->state & kControlHiddenMask) != 0;
-  if (const DescItem* node = NodeOf(control))
+  if (const DescItem* node = NodeOf(control)) {
     hidden = ControlIsHidden(context, node, control->controlId) != 0;
+    // A control of a tab that is not selected stays hidden.
+    if (!hidden) hidden = IsHiddenByTab(page, control->controlId) != 0;
+  }
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
     BroadcastModuleEvent(context, kModuleEventControlRefresh, &params);

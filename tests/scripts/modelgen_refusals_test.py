@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""modelgen refuses data that contradicts the design: each case changes one thing in a copy of
+data/ and expects the generator to stop with the case's message, writing nothing.
+
+Usage: modelgen_refusals_test.py <project root>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."))
+SCRIPT = os.path.join(ROOT, "tools", "modelgen", "modelgen.py")
+
+
+def edit_row(path, match, column, value):
+    """Sets one column of the rows whose columns hold every value of match."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    head = lines[0].split("\t")
+    hits = 0
+    for i, line in enumerate(lines[1:], 1):
+        cells = line.split("\t")
+        if all(cells[head.index(k)] == v for k, v in match.items()):
+            cells[head.index(column)] = value
+            lines[i] = "\t".join(cells)
+            hits += 1
+    assert hits, "no row matches %r in %s" % (match, path)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+MODEL, UI = "data/model/", "data/ui/"
+# (what the case does, file, row match, column, new value, part of the refusal)
+CASES = [
+    ("a designed row of another kind than the design gives", MODEL + "controls.tsv",
+     {"page_id": "1003", "control_id": "2085"}, "kind", "48", "is kind 48, the design gives 47"),
+    ("a preset-name choice outside the list kinds", MODEL + "named_controls.tsv",
+     {"page_id": "4016", "control_id": "2921"}, "kind", "22", "the design gives 22"),
+    ("a designed row taking an id the design names", MODEL + "controls.tsv",
+     {"page_id": "1001", "name": "RPD_IDC_PRESET_GROUP_COPIES"}, "control_id", "2017", "takes the named id 2017"),
+    ("a named control moved off its id", MODEL + "controls.tsv",
+     {"page_id": "1020", "name": "RPD_IDC_STATUS_LIST"}, "control_id", "2439", "named control 2248 is not on page 1020"),
+    ("a slider block on a plain slider", MODEL + "controls.tsv",
+     {"page_id": "4024", "control_id": "3032"}, "extra_tag", "3", "no extra block with tag 3"),
+    ("a step group naming a control of another page", MODEL + "extra_blocks.tsv",
+     {"control_id": "2503", "tag": "5"}, "words", "2273 1 2029 1", "control 2029 is not on its page"),
+    ("a summary entry cut short", MODEL + "extra_blocks.tsv",
+     {"control_id": "2148", "tag": "4"}, "words", "1001 550", "a summary entry has three words"),
+    ("one more centred picture than the design counts", UI + "picture_layout.tsv",
+     {"picture_id": "6130"}, "flags", "0x50", "rows per flag value"),
+    ("a caption for a control that is no picture button", UI + "button_captions.tsv",
+     {"control_id": "2037"}, "control_id", "2036", "no picture button has the id"),
+    ("an input tray row too few", UI + "tray_hotspots.tsv",
+     {"table": "input", "row": "7"}, "table", "output", "6 input rows, 7 expected"),
+]
+
+
+class RefusalTest(unittest.TestCase):
+    def test_untouched_data_generates(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
+            done = subprocess.run([sys.executable, SCRIPT, tmp], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_each_contradiction_is_refused(self):
+        for what, name, match, column, value, message in CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
+                shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
+                edit_row(os.path.join(tmp, name), match, column, value)
+                done = subprocess.run([sys.executable, SCRIPT, tmp], capture_output=True, text=True)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn(message, done.stderr)
+                self.assertFalse(os.path.exists(os.path.join(tmp, "src")), "nothing is written")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,224 @@
+// The picture buttons: captions from the caption table on the face and in the window text,
+// the step groups, and the combo selection by item data.
+#include "ui64/controls/button_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kind_page.h"
+#include "tables/page_tables.h"
+#include "winsub/host/gdi_host.h"
+
+namespace {
+
+constexpr WORD kChangeButton = 2003;       // caption row: string 13187
+constexpr WORD kMaintenanceButton = 2037;  // caption row: no text
+constexpr WORD kMoveBackButton = 2143;     // caption row: string 13189, here "<"
+constexpr WORD kRowlessButton = 2406;      // no caption row
+constexpr WORD kBalanceDown = 2502;
+constexpr WORD kBalanceUp = 2503;
+constexpr WORD kBalanceR = 2273;
+constexpr WORD kBalanceG = 2275;
+constexpr WORD kBalanceB = 2277;
+constexpr WORD kMediaCombo = 2008;
+
+const std::map<UINT, std::u16string> kStrings = {{13187, u"Change"}, {13189, u"<"}};
+
+class ButtonControlsTest : public KindPageTest {
+ protected:
+  // What the face of the button showed when drawn whole: its DrawTextW lines and whether a
+  // triangle was drawn.
+  struct Face {
+    std::vector<std::u16string> texts;
+    bool triangle = false;
+  };
+  Face DrawWhole(ControlRecord* button) {
+    HDC dc = GetDC(button->window);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = button->controlId;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = button->window;
+    item.hDC = dc;
+    item.rcItem = {0, 0, 120, 20};
+    winsub::gdi::SetDrawingLog(true);
+    EXPECT_EQ(DrawPictureButton(context_, &page_, button, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)),
+              1);
+    winsub::gdi::SetDrawingLog(false);
+    ReleaseDC(button->window, dc);
+    Face face;
+    for (const auto& record : winsub::gdi::DrawingLog()) {
+      if (record.call == "DrawTextW") face.texts.push_back(record.text);
+      if (record.call == "Polygon") face.triangle = true;
+    }
+    return face;
+  }
+};
+
+TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringNothingForNoTextAndDotsWithoutARow) {
+  ASSERT_NE(Open(kStrings), nullptr);
+  struct Case {
+    WORD controlId;
+    std::vector<std::u16string> texts;
+    bool triangle;
+  };
+  const Case cases[] = {
+      {kChangeButton, {u"Change"}, false},
+      {kMaintenanceButton, {}, false},
+      {kRowlessButton, {u"..."}, false},
+      {kMoveBackButton, {}, true},
+  };
+  for (const Case& c : cases) {
+    ControlRecord* button = Add(c.controlId, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+    Face face = DrawWhole(button);
+    EXPECT_EQ(face.texts, c.texts) << c.controlId;
+    EXPECT_EQ(face.triangle, c.triangle) << c.controlId;
+    // The caption lives only inside the handler call.
+    EXPECT_EQ(FindInterfaceSession(context_)->buttonCaptionId, 0) << c.controlId;
+  }
+}
+
+TEST_F(ButtonControlsTest, InitialisingSetsTheCaptionRowsTextAndLeavesARowlessButtonAlone) {
+  ASSERT_NE(Open(kStrings), nullptr);
+  struct Case {
+    WORD controlId;
+    std::u16string text;
+  };
+  const Case cases[] = {{kChangeButton, u"Change"}, {kMaintenanceButton, u""}, {kRowlessButton, u"as made"}};
+  for (const Case& c : cases) {
+    ControlRecord* button = Add(c.controlId, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+    SetWindowTextW(button->window, u"as made");
+    EXPECT_EQ(InitPictureButton(context_, &page_, button), 1);
+    EXPECT_EQ(TextOf(button->window), c.text) << c.controlId;
+    EXPECT_EQ(FindInterfaceSession(context_)->buttonCaptionId, 0) << c.controlId;
+  }
+}
+
+TEST_F(ButtonControlsTest, MeasuringAButtonGivesItsClientSize) {
+  ASSERT_NE(Open(), nullptr);
+  ControlRecord* button = Add(kChangeButton, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+  MEASUREITEMSTRUCT measure{};
+  EXPECT_EQ(
+      DrawPictureButton(context_, &page_, button, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), 1);
+  EXPECT_EQ(measure.itemWidth, 120u);
+  EXPECT_EQ(measure.itemHeight, 20u);
+  EXPECT_EQ(DrawPictureButton(context_, &page_, button, WM_PAINT, 0, 0), 0);
+}
+
+// The colour-balance step group: each slider moves by the row's delta and stops at its own
+// range (R -50..50, G -5..5, B 0..20).
+class StepGroupTest : public ButtonControlsTest {
+ protected:
+  void SetUp() override {
+    ButtonControlsTest::SetUp();
+    ASSERT_NE(Open(), nullptr);
+    button_ = Add(kBalanceUp, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+    r_ = Add(kBalanceR, kControlSlider, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER", u"SCROLLBAR");
+    g_ = Add(kBalanceG, kControlSlider, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG", u"SCROLLBAR");
+    b_ = Add(kBalanceB, kControlSlider, "RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB", u"SCROLLBAR");
+    ASSERT_NE(r_->constraintNode, nullptr);
+  }
+  static constexpr StepGroupRow kUpRows[3] = {
+      {kBalanceR, {0, 0}, 1}, {kBalanceG, {0, 0}, 1}, {kBalanceB, {0, 0}, 1}};
+  ControlRecord* button_ = nullptr;
+  ControlRecord* r_ = nullptr;
+  ControlRecord* g_ = nullptr;
+  ControlRecord* b_ = nullptr;
+};
+
+// The model's own step groups of the two colour-balance buttons.
+const ControlExtra* ModelStepGroup(WORD buttonId) {
+  const ControlRecord* row = FindControlById(static_cast<const PageRecord*>(nullptr), buttonId);
+  return row ? row->extraBlock : nullptr;
+}
+
+TEST_F(StepGroupTest, TheUpButtonRaisesEachSliderByOneStoppingAtItsOwnMaximum) {
+  button_->extraBlock = ModelStepGroup(kBalanceUp);
+  ASSERT_NE(GetControlExtra(button_, kStepGroupBlockTag), nullptr);
+  SetControlValue(context_, r_, 50);
+  SetControlValue(context_, g_, 4);
+  SetControlValue(context_, b_, 10);
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
+  EXPECT_EQ(GetControlValue(context_, r_), 50);
+  EXPECT_EQ(GetControlValue(context_, g_), 5);
+  EXPECT_EQ(GetControlValue(context_, b_), 11);
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
+  EXPECT_EQ(GetControlValue(context_, g_), 5);
+  EXPECT_EQ(GetControlValue(context_, b_), 12);
+}
+
+TEST_F(StepGroupTest, TheDownButtonLowersEachSliderByOneStoppingAtItsOwnMinimum) {
+  button_->extraBlock = ModelStepGroup(kBalanceDown);
+  ASSERT_NE(GetControlExtra(button_, kStepGroupBlockTag), nullptr);
+  SetControlValue(context_, r_, -49);
+  SetControlValue(context_, g_, -5);
+  SetControlValue(context_, b_, 0);
+  ApplyStepGroup(context_, &page_, button_);
+  EXPECT_EQ(GetControlValue(context_, r_), -50);
+  EXPECT_EQ(GetControlValue(context_, g_), -5);
+  EXPECT_EQ(GetControlValue(context_, b_), 0);
+}
+
+TEST_F(StepGroupTest, SkipsMissingAndUnboundControlsAndIgnoresABlockOfAnotherTag) {
+  // A row naming no control of the page and a row naming an unbound one are skipped.
+  static constexpr StepGroupRow kRows[3] = {
+      {2999, {0, 0}, 1}, {kChangeButton, {0, 0}, 1}, {kBalanceG, {0, 0}, 1}};
+  static constexpr StepGroupBlock kBlock = {{kStepGroupBlockTag}, 3, kRows};
+  Add(kChangeButton, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+  button_->extraBlock = &kBlock.head;
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
+  EXPECT_EQ(GetControlValue(context_, g_), 1);
+  // The same rows under the tab tag are no step group.
+  static constexpr StepGroupBlock kWrongTag = {{kTabGroupBlockTag}, 3, kUpRows};
+  button_->extraBlock = &kWrongTag.head;
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
+  EXPECT_EQ(GetControlValue(context_, g_), 1);
+  button_->extraBlock = nullptr;
+  EXPECT_EQ(ApplyStepGroup(context_, &page_, button_), 1);
+  EXPECT_EQ(GetControlValue(context_, r_), 0);
+}
+
+TEST_F(ButtonControlsTest, SelectingByItemDataChoosesTheEntryAndStoresItsValue) {
+  ASSERT_NE(Open(), nullptr);
+  ControlRecord* combo =
+      Add(kMediaCombo, kControlComboBox, "RPD_IDC_PRESET_CHOICE_MEDIATYPE", u"COMBOBOX", CBS_DROPDOWNLIST);
+  InitControl(context_, &page_, combo);
+  INT_PTR thick = Code("IDS_MEDIATYPE_THICK");
+  EXPECT_NE(SelectComboByItemData(context_, &page_, kMediaCombo, thick), 0);
+  EXPECT_EQ(GetControlValue(context_, combo), thick);
+  EXPECT_EQ(SendMessageW(combo->window, CB_GETITEMDATA, SendMessageW(combo->window, CB_GETCURSEL, 0, 0), 0),
+            thick);
+  // No entry carries the value: the entry count, nothing selected or stored.
+  EXPECT_EQ(SelectComboByItemData(context_, &page_, kMediaCombo, 4242), 3);
+  EXPECT_EQ(GetControlValue(context_, combo), thick);
+  // No such combo on the page.
+  EXPECT_EQ(SelectComboByItemData(context_, &page_, 2999, thick), 0);
+}
+
+TEST_F(ButtonControlsTest, APressWithoutASettingIsHandledAndChangesNothing) {
+  ASSERT_NE(Open(), nullptr);
+  ControlRecord* button = Add(kRowlessButton, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+  DWORD before = GetChangeState(context_);
+  EXPECT_EQ(OnPictureButtonCommand(context_, &page_, button, kRowlessButton, 0), 1);
+  EXPECT_EQ(GetChangeState(context_), before);
+}
+
+TEST_F(ButtonControlsTest, FillRectColorFillsAndFramesInTheOneColour) {
+  ASSERT_NE(Open(), nullptr);
+  ControlRecord* button = Add(kRowlessButton, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+  HDC dc = GetDC(button->window);
+  const RECT rect{2, 3, 40, 12};
+  winsub::gdi::SetDrawingLog(true);
+  FillRectColor(dc, &rect, RGB(10, 20, 30));
+  winsub::gdi::SetDrawingLog(false);
+  ReleaseDC(button->window, dc);
+  std::vector<winsub::gdi::DrawRecord> log = winsub::gdi::DrawingLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].call, "Rectangle");
+  EXPECT_EQ(log[0].brushColor, RGB(10, 20, 30));
+  EXPECT_EQ(log[0].penColor, RGB(10, 20, 30));
+}
+
+}  // namespace
