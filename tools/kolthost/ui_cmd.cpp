@@ -290,16 +290,24 @@ void RunNext(UiRun* run, HWND modal) {
     run->pagesSeen = winsub::controls::SheetPages(top.sheet, &run->pages, &current);
   }
   const UiStep& step = run->steps[run->next++];
+  // The next step waits in the queue before this one runs: a step that opens a dialog (a
+  // button whose action opens one) runs the dialog's modal loop inside itself, and that loop's
+  // idle wait takes the next step. The entry keeps its place among the steps the dialog took.
+  size_t slot = run->entries.size();
+  run->entries.emplace_back();
+  if (run->next < run->steps.size()) ui::QueueStep([run](HWND m) { RunNext(run, m); });
   std::string members, fault;
   bool done = UiStepNeedsWindow(step.kind) ? RunStep(top, step, &members, &fault) : RunWindowlessStep(step);
   if (!fault.empty()) {
-    run->fault = fault;
-    run->faultLine = step.line;
+    if (run->fault.empty()) {
+      run->fault = fault;
+      run->faultLine = step.line;
+    }
+    run->next = run->steps.size();
     Abandon(modal);
     return;
   }
-  run->entries.push_back(Entry(step, members, done));
-  if (run->next < run->steps.size()) ui::QueueStep([run](HWND m) { RunNext(run, m); });
+  run->entries[slot] = Entry(step, members, done);
 }
 
 // The DEVMODE's own size, at most its buffer.

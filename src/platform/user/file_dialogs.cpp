@@ -325,9 +325,20 @@ DWORD CheckRequest(const OPENFILENAMEW* ofn) {
   return static_cast<DWORD>(forced);
 }
 
+void LogDialog(const OPENFILENAMEW* ofn, bool chosen, int button) {
+  UINT_PTR templateId =
+      ofn && IS_INTRESOURCE(ofn->lpTemplateName) ? reinterpret_cast<UINT_PTR>(ofn->lpTemplateName) : 0;
+  std::lock_guard<std::mutex> guard(LogLock());
+  Log().push_back({templateId, chosen, chosen ? std::u16string(ofn->lpstrFile) : std::u16string(), button,
+                   tExtendedError});
+}
+
 BOOL RunFileDialog(OPENFILENAMEW* ofn) {
   tExtendedError = CheckRequest(ofn);
-  if (tExtendedError != 0) return FALSE;
+  if (tExtendedError != 0) {
+    LogDialog(ofn, false, 0);
+    return FALSE;
+  }
   FileDialogState state;
   state.ofn = ofn;
   tStates.push_back(&state);
@@ -339,12 +350,7 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn) {
     tExtendedError =
         GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND ? CDERR_FINDRESFAILURE : CDERR_DIALOGFAILURE;
   bool chosen = answer == 1;
-  {
-    std::lock_guard<std::mutex> guard(LogLock());
-    Log().push_back(
-        {IS_INTRESOURCE(ofn->lpTemplateName) ? reinterpret_cast<UINT_PTR>(ofn->lpTemplateName) : 0, chosen,
-         chosen ? std::u16string(ofn->lpstrFile) : std::u16string(), state.button, tExtendedError});
-  }
+  LogDialog(ofn, chosen, state.button);
   return chosen ? TRUE : FALSE;
 }
 }  // namespace
