@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "user/dialog_box.h"
 #include "winsub/commdlg.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
@@ -333,6 +334,18 @@ void LogDialog(const OPENFILENAMEW* ofn, bool chosen, int button) {
                    tExtendedError});
 }
 
+// The caller's template is the whole dialog: a template made as a child part (for a dialog
+// that would hold it) becomes a modal popup with a caption of its own.
+INT_PTR RunTemplate(const OPENFILENAMEW* ofn, FileDialogState* state) {
+  winsub::user::DialogTemplate dialog;
+  if (!winsub::user::LoadDialogTemplate(ofn->hInstance, ofn->lpTemplateName, &dialog)) return -1;
+  if (dialog.style & WS_CHILD)
+    dialog.style =
+        (dialog.style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  return winsub::user::RunDialogBox(ofn->hInstance, dialog, ofn->lpTemplateName, ofn->hwndOwner,
+                                    FileDialogProc, reinterpret_cast<LPARAM>(state));
+}
+
 BOOL RunFileDialog(OPENFILENAMEW* ofn) {
   tExtendedError = CheckRequest(ofn);
   if (tExtendedError != 0) {
@@ -343,8 +356,7 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn) {
   state.ofn = ofn;
   tStates.push_back(&state);
   SetLastError(0);
-  INT_PTR answer = DialogBoxParamW(ofn->hInstance, ofn->lpTemplateName, ofn->hwndOwner, FileDialogProc,
-                                   reinterpret_cast<LPARAM>(&state));
+  INT_PTR answer = RunTemplate(ofn, &state);
   tStates.erase(std::find(tStates.begin(), tStates.end(), &state));
   if (answer == -1)
     tExtendedError =
