@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "context/printer_context.h"
+#include "persistence/settings_file.h"
 #include "sample_printer.h"
 #include "settings/devmode/devmode_layout.h"
 #include "tables/page_tables.h"
@@ -19,11 +21,19 @@
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
 #include "ui64/services/page_lookups.h"
+#include "tables/setting_ids.h"
+#include "ui64/dialogs/file_dialogs.h"
+#include "ui64/entry/device_capabilities.h"
+#include "ui64/entry/document_properties.h"
+#include "ui64/entry/property_sheets.h"
+#include "ui64/services/context_services.h"
+#include "ui64/sheet/sub_dialog.h"
 #include "winsub/commctrl.h"
 #include "winsub/host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
 #include "winsub/prsht.h"
+#include "winsub/shlobj.h"
 #include "winsub/ui_script.h"
 #include "winsub/window_picture.h"
 
@@ -283,4 +293,38 @@ void BM_UiRenderDocumentPage(benchmark::State& run) {
   if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiRenderDocumentPage)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+// The file dialogs: the hook's OK check of the open-settings page with three names, each
+// test-loaded from a preset settings file under an undo snapshot, inside the open dialog.
+namespace {
+
+void BM_UiOpenSettingsOkThreeNames(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  if (!context) {
+    run.SkipWithError("no fuller-model printer or context");
+    return;
+  }
+  WCHAR documents[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+  for (const char16_t* name : {u"\\a.rst", u"\\b.rst", u"\\c.rst"})
+    SaveSettingsFile(printer, (std::u16string(documents) + name).c_str(), 4, context);
+  winsub::user::ResetScript();
+  const char* skipped = "the file dialog did not open";
+  winsub::host::ui::QueueStep([&run, &skipped](HWND dialog) {
+    skipped = nullptr;
+    for (auto _ : run) {
+      SetDlgItemTextW(dialog, kFileNameEdit, u"a b c");
+      if (FileDialogHookProc(dialog, WM_COMMAND, IDOK, 0) != 0) skipped = "a name was refused";
+    }
+    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  OpenSubDialog(context, nullptr, kPage_RPD_FILEOPEN, 0);
+  DestroyPrinterContext(context, kDestroyNowReason);
+  if (skipped) run.SkipWithError(skipped);
+}
+BENCHMARK(BM_UiOpenSettingsOkThreeNames)->Unit(benchmark::kMillisecond);
+
 }  // namespace

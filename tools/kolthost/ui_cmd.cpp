@@ -18,7 +18,9 @@
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/host.h"
+#include "winsub/commdlg.h"
 #include "winsub/host/controls_host.h"
+#include "winsub/host/file_dialog_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -218,6 +220,25 @@ bool ReleaseOutside(const Topmost& top) {
 
 bool Scroll(HWND control, const UiStep& step) {
   return ui::Scroll(control, static_cast<int>(step.number), static_cast<int>(step.position));
+// The file dialogs' steps on their standard items and the templates' buttons. An item past a
+// list's count is no fault: the choice is ignored, as a click beside the entries would be.
+bool RunFileDialogStep(const Topmost& top, const UiStep& step, std::string* members, std::string* fault) {
+  int id = step.kind == kUiFile       ? kFileNameEdit
+           : step.kind == kUiFileType ? kFileTypeList
+           : step.kind == kUiFolder   ? kFileFolderList
+                                      : static_cast<int>(step.number);
+  HWND control = Child(top.window, id);
+  if (control == nullptr) return *fault = "no control " + std::to_string(id) + " on the window", false;
+  *members += ", \"control\": " + std::to_string(id);
+  switch (step.kind) {
+    case kUiFile:
+      return TypeIntoEdit(top.window, control, winsub::Utf8ToUtf16(step.text));
+    case kUiFileType:
+    case kUiFolder:
+      return ui::ChooseItem(control, static_cast<int>(step.number));
+    default:
+      return ui::Click(control);
+  }
 }
 
 // Runs one step; its entry's members after "line" and "step". A fault leaves the sheet to be
@@ -268,6 +289,11 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
       return Scroll(control, step);
     case kUiTab:
       return ui::SelectTab(control, static_cast<int>(step.number));
+    case kUiFile:
+    case kUiFileType:
+    case kUiFolder:
+    case kUiFileButton:
+      return RunFileDialogStep(top, step, members, fault);
     default:
       return true;
   }
@@ -325,22 +351,34 @@ void RunNext(UiRun* run, HWND modal) {
     run->pagesSeen = winsub::controls::SheetPages(top.sheet, &run->pages, &current);
   }
   const UiStep& step = run->steps[run->next++];
+  // The next step waits in the queue before this one runs: a step that opens a dialog (a
+  // button whose action opens one) runs the dialog's modal loop inside itself, and that loop's
+  // idle wait takes the next step. The entry keeps its place among the steps the dialog took.
+  // A held button instead lets its time pass first (KeepHolding runs the next step).
+  size_t slot = run->entries.size();
+  run->entries.emplace_back();
+  const bool holding = step.kind == kUiHold;
+  if (!holding && run->next < run->steps.size()) ui::QueueStep([run](HWND m) { RunNext(run, m); });
   std::string members, fault;
   bool done = UiStepNeedsWindow(step.kind) ? RunStep(top, step, &members, &fault) : RunWindowlessStep(step);
   if (!fault.empty()) {
-    run->fault = fault;
-    run->faultLine = step.line;
+    if (run->fault.empty()) {
+      run->fault = fault;
+      run->faultLine = step.line;
+    }
+    run->next = run->steps.size();
     Abandon(modal);
     return;
   }
-  run->entries.push_back(Entry(step, members, done));
-  if (step.kind == kUiHold && done) {
+  run->entries[slot] = Entry(step, members, done);
+  if (!holding) return;
+  if (done) {
     run->held = Child(top.window, step.control);
     run->holdUntil = GetTickCount64() + static_cast<unsigned long long>(step.number);
     ui::QueueStep([run](HWND m) { KeepHolding(run, m); });
-    return;
+  } else if (run->next < run->steps.size()) {
+    ui::QueueStep([run](HWND m) { RunNext(run, m); });
   }
-  if (run->next < run->steps.size()) ui::QueueStep([run](HWND m) { RunNext(run, m); });
 }
 
 // The DEVMODE's own size, at most its buffer.
@@ -382,6 +420,19 @@ std::string BoxesJson() {
   return out + "]";
 }
 
+// Each file dialog the run opened: its page, the path it answered, the last button pressed.
+std::string FilesJson() {
+  std::string out = "[";
+  bool first = true;
+  for (const winsub::user::FileDialogRecord& file : winsub::user::FileDialogLog()) {
+    out += (first ? "" : ", ") + std::string("{\"page\": ") + std::to_string(file.templateId) +
+           ", \"path\": " + (file.chosen ? JsonString(winsub::Utf16ToUtf8(file.path)) : std::string("null")) +
+           ", \"button\": " + std::to_string(file.button) + "}";
+    first = false;
+  }
+  return out + "]";
+}
+
 std::string PagesJson(const UiRun& run) {
   std::string out = "[";
   for (size_t i = 0; i < run.pages.size(); ++i) out += (i ? ", " : "") + std::to_string(run.pages[i]);
@@ -396,6 +447,9 @@ void PrintText(const UiArgs& a, const UiRun& run, long long result) {
   for (const winsub::user::BoxRecord& box : winsub::user::BoxLog())
     std::printf("box \"%s\": %s -> %d\n", winsub::Utf16ToUtf8(box.caption).c_str(),
                 winsub::Utf16ToUtf8(box.text).c_str(), box.answer);
+  for (const winsub::user::FileDialogRecord& file : winsub::user::FileDialogLog())
+    std::printf("file dialog %llu: %s (button %d)\n", static_cast<unsigned long long>(file.templateId),
+                file.chosen ? winsub::Utf16ToUtf8(file.path).c_str() : "nothing chosen", file.button);
   std::printf("result %lld\n", result);
 }
 
@@ -452,6 +506,7 @@ int UiCommand(const std::vector<std::string>& args) {
   if (!OpenPrinterW(name.data(), &printer, nullptr)) return Fail("ui: no printer \"" + a.printer + "\"");
   winsub::user::ResetScript();
   ResetHelpRun();
+  winsub::user::ResetFileDialogLog();
   // Steps before open serve what the opening shows (boxes, menus).
   while (run.steps[run.next].kind != kUiOpen) {
     RunWindowlessStep(run.steps[run.next]);
@@ -488,9 +543,9 @@ int UiCommand(const std::vector<std::string>& args) {
     for (size_t i = 0; i < run.entries.size(); ++i) steps += (i ? ", " : "") + run.entries[i];
     std::printf(
         "{\"printer\": %s, \"sheet\": \"%s\", \"pages\": %s, \"steps\": [%s], \"boxes\": %s, \"help\": %s, "
-        "\"result\": %lld, \"devmode\": %s}\n",
+        "\"result\": %lld, \"devmode\": %s, \"files\": %s}\n",
         JsonString(a.printer).c_str(), run.device ? "device" : "document", PagesJson(run).c_str(),
-        steps.c_str(), BoxesJson().c_str(), HelpJson().c_str(), result, devmode.c_str());
+        steps.c_str(), BoxesJson().c_str(), HelpJson().c_str(), result, devmode.c_str(), FilesJson().c_str());
   }
   return windowless ? 0 : 1;
 }

@@ -63,6 +63,8 @@ enum Arguments {
   kControlMs,      // a control and milliseconds
   kControlScroll,  // a control, an SB_ code, an optional position
   kControlIndex,   // a control and an index
+  kText,
+  kFileButtonId,
 };
 
 struct StepRow {
@@ -94,7 +96,15 @@ const StepRow kSteps[] = {
     {"release-outside", kUiReleaseOutside, kNone},
     {"scroll", kUiScroll, kControlScroll},
     {"tab", kUiTab, kControlIndex},
+    {"file", kUiFile, kText},
+    {"filetype", kUiFileType, kCount},
+    {"folder", kUiFolder, kCount},
+    {"filebutton", kUiFileButton, kFileButtonId},
 };
+
+// The buttons of the file pages' templates: save, load, delete, the spool folder's default
+// folder and its every-printer box.
+const long long kFileButtons[] = {5001, 5002, 5003, 2887, 2897};
 
 const long long kLargestId = 0xFFFF;
 const long long kLongestWait = 600000;  // ten minutes of the clock
@@ -244,6 +254,8 @@ size_t ArgumentCount(Arguments arguments) {
     case kControlOnly:
     case kAnswerArg:
     case kCount:
+    case kText:
+    case kFileButtonId:
       return 1;
     default:
       return 2;
@@ -276,6 +288,10 @@ const char* Usage(Arguments arguments) {
       return "a control, an SB_ code and optionally a position";
     case kControlIndex:
       return "a control and an index";
+    case kText:
+      return "text";
+    case kFileButtonId:
+      return "5001, 5002, 5003, 2887 or 2897";
     default:
       return "nothing";
   }
@@ -320,6 +336,13 @@ bool ReadArguments(const StepRow& row, const std::string& line, const std::vecto
       return ReadScroll(t, step, error);
     case kControlIndex:
       return ControlId(t[1], &step->control, error) && Number(t[2], 0, kLargestId, &step->number, error);
+    case kText:
+      step->text = t[1].quoted && t.size() == 2 ? t[1].text : line.substr(t[1].start);
+      return true;
+    case kFileButtonId:
+      for (long long id : kFileButtons)
+        if (!t[1].quoted && ParseInteger(t[1].text, &step->number) && step->number == id) return true;
+      return *error = "expected 5001, 5002, 5003, 2887 or 2897, not '" + t[1].text + "'", false;
   }
   return false;
 }
@@ -331,7 +354,7 @@ bool ReadLine(const std::string& line, int number, UiStep* step, std::string* er
   const StepRow* row = tokens[0].quoted ? nullptr : FindStep(tokens[0].text);
   if (row == nullptr) return *error = "unknown step '" + tokens[0].text + "'", false;
   size_t wanted = ArgumentCount(row->arguments);
-  bool restOfLine = row->arguments == kControlText;
+  bool restOfLine = row->arguments == kControlText || row->arguments == kText;
   // The optional arguments: hover's point, scroll's position.
   size_t least = row->arguments == kControlPoint ? 1 : row->arguments == kControlScroll ? 2 : wanted;
   if (tokens.size() - 1 < least)

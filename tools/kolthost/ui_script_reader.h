@@ -17,6 +17,9 @@
 // hold presses the left button on the control, keeps it down MS milliseconds of machine time
 // and releases it there, or, when release-outside follows, leaves the release to that step,
 // which lets the button go far outside the control.
+// Inside a file dialog: file TEXT (typed into the name edit), filetype N (the Nth file type),
+// folder N (item N of the folder list), filebutton 5001|5002|5003|2887|2897; then ok or cancel.
+//
 // CONTROL is a control id or a control's RPD name. VALUE is an integer (item data, a check
 // state, a scroll position), a control's RPD name (the radio button to press) or "quoted text"
 // (an entry's text, an edit's new text). TEXT is quoted text or the rest of the line. Blank
@@ -48,6 +51,11 @@ enum UiStepKind {
   kUiReleaseOutside,
   kUiScroll,
   kUiTab,
+  // file dialogs
+  kUiFile,
+  kUiFileType,
+  kUiFolder,
+  kUiFileButton,
 };
 
 struct UiStep {

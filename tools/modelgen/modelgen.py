@@ -667,6 +667,16 @@ KIND_CLASS = {
 # The template's own buttons: push buttons, OK the default one.
 TEMPLATE_BUTTONS = {"1": 0x50010001, "2": 0x50010000, "8": 0x50010000, "9": 0x50010000}
 WS_GROUP_TABSTOP = 0x00030000
+# The file dialog's own items, which a file page's template holds without a control row: the
+# hook, not the page framework, runs them. The name edit, the folder list (with strings), the
+# file-type list, the save, load and delete buttons, the spool folder's default button and its
+# every-printer box.
+FILE_PAGE_FLAGS = 0x0100 | 0x0200 | 0x0400 | 0x0800 | 0x1000 | 0x2000 | 0x8000
+FILE_DIALOG_ITEMS = {
+    "1152": ("Edit", 0x50810080), "1121": ("ListBox", 0x50A10041), "1136": ("ComboBox", 0x50210003),
+    "5001": ("Button", 0x50010000), "5002": ("Button", 0x50010000), "5003": ("Button", 0x50010000),
+    "2887": ("Button", 0x50010000), "2897": ("Button", 0x50010003),
+}
 
 
 def rc_text(caption):
@@ -712,6 +722,8 @@ def gen_pages_rc(layout, pages, controls):
             extra = int(r["style"], 0)
             if r["control_id"] in TEMPLATE_BUTTONS:
                 cls, style, name = "Button", TEMPLATE_BUTTONS[r["control_id"]], c["name"] if c else "template button"
+            elif c is None and r["control_id"] in FILE_DIALOG_ITEMS and int(p["flags"], 0) & FILE_PAGE_FLAGS:
+                (cls, style), name = FILE_DIALOG_ITEMS[r["control_id"]], "file dialog item"
             elif c is None:
                 fail("layout of page %s: control %s has no row" % (p["page_id"], r["control_id"]))
             else:

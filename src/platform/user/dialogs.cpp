@@ -2,6 +2,7 @@
 // the dialog class's default procedure, the modal loop of DialogBoxParamW and the item helpers.
 #include <algorithm>
 
+#include "user/dialog_box.h"
 #include "user/modal_loop.h"
 #include "user/window_table.h"
 #include "winsub/errors.h"
@@ -246,6 +247,16 @@ WINSUB_API INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWN
                                    LPARAM initParam) {
   winsub::user::DialogTemplate dialog;
   if (!winsub::user::LoadTemplate(instance, templateName, &dialog)) return -1;
+  return winsub::user::RunDialogBox(instance, dialog, templateName, parent, proc, initParam);
+}
+
+namespace winsub::user {
+bool LoadDialogTemplate(HINSTANCE instance, LPCWSTR templateName, DialogTemplate* dialog) {
+  return LoadTemplate(instance, templateName, dialog);
+}
+
+INT_PTR RunDialogBox(HINSTANCE instance, DialogTemplate dialog, LPCWSTR templateName, HWND parent,
+                     DLGPROC proc, LPARAM initParam) {
   HWND hwnd = winsub::user::BuildDialog(instance, dialog, parent, proc);
   if (hwnd == nullptr) return -1;
   winsub::user::KeepTemplateId(hwnd, templateName);
@@ -267,6 +278,7 @@ WINSUB_API INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWN
   if (IsWindow(hwnd)) DestroyWindow(hwnd);
   return modal.result;
 }
+}  // namespace winsub::user
 
 WINSUB_API BOOL EndDialog(HWND dialog, INT_PTR result) {
   {

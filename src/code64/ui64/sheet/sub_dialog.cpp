@@ -7,8 +7,15 @@
 #include "foundation/resource_strings.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
+#include "persistence/device_store.h"
+#include "persistence/settings_file.h"
 #include "settings/item_store.h"
 #include "settings/values/value_checks.h"
+#include "ui64/change/messages.h"
+#include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/dialogs/file_dialogs.h"
+#include "ui64/modules/scenario_export.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/sheet/sheet_pages.h"
@@ -26,6 +33,8 @@ constexpr WORD kVersionDialog = 1025;
 constexpr UINT kNestedSheetCaption = 5001;
 constexpr DWORD kNestedHeaderFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_HASHELP;
 constexpr INT_PTR kNoResourceModule = -1;
+// The settings a scenario backup keeps.
+constexpr DWORD kScenarioBackupMask = 0x10000;
 
 bool IsNestedSheet(const PageRecord* page, int sheetFlag) {
   return (page->flags & kNestedDialogRow) || (sheetFlag & kNestedSheetFlags);
@@ -94,6 +103,79 @@ INT_PTR RunModalDialog(PrinterContext* context, PageRecord* page, HWND owner, HM
   return answer;
 }
 
+// ---- After an accepted file dialog ----------------------------------------------------------
+
+// A save keeps a scenario backup beside it when one can be built, then writes the settings
+// and the device section; a failed export shows its settings-file status.
+void SaveChosenFile(PrinterContext* context, const PageRecord* page, const WCHAR* file) {
+  HANDLE printer = context->printerHandle;
+  WCHAR backup[kFileDialogChars] = {};
+  if (MakeScenarioBackupPath(file, backup, context)) {
+    SaveSettingsFile(printer, backup, kScenarioBackupMask, context);
+    if (!ExportScenarioData(file, backup, context)) RemoveFileFolder(backup);
+  }
+  int saved = SaveSettingsFile(printer, file, 0, context);
+  ClearItemChangeBits(context);
+  if (saved == 1) {
+    SerializeDeviceSection(printer, file, 0, context);
+    ClearItemChangeBits(context);
+  } else if (page->pageId == kPage_RPD_FILESAVE) {
+    ShowSystemError(context, GetSettingsFileStatus(context), page->window);
+  }
+}
+
+// A load re-initialises the choice lists that depend on what the file held, in this order.
+void LoadChosenFile(PrinterContext* context, const WCHAR* file) {
+  LoadSettingsFile(context->printerHandle, file, 0, context);
+  RefreshStampTypeList(context);
+  RefreshLayoutTypeLists(context);
+  RefreshSourceTrayLists(context);
+  RefreshPresetControls(context);
+  RefreshOutputTrayLists(context);
+  RefreshPaperSizeLists(context);
+}
+
+void DeleteChosenFile(const WCHAR* file) {
+  if (DeleteFileW(file)) DeleteScenarioExport(file);
+}
+
+void RunFileButtonAction(PrinterContext* context, const PageRecord* page, DWORD button, const WCHAR* file) {
+  if (button == kFileButtonSave) SaveChosenFile(context, page, file);
+  if (button == kFileButtonLoad) LoadChosenFile(context, file);
+  if (button == kFileButtonDelete) DeleteChosenFile(file);
+}
+
+INT_PTR RunFilePage(PrinterContext* context, const PageRecord* page, HWND owner, HMODULE resources) {
+  auto* block = static_cast<FileDialogBlock*>(AllocMem(sizeof(FileDialogBlock)));
+  if (!block) return 0;
+  OPENFILENAMEW* dialog = &block->dialog;
+  dialog->lStructSize = sizeof(OPENFILENAMEW);
+  dialog->hwndOwner = owner;
+  dialog->hInstance = resources;
+  dialog->lpTemplateName = MAKEINTRESOURCEW(page->pageId);
+  dialog->lpfnHook = FileDialogHookProc;
+  dialog->lCustData = reinterpret_cast<LPARAM>(context);
+  dialog->lpstrFile = block->file;
+  dialog->nMaxFile = kFileDialogChars;
+  dialog->lpstrFilter = block->filter;
+  dialog->lpstrTitle = block->title;
+  dialog->lpstrInitialDir = block->folder;
+  dialog->nFilterIndex = 1;
+  dialog->lpstrDefExt = GetFileDialogPattern(page) + 2;
+  PrepareFileDialog(context, page, dialog);
+  InterfaceSession* session = GetInterfaceSession(context);
+  DWORD none = 0;
+  DWORD* button = session ? &session->fileButtonCode : &none;
+  *button = 0;
+  if (session) session->restoreClassProcs = RestoreClassProcs;
+  // A dialog the user leaves without the hook's consent keeps nothing.
+  context->workArea->dialogAcceptedFlag = 0;
+  INT_PTR answer = RunFileDialog(context, page, dialog, block->file);
+  if (answer) RunFileButtonAction(context, page, *button, block->file);
+  FreeMem(block);
+  return answer;
+}
+
 // The sheet the caller's page belongs to learns of a change, and the page shows it.
 void ShowAcceptedChange(PrinterContext* context, WORD dialogId, UINT_PTR callerId, HWND owner) {
   if (!owner) return;
@@ -125,8 +207,7 @@ INT_PTR OpenSubDialog(PrinterContext* context, HWND owner, WORD pageId, int shee
   }
   INT_PTR answer = 0;
   if (IsFileDialogPage(page)) {
-    // The file dialogs come later: nothing is chosen, and the snapshot goes back.
-    context->workArea->dialogAcceptedFlag = 0;
+    answer = RunFilePage(context, page, owner, resources);
   } else if (IsNestedSheet(page, sheetFlag)) {
     answer = RunNestedSheet(context, page, owner, sheetFlag, resources);
   } else {
