@@ -220,6 +220,8 @@ bool ReleaseOutside(const Topmost& top) {
 
 bool Scroll(HWND control, const UiStep& step) {
   return ui::Scroll(control, static_cast<int>(step.number), static_cast<int>(step.position));
+}
+
 // The file dialogs' steps on their standard items and the templates' buttons. An item past a
 // list's count is no fault: the choice is ignored, as a click beside the entries would be.
 bool RunFileDialogStep(const Topmost& top, const UiStep& step, std::string* members, std::string* fault) {
