@@ -82,7 +82,7 @@ TEST_F(UiHelpHost, HelpStepsAreCheckedBeforeTheSheetOpens) {
   };
   const Case cases[] = {
       {"f1", "f1: expected a control"},
-      {"context 2029 5", "context: expected a control and optionally X Y"},
+      {"context 2029 5", "context: expected X and Y after the control"},
       {"context 2029 x 5", "context: 'x' is not a number"},
   };
   for (const Case& c : cases) {

@@ -231,7 +231,7 @@ TEST_F(ApiSupportTest, StampFilesByKind) {
 // print size without a constraint row.
 TEST_F(ApiSupportTest, SettingsAndControlsFollowTheSampleRules) {
   constexpr WORD kPresetPage = 1001, kEditPage = 1003;
-  constexpr WORD kMediaControl = 2008, kPrintSizeControl = 2023;
+  constexpr WORD kMediaControl = 2009, kPrintSizeControl = 2023;
   constexpr DWORD kTransparency = 18, kPlain = 12, kTransparencyStored = 1103;
   SetMappedValue(context_, kSetting_rdmMediaType, kPlain);
   EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectDuplex), 1);
