@@ -10,8 +10,8 @@
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "modules/module_table.h"
+#include "one_page_fixture.h"
 #include "ui64/controls/choice_controls.h"
-#include "ui_fixture.h"
 #include "winsub/host/user_host.h"
 
 namespace {
@@ -32,37 +32,19 @@ int RecordingHook(PrinterContext*, const PageRecord*, ControlRecord* control, DW
 
 // A context whose module rows all carry the recording hook, and a page window of the dialog
 // class that holds the context, with one page of its own controls.
-class ControlKindsTest : public UiTest {
+class ControlKindsTest : public OnePageTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    winsub::user::ResetScript();
     gHeard.clear();
     gHookAnswer = 0;
     gConsumedMessage = 0;
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    OpenPage(1002, WS_VISIBLE, 300, 200);
+    if (HasFatalFailure()) return;
     int32_t count = 0;
     FeatureModuleEntry* rows = GetModuleInstanceRows(context_, &count);
     ASSERT_NE(rows, nullptr);
     for (int32_t i = 0; i < count; ++i) rows[i].controlHook = RecordingHook;
-    page_.pageId = 1002;
-    page_.window = CreateWindowExW(0, u"#32770", u"page", WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
-                                   nullptr, nullptr);
-    ASSERT_NE(page_.window, nullptr);
-    SetWindowLongPtrW(page_.window, DWLP_USER, reinterpret_cast<LONG_PTR>(context_));
-    savedPages_ = context_->pages;
-    pages_ = {1, &page_};
-    context_->pages = &pages_;
-  }
-  void TearDown() override {
-    if (page_.window) DestroyWindow(page_.window);
-    if (context_) {
-      context_->pages = savedPages_;
-      DestroyPrinterContext(context_, kDestroyNowReason);
-    }
-    winsub::user::ResetScript();
-    UiTest::TearDown();
   }
   // A control record on the page with a window of the class; the fixture keeps the record as
   // long as the window may call back into it.
@@ -89,11 +71,7 @@ class ControlKindsTest : public UiTest {
     return posted;
   }
 
-  PrinterContext* context_ = nullptr;
   std::deque<ControlRecord> controls_;
-  PageRecord page_{};
-  TableVector<PageRecord> pages_{};
-  TableVector<PageRecord>* savedPages_ = nullptr;
 };
 
 TEST(ControlKindTableTest, ThirtyFourKindsInTheirOrderFirstMatchOnTheLowWord) {

@@ -10,47 +10,29 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "one_page_fixture.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/page_refresh.h"
-#include "ui_fixture.h"
 #include "winsub/commctrl.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
 #include "winsub/resource_builder.h"
 
-class EditControlsTest : public UiTest {
+class EditControlsTest : public OnePageTest {
  protected:
   static constexpr DWORD kLengthFlag = 0x80000000;
   static constexpr int kMostControls = 16;
 
   void SetUp() override {
     UiTest::SetUp();
-    winsub::user::ResetScript();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-    page_.pageId = kPage_RPD_IDD_EDIT;
-    page_.window = CreateWindowExW(0, u"#32770", u"page", WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                                   nullptr, nullptr);
-    ASSERT_NE(page_.window, nullptr);
-    SetWindowLongPtrW(page_.window, DWLP_USER, reinterpret_cast<LONG_PTR>(context_));
+    OpenPage(kPage_RPD_IDD_EDIT, WS_VISIBLE, 400, 300);
+    if (HasFatalFailure()) return;
     // The records stay where they are: windows keep pointers to them.
     controls_.reserve(kMostControls);
     page_.controls = controls_.data();
-    savedPages_ = context_->pages;
-    pages_ = {1, &page_};
-    context_->pages = &pages_;
     context_->currentPageId = page_.pageId;
-  }
-  void TearDown() override {
-    if (page_.window) DestroyWindow(page_.window);
-    if (context_) {
-      context_->pages = savedPages_;
-      DestroyPrinterContext(context_, kDestroyNowReason);
-    }
-    winsub::user::ResetScript();
-    UiTest::TearDown();
   }
 
   // A numeric node: minimum, maximum, then the unit text's string id, the text limit and the
@@ -168,12 +150,8 @@ class EditControlsTest : public UiTest {
     return count;
   }
 
-  PrinterContext* context_ = nullptr;
   std::vector<ControlRecord> controls_;
   std::deque<NumericRange> ranges_;
   std::deque<StringSpec> specs_;
   std::deque<DescItem> nodes_;
-  PageRecord page_{};
-  TableVector<PageRecord> pages_{};
-  TableVector<PageRecord>* savedPages_ = nullptr;
 };

@@ -8,12 +8,12 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "one_page_fixture.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/tables/tray_hotspots.h"
-#include "ui_fixture.h"
 #include "winsub/host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
@@ -64,34 +64,16 @@ LRESULT CALLBACK CountingPageProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 // A context and a page window holding it at the screen's top-left, with controls of its own.
-class SubclassRowsTest : public UiTest {
+class SubclassRowsTest : public OnePageTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    winsub::user::ResetScript();
     gPagePaints.clear();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-    page_.pageId = 1002;
-    page_.window = CreateWindowExW(0, u"#32770", u"page", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                   nullptr, nullptr, nullptr);
-    ASSERT_NE(page_.window, nullptr);
-    SetWindowLongPtrW(page_.window, DWLP_USER, reinterpret_cast<LONG_PTR>(context_));
+    OpenPage(1002, WS_POPUP | WS_VISIBLE, 400, 300);
+    if (HasFatalFailure()) return;
     gPageClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(page_.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingPageProc)));
-    savedPages_ = context_->pages;
-    pages_ = {1, &page_};
-    context_->pages = &pages_;
     controls_.reserve(8);
-  }
-  void TearDown() override {
-    if (page_.window) DestroyWindow(page_.window);
-    if (context_) {
-      context_->pages = savedPages_;
-      DestroyPrinterContext(context_, kDestroyNowReason);
-    }
-    winsub::user::ResetScript();
-    UiTest::TearDown();
   }
   // A subclassed control at (x, y) of the page, 80 x 20.
   ControlRecord* MakeControl(WORD id, WORD kind, const char16_t* className, DWORD style, int x = 10,
@@ -125,11 +107,7 @@ class SubclassRowsTest : public UiTest {
     for (int i = 0; i < milliseconds; i += 10) ui::QueueStep([](HWND) { winsub::host::AdvanceClock(10); });
   }
 
-  PrinterContext* context_ = nullptr;
   std::vector<ControlRecord> controls_;
-  PageRecord page_{};
-  TableVector<PageRecord> pages_{};
-  TableVector<PageRecord>* savedPages_ = nullptr;
 };
 
 TEST_F(SubclassRowsTest, StaticsOfKindsOneToFourAnswerTheHitTestOthersKeepTheirClasssAnswer) {
