@@ -68,6 +68,26 @@ TEST_F(UiHost, OkWritesTheOutputDevmodeInTheCallersVersion) {
   EXPECT_EQ(dump.json["devmode"]["public"]["dmPaperSize"].number, kDmPaperA3) << dump.out.substr(0, 300);
 }
 
+// The on/off settings of the edit page are check boxes: duplex starts off and a click turns it
+// on, which the page shows again when it comes back (as combos they listed no entries, so they
+// could never be set from the sheet).
+TEST_F(UiHost, TheDuplexSettingIsACheckBoxAClickTurnsOn) {
+  HostResult r =
+      Ui("open document\npage 1003\nstate\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\npage 1001\npage 1003\nstate\n"
+         "cancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  const JsonValue& steps = r.json["steps"];
+  ASSERT_EQ(steps.items.size(), 8u);
+  const JsonValue* before = Control(steps[2], 2150);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ((*before)["kind"].number, 22);
+  EXPECT_FALSE((*before)["checked"].boolean);
+  EXPECT_TRUE((*before)["enabled"].boolean);
+  const JsonValue* after = Control(steps[6], 2150);
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE((*after)["checked"].boolean);
+}
+
 // Cancel commits nothing: no DEVMODE, the stored settings as they were, and the next sheet
 // shows the old paper again.
 TEST_F(UiHost, CancelCommitsNothing) {

@@ -106,14 +106,14 @@ static constinit const ControlRecord kControls1002[] = {
     {602, 2058, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRINTSIZE
     {603, 2053, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
     {604, 2059, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTSIZE
-    {605, 2060, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
+    {605, 2060, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
     {606, 2061, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[86], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
     {607, 2067, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTER
     {608, 3203, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
     {609, 2062, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
-    {610, 2063, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
+    {610, 2063, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
     {611, 2065, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
-    {612, 2068, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
+    {612, 2068, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
     {613, 2069, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MARKPAPER
     {614, 2070, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_VERSION
     {615, 2072, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_ORIENTATION
@@ -153,7 +153,7 @@ static constinit const ControlRecord kControls1003[] = {
     {646, 2112, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_SHIFT_Y
     {647, 2113, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_NUP_TERM
     {648, 2116, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX_TERM
-    {649, 2117, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[66], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_MARGIN
+    {649, 2117, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[66], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_MARGIN
     {650, 2118, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_FACE
     {651, 2119, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_FACE
     {652, 2120, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_BACK
@@ -164,18 +164,18 @@ static constinit const ControlRecord kControls1003[] = {
     {657, 2129, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ARROW_SCALE
     {658, 2130, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRINTSIZE
     {659, 2135, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PRINTSIZE
-    {660, 2082, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[55], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP
+    {660, 2082, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[55], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP
     {661, 2137, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[56], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_REPEAT
     {662, 2138, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_NUP
     {663, 2147, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[90], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10421},  // RPD_IDC_EDIT_CHOICE_NUP_KIND
     {664, 2149, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[92], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_LINE
     {665, 2085, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE
     {666, 2466, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND
-    {667, 2150, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
+    {667, 2150, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
     {668, 2151, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
     {669, 2087, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
     {670, 2467, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
-    {671, 2088, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
+    {671, 2088, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
     {672, 2089, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
     {673, 2090, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
     {674, 2406, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
@@ -183,7 +183,7 @@ static constinit const ControlRecord kControls1003[] = {
     {676, 2091, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
     {677, 2092, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
     {678, 2974, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT
-    {679, 2928, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
+    {679, 2928, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
     {680, 2929, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT
     {681, 2389, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_NAME
     {682, 2152, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRESETNAME
@@ -198,26 +198,26 @@ static constinit const ControlRecord kControls1004[] = {
     {689, 2155, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH_TERM
     {690, 2156, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD_TERM
     {691, 2157, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[60], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SORT
-    {692, 2158, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
+    {692, 2158, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
     {693, 2159, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATIONSHEETCYCLE
     {694, 2160, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
     {695, 2161, 23, 0, 0, 0, 0, 2160, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
-    {696, 2162, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
+    {696, 2162, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
     {697, 2163, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
     {698, 2100, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
     {699, 2476, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE_LAND
-    {700, 2101, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[61], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH
+    {700, 2101, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[61], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH
     {701, 2165, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH
     {702, 2102, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
     {703, 2477, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND
-    {704, 2166, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
+    {704, 2166, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
     {705, 2167, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD
     {706, 2895, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
     {707, 2169, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
-    {708, 2171, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
-    {709, 2172, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
+    {708, 2171, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
+    {709, 2172, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
     {710, 2174, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
-    {711, 2176, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
+    {711, 2176, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
     {712, 2177, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PERFECTBIND
     {713, 2390, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_NAME
     {714, 2178, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PRESETNAME
@@ -228,16 +228,16 @@ static constinit const ControlRecord kControls1005[] = {
     {717, 2115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_PRESETSAVE
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
     {719, 2179, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_DEFAULT
-    {720, 2180, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
+    {720, 2180, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
     {721, 2181, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX
-    {722, 2182, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[182], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_DIRECTION
-    {723, 2183, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[183], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_ORDER
+    {722, 2182, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[182], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_DIRECTION
+    {723, 2183, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[183], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_ORDER
     {724, 2184, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_APPLICATIONSORT
     {725, 2185, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_JAMBACKUPOFF
     {726, 2186, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_FACE_UP
     {727, 2478, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMFSPOOL
     {728, 2187, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[187], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_REVERSAL
-    {729, 2188, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[186], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_SPACE
+    {729, 2188, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[186], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_SPACE
     {730, 2189, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE
     {731, 2190, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_EMULATION
     {732, 2191, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[200], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMULATION
@@ -273,7 +273,7 @@ static constinit const ControlRecord kControls1006[] = {
     {751, 2131, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
     {751, 2132, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
     {751, 3197, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
-    {752, 2207, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE
+    {752, 2207, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE
     {753, 2208, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_INKSAVE_MODE
     {754, 2209, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_DENSITY
     {755, 2210, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_DENSITY
@@ -289,7 +289,7 @@ static constinit const ControlRecord kControls1010[] = {
     {763, 2215, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_PRINTAREA
     {764, 2216, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_SHOWTYPE
     {765, 2218, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[172], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_PRINTAREA
-    {766, 2219, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
+    {766, 2219, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
     {767, 2570, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
     {768, 3301, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
     {769, 2222, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ROTATION
@@ -378,8 +378,8 @@ static constinit const ControlRecord kControls1009[] = {
     {846, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_HELP
 };
 static constinit const ControlRecord kControls1008[] = {
-    {847, 2301, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1597], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_SERVER
-    {848, 2302, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1598], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_USERCODE
+    {847, 2301, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1597], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_SERVER
+    {848, 2302, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1598], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_USERCODE
     {849, 2304, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_STATIC_USERCODE
     {850, 2305, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_EDIT_USERCODE
     {851, 2306, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_BUTTON_CHANGE
@@ -460,12 +460,12 @@ static constinit const ControlRecord kControls1016[] = {
     {911, 2346, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[214], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_MERGE
     {912, 2348, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[211], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PROOF
     {913, 2349, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[212], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORED
-    {914, 2350, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[213], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORE_FILE
+    {914, 2350, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[213], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORE_FILE
     {915, 2351, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[216], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_OVERLAY
     {916, 2353, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[217], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_HOLD
     {917, 2354, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[218], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SAVE
     {918, 2356, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[219], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PRINT_AND_SAVE
-    {919, 2358, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[215], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_REMOTE
+    {919, 2358, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[215], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_REMOTE
     {920, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_OK
     {921, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_CANCEL
     {922, 2359, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_BUTTON_DEFAULT
@@ -581,15 +581,15 @@ static constinit const ControlRecord kControls1021[] = {
     {1016, 2260, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[133], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE
     {1017, 2447, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[181], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_SMOOTHING
     {1018, 2820, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[162], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION
-    {1019, 2448, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM
+    {1019, 2448, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM
     {1020, 2449, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE
     {1021, 2572, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE
     {1022, 2450, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT
     {1023, 2574, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[131], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT
-    {1024, 2451, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
-    {1025, 2454, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
-    {1026, 2456, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
-    {1027, 3309, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
+    {1024, 2451, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
+    {1025, 2454, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
+    {1026, 2456, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
+    {1027, 3309, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
     {1028, 2459, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
     {1029, 2460, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[443], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_RESOLUTION
     {1030, 2461, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MEDIATYPE
@@ -644,18 +644,18 @@ static constinit const ControlRecord kControls4004[] = {
     {1070, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_HELP
 };
 static constinit const ControlRecord kControls1029[] = {
-    {1071, 2485, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
-    {1072, 2486, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[174], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_APPLICATION
+    {1071, 2485, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
+    {1072, 2486, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[174], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_APPLICATION
     {1073, 2487, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_DEFAULT
     {1074, 2488, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_GROUP_CMYK
     {1075, 2489, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[143], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_C
     {1076, 2490, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[145], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_Y
     {1077, 2491, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[144], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_M
     {1078, 2492, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[146], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_K
-    {1079, 2493, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
+    {1079, 2493, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
     {1080, 2303, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
-    {1081, 2494, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
-    {1082, 2495, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
+    {1081, 2494, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
+    {1082, 2495, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
     {1083, 2496, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
     {1084, 2497, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
     {1085, 2498, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
@@ -664,10 +664,10 @@ static constinit const ControlRecord kControls1022[] = {
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
     {1087, 2499, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_POSITION
     {1088, 2500, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_POSITION
-    {1089, 2501, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
+    {1089, 2501, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
     {1090, 2504, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_OPAQUE
     {1091, 2505, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_PAGE
-    {1092, 2506, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
+    {1092, 2506, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
     {1093, 2878, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
     {1094, 2508, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_NAME
     {1095, 2310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_NAME
@@ -699,10 +699,10 @@ static constinit const ControlRecord kControls1023[] = {
     {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
     {1120, 2526, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
     {1121, 2527, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
-    {1122, 2528, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
-    {1123, 2529, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
-    {1124, 2530, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
-    {1125, 2531, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
+    {1122, 2528, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
+    {1123, 2529, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
+    {1124, 2530, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
+    {1125, 2531, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
     {1126, 2879, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
     {1127, 2533, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
     {1128, 2339, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
@@ -726,7 +726,7 @@ static constinit const ControlRecord kControls1024[] = {
     {1144, 2542, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_SIZE
     {1145, 2543, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_EDIT_SIZE
     {1146, 2544, 84, 0, 0, 0, 0, 2543, 0, 0, nullptr, &kOptionItemRows[115], nullptr, &kExtra2544_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
-    {1147, 2545, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
+    {1147, 2545, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
     {1148, 2546, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[99], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE
     {1149, 2547, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_DATE_POS
     {1150, 2548, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[107], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_POS
