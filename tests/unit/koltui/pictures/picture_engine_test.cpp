@@ -60,6 +60,7 @@ class PictureEngineTest : public MiniPageTest {
                   const std::map<std::u16string, Dib>& named = {}) {
     ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\pics\\FIRST.DLL", ModuleOf(first)));
     if (!savedModule_) savedModule_ = context_->resourceModule;
+    if (context_->resourceModule != savedModule_) FreeLibrary(context_->resourceModule);
     context_->resourceModule = LoadLibraryW(u"C:\\pics\\FIRST.DLL");
     if (context_->secondResourceModule) FreeLibrary(context_->secondResourceModule);
     context_->secondResourceModule = nullptr;
