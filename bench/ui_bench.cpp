@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,25 @@ LONG PromptDocumentSheet(HANDLE printer, std::vector<BYTE>* out) {
                        reinterpret_cast<LPARAM>(&header), &result);
 }
 
+// Opens the fuller model's document sheet, runs measure on it inside its modal loop (measure
+// answers why it could not measure, or null), then closes the sheet with Cancel.
+void MeasureInOpenSheet(benchmark::State& run, const std::function<const char*(HWND sheet)>& measure) {
+  HANDLE printer = FullModelPrinter();
+  std::vector<BYTE> out(kDevmodeBytes);
+  if (!printer || !CommonSheet()) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  winsub::user::ResetScript();
+  const char* skipped = nullptr;
+  winsub::host::ui::QueueStep([&measure, &skipped](HWND sheet) {
+    skipped = measure(sheet);
+    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+  });
+  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
+  if (skipped) run.SkipWithError(skipped);
+}
+
 // The sheet opened to its first refreshed page (the first idle wait of its modal loop comes
 // after the start page's activation and paint), then closed with Cancel.
 void BM_UiSheetStartUpToCancel(benchmark::State& run) {
@@ -151,57 +171,31 @@ BENCHMARK(BM_UiSheetStartUpToCancel)->Unit(benchmark::kMillisecond);
 // One change of the start page's paper-size combo as a person makes it: the entry chosen, the
 // node judged, its actions run and the page refreshed; two sizes in turn.
 void BM_UiPaperSizeComboChange(benchmark::State& run) {
-  HANDLE printer = FullModelPrinter();
-  std::vector<BYTE> out(kDevmodeBytes);
-  if (!printer || !CommonSheet()) {
-    run.SkipWithError("no fuller-model printer or common sheet UI");
-    return;
-  }
-  winsub::user::ResetScript();
-  const char* skipped = nullptr;
-  winsub::host::ui::QueueStep([&run, &skipped](HWND sheet) {
+  MeasureInOpenSheet(run, [&run](HWND sheet) -> const char* {
     HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     HWND combo = winsub::host::ui::FindControl(page, kPaperSizeCombo);
     LRESULT count = combo ? SendMessageW(combo, CB_GETCOUNT, 0, 0) : 0;
-    if (count < 2) {
-      skipped = "no paper-size combo with two entries on the start page";
-    } else {
-      ULONG_PTR sizes[2] = {static_cast<ULONG_PTR>(SendMessageW(combo, CB_GETITEMDATA, 0, 0)),
-                            static_cast<ULONG_PTR>(SendMessageW(combo, CB_GETITEMDATA, 1, 0))};
-      size_t turn = 0;
-      for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::ChooseItemData(combo, sizes[turn++ & 1]));
-    }
-    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+    if (count < 2) return "no paper-size combo with two entries on the start page";
+    ULONG_PTR sizes[2] = {static_cast<ULONG_PTR>(SendMessageW(combo, CB_GETITEMDATA, 0, 0)),
+                          static_cast<ULONG_PTR>(SendMessageW(combo, CB_GETITEMDATA, 1, 0))};
+    size_t turn = 0;
+    for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::ChooseItemData(combo, sizes[turn++ & 1]));
+    return nullptr;
   });
-  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
-  if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiPaperSizeComboChange)->Unit(benchmark::kMicrosecond);
 
 // The start page refreshed without force while nothing changed, as every paint of it does.
 void BM_UiUnchangedPageRefresh(benchmark::State& run) {
-  HANDLE printer = FullModelPrinter();
-  std::vector<BYTE> out(kDevmodeBytes);
-  if (!printer || !CommonSheet()) {
-    run.SkipWithError("no fuller-model printer or common sheet UI");
-    return;
-  }
-  winsub::user::ResetScript();
-  const char* skipped = nullptr;
-  winsub::host::ui::QueueStep([&run, &skipped](HWND sheet) {
+  MeasureInOpenSheet(run, [&run](HWND sheet) -> const char* {
     HWND window = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(window, DWLP_USER));
     PageRecord* page = context ? ContextPage(context, FindPageByWindow(context, window)) : nullptr;
-    if (!page) {
-      skipped = "no page record for the start page";
-    } else {
-      winsub::user::PumpMessages();
-      for (auto _ : run) RefreshPage(context, page, 0);
-    }
-    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+    if (!page) return "no page record for the start page";
+    winsub::user::PumpMessages();
+    for (auto _ : run) RefreshPage(context, page, 0);
+    return nullptr;
   });
-  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
-  if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiUnchangedPageRefresh)->Unit(benchmark::kMicrosecond);
 
@@ -215,29 +209,16 @@ namespace {
 const int kCopiesEdit = 2029;  // RPD_IDC_PRESET_EDIT_COPIES
 
 void BM_UiNumericEditKeystroke(benchmark::State& run) {
-  HANDLE printer = FullModelPrinter();
-  std::vector<BYTE> out(kDevmodeBytes);
-  if (!printer || !CommonSheet()) {
-    run.SkipWithError("no fuller-model printer or common sheet UI");
-    return;
-  }
-  winsub::user::ResetScript();
-  const char* skipped = nullptr;
-  winsub::host::ui::QueueStep([&run, &skipped](HWND sheet) {
+  MeasureInOpenSheet(run, [&run](HWND sheet) -> const char* {
     HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     HWND edit = winsub::host::ui::FindControl(page, kCopiesEdit);
-    if (!edit || !winsub::host::ui::Focus(edit)) {
-      skipped = "no copies edit on the start page";
-    } else {
-      SendMessageW(edit, EM_SETSEL, 0, -1);
-      winsub::host::ui::Type(edit, u"1");
-      size_t turn = 0;
-      for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::Type(edit, (turn++ & 1) ? u"\b" : u"2"));
-    }
-    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+    if (!edit || !winsub::host::ui::Focus(edit)) return "no copies edit on the start page";
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    winsub::host::ui::Type(edit, u"1");
+    size_t turn = 0;
+    for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::Type(edit, (turn++ & 1) ? u"\b" : u"2"));
+    return nullptr;
   });
-  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
-  if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiNumericEditKeystroke)->Unit(benchmark::kMicrosecond);
 // The PNG of one page picture of the virtual screen's size: a picture with edges and flat
@@ -269,25 +250,13 @@ BENCHMARK(BM_UiPagePngEncoding)->Unit(benchmark::kMillisecond);
 // the screen surface as a picture of the sheet paints it, its windows in z-order.
 namespace {
 void BM_UiRenderDocumentPage(benchmark::State& run) {
-  HANDLE printer = FullModelPrinter();
-  std::vector<BYTE> out(kDevmodeBytes);
-  if (!printer || !CommonSheet()) {
-    run.SkipWithError("no fuller-model printer or common sheet UI");
-    return;
-  }
-  winsub::user::ResetScript();
-  const char* skipped = nullptr;
   const int tab = static_cast<int>(run.range(0));
-  winsub::host::ui::QueueStep([&run, &skipped, tab](HWND sheet) {
-    if (!winsub::host::ui::SelectTab(GetDlgItem(sheet, IDC_SHEET_TABS), tab)) {
-      skipped = "the sheet has no such page";
-    } else {
-      for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::RenderWindow(sheet));
-    }
-    winsub::host::ui::PressSheetButton(sheet, IDCANCEL);
+  MeasureInOpenSheet(run, [&run, tab](HWND sheet) -> const char* {
+    if (!winsub::host::ui::SelectTab(GetDlgItem(sheet, IDC_SHEET_TABS), tab))
+      return "the sheet has no such page";
+    for (auto _ : run) benchmark::DoNotOptimize(winsub::host::ui::RenderWindow(sheet));
+    return nullptr;
   });
-  if (PromptDocumentSheet(printer, &out) < 0) skipped = "the sheet did not open";
-  if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiRenderDocumentPage)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 }  // namespace
