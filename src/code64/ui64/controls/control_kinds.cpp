@@ -26,9 +26,8 @@ constexpr ControlKindEntry StaticRow(uint64_t kind) {
 }
 }  // namespace
 
-// The kinds of the other control families (edits, spins, sliders, the trackbar, picture
-// buttons, tabs, trees and the statics' painting) carry no handler of their own yet: their
-// controls are subclassed and reach the hooks, and the text edits show their text.
+// One row a kind, in the order the kinds are looked up; a null slot means the kind has no such
+// handler. Every kind's controls are subclassed, so the hooks hear them first.
 constinit const ControlKindEntry kControlKindTable[kControlKindRows] = {
     {1, nullptr, nullptr, RefreshFormattedText, nullptr, nullptr, ControlSubclassProc},
     {2, StepPictureValue, nullptr, RefreshPicture, nullptr, nullptr, ControlSubclassProc},
