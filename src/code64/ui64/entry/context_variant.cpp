@@ -7,6 +7,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/pictures/stamp_event_hook.h"
+#include "ui64/services/font_tables.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/gdi.h"
 
@@ -31,6 +32,7 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
                                               .featureModules = kInterfaceFeatureModules,
+                                              .afterFontTableWrite = DeleteStoredFontTables,
                                               .showMessage = ShowVariantMessageUi,
                                               .settingsForm = {
                                                   .applyItemDefaults = ApplyItemDefaultsUi,

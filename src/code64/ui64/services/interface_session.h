@@ -104,6 +104,10 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
+  // ---- The sheet commit ----
+  // The first-use preset refresh a device commit runs (it lives above the commit); set by the
+  // sheet start-up, null where no sheet runs, and the commit then does without.
+  int (*refreshPresetsOnFirstUse)(PrinterContext* context, int callerKind);
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
