@@ -8,6 +8,7 @@
 #include "ui64/change/option_change.h"
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/job_credentials.h"
 #include "winsub/gdi.h"
 
 namespace {
@@ -30,6 +31,7 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
+                                              .readJobCredentials = ReadJobCredentialCycle,
                                               .featureModules = kInterfaceFeatureModules,
                                               .showMessage = ShowVariantMessageUi,
                                               .settingsForm = {

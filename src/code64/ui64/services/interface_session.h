@@ -5,6 +5,7 @@
 
 #include "foundation/context_records.h"
 #include "kolt/page_records.h"
+#include "ui64/services/toolbar_plugin.h"
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -104,6 +105,8 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
+  // ---- Plug-in bridges: the device sheet's toolbar plug-in ----
+  ToolbarPluginBinding toolbar;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
