@@ -9,6 +9,7 @@
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/font_tables.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/job_credentials.h"
 #include "winsub/gdi.h"
 
 namespace {
@@ -31,6 +32,7 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
+                                              .readJobCredentials = ReadJobCredentialCycle,
                                               .featureModules = kInterfaceFeatureModules,
                                               .afterFontTableWrite = DeleteStoredFontTables,
                                               .showMessage = ShowVariantMessageUi,

@@ -1,6 +1,153 @@
 #include "ui64/services/job_credentials.h"
 
+#include "foundation/alloc.h"
+#include "foundation/context_records.h"
+#include "foundation/languages.h"
+#include "foundation/paths.h"
+#include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
+#include "modules/module_bus.h"
+#include "persistence/device_store.h"
+#include "plugins/clear_job_credential_item.h"
+#include "plugins/job_credential_binding.h"
+#include "plugins/user_code.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
+#include "winsub/modules.h"
+
+namespace {
+// The authentication values (user name, password, network key) take part only while build
+// feature 0 is built in.
+constexpr DWORD kAuthenticationMask = 0x3800;
+constexpr WORD kAuthenticationBuildFeature = 0;
+// Modes and properties exist only above this interface version.
+constexpr WORD kLastVersionWithoutModes = 516;
+// The start-document exchange: the mode set around a size query of the user name.
+constexpr DWORD kStartDocMode = 3;
+constexpr DWORD kPrinterNameChars = 261;
+constexpr DWORD kDirectoryChars = 785;
+constexpr int kUserCodeChars = 33;
+constexpr DWORD kUserCodeMask = 0x1;
+
+JobCredentialBinding* BindingOf(PrinterContext* context) {
+  return context && context->workArea ? &context->workArea->jobCredential : nullptr;
+}
+
+// The open session's binding, or null.
+JobCredentialBinding* OpenBinding(PrinterContext* context) {
+  JobCredentialBinding* binding = BindingOf(context);
+  return binding && binding->store && binding->interfaceTable ? binding : nullptr;
+}
+
+// The open session's binding when its interface has modes and properties, or null.
+JobCredentialBinding* ModalBinding(PrinterContext* context) {
+  JobCredentialBinding* binding = OpenBinding(context);
+  return binding && binding->version > kLastVersionWithoutModes ? binding : nullptr;
+}
+
+DWORD TakingPart(PrinterContext* context, DWORD mask) {
+  return IsBuildFeatureOn(context, kAuthenticationBuildFeature, 0) ? mask : mask & ~kAuthenticationMask;
+}
+
+// The option item a type's setting lives in, or null for a type without one.
+OptionItem* SettingItemOf(PrinterContext* context, DWORD type) {
+  const JobCredentialRow* row = FindJobCredentialRow(type);
+  if (!row || !row->settingId || type >= kJcProductWord) return nullptr;
+  return FindItemById(context, row->settingId);
+}
+
+// Stand-ins for the printer-data access by setting name: the item's setting name serves as its
+// value name for the length of one call.
+int ReadItemUnderSettingName(HANDLE printer, PrinterContext* context, OptionItem* item) {
+  if (!item || !item->side || !item->side->settingName) return 0;
+  const WCHAR* valueName = item->valueName;
+  item->valueName = item->side->settingName;
+  int result = ReadItemFromPrinterData(printer, context, item, 0, nullptr);
+  item->valueName = valueName;
+  return result;
+}
+
+int WriteItemUnderSettingName(HANDLE printer, PrinterContext* context, OptionItem* item) {
+  if (!item || !item->side || !item->side->settingName) return 0;
+  const WCHAR* valueName = item->valueName;
+  item->valueName = item->side->settingName;
+  int result = WriteItemToPrinterData(printer, context, item);
+  item->valueName = valueName;
+  return result;
+}
+
+using ItemTransfer = int (*)(HANDLE, PrinterContext*, OptionItem*);
+
+int TransferType(PrinterContext* context, DWORD type, ItemTransfer transfer) {
+  const JobCredentialRow* row = FindJobCredentialRow(type);
+  if (!row) return 0;
+  if (!row->settingId || type >= kJcProductWord) return 1;
+  return transfer(context->printerHandle, context, SettingItemOf(context, type));
+}
+
+int TransferMasked(PrinterContext* context, DWORD mask, ItemTransfer transfer) {
+  if (!context) return 0;
+  mask = TakingPart(context, mask);
+  int all = 1;
+  const JobCredentialRow* rows = GetJobCredentialRows();
+  for (int i = 0; i < kJobCredentialRowCount; ++i)
+    if ((rows[i].maskBit & mask) && !TransferType(context, rows[i].valueId, transfer)) all = 0;
+  return all;
+}
+
+// Whether a server's or the INI's user code is in rdmLogCodeUse and rdmLogCode: for now the
+// INI's alone.
+int LoadUserCodeForExchange(PrinterContext* context) { return LoadUserCodeDefaults(context); }
+
+// The plug-in of a printer handle, for the start-document exchange: its own load and version
+// walk, no context.
+struct StartDocCycle {
+  HMODULE module = nullptr;
+  JobCredentialDisposeInterface dispose = nullptr;
+  JobCredentialInterface* table = nullptr;
+  WORD version = 0;
+  HANDLE store = nullptr;
+};
+
+bool LoadForStartDoc(HANDLE printer, StartDocCycle& cycle) {
+  WCHAR path[kDirectoryChars];
+  path[0] = 0;
+  DriverDirectoryByHandle(printer, path, kDirectoryChars);
+  if (!path[0] || !WideAppend(path, kDirectoryChars, kJobCredentialDllName)) return false;
+  cycle.module = LoadLibraryW(path);
+  if (!cycle.module) return false;
+  auto getInterface = winsub::ProcAs<JobCredentialGetInterface>(
+      GetProcAddress(cycle.module, kJobCredentialGetInterfaceExport));
+  cycle.dispose = winsub::ProcAs<JobCredentialDisposeInterface>(
+      GetProcAddress(cycle.module, kJobCredentialDisposeInterfaceExport));
+  if (!getInterface || !cycle.dispose) return false;
+  for (const WORD* version = kJobCredentialVersions; *version; ++version) {
+    JobCredentialInterface* table = nullptr;
+    if (getInterface(*version, &table) == 0) {
+      cycle.table = table;
+      cycle.version = *version;
+      break;
+    }
+  }
+  return cycle.table && cycle.version > kLastVersionWithoutModes;
+}
+
+void EndStartDoc(StartDocCycle& cycle) {
+  if (cycle.store) cycle.table->close(cycle.store);
+  if (cycle.table && cycle.dispose) cycle.dispose(cycle.table);
+  if (cycle.module) FreeLibrary(cycle.module);
+}
+
+void ExchangeAtStartDoc(const StartDocCycle& cycle) {
+  if (!(GetJobCredentialLockFlags(cycle.table, cycle.store) & kJobCredentialLockAuthentication)) return;
+  SetJobCredentialMode(cycle.table, cycle.store, kStartDocMode, 0);
+  // Only asked, never used: the plug-in prepares the value for the job.
+  DWORD needed = 0;
+  cycle.table->getValue(cycle.store, kJcAuthenticationUserName, kJobCredentialKindText, nullptr, 0, &needed);
+  SetJobCredentialMode(cycle.table, cycle.store, 0, kStartDocMode);
+}
+}  // namespace
 
 WCHAR* PrinterNameFromInfo(HANDLE, WCHAR* buffer, DWORD capacity, const PRINTER_INFO_2W* printerInfo) {
   // Stub until S7-1: the information's name as it is.
@@ -19,30 +166,172 @@ int GetProviderUserCode(PrinterContext*) {
   return 0;
 }
 
-void SyncJobCredentialDriverInfo(PrinterContext*) {
-  // Stub until S7-1: no job-credential session.
+// ---- Wrappers --------------------------------------------------------------------------------
+
+DWORD NotifyJobCredential(PrinterContext* context) {
+  return RunJobCredentialOperation(context, kJcClearUserCodeFlags, 0);
 }
 
-void CallJobCredentialAtStartDoc(HANDLE) {
-  // Stub until S7-1: no job-credential session.
+DWORD NotifyJobCredentialIfEnabled(PrinterContext* context) {
+  return IsJobCredentialEnabled() ? NotifyJobCredential(context) : 0;
 }
 
-void OpenJobCredentialSessionIfEnabled(PrinterContext*) {
-  // Stub until S7-1: no job-credential session.
+DWORD OpenJobCredentialSession(PrinterContext* context) {
+  return RunJobCredentialOperation(context, kJcLoadOpen, 0);
 }
 
-void CloseJobCredentialSessionIfEnabled(PrinterContext*) {
-  // Stub until S7-1: no job-credential session.
+DWORD OpenJobCredentialSessionIfEnabled(PrinterContext* context) {
+  return IsJobCredentialEnabled() ? OpenJobCredentialSession(context) : 0;
 }
 
-void DeleteJobCredentialValue(PrinterContext*, int) {
-  // Stub until S7-1: no job-credential session.
+DWORD CloseJobCredentialSession(PrinterContext* context) {
+  return RunJobCredentialOperation(context, kJcCloseUnload, 0);
 }
 
-void WriteJobCredentialItemsGuarded(PrinterContext*, DWORD) {
-  // Stub until S7-1: no job-credential session.
+DWORD CloseJobCredentialSessionIfEnabled(PrinterContext* context) {
+  return IsJobCredentialEnabled() ? CloseJobCredentialSession(context) : 0;
 }
 
-void ReadJobCredentialItemGuarded(PrinterContext*, int) {
-  // Stub until S7-1: no job-credential session.
+DWORD ReadJobCredentialsInSession(PrinterContext* context, DWORD mask) {
+  return RunJobCredentialOperation(context, kJcReadOpen, mask);
+}
+
+DWORD ReadJobCredentialItemGuarded(PrinterContext* context, DWORD mask) {
+  return IsJobCredentialEnabled() ? ReadJobCredentialsInSession(context, mask) : 0;
+}
+
+DWORD WriteJobCredentialsInSession(PrinterContext* context, DWORD mask) {
+  return RunJobCredentialOperation(context, kJcWriteOpen, mask);
+}
+
+DWORD WriteJobCredentialItemsGuarded(PrinterContext* context, DWORD mask) {
+  return IsJobCredentialEnabled() ? WriteJobCredentialsInSession(context, mask) : 0;
+}
+
+DWORD ClearJobCredentialsInSession(PrinterContext* context, DWORD mask) {
+  return RunJobCredentialOperation(context, kJcEmptyAndWrite, mask);
+}
+
+DWORD JobCredentialOp400Guarded(PrinterContext* context, DWORD mask) {
+  return IsJobCredentialEnabled() ? ClearJobCredentialsInSession(context, mask) : 0;
+}
+
+void ReadJobCredentialCycle(PrinterContext* context, DWORD mask) {
+  ReadJobCredentialsIfEnabled(context, mask);
+}
+
+// ---- Values in the context and in printer data -----------------------------------------------
+
+DWORD ClearJobCredentialItems(PrinterContext* context, DWORD mask) {
+  if (!context) return 0;
+  mask = TakingPart(context, mask);
+  const JobCredentialRow* rows = GetJobCredentialRows();
+  for (int i = 0; i < kJobCredentialRowCount; ++i)
+    if (rows[i].maskBit & mask) ClearJobCredentialItem(context, rows[i].valueId);
+  return 0;
+}
+
+DWORD ClearJobCredentialItemsIfEnabled(PrinterContext* context, DWORD mask) {
+  return IsJobCredentialEnabled() ? ClearJobCredentialItems(context, mask) : 0;
+}
+
+int LoadJobCredentialItem(PrinterContext* context, DWORD type) {
+  return context ? TransferType(context, type, ReadItemUnderSettingName) : 0;
+}
+
+int LoadJobCredentialItems(PrinterContext* context, DWORD mask) {
+  return TransferMasked(context, mask, ReadItemUnderSettingName);
+}
+
+int SaveJobCredentialItem(PrinterContext* context, DWORD type) {
+  return context ? TransferType(context, type, WriteItemUnderSettingName) : 0;
+}
+
+int SaveJobCredentialItems(PrinterContext* context, DWORD mask) {
+  return TransferMasked(context, mask, WriteItemUnderSettingName);
+}
+
+// ---- The open session's own calls -----------------------------------------------------------
+
+DWORD DeleteJobCredentialValue(PrinterContext* context, int type) {
+  JobCredentialBinding* binding = OpenBinding(context);
+  if (!binding) return 0;
+  return binding->interfaceTable->deleteValue(binding->store, static_cast<DWORD>(type));
+}
+
+DWORD SendJobCredentialLanguage(PrinterContext* context, DWORD code) {
+  JobCredentialBinding* binding = OpenBinding(context);
+  if (!binding || !binding->interfaceTable->setData) return 0;
+  JobCredentialLanguageRecord record = {sizeof record, 0, 0};
+  auto number = static_cast<int>(GetMappedValue(context, kSetting_rdmLanguageID) & 0xFF);
+  record.primaryLanguage = LanguagePrimaryId(number, &record.subLanguage);
+  return binding->interfaceTable->setData(binding->store, code, &record);
+}
+
+DWORD SendLanguageIfEnabled(PrinterContext* context) {
+  return IsJobCredentialEnabled() ? SendJobCredentialLanguage(context, kJobCredentialLanguageData) : 0;
+}
+
+DWORD SetJobCredentialModeInSession(PrinterContext* context, DWORD setBits, DWORD clearBits) {
+  JobCredentialBinding* binding = ModalBinding(context);
+  if (!binding) return 0;
+  return SetJobCredentialMode(binding->interfaceTable, binding->store, setBits, clearBits);
+}
+
+DWORD GetJobCredentialPropertyInSession(PrinterContext* context, DWORD propertyId, DWORD* value) {
+  JobCredentialBinding* binding = ModalBinding(context);
+  if (!binding) return 0;
+  return GetJobCredentialProperty(binding->interfaceTable, binding->store, propertyId, value);
+}
+
+// ---- Whole exchanges -------------------------------------------------------------------------
+
+int CanOpenJobCredentialSession(PrinterContext* context) {
+  if (!IsJobCredentialEnabled()) return 1;
+  JobCredentialBinding* binding = BindingOf(context);
+  if (!binding) return 0;
+  // A session the caller holds open answers for itself and stays usable.
+  if (OpenBinding(context)) return 1;
+  if (LoadJobCredentialPlugin(binding, context)) return 0;
+  int answer = OpenJobCredentialStore(context) == 0 ? 1 : 0;
+  CloseJobCredentialStore(context);
+  UnloadJobCredentialPlugin(binding, context);
+  return answer;
+}
+
+int TakeServerLogCode(PrinterContext* context) {
+  if (!LoadUserCodeForExchange(context) || !(GetItemValue(context, kSetting_rdmLogCodeUse) & 0xFF)) return 1;
+  WCHAR code[kUserCodeChars];
+  code[0] = 0;
+  GetItemTextById(context, kSetting_rdmLogCode, code, kUserCodeChars);
+  SetItemText(context, FindItemById(context, kSetting_rdmUserCode), code);
+  if (code[0]) WriteJobCredentialsIfEnabled(context, kUserCodeMask);
+  return 1;
+}
+
+void SyncJobCredentialDriverInfo(PrinterContext* context) {
+  if (!CanOpenJobCredentialSession(context)) {
+    NotifyJobCredentialIfEnabled(context);
+    TakeServerLogCode(context);
+  }
+  WriteJobCredentialsIfEnabled(context, kJobCredentialDriverInfoMask);
+}
+
+void CallJobCredentialAtStartDoc(HANDLE printer) {
+  if (!IsJobCredentialEnabled() || !IsBuildFeatureOn(nullptr, kAuthenticationBuildFeature, 0)) return;
+  auto* info = static_cast<PRINTER_INFO_2W*>(AllocPrinterInfo(printer, 2));
+  auto* name = static_cast<WCHAR*>(AllocMem(kPrinterNameChars * sizeof(WCHAR)));
+  StartDocCycle cycle;
+  if (info && name && LoadForStartDoc(printer, cycle)) {
+    name[0] = 0;
+    CsrPrinterNameEx(printer, name, kPrinterNameChars, info);
+    HANDLE store = nullptr;
+    if (cycle.table->open(name, &store) == 0 && store) {
+      cycle.store = store;
+      ExchangeAtStartDoc(cycle);
+    }
+  }
+  EndStartDoc(cycle);
+  FreeMem(name);
+  FreeMem(info);
 }
