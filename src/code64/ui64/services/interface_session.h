@@ -111,6 +111,10 @@ struct InterfaceSession {
   int (*refreshPresetsOnFirstUse)(PrinterContext* context, int callerKind);
   // ---- Plug-in bridges: the device sheet's toolbar plug-in ----
   ToolbarPluginBinding toolbar;
+  // ---- Preset maintenance ----
+  // The device values the maintenance dialog's refresh read, for the preset page to write
+  // back once the dialog has closed; null when there are none.
+  struct RememberedDeviceValue* rememberedDeviceValues;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
