@@ -7,13 +7,14 @@
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
 #include "modules/module_bus.h"
-#include "persistence/device_store.h"
 #include "plugins/clear_job_credential_item.h"
 #include "plugins/job_credential_binding.h"
-#include "plugins/user_code.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
+#include "ui64/services/context_services.h"
+#include "ui64/services/printer_data_writes.h"
+#include "ui64/services/user_code.h"
 #include "winsub/modules.h"
 
 namespace {
@@ -26,7 +27,6 @@ constexpr WORD kLastVersionWithoutModes = 516;
 // The start-document exchange: the mode set around a size query of the user name.
 constexpr DWORD kStartDocMode = 3;
 constexpr DWORD kPrinterNameChars = 261;
-constexpr DWORD kDirectoryChars = 785;
 constexpr int kUserCodeChars = 33;
 constexpr DWORD kUserCodeMask = 0x1;
 
@@ -57,26 +57,6 @@ OptionItem* SettingItemOf(PrinterContext* context, DWORD type) {
   return FindItemById(context, row->settingId);
 }
 
-// Stand-ins for the printer-data access by setting name: the item's setting name serves as its
-// value name for the length of one call.
-int ReadItemUnderSettingName(HANDLE printer, PrinterContext* context, OptionItem* item) {
-  if (!item || !item->side || !item->side->settingName) return 0;
-  const WCHAR* valueName = item->valueName;
-  item->valueName = item->side->settingName;
-  int result = ReadItemFromPrinterData(printer, context, item, 0, nullptr);
-  item->valueName = valueName;
-  return result;
-}
-
-int WriteItemUnderSettingName(HANDLE printer, PrinterContext* context, OptionItem* item) {
-  if (!item || !item->side || !item->side->settingName) return 0;
-  const WCHAR* valueName = item->valueName;
-  item->valueName = item->side->settingName;
-  int result = WriteItemToPrinterData(printer, context, item);
-  item->valueName = valueName;
-  return result;
-}
-
 using ItemTransfer = int (*)(HANDLE, PrinterContext*, OptionItem*);
 
 int TransferType(PrinterContext* context, DWORD type, ItemTransfer transfer) {
@@ -96,10 +76,6 @@ int TransferMasked(PrinterContext* context, DWORD mask, ItemTransfer transfer) {
   return all;
 }
 
-// Whether a server's or the INI's user code is in rdmLogCodeUse and rdmLogCode: for now the
-// INI's alone.
-int LoadUserCodeForExchange(PrinterContext* context) { return LoadUserCodeDefaults(context); }
-
 // The plug-in of a printer handle, for the start-document exchange: its own load and version
 // walk, no context.
 struct StartDocCycle {
@@ -111,10 +87,9 @@ struct StartDocCycle {
 };
 
 bool LoadForStartDoc(HANDLE printer, StartDocCycle& cycle) {
-  WCHAR path[kDirectoryChars];
+  WCHAR path[kPathChars];
   path[0] = 0;
-  DriverDirectoryByHandle(printer, path, kDirectoryChars);
-  if (!path[0] || !WideAppend(path, kDirectoryChars, kJobCredentialDllName)) return false;
+  if (!DriverDirFileByHandle(printer, path, kJobCredentialDllName) || !path[0]) return false;
   cycle.module = LoadLibraryW(path);
   if (!cycle.module) return false;
   auto getInterface = winsub::ProcAs<JobCredentialGetInterface>(
@@ -236,19 +211,19 @@ DWORD ClearJobCredentialItemsIfEnabled(PrinterContext* context, DWORD mask) {
 }
 
 int LoadJobCredentialItem(PrinterContext* context, DWORD type) {
-  return context ? TransferType(context, type, ReadItemUnderSettingName) : 0;
+  return context ? TransferType(context, type, ReadItemFromPrinterDataByName) : 0;
 }
 
 int LoadJobCredentialItems(PrinterContext* context, DWORD mask) {
-  return TransferMasked(context, mask, ReadItemUnderSettingName);
+  return TransferMasked(context, mask, ReadItemFromPrinterDataByName);
 }
 
 int SaveJobCredentialItem(PrinterContext* context, DWORD type) {
-  return context ? TransferType(context, type, WriteItemUnderSettingName) : 0;
+  return context ? TransferType(context, type, WriteItemToPrinterDataByName) : 0;
 }
 
 int SaveJobCredentialItems(PrinterContext* context, DWORD mask) {
-  return TransferMasked(context, mask, WriteItemUnderSettingName);
+  return TransferMasked(context, mask, WriteItemToPrinterDataByName);
 }
 
 // ---- The open session's own calls -----------------------------------------------------------
@@ -300,7 +275,7 @@ int CanOpenJobCredentialSession(PrinterContext* context) {
 }
 
 int TakeServerLogCode(PrinterContext* context) {
-  if (!LoadUserCodeForExchange(context) || !(GetItemValue(context, kSetting_rdmLogCodeUse) & 0xFF)) return 1;
+  if (!LoadServerUserCode(context) || !(GetItemValue(context, kSetting_rdmLogCodeUse) & 0xFF)) return 1;
   WCHAR code[kUserCodeChars];
   code[0] = 0;
   GetItemTextById(context, kSetting_rdmLogCode, code, kUserCodeChars);

@@ -7,14 +7,15 @@
 #include "foundation/paths.h"
 #include "modules/module_bus.h"
 #include "plugins/plugin_registry.h"
-#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/services/interface_accessors.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/modules.h"
 
 namespace {
 constexpr WCHAR kCapabilityValueName[] = u"RCapability";
+constexpr BYTE kColourMachineBit = 0x1;
 
 // Frees what was loaded; the assigned and found flags stay as recorded.
 void Unload(ToolbarPluginBinding& binding) {
@@ -32,8 +33,8 @@ void FillStartRecord(PrinterContext* context, const ModelEntry& model, ToolbarSt
   std::memset(&record, 0, sizeof record);
   record.size = sizeof record;
   record.printerName = PrinterNameWithServer(context);
-  record.mayChangePrinter = GetDmNoPermission(context->settingsImage) ? 0 : 1;
-  record.colour = GetItemValue(context, kSetting_rdmMachineTypeColor) ? 1 : 0;
+  record.mayChangePrinter = GetNoPermission(context) ? 0 : 1;
+  record.colour = GetDmMachineTypeBits(context->settingsImage) & kColourMachineBit;
   record.authenticationMode =
       static_cast<uint32_t>(GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode));
   // The three words that follow the name in the model list's entry.
