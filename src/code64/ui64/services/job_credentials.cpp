@@ -10,15 +10,6 @@ WCHAR* PrinterNameFromInfo(HANDLE, WCHAR* buffer, DWORD capacity, const PRINTER_
   return buffer;
 }
 
-void RefreshProviderUserCode(PrinterContext*) {
-  // Stub until S7-1: no provider.
-}
-
-int GetProviderUserCode(PrinterContext*) {
-  // Stub until S7-1: no provider.
-  return 0;
-}
-
 void SyncJobCredentialDriverInfo(PrinterContext*) {
   // Stub until S7-1: no job-credential session.
 }
