@@ -132,15 +132,6 @@ WCHAR* PrinterNameFromInfo(HANDLE, WCHAR* buffer, DWORD capacity, const PRINTER_
   return buffer;
 }
 
-void RefreshProviderUserCode(PrinterContext*) {
-  // Stub until S7-1: no provider.
-}
-
-int GetProviderUserCode(PrinterContext*) {
-  // Stub until S7-1: no provider.
-  return 0;
-}
-
 // ---- Wrappers --------------------------------------------------------------------------------
 
 DWORD NotifyJobCredential(PrinterContext* context) {

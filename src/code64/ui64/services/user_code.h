@@ -54,9 +54,10 @@ int SaveUserCode(PrinterContext* context);
 // switch is off.
 int RefreshUserCodeIni(PrinterContext* context);
 // The installation step: LoadUserCodeDefaultsUi, 1 at once while the switch is off.
-int LoadUserCodeDefaultsUiIfEnabled(PrinterContext* context);
-// Brings the INI record and the settings' code into line at installation; 1, or 0 when its
-// buffers cannot be allocated.
-int LoadUserCodeDefaultsUi(PrinterContext* context);
+int LoadUserCodeDefaultsUiIfEnabled(PrinterContext* context, int deploymentCodeApplied);
+// Brings the INI record and the settings' code into line at installation; deploymentCodeApplied
+// says whether the installation applied a user code of the deployment INI to this context (the
+// installer keeps that fact). 1, or 0 when its buffers cannot be allocated.
+int LoadUserCodeDefaultsUi(PrinterContext* context, int deploymentCodeApplied);
 // Printer data "DllUserCodeUse", one byte; 1 on success.
 int WriteDllUserCodeUse(HANDLE printer, BYTE value);
