@@ -79,7 +79,8 @@ BENCHMARK(BM_UiDocumentPropertiesRoundTrip)->Unit(benchmark::kMicrosecond);
 void BM_UiWriteDevmodeOutCopy(benchmark::State& run) {
   HANDLE printer = UiPrinter();
   PrinterContext* context =
-      printer ? CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr) : nullptr;
+      printer ? CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr)
+              : nullptr;
   std::vector<BYTE> in(kDevmodeBytes), out(kDevmodeBytes);
   auto* input = reinterpret_cast<DEVMODEW*>(in.data());
   auto* output = reinterpret_cast<DEVMODEW*>(out.data());

@@ -51,8 +51,9 @@ const JsonValue* Control(const JsonValue& step, long long id) {
 // the advanced page goes, from the plug-in and from the edit.
 TEST_F(SheetCommitHost, DeviceApplyThenOkRepublishesAndEmptiesTheNetworkKey) {
   ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.11", "old-key"));
-  HostResult r = Ui("open device\npage RPD_IDD_ADVANCED\nset RPD_IDC_ADVANCED_EDIT_NETWORK_KEY \"abc\"\n"
-                    "apply\nstate\nok\n");
+  HostResult r =
+      Ui("open device\npage RPD_IDD_ADVANCED\nset RPD_IDC_ADVANCED_EDIT_NETWORK_KEY \"abc\"\n"
+         "apply\nstate\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
   bool republished = false;
   for (const JsonValue& p : r.json["publications"].items) republished |= p.text == "Full 2";
@@ -78,14 +79,15 @@ TEST_F(SheetCommitHost, TheDevmodeHandedOutCarriesTheHeaderAndNoSecrets) {
   ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.3", "fakepw"));
   ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.8", "fakestore"));
   std::string in = dir + "/in.dm", out = dir + "/out.dm";
-  HostResult r = Run("devmode default --root " + root + " --printer Full --as ui --raw rdmUserCode=13579" +
-                     " --raw rdmJOBPassword=jobpw77 --raw rdmOwnerName=alice77 --raw rdmStoredPassword=store77" +
-                     " --out " + in);
+  HostResult r =
+      Run("devmode default --root " + root + " --printer Full --as ui --raw rdmUserCode=13579" +
+          " --raw rdmJOBPassword=jobpw77 --raw rdmOwnerName=alice77 --raw rdmStoredPassword=store77" +
+          " --out " + in);
   ASSERT_EQ(r.exit, 0) << r.err;
   std::vector<unsigned char> input = Bytes(in);
   ASSERT_NE(std::string(input.begin(), input.end()).find("jobpw77"), std::string::npos);
-  r = Run("spooler docprops --root " + root + " --printer Full --json --mode in,out,copy --in " + in + " --out " +
-          out);
+  r = Run("spooler docprops --root " + root + " --printer Full --json --mode in,out,copy --in " + in +
+          " --out " + out);
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.json["answer"].number, 1);
   std::vector<unsigned char> bytes = Bytes(out);

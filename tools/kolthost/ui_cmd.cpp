@@ -452,8 +452,8 @@ std::string SheetFunctionsJson() {
   bool first = true;
   for (const winsub::controls::ComPropSheetCall& call : winsub::controls::ComPropSheetLog()) {
     out += (first ? "" : ", ") + std::string("{\"function\": ") + std::to_string(call.function) +
-           ", \"lParam1\": " + std::to_string(call.lParam1) + ", \"lParam2\": " + std::to_string(call.lParam2) +
-           "}";
+           ", \"lParam1\": " + std::to_string(call.lParam1) +
+           ", \"lParam2\": " + std::to_string(call.lParam2) + "}";
     first = false;
   }
   return out + "]";

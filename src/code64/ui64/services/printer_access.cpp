@@ -87,4 +87,6 @@ int EvaluateNodeLockJudge(const DescItem* node, int optionCode, PrinterContext* 
   return judge && EvaluateRuleCells(ImgLink<RuleCell>(judge), context) != 0 ? 1 : 0;
 }
 
-int HasNodeLockJudge(const DescItem* node, int optionCode) { return LockJudgeOf(node, optionCode) != 0 ? 1 : 0; }
+int HasNodeLockJudge(const DescItem* node, int optionCode) {
+  return LockJudgeOf(node, optionCode) != 0 ? 1 : 0;
+}

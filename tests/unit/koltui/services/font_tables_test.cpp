@@ -1,6 +1,8 @@
 // The interface DLL's font-table steps: the default substitution table reloaded from its published
 // pairs (whole or not at all), the stale numbered pairs removed only after a new table is stored,
 // and the device sheet's save of the items with the font lists.
+#include "ui64/services/font_tables.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,7 +15,6 @@
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui64/services/font_tables.h"
 #include "ui_fixture.h"
 #include "wide_text.h"
 #include "winsub/faults.h"
@@ -67,12 +68,14 @@ class FontTablesTest : public UiTest {
 
   WORD Count() { return static_cast<WORD>(GetItemValue(context_, kSetting_rdmFontTableNum)); }
   FontSubstitutionRow* Table() {
-    return static_cast<FontSubstitutionRow*>(*GetFontTableSlot(context_->settingsImage, kSetting_rdmFontTable));
+    return static_cast<FontSubstitutionRow*>(
+        *GetFontTableSlot(context_->settingsImage, kSetting_rdmFontTable));
   }
   // Gives the context a current table of count pairs "Face<n>" -> "Dev<n>".
   void GiveTable(WORD count) {
     ReleaseFontSubstitutionTable(context_);
-    auto* pairs = static_cast<FontSubstitutionRow*>(AllocMem(static_cast<DWORD>(count * sizeof(FontSubstitutionRow))));
+    auto* pairs =
+        static_cast<FontSubstitutionRow*>(AllocMem(static_cast<DWORD>(count * sizeof(FontSubstitutionRow))));
     for (WORD n = 0; n < count; ++n) {
       std::u16string face = Numbered(u"Face", n + 1), device = Numbered(u"Dev", n + 1);
       std::copy(face.begin(), face.end(), pairs[n].face);
@@ -154,7 +157,8 @@ TEST_F(FontTablesTest, StalePairsGoAfterTheNewTable) {
   ASSERT_GE(calls.size(), deleted.size());
   EXPECT_EQ(std::vector<std::u16string>(calls.end() - 4, calls.end()), deleted);
   EXPECT_NE(std::find(calls.begin(), calls.end() - 4, u"FontTableNum"), calls.end() - 4);
-  for (int n = 3; n <= 4; ++n) EXPECT_FALSE(Has(Numbered(u"TTFontTable", n)) || Has(Numbered(u"DevFontTable", n)));
+  for (int n = 3; n <= 4; ++n)
+    EXPECT_FALSE(Has(Numbered(u"TTFontTable", n)) || Has(Numbered(u"DevFontTable", n)));
   EXPECT_TRUE(Has(u"TTFontTable2") && Has(u"DevFontTable2"));
 }
 

@@ -46,7 +46,7 @@ TEST_F(PrinterDataWritesTest, ATextIsWrittenOnlyWithEveryArgument) {
     const WCHAR* name;
     int result;
   } cases[] = {
-      {nullptr, text, 6, u"T1", 0}, {printer_, nullptr, 6, u"T2", 0}, {printer_, text, 0, u"T3", 0},
+      {nullptr, text, 6, u"T1", 0},    {printer_, nullptr, 6, u"T2", 0}, {printer_, text, 0, u"T3", 0},
       {printer_, text, 6, nullptr, 0}, {printer_, text, 4, u"T5", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(WritePrinterDataText(c.printer, c.text, c.bytes, c.name), c.result);

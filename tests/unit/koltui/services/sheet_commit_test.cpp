@@ -65,9 +65,11 @@ class SheetCommitTest : public UiTest {
   }
   // The advanced page open with its network-key edit holding text.
   HWND OpenAdvancedPage(const char16_t* text) {
-    page_ = CreateWindowExW(0, u"#32770", u"page", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND edit = CreateWindowExW(0, u"EDIT", text, WS_CHILD, 0, 0, 100, 20, page_,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNetworkKeyEdit)), nullptr, nullptr);
+    page_ =
+        CreateWindowExW(0, u"#32770", u"page", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND edit =
+        CreateWindowExW(0, u"EDIT", text, WS_CHILD, 0, 0, 100, 20, page_,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNetworkKeyEdit)), nullptr, nullptr);
     PageRecord* page = ContextPage(context_, FindPageRecord(context_, kPage_RPD_IDD_ADVANCED));
     EXPECT_NE(page, nullptr);
     if (page) page->window = page_;

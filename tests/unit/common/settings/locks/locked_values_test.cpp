@@ -340,8 +340,8 @@ std::vector<winsub::spooler::PrinterDataCall> Writes() {
 // What the store writes the loader reads back into the same settings: one table serves both.
 TEST_F(LockedValuesTest, PublishedValuesLoadBackIntoTheSameSettings) {
   const std::pair<WORD, INT_PTR> kValues[] = {
-      {kSetting_dmDefaultSource, 296}, {kSetting_rdmMediaType, 1108},   {kSetting_rdmLockPrnMethod, 3},
-      {kSetting_dmColor, 1},           {kSetting_rdmNUPPOSTKind, 2},    {kSetting_rdmNUPType, 37},
+      {kSetting_dmDefaultSource, 296}, {kSetting_rdmMediaType, 1108},     {kSetting_rdmLockPrnMethod, 3},
+      {kSetting_dmColor, 1},           {kSetting_rdmNUPPOSTKind, 2},      {kSetting_rdmNUPType, 37},
       {kSetting_rdmDuplexType, 17},    {kSetting_rdmHFFuncSelectDate, 1}, {kSetting_rdmHFDatePosi, 2},
       {kSetting_rdmHFFontPoint, 12},   {kSetting_wdmHFFont, 4},
   };
@@ -356,7 +356,8 @@ TEST_F(LockedValuesTest, PublishedValuesLoadBackIntoTheSameSettings) {
   EXPECT_EQ(writes.front().valueName, u"LockTrayData");
   EXPECT_EQ(writes.back().valueName, u"LockHFChoiceSizeData");
   for (const auto& write : writes) {
-    bool text = write.valueName == u"LockHFChoiceStrStringData" || write.valueName == u"LockHFChoiceFontDataName";
+    bool text =
+        write.valueName == u"LockHFChoiceStrStringData" || write.valueName == u"LockHFChoiceFontDataName";
     EXPECT_EQ(write.type, text ? static_cast<DWORD>(REG_SZ) : static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(write.size, text ? 260u : 4u);
   }
