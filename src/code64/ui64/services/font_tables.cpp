@@ -7,6 +7,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "winsub/format.h"
+#include "winsub/spooler.h"
 
 namespace {
 // The storage class of the device items.

@@ -6,7 +6,9 @@
 #include "winsub/spooler.h"
 
 namespace {
-const WCHAR* SettingNameOf(const OptionItem* item) { return item && item->side ? item->side->settingName : nullptr; }
+const WCHAR* SettingNameOf(const OptionItem* item) {
+  return item && item->side ? item->side->settingName : nullptr;
+}
 
 // Runs the store's call with the item's setting name as its value name, and puts the item's own
 // value name back afterwards.

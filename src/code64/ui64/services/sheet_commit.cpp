@@ -12,21 +12,16 @@
 #include "settings/item_store.h"
 #include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
+#include "ui64/services/compact_block.h"
 #include "ui64/services/devmode_sizes.h"
 #include "ui64/services/font_tables.h"
+#include "ui64/services/interface_accessors.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/interface_variants.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_access.h"
+#include "ui64/services/user_code.h"
 #include "winsub/user.h"
-
-// Stand-ins until the owners' operations land (merged from their branches).
-namespace {
-BYTE GetUiModeChange(PrinterContext* context) { return GetEnvironmentByte(context, kSetting_rdmPresentUIMode); }
-int IsWindows2000BeforeSp4() { return 0; }
-void ClearJobCredentialItems(PrinterContext*, DWORD) {}
-void ExportCompactBlock(PrinterContext*) {}
-void RefreshUserCodeIni(PrinterContext*) {}
-}  // namespace
 
 namespace {
 // Job-credential masks: the network key; the secrets a document sheet hands over (owner name,
@@ -35,7 +30,7 @@ namespace {
 // commit.
 constexpr DWORD kCredentialNetworkKey = 0x2000;
 constexpr DWORD kCredentialDocumentSecrets = 6302;
-constexpr DWORD kCredentialAllSecrets = 14495;
+constexpr DWORD kCredentialAllSecrets = kJobCredentialSettingsMask;
 // The kind read back into rdmUserCode after a document sheet handed its secrets over.
 constexpr int kCredentialUserCode = 1;
 // PRINTER_INFO_7's action that asks the spooler to republish the printer.

@@ -209,7 +209,8 @@ bool ReadHalf(HANDLE printer, const WCHAR* format, WORD n, WCHAR* half) {
   WCHAR name[kValueNameChars];
   swprintf(name, kValueNameChars, format, n);
   DWORD stored = 0;
-  return ReadPrinterDataSized(printer, half, kHalfBytes, name, &stored) == ERROR_SUCCESS && stored == kHalfBytes;
+  return ReadPrinterDataSized(printer, half, kHalfBytes, name, &stored) == ERROR_SUCCESS &&
+         stored == kHalfBytes;
 }
 
 void AfterTableWrite(HANDLE printer, WORD count, WORD previous) {

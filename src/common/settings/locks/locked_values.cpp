@@ -123,7 +123,9 @@ bool LoadLockedResolution(PrinterContext* context) {
 
 // The setting a locked value is published from: a value read into two settings comes from the
 // second, the lock's own copy.
-WORD PublishedFrom(const LockedValue& value) { return value.alsoSettingId ? value.alsoSettingId : value.settingId; }
+WORD PublishedFrom(const LockedValue& value) {
+  return value.alsoSettingId ? value.alsoSettingId : value.settingId;
+}
 
 bool StoreValue(HANDLE printer, PrinterContext* context, const LockedValue& value) {
   WCHAR* name = const_cast<WCHAR*>(value.valueName);
@@ -131,7 +133,8 @@ bool StoreValue(HANDLE printer, PrinterContext* context, const LockedValue& valu
     // Always the whole 260 bytes, so a reader of any earlier size finds its terminator.
     WCHAR text[kLockTextBytes / sizeof(WCHAR)] = {};
     if (!GetItemTextById(context, value.settingId, text, kLockTextBytes / sizeof(WCHAR))) text[0] = 0;
-    return SetPrinterDataW(printer, name, REG_SZ, reinterpret_cast<BYTE*>(text), kLockTextBytes) == ERROR_SUCCESS;
+    return SetPrinterDataW(printer, name, REG_SZ, reinterpret_cast<BYTE*>(text), kLockTextBytes) ==
+           ERROR_SUCCESS;
   }
   auto number = static_cast<int32_t>(GetItemValue(context, PublishedFrom(value)));
   return SetPrinterDataW(printer, name, REG_BINARY, reinterpret_cast<BYTE*>(&number), sizeof number) ==
