@@ -17,7 +17,10 @@
 #include "settings/item_store.h"
 #include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
+#include "test_machine.h"
 #include "ui_fixture.h"
+#include "winsub/host.h"
+#include "winsub/spooler.h"
 #include "winsub/unaligned.h"
 
 namespace {
@@ -261,6 +264,25 @@ TEST_F(CompactBlockTest, TrayBitsFollowTheEnabledTrays) {
   for (const auto& [value, code] : codes) {
     bool offered = std::find(values.begin(), values.end(), value) != values.end();
     EXPECT_EQ((bits >> (code - 1)) & 1, offered ? 1 : 0) << value;
+  }
+}
+
+// A device that cannot be reached fails an acquisition request; the image stays as it came.
+TEST_F(CompactBlockTest, AFailedAcquisitionAnswersZero) {
+  DWORD needed = 0;
+  GetPrinterW(printer_, 2, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed);
+  ASSERT_TRUE(GetPrinterW(printer_, 2, block.data(), needed, &needed));
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(block.data());
+  info->Attributes |= PRINTER_ATTRIBUTE_ENABLE_BIDI;
+  ASSERT_TRUE(SetPrinterW(printer_, 2, block.data(), 0));
+  ASSERT_TRUE(winsub::host::InstallFile(FAKE_BIDI_DEVICE_PATH, test_machine::kDriverDir + u"qv4zoh44.dll"));
+  ASSERT_TRUE(winsub::host::SetSetting("fake.bidi.reachable", "0"));
+  for (BYTE kind : {kCompactAcquire, kCompactDefaultsStoredAcquire}) {
+    std::vector<BYTE> image = Request({{kCompactKind, kind}, {kCompactPaper, 2}});
+    std::vector<BYTE> before = image;
+    EXPECT_EQ(ApplyCompactBlock(context_, image.data()), 0) << int{kind};
+    if (kind == kCompactAcquire) EXPECT_EQ(image, before);
   }
 }
 
