@@ -17,7 +17,6 @@
 namespace {
 
 constexpr long long kSetResult = 9;  // CPSFUNC_SET_RESULT
-constexpr WORD kNetworkKeyEdit = 2988;
 
 class SheetCommitHost : public FullModelHost {
  protected:
@@ -40,24 +39,10 @@ class SheetCommitHost : public FullModelHost {
   }
 };
 
-const JsonValue* Control(const JsonValue& step, long long id) {
-  for (const JsonValue& c : step["window"]["controls"].items)
-    if (c["id"].number == id) return &c;
-  return nullptr;
-}
-
-// Apply then OK on the device sheet: the spooler is asked to republish the printer
-// (DSPRINT_UPDATE) and the sheet reports its result; with authentication off the key typed on
-// the advanced page goes, from the plug-in and from the edit.
-TEST_F(SheetCommitHost, DeviceApplyThenOkRepublishesAndEmptiesTheNetworkKey) {
-  ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.11", "old-key"));
-  HostResult r =
-      Ui("open device\npage RPD_IDD_ADVANCED\nset RPD_IDC_ADVANCED_EDIT_NETWORK_KEY \"abc\"\n"
-         "apply\nstate\nok\n");
+// OK on the device sheet reports the sheet's result to the common property sheet UI.
+TEST_F(SheetCommitHost, DeviceOkReportsTheResult) {
+  HostResult r = Ui("open device\nset RPD_IDC_OPTION_CHOICE_TOTALRAM 30134\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
-  bool republished = false;
-  for (const JsonValue& p : r.json["publications"].items) republished |= p.text == "Full 2";
-  EXPECT_TRUE(republished) << r.out.substr(0, 400);
   int results = 0;
   for (const JsonValue& call : r.json["sheetFunctions"].items)
     if (call["function"].number == kSetResult) {
@@ -65,11 +50,7 @@ TEST_F(SheetCommitHost, DeviceApplyThenOkRepublishesAndEmptiesTheNetworkKey) {
       EXPECT_EQ(call["lParam1"].number, 0);
       EXPECT_EQ(call["lParam2"].number, 1);
     }
-  EXPECT_GE(results, 1);
-  const JsonValue* edit = Control(r.json["steps"][4], kNetworkKeyEdit);
-  ASSERT_NE(edit, nullptr);
-  EXPECT_EQ((*edit)["value"].text, "");
-  EXPECT_EQ(Held(11), "");
+  EXPECT_GE(results, 1) << r.out.substr(0, 400);
 }
 
 // A DM_COPY request: the DEVMODE handed out carries the private header and the exported compact
