@@ -26,6 +26,7 @@
 #include "ui64/entry/property_sheets.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/sheet_commit.h"
 #include "ui64/services/value_texts.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "winsub/commctrl.h"
@@ -74,6 +75,26 @@ void BM_UiDocumentPropertiesRoundTrip(benchmark::State& run) {
         DocumentPropertiesWorker(nullptr, printer, nullptr, output, input, DM_IN_BUFFER | DM_OUT_BUFFER));
 }
 BENCHMARK(BM_UiDocumentPropertiesRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The DEVMODE a DM_COPY request hands out of an interface context: the compact block exported,
+// the job-credential secrets emptied, the caller's version written and the collate rule.
+void BM_UiWriteDevmodeOutCopy(benchmark::State& run) {
+  HANDLE printer = UiPrinter();
+  PrinterContext* context =
+      printer ? CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr)
+              : nullptr;
+  std::vector<BYTE> in(kDevmodeBytes), out(kDevmodeBytes);
+  auto* input = reinterpret_cast<DEVMODEW*>(in.data());
+  auto* output = reinterpret_cast<DEVMODEW*>(out.data());
+  if (!context || WriteDevmodeOut(context, nullptr, input, DM_COPY, 0) != 1) {
+    if (context) DestroyPrinterContext(context, kDestroyNowReason);
+    run.SkipWithError("no context");
+    return;
+  }
+  for (auto _ : run) benchmark::DoNotOptimize(WriteDevmodeOut(context, input, output, DM_COPY, 0));
+  DestroyPrinterContext(context, kDestroyNowReason);
+}
+BENCHMARK(BM_UiWriteDevmodeOutCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

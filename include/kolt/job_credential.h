@@ -73,7 +73,8 @@ struct JobCredentialInterface {
   (HANDLE store, DWORD valueId, DWORD kind, void* buffer, DWORD bufferBytes, DWORD* neededBytes);
   DWORD (*setValue)(HANDLE store, DWORD valueId, DWORD kind, const void* data, DWORD dataBytes);
   DWORD (*deleteValue)(HANDLE store, DWORD valueId);  // the printer-interface DLL's only
-  void* unused;
+  // Hands over a record of the driver's own (the printer-interface DLL's only).
+  DWORD (*setData)(HANDLE store, DWORD code, const void* record);
   DWORD (*setMode)(HANDLE store, DWORD setBits, DWORD clearBits);
   // Called as (store, id, 1, 4, buffer, 4, needed).
   DWORD(*getProperty)
@@ -83,6 +84,16 @@ struct JobCredentialInterface {
 };
 static_assert(sizeof(JobCredentialInterface) == 9 * sizeof(void*));
 static_assert(offsetof(JobCredentialInterface, queryValue) == 8 * sizeof(void*));
+
+// SetData's record of code 1: the language of the settings as a Windows primary language and
+// sublanguage (0 when the language has none).
+constexpr DWORD kJobCredentialLanguageData = 1;
+struct JobCredentialLanguageRecord {
+  DWORD size;  // 8
+  WORD primaryLanguage;
+  WORD subLanguage;
+};
+static_assert(sizeof(JobCredentialLanguageRecord) == 8);
 
 using JobCredentialGetInterface = DWORD (*)(WORD version, JobCredentialInterface** result);
 using JobCredentialDisposeInterface = void (*)(JobCredentialInterface* table);

@@ -9,7 +9,7 @@
 //                          set (0x20000001, as some DLLs answer)
 //   fake.jc.fail.<slot>    a result that slot answers instead of working: interface, open,
 //                          close, size (GetValue without buffer), fetch (GetValue with one),
-//                          set, query, mode, property
+//                          set, query, mode, property, data (SetData)
 //   fake.jc.garbage        needed0 (a held value needs 0 bytes), huge (a size query answers
 //                          0x7FFFFFF0), unterminated (texts are sent without their terminator)
 //   fake.jc.versions       the interface versions granted, comma-separated (default "517,642";
@@ -19,7 +19,9 @@
 //                          transform is logged ("key <user> <network key>")
 //   fake.jc.refuse.<mode>  1: opening a transform of that mode fails
 //   fake.jc.oversize.<mode> a transform of that mode answers this many bytes of 'x' instead
-// It keeps a call log, one line per call, in fake.jc.log and counts in fake.jc.attached,
+// SetData logs its code and record ("data <code> <record size> <primary> <sublanguage>" for
+// the language record of code 1, else "data <code>") and keeps the last language record in
+// fake.jc.data.<code>. It keeps a call log, one line per call, in fake.jc.log and counts in fake.jc.attached,
 // fake.jc.detached (DllMain), fake.jc.granted, fake.jc.disposed, fake.jc.opened and
 // fake.jc.closed.
 #include <algorithm>
@@ -145,6 +147,20 @@ DWORD DeleteValue(HANDLE, DWORD id) {
   return 0;
 }
 
+DWORD SetData(HANDLE, DWORD code, const void* record) {
+  std::string line = "data " + std::to_string(code);
+  if (code == kJobCredentialLanguageData && record) {
+    JobCredentialLanguageRecord language;
+    std::memcpy(&language, record, sizeof language);
+    std::string shown = std::to_string(language.size) + " " + std::to_string(language.primaryLanguage) + " " +
+                        std::to_string(language.subLanguage);
+    line += " " + shown;
+    SetSetting("fake.jc.data." + std::to_string(code), shown);
+  }
+  Log(line);
+  return Failure("data");
+}
+
 DWORD SetMode(HANDLE, DWORD setBits, DWORD clearBits) {
   Log("mode " + std::to_string(setBits) + " " + std::to_string(clearBits));
   return Failure("mode");
@@ -216,7 +232,7 @@ DWORD Transform(HANDLE transform, const void* input, DWORD inputBytes, void* out
 CredentialTransformInterface gInterface642 = {OpenTransform, CloseTransform, SetKeyMaterial, Transform};
 
 JobCredentialInterface gInterface517 = {Open,    Close,   GetValue,    SetValue,  DeleteValue,
-                                        nullptr, SetMode, GetProperty, QueryValue};
+                                        SetData, SetMode, GetProperty, QueryValue};
 
 bool Granted(WORD version) {
   std::string list = "," + GetSetting("fake.jc.versions", "517,642") + ",";

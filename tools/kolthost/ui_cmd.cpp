@@ -439,6 +439,30 @@ std::string FilesJson() {
   return out + "]";
 }
 
+// The spooler's republications the run asked for ("printer action") and the calls the sheet
+// made to the common property sheet UI's callback, in order.
+std::string PublicationsJson() {
+  std::string out = "[";
+  bool first = true;
+  for (const std::string& publication : winsub::spooler::PublicationLog()) {
+    out += (first ? "" : ", ") + JsonString(publication);
+    first = false;
+  }
+  return out + "]";
+}
+
+std::string SheetFunctionsJson() {
+  std::string out = "[";
+  bool first = true;
+  for (const winsub::controls::ComPropSheetCall& call : winsub::controls::ComPropSheetLog()) {
+    out += (first ? "" : ", ") + std::string("{\"function\": ") + std::to_string(call.function) +
+           ", \"lParam1\": " + std::to_string(call.lParam1) +
+           ", \"lParam2\": " + std::to_string(call.lParam2) + "}";
+    first = false;
+  }
+  return out + "]";
+}
+
 std::string PagesJson(const UiRun& run) {
   std::string out = "[";
   for (size_t i = 0; i < run.pages.size(); ++i) out += (i ? ", " : "") + std::to_string(run.pages[i]);
@@ -513,6 +537,8 @@ int UiCommand(const std::vector<std::string>& args) {
   winsub::user::ResetScript();
   ResetHelpRun();
   winsub::user::ResetFileDialogLog();
+  winsub::spooler::ResetPublicationLog();
+  winsub::controls::ResetComPropSheetLog();
   // Steps before open serve what the opening shows (boxes, menus).
   while (run.steps[run.next].kind != kUiOpen) {
     RunWindowlessStep(run.steps[run.next]);
@@ -549,9 +575,10 @@ int UiCommand(const std::vector<std::string>& args) {
     for (size_t i = 0; i < run.entries.size(); ++i) steps += (i ? ", " : "") + run.entries[i];
     std::printf(
         "{\"printer\": %s, \"sheet\": \"%s\", \"pages\": %s, \"steps\": [%s], \"boxes\": %s, \"help\": %s, "
-        "\"result\": %lld, \"devmode\": %s, \"files\": %s}\n",
+        "\"result\": %lld, \"devmode\": %s, \"files\": %s, \"publications\": %s, \"sheetFunctions\": %s}\n",
         JsonString(a.printer).c_str(), run.device ? "device" : "document", PagesJson(run).c_str(),
-        steps.c_str(), BoxesJson().c_str(), HelpJson().c_str(), result, devmode.c_str(), FilesJson().c_str());
+        steps.c_str(), BoxesJson().c_str(), HelpJson().c_str(), result, devmode.c_str(), FilesJson().c_str(),
+        PublicationsJson().c_str(), SheetFunctionsJson().c_str());
   }
   return windowless ? 0 : 1;
 }

@@ -102,10 +102,11 @@ struct LibraryVariant {
   // GetFreeSizeEditLimits.
   int (*freeSizeEditLimits)(PrinterContext* context, const ControlRecord* control, LONG* maximum,
                             LONG* minimum) = nullptr;
-  // The interface DLL's steps of a DEVMODE merge: the compact settings block an incoming
-  // DEVMODE carries (the answer holds the merge-state flags it adds), the provider's user code
-  // after the companion tools, and the job-credential values of a mask. Null: no such step.
-  DWORD (*mergeCompactBlock)(PrinterContext* context, const BYTE* incoming) = nullptr;
+  // The interface DLL's steps of a DEVMODE merge: the compact settings block of an incoming
+  // DEVMODE, applied to the merge's full-size working copy (kDevmodeBytes) and marking the work
+  // area's merge state with the flags the merge is to add; the provider's user code after the
+  // companion tools; and the job-credential values of a mask. Null: no such step.
+  int (*mergeCompactBlock)(PrinterContext* context, BYTE* image) = nullptr;
   void (*refreshProviderUserCode)(PrinterContext* context) = nullptr;
   void (*readJobCredentials)(PrinterContext* context, DWORD mask) = nullptr;
   // The deliverable's own feature-module table: kFeatureModuleCount rows in the common order,

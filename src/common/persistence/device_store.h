@@ -121,8 +121,13 @@ int LoadFontLists(HANDLE printer, PrinterContext* context);
 int LoadDeviceFontList(HANDLE printer, PrinterContext* context);
 int LoadOptionFontList(HANDLE printer, PrinterContext* context);
 int LoadFontSubstitutionTable(HANDLE printer, PrinterContext* context);
-// Pairs 1..count ("TTFontTable%d", "DevFontTable%d") into 128-byte rows; 0 when any is missing.
-int ReadFontTable(HANDLE printer, FontSubstitutionRow* pairs, WORD count);
+// Pairs 1..count ("TTFontTable%d", "DevFontTable%d", or with kFontTableDefault the default
+// pairs "TTFontDefTable%d", "DevFontDefTable%d") into 128-byte rows. 0 when any half is missing
+// or not exactly 64 bytes; such a pair's halves are left empty and the walk goes on.
+int ReadFontTable(HANDLE printer, FontSubstitutionRow* pairs, WORD count, DWORD flags);
+// Empties the current image's substitution table: its count 0 and its block freed unless an
+// undo image or the pending table still holds it.
+void ReleaseFontSubstitutionTable(PrinterContext* context);
 
 // Flags of the font-list saves.
 constexpr DWORD kFontListFromImage = 1;        // the description image's list, not the items

@@ -117,6 +117,9 @@ void RestoreItemTable(PrinterContext* context, TableVector<OptionItem>* copy);
 // ---- Build switches and small answers ------------------------------------------------------
 
 int TestFeatureBit(DWORD bit);
+// Test seam: while set, *bitmap answers TestFeatureBit in place of the built bitmap (whose bits
+// 0 and 8 are off); null restores the built one.
+void OverrideFeatureBitmap(const DWORD* bitmap);
 int TestModelFlag(PrinterContext* context, DWORD mask);
 // 1 when lengths are shown in 0.1 mm (rdmDspUnit is 0).
 int IsMetricDisplay(PrinterContext* context);

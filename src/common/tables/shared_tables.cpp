@@ -1,6 +1,8 @@
 // The model's small shared tables and constants.
 #include "tables/shared_tables.h"
 
+#include <atomic>
+
 DWORD PublicDevmodeSize() { return 220; }
 DWORD PrivateDevmodeSize() { return 1016; }
 DWORD DevmodeSize() { return 1236; }
@@ -10,7 +12,19 @@ DWORD SettingsImageSize() { return 10584; }
 
 BOOL IsJobCredentialEnabled() { return 1; }
 BOOL ModelForcedPrintQuality() { return 0; }
-BOOL IsUserCodeDefaultsEnabled() { return 0; }
+namespace {
+constexpr BOOL kUserCodeDefaultsEnabled = 0;
+std::atomic<int> gUserCodeDefaultsOverride{-1};
+}  // namespace
+
+BOOL IsUserCodeDefaultsEnabled() {
+  int state = gUserCodeDefaultsOverride.load(std::memory_order_relaxed);
+  return state < 0 ? kUserCodeDefaultsEnabled : (state ? 1 : 0);
+}
+
+void OverrideUserCodeDefaults(int state) {
+  gUserCodeDefaultsOverride.store(state < 0 ? -1 : state, std::memory_order_relaxed);
+}
 
 // The two drivers of the model family; neither sets a model flag.
 static constinit const ModelEntry kModelEntries[] = {

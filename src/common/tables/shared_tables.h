@@ -15,6 +15,9 @@ DWORD SettingsImageSize();
 BOOL IsJobCredentialEnabled();
 BOOL ModelForcedPrintQuality();
 BOOL IsUserCodeDefaultsEnabled();
+// Test seam: the user-code switch on (1) or off (0) for the whole process; -1 restores the
+// build's constant.
+void OverrideUserCodeDefaults(int state);
 
 inline constexpr int kModelRecordSlots = 67;
 const ModelSlot* GetModelRecord();

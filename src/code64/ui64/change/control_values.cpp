@@ -14,6 +14,7 @@
 #include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/printer_access.h"
 #include "ui64/services/tip_window.h"
 #include "winsub/prsht.h"
 
@@ -230,14 +231,11 @@ int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPAR
 
 int ControlIsLocked(PrinterContext* context, const ControlRecord* control) {
   if (!control || !control->lockTextId || !IsBuildFeatureOn(context, kBuildFeatureLocks, 0)) return 0;
+  // The option's own lock judge first, then the row's; a node without either falls back on the
+  // control's lock setting.
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
-  if (const ConstraintRow* row = node ? ImgRead(node).row : nullptr) {
-    const OptionRule* rule = FindOptionRule(row, control->controlId);
-    if (rule && ImgRead(rule).lockJudge)
-      return EvaluateRuleCells(ImgLink<RuleCell>(ImgRead(rule).lockJudge), context) != 0;
-    if (ImgRead(row).lockJudge)
-      return EvaluateRuleCells(ImgLink<RuleCell>(ImgRead(row).lockJudge), context) != 0;
-  }
+  for (int code : {static_cast<int>(control->controlId), 0})
+    if (HasNodeLockJudge(node, code)) return EvaluateNodeLockJudge(node, code, context);
   return control->lockSettingId && GetItemValue(context, control->lockSettingId) != 0 ? 1 : 0;
 }
 

@@ -6,9 +6,13 @@
 #include "settings/defaults/devmode_defaults.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
+#include "ui64/dialogs/bidi_progress.h"
 #include "ui64/pictures/stamp_event_hook.h"
+#include "ui64/services/compact_block.h"
+#include "ui64/services/font_tables.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/job_credentials.h"
 #include "winsub/gdi.h"
 
 namespace {
@@ -32,8 +36,14 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               .helpLanguage = HelpLanguageOfContext,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
+                                              .mergeCompactBlock = ApplyCompactBlock,
+                                              .refreshProviderUserCode = RefreshProviderUserCode,
+                                              .readJobCredentials = ReadJobCredentialCycle,
                                               .featureModules = kInterfaceFeatureModules,
+                                              .afterFontTableWrite = DeleteStoredFontTables,
                                               .showMessage = ShowVariantMessageUi,
+                                              .showBidiProgress = ShowBidiProgressSlot,
+                                              .closeBidiProgress = CloseBidiProgressSlot,
                                               .settingsForm = {
                                                   .applyItemDefaults = ApplyItemDefaultsUi,
                                                   .fullLoadCredentialStep = RunFullLoadCredentialStep,

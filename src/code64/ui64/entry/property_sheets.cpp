@@ -34,6 +34,7 @@
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_access.h"
 #include "ui64/services/sheet_commit.h"
+#include "ui64/services/toolbar_plugin.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "winsub/files.h"
 #include "winsub/profile.h"
@@ -368,6 +369,7 @@ LONG InitDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const DEVI
   SetDeviceEnvironment(context, header);
   session->mayChangePrinter = (header->Flags & DPS_NOPERMISSION) ? 0 : 1;
   CreateSheetPages(context, kDeviceSheet);
+  if (IsToolbarPluginBuilt(context)) LoadQuarnUiPlugin(context);
   return 1;
 }
 
@@ -401,6 +403,7 @@ LONG DestroyDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context) {
   } else {
     info->Result = CPSUI_CANCEL;
   }
+  if (IsToolbarPluginBuilt(context)) UnloadQuarnUiPlugin(context);
   DestroyHelpMenu(context);
   ReleasePrinterContext(context);
   info->UserData = 0;

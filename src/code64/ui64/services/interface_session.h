@@ -5,6 +5,7 @@
 
 #include "foundation/context_records.h"
 #include "kolt/page_records.h"
+#include "ui64/services/toolbar_plugin.h"
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
@@ -104,6 +105,16 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
+  // ---- The sheet commit ----
+  // The first-use preset refresh a device commit runs (it lives above the commit); set by the
+  // sheet start-up, null where no sheet runs, and the commit then does without.
+  int (*refreshPresetsOnFirstUse)(PrinterContext* context, int callerKind);
+  // ---- Plug-in bridges: the device sheet's toolbar plug-in ----
+  ToolbarPluginBinding toolbar;
+  // ---- Preset maintenance ----
+  // The device values the maintenance dialog's refresh read, for the preset page to write
+  // back once the dialog has closed; null when there are none.
+  struct RememberedDeviceValue* rememberedDeviceValues;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

@@ -9,8 +9,9 @@ struct DescItem;
 
 // Writes value (size bytes) as the printer data "Permission"; 1 when the write succeeds.
 int ProbePrinterWriteAccess(HANDLE printer, DWORD value, DWORD size);
-// Saves the administrator-locked values into the printer data.
-void SaveLockedValues(HANDLE printer, PrinterContext* context);
+// Publishes the values of every set administrator lock into the printer data, group by group
+// in the order the loader reads them; 0 at the first failed write (earlier values stay), else 1.
+int SaveLockedValues(HANDLE printer, PrinterContext* context);
 // Bits of the authentication fields whose text is set: 1 user name, 2 password, 4 network key.
 enum : DWORD {
   kAuthUserName = 0x1,
@@ -21,6 +22,8 @@ enum : DWORD {
 DWORD AuthenticationFieldsPresent(PrinterContext* context, DWORD mask);
 // 1 when the job-credential plug-in forbids writing authentication values.
 int IsAuthWriteLocked(PrinterContext* context);
-// The LOCK judge of the node's constraint row (code 0: the row's own, else the option's);
-// 0 when there is none.
+// The lock judge of the node's constraint row (code 0: the row's own, else the option rule's
+// of that code), evaluated; 0 when there is none.
 int EvaluateNodeLockJudge(const DescItem* node, int optionCode, PrinterContext* context);
+// 1 when the node's row (code 0) or the option rule of that code carries a lock judge.
+int HasNodeLockJudge(const DescItem* node, int optionCode);

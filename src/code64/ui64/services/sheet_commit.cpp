@@ -12,29 +12,43 @@
 #include "settings/item_store.h"
 #include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
+#include "ui64/services/compact_block.h"
 #include "ui64/services/devmode_sizes.h"
+#include "ui64/services/font_tables.h"
+#include "ui64/services/interface_accessors.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/interface_variants.h"
+#include "ui64/services/job_credentials.h"
+#include "ui64/services/printer_access.h"
+#include "ui64/services/user_code.h"
+#include "winsub/user.h"
 
 namespace {
-// Who asks for the commit: a sheet closed with OK, or an Apply of the document sheet.
-constexpr int kCommitAtClose = 3;
-constexpr int kCommitAtDocumentApply = 4;
-// The storage class of the device items.
-constexpr int kDeviceStorageClass = 2;
-// The job-credential values that never travel in a DEVMODE and come back after a commit.
-constexpr DWORD kCredentialReadBack = 14495;
+// Job-credential masks: the network key; the secrets a document sheet hands over (owner name,
+// job password, user id, document name, stored password, authentication name and password);
+// those with the key and the user code, which never travel in a DEVMODE and come back after a
+// commit.
+constexpr DWORD kCredentialNetworkKey = 0x2000;
+constexpr DWORD kCredentialDocumentSecrets = 6302;
+constexpr DWORD kCredentialAllSecrets = kJobCredentialSettingsMask;
+// The kind read back into rdmUserCode after a document sheet handed its secrets over.
+constexpr int kCredentialUserCode = 1;
 // PRINTER_INFO_7's action that asks the spooler to republish the printer.
 constexpr DWORD kDirectoryUpdate = 2;
+// The device commit's caller kind for the first-use preset refresh.
+constexpr int kPresetsAtDeviceCommit = 1;
+constexpr WORD kControlNetworkKeyEdit = 2988;  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
 
 // The caller's collate choice stands when it asked for one while editing a document's own
-// settings; otherwise the sort setting decides, and a model without a sort choice says none.
+// settings, or on a system that ignores the field; otherwise the sort setting decides, and a
+// model without a sort choice says none.
 void ApplyCollateRule(PrinterContext* context, const DEVMODEW* input, BYTE* target) {
   DWORD fields = 0;
   std::memcpy(&fields, target + offsetof(DEVMODEW, dmFields), sizeof fields);
   SHORT collate = 0;
   if (HasSortChoice(context)) {
     bool callerChose = input && (input->dmFields & DM_COLLATE);
-    if (callerChose && GetCallSrc(context) != 1) return;
+    if (callerChose && (IsWindows2000BeforeSp4() || GetCallSrc(context) != 1)) return;
     fields |= DM_COLLATE;
     collate = GetItemValue(context, kSetting_rdmFuncSelectSort) != 0 ? 1 : 0;
   } else {
@@ -43,12 +57,60 @@ void ApplyCollateRule(PrinterContext* context, const DEVMODEW* input, BYTE* targ
   std::memcpy(target + offsetof(DEVMODEW, dmFields), &fields, sizeof fields);
   std::memcpy(target + offsetof(DEVMODEW, dmCollate), &collate, sizeof collate);
 }
+
+// No network key entered: the stored key is emptied through the plug-in, and so are the
+// context's scratch text and the key's edit when its page is open.
+void ClearNetworkKey(PrinterContext* context) {
+  SetItemText(context, FindItemById(context, kSetting_wdmAuthenticationNetworkKey), u"");
+  WriteJobCredentialItemsGuarded(context, kCredentialNetworkKey);
+  context->workArea->scratchText[0] = 0;
+  const PageRecord* page = FindPageRecord(context, kPage_RPD_IDD_ADVANCED);
+  HWND edit = page && page->window ? GetDlgItem(page->window, kControlNetworkKeyEdit) : nullptr;
+  if (edit) SetWindowTextW(edit, context->workArea->scratchText);
+}
+
+void CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
+  bool keyEntered = (AuthenticationFieldsPresent(context, kAuthNetworkKey) & kAuthNetworkKey) != 0;
+  OpenJobCredentialSessionIfEnabled(context);
+  if (keyEntered)
+    WriteJobCredentialItemsGuarded(context, kCredentialNetworkKey);
+  else
+    ClearNetworkKey(context);
+  if (GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) == 0)
+    SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 0);
+  CloseJobCredentialSessionIfEnabled(context);
+  if (session->refreshPresetsOnFirstUse) session->refreshPresetsOnFirstUse(context, kPresetsAtDeviceCommit);
+  CommitDeviceSheet(context);
+}
+
+void CommitDocumentKind(PrinterContext* context) {
+  OpenJobCredentialSessionIfEnabled(context);
+  WriteJobCredentialItemsGuarded(context, kCredentialDocumentSecrets);
+  ReadJobCredentialItemGuarded(context, kCredentialUserCode);
+  CloseJobCredentialSessionIfEnabled(context);
+  CommitDocumentSettings(context, kCommitAtDocumentApply);
+}
+
+void ReportResult(PrinterContext* context, InterfaceSession* session) {
+  if (!session->sheetCallback) return;
+  if (session->sheetKind == kSheetKindDevice) {
+    PRINTER_INFO_7W info = {nullptr, kDirectoryUpdate};
+    SetPrinterW(context->printerHandle, 7, reinterpret_cast<LPBYTE>(&info), 0);
+  } else if (!(context->workArea->docPropsMode & (DM_UPDATE | DM_COPY))) {
+    return;
+  }
+  session->sheetCallback(session->sheetHandle, CPSFUNC_SET_RESULT, 0, CPSUI_OK);
+}
+
+bool CanCommit(PrinterContext* context) { return context && context->settingsImage && context->workArea; }
 }  // namespace
 
 int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* output, DWORD mode, int noUi) {
-  // Stub until S7-1: no compact settings block and no clearing of the job-credential values.
   if (!(mode & (DM_UPDATE | DM_COPY))) return 1;
   if (!context || !context->settingsImage) return 0;
+  if (mode & DM_COPY) ExportCompactBlock(context);
+  // Names, passwords and the user code never leave in the DEVMODE handed back.
+  ClearJobCredentialItems(context, kCredentialAllSecrets);
   if ((mode & DM_COPY) || noUi) {
     int written = WriteCallerDevmode(context->settingsImage, input, output, context);
     if (output && written > 0) ApplyCollateRule(context, input, reinterpret_cast<BYTE*>(output));
@@ -59,61 +121,53 @@ int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* ou
   return written;
 }
 
-namespace {
-int CommitDocumentSettings(PrinterContext* context, int callerKind) {
-  SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (session && context->workArea)
+int WriteDevmodeOutAndSave(PrinterContext* context) {
+  if (!CanCommit(context)) return 1;
+  if (InterfaceSession* session = GetInterfaceSession(context))
     WriteDevmodeOut(context, session->callerInput, session->callerOutput, context->workArea->docPropsMode, 0);
   SaveWorkAndDocumentItems(context->printerHandle, context);
   return 1;
 }
 
-void ReportResult(PrinterContext* context, InterfaceSession* session) {
-  if (!session || !session->sheetCallback) return;
-  if (session->sheetKind == kSheetKindDevice) {
-    PRINTER_INFO_7W info = {nullptr, kDirectoryUpdate};
-    SetPrinterW(context->printerHandle, 7, reinterpret_cast<LPBYTE>(&info), 0);
-  } else if (!context->workArea || !(context->workArea->docPropsMode & (DM_UPDATE | DM_COPY))) {
-    return;
-  }
-  session->sheetCallback(session->sheetHandle, CPSFUNC_SET_RESULT, 0, CPSUI_OK);
+int CommitDocumentSettings(PrinterContext* context, int callerKind) {
+  if (!CanCommit(context)) return 1;
+  SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
+  return WriteDevmodeOutAndSave(context);
 }
-}  // namespace
+
+int CommitDeviceSettings(PrinterContext* context, int callerKind) {
+  if (!CanCommit(context)) return 1;
+  RefreshUserCodeIni(context);
+  SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
+  SaveDeviceSettingsChangedFonts(context->printerHandle, context);
+  return 1;
+}
+
+int CommitSheetSettings(PrinterContext* context) {
+  InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
+  if (!session) return 1;
+  if (session->sheetKind == kSheetKindDevice)
+    CommitDeviceKind(context, session);
+  else
+    CommitDocumentKind(context);
+  return 1;
+}
 
 int CommitSheet(PrinterContext* context) {
-  // Stub until S7-1: the landed sync, write-back and saves, without the credential and
-  // authentication steps of each kind.
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session || !context->settingsImage) return 1;
-  BYTE uiMode = GetEnvironmentByte(context, kSetting_rdmPresentUIMode);
+  InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
+  if (!session) return 1;
+  BYTE uiMode = GetUiModeChange(context);
   session->appliedFlag = 1;
-  if (session->sheetKind == kSheetKindDevice)
-    CommitDeviceSheet(context);
-  else
-    CommitDocumentSettings(context, kCommitAtDocumentApply);
+  int result = CommitSheetSettings(context);
+  // Later change tests compare against what was just committed.
   FreeSavedImageLists(context);
   TakeSavedImage(context);
-  ReadJobCredentialsIfEnabled(context, kCredentialReadBack);
+  ReadJobCredentialsIfEnabled(context, kCredentialAllSecrets);
   SetPresentUIMode(context, uiMode);
   ReportResult(context, session);
-  return 1;
+  return result;
 }
 
-int CommitDocumentSheet(PrinterContext* context) {
-  // Stub until S7-1: the landed sync, the caller's output DEVMODE and the stored classes.
-  if (!context || !context->settingsImage) return 1;
-  return CommitDocumentSettings(context, kCommitAtClose);
-}
+int CommitDocumentSheet(PrinterContext* context) { return CommitDocumentSettings(context, kCommitAtClose); }
 
-int CommitDeviceSheet(PrinterContext* context) {
-  // Stub until S7-1: the landed sync and saves, without the user-code INI entries.
-  if (!context || !context->settingsImage) return 1;
-  SyncDevmodeFromSettings(context->settingsImage, context, kCommitAtClose);
-  HANDLE printer = context->printerHandle;
-  SaveDeviceItems(printer, context, kDeviceStorageClass, 0);
-  SaveDeviceFontList(printer, context, kFontListUnlessUnchanged);
-  SaveOptionFontList(printer, context, kFontListUnlessUnchanged);
-  SaveFontSubstitutionTable(printer, context, kFontListUnlessUnchanged);
-  return 1;
-}
+int CommitDeviceSheet(PrinterContext* context) { return CommitDeviceSettings(context, kCommitAtClose); }

@@ -5,15 +5,27 @@
 
 struct PrinterContext;
 
-// With DM_UPDATE or DM_COPY in mode: the context's DEVMODE into output (noUi: a call without a
-// window) and the collate rule; else nothing. 1, or WriteCallerDevmode's 0 or -1.
+// Who asks for a commit: a sheet closed with OK, or an Apply of a document sheet.
+enum : int { kCommitAtClose = 3, kCommitAtDocumentApply = 4 };
+
+// With DM_UPDATE or DM_COPY in mode: with DM_COPY the compact block exported first; the
+// job-credential secrets emptied in the context; the context's DEVMODE into output (noUi: a
+// call without a window) and the collate rule; else nothing. 1, or WriteCallerDevmode's 0 or -1.
 int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* output, DWORD mode, int noUi);
-// The commit at Apply of either sheet: the public DEVMODE fields derived from the items, the
-// settings written back in the caller's version, the changed stored items saved.
-// Marks the sheet applied and reports the result to the sheet; 1.
+// WriteDevmodeOut for the sheet's caller, then the work and document items saved; 1.
+int WriteDevmodeOutAndSave(PrinterContext* context);
+// The commit at Apply of either sheet: CommitSheetSettings, the saved image retaken, the
+// secrets read back, the UI-mode byte kept, the result reported to the sheet; 1.
 int CommitSheet(PrinterContext* context);
-// The document sheet's commit at OK: as CommitSheet, with the caller's output DEVMODE.
+// The commit by sheet kind: the job-credential exchange of that kind, then the kind's final
+// steps; 1.
+int CommitSheetSettings(PrinterContext* context);
+// The document sheet's final steps at OK: CommitDocumentSettings for a closing sheet.
 int CommitDocumentSheet(PrinterContext* context);
-// The device sheet's commit at OK: the public fields derived, the device classes and font
-// lists saved.
+// The device sheet's final steps at OK: CommitDeviceSettings for a closing sheet.
 int CommitDeviceSheet(PrinterContext* context);
+// The user-code INI entries refreshed, the public DEVMODE fields derived for callerKind, the
+// device items and the changed font lists saved; 1.
+int CommitDeviceSettings(PrinterContext* context, int callerKind);
+// The public DEVMODE fields derived for callerKind, then WriteDevmodeOutAndSave; 1.
+int CommitDocumentSettings(PrinterContext* context, int callerKind);

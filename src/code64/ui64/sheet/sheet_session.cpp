@@ -154,6 +154,7 @@ void FillSheetCalls(InterfaceSession* session) {
   session->sheetCalls.refreshPage = &RefreshPage;
   session->sheetCalls.openSubDialog = &OpenSubDialog;
   session->sheetCalls.runControlHooks = &RunControlHooks;
+  session->refreshPresetsOnFirstUse = &RefreshPresetsOnFirstUse;
 }
 
 HWND SheetOf(HWND page) { return GetParent(page); }

@@ -204,6 +204,15 @@ DWORD ReadTableValue(HANDLE printer, FontSubstitutionRow** pairs, WORD* count) {
   return ERROR_SUCCESS;
 }
 
+// One 64-byte half of pair n; a value of any other size counts as missing.
+bool ReadHalf(HANDLE printer, const WCHAR* format, WORD n, WCHAR* half) {
+  WCHAR name[kValueNameChars];
+  swprintf(name, kValueNameChars, format, n);
+  DWORD stored = 0;
+  return ReadPrinterDataSized(printer, half, kHalfBytes, name, &stored) == ERROR_SUCCESS &&
+         stored == kHalfBytes;
+}
+
 void AfterTableWrite(HANDLE printer, WORD count, WORD previous) {
   const LibraryVariant* variant = GetLibraryVariant();
   if (variant->afterFontTableWrite) variant->afterFontTableWrite(printer, count, previous);
@@ -226,16 +235,24 @@ int LoadOptionFontList(HANDLE printer, PrinterContext* context) {
   return LoadList(printer, context, kOptionFonts, SaveOptionFontList);
 }
 
-int ReadFontTable(HANDLE printer, FontSubstitutionRow* pairs, WORD count) {
+int ReadFontTable(HANDLE printer, FontSubstitutionRow* pairs, WORD count, DWORD flags) {
   if (count > 0 && !pairs) return 0;
-  WCHAR name[kValueNameChars];
+  bool isDefault = (flags & kFontTableDefault) != 0;
+  int whole = 1;
   for (WORD n = 1; n <= count; ++n) {
-    swprintf(name, kValueNameChars, u"TTFontTable%d", n);
-    if (!ReadPrinterData(printer, pairs[n - 1].face, kHalfBytes, name)) return 0;
-    swprintf(name, kValueNameChars, u"DevFontTable%d", n);
-    if (!ReadPrinterData(printer, pairs[n - 1].deviceFont, kHalfBytes, name)) return 0;
+    FontSubstitutionRow& pair = pairs[n - 1];
+    if (!ReadHalf(printer, isDefault ? u"TTFontDefTable%d" : u"TTFontTable%d", n, pair.face) ||
+        !ReadHalf(printer, isDefault ? u"DevFontDefTable%d" : u"DevFontTable%d", n, pair.deviceFont)) {
+      std::memset(&pair, 0, sizeof pair);
+      whole = 0;
+    }
   }
-  return 1;
+  return whole;
+}
+
+void ReleaseFontSubstitutionTable(PrinterContext* context) {
+  if (!context || !context->settingsImage) return;
+  ReleaseList(context, kSetting_rdmFontTableNum, kSetting_rdmFontTable);
 }
 
 int LoadFontSubstitutionTable(HANDLE printer, PrinterContext* context) {
@@ -262,7 +279,7 @@ int LoadFontSubstitutionTable(HANDLE printer, PrinterContext* context) {
   if (count == 0) return 1;
   auto* pairs = static_cast<FontSubstitutionRow*>(AllocMem(count * kPairBytes));
   // One missing pair drops the whole table: a table is used whole or not at all.
-  if (!pairs || !ReadFontTable(printer, pairs, count)) {
+  if (!pairs || !ReadFontTable(printer, pairs, count, 0)) {
     FreeMem(pairs);
     return 0;
   }

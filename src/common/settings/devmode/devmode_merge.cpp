@@ -1,5 +1,6 @@
 #include "settings/devmode/devmode_merge.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "description/desc_queries.h"
@@ -24,6 +25,7 @@
 #include "settings/paper/paper_sync.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
+#include "winsub/unaligned.h"
 
 namespace {
 
@@ -105,6 +107,17 @@ void SyncPapers(PrinterContext* context, DEVMODEW* devmode) {
                   kSetting_rdmOutPaperSize, context, devmode);
 }
 
+// The compact block is read only from the working copy, and only when the caller's own private
+// part of this model reached it there through the whole capability block: a shorter or foreign
+// DEVMODE leaves the context's own bytes in the copy, which are no request of the caller's.
+bool CarriesCompactBlock(const BYTE* incoming, const BYTE* work, int copied, PrinterContext* context) {
+  // The copy answers the public bytes it took (the smaller public size) and the private ones.
+  DWORD publicCopied = std::min<DWORD>(winsub::LoadU16(incoming + kDevmodeSizeAt), kPublicDevmodeBytes);
+  if (copied < 0 || static_cast<DWORD>(copied) < publicCopied + (kModelSignatureAt - kPublicDevmodeBytes))
+    return false;
+  return IsPrivateSignatureValid(work, context) != 0;
+}
+
 // Class 1: the older private part is upgraded in the place of the current DEVMODE, which is
 // restored after.
 void UpgradeInPlace(BYTE* work, BYTE* saved, PrinterContext* context) {
@@ -139,11 +152,12 @@ int MergeIntoImage(PrinterContext* context, const BYTE* incoming, DWORD flags) {
   std::memcpy(work, image, kDevmodeBytes);
   int incomingClass = 0;
   if (incoming) {
-    if (variant && variant->mergeCompactBlock) {
-      flags |= variant->mergeCompactBlock(context, incoming) & kMergeStateResyncAll;
+    int copied = CopyDevmodeToSize(incoming, work);
+    if (variant && variant->mergeCompactBlock && CarriesCompactBlock(incoming, work, copied, context)) {
+      variant->mergeCompactBlock(context, work);
+      flags |= context->workArea->mergeState & kMergeStateResyncAll;
       context->workArea->mergeState = flags;
     }
-    CopyDevmodeToSize(incoming, work);
     incomingClass = ClassifyIncomingDevmode(work, context);
   }
   BYTE* saved = nullptr;

@@ -121,6 +121,26 @@ bool LoadLockedResolution(PrinterContext* context) {
   return true;
 }
 
+// The setting a locked value is published from: a value read into two settings comes from the
+// second, the lock's own copy.
+WORD PublishedFrom(const LockedValue& value) {
+  return value.alsoSettingId ? value.alsoSettingId : value.settingId;
+}
+
+bool StoreValue(HANDLE printer, PrinterContext* context, const LockedValue& value) {
+  WCHAR* name = const_cast<WCHAR*>(value.valueName);
+  if (value.text) {
+    // Always the whole 260 bytes, so a reader of any earlier size finds its terminator.
+    WCHAR text[kLockTextBytes / sizeof(WCHAR)] = {};
+    if (!GetItemTextById(context, value.settingId, text, kLockTextBytes / sizeof(WCHAR))) text[0] = 0;
+    return SetPrinterDataW(printer, name, REG_SZ, reinterpret_cast<BYTE*>(text), kLockTextBytes) ==
+           ERROR_SUCCESS;
+  }
+  auto number = static_cast<int32_t>(GetItemValue(context, PublishedFrom(value)));
+  return SetPrinterDataW(printer, name, REG_BINARY, reinterpret_cast<BYTE*>(&number), sizeof number) ==
+         ERROR_SUCCESS;
+}
+
 void ClearPointerSlots(BYTE* image) { std::memset(image + kPointerSlotsAt, 0, kPointerSlotsBytes); }
 }  // namespace
 
@@ -147,6 +167,16 @@ int LoadLockedValues(HANDLE printer, PrinterContext* context) {
       if (!LoadValue(printer, context, group.values[i])) return 0;
   }
   SendModuleCommand(context, kCaptureLockedValuesCommand);
+  return 1;
+}
+
+int StoreLockedValues(HANDLE printer, PrinterContext* context) {
+  if (!context) return 0;
+  for (const LockGroup& group : kLockGroups) {
+    if (!group.count || !group.locked(context)) continue;
+    for (int i = 0; i < group.count; ++i)
+      if (!StoreValue(printer, context, group.values[i])) return 0;
+  }
   return 1;
 }
 

@@ -13,6 +13,11 @@ inline constexpr WCHAR kLockDefaultValueName[] = u"LockDefaultData";
 // 1 when every needed value was read; 0 at the first that was not (values stored before it
 // stay, nothing after it is stored and the command is not raised).
 int LoadLockedValues(HANDLE printer, PrinterContext* context);
+// The reverse of LoadLockedValues from the same table: for each set lock, in the same order,
+// writes the group's values from the current settings (numbers as 4 bytes REG_BINARY, the two
+// texts as UTF-16 REG_SZ of 260 bytes). The resolution lock publishes nothing. 0 at the first
+// failed write, the values before it kept; else 1.
+int StoreLockedValues(HANDLE printer, PrinterContext* context);
 // How the locked resolution applies, from the description node of rdmDstResolutionW: 1 a
 // numeric node while that setting is not 0 (rdmDstResolutionBoth takes the locked value too),
 // 0 a pick-one node with values, -1 anything else (the lock cannot be applied).

@@ -366,10 +366,19 @@ void ClearChangeBits(PrinterContext* context, DWORD bits) {
 
 // ---- Build switches and small answers ------------------------------------------------------
 
+namespace {
+// The bitmap in force: the built one unless a test put another in its place.
+std::atomic<DWORD> gFeatureBitmap{kFeatureBitmap};
+}  // namespace
+
 int TestFeatureBit(DWORD bit) {
   // The bitmap is one word; every bit past it is off.
   if (bit >= 32) return 0;
-  return static_cast<int>((kFeatureBitmap >> bit) & 1);
+  return static_cast<int>((gFeatureBitmap.load(std::memory_order_relaxed) >> bit) & 1);
+}
+
+void OverrideFeatureBitmap(const DWORD* bitmap) {
+  gFeatureBitmap.store(bitmap ? *bitmap : kFeatureBitmap, std::memory_order_relaxed);
 }
 
 int TestModelFlag(PrinterContext* context, DWORD mask) {

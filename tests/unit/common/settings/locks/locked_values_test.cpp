@@ -20,7 +20,9 @@
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"
+#include "winsub/faults.h"
 #include "winsub/security.h"
+#include "winsub/spooler.h"
 
 namespace {
 
@@ -324,6 +326,83 @@ TEST_F(LockedValuesTest, LockLoadsUnderFailedAllocations) {
     Put(name, 1);
   result = FailEachAllocation([&] { return Load() == 1; }, {}, {.throughEveryAllocation = true});
   EXPECT_TRUE(result.succeeded);
+}
+
+// ---- Publishing the locked values ------------------------------------------------------------
+
+std::vector<winsub::spooler::PrinterDataCall> Writes() {
+  std::vector<winsub::spooler::PrinterDataCall> writes;
+  for (const auto& call : winsub::spooler::CallLog())
+    if (call.function == "SetPrinterDataW") writes.push_back(call);
+  return writes;
+}
+
+// What the store writes the loader reads back into the same settings: one table serves both.
+TEST_F(LockedValuesTest, PublishedValuesLoadBackIntoTheSameSettings) {
+  const std::pair<WORD, INT_PTR> kValues[] = {
+      {kSetting_dmDefaultSource, 296}, {kSetting_rdmMediaType, 1108},     {kSetting_rdmLockPrnMethod, 3},
+      {kSetting_dmColor, 1},           {kSetting_rdmNUPPOSTKind, 2},      {kSetting_rdmNUPType, 37},
+      {kSetting_rdmDuplexType, 17},    {kSetting_rdmHFFuncSelectDate, 1}, {kSetting_rdmHFDatePosi, 2},
+      {kSetting_rdmHFFontPoint, 12},   {kSetting_wdmHFFont, 4},
+  };
+  for (WORD bit : kLockBits) Set(bit, bit != kSetting_rdmLock000InfoBitResolution);
+  for (const auto& [id, value] : kValues) Set(id, value);
+  SetItemText(context_, FindItemById(context_, kSetting_rdmHFString), u"Draft");
+  SetItemText(context_, FindItemById(context_, kSetting_rdmHFFontName), u"Arial");
+  winsub::spooler::ResetCallLog();
+  ASSERT_EQ(StoreLockedValues(admin_, context_), 1);
+  std::vector<winsub::spooler::PrinterDataCall> writes = Writes();
+  ASSERT_EQ(writes.size(), 19u);
+  EXPECT_EQ(writes.front().valueName, u"LockTrayData");
+  EXPECT_EQ(writes.back().valueName, u"LockHFChoiceSizeData");
+  for (const auto& write : writes) {
+    bool text =
+        write.valueName == u"LockHFChoiceStrStringData" || write.valueName == u"LockHFChoiceFontDataName";
+    EXPECT_EQ(write.type, text ? static_cast<DWORD>(REG_SZ) : static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(write.size, text ? 260u : 4u);
+  }
+
+  for (const auto& [id, value] : kValues) Set(id, 0);
+  Set(kSetting_rdmPrnMethod, 0);
+  SetItemText(context_, FindItemById(context_, kSetting_rdmHFString), u"");
+  SetItemText(context_, FindItemById(context_, kSetting_rdmHFFontName), u"");
+  ASSERT_EQ(Load(), 1);
+  for (const auto& [id, value] : kValues) EXPECT_EQ(Get(id), value) << id;
+  EXPECT_EQ(Get(kSetting_rdmPrnMethod), 3) << "the print type is published from the lock's own copy";
+  EXPECT_EQ(AnsiField(kSetting_rdmHFString, 6), std::string("Draft\0", 6));
+  EXPECT_EQ(AnsiField(kSetting_rdmHFFontName, 6), std::string("Arial\0", 6));
+}
+
+// Only the groups whose lock is set are written, in the loader's order, and the first failed
+// write ends the walk with the values before it kept.
+TEST_F(LockedValuesTest, PublishingWritesTheSetLocksAndStopsAtAFailedWrite) {
+  Lock(kSetting_rdmLock001InfoBitColor);
+  Set(kSetting_dmColor, 2);
+  winsub::spooler::ResetCallLog();
+  EXPECT_EQ(StoreLockedValues(admin_, context_), 1);
+  std::vector<winsub::spooler::PrinterDataCall> writes = Writes();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].valueName, u"LockColorData");
+  DWORD colour = 0;
+  DWORD type = 0, needed = 0;
+  std::u16string name = u"LockColorData";
+  ASSERT_EQ(GetPrinterDataW(admin_, name.data(), &type, reinterpret_cast<BYTE*>(&colour), 4, &needed),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(colour, 2u);
+
+  for (WORD bit : kLockBits)
+    Set(bit, bit == kSetting_rdmLock000InfoBitTray || bit == kSetting_rdmLock000InfoBitMedia ||
+                 bit == kSetting_rdmLock001InfoBitColor);
+  winsub::spooler::ResetCallLog();
+  winsub::faults::FailPrinterDataWrites(2);
+  EXPECT_EQ(StoreLockedValues(admin_, context_), 0);
+  winsub::faults::FailPrinterDataWrites(0);
+  writes = Writes();
+  ASSERT_EQ(writes.size(), 2u) << "nothing after the failed write";
+  EXPECT_EQ(writes[0].valueName, u"LockTrayData");
+  EXPECT_EQ(writes[0].result, static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(writes[1].valueName, u"LockMediaData");
+  EXPECT_NE(writes[1].result, static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 // ---- User function switches ------------------------------------------------------------------

@@ -1,0 +1,89 @@
+// What koltui hands back and keeps when a person applies a sheet or an application asks for a
+// DEVMODE: the device sheet's Apply republishing the printer and reporting its result, the
+// network key emptied in the job-credential plug-in and on its page, and the DEVMODE of a
+// DM_COPY request with the private header, the compact block and no secrets.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+
+namespace {
+
+constexpr long long kSetResult = 9;  // CPSFUNC_SET_RESULT
+
+class SheetCommitHost : public FullModelHost {
+ protected:
+  SheetCommitHost() : FullModelHost("commit") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("fake install --root " + root + " --printer Full jc").exit, 0);
+    ASSERT_TRUE(winsub::host::Attach(root));
+  }
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
+  }
+  static std::string Held(int id) {
+    return winsub::machine::GetSetting("fake.jc.value." + std::to_string(id), "<absent>");
+  }
+  std::vector<unsigned char> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+// OK on the device sheet reports the sheet's result to the common property sheet UI.
+TEST_F(SheetCommitHost, DeviceOkReportsTheResult) {
+  HostResult r = Ui("open device\nset RPD_IDC_OPTION_CHOICE_TOTALRAM 30134\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  int results = 0;
+  for (const JsonValue& call : r.json["sheetFunctions"].items)
+    if (call["function"].number == kSetResult) {
+      ++results;
+      EXPECT_EQ(call["lParam1"].number, 0);
+      EXPECT_EQ(call["lParam2"].number, 1);
+    }
+  EXPECT_GE(results, 1) << r.out.substr(0, 400);
+}
+
+// A DM_COPY request: the DEVMODE handed out carries the private header and the exported compact
+// block, and none of the secrets the input held or the plug-in holds, which the plug-in keeps.
+TEST_F(SheetCommitHost, TheDevmodeHandedOutCarriesTheHeaderAndNoSecrets) {
+  ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.1", "24680"));
+  ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.3", "fakepw"));
+  ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.8", "fakestore"));
+  std::string in = dir + "/in.dm", out = dir + "/out.dm";
+  HostResult r =
+      Run("devmode default --root " + root + " --printer Full --as ui --raw rdmUserCode=13579" +
+          " --raw rdmJOBPassword=jobpw77 --raw rdmOwnerName=alice77 --raw rdmStoredPassword=store77" +
+          " --out " + in);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::vector<unsigned char> input = Bytes(in);
+  ASSERT_NE(std::string(input.begin(), input.end()).find("jobpw77"), std::string::npos);
+  r = Run("spooler docprops --root " + root + " --printer Full --json --mode in,out,copy --in " + in +
+          " --out " + out);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.json["answer"].number, 1);
+  std::vector<unsigned char> bytes = Bytes(out);
+  ASSERT_GE(bytes.size(), 1236u);
+  EXPECT_EQ(std::string(bytes.begin() + 276, bytes.begin() + 283), "ZCOMMON");
+  EXPECT_EQ(bytes[284], 5);
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 285, bytes.begin() + 317),
+            std::vector<unsigned char>(32, 0));
+  EXPECT_TRUE(bytes[317 + 7] & 0x02) << "the capability block";
+  std::string text(bytes.begin(), bytes.end());
+  for (const char* secret : {"13579", "jobpw77", "alice77", "store77", "24680", "fakepw", "fakestore"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  EXPECT_EQ(Held(1), "24680");
+  EXPECT_EQ(Held(3), "fakepw");
+  EXPECT_EQ(Held(8), "fakestore");
+}
+
+}  // namespace
