@@ -26,7 +26,6 @@ constexpr WORD kAuthenticationBuildFeature = 0;
 constexpr WORD kLastVersionWithoutModes = 516;
 // The start-document exchange: the mode set around a size query of the user name.
 constexpr DWORD kStartDocMode = 3;
-constexpr DWORD kPrinterNameChars = 261;
 constexpr int kUserCodeChars = 33;
 constexpr DWORD kUserCodeMask = 0x1;
 
