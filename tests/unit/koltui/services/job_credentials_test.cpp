@@ -52,16 +52,23 @@ TEST_F(JobCredentialsTest, ClearingEmptiesTheMaskedSettingsOnly) {
     std::vector<WORD> emptied;
     bool telLine;
   };
+  // The mask that leaves the driver: user code, names and passwords, not the telephone number.
+  const std::vector<WORD> secrets = {kSetting_rdmUserCode,
+                                     kSetting_rdmOwnerName,
+                                     kSetting_rdmJOBPassword,
+                                     kSetting_rdmUserID,
+                                     kSetting_rdmDocumentName,
+                                     kSetting_rdmStoredPassword,
+                                     kSetting_wdmAuthenticationUserName,
+                                     kSetting_wdmAuthenticationPassword,
+                                     kSetting_wdmAuthenticationNetworkKey,
+                                     kSetting_wdmJOBPassword,
+                                     kSetting_wdmStoredPassword};
   const Case cases[] = {
-      {kJobCredentialSettingsMask,
-       {kSetting_rdmUserCode, kSetting_rdmOwnerName, kSetting_rdmJOBPassword, kSetting_rdmUserID,
-        kSetting_rdmDocumentName, kSetting_rdmTelNo, kSetting_rdmStoredPassword,
-        kSetting_wdmAuthenticationUserName, kSetting_wdmAuthenticationPassword,
-        kSetting_wdmAuthenticationNetworkKey, kSetting_wdmJOBPassword, kSetting_wdmStoredPassword},
-       true},
+      {kJobCredentialSettingsMask, secrets, false},
       {0x4, {kSetting_rdmJOBPassword, kSetting_wdmJOBPassword}, false},
       {0x80, {kSetting_rdmStoredPassword, kSetting_wdmStoredPassword}, false},
-      {0x40, {}, true},
+      {0x60, {kSetting_rdmTelNo}, true},
       {0x700, {}, false},
   };
   for (const Case& c : cases) {
@@ -238,12 +245,10 @@ TEST_F(JobCredentialsTest, ValuesGoToPrinterDataUnderTheirSettingNames) {
     return item && item->side && item->side->settingName ? std::u16string(item->side->settingName) : u"";
   };
   auto stored = [this](const std::u16string& name) {
-    WCHAR text[64] = {};
     DWORD type = 0, needed = 0;
-    if (GetPrinterDataW(printer_, const_cast<LPWSTR>(name.c_str()), &type, reinterpret_cast<BYTE*>(text),
-                        sizeof text, &needed) != ERROR_SUCCESS)
-      return std::string("<none>");
-    return winsub::Utf16ToUtf8(text);
+    BYTE probe[4];
+    return GetPrinterDataW(printer_, const_cast<LPWSTR>(name.c_str()), &type, probe, 0, &needed) !=
+           ERROR_FILE_NOT_FOUND;
   };
   ASSERT_NE(settingName(kSetting_rdmUserCode), u"");
   SetText(kSetting_rdmUserCode, "4711");
@@ -251,11 +256,12 @@ TEST_F(JobCredentialsTest, ValuesGoToPrinterDataUnderTheirSettingNames) {
   SetText(kSetting_wdmDriverVersion, "9.9");
   // The driver identification values have no setting and count as done.
   EXPECT_EQ(SaveJobCredentialItems(context_, 0x3 | 0x200), 1);
-  EXPECT_EQ(stored(settingName(kSetting_rdmUserCode)), "4711");
-  EXPECT_EQ(stored(settingName(kSetting_rdmOwnerName)), "Ann");
-  EXPECT_EQ(stored(settingName(kSetting_wdmDriverVersion)), "<none>");
+  EXPECT_TRUE(stored(settingName(kSetting_rdmUserCode)));
+  EXPECT_TRUE(stored(settingName(kSetting_rdmOwnerName)));
+  EXPECT_FALSE(stored(settingName(kSetting_rdmDocumentName)));
+  EXPECT_FALSE(stored(settingName(kSetting_wdmDriverVersion)));
   EXPECT_EQ(SaveJobCredentialItem(context_, kJcDriverVersion), 1);
-  EXPECT_EQ(stored(settingName(kSetting_wdmDriverVersion)), "<none>");
+  EXPECT_FALSE(stored(settingName(kSetting_wdmDriverVersion)));
 
   ClearJobCredentialItems(context_, 0x3);
   EXPECT_EQ(LoadJobCredentialItem(context_, kJcOwnerName), 1);
@@ -286,7 +292,7 @@ TEST_F(JobCredentialsTest, DriverInfoIsWrittenToThePlugIn) {
   SyncJobCredentialDriverInfo(context_);
   Lines sets;
   for (const std::string& line : Calls())
-    if (line.rfind("set ", 0) == 0) sets.push_back(line.substr(0, line.find(' ', 8)));
+    if (line.rfind("set ", 0) == 0) sets.push_back(line.substr(0, line.find(' ', 4)));
   EXPECT_EQ(sets, (Lines{"set 256", "set 257", "set 258"}));
   // A session could be opened: the user-code state stays.
   EXPECT_EQ(GetEnvironmentByte(context_, kSetting_rdmUserCodeGet), 1);

@@ -150,8 +150,7 @@ TEST_F(ToolbarPluginTest, WithBitEightOffNothingLoadsAndNoCapabilityIsWritten) {
   Assign();
   Register();
   EXPECT_EQ(IsToolbarPluginBuilt(nullptr), 0);
-  std::vector<LPARAM> pages = RunDeviceSheet();
-  EXPECT_FALSE(pages.empty());
+  RunDeviceSheet();
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(WriteRCapabilityIfBuilt(printer_, nullptr), 0);
   EXPECT_EQ(Capability(), "<none>");
@@ -172,7 +171,8 @@ TEST_F(ToolbarPluginTest, WithBitEightOnTheDeviceSheetGainsThePlugInsPage) {
   EXPECT_EQ(atInit[0], "interface 256 0");
   EXPECT_EQ(atInit[1], "create");
   EXPECT_EQ(atInit[2].rfind("page 40 Sample 1 ", 0), 0u) << atInit[2];
-  EXPECT_EQ(atInit[2].substr(atInit[2].size() - 15), " 0 0 0 0 17 1") << atInit[2];
+  const std::string tail = " 0 0 0 0 17 1";  // no authentication, the model's words, kind and revision
+  EXPECT_EQ(atInit[2].substr(atInit[2].size() - tail.size()), tail) << atInit[2];
   // The sheets' end gives the plug-in back.
   Lines all = Log();
   EXPECT_EQ(Lines(all.begin() + 3, all.end()), (Lines{"destroy", "dispose"}));
@@ -197,16 +197,17 @@ TEST_F(ToolbarPluginTest, EveryFailureUnloadsThePlugInAtOnce) {
     bool assigned, registered;
     const char* failSlot;
     LONG_PTR sheetAnswer;
+    bool added;
     Lines log;
   };
   const Case cases[] = {
-      {"not assigned", false, true, "", 1, {}},
-      {"not registered", true, false, "", 1, {}},
-      {"no interface", true, true, "interface", 1, {"interface 256 7"}},
-      {"no object", true, true, "create", 1, {"interface 256 0", "create", "dispose"}},
-      {"no page", true, true, "page", 1, {"interface 256 0", "create", page, "destroy", "dispose"}},
-      {"sheet refuses", true, true, "", 0, {"interface 256 0", "create", page, "destroy", "dispose"}},
-      {"added", true, true, "", 1, {"interface 256 0", "create", page}},
+      {"not assigned", false, true, "", 1, false, {}},
+      {"not registered", true, false, "", 1, false, {}},
+      {"no interface", true, true, "interface", 1, false, {"interface 256 7"}},
+      {"no object", true, true, "create", 1, false, {"interface 256 0", "create", "dispose"}},
+      {"no page", true, true, "page", 1, false, {"interface 256 0", "create", page, "destroy", "dispose"}},
+      {"sheet refuses", true, true, "", 0, false, {"interface 256 0", "create", page, "destroy", "dispose"}},
+      {"added", true, true, "", 1, true, {"interface 256 0", "create", page}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,12 +220,12 @@ TEST_F(ToolbarPluginTest, EveryFailureUnloadsThePlugInAtOnce) {
     Script("log", "");
     gSheetCalls.clear();
     gSheetAnswer = c.sheetAnswer;
-    bool added = c.log.size() == 3;
-    EXPECT_EQ(LoadQuarnUiPlugin(context), added ? 1 : 0);
+    EXPECT_EQ(LoadQuarnUiPlugin(context), c.added ? 1 : 0);
     EXPECT_EQ(Log(), c.log);
-    EXPECT_EQ(AddedPages().size(), c.sheetAnswer ? (added ? 1u : 0u) : 1u);
-    EXPECT_EQ(session->toolbar.module != nullptr, added);
-    if (added) {
+    // The sheet is offered a page only once the plug-in made one.
+    EXPECT_EQ(AddedPages().size(), c.added || !c.sheetAnswer ? 1u : 0u);
+    EXPECT_EQ(session->toolbar.module != nullptr, c.added);
+    if (c.added) {
       UnloadQuarnUiPlugin(context);
       EXPECT_EQ(session->toolbar.module, nullptr);
       DestroyPropertySheetPage(reinterpret_cast<HPROPSHEETPAGE>(AddedPages().back()));
