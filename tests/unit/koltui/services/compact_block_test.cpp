@@ -12,6 +12,7 @@
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "settings/capabilities/capabilities.h"
+#include "settings/defaults/devmode_defaults.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/devmode/devmode_merge.h"
 #include "settings/item_store.h"
@@ -203,12 +204,17 @@ TEST_F(CompactBlockTest, CodesLeaveTheContextsDevmode) {
 }
 
 TEST_F(CompactBlockTest, AllDefaultsTakesTheContextsDefaults) {
-  SetItemValue(context_, kSetting_rdmOutPaperSize, 9);
+  PrinterContext* fresh =
+      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  ApplyAllDefaults(fresh);
+  INT_PTR defaultPaper = GetItemValue(fresh, kSetting_rdmOutPaperSize);
+  DestroyPrinterContext(fresh, kDestroyNowReason);
+  SetItemValue(context_, kSetting_rdmOutPaperSize, defaultPaper == 8 ? 11 : 8);
   std::vector<BYTE> image = Request({{kCompactKind, kCompactAllDefaults}, {kCompactPaper, 1}});
   ASSERT_EQ(ApplyCompactBlock(context_, image.data()), 1);
   EXPECT_EQ(std::memcmp(image.data(), context_->settingsImage, kDevmodeBytes), 0);
-  EXPECT_EQ(GetItemValue(context_, kSetting_rdmOutPaperSize),
-            GetDefaultValue(context_, kSetting_rdmOutPaperSize));
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmOutPaperSize), defaultPaper);
 }
 
 TEST_F(CompactBlockTest, ExportAnswersCapabilitiesAndClearsTheRequest) {
@@ -257,7 +263,9 @@ TEST_F(CompactBlockTest, TrayBitsFollowTheEnabledTrays) {
   WORD bits = static_cast<WORD>(caps[7] | (caps[8] << 8));
   int count = ListAllowedTrayValues(context_, nullptr);
   std::vector<LONG> values(static_cast<size_t>(count > 0 ? count : 0));
-  if (count > 0) ASSERT_EQ(ListAllowedTrayValues(context_, values.data()), count);
+  if (count > 0) {
+    ASSERT_EQ(ListAllowedTrayValues(context_, values.data()), count);
+  }
   // Request code of each tray value that has one of its own.
   const std::pair<LONG, int> codes[] = {{0, 1},  {13, 3},  {4, 4},   {15, 5},  {16, 6},  {17, 7}, {18, 8},
                                         {19, 9}, {20, 10}, {21, 11}, {22, 12}, {23, 13}, {14, 16}};
@@ -282,7 +290,9 @@ TEST_F(CompactBlockTest, AFailedAcquisitionAnswersZero) {
     std::vector<BYTE> image = Request({{kCompactKind, kind}, {kCompactPaper, 2}});
     std::vector<BYTE> before = image;
     EXPECT_EQ(ApplyCompactBlock(context_, image.data()), 0) << int{kind};
-    if (kind == kCompactAcquire) EXPECT_EQ(image, before);
+    if (kind == kCompactAcquire) {
+      EXPECT_EQ(image, before);
+    }
   }
 }
 
