@@ -9,6 +9,7 @@
 #include "ui64/dialogs/bidi_progress.h"
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/compact_block.h"
+#include "ui64/services/context_services.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
 #include "winsub/gdi.h"
@@ -31,6 +32,7 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
 // The interface DLL talks to the user about what its settings operations reject, checks
 // every value it offers, and keeps the job-credential exchange of its images.
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
+                                              .helpLanguage = HelpLanguageOfContext,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
                                               .mergeCompactBlock = ApplyCompactBlock,

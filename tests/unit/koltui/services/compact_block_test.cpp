@@ -137,6 +137,31 @@ TEST_F(CompactBlockTest, CodesSetTheirSettings) {
   }
 }
 
+// Tray codes 14 and 15 name the alternate code and the code of the first installed finisher;
+// a finisher without that code gives -1, no finisher the end row's 0.
+TEST_F(CompactBlockTest, FinisherTrayCodesFollowTheInstalledFinisher) {
+  struct Case {
+    WORD installed;  // 0: none
+    INT_PTR alternate, code;
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {kSetting_rdmOutputOptionTypeFin1000, 5, -1},
+      {kSetting_rdmOutputOptionTypeFinBF, 34, 33},
+  };
+  for (const Case& c : cases) {
+    if (c.installed) SetItemValue(context_, c.installed, 1);
+    for (int trayCode : {14, 15}) {
+      std::vector<BYTE> image = Request({{kCompactOutputTray, trayCode}});
+      ASSERT_EQ(ApplyCompactBlock(context_, image.data()), 1);
+      EXPECT_EQ(ValueIn(image, kSetting_rdmOutputTrayID),
+                Kept(kSetting_rdmOutputTrayID, trayCode == 14 ? c.alternate : c.code))
+          << c.installed << " " << trayCode;
+    }
+    if (c.installed) SetItemValue(context_, c.installed, 0);
+  }
+}
+
 TEST_F(CompactBlockTest, TwoUpFollowsTheOrientation) {
   for (SHORT orientation : {kPortrait, kLandscape}) {
     std::vector<BYTE> image = Request({{kCompactNup, 2}});
