@@ -219,7 +219,9 @@ TEST_F(UserCodeTest, TheProvidersAnswerDecidesTheCode) {
     EXPECT_EQ(Env(kSetting_rdmUserCodeDLL), c.fromProvider) << c.name;
     EXPECT_EQ(GetProviderUserCode(context_), c.fromProvider) << c.name;
     EXPECT_EQ(PrinterByte(u"DllUserCodeUse"), c.fromProvider) << c.name;
-    if (c.fromProvider) EXPECT_EQ(Text(kSetting_rdmDllLogCode), c.expectedCode) << c.name;
+    if (c.fromProvider) {
+      EXPECT_EQ(Text(kSetting_rdmDllLogCode), c.expectedCode) << c.name;
+    }
   }
   // Every query loaded the provider and let it go again.
   EXPECT_EQ(winsub::machine::GetSettingInt("fake.ucp.attached", 0), 5);
