@@ -86,6 +86,21 @@ void FormatNumber(PrinterContext* context, const DescItem& node, OptionItem* ite
   AppendCut(buffer, capacity, unit);
 }
 
+// A text item's text (any node it has aside: some text settings sit under another name's
+// node), so that its field address is never shown as a number.
+bool IsTextItem(const OptionItem* item) {
+  if (!item) return false;
+  DWORD type = DescriptorType(item->descriptor);
+  return type == kItemTypeAnsiText || type == kItemTypeWideText || type == kItemTypeAnsiTextAlt ||
+         type == kItemTypeWideTextAlt;
+}
+
+void PutItemText(PrinterContext* context, OptionItem* item, WCHAR* buffer, DWORD capacity) {
+  WCHAR text[kTextChars] = {};
+  if (item && !GetItemText(context, item, text)) text[0] = 0;
+  Put(buffer, capacity, text);
+}
+
 void FormatStampKind(PrinterContext* context, INT_PTR kind, WCHAR* buffer, DWORD capacity) {
   switch (kind) {
     case kStampText:
@@ -138,18 +153,17 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
     case kUiNumeric:
       FormatNumber(context, node, item, value, buffer, capacity);
       break;
-    case kUiString: {
-      WCHAR text[kTextChars] = {};
-      if (item && !GetItemText(context, item, text)) text[0] = 0;
-      Put(buffer, capacity, text);
+    case kUiString:
+      PutItemText(context, item, buffer, capacity);
       break;
-    }
     default: {
       WORD settingId = item ? static_cast<WORD>(item->id) : 0;
       if (settingId == kSetting_rdmWmKind) {
         FormatStampKind(context, value, buffer, capacity);
       } else if (settingId == kSetting_rdmWmID) {
         FormatStampName(context, buffer, capacity);
+      } else if (IsTextItem(item)) {
+        PutItemText(context, item, buffer, capacity);
       } else {
         PutNumber(value, buffer, capacity);
       }

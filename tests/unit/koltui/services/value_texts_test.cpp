@@ -25,7 +25,7 @@ constexpr uint64_t kShownWithDecimals = 0x80000000;
 constexpr uint64_t kShownSigned = 0x40000000;
 constexpr UINT kCopiesUnit = 1;  // the unit word of the sample's copies range
 
-class ValueTextTest : public UiTest {
+class SettingValueTextTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -63,7 +63,7 @@ class ValueTextTest : public UiTest {
   PrinterContext* context_ = nullptr;
 };
 
-TEST_F(ValueTextTest, AListValueIsItsRemappedStringOrSaysItHasNone) {
+TEST_F(SettingValueTextTest, AListValueIsItsRemappedStringOrSaysItHasNone) {
   struct Case {
     INT_PTR value;
     const char16_t* text;
@@ -79,14 +79,14 @@ TEST_F(ValueTextTest, AListValueIsItsRemappedStringOrSaysItHasNone) {
   }
 }
 
-TEST_F(ValueTextTest, ASwitchShowsTheOnOrOffString) {
+TEST_F(SettingValueTextTest, ASwitchShowsTheOnOrOffString) {
   for (INT_PTR value : {1, 0}) {
     SetItemValue(context_, kSetting_rdmFuncSelectDuplex, value);
     EXPECT_EQ(Text(Key("RPD_IDC_EDIT_CHOICE_DUPLEX")), value ? u"On" : u"Off");
   }
 }
 
-TEST_F(ValueTextTest, ANumberInDisplayUnitsWithItsDecimalsSignAndUnit) {
+TEST_F(SettingValueTextTest, ANumberInDisplayUnitsWithItsDecimalsSignAndUnit) {
   struct Case {
     uint64_t flags;
     INT_PTR unit;  // rdmDspUnit: 0 millimetres (tenths), 1 inches (hundredths)
@@ -111,7 +111,7 @@ TEST_F(ValueTextTest, ANumberInDisplayUnitsWithItsDecimalsSignAndUnit) {
   }
 }
 
-TEST_F(ValueTextTest, AUnitThatDoesNotFitIsCutAtTheCapacity) {
+TEST_F(SettingValueTextTest, AUnitThatDoesNotFitIsCutAtTheCapacity) {
   ShowCopiesAs(kShownWithDecimals);
   SetItemValue(context_, kSetting_rdmDspUnit, 1);
   SetItemFromDisplayUnits(context_, kSetting_dmCopies, 125);
@@ -119,12 +119,12 @@ TEST_F(ValueTextTest, AUnitThatDoesNotFitIsCutAtTheCapacity) {
   EXPECT_EQ(FormatSettingValueText(context_, Key("RPD_IDC_PRESET_EDIT_COPIES"), nullptr, 8), nullptr);
 }
 
-TEST_F(ValueTextTest, ATextSettingShowsItsText) {
+TEST_F(SettingValueTextTest, ATextSettingShowsItsText) {
   SetItemText(context_, FindItemById(context_, kSetting_rdmUserID), u"OPS7");
   EXPECT_EQ(Text(Key("RPD_IDC_PRINTTYPE_EDIT_USERID")), u"OPS7");
 }
 
-TEST_F(ValueTextTest, TheStampKindAndTheStampNameOfThatKind) {
+TEST_F(SettingValueTextTest, TheStampKindAndTheStampNameOfThatKind) {
   SetItemText(context_, FindItemById(context_, kSetting_wdmWmCharName), u"DRAFT");
   struct Case {
     INT_PTR kind;
@@ -143,9 +143,12 @@ TEST_F(ValueTextTest, TheStampKindAndTheStampNameOfThatKind) {
   }
 }
 
-TEST_F(ValueTextTest, ASettingWithoutANodeShowsItsNumber) {
+TEST_F(SettingValueTextTest, ASettingWithoutANodeShowsItsNumberOrItsText) {
   SetItemValue(context_, kSetting_rdmShiftMarginX, 42);
   EXPECT_EQ(Text(static_cast<WORD>(FindItemById(context_, kSetting_rdmShiftMarginX)->key)), u"42");
+  // A text setting whose node sits under another name shows its text, not its field's address.
+  SetItemText(context_, FindItemById(context_, kSetting_rdmHFFontName), u"Gothic");
+  EXPECT_EQ(Text(Key("RPD_HFFontName")), u"Gothic");
 }
 
 }  // namespace
