@@ -32,7 +32,8 @@ constexpr WORD kLastVersionWithoutModes = 516;
 
 // A field whose buffer cannot be had counts as empty.
 bool FieldHoldsText(PrinterContext* context, const AuthenticationField& field) {
-  auto* text = static_cast<WCHAR*>(AllocMem(static_cast<DWORD>(field.chars) * static_cast<DWORD>(sizeof(WCHAR))));
+  auto* text =
+      static_cast<WCHAR*>(AllocMem(static_cast<DWORD>(field.chars) * static_cast<DWORD>(sizeof(WCHAR))));
   if (!text) return false;
   text[0] = 0;
   bool holds = GetItemTextById(context, field.settingId, text, field.chars) && text[0];

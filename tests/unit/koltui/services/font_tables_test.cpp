@@ -175,6 +175,7 @@ TEST_F(FontTablesTest, TheDeviceSaveWritesOnlyChangedListsAndAnswersForTheItems)
   EXPECT_EQ(SaveDeviceSettingsChangedFonts(printer_, context_), 1);
   bool tableWritten = false;
   for (const auto& call : winsub::spooler::CallLog()) tableWritten |= call.valueName == u"FontTableNum";
-  EXPECT_TRUE(tableWritten);}
+  EXPECT_TRUE(tableWritten);
+}
 
 }  // namespace
