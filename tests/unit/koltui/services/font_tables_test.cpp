@@ -164,6 +164,7 @@ TEST_F(FontTablesTest, StalePairsGoAfterTheNewTable) {
 
 // The device sheet's save: a font list unchanged since the saved image is not written again.
 TEST_F(FontTablesTest, TheDeviceSaveWritesOnlyChangedListsAndAnswersForTheItems) {
+  FreeSavedImageLists(context_);
   TakeSavedImage(context_);
   winsub::spooler::ResetCallLog();
   EXPECT_EQ(SaveDeviceSettingsChangedFonts(printer_, context_), 1);
