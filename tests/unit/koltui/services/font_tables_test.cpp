@@ -164,6 +164,7 @@ TEST_F(FontTablesTest, StalePairsGoAfterTheNewTable) {
 
 // The device sheet's save: a font list unchanged since the saved image is not written again.
 TEST_F(FontTablesTest, TheDeviceSaveWritesOnlyChangedListsAndAnswersForTheItems) {
+  FreeSavedImageLists(context_);
   TakeSavedImage(context_);
   winsub::spooler::ResetCallLog();
   EXPECT_EQ(SaveDeviceSettingsChangedFonts(printer_, context_), 1);
@@ -175,6 +176,7 @@ TEST_F(FontTablesTest, TheDeviceSaveWritesOnlyChangedListsAndAnswersForTheItems)
   EXPECT_EQ(SaveDeviceSettingsChangedFonts(printer_, context_), 1);
   bool tableWritten = false;
   for (const auto& call : winsub::spooler::CallLog()) tableWritten |= call.valueName == u"FontTableNum";
-  EXPECT_TRUE(tableWritten);}
+  EXPECT_TRUE(tableWritten);
+}
 
 }  // namespace
