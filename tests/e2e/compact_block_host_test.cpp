@@ -12,10 +12,13 @@
 
 namespace {
 
-constexpr size_t kMemberAt = 285;  // the request block in the private part
-constexpr size_t kMemberBytes = 32;
-constexpr size_t kSignatureAt = 220;
-constexpr size_t kDriverExtraAt = 70;
+constexpr size_t kCompactMemberAt = 285;  // the request block in the private part
+constexpr size_t kCompactMemberBytes = 32;
+constexpr size_t kCompactSignatureAt = 220;
+constexpr size_t kCompactDriverExtraAt = 70;
+// Setting ids of the report.
+constexpr int kCompactOutPaperSizeId = 46;
+constexpr int kCompactSheaferId = 724;
 
 class CompactBlockHostTest : public FullModelHost {
  protected:
@@ -46,68 +49,84 @@ class CompactBlockHostTest : public FullModelHost {
     *out = ReadFile(dir + "/out.dm");
     return r;
   }
-  static double Setting(const HostResult& r, const std::string& name) {
+  // A private setting's value in the report, by id.
+  static double Setting(const HostResult& r, int id) {
     for (const JsonValue& setting : r.json["devmode"]["settings"].items)
-      if (setting["name"].text == name) return setting["value"].number;
-    ADD_FAILURE() << "no setting " << name << " in " << r.out;
+      if (setting["id"].number == id) return setting["value"].number;
+    ADD_FAILURE() << "no setting " << id << " in the report";
     return -1;
+  }
+  // The printer's DEVMODE brought to A3 output paper by a first request (paper code 1), so that
+  // a later request for A4 shows.
+  std::vector<unsigned char> A3Devmode() {
+    std::vector<unsigned char> stored = Stored();
+    EXPECT_EQ(stored.size(), 1236u);
+    std::vector<unsigned char> out;
+    HostResult r = Exchange(WithRequest(stored, 1, 1), &out);
+    EXPECT_EQ(Setting(r, kCompactOutPaperSizeId), 8);
+    return out;
   }
   static std::vector<unsigned char> WithRequest(std::vector<unsigned char> devmode, unsigned char valid,
                                                 unsigned char paperCode) {
-    for (size_t i = 0; i < kMemberBytes; ++i) devmode[kMemberAt + i] = 0;
-    devmode[kMemberAt + 1] = valid;
-    devmode[kMemberAt + 13] = paperCode;
+    for (size_t i = 0; i < kCompactMemberBytes; ++i) devmode[kCompactMemberAt + i] = 0;
+    devmode[kCompactMemberAt + 1] = valid;
+    devmode[kCompactMemberAt + 13] = paperCode;
     return devmode;
   }
   // The bytes outside the request block.
   static std::vector<unsigned char> OutsideBlock(std::vector<unsigned char> devmode) {
-    if (devmode.size() >= kMemberAt + kMemberBytes)
-      devmode.erase(devmode.begin() + kMemberAt, devmode.begin() + kMemberAt + kMemberBytes);
+    if (devmode.size() >= kCompactMemberAt + kCompactMemberBytes)
+      devmode.erase(devmode.begin() + kCompactMemberAt,
+                    devmode.begin() + kCompactMemberAt + kCompactMemberBytes);
     return devmode;
   }
 };
 
 TEST_F(CompactBlockHostTest, APaperCodeComesBackAsTheOutputPaper) {
-  std::vector<unsigned char> stored = Stored();
-  ASSERT_EQ(stored.size(), 1236u);
+  std::vector<unsigned char> a3 = A3Devmode();
+  ASSERT_EQ(a3.size(), 1236u);
   std::vector<unsigned char> out;
-  HostResult r = Exchange(WithRequest(stored, 1, 2), &out);
-  EXPECT_EQ(r.json["answer"].number, 1) << r.out;
-  EXPECT_EQ(Setting(r, "rdmOutPaperSize"), 9);
-  EXPECT_EQ(Setting(r, "rdmSheafer"), 0);
+  HostResult r = Exchange(WithRequest(a3, 1, 2), &out);
+  EXPECT_EQ(r.json["answer"].number, 1);
+  EXPECT_EQ(Setting(r, kCompactOutPaperSizeId), 9);
+  EXPECT_EQ(Setting(r, kCompactSheaferId), 0);
 }
 
 // Byte 1 other than 1, a DEVMODE without the private signature, or one whose private part ends
-// before the capability block: the DEVMODE merges as if it carried no request.
+// before the capability block: each comes back as its twin without a request does.
 TEST_F(CompactBlockHostTest, DevmodesWithoutAValidBlockChangeNothing) {
-  std::vector<unsigned char> stored = Stored();
-  ASSERT_EQ(stored.size(), 1236u);
-  std::vector<unsigned char> plain;
-  HostResult base = Exchange(WithRequest(stored, 0, 0), &plain);
-  double paper = Setting(base, "rdmOutPaperSize");
-  ASSERT_NE(paper, 9);
-
-  std::vector<unsigned char> unsigned_ = WithRequest(stored, 1, 2);
-  unsigned_[kSignatureAt] ^= 0x20;
-  std::vector<unsigned char> shortened = WithRequest(stored, 1, 2);
-  shortened.resize(348);
-  shortened[kDriverExtraAt] = 128;
-  shortened[kDriverExtraAt + 1] = 0;
+  std::vector<unsigned char> a3 = A3Devmode();
+  ASSERT_EQ(a3.size(), 1236u);
+  auto unsigned_ = [](std::vector<unsigned char> d) {
+    d[kCompactSignatureAt] ^= 0x20;
+    return d;
+  };
+  auto shortened = [](std::vector<unsigned char> d) {
+    d.resize(348);
+    d[kCompactDriverExtraAt] = 128;
+    d[kCompactDriverExtraAt + 1] = 0;
+    return d;
+  };
   struct Case {
     const char* name;
-    std::vector<unsigned char> in;
+    std::vector<unsigned char> in, twin;
   };
-  const Case cases[] = {{"byte 1 is 0", WithRequest(stored, 0, 2)},
-                        {"byte 1 is 2", WithRequest(stored, 2, 2)},
-                        {"no private signature", unsigned_},
-                        {"a private part of 128 bytes", shortened}};
+  const Case cases[] = {
+      {"byte 1 is 0", WithRequest(a3, 0, 2), WithRequest(a3, 0, 0)},
+      {"byte 1 is 2", WithRequest(a3, 2, 2), WithRequest(a3, 0, 0)},
+      {"no private signature", unsigned_(WithRequest(a3, 1, 2)), unsigned_(WithRequest(a3, 0, 0))},
+      {"a private part of 128 bytes", shortened(WithRequest(a3, 1, 2)), shortened(WithRequest(a3, 0, 0))},
+  };
   for (const Case& c : cases) {
-    std::vector<unsigned char> out;
+    std::vector<unsigned char> out, twinOut;
     HostResult r = Exchange(c.in, &out);
-    EXPECT_EQ(Setting(r, "rdmOutPaperSize"), paper) << c.name;
-    if (c.in.size() == stored.size() && c.in[kSignatureAt] == stored[kSignatureAt])
-      EXPECT_EQ(OutsideBlock(out), OutsideBlock(plain)) << c.name;
+    HostResult twin = Exchange(c.twin, &twinOut);
+    EXPECT_EQ(Setting(r, kCompactOutPaperSizeId), Setting(twin, kCompactOutPaperSizeId)) << c.name;
+    EXPECT_EQ(OutsideBlock(out), OutsideBlock(twinOut)) << c.name;
   }
+  // The twin of a valid DEVMODE keeps its own paper.
+  std::vector<unsigned char> out;
+  EXPECT_EQ(Setting(Exchange(WithRequest(a3, 0, 2), &out), kCompactOutPaperSizeId), 8);
 }
 
 }  // namespace

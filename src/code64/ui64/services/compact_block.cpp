@@ -21,6 +21,7 @@
 #include "settings/values/command_values.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
+#include "ui64/services/interface_accessors.h"
 #include "ui64/services/interface_variants.h"
 #include "winsub/unaligned.h"
 
@@ -82,6 +83,8 @@ constexpr CodeValue kTrayCodes[] = {{1, 0},   {2, 2},   {3, 13},  {4, 4},   {5, 
                                     {11, 21}, {12, 22}, {13, 23}, {16, 14}, {17, 1}};
 constexpr int kTrayAlternateCode = 14;
 constexpr int kTrayFinisherCode = 15;
+// Any selector other than column B's selects column A of the finisher table.
+constexpr char kFinisherColumnA = 'A';
 constexpr CodeValue kResolutionCodes[] = {{1, 400}, {2, 600}, {3, 1200}};
 constexpr CodeValue kPrintAreaCodes[] = {{1, 0}, {2, 1}};
 constexpr CodeValue kPaperCodes[] = {{1, 8},    {2, 9},    {3, 11},  {4, 70},  {5, 12}, {6, 13},
@@ -127,23 +130,14 @@ DWORD ApplySingle(PrinterContext* context, int code, WORD settingId, INT_PTR val
   return code == 0 ? 0 : SetCompactItem(context, settingId, value);
 }
 
-// The finisher whose option is installed: its code and its alternate code; 0 and 0 without
-// one. Stand-in until the finisher code table lands: no finisher row.
-void InstalledFinisherCodes(PrinterContext*, INT_PTR* code, INT_PTR* alternate) {
-  *code = 0;
-  *alternate = 0;
-}
-
-// Whether some finisher row carries the value as its alternate code (alternate) or as its
-// code. Stand-in until the finisher code table lands: no finisher row.
-bool IsFinisherValue(LONG, bool) { return false; }
+// A finisher code as a tray value; a row without that code gives the unknown value.
+INT_PTR FinisherTrayValue(WORD code) { return code == kNoFinisherCode ? kUnknownCode : code; }
 
 INT_PTR TrayValueOfCode(PrinterContext* context, int code) {
   if (code == kTrayAlternateCode || code == kTrayFinisherCode) {
-    INT_PTR finisher = 0;
-    INT_PTR alternate = 0;
-    InstalledFinisherCodes(context, &finisher, &alternate);
-    return code == kTrayAlternateCode ? alternate : finisher;
+    const FinisherCodeRow* row = FindInstalledFinisherRow(context);
+    if (!row) return kUnknownCode;
+    return FinisherTrayValue(code == kTrayAlternateCode ? row->codeB : row->codeA);
   }
   return ValueOfCode(kTrayCodes, code);
 }
@@ -260,9 +254,11 @@ DWORD TrayBits(const LONG* values, int count) {
       listed = true;
     }
     if (listed) continue;
-    if (IsFinisherValue(value, true))
+    if (value < 0 || value >= kNoFinisherCode) continue;
+    auto finisherCode = static_cast<WORD>(value);
+    if (IsFinisherCodeListed(finisherCode, kFinisherColumnB))
       bits |= 1u << (kTrayAlternateCode - 1);
-    else if (IsFinisherValue(value, false))
+    else if (IsFinisherCodeListed(finisherCode, kFinisherColumnA))
       bits |= 1u << (kTrayFinisherCode - 1);
   }
   return bits;

@@ -144,9 +144,9 @@ DWORD LoadUserCodeProvider(UserCodeProviderBinding* binding, PrinterContext*) {
   if (!ReadProviderPath(path, kProviderPathChars)) return kUserCodeProviderMissing;
   HMODULE module = LoadLibraryW(path);
   if (!module) return kUserCodeProviderMissing;
-  auto open = reinterpret_cast<UserCodeOpenData>(GetProcAddress(module, kUserCodeOpenExport));
-  auto close = reinterpret_cast<UserCodeCloseData>(GetProcAddress(module, kUserCodeCloseExport));
-  auto get = reinterpret_cast<UserCodeGetClientCode>(GetProcAddress(module, kUserCodeGetExport));
+  auto open = winsub::ProcAs<UserCodeOpenData>(GetProcAddress(module, kUserCodeOpenExport));
+  auto close = winsub::ProcAs<UserCodeCloseData>(GetProcAddress(module, kUserCodeCloseExport));
+  auto get = winsub::ProcAs<UserCodeGetClientCode>(GetProcAddress(module, kUserCodeGetExport));
   if (!open || !close || !get) {
     FreeLibrary(module);
     return kUserCodeProviderMissing;

@@ -12,6 +12,7 @@
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "settings/capabilities/capabilities.h"
+#include "settings/defaults/devmode_defaults.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/devmode/devmode_merge.h"
 #include "settings/item_store.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-constexpr SHORT kPortrait = 1;
-constexpr SHORT kLandscape = 2;
+constexpr SHORT kCompactPortrait = 1;
+constexpr SHORT kCompactLandscape = 2;
 
 class CompactBlockTest : public UiTest {
  protected:
@@ -136,13 +137,38 @@ TEST_F(CompactBlockTest, CodesSetTheirSettings) {
   }
 }
 
+// Tray codes 14 and 15 name the alternate code and the code of the first installed finisher;
+// a finisher without that code gives -1, no finisher the end row's 0.
+TEST_F(CompactBlockTest, FinisherTrayCodesFollowTheInstalledFinisher) {
+  struct Case {
+    WORD installed;  // 0: none
+    INT_PTR alternate, code;
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {kSetting_rdmOutputOptionTypeFin1000, 5, -1},
+      {kSetting_rdmOutputOptionTypeFinBF, 34, 33},
+  };
+  for (const Case& c : cases) {
+    if (c.installed) SetItemValue(context_, c.installed, 1);
+    for (int trayCode : {14, 15}) {
+      std::vector<BYTE> image = Request({{kCompactOutputTray, trayCode}});
+      ASSERT_EQ(ApplyCompactBlock(context_, image.data()), 1);
+      EXPECT_EQ(ValueIn(image, kSetting_rdmOutputTrayID),
+                Kept(kSetting_rdmOutputTrayID, trayCode == 14 ? c.alternate : c.code))
+          << c.installed << " " << trayCode;
+    }
+    if (c.installed) SetItemValue(context_, c.installed, 0);
+  }
+}
+
 TEST_F(CompactBlockTest, TwoUpFollowsTheOrientation) {
-  for (SHORT orientation : {kPortrait, kLandscape}) {
+  for (SHORT orientation : {kCompactPortrait, kCompactLandscape}) {
     std::vector<BYTE> image = Request({{kCompactNup, 2}});
     SetOrientation(image, orientation);
     ASSERT_EQ(ApplyCompactBlock(context_, image.data()), 1);
     EXPECT_EQ(ValueIn(image, kSetting_rdmNUPPOSTKind), 1);
-    EXPECT_EQ(ValueIn(image, kSetting_rdmNUPType), orientation == kPortrait ? 1 : 3);
+    EXPECT_EQ(ValueIn(image, kSetting_rdmNUPType), orientation == kCompactPortrait ? 1 : 3);
   }
 }
 
@@ -203,12 +229,17 @@ TEST_F(CompactBlockTest, CodesLeaveTheContextsDevmode) {
 }
 
 TEST_F(CompactBlockTest, AllDefaultsTakesTheContextsDefaults) {
-  SetItemValue(context_, kSetting_rdmOutPaperSize, 9);
+  PrinterContext* fresh =
+      CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  ApplyAllDefaults(fresh);
+  INT_PTR defaultPaper = GetItemValue(fresh, kSetting_rdmOutPaperSize);
+  DestroyPrinterContext(fresh, kDestroyNowReason);
+  SetItemValue(context_, kSetting_rdmOutPaperSize, defaultPaper == 8 ? 11 : 8);
   std::vector<BYTE> image = Request({{kCompactKind, kCompactAllDefaults}, {kCompactPaper, 1}});
   ASSERT_EQ(ApplyCompactBlock(context_, image.data()), 1);
   EXPECT_EQ(std::memcmp(image.data(), context_->settingsImage, kDevmodeBytes), 0);
-  EXPECT_EQ(GetItemValue(context_, kSetting_rdmOutPaperSize),
-            GetDefaultValue(context_, kSetting_rdmOutPaperSize));
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmOutPaperSize), defaultPaper);
 }
 
 TEST_F(CompactBlockTest, ExportAnswersCapabilitiesAndClearsTheRequest) {
@@ -257,7 +288,9 @@ TEST_F(CompactBlockTest, TrayBitsFollowTheEnabledTrays) {
   WORD bits = static_cast<WORD>(caps[7] | (caps[8] << 8));
   int count = ListAllowedTrayValues(context_, nullptr);
   std::vector<LONG> values(static_cast<size_t>(count > 0 ? count : 0));
-  if (count > 0) ASSERT_EQ(ListAllowedTrayValues(context_, values.data()), count);
+  if (count > 0) {
+    ASSERT_EQ(ListAllowedTrayValues(context_, values.data()), count);
+  }
   // Request code of each tray value that has one of its own.
   const std::pair<LONG, int> codes[] = {{0, 1},  {13, 3},  {4, 4},   {15, 5},  {16, 6},  {17, 7}, {18, 8},
                                         {19, 9}, {20, 10}, {21, 11}, {22, 12}, {23, 13}, {14, 16}};
@@ -282,7 +315,9 @@ TEST_F(CompactBlockTest, AFailedAcquisitionAnswersZero) {
     std::vector<BYTE> image = Request({{kCompactKind, kind}, {kCompactPaper, 2}});
     std::vector<BYTE> before = image;
     EXPECT_EQ(ApplyCompactBlock(context_, image.data()), 0) << int{kind};
-    if (kind == kCompactAcquire) EXPECT_EQ(image, before);
+    if (kind == kCompactAcquire) {
+      EXPECT_EQ(image, before);
+    }
   }
 }
 
