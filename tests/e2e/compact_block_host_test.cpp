@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr size_t kMemberAt = 285;  // the request block in the private part
-constexpr size_t kMemberBytes = 32;
-constexpr size_t kSignatureAt = 220;
-constexpr size_t kDriverExtraAt = 70;
+constexpr size_t kCompactMemberAt = 285;  // the request block in the private part
+constexpr size_t kCompactMemberBytes = 32;
+constexpr size_t kCompactSignatureAt = 220;
+constexpr size_t kCompactDriverExtraAt = 70;
 // Setting ids of the report.
-constexpr int kOutPaperSize = 46;
-constexpr int kSheafer = 724;
+constexpr int kCompactOutPaperSizeId = 46;
+constexpr int kCompactSheaferId = 724;
 
 class CompactBlockHostTest : public FullModelHost {
  protected:
@@ -63,20 +63,21 @@ class CompactBlockHostTest : public FullModelHost {
     EXPECT_EQ(stored.size(), 1236u);
     std::vector<unsigned char> out;
     HostResult r = Exchange(WithRequest(stored, 1, 1), &out);
-    EXPECT_EQ(Setting(r, kOutPaperSize), 8);
+    EXPECT_EQ(Setting(r, kCompactOutPaperSizeId), 8);
     return out;
   }
   static std::vector<unsigned char> WithRequest(std::vector<unsigned char> devmode, unsigned char valid,
                                                 unsigned char paperCode) {
-    for (size_t i = 0; i < kMemberBytes; ++i) devmode[kMemberAt + i] = 0;
-    devmode[kMemberAt + 1] = valid;
-    devmode[kMemberAt + 13] = paperCode;
+    for (size_t i = 0; i < kCompactMemberBytes; ++i) devmode[kCompactMemberAt + i] = 0;
+    devmode[kCompactMemberAt + 1] = valid;
+    devmode[kCompactMemberAt + 13] = paperCode;
     return devmode;
   }
   // The bytes outside the request block.
   static std::vector<unsigned char> OutsideBlock(std::vector<unsigned char> devmode) {
-    if (devmode.size() >= kMemberAt + kMemberBytes)
-      devmode.erase(devmode.begin() + kMemberAt, devmode.begin() + kMemberAt + kMemberBytes);
+    if (devmode.size() >= kCompactMemberAt + kCompactMemberBytes)
+      devmode.erase(devmode.begin() + kCompactMemberAt,
+                    devmode.begin() + kCompactMemberAt + kCompactMemberBytes);
     return devmode;
   }
 };
@@ -87,8 +88,8 @@ TEST_F(CompactBlockHostTest, APaperCodeComesBackAsTheOutputPaper) {
   std::vector<unsigned char> out;
   HostResult r = Exchange(WithRequest(a3, 1, 2), &out);
   EXPECT_EQ(r.json["answer"].number, 1);
-  EXPECT_EQ(Setting(r, kOutPaperSize), 9);
-  EXPECT_EQ(Setting(r, kSheafer), 0);
+  EXPECT_EQ(Setting(r, kCompactOutPaperSizeId), 9);
+  EXPECT_EQ(Setting(r, kCompactSheaferId), 0);
 }
 
 // Byte 1 other than 1, a DEVMODE without the private signature, or one whose private part ends
@@ -97,13 +98,13 @@ TEST_F(CompactBlockHostTest, DevmodesWithoutAValidBlockChangeNothing) {
   std::vector<unsigned char> a3 = A3Devmode();
   ASSERT_EQ(a3.size(), 1236u);
   auto unsigned_ = [](std::vector<unsigned char> d) {
-    d[kSignatureAt] ^= 0x20;
+    d[kCompactSignatureAt] ^= 0x20;
     return d;
   };
   auto shortened = [](std::vector<unsigned char> d) {
     d.resize(348);
-    d[kDriverExtraAt] = 128;
-    d[kDriverExtraAt + 1] = 0;
+    d[kCompactDriverExtraAt] = 128;
+    d[kCompactDriverExtraAt + 1] = 0;
     return d;
   };
   struct Case {
@@ -120,12 +121,12 @@ TEST_F(CompactBlockHostTest, DevmodesWithoutAValidBlockChangeNothing) {
     std::vector<unsigned char> out, twinOut;
     HostResult r = Exchange(c.in, &out);
     HostResult twin = Exchange(c.twin, &twinOut);
-    EXPECT_EQ(Setting(r, kOutPaperSize), Setting(twin, kOutPaperSize)) << c.name;
+    EXPECT_EQ(Setting(r, kCompactOutPaperSizeId), Setting(twin, kCompactOutPaperSizeId)) << c.name;
     EXPECT_EQ(OutsideBlock(out), OutsideBlock(twinOut)) << c.name;
   }
   // The twin of a valid DEVMODE keeps its own paper.
   std::vector<unsigned char> out;
-  EXPECT_EQ(Setting(Exchange(WithRequest(a3, 0, 2), &out), kOutPaperSize), 8);
+  EXPECT_EQ(Setting(Exchange(WithRequest(a3, 0, 2), &out), kCompactOutPaperSizeId), 8);
 }
 
 }  // namespace

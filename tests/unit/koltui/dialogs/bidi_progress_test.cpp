@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr DWORD kStatusTextItem = 5005;
-constexpr char16_t kProgressText[] = u"Reading the printer's configuration";
+constexpr DWORD kBidiStatusTextItem = 5005;
+constexpr char16_t kBidiProgressText[] = u"Reading the printer's configuration";
 
 class BidiProgressTest : public UiTest {
  protected:
@@ -31,7 +31,7 @@ class BidiProgressTest : public UiTest {
     ASSERT_NE(context_, nullptr);
     // A resource module with the status dialog and the acquisition message.
     winsub::host::ResourceModuleBuilder builder;
-    ASSERT_TRUE(winsub::host::AddString(builder, kMessage_BidiProgress, kProgressText));
+    ASSERT_TRUE(winsub::host::AddString(builder, kMessage_BidiProgress, kBidiProgressText));
     winsub::user::DialogTemplate dialog;
     dialog.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
     dialog.cx = 200;
@@ -40,7 +40,7 @@ class BidiProgressTest : public UiTest {
     text.style = WS_CHILD | WS_VISIBLE;
     text.cx = 180;
     text.cy = 12;
-    text.id = kStatusTextItem;
+    text.id = kBidiStatusTextItem;
     text.className = u"STATIC";
     dialog.controls.push_back(text);
     winsub::host::AddDialog(builder, {kPage_RPD_IDD_DLG_STATUS, {}}, dialog);
@@ -54,7 +54,7 @@ class BidiProgressTest : public UiTest {
   }
   static std::u16string ItemText(HWND window) {
     WCHAR text[128] = {};
-    GetDlgItemTextW(window, kStatusTextItem, text, 128);
+    GetDlgItemTextW(window, kBidiStatusTextItem, text, 128);
     return text;
   }
   PrinterContext* context_ = nullptr;
@@ -66,7 +66,7 @@ TEST_F(BidiProgressTest, TheVariantShowsAndClosesTheStatusDialog) {
   ASSERT_NE(variant->closeBidiProgress, nullptr);
   HWND window = variant->showBidiProgress(context_, nullptr, kMessage_BidiProgress);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(ItemText(window), kProgressText);
+  EXPECT_EQ(ItemText(window), kBidiProgressText);
   EXPECT_EQ(winsub::user::DialogTemplateId(window), kPage_RPD_IDD_DLG_STATUS);
   variant->closeBidiProgress(context_, window);
   EXPECT_FALSE(IsWindow(window));
@@ -75,7 +75,7 @@ TEST_F(BidiProgressTest, TheVariantShowsAndClosesTheStatusDialog) {
 TEST_F(BidiProgressTest, ShowBidiProgressUsesTheAcquisitionMessage) {
   HWND window = ShowBidiProgress(context_, nullptr);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(ItemText(window), kProgressText);
+  EXPECT_EQ(ItemText(window), kBidiProgressText);
   CloseBidiProgress(nullptr, window);
   EXPECT_FALSE(IsWindow(window));
   // Closing nothing is harmless.

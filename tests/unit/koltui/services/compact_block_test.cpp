@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr SHORT kPortrait = 1;
-constexpr SHORT kLandscape = 2;
+constexpr SHORT kCompactPortrait = 1;
+constexpr SHORT kCompactLandscape = 2;
 
 class CompactBlockTest : public UiTest {
  protected:
@@ -163,12 +163,12 @@ TEST_F(CompactBlockTest, FinisherTrayCodesFollowTheInstalledFinisher) {
 }
 
 TEST_F(CompactBlockTest, TwoUpFollowsTheOrientation) {
-  for (SHORT orientation : {kPortrait, kLandscape}) {
+  for (SHORT orientation : {kCompactPortrait, kCompactLandscape}) {
     std::vector<BYTE> image = Request({{kCompactNup, 2}});
     SetOrientation(image, orientation);
     ASSERT_EQ(ApplyCompactBlock(context_, image.data()), 1);
     EXPECT_EQ(ValueIn(image, kSetting_rdmNUPPOSTKind), 1);
-    EXPECT_EQ(ValueIn(image, kSetting_rdmNUPType), orientation == kPortrait ? 1 : 3);
+    EXPECT_EQ(ValueIn(image, kSetting_rdmNUPType), orientation == kCompactPortrait ? 1 : 3);
   }
 }
 

@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr char16_t kProviderPath[] = u"C:\\Program Files\\MELVO\\qevucode\\ucprov.dll";
-constexpr char16_t kUserCodeIni[] = u"QV71N856.ini";
+constexpr char16_t kUserCodeProviderPath[] = u"C:\\Program Files\\MELVO\\qevucode\\ucprov.dll";
+constexpr char16_t kUserCodeIniName[] = u"QV71N856.ini";
 
 class UserCodeTest : public UiTest {
  protected:
@@ -54,15 +54,15 @@ class UserCodeTest : public UiTest {
   static std::u16string Folder(const std::u16string& path) { return path.substr(0, path.rfind(u'\\')); }
   std::u16string IniPath() {
     WCHAR path[260] = {};
-    PathInDataFolder(path, 260, kUserCodeIni, context_);
+    PathInDataFolder(path, 260, kUserCodeIniName, context_);
     return path;
   }
 
   // ---- The provider -----------------------------------------------------------------------
 
   static void InstallProvider(const char* hostPath = FAKE_USER_CODE_PROVIDER_PATH) {
-    ASSERT_TRUE(winsub::host::InstallFile(hostPath, kProviderPath));
-    NameProvider(REG_SZ, kProviderPath);
+    ASSERT_TRUE(winsub::host::InstallFile(hostPath, kUserCodeProviderPath));
+    NameProvider(REG_SZ, kUserCodeProviderPath);
   }
   static void NameProvider(DWORD type, const std::u16string& path) {
     HKEY key = nullptr;
@@ -259,7 +259,7 @@ TEST_F(UserCodeTest, AMissingProviderChangesNothing) {
   };
   const Case cases[] = {
       {"no registry value", [] {}},
-      {"a value of another type", [] { NameProvider(REG_EXPAND_SZ, kProviderPath); }},
+      {"a value of another type", [] { NameProvider(REG_EXPAND_SZ, kUserCodeProviderPath); }},
       {"no such file", [] { NameProvider(REG_SZ, u"C:\\nowhere\\ucprov.dll"); }},
       {"a DLL without the exports", [] { InstallProvider(FIXTURE_MODULE_PATH); }},
   };
