@@ -49,6 +49,11 @@ set(KOLT_UNITY_ALONE
   unit/koltexc/exc/exc_fixture.cpp
   unit/koltexc/status/full_model_fixture.cpp
   unit/koltexc/status/full_model_items_test.cpp
+  unit/koltui/modules/free_size_list_files_test.cpp
+  unit/koltui/modules/list_kill_test.cpp
+  unit/koltui/modules/preset_calls_test.cpp
+  unit/koltui/modules/quality_list_files_test.cpp
+  unit/koltui/modules/stamp_list_files_test.cpp
   unit/platform/controls_button_edit_test.cpp
   unit/platform/controls_lists_test.cpp
   unit/platform/display_gdi_blit_test.cpp
