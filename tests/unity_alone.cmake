@@ -55,6 +55,11 @@ set(KOLT_UNITY_ALONE
   unit/koltui/controls/button_controls_test.cpp
   unit/koltui/controls/choice_controls_test.cpp
   unit/koltui/controls/slider_controls_test.cpp
+  unit/koltui/modules/free_size_list_files_test.cpp
+  unit/koltui/modules/list_kill_test.cpp
+  unit/koltui/modules/preset_calls_test.cpp
+  unit/koltui/modules/quality_list_files_test.cpp
+  unit/koltui/modules/stamp_list_files_test.cpp
   unit/koltui/pictures/picture_engine_test.cpp
   unit/koltui/sheet/sub_dialog_test.cpp
   unit/platform/controls_button_edit_test.cpp
