@@ -16,6 +16,7 @@
 #include "persistence/settings_file.h"
 #include "sample_printer.h"
 #include "settings/devmode/devmode_layout.h"
+#include "settings/item_store.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/page_refresh.h"
@@ -23,6 +24,7 @@
 #include "ui64/entry/device_capabilities.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
+#include "ui64/modules/settings_summary.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/sheet/sub_dialog.h"
@@ -292,5 +294,34 @@ void BM_UiOpenSettingsOkThreeNames(benchmark::State& run) {
   if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiOpenSettingsOkThreeNames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The settings summary: the limitation status list (149 lines) of the fuller model written into
+// its edit, the margin switched every run so that each build makes and sets a new text.
+namespace {
+
+void BM_UiSettingsSummaryLimitationList(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  const ControlRecord* row = FindControlById(nullptr, 3164);
+  if (!context || !row) {
+    run.SkipWithError("no fuller-model printer or context");
+    return;
+  }
+  ControlRecord control = *row;
+  control.window = CreateWindowExW(0, u"EDIT", u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300, 200,
+                                   nullptr, nullptr, nullptr, nullptr);
+  INT_PTR margin = 0;
+  for (auto _ : run) {
+    margin ^= 1;
+    SetItemValue(context, kSetting_rdmFuncSelectMargin, margin);
+    BuildSettingsSummary(context, nullptr, &control);
+  }
+  DestroyWindow(control.window);
+  DestroyPrinterContext(context, kDestroyNowReason);
+}
+BENCHMARK(BM_UiSettingsSummaryLimitationList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
