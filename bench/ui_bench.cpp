@@ -17,6 +17,7 @@
 #include "sample_printer.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
+#include "settings/values/value_checks.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/page_refresh.h"
@@ -27,6 +28,7 @@
 #include "ui64/modules/settings_summary.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/value_texts.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "winsub/commctrl.h"
 #include "winsub/host.h"
@@ -323,5 +325,34 @@ void BM_UiSettingsSummaryLimitationList(benchmark::State& run) {
   DestroyPrinterContext(context, kDestroyNowReason);
 }
 BENCHMARK(BM_UiSettingsSummaryLimitationList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The value texts of a settings summary: 149 settings of the fuller model that have a
+// description node, each formatted once per iteration.
+namespace {
+
+void BM_UiFormatSettingValueText149(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  if (!context) {
+    run.SkipWithError("no fuller-model printer or context");
+    return;
+  }
+  constexpr size_t kSummaryRows = 149;
+  std::vector<WORD> keys;
+  for (WORD i = 0; i < context->optionItems->count && keys.size() < kSummaryRows; ++i) {
+    auto key = static_cast<WORD>(context->optionItems->rows[i].key);
+    if (key && FindNodeByKey(context, key)) keys.push_back(key);
+  }
+  WCHAR text[kValueTextChars];
+  for (auto _ : run)
+    for (WORD key : keys)
+      benchmark::DoNotOptimize(FormatSettingValueText(context, key, text, kValueTextChars));
+  DestroyPrinterContext(context, kDestroyNowReason);
+  if (keys.size() < kSummaryRows) run.SkipWithError("fewer settings with a node than a summary lists");
+}
+BENCHMARK(BM_UiFormatSettingValueText149)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "settings/item_store.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
+#include "ui64/services/value_texts.h"
 #include "winsub/memory.h"
 #include "winsub/user.h"
 
@@ -279,23 +280,6 @@ void AppendString(PrinterContext* context, SummaryText& out, UINT stringId) {
   if (out.length >= Limit(out)) out.cut = true;
 }
 
-// The display text of a setting's current value, its text or its option code, until the value
-// texts of the interface's accessors are linked in.
-void PlainValueText(PrinterContext* context, WORD key, WCHAR* buffer, int capacity) {
-  buffer[0] = 0;
-  OptionItem* item = FindItemByKey(context, key);
-  if (!item) return;
-  if (IsTextType(item->descriptor)) {
-    GetItemTextById(context, static_cast<WORD>(item->id), buffer, capacity);
-    return;
-  }
-  std::string digits = std::to_string(static_cast<long long>(GetItemMappedValue(context, item)));
-  int length = 0;
-  for (char c : digits)
-    if (length + 1 < capacity) buffer[length++] = static_cast<WCHAR>(c);
-  buffer[length] = 0;
-}
-
 // With both keys the value key's text while the switch is on (option code 1), else the switch's.
 WORD ShownKey(PrinterContext* context, const SummaryEntry& entry) {
   if (entry.switchKey == 0) return entry.valueKey;
@@ -307,8 +291,8 @@ WORD ShownKey(PrinterContext* context, const SummaryEntry& entry) {
 void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& entry) {
   WORD key = ShownKey(context, entry);
   if (key == 0) return;
-  WCHAR value[kValueChars];
-  PlainValueText(context, key, value, kValueChars);
+  WCHAR value[kValueTextChars];
+  FormatSettingValueText(context, key, value, kValueTextChars);
   Append(out, value);
 }
 

@@ -63,7 +63,8 @@ WCHAR* CacheHelpLanguageCode(PrinterContext* context);
 const char* HelpLanguageOfContext(PrinterContext* context);
 // The settings INI's path (kPathChars characters): kind 1 in the per-user data folder, other
 // kinds in the data folder (or the system directory). 0 when the folder is unavailable.
-int ExcIniFilePathEx(WCHAR* buffer, DWORD ignored, int kind, HANDLE printer, const PRINTER_INFO_2W* printerInfo);
+int ExcIniFilePathEx(WCHAR* buffer, DWORD ignored, int kind, HANDLE printer,
+                     const PRINTER_INFO_2W* printerInfo);
 // The directory of pDriverPath (given or queried) with its backslash; without one the
 // system directory's "spool\drivers\w32x86\2\". In the work area's directory buffer.
 WCHAR* DriverDirectoryEx(PrinterContext* context, const DRIVER_INFO_3W* driverInfo);

@@ -60,7 +60,7 @@ constexpr char kFinisherColumnB = ' ';
 // The first row whose finisher option is installed (non-zero), else the end row (setting
 // kFinisherTableEnd, codes 0).
 const FinisherCodeRow* FindInstalledFinisherRow(PrinterContext* context);
-// 1 when some row carries code in the selector's column.
+// 1 when some row carries code in the selector's column ("none" is no code).
 int IsFinisherCodeListed(WORD code, char selector);
 // The rows in order, the end row last, and their count with it.
 const FinisherCodeRow* FinisherCodeTable(int* rows);
