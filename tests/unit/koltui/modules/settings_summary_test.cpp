@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr char16_t kFullDriver[] = u"KOLT full model driver";
-constexpr char16_t kMark[] =
+constexpr char16_t kSummaryFullDriver[] = u"KOLT full model driver";
+constexpr char16_t kSummaryMark[] =
     u"\u30FB\u30FB\u30FB\u30FB\u30FB"
     u"etc";
-constexpr WORD kStatusList = 2248;
+constexpr WORD kSummaryStatusList = 2248;
 
 class SettingsSummaryTest : public UiTest {
  protected:
@@ -44,10 +44,10 @@ class SettingsSummaryTest : public UiTest {
     UiTest::SetUp();
     std::ifstream ini(SourcePath("samples/QV48L855.ini"), std::ios::binary);
     std::string iniText((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(test_machine::InstallDriverFromHostFile(kFullDriver, SourcePath("samples/KOLTFULL.RPD"),
-                                                        u"KOLTFULL.RPD"));
+    ASSERT_TRUE(test_machine::InstallDriverFromHostFile(kSummaryFullDriver,
+                                                        SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD"));
     ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini", iniText));
-    ASSERT_TRUE(test_machine::AddPrinter(u"Full", kFullDriver));
+    ASSERT_TRUE(test_machine::AddPrinter(u"Full", kSummaryFullDriver));
     HANDLE printer = Open(u"Full");
     ASSERT_NE(printer, nullptr);
     context_ = CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
@@ -126,18 +126,18 @@ class SettingsSummaryTest : public UiTest {
   int modules_ = 0;
 };
 
-std::u16string U(const char* text) { return winsub::Utf8ToUtf16(text); }
+std::u16string SummaryUtf16(const char* text) { return winsub::Utf8ToUtf16(text); }
 
 // ---- Display rules ---------------------------------------------------------------------------
 
-struct RuleCase {
+struct SummaryRuleCase {
   const char* name;
   std::vector<std::pair<WORD, INT_PTR>> settings;  // raw values set before the build
   std::vector<WORD> labels;
   const char* expected;  // "|" stands for a line break
 };
 
-const RuleCase kRuleCases[] = {
+const SummaryRuleCase kSummaryRuleCases[] = {
     {"margin off: no header, footer or margin line",
      {{kSetting_rdmFuncSelectMargin, 0}, {kSetting_rdmHFFuncSelectDate, 1}},
      {258, 1037, 1040, 1043, 1044, 1041, 1043, 1044, 1042, 1043, 1044, 1045, 1057},
@@ -212,20 +212,20 @@ const RuleCase kRuleCases[] = {
      "L13331||L13334|L1202"},
 };
 
-class SummaryRules : public SettingsSummaryTest, public ::testing::WithParamInterface<RuleCase> {};
+class SummaryRules : public SettingsSummaryTest, public ::testing::WithParamInterface<SummaryRuleCase> {};
 
 TEST_P(SummaryRules, WritesTheLinesItsRulesShow) {
-  const RuleCase& c = GetParam();
+  const SummaryRuleCase& c = GetParam();
   UseLabelStrings(c.labels);
   for (const auto& [setting, value] : c.settings) Set(setting, value);
-  std::u16string expected = U(c.expected);
+  std::u16string expected = SummaryUtf16(c.expected);
   for (size_t at = expected.find(u'|'); at != std::u16string::npos; at = expected.find(u'|', at))
     expected.replace(at, 1, u"\r\n");
   EXPECT_EQ(winsub::Utf16ToUtf8(Build(Labels(c.labels))), winsub::Utf16ToUtf8(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SummaryRules, ::testing::ValuesIn(kRuleCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, SummaryRules, ::testing::ValuesIn(kSummaryRuleCases),
+                         [](const ::testing::TestParamInfo<SummaryRuleCase>& info) {
                            return "case" + std::to_string(info.index);
                          });
 
@@ -270,7 +270,7 @@ TEST_F(SettingsSummaryTest, ALongListEndsWithTheMarkBeforeTheLastQuarterKilobyte
   std::u16string line = std::u16string(500, u'x') + u"\r\n";
   std::u16string expected;
   for (int i = 0; i < 20; ++i) expected += line;
-  EXPECT_EQ(text, expected + kMark);
+  EXPECT_EQ(text, expected + kSummaryMark);
 }
 
 TEST_F(SettingsSummaryTest, OneEntryLongerThanTheWholeTextIsCutAndMarked) {
@@ -278,32 +278,32 @@ TEST_F(SettingsSummaryTest, OneEntryLongerThanTheWholeTextIsCutAndMarked) {
   std::u16string text = Build(Labels({1001, 1002, 1001}));
   ASSERT_LT(text.size(), 10240u);
   EXPECT_EQ(text.substr(0, 6), u"head\r\n");
-  EXPECT_EQ(text.substr(text.size() - 8), kMark);
+  EXPECT_EQ(text.substr(text.size() - 8), kSummaryMark);
   EXPECT_EQ(text.find(u"head", 6), std::u16string::npos);
 }
 
 // ---- The edit --------------------------------------------------------------------------------
 
-int gSetTexts = 0;
-WNDPROC gEditProc = nullptr;
-LRESULT CALLBACK CountSetText(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTEXT) ++gSetTexts;
-  return CallWindowProcW(gEditProc, window, message, wParam, lParam);
+int gSummarySetTexts = 0;
+WNDPROC gSummaryEditProc = nullptr;
+LRESULT CALLBACK CountSummarySetText(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) ++gSummarySetTexts;
+  return CallWindowProcW(gSummaryEditProc, window, message, wParam, lParam);
 }
 
 TEST_F(SettingsSummaryTest, AnUnchangedTextIsNotSetAgain) {
   UseLabelStrings({1001, 1008});
   ControlRecord* control = Edit(Labels({1001, 1008}));
-  gEditProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(control->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountSetText)));
-  gSetTexts = 0;
+  gSummaryEditProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountSummarySetText)));
+  gSummarySetTexts = 0;
   Set(kSetting_rdmScaleType, 1);
   BuildSettingsSummary(context_, nullptr, control);
   BuildSettingsSummary(context_, nullptr, control);
-  EXPECT_EQ(gSetTexts, 1);
+  EXPECT_EQ(gSummarySetTexts, 1);
   Set(kSetting_rdmScaleType, 3);
   BuildSettingsSummary(context_, nullptr, control);
-  EXPECT_EQ(gSetTexts, 2);
+  EXPECT_EQ(gSummarySetTexts, 2);
   EXPECT_EQ(Text(control), u"L1001\r\n");
 }
 
@@ -348,7 +348,7 @@ TEST_F(SettingsSummaryTest, TheModuleHookRebuildsOnlyTheQualityStatusOnItsRefres
                         {kPage_RPD_IDD_DIALOG_STATUS, WM_COMMAND, false},
                         {kPage_RPD_IDD_DIALOG_VERSION2, WM_PAINT, false}};
   for (const Case& c : cases) {
-    ControlRecord* control = Edit(Labels({1001}), kStatusList);
+    ControlRecord* control = Edit(Labels({1001}), kSummaryStatusList);
     PageRecord page{};
     page.pageId = c.pageId;
     EXPECT_EQ(SummaryControlHook(context_, &page, control, c.message, 0, 0, nullptr), 0);
@@ -358,13 +358,13 @@ TEST_F(SettingsSummaryTest, TheModuleHookRebuildsOnlyTheQualityStatusOnItsRefres
 
 // ---- The model's four lists ------------------------------------------------------------------
 
-struct MatrixCase {
+struct SummaryMatrixCase {
   const char* name;
   std::vector<std::pair<WORD, INT_PTR>> settings;  // raw values
   std::vector<WORD> fitted;                        // installed options set on (option code 1)
 };
 
-const MatrixCase kMatrix[] = {
+const SummaryMatrixCase kSummaryMatrix[] = {
     {"margin_off", {{kSetting_rdmFuncSelectMargin, 0}}, {}},
     {"margin_date_only",
      {{kSetting_rdmFuncSelectMargin, 1},
@@ -377,10 +377,10 @@ const MatrixCase kMatrix[] = {
      {kSetting_rdmOutputOption3TypeFoldingFan, kSetting_rdmSourceOptionTypeRoll}},
 };
 
-class SummaryGolden : public SettingsSummaryTest, public ::testing::WithParamInterface<MatrixCase> {};
+class SummaryGolden : public SettingsSummaryTest, public ::testing::WithParamInterface<SummaryMatrixCase> {};
 
 TEST_P(SummaryGolden, TheFourListsMatchTheirReviewedTexts) {
-  const MatrixCase& c = GetParam();
+  const SummaryMatrixCase& c = GetParam();
   UseFullModelStrings();
   for (const auto& [setting, value] : c.settings) Set(setting, value);
   for (WORD setting : c.fitted) SetMappedValue(context_, setting, 1);
@@ -410,8 +410,8 @@ TEST_P(SummaryGolden, TheFourListsMatchTheirReviewedTexts) {
       << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, SummaryGolden, ::testing::ValuesIn(kMatrix),
-                         [](const ::testing::TestParamInfo<MatrixCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Matrix, SummaryGolden, ::testing::ValuesIn(kSummaryMatrix),
+                         [](const ::testing::TestParamInfo<SummaryMatrixCase>& info) {
                            return std::string(info.param.name);
                          });
 
