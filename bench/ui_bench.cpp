@@ -18,6 +18,7 @@
 #include "persistence/settings_file.h"
 #include "sample_printer.h"
 #include "settings/devmode/devmode_layout.h"
+#include "settings/item_store.h"
 #include "settings/values/value_checks.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
@@ -27,6 +28,7 @@
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/settings_summary.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/sheet_commit.h"
@@ -375,6 +377,32 @@ void BM_UiPresetFromSnapshot(benchmark::State& run) {
   DestroyPrinterContext(context, kDestroyNowReason);
 }
 BENCHMARK(BM_UiPresetFromSnapshot)->Unit(benchmark::kMicrosecond);
+// The settings summary: the limitation status list (149 lines) of the fuller model written into
+// its edit, the margin switched every run so that each build makes and sets a new text.
+namespace {
+
+void BM_UiSettingsSummaryLimitationList(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  const ControlRecord* row = FindControlById(nullptr, 3164);
+  if (!context || !row) {
+    run.SkipWithError("no fuller-model printer or context");
+    return;
+  }
+  ControlRecord control = *row;
+  control.window = CreateWindowExW(0, u"EDIT", u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300, 200,
+                                   nullptr, nullptr, nullptr, nullptr);
+  INT_PTR margin = 0;
+  for (auto _ : run) {
+    margin ^= 1;
+    SetItemValue(context, kSetting_rdmFuncSelectMargin, margin);
+    BuildSettingsSummary(context, nullptr, &control);
+  }
+  DestroyWindow(control.window);
+  DestroyPrinterContext(context, kDestroyNowReason);
+}
+BENCHMARK(BM_UiSettingsSummaryLimitationList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
