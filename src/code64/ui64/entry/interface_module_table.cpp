@@ -2,6 +2,7 @@
 
 #include "modules/module_table.h"
 #include "ui64/modules/preset_page.h"
+#include "ui64/modules/settings_summary.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
 namespace {
@@ -24,7 +25,7 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
     kCommonFeatureModules[kModuleRowChapters],
     kCommonFeatureModules[kModuleRowPrinterOptions],
     kCommonFeatureModules[kModuleRowFontSubstitution],
-    kCommonFeatureModules[kModuleRowSettingsSummary],
+    WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
     kCommonFeatureModules[kModuleRowSettingLocks],
     kCommonFeatureModules[kModuleRowPrintType],
 };

@@ -32,21 +32,6 @@ struct SheetCalls {
    LPARAM lParam);
 };
 
-// The framework's operations that koltui's feature-module hooks (modules/) call back: the
-// option change and the control kinds sit above the modules' folder. Set by the sheet start-up
-// beside SheetCalls; null where no sheet runs, and the hook then does without.
-struct ModuleCalls {
-  int (*applyControlValue)(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
-                           int store);
-  int (*applyOptionChange)(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass);
-  INT_PTR (*runKindCommand)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                            WPARAM wParam, LPARAM lParam);
-  void (*refreshPresetControls)(PrinterContext* context);
-  // The source-tray, output-tray and paper-size choices of every page.
-  void (*refreshDeviceChoices)(PrinterContext* context);
-  int (*showWarningBox)(PrinterContext* context, HWND owner, WORD messageId, UINT buttonFlags);
-};
-
 struct AlertGuard {
   DWORD pending;
   const DescItem* node;  // the node whose follow-up dialog is open
@@ -119,8 +104,6 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
-  // ---- Feature-module rows ----
-  ModuleCalls moduleCalls;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
