@@ -2098,6 +2098,9 @@ enum MessageId : UINT {
   kMessage_PresetNotWritable = 10024,
   kMessage_PresetOverwrite = 10032,
   kMessage_FileUnreadable = 10043,
+  kMessage_PresetListFull = 10049,
+  kMessage_PresetNameTaken = 10052,
+  kMessage_FirstUseOptions = 7004,
 };
 
 // Capability ids the code names.

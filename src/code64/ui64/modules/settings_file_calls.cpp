@@ -4,17 +4,26 @@
 #include "foundation/paths.h"
 #include "ui64/services/interface_session.h"
 
+#include <atomic>
+
+namespace {
+// The file dialogs of all contexts share it: the dialog that ran last set it.
+std::atomic<WORD> gLastFileNameOffset{0};
+}  // namespace
+
 const WCHAR* GetLastDialogPath(PrinterContext* context) {
-  // Stub until S6-1: the path is kept in the interface session, where the launcher put it.
   InterfaceSession* session = FindInterfaceSession(context);
   return session ? session->lastDialogPath : nullptr;
 }
 
 void SetLastFileNameOffset(PrinterContext* context, WORD offset) {
-  // Stub until S6-1: the offset is kept beside the path.
+  gLastFileNameOffset.store(offset);
+  // The session keeps its own copy for the context whose dialog ran.
   InterfaceSession* session = GetInterfaceSession(context);
   if (session) session->lastFileNameOffset = offset;
 }
+
+WORD GetLastFileNameOffset() { return gLastFileNameOffset.load(); }
 
 int IsSettingsFileWritable(PrinterContext* context, const WCHAR* file) {
   // Stub until S6-1: the one "Readonly" read of the printer's section.

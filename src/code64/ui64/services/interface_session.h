@@ -104,6 +104,10 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
+  // ---- Preset maintenance ----
+  // The device values the maintenance dialog's refresh read, for the preset page to write
+  // back once the dialog has closed; null when there are none.
+  struct RememberedDeviceValue* rememberedDeviceValues;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

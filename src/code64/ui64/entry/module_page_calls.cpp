@@ -1,0 +1,28 @@
+#include "ui64/modules/module_page_calls.h"
+
+#include "ui64/change/control_values.h"
+#include "ui64/change/messages.h"
+#include "ui64/change/option_change.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/sheet/sub_dialog.h"
+
+namespace {
+void RefreshDeviceChoices(PrinterContext* context) {
+  RefreshSourceTrayLists(context);
+  RefreshOutputTrayLists(context);
+  RefreshPaperSizeLists(context);
+}
+}  // namespace
+
+constinit const ModulePageCalls kModulePageCalls = {
+    .applyControlValue = ApplyControlValue,
+    .checkOptionChange = CheckOptionChange,
+    .runKindCommand = RunKindCommand,
+    .refreshPresetControls = RefreshPresetControls,
+    .refreshDeviceChoices = RefreshDeviceChoices,
+    .refreshPage = RefreshPage,
+    .openSubDialog = OpenSubDialog,
+    .showMessageStyled = ShowMessageStyled,
+};

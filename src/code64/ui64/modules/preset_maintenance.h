@@ -1,0 +1,55 @@
+// The preset maintenance dialog: its list of the per-user presets, moved, named, commented,
+// deleted and imported row by row; the buttons' enabled states; duplicate names; the device
+// values its refresh remembers for the preset page to write back.
+#pragma once
+#include <cstdint>
+
+#include "kolt/page_records.h"
+#include "winsub/user.h"
+
+struct PrinterContext;
+
+// The maintenance dialog's controls and messages: 1 when the message was handled (consumed).
+INT_PTR PresetMaintenanceHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                              UINT message, WPARAM wParam, LPARAM lParam);
+// The presets row's event hook: event 3 for the maintenance buttons writes their disabled
+// bits and the handled flag and answers 1; 0 for everything else.
+int PresetEventHook(PrinterContext* context, DWORD event, void* params, void* privateData);
+
+// With index -1: the later preset of the first pair (by list order) that shares a name. With
+// an index: the name in the dialog's name edit against every other preset; on a match the
+// index itself when the other is preset 0 or the index is above 0, else the other. -1 when
+// no name is shared.
+int FindDuplicatePresetName(PrinterContext* context, HWND dialog, int index);
+
+// Exchanges the values of two keys of a section of the per-user INI in one section write, so
+// that neither value is ever missing; 1 when written.
+int SwapIniValues(PrinterContext* context, const WCHAR* section, const WCHAR* keyA, const WCHAR* keyB);
+// Exchanges file, name and comment of the presets whose keys rows a and b of the list show, in
+// one write; drops the preset snapshots. 1 when written.
+int SwapPresetRows(PrinterContext* context, const ControlRecord* list, int rowA, int rowB);
+// Writes name and comment of the row's preset; drops the preset snapshots. 1 when written.
+int WritePresetRowText(PrinterContext* context, const ControlRecord* list, int row, const WCHAR* name,
+                       const WCHAR* comment);
+// Empties file, name and comment of the row's preset and lowers the count by one; drops the
+// preset snapshots. The settings file stays where it is. 1 when written.
+int DeletePresetRow(PrinterContext* context, const ControlRecord* list, int row);
+// Adds the files of the file dialog's text (one path, or a folder and names separated by
+// blanks) as presets, each named from its file or its file name; stops at 16 presets with
+// one message. 1.
+int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* list, const WCHAR* dialogText);
+// 1 when the selected preset has no name (after the message and the focus back to the name
+// edit when the name edit was left empty).
+int CheckPresetNameGiven(PrinterContext* context, PageRecord* page, ControlRecord* list, int row);
+
+// The device values the maintenance refresh read (option item index and option code), ended
+// by a zero pair.
+struct RememberedDeviceValue {
+  int32_t itemIndex;
+  int32_t optionCode;
+};
+// Writes the remembered device values back into the settings, frees them and rebuilds the
+// tray and paper choices; 1 when there were any.
+int WriteBackRememberedDeviceValues(PrinterContext* context);
+// Frees them without writing (the dialog starts again).
+void ForgetRememberedDeviceValues(PrinterContext* context);
