@@ -1,6 +1,7 @@
 #include "ui64/entry/interface_module_table.h"
 
 #include "modules/module_table.h"
+#include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/pictures/stamp_event_hook.h"
@@ -18,7 +19,7 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
 // Rows whose interface half is not built yet keep the common hooks and a control hook that
 // answers nothing.
 constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
-    WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook),
+    WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
     kCommonFeatureModules[kModuleRowColourProfiles],
     kCommonFeatureModules[kModuleRowPaperSizes],

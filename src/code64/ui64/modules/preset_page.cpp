@@ -8,8 +8,9 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/modules/module_page_calls.h"
 #include "ui64/modules/preset_calls.h"
-#include "ui64/services/interface_session.h"
+#include "ui64/modules/preset_maintenance.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/profile.h"
 #include "winsub/prsht.h"
@@ -63,9 +64,9 @@ struct PresetPageRow {
   WORD maintenance;
 };
 const PresetPageRow kPresetPageRows[] = {
-    {kPage_RPD_IDD_BASIC, 2036, 2388, 2037},        {kPage_RPD_IDD_EDIT, 2078, 2389, 2079},
-    {kPage_RPD_IDD_FINISH, 2095, 2390, 2096},       {kPage_RPD_IDD_OTHERS, 2109, 2391, 2114},
-    {kPage_RPD_IDD_MASTERPRINT, 2921, 2924, 2922},  {kPage_RPD_IDD_MASTERPRINT2, 3112, 3113, 3114},
+    {kPage_RPD_IDD_BASIC, 2036, 2388, 2037},       {kPage_RPD_IDD_EDIT, 2078, 2389, 2079},
+    {kPage_RPD_IDD_FINISH, 2095, 2390, 2096},      {kPage_RPD_IDD_OTHERS, 2109, 2391, 2114},
+    {kPage_RPD_IDD_MASTERPRINT, 2921, 2924, 2922}, {kPage_RPD_IDD_MASTERPRINT2, 3112, 3113, 3114},
     {kPage_RPD_IDD_CVRMARK, 2713, 2733, 2714},
 };
 
@@ -73,16 +74,6 @@ const PresetPageRow* FindPresetPageRow(WORD pageId) {
   for (const PresetPageRow& row : kPresetPageRows)
     if (row.pageId == pageId) return &row;
   return nullptr;
-}
-
-const ModuleCalls* CallsOf(PrinterContext* context) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  return session ? &session->moduleCalls : nullptr;
-}
-
-const SheetCalls* SheetCallsOf(PrinterContext* context) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  return session ? &session->sheetCalls : nullptr;
 }
 
 INT_PTR PresetNumber(PrinterContext* context) { return GetMappedValue(context, kSetting_rdmPresetNo); }
@@ -102,40 +93,32 @@ ControlRecord* PageControl(PrinterContext* context, WORD pageId, WORD controlId,
   return row ? ContextControl(context, FindControlById(context, row, controlId)) : nullptr;
 }
 
-void RefreshPresetControls(PrinterContext* context) {
-  const ModuleCalls* calls = CallsOf(context);
-  if (calls && calls->refreshPresetControls) calls->refreshPresetControls(context);
-}
+void RefreshPresetControls(PrinterContext* context) { kModulePageCalls.refreshPresetControls(context); }
 
 void RefreshPage(PrinterContext* context, const PageRecord* page) {
-  const SheetCalls* calls = SheetCallsOf(context);
-  PageRecord* own = ContextPage(context, page);
-  if (calls && calls->refreshPage && own) calls->refreshPage(context, own, 0);
+  if (PageRecord* own = ContextPage(context, page)) kModulePageCalls.refreshPage(context, own, 0);
 }
 
-INT_PTR RunKindCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
-                       uint64_t lParam) {
-  const ModuleCalls* calls = CallsOf(context);
-  if (!calls || !calls->runKindCommand) return 0;
-  return calls->runKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+INT_PTR RunKindCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                       uint64_t wParam, uint64_t lParam) {
+  return kModulePageCalls.runKindCommand(context, page, control, static_cast<WPARAM>(wParam),
+                                         static_cast<LPARAM>(lParam));
 }
 
 // The icon list of the preset page judges the preset number, as when the user picks a preset.
 void ApplyIconList(PrinterContext* context, INT_PTR code) {
   PageRecord* page = nullptr;
   ControlRecord* list = PageControl(context, kPage_RPD_IDD_PRESET, kPresetIconList, &page);
-  const ModuleCalls* calls = CallsOf(context);
-  if (list && page && calls && calls->applyControlValue) calls->applyControlValue(context, page, list, code, 0);
+  if (list && page) kModulePageCalls.applyControlValue(context, page, list, code, 0);
 }
 
 // The option change of the preset page's icon list, run without a new value.
 void RunIconListChange(PrinterContext* context) {
   PageRecord* page = nullptr;
   ControlRecord* list = PageControl(context, kPage_RPD_IDD_PRESET, kPresetIconList, &page);
-  const ModuleCalls* calls = CallsOf(context);
-  if (!list || !page || !calls || !calls->applyOptionChange) return;
-  calls->applyOptionChange(context, page, static_cast<const DescItem*>(list->constraintNode),
-                           static_cast<SHORT>(list->changeClass));
+  if (!list || !page) return;
+  kModulePageCalls.applyOptionChange(context, page, static_cast<const DescItem*>(list->constraintNode),
+                                     static_cast<SHORT>(list->changeClass));
 }
 
 // Selects preset index with its settings, as the default and maintenance buttons do.
@@ -202,7 +185,8 @@ int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
   SendMessageW(window, CB_RESETCONTENT, 0, 0);
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
   DescItem copy = node ? ImgRead(node) : DescItem{};
-  const DescValue* entry = node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
+  const DescValue* entry =
+      node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
   int count = GetPresetCount(context);
   WCHAR name[kPresetTextChars];
   for (; entry && SendMessageW(window, CB_GETCOUNT, 0, 0) < count; entry = ImgRead(entry).next) {
@@ -233,8 +217,8 @@ int OnPresetChoiceCommand(PrinterContext* context, const PageRecord* page, Contr
   return 1;
 }
 
-int OnNameEditCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
-                      uint64_t lParam) {
+int OnNameEditCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                      uint64_t wParam, uint64_t lParam) {
   if (HIWORD(wParam) != EN_KILLFOCUS) return 0;
   RunKindCommand(context, page, control, wParam, lParam);
   RefreshPresetControls(context);
@@ -243,14 +227,15 @@ int OnNameEditCommand(PrinterContext* context, const PageRecord* page, ControlRe
 
 // After the maintenance dialog: the values its refresh read from the device go back into the
 // settings, and the row chosen there becomes the selected preset.
-int OnMaintenanceButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
-                        uint64_t lParam) {
+int OnMaintenanceButton(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                        uint64_t wParam, uint64_t lParam) {
   ControlRecord* list = PageControl(context, kPage_RPD_IDD_MAINTENANCE, kMaintenanceIconList, nullptr);
   INT_PTR current = PresetNumber(context);
   if (list) SetControlValue(context, list, current);
   LoadPresetByIndex(context, static_cast<int>(current - kFirstPresetCode));
   ApplyIconList(context, current);
   RunKindCommand(context, page, control, wParam, lParam);
+  WriteBackRememberedDeviceValues(context);
   INT_PTR row = list ? GetControlValue(context, list) - kFirstPresetCode : 0;
   if (row < 0 || row >= GetPresetCount(context)) {
     row = 0;
@@ -310,7 +295,8 @@ int IconListMessage(const PageRecord* page, ControlRecord* control, DWORD messag
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wParam) == kMenuChange) PostMessageW(page->window, WM_COMMAND, kPresetChangeButton, 0);
-      if (LOWORD(wParam) == kMenuMaintenance) PostMessageW(page->window, WM_COMMAND, kPresetMaintenanceButton, 0);
+      if (LOWORD(wParam) == kMenuMaintenance)
+        PostMessageW(page->window, WM_COMMAND, kPresetMaintenanceButton, 0);
       return 0;
     case WM_LBUTTONDBLCLK:
       if (ButtonEnabled(page, kPresetChangeButton))
@@ -334,12 +320,11 @@ int OnChangeButton(PrinterContext* context, const PageRecord* page, ControlRecor
     MarkChanged(context, kMayAddPreset);
   else
     MarkChanged(context, before < kPresetSlots ? kMayAddPreset | kMayOverwritePreset : kMayOverwritePreset);
-  if (control->controlId == kPresetChangeToDefaultsButton) MarkChanged(context, kRunControlAtInit | kEditDefaultButton);
+  if (control->controlId == kPresetChangeToDefaultsButton)
+    MarkChanged(context, kRunControlAtInit | kEditDefaultButton);
   if (PresetNumber(context) == kNoPresetCode) RunIconListChange(context);
-  const SheetCalls* calls = SheetCallsOf(context);
-  INT_PTR answer = calls && calls->openSubDialog
-                       ? calls->openSubDialog(context, page->window, kPage_RPD_IDD_EDIT, kPresetSheetFlag)
-                       : 0;
+  INT_PTR answer =
+      kModulePageCalls.openSubDialog(context, page->window, kPage_RPD_IDD_EDIT, kPresetSheetFlag);
   if (answer != IDOK) RecheckStamp(context);
   int count = GetPresetCount(context);
   if (count == before + 1) {
@@ -389,11 +374,10 @@ void RunRequestedControl(PrinterContext* context, const PageRecord* page) {
   auto controlId = static_cast<WORD>(state & kControlIdBits);
   const ControlRecord* control = FindControlById(context, page, controlId);
   PageRecord* own = ContextPage(context, page);
-  const ModuleCalls* calls = CallsOf(context);
-  if (!control || !own || !calls || !calls->applyOptionChange) return;
+  if (!control || !own) return;
   ClearChangeBits(context, kRunControlAtInit);
-  calls->applyOptionChange(context, own, static_cast<const DescItem*>(control->constraintNode),
-                           static_cast<SHORT>(control->changeClass));
+  kModulePageCalls.applyOptionChange(context, own, static_cast<const DescItem*>(control->constraintNode),
+                                     static_cast<SHORT>(control->changeClass));
 }
 
 // ---- The save-preset dialog -----------------------------------------------------------------
@@ -404,15 +388,14 @@ HWND NameEditOf(const PageRecord* page) {
 
 // A refusal: the warning, then the focus back in the name edit and the dialog kept open.
 int Stay(PrinterContext* context, const PageRecord* page, WORD messageId) {
-  const ModuleCalls* calls = CallsOf(context);
-  if (messageId && calls && calls->showWarningBox) calls->showWarningBox(context, page->window, messageId, MB_OK);
+  if (messageId) kModulePageCalls.showMessageStyled(context, page->window, messageId, MB_ICONWARNING, MB_OK);
   if (HWND edit = NameEditOf(page)) SetFocus(edit);
   return 1;
 }
 
 bool AsksYes(PrinterContext* context, const PageRecord* page, WORD messageId) {
-  const ModuleCalls* calls = CallsOf(context);
-  return calls && calls->showWarningBox && calls->showWarningBox(context, page->window, messageId, MB_YESNO) == IDYES;
+  return kModulePageCalls.showMessageStyled(context, page->window, messageId, MB_ICONWARNING, MB_YESNO) ==
+         IDYES;
 }
 
 // OK of the save dialog: which preset the settings go into, or a refusal. Preset 0 is the
@@ -424,10 +407,13 @@ int OnSaveDialogOk(PrinterContext* context, const PageRecord* page) {
   int selected = static_cast<int>(number - kFirstPresetCode);
   int found = FindPresetByName(context, name, number >= kFirstPresetCode ? selected : -1);
   if (number >= kFirstPresetCode) {
-    if (found < 0) found = selected;
-    else if (found != selected) return Stay(context, page, kMessage_PresetNameTaken);
+    if (found < 0)
+      found = selected;
+    else if (found != selected)
+      return Stay(context, page, kMessage_PresetNameTaken);
   }
-  if (GetPresetCount(context) >= kPresetSlots && found < 0) return Stay(context, page, kMessage_PresetListFull);
+  if (GetPresetCount(context) >= kPresetSlots && found < 0)
+    return Stay(context, page, kMessage_PresetListFull);
   if (found == 0 || (found > 0 && !IsPresetWritable(context, found)))
     return Stay(context, page, kMessage_PresetNotWritable);
   if (found >= 1 && number == kNoPresetCode && !AsksYes(context, page, kMessage_PresetOverwrite))
@@ -461,6 +447,9 @@ int FocusNameEdit(const PageRecord* page, const PresetPageRow& row) {
 int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                       uint64_t wParam, uint64_t lParam, void*) {
   if (!context || !page) return 0;
+  if (page->pageId == kPage_RPD_IDD_MAINTENANCE)
+    return PresetMaintenanceHook(context, page, control, message, static_cast<WPARAM>(wParam),
+                                 static_cast<LPARAM>(lParam)) != 0;
   if (page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET)
     return control ? 0 : SaveDialogMessage(context, page, message, wParam);
   const PresetPageRow* row = FindPresetPageRow(page->pageId);
@@ -468,7 +457,8 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
     RunRequestedControl(context, page);
     return row && message == kMessageChangeUndone ? FocusNameEdit(page, *row) : 0;
   }
-  if (page->pageId == kPage_RPD_IDD_PRESET) return PresetPageMessage(context, page, control, message, wParam, lParam);
+  if (page->pageId == kPage_RPD_IDD_PRESET)
+    return PresetPageMessage(context, page, control, message, wParam, lParam);
   return row ? DocumentPageMessage(context, page, control, *row, message, wParam, lParam) : 0;
 }
 

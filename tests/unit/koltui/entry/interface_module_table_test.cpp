@@ -10,6 +10,7 @@
 #include "mini_page.h"
 #include "modules/module_table.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/pictures/stamp_event_hook.h"
@@ -25,7 +26,7 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
     ModuleEventHook event;  // null: the common row's
   };
   const Own own[] = {
-      {kModuleRowPresets, &PresetControlHook, nullptr},
+      {kModuleRowPresets, &PresetControlHook, &PresetEventHook},
       {kModuleRowStamps, &EmptyControlHook, &StampEventHook},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
   };
@@ -53,7 +54,7 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
 
 // ---- Counting rows -------------------------------------------------------------------------
 
-std::vector<int> gAsked;     // rows in the order they were asked
+std::vector<int> gAsked;            // rows in the order they were asked
 int gAnswers[kFeatureModuleCount];  // what each counting row answers
 struct DisabledAnswer {
   WORD bits;     // the control state bits 2-3 the row writes

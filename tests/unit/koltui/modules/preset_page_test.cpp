@@ -33,14 +33,17 @@ void WritePresetList(PrinterContext* context, int extra) {
   for (int i = 0; i < count; ++i) {
     std::u16string number = std::u16string(1, static_cast<char16_t>(u'a' + i));
     std::u16string file = u"C:\\presets\\p" + number + u".rst";
-    std::u16string name = i == 0 ? u"Standard" : i == 1 ? u"Mine" : i == 2 ? u"Locked" : i == 3 ? u"Other"
-                                                                                             : u"Extra " + number;
+    std::u16string name = i == 0   ? u"Standard"
+                          : i == 1 ? u"Mine"
+                          : i == 2 ? u"Locked"
+                          : i == 3 ? u"Other"
+                                   : u"Extra " + number;
     ASSERT_TRUE(test_machine::WriteDriveFile(file, "[x]\r\n"));
     WCHAR key[kUserListKeyChars];
-    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath), file.c_str(),
-                               ini.c_str());
-    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyName), name.c_str(),
-                               ini.c_str());
+    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath),
+                               file.c_str(), ini.c_str());
+    WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyName),
+                               name.c_str(), ini.c_str());
     if (i == 2) WritePrivateProfileStringW(section, u"Readonly", u"1", file.c_str());
   }
   std::u16string countText;
@@ -284,6 +287,92 @@ TEST_F(PresetPageTest, TheChangeButtonMarksWhatTheNestedSheetMaySave) {
     EXPECT_EQ(Hook(kPage_RPD_IDD_PRESET, change, WM_COMMAND, MAKEWPARAM(2003, BN_CLICKED)), 1);
     EXPECT_EQ(seen, c.marks);
     EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.selected);  // nothing was added
+  }
+  DestroyWindow(page);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuller model, whose basic page has a preset-name choice over the sixteen preset keys.
+class PresetChoiceTest : public PresetPageTest {
+ protected:
+  void SetUp() override {
+    PresetPageTest::SetUp();
+    const std::u16string driver = u"MELVO fendal LT K4400 KOLT";
+    ASSERT_TRUE(
+        test_machine::InstallDriverFromHostFile(driver, SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD"));
+    ASSERT_TRUE(test_machine::AddPrinter(u"Full", driver));
+    HANDLE full = Open(u"Full");
+    ASSERT_NE(full, nullptr);
+    DestroyPrinterContext(context_, kDestroyNowReason);
+    context_ = CreatePrinterContext(full, full, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    ASSERT_NE(context_, nullptr);
+    winsub::host::ResourceModuleBuilder builder;
+    winsub::host::AddDialog(builder, {kPage_RPD_IDD_BASIC, {}}, TemplateOf(*Page(kPage_RPD_IDD_BASIC)));
+    AddStrings(builder);
+    for (int i = 0; i < 16; ++i) {
+      std::u16string key = u"PresetList";
+      for (char c : std::to_string(i)) key.push_back(static_cast<char16_t>(c));
+      winsub::host::AddString(builder, static_cast<UINT>(119 + i), key);
+    }
+    LoadModule(winsub::host::BuildResourceModule(builder));
+    WritePresetList(context_, 0);
+    ASSERT_EQ(InitPageSession(context_, nullptr), 1);
+  }
+  ControlRecord* Choice() {
+    return const_cast<ControlRecord*>(FindControlById(context_, Page(kPage_RPD_IDD_BASIC), 2036));
+  }
+  std::vector<std::u16string> Rows() {
+    std::vector<std::u16string> rows;
+    HWND combo = Choice()->window;
+    auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      WCHAR text[64] = {};
+      SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      rows.push_back(text);
+    }
+    return rows;
+  }
+  bool AnySnapshot() {
+    for (BYTE* buffer : context_->workArea->presetSnapshots.buffers)
+      if (buffer) return true;
+    return false;
+  }
+};
+
+// The choice lists the presets' names, as many as Count although its node lists sixteen keys,
+// and shows the selected preset.
+TEST_F(PresetChoiceTest, TheChoiceListsCountPresetsByNameAndShowsTheSelectedOne) {
+  SetMappedValue(context_, kSetting_rdmPresetNo, 121);
+  HWND page = MakePage(kPage_RPD_IDD_BASIC);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(Choice()->constraintNode, nullptr);
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"Standard", u"Mine", u"Locked", u"Other"}));
+  EXPECT_EQ(SendMessageW(Choice()->window, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(Choice()->window, CB_GETITEMDATA, 3, 0), 122);
+  DestroyWindow(page);
+}
+
+// Choosing the selected preset again loads nothing; choosing another loads it (its snapshot
+// is taken), selects it and marks the sheet changed.
+TEST_F(PresetChoiceTest, ChoosingTheSelectedPresetAgainLoadsNothing) {
+  SetMappedValue(context_, kSetting_rdmPresetNo, 120);
+  HWND page = MakePage(kPage_RPD_IDD_BASIC);
+  ASSERT_NE(page, nullptr);
+  PresetSnapshot(context_, nullptr, kPresetSnapshotFree);
+  struct Case {
+    int row;
+    bool loads;
+    INT_PTR presetAfter;
+  };
+  for (const Case& c : {Case{1, false, 120}, Case{3, true, 122}}) {
+    SCOPED_TRACE(c.row);
+    SendMessageW(Choice()->window, CB_SETCURSEL, static_cast<WPARAM>(c.row), 0);
+    EXPECT_EQ(Hook(kPage_RPD_IDD_BASIC, Choice(), WM_COMMAND, MAKEWPARAM(2036, CBN_SELCHANGE)), 1);
+    EXPECT_EQ(AnySnapshot(), c.loads);
+    EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.presetAfter);
   }
   DestroyWindow(page);
 }

@@ -1,0 +1,86 @@
+// Presets through kolthost ui on the fuller model: a preset saved from the change button's
+// nested sheet, listed by another process, chosen again in a later sheet; the save dialog's
+// refusals and question.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+class PresetsUi : public FullModelHost {
+ protected:
+  PresetsUi() : FullModelHost("presets-ui") {}
+  // The standard preset: the printer's settings saved into a file of the data folder and
+  // listed as entry 0.
+  void Prepare() override {
+    HostResult r = Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst'");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root +
+            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  HostResult Ui(const std::string& script, const std::string& options = "") {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options);
+  }
+  JsonValue Presets() {
+    HostResult r = Run("presets --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return r.json["presets"];
+  }
+  // A preset saved as new from the change button's nested sheet, duplex on.
+  HostResult SaveDuplexPreset(const std::string& name, const std::string& comment,
+                              const std::string& options = "") {
+    return Ui(
+        "open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\n"
+        "click 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME " +
+            name + "\ntype 2453 " + comment + "\nok\nstate\nok\n",
+        options);
+  }
+};
+
+// The control of a state step's window with that id, or null.
+const JsonValue* Control(const JsonValue& step, long long id) {
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["id"].number == id) return &c;
+  return nullptr;
+}
+
+TEST_F(PresetsUi, SavedAsNewItIsListedByAnotherProcessAndChosenAgainLater) {
+  HostResult r = SaveDuplexPreset("Both sides", "Duplex for reports", " --out " + dir + "/saved.dm");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["result"].number, 1);
+
+  JsonValue presets = Presets();
+  ASSERT_EQ(presets.items.size(), 2u);
+  EXPECT_EQ(presets[1]["name"].text, "Both sides");
+  EXPECT_EQ(presets[1]["comment"].text, "Duplex for reports");
+  const std::string& path = presets[1]["path"].text;
+  ASSERT_GE(path.size(), 13u);
+  EXPECT_EQ(path.substr(path.size() - 13), "\\user0000.rst");
+
+  // A later sheet lists both presets in the basic page's choice; choosing the new one brings
+  // its duplex back.
+  r =
+      Ui("open document\npage 1002\nstate\nset RPD_IDC_BASIC_CHOICE_PRESETNAME \"Both sides\"\npage "
+         "1003\nstate\n"
+         "cancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* choice = Control(r.json["steps"][2], 2036);
+  ASSERT_NE(choice, nullptr);
+  ASSERT_EQ((*choice)["items"].items.size(), 2u);
+  EXPECT_EQ((*choice)["items"][0]["text"].text, "Standard");
+  EXPECT_EQ((*choice)["items"][1]["text"].text, "Both sides");
+  const JsonValue* duplex = Control(r.json["steps"][5], 2150);
+  ASSERT_NE(duplex, nullptr);
+  EXPECT_TRUE((*duplex)["checked"].boolean);
+}
+
+}  // namespace
