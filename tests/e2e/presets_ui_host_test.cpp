@@ -83,4 +83,46 @@ TEST_F(PresetsUi, SavedAsNewItIsListedByAnotherProcessAndChosenAgainLater) {
   EXPECT_TRUE((*duplex)["checked"].boolean);
 }
 
+// The boxes' texts of a run, in order.
+std::vector<std::string> BoxTexts(const HostResult& r) {
+  std::vector<std::string> texts;
+  for (const JsonValue& box : r.json["boxes"].items) texts.push_back(box["text"].text);
+  return texts;
+}
+
+const char kAsked[] = "A preset with this name exists. Replace it?";
+const char kRefused[] = "This name cannot be used. Enter another name.";
+const char kFull[] = "No more than 16 presets can be opened.";
+
+// Saving as new under a listed name asks first: No keeps the dialog open, Yes saves over that
+// preset and the list keeps its length. The standard preset's name is refused.
+TEST_F(PresetsUi, TheSaveDialogAsksBeforeReplacingAndRefusesTheStandardName) {
+  ASSERT_EQ(SaveDuplexPreset("Both sides", "first").exit, 0);
+  HostResult r =
+      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\n"
+         "type RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Standard\nanswer IDOK\nok\n"
+         "type RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Both sides\ntype 2453 second\nanswer IDNO\nok\n"
+         "answer IDYES\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused, kAsked, kAsked}));
+  JsonValue presets = Presets();
+  ASSERT_EQ(presets.items.size(), 2u);
+  EXPECT_EQ(presets[1]["comment"].text, "second");
+}
+
+// With sixteen presets a new name is refused; the list stays as it was.
+TEST_F(PresetsUi, AFullListRefusesANewName) {
+  for (int i = 1; i < 16; ++i) {
+    HostResult add = Run("presets add --root " + root +
+                         " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Copy" + std::to_string(i));
+    ASSERT_EQ(add.exit, 0) << add.err;
+  }
+  HostResult r =
+      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\n"
+         "type RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Seventeenth\nanswer IDOK\nok\ncancel\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kFull}));
+  EXPECT_EQ(Presets().items.size(), 16u);
+}
+
 }  // namespace
