@@ -431,7 +431,6 @@ int SaveDialogMessage(PrinterContext* context, const PageRecord* page, DWORD mes
     InitSavePresetDialog(context);
     return 0;
   }
-  if (message == kMessageChangeUndone) return Stay(context, page, 0);
   if (message == WM_COMMAND && LOWORD(wParam) == IDOK) return OnSaveDialogOk(context, page);
   return 0;
 }
@@ -450,12 +449,16 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
   if (page->pageId == kPage_RPD_IDD_MAINTENANCE)
     return PresetMaintenanceHook(context, page, control, message, static_cast<WPARAM>(wParam),
                                  static_cast<LPARAM>(lParam)) != 0;
-  if (page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET)
+  // An undone change comes with the changed control's record, or the icon list's.
+  if (page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET) {
+    if (message == kMessageChangeUndone) return Stay(context, page, 0);
     return control ? 0 : SaveDialogMessage(context, page, message, wParam);
+  }
   const PresetPageRow* row = FindPresetPageRow(page->pageId);
+  if (message == kMessageChangeUndone) return row ? FocusNameEdit(page, *row) : 0;
   if (!control) {
     RunRequestedControl(context, page);
-    return row && message == kMessageChangeUndone ? FocusNameEdit(page, *row) : 0;
+    return 0;
   }
   if (page->pageId == kPage_RPD_IDD_PRESET)
     return PresetPageMessage(context, page, control, message, wParam, lParam);

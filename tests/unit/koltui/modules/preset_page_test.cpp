@@ -216,6 +216,35 @@ TEST_F(PresetPageTest, ANameEditsKillFocusIsTakenOnlyByItsOwnRecord) {
   DestroyWindow(page);
 }
 
+// After an alert undid a change, the focus goes back to the page's preset-name edit, whichever
+// control's record the message comes with; a page without one leaves the message to others.
+TEST_F(PresetPageTest, AnUndoneChangeFocusesThePagesPresetNameEdit) {
+  struct Case {
+    WORD pageId;
+    WORD offeredWith;  // the control record the message comes with, 0 for none
+    int consumed;
+    WORD focused;
+  };
+  const Case cases[] = {
+      {kPage_RPD_IDD_EDIT, 2150, 1, 2389},
+      {kPage_RPD_IDD_EDIT, 0, 1, 2389},
+      {kPage_RPD_IDD_DIALOG_SAVE_PRESET, 0, 1, 2452},
+      {kPage_RPD_IDD_PRESET, 2001, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageId);
+    HWND page = MakePage(c.pageId);
+    ASSERT_NE(page, nullptr);
+    SetFocus(nullptr);
+    auto* control = c.offeredWith
+                        ? const_cast<ControlRecord*>(FindControlById(context_, Page(c.pageId), c.offeredWith))
+                        : nullptr;
+    EXPECT_EQ(Hook(c.pageId, control, 32775, kMessage_PresetNotWritable), c.consumed);
+    EXPECT_EQ(GetFocus(), c.focused ? GetDlgItem(page, c.focused) : nullptr);
+    DestroyWindow(page);
+  }
+}
+
 // A right-button release on the icon list selects the row under the pointer and shows the
 // menu of the page's maintenance and change buttons; the choice comes back as the button's
 // command.
