@@ -250,19 +250,70 @@ def check_extra_block(b, controls, cat):
     return words, summary
 
 
-def gen_extra_blocks(blocks, controls, cat):
+# The summary lists and their lengths as the design counts them.
+SUMMARY_LENGTHS = {"2148": 70, "2248": 25, "3086": 10, "3164": 149}
+
+
+def summary_key(row, which, rpd_by_name, cat_by_name):
+    """The key a summary entry stores for one of its settings: the named RPD name's key when
+    the name carries the setting, else the setting's own key (the first name that carries it),
+    else 0 when no name carries it. The row's provenance says which: given, derived, designed."""
+    name, setting = row[which + "_name"], row[which + "_setting"]
+    if not name and not setting:
+        return 0, "given"
+    r, c = rpd_by_name.get(name), cat_by_name.get(setting)
+    if r is None or c is None:
+        fail("summary %s line %s: %s (%s) is not in the model" % (row["control_id"], row["line"], name, setting))
+    if r["setting_id"] == c["id"]:
+        return int(r["key"]), "given"
+    return int(c["key"]), "derived" if c["key"] != "0" else "designed"
+
+
+def summary_words(rows, rpd, cat):
+    """control id -> the label, switch key and value key of each line, in line order."""
+    rpd_by_name = {r["name"]: r for r in rpd}
+    cat_by_name = {r["name"]: r for r in cat if r["name"]}
+    rank = {"given": 0, "derived": 1, "designed": 2}
+    out = {}
+    for row in rows:
+        words = out.setdefault(row["control_id"], [])
+        if int(row["line"]) != len(words) // 3 + 1:
+            fail("summary %s: line %s out of order" % (row["control_id"], row["line"]))
+        switch, switch_how = summary_key(row, "switch", rpd_by_name, cat_by_name)
+        value, value_how = summary_key(row, "value", rpd_by_name, cat_by_name)
+        if row["switch_name"] and not row["value_name"]:
+            fail("summary %s line %s: a switch without a value" % (row["control_id"], row["line"]))
+        how = max(switch_how, value_how, key=rank.get)
+        if row["provenance"] != how:
+            fail("summary %s line %s: provenance %s, its keys are %s"
+                 % (row["control_id"], row["line"], row["provenance"], how))
+        words += [int(row["label"]), switch, value]
+    for control, length in SUMMARY_LENGTHS.items():
+        if len(out.get(control, [])) != 3 * length:
+            fail("summary %s: %d lines, %d expected" % (control, len(out.get(control, [])) // 3, length))
+    if set(out) != set(SUMMARY_LENGTHS):
+        fail("summary lists of controls %s" % ", ".join(sorted(set(out) - set(SUMMARY_LENGTHS))))
+    return out
+
+
+def gen_extra_blocks(blocks, controls, cat, summaries):
     """One block per (control id, tag); answers the text and the initialiser of each pointer."""
     out, pointer = [], {}
     for b in blocks:
         words, summary = check_extra_block(b, controls, cat)
+        if summary and words and b["control_id"] in summaries:
+            fail("summary %s: lines both in extra_blocks.tsv and summary_lists.tsv" % b["control_id"])
+        if summary:
+            words = words or summaries.get(b["control_id"], [])
         name = "kExtra%s_%s" % (b["control_id"], b["tag"])
         key = (b["control_id"], b["tag"])
         if key in pointer:
             fail("extra block of %s with tag %s twice" % key)
         w = ", ".join(map(str, words))
         if summary and words:
-            out.append("static constinit const SummaryEntry %sEntries[] = {%s};\n" % (name, ", ".join(
-                "{%d, %d, %d}" % tuple(words[i:i + 3]) for i in range(0, len(words), 3))))
+            entries = ["{%d, %d, %d}" % tuple(words[i:i + 3]) for i in range(0, len(words), 3)]
+            out.append("static constinit const SummaryEntry %sEntries[] = {\n%s};\n" % (name, "".join(
+                "    %s,\n" % ", ".join(entries[i:i + 6]) for i in range(0, len(entries), 6))))
             out.append("static constinit const SummaryListBlock %s = {{4}, %d, %sEntries};\n"
                        % (name, len(words) // 3, name))
         elif summary:
@@ -300,10 +351,10 @@ def gen_extra_blocks(blocks, controls, cat):
     return "".join(out), pointer
 
 
-def gen_pages(pages, controls, rpd, cat, blocks):
+def gen_pages(pages, controls, rpd, cat, blocks, summaries):
     setting_of_key = {r["key"]: r["setting_id"] for r in rpd}
     item_index = {r["id"]: i for i, r in enumerate(cat)}
-    block_text, block_of = gen_extra_blocks(blocks, controls, cat)
+    block_text, block_of = gen_extra_blocks(blocks, controls, cat, summaries)
     out = [HEADER, '#include "tables/page_tables.h"\n#include "tables/model_tables.h"\n\n',
            "// Extra blocks, one per control id and tag.\n", block_text, "\n"]
     by_page = {}
@@ -774,7 +825,8 @@ def generate(root):
               "reset_command_rows.cpp": gen_reset(runs),
               "model_value_rows.cpp": gen_model_values(model_values),
               "page_rows.cpp": gen_pages(pages, controls, rpd, cat,
-                                         read_tsv(root, "extra_blocks.tsv"))}
+                                         read_tsv(root, "extra_blocks.tsv"),
+                                         summary_words(read_tsv(root, "summary_lists.tsv"), rpd, cat))}
     files = {COMMON_TABLES + name: text for name, text in common.items()}
     files[UI_TABLES + "owner_draw_size_rows.cpp"] = gen_owner_draw_sizes(
         read_tsv(root, "owner_draw_sizes.tsv", "ui"))

@@ -6,7 +6,7 @@
 #include "settings/defaults/devmode_defaults.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
-#include "ui64/pictures/stamp_event_hook.h"
+#include "ui64/entry/interface_module_table.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/gdi.h"
 

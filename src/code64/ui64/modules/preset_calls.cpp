@@ -26,11 +26,6 @@ bool ReadPresetValue(PrinterContext* context, int index, int kind, WCHAR* value)
   return true;
 }
 
-bool PresetNamed(PrinterContext* context, int index, const WCHAR* name) {
-  WCHAR value[kValueChars];
-  return ReadPresetValue(context, index, kPresetKeyName, value) && lstrcmpW(value, name) == 0;
-}
-
 char* PresetTextField(PrinterContext* context, WORD settingId) {
   return reinterpret_cast<char*>(ItemValueAddress(context, FindItemById(context, settingId)));
 }
@@ -48,17 +43,6 @@ int LoadPresetByIndex(PrinterContext* context, int index) {
   SetItemText(context, FindItemById(context, kSetting_wdmPresetName), u"");
   SetItemText(context, FindItemById(context, kSetting_wdmPresetComment), u"");
   return 0;
-}
-
-int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIndex) {
-  // Stub until S6-1: the Name keys of the per-user list, compared exactly.
-  if (!name) return -1;
-  int count = GetPresetCount(context);
-  if (preferredIndex >= 0 && preferredIndex < count && PresetNamed(context, preferredIndex, name))
-    return preferredIndex;
-  for (int index = 0; index < count; ++index)
-    if (PresetNamed(context, index, name)) return index;
-  return -1;
 }
 
 int EnsurePresetUserFile(PrinterContext*, int) {

@@ -27,11 +27,25 @@ int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIn
 int PostDuplicatePresetName(PrinterContext* context, HWND dialog, int index);
 // Gives preset index its own user settings file before it is overwritten; 1 when it has one.
 int EnsurePresetUserFile(PrinterContext* context, int index);
-// The first free "\user%04d.rst" of the per-user folder into destination (260 characters);
-// 1 when found.
+// The first free "\user%04d.rst" of the user settings folder into destination (260
+// characters): a missing file, or one whose printer section holds no "RstMachine". 1 when
+// found; 0 with an empty destination when all 10000 names are taken.
 int NextUserSettingsFile(PrinterContext* context, WCHAR* destination);
-// Saves the preset items as preset index; 1 when saved.
+// Saves the preset items into the file of the preset under key (PresetKeyName form), writes
+// its Name and Comment from the settings' preset name and comment, and drops the preset
+// snapshots; the save's answer (0 when nothing was saved).
+int SavePresetByKey(PrinterContext* context, const WCHAR* key);
+// SavePresetByKey with preset index's key (0..15); 0 for any other index.
 int SavePresetByIndex(PrinterContext* context, int index);
+// The same saves without the Name and Comment.
+int SavePresetSettingsByKey(PrinterContext* context, const WCHAR* key);
+int SavePresetSettingsByIndex(PrinterContext* context, int index);
+// The upgrade load of preset index (0..15): its installed companion ("rsd" of the same file
+// name in the data folder) applied and kept as the preset's snapshot; 1 when one was applied.
+int LoadPresetCompanionDefaults(PrinterContext* context, int index);
+// Rewrites every preset file in the current format (its Readonly kept), the settings unchanged
+// afterwards; 1 when the settings could be kept aside.
+int ResavePresets(PrinterContext* context);
 // 1 when preset index (0..15) has a settings file that is not read-only.
 int IsPresetWritable(PrinterContext* context, int index);
 // The ANSI wdmPresetName (37 bytes) and wdmPresetComment (513 bytes) of the settings; null

@@ -116,6 +116,16 @@ void PrepareGdi(PrinterContext* context, InterfaceSession* session) {
   for (LONG& adjustment : session->pictureAdjustments) adjustment = kPictureAdjustmentStart;
 }
 
+// The preset number as the sheets read and write it, an option code (118 no preset, 119 + n
+// preset n); the settings keep the byte the core and the settings API use (255 no preset, n).
+int PresetIndex(PrinterContext* context) {
+  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+}
+
+void SetPresetIndex(PrinterContext* context, int index) {
+  SetMappedValue(context, kSetting_rdmPresetNo, index + kPresetNumberBase);
+}
+
 void StorePresetText(PrinterContext* context, int index, int kind, WORD settingId) {
   WCHAR key[kUserListKeyChars] = {};
   if (!PresetKeyName(key, kUserListKeyChars, index, kind)) return;
@@ -125,7 +135,7 @@ void StorePresetText(PrinterContext* context, int index, int kind, WORD settingI
 }
 
 void LoadPresetTexts(PrinterContext* context) {
-  int index = static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+  int index = PresetIndex(context);
   if (index < 0 || index >= kPresetSlots) return;
   StorePresetText(context, index, kPresetKeyName, kSetting_wdmPresetName);
   StorePresetText(context, index, kPresetKeyComment, kSetting_wdmPresetComment);
@@ -162,13 +172,7 @@ void Refresh(PrinterContext* context, PageRecord* page, int force) {
   if (page) RefreshPage(context, page, force);
 }
 
-int PresetIndex(PrinterContext* context) {
-  return static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
-}
 
-void SetPresetIndex(PrinterContext* context, int index) {
-  SetItemValue(context, kSetting_rdmPresetNo, index + kPresetNumberBase);
-}
 
 // 22222's checks of the name in wdmPresetName; 1 when the save is refused.
 int RefuseOverwrite(PrinterContext* context, HWND dialog) {

@@ -311,9 +311,44 @@ TEST(PageTables, ControlsTakeTheKindsAndBlocksTheDesignGives) {
     EXPECT_EQ(list->inform, 1u) << id;
     EXPECT_EQ(list->disabledPicture, 7005) << id;
   }
-  // The summaries' lists are empty until the summary module fills them.
-  const auto* summary = reinterpret_cast<const SummaryListBlock*>(FindControlById(nullptr, 2148)->extraBlock);
-  EXPECT_EQ(summary->entryCount, 0);
+}
+
+// The four summary lists have the lengths the design counts, and every key a line stores names
+// a setting; the samples cover a key the line's control carries, a setting's own key standing
+// in for a control that carries another setting, and a switch with its value.
+TEST(PageTables, SummaryListsHoldTheirLines) {
+  struct List {
+    WORD id, length;
+  };
+  for (const List& l : {List{2148, 70}, List{2248, 25}, List{3086, 10}, List{3164, 149}}) {
+    const auto* list = reinterpret_cast<const SummaryListBlock*>(FindControlById(nullptr, l.id)->extraBlock);
+    ASSERT_EQ(list->entryCount, l.length) << l.id;
+    for (int i = 0; i < list->entryCount; ++i) {
+      for (WORD key : {list->entries[i].switchKey, list->entries[i].valueKey}) {
+        if (key == 0) continue;
+        const RpdNameRow* name = FindRpdNameByKey(key);
+        ASSERT_NE(name, nullptr) << l.id << " line " << i + 1;
+        EXPECT_NE(name->settingId, 0) << l.id << " line " << i + 1;
+      }
+    }
+  }
+  struct Line {
+    WORD id, line, label, switchSetting, valueSetting;
+  };
+  const Line lines[] = {{2148, 1, 1001, 0, kSetting_dmDefaultSource},
+                        {2148, 5, 253, kSetting_rdmFuncSelectScale, kSetting_rdmScaleType},
+                        {2148, 14, 1021, 0, kSetting_rdmWmID},
+                        {3164, 110, 13439, 0, kSetting_rdmOrientationManualTray},
+                        {3086, 10, 13335, 0, kSetting_rdmUserCode},
+                        {3086, 8, 13333, 0, 0}};
+  auto setting = [](WORD key) -> WORD { return key ? FindRpdNameByKey(key)->settingId : 0; };
+  for (const Line& l : lines) {
+    const auto* list = reinterpret_cast<const SummaryListBlock*>(FindControlById(nullptr, l.id)->extraBlock);
+    const SummaryEntry& e = list->entries[l.line - 1];
+    EXPECT_EQ(e.label, l.label) << l.id << " line " << l.line;
+    EXPECT_EQ(setting(e.switchKey), l.switchSetting) << l.id << " line " << l.line;
+    EXPECT_EQ(setting(e.valueKey), l.valueSetting) << l.id << " line " << l.line;
+  }
 }
 
 TEST(PageTables, EverySliderDrawnWithItsTrackHasASliderBlock) {

@@ -1,0 +1,20 @@
+// The settings summary: read-only multi-line edits that show the current settings as text, one
+// setting per line, written from the summary list of the control's tag-4 block.
+#pragma once
+#include <cstdint>
+
+#include "kolt/page_records.h"
+#include "winsub/types.h"
+
+struct PrinterContext;
+
+// Rebuilds the control's text and sets it only when it changed, so that the edit keeps its
+// scroll position.
+void BuildSettingsSummary(PrinterContext* context, const PageRecord* page, ControlRecord* control);
+// The refresh call of the control hooks: rebuilds the quality status list on WM_PAINT. Always 0,
+// so that the control's own refresh still runs.
+int RefreshSummaryList(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                       uint64_t wParam);
+// The summary row's control hook: the quality status page's refresh, 0 on every other page.
+int SummaryControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                       uint64_t wParam, uint64_t lParam, void* privateData);
