@@ -31,11 +31,6 @@ char* PresetTextField(PrinterContext* context, WORD settingId) {
 }
 }  // namespace
 
-int RefreshPresetsOnFirstUse(PrinterContext*, int) {
-  // Stub until S6-1: the preset lists are not refreshed and no options dialog is shown.
-  return 0;
-}
-
 int LoadPresetByKey(PrinterContext* context, const WCHAR* key) {
   // Stub until S6-1: the landed preset load, without the Name and Comment copy.
   return ApplyPresetByName(context, key);
@@ -48,11 +43,6 @@ int LoadPresetByIndex(PrinterContext* context, int index) {
   SetItemText(context, FindItemById(context, kSetting_wdmPresetName), u"");
   SetItemText(context, FindItemById(context, kSetting_wdmPresetComment), u"");
   return 0;
-}
-
-int PostDuplicatePresetName(PrinterContext*, HWND, int) {
-  // Stub until S6-1: no two presets share a name.
-  return -1;
 }
 
 int EnsurePresetUserFile(PrinterContext*, int) {
@@ -88,10 +78,4 @@ char* GetPresetNameBuffer(PrinterContext* context) {
 
 char* GetPresetCommentBuffer(PrinterContext* context) {
   return PresetTextField(context, kSetting_wdmPresetComment);
-}
-
-int GetPresetRowText(PrinterContext*, const ControlRecord*, int, int, WCHAR* destination) {
-  // Stub until S6-1: no preset row text is read.
-  if (destination) destination[0] = 0;
-  return 0;
 }
