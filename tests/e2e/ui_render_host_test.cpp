@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,20 @@ TEST_F(UiRenderHost, AnswersWhatItCannotDraw) {
     EXPECT_FALSE(r.err.empty()) << c.options;
   }
   EXPECT_EQ(Run("ui render --root " + dir + "/nowhere --printer Full --page 1002" + png).exit, 2);
+}
+
+// A script's render step draws the topmost window where the script stands: the sheet on the
+// page it shows, as ui render draws it; a picture that cannot be written is a step not done.
+TEST_F(UiRenderHost, ScriptStepDrawsTheTopmostWindow) {
+  ASSERT_EQ(Render("--page 1002 -o " + dir + "/rendered.png").exit, 0);
+  const std::string script = dir + "/render.txt";
+  std::ofstream(script) << "open document\npage 1002\nrender " + dir + "/step.png\ncancel\n";
+  HostResult r = Run("ui --root " + root + " --printer Full --script " + script + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("\"step\": \"render\", \"file\": "), std::string::npos) << r.out;
+  EXPECT_EQ(ComparePictureFiles(dir + "/step.png", dir + "/rendered.png"), "");
+  std::ofstream(script) << "open document\nrender " + dir + "/no/such/folder/x.png\ncancel\n";
+  r = Run("ui --root " + root + " --printer Full --script " + script + " --json");
+  EXPECT_NE(r.out.find("\"done\": false"), std::string::npos) << r.out;
 }
 }  // namespace

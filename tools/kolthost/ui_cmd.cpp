@@ -15,6 +15,7 @@
 #include "devmode_report.h"
 #include "settings_session.h"
 #include "ui_help.h"
+#include "ui_render_cmd.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/commdlg.h"
@@ -296,6 +297,9 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
     case kUiFolder:
     case kUiFileButton:
       return RunFileDialogStep(top, step, members, fault);
+    case kUiRender:
+      *members += ", \"file\": " + JsonString(step.text);
+      return WriteTopmostPicture(top.sheet ? top.sheet : top.window, step.text, false);
     default:
       return true;
   }

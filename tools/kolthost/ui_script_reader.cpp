@@ -100,6 +100,7 @@ const StepRow kSteps[] = {
     {"filetype", kUiFileType, kCount},
     {"folder", kUiFolder, kCount},
     {"filebutton", kUiFileButton, kFileButtonId},
+    {"render", kUiRender, kText},
 };
 
 // The buttons of the file pages' templates: save, load, delete, the spool folder's default

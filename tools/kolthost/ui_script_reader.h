@@ -19,6 +19,10 @@
 // which lets the button go far outside the control.
 // Inside a file dialog: file TEXT (typed into the name edit), filetype N (the Nth file type),
 // folder N (item N of the folder list), filebutton 5001|5002|5003|2887|2897; then ok or cancel.
+//   render FILE.png
+//
+// render writes a picture of the topmost window as it stands: the sheet frame with its page,
+// or the dialog or message box over it.
 //
 // CONTROL is a control id or a control's RPD name. VALUE is an integer (item data, a check
 // state, a scroll position), a control's RPD name (the radio button to press) or "quoted text"
@@ -56,6 +60,7 @@ enum UiStepKind {
   kUiFileType,
   kUiFolder,
   kUiFileButton,
+  kUiRender,
 };
 
 struct UiStep {

@@ -451,6 +451,57 @@ Figure BezierFigure(std::vector<POINTL> points) {
   return f;
 }
 
+namespace {
+// A glyph's outline (28.4, relative to its origin) as figures placed at origin in whole units,
+// as every other figure of a path is. The outline's unit square is a pixel's area while a
+// path's whole coordinates are pixel centres: half a pixel less, rounded, is the floor.
+void AppendGlyphFigures(PATHOBJ* outline, POINTL origin, std::vector<Figure>* figures) {
+  auto place = [origin](POINTFIX p) { return POINTL{origin.x + (p.x >> 4), origin.y + (p.y >> 4)}; };
+  PATHOBJ_vEnumStart(outline);
+  PATHDATA run{};
+  bool more = true;
+  while (more) {
+    more = PATHOBJ_bEnum(outline, &run) != FALSE;
+    if (!run.count || !run.pptfx) continue;
+    ULONG first = 0;
+    if ((run.flags & PD_BEGINSUBPATH) || figures->empty()) {
+      figures->push_back(Figure{place(run.pptfx[0]), {}, false});
+      first = 1;
+    }
+    Figure& figure = figures->back();
+    std::vector<POINTL> points;
+    for (ULONG i = first; i < run.count; ++i) points.push_back(place(run.pptfx[i]));
+    if (!points.empty()) figure.segments.push_back(Segment{(run.flags & PD_BEZIERS) != 0, points});
+    if (run.flags & PD_CLOSEFIGURE) figure.closed = true;
+  }
+}
+
+// Text drawn inside a path bracket: its glyph outlines join the path as closed figures; the
+// current position stays where it was.
+BOOL AppendTextOutlines(Dc* dc, FONTOBJ* font, const std::vector<HGLYPH>& glyphs,
+                        const std::vector<POINTL>& positions) {
+  std::vector<Figure> figures;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    HGLYPH hg = glyphs[i];
+    GLYPHDATA* data = nullptr;
+    if (FONTOBJ_cGetGlyphs(font, FO_PATHOBJ, 1, &hg, reinterpret_cast<PVOID*>(&data)) != 1 || !data)
+      return FALSE;
+    if (data->gdf.ppo) AppendGlyphFigures(data->gdf.ppo, positions[i], &figures);
+  }
+  if (!FiguresFit(figures)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (Figure& figure : figures) {
+    if (figure.segments.empty()) continue;
+    figure.closed = true;
+    dc->path.push_back(std::move(figure));
+  }
+  dc->figureOpen = false;
+  return TRUE;
+}
+}  // namespace
+
 BOOL SubmitFigures(HDC hdc, const std::vector<Figure>& figures, bool fill, bool stroke) {
   Dc* dc = DcOf(hdc);
   if (!Ready(dc)) return FALSE;
@@ -528,11 +579,6 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  // Text does not become outlines in a path: it is refused there rather than drawn.
-  if (dc->pathState == kPathOpen) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
   FONTOBJ* font = FontFor(dc);
   if (!font) return FALSE;  // the font's own error: its file is missing or unreadable
   // The text runs from (x, y), the top-left corner of its line, along the font's line
@@ -567,6 +613,8 @@ WINSUB_API BOOL ExtTextOutW(HDC hdc, INT x, INT y, UINT options, const RECT* lpr
       return FALSE;
     }
   }
+  // Inside a path bracket the text becomes the outlines of its glyphs; nothing is drawn yet.
+  if (dc->pathState == kPathOpen) return AppendTextOutlines(dc, font, glyphs, positions);
   // The background is the box around the line's turned cells: the run along u, one em along n.
   double left = x, top = y, right = x, bottom = y;
   for (double along : {static_cast<double>(least), static_cast<double>(most)})

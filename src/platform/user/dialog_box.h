@@ -8,6 +8,8 @@ namespace winsub::user {
 // The template templateName of instance; false with the last error set when it is missing or
 // damaged.
 bool LoadDialogTemplate(HINSTANCE instance, LPCWSTR templateName, DialogTemplate* dialog);
+// The size of the window a dialog made from the template has, frame included.
+SIZE DialogWindowSize(const DialogTemplate& dialog);
 // DialogBoxParamW over dialog; templateName is kept as the dialog's template id.
 INT_PTR RunDialogBox(HINSTANCE instance, DialogTemplate dialog, LPCWSTR templateName, HWND parent,
                      DLGPROC proc, LPARAM initParam);

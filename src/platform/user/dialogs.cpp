@@ -68,9 +68,8 @@ HFONT MakeDialogFont(const DialogTemplate& dialog) {
 // is unknown or a procedure refuses creation.
 HWND BuildDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent, DLGPROC proc) {
   DWORD style = dialog.style & ~static_cast<DWORD>(WS_VISIBLE);
-  RECT insets = FrameInsets(style, dialog.exStyle);
-  int width = DialogX(dialog.cx) + insets.left + insets.right;
-  int height = DialogY(dialog.cy) + insets.top + insets.bottom;
+  SIZE size = DialogWindowSize(dialog);
+  int width = size.cx, height = size.cy;
   POINT at{DialogX(dialog.x), DialogY(dialog.y)};
   if (!(style & WS_CHILD) && parent) ClientToScreen(parent, &at);
   if (style & DS_CENTER) {
@@ -253,6 +252,12 @@ WINSUB_API INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWN
 namespace winsub::user {
 bool LoadDialogTemplate(HINSTANCE instance, LPCWSTR templateName, DialogTemplate* dialog) {
   return LoadTemplate(instance, templateName, dialog);
+}
+
+SIZE DialogWindowSize(const DialogTemplate& dialog) {
+  RECT insets = FrameInsets(dialog.style & ~static_cast<DWORD>(WS_VISIBLE), dialog.exStyle);
+  return SIZE{DialogX(dialog.cx) + insets.left + insets.right,
+              DialogY(dialog.cy) + insets.top + insets.bottom};
 }
 
 INT_PTR RunDialogBox(HINSTANCE instance, DialogTemplate dialog, LPCWSTR templateName, HWND parent,

@@ -284,3 +284,56 @@ TEST_F(DisplayGdiText, CalcRectMeasuresWithoutDrawing) {
   }
 }
 }  // namespace
+
+// Text inside a path bracket draws nothing until the path is used; filled, the outlines
+// cover the same pixels as the text drawn directly, and stroked, only its edges.
+TEST_F(DisplayGdiText, TextInAPathBecomesTheOutlinesOfItsGlyphs) {
+  UseFont(u"Arial", -60);
+  SetBkMode(dc_, TRANSPARENT);
+  SetTextColor(dc_, kWhite);
+  auto inkAt = [&] {
+    std::vector<bool> ink(kWidth * kHeight);
+    for (LONG y = 0; y < kHeight; ++y)
+      for (LONG x = 0; x < kWidth; ++x) ink[y * kWidth + x] = GetPixel(dc_, x, y) != kBlack;
+    return ink;
+  };
+  const RECT all = {0, 0, kWidth, kHeight};
+  Clear();
+  ASSERT_TRUE(TextOutW(dc_, 20, 20, u"HOB", 3));
+  const std::vector<bool> drawn = inkAt();
+
+  Clear();
+  ASSERT_TRUE(BeginPath(dc_));
+  ASSERT_TRUE(TextOutW(dc_, 20, 20, u"HOB", 3));
+  ASSERT_TRUE(EndPath(dc_));
+  int inside = 0, outside = 0;
+  CountInk(all, &inside, &outside);
+  EXPECT_EQ(inside, 0);
+  HBRUSH white = CreateSolidBrush(kWhite);
+  HGDIOBJ oldBrush = SelectObject(dc_, white);
+  HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
+  ASSERT_TRUE(FillPath(dc_));
+  const std::vector<bool> filled = inkAt();
+  int both = 0, onlyDrawn = 0, onlyFilled = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    both += drawn[i] && filled[i];
+    onlyDrawn += drawn[i] && !filled[i];
+    onlyFilled += !drawn[i] && filled[i];
+  }
+  ASSERT_GT(both, 500);
+  // The drawn glyphs are hinted, their outlines not: they differ at the edges only.
+  EXPECT_LT(onlyDrawn + onlyFilled, both / 5) << both;
+
+  Clear();
+  SelectObject(dc_, GetStockObject(WHITE_PEN));
+  ASSERT_TRUE(BeginPath(dc_));
+  ASSERT_TRUE(TextOutW(dc_, 20, 20, u"HOB", 3));
+  ASSERT_TRUE(EndPath(dc_));
+  ASSERT_TRUE(StrokePath(dc_));
+  CountInk(all, &inside, &outside);
+  EXPECT_GT(inside, 100);
+  EXPECT_LT(inside, both);
+  SelectObject(dc_, oldPen);
+  SelectObject(dc_, oldBrush);
+  DeleteObject(white);
+}

@@ -66,11 +66,11 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
   return TRUE;
 }
 
-winsub::user::DialogTemplate PageTemplate(const std::u16string& caption) {
+winsub::user::DialogTemplate PageTemplate(const std::u16string& caption, int16_t height) {
   winsub::user::DialogTemplate page;
   page.style = WS_CHILD | DS_CONTROL;
   page.cx = 200;
-  page.cy = 100;
+  page.cy = height;
   page.caption = caption;
   winsub::user::DialogControl edit;
   edit.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
@@ -97,8 +97,8 @@ class SheetTest : public MachineTest {
     gKillAnswer[0] = gKillAnswer[1] = 0;
     liveWindows_ = winsub::user::LiveWindows();
     winsub::host::ResourceModuleBuilder builder;
-    winsub::host::AddDialog(builder, {kFirstPage, u""}, PageTemplate(u"First"));
-    winsub::host::AddDialog(builder, {kSecondPage, u""}, PageTemplate(u"Second"));
+    winsub::host::AddDialog(builder, {kFirstPage, u""}, PageTemplate(u"First", 100));
+    winsub::host::AddDialog(builder, {kSecondPage, u""}, PageTemplate(u"Second", 160));
     std::ofstream(HostPath(u"C:\\Windows\\System32\\PAGES.DLL"), std::ios::binary)
         << winsub::host::BuildResourceModule(builder);
     pages_ = LoadLibraryW(u"PAGES.DLL");
@@ -163,6 +163,31 @@ TEST_F(SheetTest, PagesAreMadeWhenShownAndAppliedInOrder) {
                                                   {0, kApply}, {1, kApply}};
   EXPECT_EQ(Heard(), expected);
   EXPECT_EQ(gEvents[6].lParam, TRUE);
+}
+
+// The frame holds its largest page though only the first is made, and the tab of a page not
+// made yet is named by its template's caption.
+TEST_F(SheetTest, TheFrameFitsItsTallestPageAndNamesEveryTab) {
+  ui::QueueStep([](HWND sheet) {
+    HWND tabs = ui::FindControl(sheet, IDC_SHEET_TABS);
+    WCHAR text[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMW, 1, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(std::u16string(text), u"Second");
+    EXPECT_TRUE(ui::SelectTab(tabs, 1));
+  });
+  ui::QueueStep([](HWND sheet) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    RECT pageRect{}, okRect{};
+    GetWindowRect(page, &pageRect);
+    GetWindowRect(GetDlgItem(sheet, IDOK), &okRect);
+    EXPECT_LT(pageRect.bottom, okRect.top);
+    EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(RunTwoPages(0, 0), 0);
 }
 
 // The host reads an open sheet's pages in tab order by template, the current one, and the

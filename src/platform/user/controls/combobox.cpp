@@ -147,7 +147,10 @@ LRESULT DroppedRect(HWND hwnd, LPARAM lParam) {
 }
 
 void DrawEntry(HWND hwnd, HDC dc, const ComboState& state, LRESULT index, RECT rect, UINT extraState) {
-  bool selected = index >= 0 && index == state.current;
+  // The field shows its entry as selected only while the combo has the focus, as a list shows
+  // its current entry.
+  const bool field = (extraState & ODS_COMBOBOXEDIT) != 0;
+  bool selected = index >= 0 && index == state.current && (!field || (extraState & ODS_FOCUS));
   if (IsOwnerDrawn(hwnd)) {
     DRAWITEMSTRUCT draw{};
     draw.CtlType = ODT_COMBOBOX;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "sheet_host.h"
+#include "user/dialog_box.h"
 #include "winsub/errors.h"
 #include "winsub/host/controls_host.h"
 
@@ -84,6 +85,14 @@ HWND PageWindow(HPROPSHEETPAGE page, HWND frame) {
 }
 
 HWND PageWindowIfMade(HPROPSHEETPAGE page) { return page->window; }
+
+bool PageTemplateFacts(HPROPSHEETPAGE page, SIZE* size, std::u16string* caption) {
+  winsub::user::DialogTemplate dialog;
+  if (!winsub::user::LoadDialogTemplate(page->page.hInstance, page->page.pszTemplate, &dialog)) return false;
+  *size = winsub::user::DialogWindowSize(dialog);
+  *caption = dialog.caption;
+  return true;
+}
 
 // The window is gone with its frame; the page may be shown again in another sheet.
 void ForgetPageWindow(HPROPSHEETPAGE page) { page->window = nullptr; }

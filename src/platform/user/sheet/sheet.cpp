@@ -1,6 +1,7 @@
 // The property-sheet frame: a dialog-class window with a tab strip over the pages and the OK,
 // Cancel, Apply and Help buttons, run modally. Pages are made when first shown and hear
 // PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY, PSN_RESET and PSN_HELP as on Windows.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -66,8 +67,29 @@ std::u16string PageTitle(HPROPSHEETPAGE page, HWND window) {
                 kTitleChars);
     return text;
   }
-  if (window != nullptr) GetWindowTextW(window, text, kTitleChars);
-  return text;
+  if (window != nullptr) {
+    GetWindowTextW(window, text, kTitleChars);
+    return text;
+  }
+  // A page not made yet is named by its template's caption, as its window will be.
+  SIZE size{};
+  std::u16string caption;
+  return winsub::sheet::PageTemplateFacts(page, &size, &caption) ? caption : std::u16string();
+}
+
+// The page area holds the largest page, so that no page stands out below the buttons.
+SIZE LargestPage(const Sheet& sheet, HWND made) {
+  RECT rect{};
+  GetWindowRect(made, &rect);
+  SIZE largest{rect.right - rect.left, rect.bottom - rect.top};
+  for (HPROPSHEETPAGE page : sheet.pages) {
+    SIZE size{};
+    std::u16string caption;
+    if (!winsub::sheet::PageTemplateFacts(page, &size, &caption)) continue;
+    largest.cx = std::max(largest.cx, size.cx);
+    largest.cy = std::max(largest.cy, size.cy);
+  }
+  return largest;
 }
 
 void SetTabText(const Sheet& sheet, int index, const std::u16string& text) {
@@ -85,8 +107,8 @@ HWND MakePage(Sheet& sheet, int index) {
   window = winsub::sheet::PageWindow(page, sheet.frame);
   if (window == nullptr) return nullptr;
   ShowWindow(window, SW_HIDE);
-  SetWindowPos(window, nullptr, sheet.pageOrigin.x, sheet.pageOrigin.y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Above the tab strip, whose body would otherwise paint over a page made after it.
+  SetWindowPos(window, HWND_TOP, sheet.pageOrigin.x, sheet.pageOrigin.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   SetTabText(sheet, index, PageTitle(page, window));
   return window;
 }
@@ -336,7 +358,7 @@ std::u16string FrameCaption(LPCWSTR caption, DWORD flags) {
   return text;
 }
 
-// The frame, sized round the start page; false when the start page cannot be made.
+// The frame, sized round the largest page; false when the start page cannot be made.
 bool MakeFrame(Sheet& sheet, const winsub::sheet::SheetRequest& request) {
   std::u16string caption = FrameCaption(request.caption, request.flags);
   sheet.frame = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, WC_DIALOG, caption.c_str(),
@@ -365,10 +387,9 @@ bool MakeFrame(Sheet& sheet, const winsub::sheet::SheetRequest& request) {
   int start = request.startPage < sheet.pages.size() ? static_cast<int>(request.startPage) : 0;
   HWND first = MakePage(sheet, start);
   if (first == nullptr) return false;
-  RECT size{};
-  GetWindowRect(first, &size);
-  int pageWidth = size.right - size.left;
-  int pageHeight = size.bottom - size.top;
+  SIZE largest = LargestPage(sheet, first);
+  int pageWidth = largest.cx;
+  int pageHeight = largest.cy;
   int tabsWidth = pageWidth + 2 * kPageInset;
   int tabsHeight = pageHeight + kTabHeader + 2 * kPageInset;
   MoveWindow(sheet.tabs, kMargin, kMargin, tabsWidth, tabsHeight, FALSE);

@@ -1,5 +1,6 @@
 // The one property-sheet frame behind PropertySheetW and the built-in compstui.dll.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "winsub/prsht.h"
@@ -21,6 +22,9 @@ bool IsLivePage(HPROPSHEETPAGE page);
 // gets the page's record); null when it cannot be made.
 HWND PageWindow(HPROPSHEETPAGE page, HWND frame);
 HWND PageWindowIfMade(HPROPSHEETPAGE page);
+// The window size and caption of the page's template, read without making the page; false when
+// the template cannot be had.
+bool PageTemplateFacts(HPROPSHEETPAGE page, SIZE* size, std::u16string* caption);
 void ForgetPageWindow(HPROPSHEETPAGE page);
 const PROPSHEETPAGEW& PageRecord(HPROPSHEETPAGE page);
 }  // namespace winsub::sheet

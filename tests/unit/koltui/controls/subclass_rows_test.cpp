@@ -9,6 +9,8 @@
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "one_page_fixture.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/services/interface_session.h"
@@ -294,6 +296,43 @@ TEST_F(SubclassRowsTest, AClickOnATrayOfThePrinterPictureChoosesItInTheSourceCom
   EXPECT_EQ(gSheetChanges, 1);
   DestroyWindow(sheet);
   page_.window = nullptr;
+}
+
+// The fitted options decide which rows of the printer picture count: a row of an option not
+// fitted is passed over for the next one under the point.
+TEST_F(SubclassRowsTest, FittedOptionsChooseAmongTheTrayRowsUnderThePoint) {
+  struct Case {
+    const char* name;
+    INT_PTR single, roll, cut, oneStep;
+    POINT point;
+    bool input;
+    WORD tray;  // 0: no hit
+  };
+  const Case cases[] = {
+      {"manual feed whatever the options", 0, 0, 0, 0, {100, 57}, true, 4},
+      {"single source fitted, another tray chosen", 1, 0, 0, 0, {100, 70}, true, 13260},
+      {"no single source", 0, 0, 0, 0, {100, 70}, true, 13260},
+      {"roll fitted", 0, 1, 0, 0, {100, 100}, true, 13262},
+      {"roll and cut fitted: the roll row comes first", 0, 1, 1, 0, {100, 100}, true, 13262},
+      {"cut alone, lower half", 0, 0, 1, 0, {100, 100}, true, 13255},
+      {"cut alone, upper half", 0, 0, 1, 0, {100, 90}, true, 13254},
+      {"nothing fitted below the trays", 0, 0, 0, 0, {100, 100}, true, 0},
+      {"output tray", 0, 0, 0, 0, {100, 30}, false, 13256},
+      {"upper output without a one-step option", 0, 0, 0, 0, {100, 5}, false, 13257},
+      {"upper output with a one-step option", 0, 0, 0, 1, {100, 5}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetItemValue(context_, kSetting_rdmSourceOptionTypeSingle, c.single);
+    SetItemValue(context_, kSetting_rdmSourceOptionTypeRoll, c.roll);
+    SetItemValue(context_, kSetting_rdmSourceOptionTypeCut, c.cut);
+    SetItemValue(context_, kSetting_rdm1StepOptionNum, c.oneStep);
+    ASSERT_EQ(GetMappedValue(context_, kSetting_rdmSourceOptionTypeRoll), c.roll);
+    RECT hit{};
+    const TrayHotspotRow* row = HitTestHotspots(context_, &hit, c.point,
+                                                c.input ? GetInputTrayHotspots(0) : GetOutputTrayHotspots(0));
+    EXPECT_EQ(row ? row->trayValue : 0, c.tray);
+  }
 }
 }  // namespace
 

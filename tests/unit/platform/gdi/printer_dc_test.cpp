@@ -323,14 +323,6 @@ TEST_F(PrinterDcTest, PathCallsReachThePathHooksAndTheClip) {
          return StrokePath(hdc);
        },
        ERROR_CAN_NOT_COMPLETE},
-      {"text inside the bracket",
-       [&] {
-         BeginPath(hdc);
-         BOOL ok = ExtTextOutW(hdc, 0, 0, 0, nullptr, u"A", 1, nullptr);
-         AbortPath(hdc);
-         return ok;
-       },
-       ERROR_NOT_SUPPORTED},
       {"a foreign DC", [&] { return BeginPath(reinterpret_cast<HDC>(&at)); }, ERROR_INVALID_PARAMETER},
       {"Béziers by twos", [&] { return PolyBezierTo(hdc, kCurve, 2); }, ERROR_INVALID_PARAMETER},
       {"LineTo beyond 28.4", [&] { return LineTo(hdc, 0x8000000, 0); }, ERROR_INVALID_PARAMETER},
