@@ -190,7 +190,7 @@ int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
   int count = GetPresetCount(context);
   WCHAR name[kPresetTextChars];
   for (; entry && SendMessageW(window, CB_GETCOUNT, 0, 0) < count; entry = ImgRead(entry).next) {
-    INT_PTR code = ImgRead(entry).optionCode;
+    auto code = static_cast<INT_PTR>(ImgRead(entry).optionCode);
     if (code == 0) break;
     ReadChoiceName(context, code, name);
     LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -486,4 +486,7 @@ void InitSavePresetDialog(PrinterContext* context) {
   int used = lstrlenW(offered);
   lstrcpynW(offered + used, name, static_cast<int>(kPresetTextChars) - used);
   SetControlText(context, kSaveDialogNameEdit, offered);
+  const PageRecord* dialog = FindPageRecord(context, kPage_RPD_IDD_DIALOG_SAVE_PRESET);
+  HWND edit = dialog && dialog->window ? GetDlgItem(dialog->window, kSaveDialogNameEdit) : nullptr;
+  if (edit) SetWindowTextW(edit, offered);
 }

@@ -98,10 +98,17 @@ class ModuleDispatchTest : public MiniPageTest {
     for (int& answer : gAnswers) answer = 0;
     gDisabled = {};
   }
+  // The interface variant with these rows for the contexts opened next.
+  void Register(const FeatureModuleEntry* rows) {
+    rows_ = *InterfaceLibraryVariant();
+    rows_.featureModules = rows;
+    RegisterLibraryVariant(&rows_);
+  }
   void UseRows(const FeatureModuleEntry* rows) {
-    variant_.featureModules = rows;
+    Register(rows);
     ASSERT_NE(Open(""), nullptr);
   }
+  LibraryVariant rows_{};
 };
 
 TEST_F(ModuleDispatchTest, ControlHooksAreAskedInTableOrderUntilTheFirstNonZeroAnswer) {
@@ -149,7 +156,7 @@ TEST_F(ModuleDispatchTest, TheHandledFlagOfEventThreeDecidesTheDisabledState) {
       {{0x4, false}, 0, 0},  // without the flag the node decides
       {{0x0, false}, 1, 1},
   };
-  variant_.featureModules = kCountingRows;
+  Register(kCountingRows);
   ASSERT_NE(Open(kDuplexDisablesMedia), nullptr);
   ControlRecord* media = Control(kMiniMedia);
   for (const Case& c : cases) {

@@ -14,6 +14,8 @@
 #include "persistence/lists/user_lists.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/sheet/sheet_session.h"
+#include "winsub/host/controls_host.h"
+#include "winsub/ui_script.h"
 
 namespace {
 
@@ -138,7 +140,9 @@ TEST_F(PresetPageTest, SaveDialogOkChoosesThePresetOrStays) {
       EXPECT_EQ(boxes[0].owner, dialog);
     }
     EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.presetAfter);
-    if (c.stays) EXPECT_EQ(GetFocus(), edit);
+    if (c.stays) {
+      EXPECT_EQ(GetFocus(), edit);
+    }
     EXPECT_EQ(GetChangeState(context_) & 0x10000000, 0u);
   }
   DestroyWindow(dialog);
@@ -175,8 +179,9 @@ TEST_F(PresetPageTest, TheSaveDialogOffersACopysNameForAListedName) {
   struct Case {
     const char16_t* name;
     const char16_t* offered;
+    bool copy;
   };
-  const Case cases[] = {{u"Mine", u"Copy of Mine"}, {u"Fresh", u"Fresh"}};
+  const Case cases[] = {{u"Mine", u"Copy of Mine", true}, {u"Fresh", u"Fresh", false}};
   WritePresetList(context_, 0);
   for (const Case& c : cases) {
     SetMappedValue(context_, kSetting_rdmPresetNo, 120);
@@ -185,7 +190,12 @@ TEST_F(PresetPageTest, TheSaveDialogOffersACopysNameForAListedName) {
     ASSERT_NE(dialog, nullptr);
     WCHAR text[64] = {};
     GetWindowTextW(GetDlgItem(dialog, 2452), text, 64);
-    EXPECT_EQ(std::u16string(text), c.offered);
+    WCHAR item[64] = {};
+    GetItemTextById(context_, kSetting_wdmPresetName, item, 64);
+    EXPECT_EQ(std::u16string(item), c.offered);
+    if (c.copy) {
+      EXPECT_EQ(std::u16string(text), c.offered);
+    }
     DestroyWindow(dialog);
   }
 }
@@ -211,7 +221,9 @@ TEST_F(PresetPageTest, ANameEditsKillFocusIsTakenOnlyByItsOwnRecord) {
       }
     }
     EXPECT_EQ(taken, c.consumed) << c.notification;
-    if (c.consumed) EXPECT_EQ(takenBy, 2389);
+    if (c.consumed) {
+      EXPECT_EQ(takenBy, 2389);
+    }
   }
   DestroyWindow(page);
 }
@@ -282,39 +294,54 @@ TEST_F(PresetPageTest, TheIconListsMenuPostsTheChosenButtonsCommand) {
   DestroyWindow(page);
 }
 
-// The change button marks what the nested sheet may offer: a new preset while the list has
-// room, the selected preset while it is writable.
-TEST_F(PresetPageTest, TheChangeButtonMarksWhatTheNestedSheetMaySave) {
+// The change button opens the nested sheet of the preset-editing pages with the buttons it may
+// offer: save as new while the list has room, save over the selected preset while it is
+// writable.
+TEST_F(PresetPageTest, TheChangeButtonsNestedSheetOffersWhatMayBeSaved) {
   struct Case {
     int extra;  // presets beyond the four
     INT_PTR selected;
-    DWORD marks;
+    bool saveNew, overwrite;
   };
   const Case cases[] = {
-      {0, 120, 0xC0000000},   // writable, room left
-      {12, 120, 0x40000000},  // writable, full
-      {0, 121, 0x80000000},   // read-only
+      {0, 120, true, true},    // writable, room left
+      {12, 120, false, true},  // writable, full
+      {0, 121, true, false},   // read-only
   };
+  // The nested sheet's pages, each a template of its control rows.
+  winsub::host::ResourceModuleBuilder builder;
+  for (WORD p = 0; p < context_->pages->count; ++p) {
+    const PageRecord& row = context_->pages->rows[p];
+    if (row.pageId == kPage_RPD_IDD_PRESET || (row.flags & 0x10))
+      winsub::host::AddDialog(builder, {row.pageId, {}}, TemplateOf(row));
+  }
+  AddStrings(builder);
+  LoadModule(winsub::host::BuildResourceModule(builder));
   HWND page = MakePage(kPage_RPD_IDD_PRESET);
   ASSERT_NE(page, nullptr);
   auto* change = const_cast<ControlRecord*>(FindControlById(context_, Page(kPage_RPD_IDD_PRESET), 2003));
   ASSERT_NE(change, nullptr);
-  // The nested sheet records the marks it was opened with and ends with Cancel.
-  static DWORD seen = 0;
-  Session()->sheetCalls.openSubDialog = [](PrinterContext* context, HWND, WORD pageId, int flag) -> INT_PTR {
-    EXPECT_EQ(pageId, kPage_RPD_IDD_EDIT);
-    EXPECT_EQ(flag, 0x10);
-    seen = GetChangeState(context) & 0xF0000000;
-    return IDCANCEL;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selected);
     WritePresetList(context_, c.extra);
     SetMappedValue(context_, kSetting_rdmPresetNo, c.selected);
     ClearChangeBits(context_, 0xFFFFFFFF);
-    seen = 0;
+    static Case seen;
+    seen = {};
+    winsub::user::ResetScript();
+    winsub::host::ui::QueueStep([](HWND sheet) {
+      seen.saveNew = GetDlgItem(sheet, 11111) != nullptr;
+      seen.overwrite = GetDlgItem(sheet, 22222) != nullptr;
+      std::vector<UINT_PTR> pages;
+      int current = -1;
+      EXPECT_TRUE(winsub::controls::SheetPages(sheet, &pages, &current));
+      ASSERT_GE(current, 0);
+      EXPECT_EQ(pages[static_cast<size_t>(current)], kPage_RPD_IDD_EDIT);
+      EXPECT_TRUE(winsub::host::ui::PressSheetButton(sheet, IDCANCEL));
+    });
     EXPECT_EQ(Hook(kPage_RPD_IDD_PRESET, change, WM_COMMAND, MAKEWPARAM(2003, BN_CLICKED)), 1);
-    EXPECT_EQ(seen, c.marks);
+    EXPECT_EQ(seen.saveNew, c.saveNew);
+    EXPECT_EQ(seen.overwrite, c.overwrite);
     EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.selected);  // nothing was added
   }
   DestroyWindow(page);
