@@ -7,6 +7,10 @@ TSAN_BUILD ?= build-tsan
 # (-g1), which keeps file and line in backtraces and sanitizer reports at two thirds of the
 # compile time.
 DEBUG_INFO ?= -g
+# New trees are made for Ninja, which starts a build's hundreds of small steps with less
+# overhead than make; a tree made before keeps the generator it was made with.
+GENERATOR ?= Ninja
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G $(GENERATOR))
 
 .PHONY: demo test test-full deps configure build asan tsan bench tidy coverage
 
@@ -14,20 +18,20 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
 	@scripts/demo $(BUILD)
 
 asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON -DKOLT_TEST_SHARDS=ON \
+	@cmake -S . -B $(ASAN_BUILD) $(call generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON -DKOLT_TEST_SHARDS=ON \
 	  -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) -- --no-print-directory
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
 
 # Every test under ThreadSanitizer; any report fails the run. KOLT_SANITIZE tells the tests
@@ -36,10 +40,10 @@ asan: deps
 # thread of ours writes) keeps its ordering, so that warning is not an error here.
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer -DKOLT_SANITIZE=1 -Wno-tsan
 tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" \
+	@cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
 	  -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) -- --no-print-directory
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
 
 test: build
@@ -52,20 +56,20 @@ test-full: build
 	@KOLT_FULL_COUNTS=1 $(MAKE) --no-print-directory asan
 
 bench: deps
-	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCH=ON >/dev/null
+	@cmake -S . -B build-release $(call generator,build-release) -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCH=ON >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@scripts/bench build-release
 	@bench/compare-ppd build-release
 
 # clang-tidy with the checks of .clang-tidy over src/ and tools/; fails on any finding.
 tidy: deps
-	@cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	@cmake --build build-tidy -j $(JOBS) --target winsub-rc -- --no-print-directory >/dev/null
+	@cmake -S . -B build-tidy $(call generator,build-tidy) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@cmake --build build-tidy -j $(JOBS) --target winsub-rc >/dev/null
 	@scripts/tidy build-tidy
 
 # Optional: line coverage of the tests, per folder of src/ (gcov; lcov is not needed).
 coverage: deps
-	@cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=--coverage >/dev/null
-	@cmake --build build-coverage -j $(JOBS) -- --no-print-directory
+	@cmake -S . -B build-coverage $(call generator,build-coverage) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=--coverage >/dev/null
+	@cmake --build build-coverage -j $(JOBS)
 	@cd build-coverage && ctest -j $(JOBS) >/dev/null || true
 	@scripts/coverage build-coverage

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "context/printer_context.h"
+#include "foundation/paths.h"
+#include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
 #include "sample_printer.h"
 #include "settings/devmode/devmode_layout.h"
+#include "settings/values/value_checks.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/page_refresh.h"
@@ -23,8 +26,10 @@
 #include "ui64/entry/device_capabilities.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
+#include "ui64/modules/preset_calls.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/value_texts.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "winsub/commctrl.h"
 #include "winsub/host.h"
@@ -292,5 +297,91 @@ void BM_UiOpenSettingsOkThreeNames(benchmark::State& run) {
   if (skipped) run.SkipWithError(skipped);
 }
 BENCHMARK(BM_UiOpenSettingsOkThreeNames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// A preset of the fuller model applied as a person's choice applies it: from its settings file
+// the first time, from the snapshot that load took every time after.
+namespace {
+
+// A context of the fuller model whose per-user list holds the standard preset and one of the
+// user's, both saved from the current settings; null when it cannot be set up.
+PrinterContext* PresetContext() {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  if (!context) return nullptr;
+  std::u16string ini = UserIniPath(context);
+  WCHAR folder[MAX_PATH] = {};
+  GetDataFolderOrSystemDir(folder, MAX_PATH, context);
+  const WCHAR* section = GetUserIniSection(context);
+  std::u16string standard = std::u16string(folder) + u"\\benchstd.rst";
+  std::u16string mine = std::u16string(folder) + u"\\benchmine.rst";
+  bool ready = test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))) &&
+               test_machine::MakeDriveDirectory(folder) && section &&
+               WritePrivateProfileStringW(section, u"Count", u"2", ini.c_str()) &&
+               WritePrivateProfileStringW(section, u"PresetList0", standard.c_str(), ini.c_str()) &&
+               WritePrivateProfileStringW(section, u"PresetList1", mine.c_str(), ini.c_str()) &&
+               WritePrivateProfileStringW(section, u"PresetList1Name", u"Mine", ini.c_str()) &&
+               SaveSettingsFile(printer, standard.c_str(), 4, context) && SavePresetByIndex(context, 1);
+  if (ready) return context;
+  DestroyPrinterContext(context, kDestroyNowReason);
+  return nullptr;
+}
+
+void BM_UiPresetFromFile(benchmark::State& run) {
+  PrinterContext* context = PresetContext();
+  if (!context) {
+    run.SkipWithError("no fuller-model preset list");
+    return;
+  }
+  for (auto _ : run) {
+    PresetSnapshot(context, nullptr, kPresetSnapshotFree);
+    benchmark::DoNotOptimize(LoadPresetByIndex(context, 1));
+  }
+  DestroyPrinterContext(context, kDestroyNowReason);
+}
+BENCHMARK(BM_UiPresetFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_UiPresetFromSnapshot(benchmark::State& run) {
+  PrinterContext* context = PresetContext();
+  if (!context) {
+    run.SkipWithError("no fuller-model preset list");
+    return;
+  }
+  LoadPresetByIndex(context, 1);
+  for (auto _ : run) benchmark::DoNotOptimize(LoadPresetByIndex(context, 1));
+  DestroyPrinterContext(context, kDestroyNowReason);
+}
+BENCHMARK(BM_UiPresetFromSnapshot)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The value texts of a settings summary: 149 settings of the fuller model that have a
+// description node, each formatted once per iteration.
+namespace {
+
+void BM_UiFormatSettingValueText149(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  if (!context) {
+    run.SkipWithError("no fuller-model printer or context");
+    return;
+  }
+  constexpr size_t kSummaryRows = 149;
+  std::vector<WORD> keys;
+  for (WORD i = 0; i < context->optionItems->count && keys.size() < kSummaryRows; ++i) {
+    auto key = static_cast<WORD>(context->optionItems->rows[i].key);
+    if (key && FindNodeByKey(context, key)) keys.push_back(key);
+  }
+  WCHAR text[kValueTextChars];
+  for (auto _ : run)
+    for (WORD key : keys)
+      benchmark::DoNotOptimize(FormatSettingValueText(context, key, text, kValueTextChars));
+  DestroyPrinterContext(context, kDestroyNowReason);
+  if (keys.size() < kSummaryRows) run.SkipWithError("fewer settings with a node than a summary lists");
+}
+BENCHMARK(BM_UiFormatSettingValueText149)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 # file of the same binary also defines, and in one batch the two would clash or, worse, one
 # file's helper would quietly overload the other's. A new test file that clashes joins this list.
 set(KOLT_UNITY_ALONE
+  e2e/commands_host_test.cpp
+  e2e/devmode_merge_host_test.cpp
   unit/common/description/bcs_write_failures_test.cpp
   unit/common/description/image_cache_test.cpp
   unit/common/device/device_mapping_test.cpp
@@ -49,6 +51,17 @@ set(KOLT_UNITY_ALONE
   unit/koltexc/exc/exc_fixture.cpp
   unit/koltexc/status/full_model_fixture.cpp
   unit/koltexc/status/full_model_items_test.cpp
+  unit/koltui/change/option_change_test.cpp
+  unit/koltui/controls/button_controls_test.cpp
+  unit/koltui/controls/choice_controls_test.cpp
+  unit/koltui/controls/slider_controls_test.cpp
+  unit/koltui/modules/free_size_list_files_test.cpp
+  unit/koltui/modules/list_kill_test.cpp
+  unit/koltui/modules/preset_calls_test.cpp
+  unit/koltui/modules/quality_list_files_test.cpp
+  unit/koltui/modules/stamp_list_files_test.cpp
+  unit/koltui/pictures/picture_engine_test.cpp
+  unit/koltui/sheet/sub_dialog_test.cpp
   unit/platform/controls_button_edit_test.cpp
   unit/platform/controls_lists_test.cpp
   unit/platform/display_gdi_blit_test.cpp

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "image_verbs.h"
+#include "list_edit_verbs.h"
 #include "printer_data_verbs.h"
 #include "settings_file_verbs.h"
 #include "settings_verbs.h"
@@ -111,6 +112,7 @@ const Verb kVerbs[] = {
     {"save-chapters", 4, SaveChaptersVerb},
     {"rebuild-presets", 2, RebuildPresetsVerb},
     {"save-user-presets", 5, SaveUserPresetsVerb},
+    {"list-edits", 5, ListEditsVerb},
 };
 
 constexpr unsigned kDefaultWatchdogSeconds = 60;

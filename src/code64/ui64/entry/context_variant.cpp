@@ -7,6 +7,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/entry/interface_module_table.h"
+#include "ui64/services/context_services.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/gdi.h"
 
@@ -28,6 +29,7 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
 // The interface DLL talks to the user about what its settings operations reject, checks
 // every value it offers, and keeps the job-credential exchange of its images.
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
+                                              .helpLanguage = HelpLanguageOfContext,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
                                               .featureModules = kInterfaceFeatureModules,

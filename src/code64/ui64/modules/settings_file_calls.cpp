@@ -26,7 +26,8 @@ void SetLastFileNameOffset(PrinterContext* context, WORD offset) {
 WORD GetLastFileNameOffset() { return gLastFileNameOffset.load(); }
 
 int IsSettingsFileWritable(PrinterContext* context, const WCHAR* file) {
-  // Stub until S6-1: the one "Readonly" read of the printer's section.
+  // A settings file marks itself read-only in the printer's own section; nothing else is
+  // asked of it, so a missing file is writable.
   if (!context || !file) return 1;
   const WCHAR* section = PrinterNameWithServer(context);
   if (!section) return 1;

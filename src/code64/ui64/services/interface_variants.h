@@ -1,6 +1,7 @@
 // The interface DLL's forms of common questions: the colour-device answer, the resolutions
 // and whether a setting's command allows any value now.
 #pragma once
+#include "winsub/spooler.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -26,3 +27,21 @@ const AlertRule* FirstTrueAlertInListUi(const AlertRule* list, PrinterContext* c
 WORD RunAlertActionByKey(const AlertRule* rule, int answer, PrinterContext* context);
 // RunAlertActionByKey; the node is not used.
 WORD RunAlertAction(const void* node, const AlertRule* rule, int answer, PrinterContext* context);
+
+struct DescItem;
+
+// The hide judge of the node's constraint row for the option code (0 without a node or row).
+LONG EvaluateNodeHideJudge(const DescItem* node, DWORD optionCode, PrinterContext* context);
+// 1 when the printer has no server name, also when its information cannot be read; no
+// context cache is asked (callers without a context).
+int IsLocalQueueByHandle(HANDLE printer);
+// 1 when info is null or has no server name.
+int IsLocalQueueInfo(const PRINTER_INFO_2W* info);
+// Windows 5.0 with a service pack below 4, respectively exactly 4; 0 when the version cannot
+// be read. Asked anew each time.
+int IsWindows2000BeforeSp4();
+int IsWindows2000Sp4();
+// Printer data "AdminChange" (4 bytes) into *out; 1 when read and not 0.
+int IsAdminChangeSet(HANDLE printer, DWORD* out);
+// Bit (bit & 31) of value's low byte: numbers above 7 find no bit.
+int TestByteBit(DWORD value, DWORD bit);

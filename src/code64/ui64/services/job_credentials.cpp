@@ -2,14 +2,6 @@
 
 #include "foundation/wide_text.h"
 
-WCHAR* PrinterNameFromInfo(HANDLE, WCHAR* buffer, DWORD capacity, const PRINTER_INFO_2W* printerInfo) {
-  // Stub until S7-1: the information's name as it is.
-  if (!buffer || !capacity) return buffer;
-  buffer[0] = 0;
-  if (printerInfo && printerInfo->pPrinterName) WideCopy(buffer, capacity, printerInfo->pPrinterName);
-  return buffer;
-}
-
 void RefreshProviderUserCode(PrinterContext*) {
   // Stub until S7-1: no provider.
 }

@@ -1,0 +1,159 @@
+#include "ui64/services/value_texts.h"
+
+#include "description/desc_image.h"
+#include "foundation/number_format.h"
+#include "foundation/resource_strings.h"
+#include "foundation/wide_text.h"
+#include "settings/derived_settings.h"
+#include "settings/item_store.h"
+#include "settings/length_units.h"
+#include "settings/values/value_checks.h"
+#include "tables/option_display_strings.h"
+#include "tables/setting_ids.h"
+#include "ui64/services/interface_accessors.h"
+#include "ui64/services/page_lookups.h"
+#include "winsub/format.h"
+
+namespace {
+constexpr UINT kStringOn = 370;
+constexpr UINT kStringOff = 371;
+constexpr UINT kStringOtherStamp = 96;
+// The interface attribute word of a number's option item (set when the sheet starts).
+constexpr uint64_t kShownWithDecimals = 0x80000000;
+constexpr uint64_t kShownSigned = 0x40000000;
+// The name edits of the three stamp kinds.
+constexpr WORD kControlStampCharName = 2310;
+constexpr WORD kControlStampImageName = 2339;
+constexpr WORD kControlOverlayName = 2584;
+constexpr DWORD kTextChars = 1025;
+constexpr DWORD kNumberChars = 32;
+constexpr int kTextCapacity = static_cast<int>(kTextChars);
+
+enum : INT_PTR { kStampText = 1, kStampImage = 2, kStampOverlay = 3 };
+
+void Put(WCHAR* buffer, DWORD capacity, const WCHAR* text) { WideCopyCut(buffer, capacity, text); }
+
+// Appends as much of text as the buffer holds.
+void AppendCut(WCHAR* buffer, DWORD capacity, const WCHAR* text) {
+  size_t used = WideLength(buffer);
+  if (used + 1 >= capacity) return;
+  WideCopyCut(buffer + used, capacity - used, text);
+}
+
+void PutString(PrinterContext* context, UINT id, WCHAR* buffer, DWORD capacity) {
+  WCHAR text[kTextChars];
+  LoadResourceString(context, id, text, kTextCapacity, 0);
+  Put(buffer, capacity, text);
+}
+
+void PutNumber(INT_PTR value, WCHAR* buffer, DWORD capacity) {
+  WCHAR text[kNumberChars];
+  swprintf(text, kNumberChars, u"%d", static_cast<int>(value));
+  Put(buffer, capacity, text);
+}
+
+void FormatList(PrinterContext* context, INT_PTR value, WCHAR* buffer, DWORD capacity) {
+  auto id = static_cast<UINT>(RemapOptionDisplayString(static_cast<uint32_t>(value)));
+  WCHAR text[kTextChars];
+  LoadResourceString(context, id, text, kTextCapacity, 0);
+  if (!text[0]) swprintf(text, kTextChars, u"%d is not string-ID", static_cast<int>(id));
+  Put(buffer, capacity, text);
+}
+
+// The number in display units, with one decimal in millimetre display and two in inches when
+// the item is shown with decimals, then the unit string of the node's range.
+void FormatNumber(PrinterContext* context, const DescItem& node, OptionItem* item, INT_PTR value,
+                  WCHAR* buffer, DWORD capacity) {
+  uint64_t shown = item ? item->changeClassMask : 0;
+  LONG units = GetItemInDisplayUnits(context, node.settingId, static_cast<LONG>(value));
+  WCHAR text[kNumberChars];
+  if (!(shown & kShownWithDecimals)) {
+    swprintf(text, kNumberChars, u"%d", static_cast<int>(units));
+  } else {
+    bool negative = (shown & kShownSigned) && units < 0;
+    LONG magnitude = negative ? -units : units;
+    LONG scale = IsMetricDisplay(context) ? 10 : 100;
+    const WCHAR* format = scale == 10 ? u"%s%ld.%01d" : u"%s%ld.%02d";
+    swprintf(text, kNumberChars, format, negative ? u"-" : u"", static_cast<LONG>(magnitude / scale),
+             static_cast<int>(magnitude % scale));
+    if (IsCommaDecimalLanguage(context)) CommaDecimal(text);
+  }
+  Put(buffer, capacity, text);
+  if (!node.values) return;
+  auto range = ImgLoad<NumericRange>(node.values);
+  WCHAR unit[kTextChars];
+  LoadResourceString(context, static_cast<UINT>(static_cast<WORD>(range.word[0])), unit, kTextCapacity, 0);
+  AppendCut(buffer, capacity, unit);
+}
+
+void FormatStampKind(PrinterContext* context, INT_PTR kind, WCHAR* buffer, DWORD capacity) {
+  switch (kind) {
+    case kStampText:
+      return Put(buffer, capacity, u"文字ｽﾀﾝﾌﾟ");
+    case kStampImage:
+      return Put(buffer, capacity, u"ｲﾒｰｼﾞｽﾀﾝﾌﾟ");
+    case kStampOverlay:
+      return Put(buffer, capacity, u"合成");
+    default:
+      return PutString(context, kStringOtherStamp, buffer, capacity);
+  }
+}
+
+void FormatStampName(PrinterContext* context, WCHAR* buffer, DWORD capacity) {
+  WORD control = 0;
+  switch (GetItemValue(context, kSetting_rdmWmKind)) {
+    case kStampText:
+      control = kControlStampCharName;
+      break;
+    case kStampImage:
+      control = kControlStampImageName;
+      break;
+    case kStampOverlay:
+      control = kControlOverlayName;
+      break;
+    default:
+      return PutString(context, kStringOtherStamp, buffer, capacity);
+  }
+  WCHAR text[kTextChars] = {};
+  if (!GetControlText(context, control, text)) text[0] = 0;
+  Put(buffer, capacity, text);
+}
+}  // namespace
+
+WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity) {
+  if (!buffer || capacity == 0) return nullptr;
+  buffer[0] = 0;
+  OptionItem* item = nullptr;
+  INT_PTR value = GetItemValueByKeyMapped(context, key, &item);
+  const DescItem* at = FindNodeByKey(context, key);
+  DescItem node = at ? ImgRead(at) : DescItem{};
+  switch (static_cast<BYTE>(node.type & 0xFF)) {
+    case kUiPickOne:
+    case kUiPickMany:
+      FormatList(context, value, buffer, capacity);
+      break;
+    case kUiBoolean:
+      PutString(context, value ? kStringOn : kStringOff, buffer, capacity);
+      break;
+    case kUiNumeric:
+      FormatNumber(context, node, item, value, buffer, capacity);
+      break;
+    case kUiString: {
+      WCHAR text[kTextChars] = {};
+      if (item && !GetItemText(context, item, text)) text[0] = 0;
+      Put(buffer, capacity, text);
+      break;
+    }
+    default: {
+      WORD settingId = item ? static_cast<WORD>(item->id) : 0;
+      if (settingId == kSetting_rdmWmKind) {
+        FormatStampKind(context, value, buffer, capacity);
+      } else if (settingId == kSetting_rdmWmID) {
+        FormatStampName(context, buffer, capacity);
+      } else {
+        PutNumber(value, buffer, capacity);
+      }
+    }
+  }
+  return buffer;
+}

@@ -1,0 +1,13 @@
+// The display text of a setting's current value, as the settings summary lists it.
+#pragma once
+#include "winsub/windows.h"
+
+struct PrinterContext;
+
+// Room a caller gives for one value text.
+enum : DWORD { kValueTextChars = 256 };
+// Writes the text of the current value of the setting with that RPD key into buffer
+// (capacity characters, always terminated): a list's string (remapped; a missing string gives
+// "<n> is not string-ID"), on/off strings, a number in display units with the unit, a text
+// value, or the stamp kind and name. Answers the buffer; null for a null buffer or capacity 0.
+WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity);
