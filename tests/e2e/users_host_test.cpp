@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +39,8 @@ class Users : public FullModelHost {
     fs::path profile = fs::path(root) / "drives" / "c" / "Users" / user;
     if (!fs::exists(profile)) return files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(profile))
-      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), fs::path(root) / "drives" / "c"));
+      if (entry.is_regular_file())
+        files.push_back(fs::relative(entry.path(), fs::path(root) / "drives" / "c"));
     std::sort(files.begin(), files.end());
     return files;
   }
@@ -117,9 +118,8 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
   constexpr int kSaves = 200;
   std::vector<WorkerProcess> workers;
   for (const char* user : {"alice", "bob"})
-    workers.push_back(StartWorker("save-user-presets", root, {"Full", user, std::to_string(kSaves), user,
-                                                              "TwoUsersGate"},
-                                  120));
+    workers.push_back(StartWorker("save-user-presets", root,
+                                  {"Full", user, std::to_string(kSaves), user, "TwoUsersGate"}, 120));
   for (WorkerProcess& worker : workers) ASSERT_EQ(ReadWorkerLine(worker), "ready");
   ASSERT_TRUE(ReleaseMutex(gate));
   for (WorkerProcess& worker : workers) {

@@ -17,7 +17,7 @@ struct ModulePageCalls {
   // none holds.
   int (*checkOptionChange)(PrinterContext* context, PageRecord* page, const DescItem* node);
   // The control kind's own command handler (the kind's command).
-  INT_PTR (*runKindCommand)
+  INT_PTR(*runKindCommand)
   (PrinterContext* context, const PageRecord* page, ControlRecord* control, WPARAM wParam, LPARAM lParam);
   // The preset choices and lists of every open page rebuilt from the per-user list.
   void (*refreshPresetControls)(PrinterContext* context);
