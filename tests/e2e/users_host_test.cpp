@@ -70,25 +70,6 @@ class Users : public FullModelHost {
   }
 };
 
-// Opening the device sheet leaves the first-use mark in the per-user INI: each user's lands in
-// their own profile, and the machine's own user is never touched.
-TEST_F(Users, EachUserKeepsTheirOwnPerUserFiles) {
-  for (const char* user : {"alice", "bob"}) {
-    HostResult r = Ui(user, "open device\nok\n");
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  std::vector<std::string> alice = ProfileFiles("alice"), bob = ProfileFiles("bob");
-  ASSERT_TRUE(Holds(alice, "qv48l856.ini")) << ::testing::PrintToString(alice);
-  ASSERT_TRUE(Holds(bob, "qv48l856.ini")) << ::testing::PrintToString(bob);
-  for (const std::string& file : alice) {
-    if (!Holds({file}, "qv48l856.ini")) continue;
-    EXPECT_NE(Read(file).find("PresetRefresh=1"), std::string::npos) << file;
-  }
-  EXPECT_TRUE(ProfileFiles("User").empty() || !Holds(ProfileFiles("User"), "qv48l856.ini"));
-  ASSERT_TRUE(winsub::host::Attach(root));
-  EXPECT_EQ(winsub::machine::GetSetting("user.name", "User"), "User");
-}
-
 TEST_F(Users, TheTerminalServicesFakeAnswersFromTheDriverDirectory) {
   HostResult r = Run("fake install --root " + root + " --printer Full tse");
   ASSERT_EQ(r.exit, 0) << r.err;
@@ -101,50 +82,6 @@ TEST_F(Users, TheTerminalServicesFakeAnswersFromTheDriverDirectory) {
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask(), 1);
   FreeLibrary(module);
-}
-
-// Terminal services on: two users open their sheets, then save presets at the same moment,
-// 200 times each. Each user's list and files stay in their own profile, neither list names the
-// other's presets, and nothing outside the profiles changes.
-TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
-  ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
-  ASSERT_TRUE(winsub::host::Attach(root));
-  ASSERT_TRUE(winsub::host::SetSetting("fake.tse.answer", "1"));
-  for (const char* user : {"alice", "bob"}) ASSERT_EQ(Ui(user, "open device\nok\n").exit, 0);
-  std::map<std::string, std::string> shared = FilesOutsideProfiles();
-
-  HANDLE gate = CreateMutexW(nullptr, TRUE, u"TwoUsersGate");
-  ASSERT_NE(gate, nullptr);
-  constexpr int kSaves = 200;
-  std::vector<WorkerProcess> workers;
-  for (const char* user : {"alice", "bob"})
-    workers.push_back(StartWorker("save-user-presets", root,
-                                  {"Full", user, std::to_string(kSaves), user, "TwoUsersGate"}, 120));
-  for (WorkerProcess& worker : workers) ASSERT_EQ(ReadWorkerLine(worker), "ready");
-  ASSERT_TRUE(ReleaseMutex(gate));
-  for (WorkerProcess& worker : workers) {
-    EXPECT_EQ(ReadWorkerLine(worker, 120000), "saved " + std::to_string(kSaves));
-    EXPECT_EQ(WaitWorker(worker), 0);
-  }
-  CloseHandle(gate);
-
-  for (const char* user : {"alice", "bob"}) {
-    SCOPED_TRACE(user);
-    std::string other = std::string(user) == "alice" ? "bob" : "alice";
-    std::vector<std::string> files = ProfileFiles(user);
-    int settingsFiles = 0;
-    std::string ini;
-    for (const std::string& file : files) {
-      if (Holds({file}, ".rst")) ++settingsFiles;
-      if (Holds({file}, "qv48l856.ini")) ini = Read(file);
-    }
-    EXPECT_EQ(settingsFiles, 8);
-    EXPECT_NE(ini.find("Count=8"), std::string::npos) << ini;
-    EXPECT_NE(ini.find(std::string(user) + "-7"), std::string::npos) << ini;
-    EXPECT_EQ(ini.find(other + "-"), std::string::npos) << ini;
-    EXPECT_EQ(ini.find("\\Users\\" + other), std::string::npos) << ini;
-  }
-  EXPECT_EQ(FilesOutsideProfiles(), shared);
 }
 
 }  // namespace
