@@ -84,4 +84,46 @@ TEST_F(Users, TheTerminalServicesFakeAnswersFromTheDriverDirectory) {
   FreeLibrary(module);
 }
 
+// Terminal services on: two users save presets at the same moment, 200 times each. Each
+// user's list and files stay in their own profile, neither list names the other's presets,
+// and nothing outside the profiles changes.
+TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
+  ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
+  ASSERT_TRUE(winsub::host::Attach(root));
+  ASSERT_TRUE(winsub::host::SetSetting("fake.tse.answer", "1"));
+  std::map<std::string, std::string> shared = FilesOutsideProfiles();
+
+  HANDLE gate = CreateMutexW(nullptr, TRUE, u"TwoUsersGate");
+  ASSERT_NE(gate, nullptr);
+  constexpr int kSaves = 200;
+  std::vector<WorkerProcess> workers;
+  for (const char* user : {"alice", "bob"})
+    workers.push_back(StartWorker("save-user-presets", root,
+                                  {"Full", user, std::to_string(kSaves), user, "TwoUsersGate"}, 120));
+  for (WorkerProcess& worker : workers) ASSERT_EQ(ReadWorkerLine(worker), "ready");
+  ASSERT_TRUE(ReleaseMutex(gate));
+  for (WorkerProcess& worker : workers) {
+    EXPECT_EQ(ReadWorkerLine(worker, 120000), "saved " + std::to_string(kSaves));
+    EXPECT_EQ(WaitWorker(worker), 0);
+  }
+  CloseHandle(gate);
+
+  for (const char* user : {"alice", "bob"}) {
+    SCOPED_TRACE(user);
+    std::string other = std::string(user) == "alice" ? "bob" : "alice";
+    int settingsFiles = 0;
+    std::string ini;
+    for (const std::string& file : ProfileFiles(user)) {
+      if (Holds({file}, ".rst")) ++settingsFiles;
+      if (Holds({file}, "qv48l856.ini")) ini = Read(file);
+    }
+    EXPECT_EQ(settingsFiles, 8);
+    EXPECT_NE(ini.find("Count=8"), std::string::npos) << ini;
+    EXPECT_NE(ini.find(std::string(user) + "-7"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find(other + "-"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Users\\" + other), std::string::npos) << ini;
+  }
+  EXPECT_EQ(FilesOutsideProfiles(), shared);
+}
+
 }  // namespace
