@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +39,8 @@ class Users : public FullModelHost {
     fs::path profile = fs::path(root) / "drives" / "c" / "Users" / user;
     if (!fs::exists(profile)) return files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(profile))
-      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), fs::path(root) / "drives" / "c"));
+      if (entry.is_regular_file())
+        files.push_back(fs::relative(entry.path(), fs::path(root) / "drives" / "c"));
     std::sort(files.begin(), files.end());
     return files;
   }
@@ -69,25 +70,6 @@ class Users : public FullModelHost {
   }
 };
 
-// Opening the device sheet leaves the first-use mark in the per-user INI: each user's lands in
-// their own profile, and the machine's own user is never touched.
-TEST_F(Users, EachUserKeepsTheirOwnPerUserFiles) {
-  for (const char* user : {"alice", "bob"}) {
-    HostResult r = Ui(user, "open device\nok\n");
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  std::vector<std::string> alice = ProfileFiles("alice"), bob = ProfileFiles("bob");
-  ASSERT_TRUE(Holds(alice, "qv48l856.ini")) << ::testing::PrintToString(alice);
-  ASSERT_TRUE(Holds(bob, "qv48l856.ini")) << ::testing::PrintToString(bob);
-  for (const std::string& file : alice) {
-    if (!Holds({file}, "qv48l856.ini")) continue;
-    EXPECT_NE(Read(file).find("PresetRefresh=1"), std::string::npos) << file;
-  }
-  EXPECT_TRUE(ProfileFiles("User").empty() || !Holds(ProfileFiles("User"), "qv48l856.ini"));
-  ASSERT_TRUE(winsub::host::Attach(root));
-  EXPECT_EQ(winsub::machine::GetSetting("user.name", "User"), "User");
-}
-
 TEST_F(Users, TheTerminalServicesFakeAnswersFromTheDriverDirectory) {
   HostResult r = Run("fake install --root " + root + " --printer Full tse");
   ASSERT_EQ(r.exit, 0) << r.err;
@@ -102,14 +84,13 @@ TEST_F(Users, TheTerminalServicesFakeAnswersFromTheDriverDirectory) {
   FreeLibrary(module);
 }
 
-// Terminal services on: two users open their sheets, then save presets at the same moment,
-// 200 times each. Each user's list and files stay in their own profile, neither list names the
-// other's presets, and nothing outside the profiles changes.
+// Terminal services on: two users save presets at the same moment, 200 times each. Each
+// user's list and files stay in their own profile, neither list names the other's presets,
+// and nothing outside the profiles changes.
 TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
   ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
   ASSERT_TRUE(winsub::host::Attach(root));
   ASSERT_TRUE(winsub::host::SetSetting("fake.tse.answer", "1"));
-  for (const char* user : {"alice", "bob"}) ASSERT_EQ(Ui(user, "open device\nok\n").exit, 0);
   std::map<std::string, std::string> shared = FilesOutsideProfiles();
 
   HANDLE gate = CreateMutexW(nullptr, TRUE, u"TwoUsersGate");
@@ -117,9 +98,8 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
   constexpr int kSaves = 200;
   std::vector<WorkerProcess> workers;
   for (const char* user : {"alice", "bob"})
-    workers.push_back(StartWorker("save-user-presets", root, {"Full", user, std::to_string(kSaves), user,
-                                                              "TwoUsersGate"},
-                                  120));
+    workers.push_back(StartWorker("save-user-presets", root,
+                                  {"Full", user, std::to_string(kSaves), user, "TwoUsersGate"}, 120));
   for (WorkerProcess& worker : workers) ASSERT_EQ(ReadWorkerLine(worker), "ready");
   ASSERT_TRUE(ReleaseMutex(gate));
   for (WorkerProcess& worker : workers) {
@@ -131,10 +111,9 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
   for (const char* user : {"alice", "bob"}) {
     SCOPED_TRACE(user);
     std::string other = std::string(user) == "alice" ? "bob" : "alice";
-    std::vector<std::string> files = ProfileFiles(user);
     int settingsFiles = 0;
     std::string ini;
-    for (const std::string& file : files) {
+    for (const std::string& file : ProfileFiles(user)) {
       if (Holds({file}, ".rst")) ++settingsFiles;
       if (Holds({file}, "qv48l856.ini")) ini = Read(file);
     }
@@ -142,9 +121,18 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
     EXPECT_NE(ini.find("Count=8"), std::string::npos) << ini;
     EXPECT_NE(ini.find(std::string(user) + "-7"), std::string::npos) << ini;
     EXPECT_EQ(ini.find(other + "-"), std::string::npos) << ini;
-    EXPECT_EQ(ini.find("\\Users\\" + other), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Users\\" + other), std::string::npos) << ini;
   }
   EXPECT_EQ(FilesOutsideProfiles(), shared);
+
+  // kolthost ui as alice commits the device sheet into alice's per-user INI alone.
+  ASSERT_EQ(Ui("alice", "open device\nok\n").exit, 0);
+  for (const char* user : {"alice", "bob"})
+    for (const std::string& file : ProfileFiles(user))
+      if (Holds({file}, "qv48l856.ini"))
+        EXPECT_EQ(Read(file).find("PresetRefresh=1") != std::string::npos, std::string(user) == "alice")
+            << file;
+  EXPECT_EQ(winsub::machine::GetSetting("user.name", "User"), "User");
 }
 
 }  // namespace

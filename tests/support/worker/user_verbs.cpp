@@ -13,6 +13,13 @@ namespace {
 constexpr int kFilesPerUser = 8;
 constexpr DWORD kPresetItems = 0x4;
 
+// The folder and those above it, as the installation leaves a user's data folder.
+void MakeFolders(const std::u16string& folder) {
+  for (size_t at = folder.find(u'\\', 3); at != std::u16string::npos; at = folder.find(u'\\', at + 1))
+    CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+  CreateDirectoryW(folder.c_str(), nullptr);
+}
+
 std::u16string FolderOf(const WCHAR* path) {
   std::u16string text = path ? path : u"";
   size_t slash = text.rfind(u'\\');
@@ -30,6 +37,7 @@ int SaveUserPresetsVerb(char** args) {
   const int count = std::atoi(args[2]);
   const std::string tag = args[3];
   std::u16string folder = FolderOf(UserIniPath(session.context));
+  MakeFolders(folder);
   worker::Say("ready");
   if (!worker::PassGate(args[4])) {
     worker::Say("no gate");

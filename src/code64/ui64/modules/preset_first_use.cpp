@@ -38,7 +38,8 @@ int AskForOptions(PrinterContext* context, bool withDialog) {
   if (!withDialog) return 1;
   InterfaceSession* session = GetInterfaceSession(context);
   if (session) session->firstUse = 1;
-  INT_PTR answer = kModulePageCalls.openSubDialog(context, nullptr, kPage_RPD_IDD_DIALOG_OPTION, kPlainDialog);
+  INT_PTR answer =
+      kModulePageCalls.openSubDialog(context, nullptr, kPage_RPD_IDD_DIALOG_OPTION, kPlainDialog);
   if (session) session->firstUse = 0;
   return answer == IDOK ? 1 : 0;
 }

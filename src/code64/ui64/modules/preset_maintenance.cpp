@@ -1,12 +1,12 @@
 #include "ui64/modules/preset_maintenance.h"
 
+#include "device/bidi_state.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
-#include "device/bidi_state.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
@@ -116,7 +116,8 @@ bool KeepNone(const WCHAR*, DWORD) { return false; }
 
 // Writes the lines into the printer's section in one write, under the global mutex, and
 // drops the preset snapshots the old values made.
-int WriteListLines(PrinterContext* context, const WCHAR* ini, const WCHAR* section, const SectionLines* lines) {
+int WriteListLines(PrinterContext* context, const WCHAR* ini, const WCHAR* section,
+                   const SectionLines* lines) {
   WaitGlobalMutex(context);
   int written = ReplaceSectionGroup(ini, section, lines, KeepNone);
   ReleaseGlobalMutex(context);
@@ -143,7 +144,9 @@ PageRecord* Writable(PrinterContext* context, const PageRecord* page) {
   return own ? own : const_cast<PageRecord*>(page);
 }
 
-HWND Item(const PageRecord* page, WORD controlId) { return page && page->window ? GetDlgItem(page->window, controlId) : nullptr; }
+HWND Item(const PageRecord* page, WORD controlId) {
+  return page && page->window ? GetDlgItem(page->window, controlId) : nullptr;
+}
 
 // The row's preset applied and the list's setting made the row, with the option change.
 void ApplyRow(PrinterContext* context, const PageRecord* page, ControlRecord* list, int row) {
@@ -152,13 +155,15 @@ void ApplyRow(PrinterContext* context, const PageRecord* page, ControlRecord* li
   kModulePageCalls.applyControlValue(context, Writable(context, page), list, kFirstPresetNumber + row, 0);
 }
 
-// The name and comment edits show the selected row's preset.
-void FillRowTexts(PrinterContext* context, const ControlRecord* list, int row) {
+// The name and comment edits of the dialog show the selected row's preset.
+void FillRowTexts(PrinterContext* context, const PageRecord* page, const ControlRecord* list, int row) {
   WCHAR text[kValueChars];
-  GetPresetRowText(context, list, row, kPresetRowName, text);
-  SetControlText(context, kNameEdit, text);
-  GetPresetRowText(context, list, row, kPresetRowComment, text);
-  SetControlText(context, kCommentEdit, text);
+  for (WORD id : {kNameEdit, kCommentEdit}) {
+    ControlRecord* edit = PageControl(page, id);
+    if (!edit || !edit->optionItem) continue;
+    GetPresetRowText(context, list, row, id == kNameEdit ? kPresetRowName : kPresetRowComment, text);
+    SetItemText(context, static_cast<OptionItem*>(const_cast<void*>(edit->optionItem)), text);
+  }
 }
 
 // ---- Moves and delete ------------------------------------------------------------------------
@@ -173,7 +178,7 @@ INT_PTR MoveRow(PrinterContext* context, const PageRecord* page, ControlRecord* 
   kModulePageCalls.refreshPresetControls(context);
   SelectRow(list, target);
   SetControlValue(context, list, kFirstPresetNumber + target);
-  FillRowTexts(context, list, target);
+  FillRowTexts(context, page, list, target);
   kModulePageCalls.refreshPage(context, Writable(context, page), 0);
   return 1;
 }
@@ -205,14 +210,16 @@ int RemoveRowInOneWrite(PrinterContext* context, const ControlRecord* list, int 
   }
   int written = 0;
   if (BeginPresetListDraft(context)) {
-    for (int i = 0; i < kept; ++i) AppendPresetEntry(context, entries[i].file, entries[i].name, entries[i].comment);
+    for (int i = 0; i < kept; ++i)
+      AppendPresetEntry(context, entries[i].file, entries[i].name, entries[i].comment);
     written = EndPresetListDraft(context, 1);
   }
   FreeMem(entries);
   return written;
 }
 
-INT_PTR DeleteRow(PrinterContext* context, const PageRecord* page, ControlRecord* control, ControlRecord* list) {
+INT_PTR DeleteRow(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                  ControlRecord* list) {
   int selected = SelectedRow(context, list);
   int count = RowCount(context, list);
   if (selected < 1 || selected >= count) return 1;
@@ -223,7 +230,7 @@ INT_PTR DeleteRow(PrinterContext* context, const PageRecord* page, ControlRecord
   int row = selected == count - 1 ? count - 2 : selected;
   SelectRow(list, row);
   ApplyRow(context, page, list, row);
-  FillRowTexts(context, list, row);
+  FillRowTexts(context, page, list, row);
   kModulePageCalls.refreshPage(context, Writable(context, page), 1);
   return 1;
 }
@@ -239,7 +246,8 @@ INT_PTR EditText(PrinterContext* context, const PageRecord* page, ControlRecord*
   if (!Notify(wParam, EN_KILLFOCUS)) return 0;
   kModulePageCalls.runKindCommand(context, page, control, wParam, lParam);
   int row = SelectedRow(context, list);
-  if (row > 0 && !CheckPresetNameGiven(context, Writable(context, page), list, row)) SavePresetByIndex(context, row);
+  if (row > 0 && !CheckPresetNameGiven(context, Writable(context, page), list, row))
+    SavePresetByIndex(context, row);
   return 1;
 }
 
@@ -283,15 +291,16 @@ int ImportOneFile(PrinterContext* context, const PageRecord* page, ControlRecord
   return 1;
 }
 
-INT_PTR ImportRow(PrinterContext* context, const PageRecord* page, ControlRecord* control, ControlRecord* list,
-                  WPARAM wParam, LPARAM lParam) {
+INT_PTR ImportRow(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                  ControlRecord* list, WPARAM wParam, LPARAM lParam) {
   if (RowCount(context, list) >= kPresetSlots) return 1;
   InterfaceSession* session = GetInterfaceSession(context);
   if (!session) return 1;
   // The file dialog records its choice; an empty path afterwards means it was cancelled.
   session->lastDialogPath[0] = 0;
   kModulePageCalls.runKindCommand(context, page, control, wParam, lParam);
-  if (session->lastDialogPath[0]) ImportPresetFiles(context, Writable(context, page), list, session->lastDialogPath);
+  if (session->lastDialogPath[0])
+    ImportPresetFiles(context, Writable(context, page), list, session->lastDialogPath);
   return 1;
 }
 
@@ -300,6 +309,13 @@ INT_PTR ImportRow(PrinterContext* context, const PageRecord* page, ControlRecord
 bool IsInstalledOptionItem(WORD id) {
   if (id >= kFirstDeviceItem && id <= kLastInstalledItem) return true;
   return id == kInstalledPair[0] || id == kInstalledPair[1];
+}
+
+// A number or bit: what an option code can stand for (a text item has none).
+bool HoldsOptionCode(const OptionItem& item) {
+  DWORD type = DescriptorType(item.descriptor);
+  return (type >= kItemTypeI8 && type <= kItemTypeU32Alt) ||
+         (type >= kItemTypeFirstBit && type <= kItemTypeLastBit);
 }
 
 bool IsRememberedItem(PrinterContext* context, WORD id) {
@@ -321,7 +337,7 @@ void RememberDeviceValues(PrinterContext* context) {
   int used = 0;
   for (WORD i = 0; i < items->count; ++i) {
     WORD id = static_cast<WORD>(items->rows[i].id);
-    if (!IsRememberedItem(context, id)) continue;
+    if (!IsRememberedItem(context, id) || !HoldsOptionCode(items->rows[i])) continue;
     OptionItem* item = FindItemById(context, id);
     values[used++] = {static_cast<int32_t>(i), static_cast<int32_t>(GetItemMappedValue(context, item))};
   }
@@ -482,7 +498,8 @@ int GetPresetRowText(PrinterContext* context, const ControlRecord* control, int 
   WCHAR key[kUserListKeyChars];
   WCHAR kindKey[kUserListKeyChars];
   if (which != kPresetRowName && which != kPresetRowComment) return 0;
-  if (!ListPlace(context, ini, &section) || !RowKey(control, row, key) || !KindKey(key, which, kindKey)) return 0;
+  if (!ListPlace(context, ini, &section) || !RowKey(control, row, key) || !KindKey(key, which, kindKey))
+    return 0;
   IniGetString(section, kindKey, u"", destination, kValueChars, ini);
   return 1;
 }
@@ -517,8 +534,12 @@ int SwapPresetRows(PrinterContext* context, const ControlRecord* list, int rowA,
   for (int kind : {kPresetKeyPath, kPresetKeyName, kPresetKeyComment}) {
     WCHAR kindA[kUserListKeyChars];
     WCHAR kindB[kUserListKeyChars];
-    WCHAR* slotA = kind == kPresetKeyPath ? values[0].file : kind == kPresetKeyName ? values[0].name : values[0].comment;
-    WCHAR* slotB = kind == kPresetKeyPath ? values[1].file : kind == kPresetKeyName ? values[1].name : values[1].comment;
+    WCHAR* slotA = kind == kPresetKeyPath   ? values[0].file
+                   : kind == kPresetKeyName ? values[0].name
+                                            : values[0].comment;
+    WCHAR* slotB = kind == kPresetKeyPath   ? values[1].file
+                   : kind == kPresetKeyName ? values[1].name
+                                            : values[1].comment;
     built = built && KindKey(keyA, kind, kindA) && KindKey(keyB, kind, kindB) &&
             ReadListValue(ini, section, kindA, slotA) && ReadListValue(ini, section, kindB, slotB) &&
             AppendSectionLine(&lines, kindA, slotB) && AppendSectionLine(&lines, kindB, slotA);
@@ -538,8 +559,8 @@ int WritePresetRowText(PrinterContext* context, const ControlRecord* list, int r
   WCHAR key[kUserListKeyChars];
   WCHAR nameKey[kUserListKeyChars];
   WCHAR commentKey[kUserListKeyChars];
-  if (!ListPlace(context, ini, &section) || !RowKey(list, row, key) || !KindKey(key, kPresetKeyName, nameKey) ||
-      !KindKey(key, kPresetKeyComment, commentKey))
+  if (!ListPlace(context, ini, &section) || !RowKey(list, row, key) ||
+      !KindKey(key, kPresetKeyName, nameKey) || !KindKey(key, kPresetKeyComment, commentKey))
     return 0;
   SectionLines lines{};
   int written = AppendSectionLine(&lines, nameKey, name ? name : u"") &&
@@ -563,7 +584,8 @@ int DeletePresetRow(PrinterContext* context, const ControlRecord* list, int row)
     WCHAR kindKey[kUserListKeyChars];
     built = built && KindKey(key, kind, kindKey) && AppendSectionLine(&lines, kindKey, u"");
   }
-  int written = built && AppendSectionLine(&lines, u"Count", countText) && WriteListLines(context, ini, section, &lines);
+  int written = built && AppendSectionLine(&lines, u"Count", countText) &&
+                WriteListLines(context, ini, section, &lines);
   FreeSectionLines(&lines);
   return written ? 1 : 0;
 }
@@ -572,7 +594,8 @@ int RemovePresetRow(PrinterContext* context, const ControlRecord* list, int row)
   return RemoveRowInOneWrite(context, list, row, GetPresetCount(context));
 }
 
-int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* list, const WCHAR* dialogText) {
+int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* list,
+                      const WCHAR* dialogText) {
   if (!context || !page || !list || !dialogText || !dialogText[0]) return 1;
   auto* scratch = static_cast<PresetEntryTexts*>(AllocMem(sizeof(PresetEntryTexts)));
   if (!scratch) return 1;
@@ -619,8 +642,8 @@ int CheckPresetNameGiven(PrinterContext* context, PageRecord* page, ControlRecor
   bool fromNameEdit = session && session->lastCommandId == kNameEdit;
   if (TestFeatureBit(kFeatureLenientPresetName) && !fromNameEdit) return name[0] ? 0 : 1;
   if (name[0]) return 0;
-  kModulePageCalls.showMessageStyled(context, page ? page->window : nullptr, kMessage_PresetSave, MB_ICONWARNING,
-                                     MB_OK);
+  kModulePageCalls.showMessageStyled(context, page ? page->window : nullptr, kMessage_PresetSave,
+                                     MB_ICONWARNING, MB_OK);
   HWND edit = Item(page, kNameEdit);
   if (edit) SetFocus(edit);
   SelectRow(list, row);
@@ -631,8 +654,8 @@ int WriteBackRememberedDeviceValues(PrinterContext* context) {
   InterfaceSession* session = FindInterfaceSession(context);
   if (!session || !session->rememberedDeviceValues) return 0;
   TableVector<OptionItem>* items = context->optionItems;
-  for (const RememberedDeviceValue* at = session->rememberedDeviceValues; items && (at->itemIndex || at->optionCode);
-       ++at) {
+  for (const RememberedDeviceValue* at = session->rememberedDeviceValues;
+       items && (at->itemIndex || at->optionCode); ++at) {
     if (at->itemIndex < 0 || at->itemIndex >= items->count) continue;
     OptionItem* item = FindItemById(context, static_cast<WORD>(items->rows[at->itemIndex].id));
     if (item) SetItemMappedValue(context, item, at->optionCode);

@@ -40,7 +40,8 @@ int RemovePresetRow(PrinterContext* context, const ControlRecord* list, int row)
 // Adds the files of the file dialog's text (one path, or a folder and names separated by
 // blanks) as presets, each named from its file or its file name; stops at 16 presets with
 // one message. 1.
-int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* list, const WCHAR* dialogText);
+int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* list,
+                      const WCHAR* dialogText);
 // 1 when the selected preset has no name (after the message and the focus back to the name
 // edit when the name edit was left empty).
 int CheckPresetNameGiven(PrinterContext* context, PageRecord* page, ControlRecord* list, int row);

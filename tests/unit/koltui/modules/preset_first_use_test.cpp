@@ -51,15 +51,18 @@ class PresetFirstUseTest : public SheetTest {
   // Printer data "PresetRefresh": its type and value, type 0 when missing.
   std::pair<DWORD, DWORD> PrinterMark() {
     DWORD type = 0, value = 0, needed = 0;
-    if (GetPrinterDataW(printer_, const_cast<WCHAR*>(u"PresetRefresh"), &type, reinterpret_cast<BYTE*>(&value),
-                        sizeof value, &needed) != ERROR_SUCCESS)
+    if (GetPrinterDataW(printer_, const_cast<WCHAR*>(u"PresetRefresh"), &type,
+                        reinterpret_cast<BYTE*>(&value), sizeof value, &needed) != ERROR_SUCCESS)
       return {0, 0};
     return {type, value};
   }
-  bool Marked() { return IniValue(u"PresetRefresh") == u"1" && PrinterMark() == std::make_pair(DWORD{REG_BINARY}, DWORD{1}); }
+  bool Marked() {
+    return IniValue(u"PresetRefresh") == u"1" && PrinterMark() == std::make_pair(DWORD{REG_BINARY}, DWORD{1});
+  }
   int Boxes() {
     int seen = 0;
-    for (const winsub::user::BoxRecord& box : winsub::user::BoxLog()) seen += box.text == u"Set the options first";
+    for (const winsub::user::BoxRecord& box : winsub::user::BoxLog())
+      seen += box.text == u"Set the options first";
     return seen;
   }
 };
@@ -88,6 +91,7 @@ TEST_F(PresetFirstUseTest, EachCallerKindOnce) {
     PutIni(u"PackInstallDone", c.packInstallDone);
     DeletePrinterDataW(printer_, const_cast<WCHAR*>(u"PresetRefresh"));
     SetEnvironmentByte(context_, kSetting_rdmBiDirect, c.bidi);
+    if (c.boxes) winsub::user::QueueBoxAnswer(IDOK);
     EXPECT_EQ(RefreshPresetsOnFirstUse(context_, c.kind), 1);
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(Marked(), c.marked);

@@ -82,9 +82,14 @@ class PresetMaintenanceTest : public SheetTest {
       WORD settingId;
     };
     static const Row kRows[] = {
-        {kList, u"LISTBOX", kSetting_rdmPresetNo}, {kDelete, u"BUTTON", 0},   {kRefresh, u"BUTTON", 0},
-        {kImport, u"BUTTON", 0},                   {kMoveBack, u"BUTTON", 0}, {kMoveNext, u"BUTTON", 0},
-        {kName, u"EDIT", kSetting_wdmPresetName},  {kComment, u"EDIT", kSetting_wdmPresetComment},
+        {kList, u"LISTBOX", kSetting_rdmPresetNo},
+        {kDelete, u"BUTTON", 0},
+        {kRefresh, u"BUTTON", 0},
+        {kImport, u"BUTTON", 0},
+        {kMoveBack, u"BUTTON", 0},
+        {kMoveNext, u"BUTTON", 0},
+        {kName, u"EDIT", kSetting_wdmPresetName},
+        {kComment, u"EDIT", kSetting_wdmPresetComment},
         {kExport, u"BUTTON", 0},
     };
     int y = 0;
@@ -92,11 +97,13 @@ class PresetMaintenanceTest : public SheetTest {
       ControlRecord control{};
       control.controlId = row.id;
       control.commandId = row.id;
-      control.kind = row.id == kList ? kControlIconList : row.id == kName || row.id == kComment ? kControlTextEdit
-                                                                                                 : kControlPictureButton;
+      control.kind = row.id == kList                         ? kControlIconList
+                     : row.id == kName || row.id == kComment ? kControlTextEdit
+                                                             : kControlPictureButton;
       control.optionItem = row.settingId ? FindItemById(context_, row.settingId) : nullptr;
-      control.window = CreateWindowExW(0, row.className, u"", WS_CHILD | WS_VISIBLE, 0, y, 100, 12, page_.window,
-                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), nullptr, nullptr);
+      control.window =
+          CreateWindowExW(0, row.className, u"", WS_CHILD | WS_VISIBLE, 0, y, 100, 12, page_.window,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), nullptr, nullptr);
       y += 14;
       controls_.push_back(control);
     }
@@ -133,17 +140,19 @@ class PresetMaintenanceTest : public SheetTest {
   std::vector<Entry> ReadList() {
     std::vector<Entry> entries;
     int count = _wtoi(Get(u"Count").c_str());
-    for (int i = 0; i < count; ++i) entries.push_back({Get(Key(i)), Get(Key(i, u"Name")), Get(Key(i, u"Comment"))});
+    for (int i = 0; i < count; ++i)
+      entries.push_back({Get(Key(i)), Get(Key(i, u"Name")), Get(Key(i, u"Comment"))});
     return entries;
   }
   static std::vector<Entry> Named(const std::vector<std::u16string>& names) {
     std::vector<Entry> entries;
-    for (const std::u16string& name : names) entries.push_back({u"C:\\p\\" + name + u".rst", name, name + u" note"});
+    for (const std::u16string& name : names)
+      entries.push_back({u"C:\\p\\" + name + u".rst", name, name + u" note"});
     return entries;
   }
   void Select(int row) {
     SendMessageW(Control(kList)->window, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    SetItemValue(context_, kSetting_rdmPresetNo, 119 + row);
+    SetMappedValue(context_, kSetting_rdmPresetNo, 119 + row);
   }
   int Selected() { return static_cast<int>(SendMessageW(Control(kList)->window, LB_GETCURSEL, 0, 0)); }
   INT_PTR Command(WORD id, WORD notify = BN_CLICKED) {
@@ -175,14 +184,17 @@ TEST_F(PresetMaintenanceTest, RowEditsRewriteTheListAndDropTheSnapshots) {
   };
   const std::vector<Entry> before = Named({u"Standard", u"A", u"B"});
   const Case cases[] = {
-      {"swap 1 and 2", [](PrinterContext* c, const ControlRecord* l) { return SwapPresetRows(c, l, 1, 2); },
+      {"swap 1 and 2",
+       [](PrinterContext* c, const ControlRecord* l) { return SwapPresetRows(c, l, 1, 2); },
        {before[0], before[2], before[1]}},
       {"texts of 2",
        [](PrinterContext* c, const ControlRecord* l) { return WritePresetRowText(c, l, 2, u"Bee", u"new"); },
        {before[0], before[1], {before[2].file, u"Bee", u"new"}}},
-      {"delete 2", [](PrinterContext* c, const ControlRecord* l) { return DeletePresetRow(c, l, 2); },
+      {"delete 2",
+       [](PrinterContext* c, const ControlRecord* l) { return DeletePresetRow(c, l, 2); },
        {before[0], before[1]}},
-      {"remove 1", [](PrinterContext* c, const ControlRecord* l) { return RemovePresetRow(c, l, 1); },
+      {"remove 1",
+       [](PrinterContext* c, const ControlRecord* l) { return RemovePresetRow(c, l, 1); },
        {before[0], before[2]}},
   };
   for (const Case& c : cases) {
@@ -214,11 +226,14 @@ TEST_F(PresetMaintenanceTest, EachEditIsOneProfileWrite) {
   };
   const std::vector<Entry> before = Named({u"Standard", u"A", u"B", u"C"});
   const Case cases[] = {
-      {"swap", [](PrinterContext* c, const ControlRecord* l) { return SwapPresetRows(c, l, 1, 3); },
+      {"swap",
+       [](PrinterContext* c, const ControlRecord* l) { return SwapPresetRows(c, l, 1, 3); },
        {before[0], before[3], before[2], before[1]}},
-      {"remove", [](PrinterContext* c, const ControlRecord* l) { return RemovePresetRow(c, l, 1); },
+      {"remove",
+       [](PrinterContext* c, const ControlRecord* l) { return RemovePresetRow(c, l, 1); },
        {before[0], before[2], before[3]}},
-      {"delete", [](PrinterContext* c, const ControlRecord* l) { return DeletePresetRow(c, l, 3); },
+      {"delete",
+       [](PrinterContext* c, const ControlRecord* l) { return DeletePresetRow(c, l, 3); },
        {before[0], before[1], before[2]}},
   };
   for (const Case& c : cases) {
@@ -287,7 +302,9 @@ TEST_F(PresetMaintenanceTest, MovesNeverTouchRowZero) {
 TEST_F(PresetMaintenanceTest, ACommandOfAnotherControlIsNotActedOn) {
   WriteList(Named({u"Standard", u"A", u"B"}));
   Select(2);
-  EXPECT_EQ(PresetMaintenanceHook(context_, &page_, Control(kMoveBack), WM_COMMAND, MAKEWPARAM(kMoveNext, 0), 0), 0);
+  EXPECT_EQ(
+      PresetMaintenanceHook(context_, &page_, Control(kMoveBack), WM_COMMAND, MAKEWPARAM(kMoveNext, 0), 0),
+      0);
   EXPECT_EQ(ReadList(), Named({u"Standard", u"A", u"B"}));
 }
 
@@ -312,7 +329,8 @@ TEST_F(PresetMaintenanceTest, DeleteNeedsTheAlertConfirmedAndSelectsTheNewLast) 
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.selected) + " answer " + std::to_string(c.answer));
     winsub::user::ResetScript();
-    SetMappedValue(context_, kSetting_rdmMediaType, FindOptionValueByName("IDS_MEDIATYPE_TRANSPARENCY")->optionCode);
+    SetMappedValue(context_, kSetting_rdmMediaType,
+                   FindOptionValueByName("IDS_MEDIATYPE_TRANSPARENCY")->optionCode);
     SetMappedValue(context_, kSetting_rdmFuncSelectDuplex, 1);
     WriteList(Named({u"Standard", u"A", u"B"}));
     Select(c.selected);
@@ -336,16 +354,17 @@ TEST_F(PresetMaintenanceTest, EventThreeDecidesTheMaintenanceButtons) {
     bool disabled;
   };
   const Case cases[] = {
-      {kMoveBack, 1, 3, true},  {kMoveBack, 2, 3, false}, {kMoveBack, 3, 3, true},  {kMoveNext, 0, 3, true},
-      {kMoveNext, 1, 3, false}, {kMoveNext, 2, 3, true},  {kDelete, 0, 3, true},    {kDelete, 2, 3, false},
-      {kImport, 0, 15, false},  {kImport, 0, 16, true},   {kExport, -1, 3, true},   {kExport, 0, 3, false},
+      {kMoveBack, 1, 3, true},  {kMoveBack, 2, 3, false}, {kMoveBack, 3, 3, true}, {kMoveNext, 0, 3, true},
+      {kMoveNext, 1, 3, false}, {kMoveNext, 2, 3, true},  {kDelete, 0, 3, true},   {kDelete, 2, 3, false},
+      {kImport, 0, 15, false},  {kImport, 0, 16, true},   {kExport, -1, 3, true},  {kExport, 0, 3, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.control) + " row " + std::to_string(c.row) + " of " + std::to_string(c.count));
+    SCOPED_TRACE(std::to_string(c.control) + " row " + std::to_string(c.row) + " of " +
+                 std::to_string(c.count));
     std::vector<std::u16string> names;
     for (int i = 0; i < c.count; ++i) names.push_back(u"N" + winsub::Utf8ToUtf16(std::to_string(i)));
     WriteList(Named(names));
-    SetItemValue(context_, kSetting_rdmPresetNo, 119 + c.row);
+    SetMappedValue(context_, kSetting_rdmPresetNo, 119 + c.row);
     ControlRecord* control = Control(c.control);
     control->state = 0;
     ControlStateEventParams params{control, &page_, 0};
@@ -379,9 +398,9 @@ TEST_F(PresetMaintenanceTest, DuplicateNames) {
       {{u"S", u"A", u"B"}, -1, u"", -1},
       {{u"S", u"A", u"A", u"A"}, -1, u"", 2},
       {{u"S", u"A", u"B", u"S"}, -1, u"", 3},
-      {{u"S", u"A", u"B"}, 2, u"A", 2},  // index above 0: the index itself
-      {{u"S", u"A", u"B"}, 2, u"S", 2},  // the other is preset 0
-      {{u"S", u"A", u"B"}, 0, u"B", 2},  // from preset 0: the other
+      {{u"S", u"A", u"B"}, 2, u"A", 2},   // index above 0: the index itself
+      {{u"S", u"A", u"B"}, 2, u"S", 2},   // the other is preset 0
+      {{u"S", u"A", u"B"}, 0, u"B", 2},   // from preset 0: the other
       {{u"S", u"A", u"B"}, 1, u"A", -1},  // its own name only
       {{u"S", u"A", u"B"}, 1, u"a", -1},  // names compare exactly
   };
@@ -400,10 +419,11 @@ TEST_F(PresetMaintenanceTest, ADuplicateIsPostedAndShownWithItsRowSelected) {
   MSG message{};
   ASSERT_TRUE(PeekMessageW(&message, page_.window, kDuplicateMessage, kDuplicateMessage, PM_REMOVE));
   EXPECT_EQ(message.wParam, 3u);
+  winsub::user::QueueBoxAnswer(IDOK);
   EXPECT_EQ(PresetMaintenanceHook(context_, &page_, nullptr, message.message, message.wParam, 0), 1);
   EXPECT_EQ(Boxes(u"That name is taken"), 1);
   EXPECT_EQ(Selected(), 3);
-  EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 119 + 3);
+  EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), 119 + 3);
   EXPECT_EQ(GetFocus(), Control(kName)->window);
 }
 
@@ -420,7 +440,8 @@ class PresetImportTest : public PresetMaintenanceTest {
  protected:
   // A settings file of the printer whose section holds the name and comment (empty when not
   // given).
-  void WriteSettingsFile(const std::u16string& path, const std::u16string& name, const std::u16string& comment) {
+  void WriteSettingsFile(const std::u16string& path, const std::u16string& name,
+                         const std::u16string& comment) {
     ASSERT_EQ(SaveSettingsFile(printer_, path.c_str(), 0x4, context_), 1);
     const WCHAR* section = PrinterNameWithServer(context_);
     ASSERT_TRUE(IniPutString(section, u"wdmPresetName", name.c_str(), path.c_str()));
@@ -443,7 +464,7 @@ TEST_F(PresetImportTest, TwoFilesOfOneFolderAreNamedFromTheFileOrItsName) {
   expected.push_back({u"C:\\in\\office.rst", u"Office", u"two-sided"});
   expected.push_back({u"C:\\in\\draft.v2.rst", u"draft.v2", u""});
   EXPECT_EQ(ReadList(), expected);
-  EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), 119 + 2);
+  EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), 119 + 2);
 }
 
 TEST_F(PresetImportTest, OneFileKeepsItsWholePath) {
@@ -457,10 +478,12 @@ TEST_F(PresetImportTest, OneFileKeepsItsWholePath) {
 
 TEST_F(PresetImportTest, AnImportStopsAtSixteenWithOneMessage) {
   ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\in"));
-  for (const char16_t* name : {u"C:\\in\\a.rst", u"C:\\in\\b.rst", u"C:\\in\\c.rst"}) WriteSettingsFile(name, u"", u"");
+  for (const char16_t* name : {u"C:\\in\\a.rst", u"C:\\in\\b.rst", u"C:\\in\\c.rst"})
+    WriteSettingsFile(name, u"", u"");
   std::vector<std::u16string> names;
   for (int i = 0; i < 15; ++i) names.push_back(u"N" + winsub::Utf8ToUtf16(std::to_string(i)));
   WriteList(Named(names));
+  winsub::user::QueueBoxAnswer(IDOK);
   EXPECT_EQ(Import(u"C:\\in a.rst b.rst c.rst", 6), 1);
   std::vector<Entry> list = ReadList();
   ASSERT_EQ(list.size(), 16u);
@@ -488,9 +511,12 @@ TEST_F(PresetMaintenanceTest, AnEmptyNameLeftInTheNameEditIsRefused) {
     WriteList(Named({u"Standard", u"A"}));
     SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), c.name);
     Session()->lastCommandId = c.lastCommand;
+    if (c.boxes) winsub::user::QueueBoxAnswer(IDOK);
     EXPECT_EQ(CheckPresetNameGiven(context_, &page_, Control(kList), 1), c.missing);
     EXPECT_EQ(Boxes(u"Name the preset"), c.boxes);
-    if (c.boxes) EXPECT_EQ(GetFocus(), Control(kName)->window);
+    if (c.boxes) {
+      EXPECT_EQ(GetFocus(), Control(kName)->window);
+    }
   }
 }
 
