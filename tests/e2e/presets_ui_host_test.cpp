@@ -16,10 +16,10 @@ namespace {
 class PresetsUi : public FullModelHost {
  protected:
   PresetsUi() : FullModelHost("presets-ui") {}
-  // The standard preset: the printer's settings saved into a file of the data folder and
-  // listed as entry 0.
+  // The standard preset: the printer's preset items saved into a file and listed as entry 0.
   void Prepare() override {
-    HostResult r = Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst'");
+    HostResult r =
+        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
     ASSERT_EQ(r.exit, 0) << r.err;
     r = Run("presets add --root " + root +
             " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
@@ -54,14 +54,14 @@ const JsonValue* Control(const JsonValue& step, long long id) {
 }
 
 TEST_F(PresetsUi, SavedAsNewItIsListedByAnotherProcessAndChosenAgainLater) {
-  HostResult r = SaveDuplexPreset("Both sides", "Duplex for reports", " --out " + dir + "/saved.dm");
+  HostResult r = SaveDuplexPreset("Both sides", "Reports", " --out " + dir + "/saved.dm");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(r.json["result"].number, 1);
 
   JsonValue presets = Presets();
   ASSERT_EQ(presets.items.size(), 2u);
   EXPECT_EQ(presets[1]["name"].text, "Both sides");
-  EXPECT_EQ(presets[1]["comment"].text, "Duplex for reports");
+  EXPECT_EQ(presets[1]["comment"].text, "Reports");
   const std::string& path = presets[1]["path"].text;
   ASSERT_GE(path.size(), 13u);
   EXPECT_EQ(path.substr(path.size() - 13), "\\user0000.rst");
@@ -100,8 +100,8 @@ TEST_F(PresetsUi, TheSaveDialogAsksBeforeReplacingAndRefusesTheStandardName) {
   ASSERT_EQ(SaveDuplexPreset("Both sides", "first").exit, 0);
   HostResult r =
       Ui("open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\n"
-         "type RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Standard\nanswer IDOK\nok\n"
-         "type RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Both sides\ntype 2453 second\nanswer IDNO\nok\n"
+         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Standard\"\nanswer IDOK\nok\n"
+         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Both sides\"\nset 2453 \"second\"\nanswer IDNO\nok\n"
          "answer IDYES\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused, kAsked, kAsked}));
@@ -110,16 +110,18 @@ TEST_F(PresetsUi, TheSaveDialogAsksBeforeReplacingAndRefusesTheStandardName) {
   EXPECT_EQ(presets[1]["comment"].text, "second");
 }
 
-// With sixteen presets a new name is refused; the list stays as it was.
+// With sixteen presets and settings changed by hand (no preset selected) the nested sheet
+// offers only a save as new, and the save dialog refuses a new name; the list stays as it was.
 TEST_F(PresetsUi, AFullListRefusesANewName) {
   for (int i = 1; i < 16; ++i) {
     HostResult add = Run("presets add --root " + root +
                          " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Copy" + std::to_string(i));
     ASSERT_EQ(add.exit, 0) << add.err;
   }
-  HostResult r =
-      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\n"
-         "type RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Seventeenth\nanswer IDOK\nok\ncancel\ncancel\ncancel\n");
+  HostResult r = Ui(
+      "open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick "
+      "11111\n"
+      "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Seventeenth\"\nanswer IDOK\nok\ncancel\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kFull}));
   EXPECT_EQ(Presets().items.size(), 16u);

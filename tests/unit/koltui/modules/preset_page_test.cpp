@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
+#include "persistence/settings_file.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/sheet/sheet_session.h"
 #include "winsub/host/controls_host.h"
@@ -23,6 +24,8 @@ const std::u16string kNameTaken = u"Another preset has this name";
 const std::u16string kListFull = u"No more than 16 presets";
 const std::u16string kNotWritable = u"That preset cannot be written";
 const std::u16string kOverwrite = u"Overwrite that preset?";
+
+constexpr DWORD kPresetItems = 0x4;  // the settings-file mask of a preset's items
 
 // The per-user preset list: 0 "Standard", 1 "Mine", 2 "Locked" (a read-only file), 3 "Other",
 // then as many "Extra n" as asked.
@@ -40,7 +43,7 @@ void WritePresetList(PrinterContext* context, int extra) {
                           : i == 2 ? u"Locked"
                           : i == 3 ? u"Other"
                                    : u"Extra " + number;
-    ASSERT_TRUE(test_machine::WriteDriveFile(file, "[x]\r\n"));
+    ASSERT_NE(SaveSettingsFile(context->printerHandle, file.c_str(), kPresetItems, context), 0);
     WCHAR key[kUserListKeyChars];
     WritePrivateProfileStringW(section, PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath),
                                file.c_str(), ini.c_str());
