@@ -29,24 +29,24 @@
 namespace {
 
 enum : WORD {
-  kList = 2139,
-  kDelete = 2140,
-  kRefresh = 2141,
-  kImport = 2142,
-  kMoveBack = 2143,
-  kMoveNext = 2144,
-  kName = 2145,
-  kComment = 2146,
-  kExport = 2705,
+  kMaintList = 2139,
+  kMaintDelete = 2140,
+  kMaintRefresh = 2141,
+  kMaintImport = 2142,
+  kMaintMoveBack = 2143,
+  kMaintMoveNext = 2144,
+  kMaintName = 2145,
+  kMaintComment = 2146,
+  kMaintExport = 2705,
 };
-constexpr UINT kDuplicateMessage = 32772;
+constexpr UINT kMaintDuplicateMessage = 32772;
 
-struct Entry {
+struct MaintEntry {
   std::u16string file, name, comment;
-  bool operator==(const Entry&) const = default;
+  bool operator==(const MaintEntry&) const = default;
 };
 
-std::u16string Key(int index, const char16_t* suffix = u"") {
+std::u16string MaintKey(int index, const char16_t* suffix = u"") {
   return u"PresetList" + winsub::Utf8ToUtf16(std::to_string(index)) + suffix;
 }
 
@@ -82,24 +82,24 @@ class PresetMaintenanceTest : public SheetTest {
       WORD settingId;
     };
     static const Row kRows[] = {
-        {kList, u"LISTBOX", kSetting_rdmPresetNo},
-        {kDelete, u"BUTTON", 0},
-        {kRefresh, u"BUTTON", 0},
-        {kImport, u"BUTTON", 0},
-        {kMoveBack, u"BUTTON", 0},
-        {kMoveNext, u"BUTTON", 0},
-        {kName, u"EDIT", kSetting_wdmPresetName},
-        {kComment, u"EDIT", kSetting_wdmPresetComment},
-        {kExport, u"BUTTON", 0},
+        {kMaintList, u"LISTBOX", kSetting_rdmPresetNo},
+        {kMaintDelete, u"BUTTON", 0},
+        {kMaintRefresh, u"BUTTON", 0},
+        {kMaintImport, u"BUTTON", 0},
+        {kMaintMoveBack, u"BUTTON", 0},
+        {kMaintMoveNext, u"BUTTON", 0},
+        {kMaintName, u"EDIT", kSetting_wdmPresetName},
+        {kMaintComment, u"EDIT", kSetting_wdmPresetComment},
+        {kMaintExport, u"BUTTON", 0},
     };
     int y = 0;
     for (const Row& row : kRows) {
       ControlRecord control{};
       control.controlId = row.id;
       control.commandId = row.id;
-      control.kind = row.id == kList                         ? kControlIconList
-                     : row.id == kName || row.id == kComment ? kControlTextEdit
-                                                             : kControlPictureButton;
+      control.kind = row.id == kMaintList                              ? kControlIconList
+                     : row.id == kMaintName || row.id == kMaintComment ? kControlTextEdit
+                                                                       : kControlPictureButton;
       control.optionItem = row.settingId ? FindItemById(context_, row.settingId) : nullptr;
       control.window =
           CreateWindowExW(0, row.className, u"", WS_CHILD | WS_VISIBLE, 0, y, 100, 12, page_.window,
@@ -125,36 +125,36 @@ class PresetMaintenanceTest : public SheetTest {
     ASSERT_TRUE(IniPutString(GetUserIniSection(context_), key.c_str(), text.c_str(), UserIniPath(context_)));
   }
   // The list written key by key, and the maintenance list showing a row per entry.
-  void WriteList(const std::vector<Entry>& entries) {
+  void WriteList(const std::vector<MaintEntry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i) {
-      Put(Key(static_cast<int>(i)), entries[i].file);
-      Put(Key(static_cast<int>(i), u"Name"), entries[i].name);
-      Put(Key(static_cast<int>(i), u"Comment"), entries[i].comment);
+      Put(MaintKey(static_cast<int>(i)), entries[i].file);
+      Put(MaintKey(static_cast<int>(i), u"Name"), entries[i].name);
+      Put(MaintKey(static_cast<int>(i), u"Comment"), entries[i].comment);
     }
     Put(u"Count", winsub::Utf8ToUtf16(std::to_string(entries.size())));
-    HWND list = Control(kList)->window;
+    HWND list = Control(kMaintList)->window;
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (size_t i = 0; i < entries.size(); ++i)
-      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Key(static_cast<int>(i)).c_str()));
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MaintKey(static_cast<int>(i)).c_str()));
   }
-  std::vector<Entry> ReadList() {
-    std::vector<Entry> entries;
+  std::vector<MaintEntry> ReadList() {
+    std::vector<MaintEntry> entries;
     int count = _wtoi(Get(u"Count").c_str());
     for (int i = 0; i < count; ++i)
-      entries.push_back({Get(Key(i)), Get(Key(i, u"Name")), Get(Key(i, u"Comment"))});
+      entries.push_back({Get(MaintKey(i)), Get(MaintKey(i, u"Name")), Get(MaintKey(i, u"Comment"))});
     return entries;
   }
-  static std::vector<Entry> Named(const std::vector<std::u16string>& names) {
-    std::vector<Entry> entries;
+  static std::vector<MaintEntry> Named(const std::vector<std::u16string>& names) {
+    std::vector<MaintEntry> entries;
     for (const std::u16string& name : names)
       entries.push_back({u"C:\\p\\" + name + u".rst", name, name + u" note"});
     return entries;
   }
   void Select(int row) {
-    SendMessageW(Control(kList)->window, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageW(Control(kMaintList)->window, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     SetMappedValue(context_, kSetting_rdmPresetNo, 119 + row);
   }
-  int Selected() { return static_cast<int>(SendMessageW(Control(kList)->window, LB_GETCURSEL, 0, 0)); }
+  int Selected() { return static_cast<int>(SendMessageW(Control(kMaintList)->window, LB_GETCURSEL, 0, 0)); }
   INT_PTR Command(WORD id, WORD notify = BN_CLICKED) {
     return PresetMaintenanceHook(context_, &page_, Control(id), WM_COMMAND, MAKEWPARAM(id, notify),
                                  reinterpret_cast<LPARAM>(Control(id)->window));
@@ -180,9 +180,9 @@ TEST_F(PresetMaintenanceTest, RowEditsRewriteTheListAndDropTheSnapshots) {
   struct Case {
     const char* what;
     int (*edit)(PrinterContext* context, const ControlRecord* list);
-    std::vector<Entry> after;
+    std::vector<MaintEntry> after;
   };
-  const std::vector<Entry> before = Named({u"Standard", u"A", u"B"});
+  const std::vector<MaintEntry> before = Named({u"Standard", u"A", u"B"});
   const Case cases[] = {
       {"swap 1 and 2",
        [](PrinterContext* c, const ControlRecord* l) { return SwapPresetRows(c, l, 1, 2); },
@@ -201,7 +201,7 @@ TEST_F(PresetMaintenanceTest, RowEditsRewriteTheListAndDropTheSnapshots) {
     SCOPED_TRACE(c.what);
     WriteList(before);
     TakeSnapshot();
-    EXPECT_EQ(c.edit(context_, Control(kList)), 1);
+    EXPECT_EQ(c.edit(context_, Control(kMaintList)), 1);
     EXPECT_EQ(ReadList(), c.after);
     EXPECT_FALSE(HasSnapshot());
   }
@@ -210,9 +210,9 @@ TEST_F(PresetMaintenanceTest, RowEditsRewriteTheListAndDropTheSnapshots) {
 TEST_F(PresetMaintenanceTest, DeletingARowEmptiesItsKeysAndLeavesItsFile) {
   ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\p\\B.rst", "[x]\r\n"));
   WriteList(Named({u"Standard", u"A", u"B"}));
-  EXPECT_EQ(DeletePresetRow(context_, Control(kList), 2), 1);
+  EXPECT_EQ(DeletePresetRow(context_, Control(kMaintList), 2), 1);
   EXPECT_EQ(Get(u"Count"), u"2");
-  EXPECT_EQ(Get(Key(2)) + Get(Key(2, u"Name")) + Get(Key(2, u"Comment")), u"");
+  EXPECT_EQ(Get(MaintKey(2)) + Get(MaintKey(2, u"Name")) + Get(MaintKey(2, u"Comment")), u"");
   EXPECT_TRUE(test_machine::DriveFileExists(u"C:\\p\\B.rst"));
 }
 
@@ -222,9 +222,9 @@ TEST_F(PresetMaintenanceTest, EachEditIsOneProfileWrite) {
   struct Case {
     const char* what;
     int (*edit)(PrinterContext* context, const ControlRecord* list);
-    std::vector<Entry> after;
+    std::vector<MaintEntry> after;
   };
-  const std::vector<Entry> before = Named({u"Standard", u"A", u"B", u"C"});
+  const std::vector<MaintEntry> before = Named({u"Standard", u"A", u"B", u"C"});
   const Case cases[] = {
       {"swap",
        [](PrinterContext* c, const ControlRecord* l) { return SwapPresetRows(c, l, 1, 3); },
@@ -240,11 +240,11 @@ TEST_F(PresetMaintenanceTest, EachEditIsOneProfileWrite) {
     SCOPED_TRACE(c.what);
     WriteList(before);
     winsub::faults::FailProfileWrites(1);
-    EXPECT_EQ(c.edit(context_, Control(kList)), 0);
+    EXPECT_EQ(c.edit(context_, Control(kMaintList)), 0);
     winsub::faults::FailProfileWrites(0);
     EXPECT_EQ(ReadList(), before);
     winsub::faults::FailProfileWrites(2);
-    EXPECT_EQ(c.edit(context_, Control(kList)), 1);
+    EXPECT_EQ(c.edit(context_, Control(kMaintList)), 1);
     winsub::faults::FailProfileWrites(0);
     EXPECT_EQ(ReadList(), c.after);
   }
@@ -263,13 +263,13 @@ TEST_F(PresetMaintenanceTest, SwapIniValuesExchangesTwoKeysInOneWrite) {
 // The row's text names the key: a list shown in another order reads the entry it shows.
 TEST_F(PresetMaintenanceTest, RowTextIsReadUnderTheKeyTheRowShows) {
   WriteList(Named({u"Standard", u"A", u"B"}));
-  HWND list = Control(kList)->window;
+  HWND list = Control(kMaintList)->window;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"PresetList2"));
   WCHAR text[1025] = {};
-  EXPECT_EQ(GetPresetRowText(context_, Control(kList), 0, kPresetRowName, text), 1);
+  EXPECT_EQ(GetPresetRowText(context_, Control(kMaintList), 0, kPresetRowName, text), 1);
   EXPECT_EQ(std::u16string(text), u"B");
-  EXPECT_EQ(GetPresetRowText(context_, Control(kList), 0, kPresetRowComment, text), 1);
+  EXPECT_EQ(GetPresetRowText(context_, Control(kMaintList), 0, kPresetRowComment, text), 1);
   EXPECT_EQ(std::u16string(text), u"B note");
 }
 
@@ -283,9 +283,11 @@ TEST_F(PresetMaintenanceTest, MovesNeverTouchRowZero) {
     int selectedAfter;
   };
   const Case cases[] = {
-      {1, kMoveBack, {u"Standard", u"A", u"B", u"C"}, 1}, {0, kMoveNext, {u"Standard", u"A", u"B", u"C"}, 0},
-      {2, kMoveBack, {u"Standard", u"B", u"A", u"C"}, 1}, {1, kMoveNext, {u"Standard", u"B", u"A", u"C"}, 2},
-      {3, kMoveNext, {u"Standard", u"A", u"B", u"C"}, 3},
+      {1, kMaintMoveBack, {u"Standard", u"A", u"B", u"C"}, 1},
+      {0, kMaintMoveNext, {u"Standard", u"A", u"B", u"C"}, 0},
+      {2, kMaintMoveBack, {u"Standard", u"B", u"A", u"C"}, 1},
+      {1, kMaintMoveNext, {u"Standard", u"B", u"A", u"C"}, 2},
+      {3, kMaintMoveNext, {u"Standard", u"A", u"B", u"C"}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.selected) + " " + std::to_string(c.button));
@@ -293,7 +295,7 @@ TEST_F(PresetMaintenanceTest, MovesNeverTouchRowZero) {
     Select(c.selected);
     EXPECT_EQ(Command(c.button), 1);
     std::vector<std::u16string> order;
-    for (const Entry& entry : ReadList()) order.push_back(entry.name);
+    for (const MaintEntry& entry : ReadList()) order.push_back(entry.name);
     EXPECT_EQ(order, c.order);
     EXPECT_EQ(Selected(), c.selectedAfter);
   }
@@ -302,16 +304,16 @@ TEST_F(PresetMaintenanceTest, MovesNeverTouchRowZero) {
 TEST_F(PresetMaintenanceTest, ACommandOfAnotherControlIsNotActedOn) {
   WriteList(Named({u"Standard", u"A", u"B"}));
   Select(2);
-  EXPECT_EQ(
-      PresetMaintenanceHook(context_, &page_, Control(kMoveBack), WM_COMMAND, MAKEWPARAM(kMoveNext, 0), 0),
-      0);
+  EXPECT_EQ(PresetMaintenanceHook(context_, &page_, Control(kMaintMoveBack), WM_COMMAND,
+                                  MAKEWPARAM(kMaintMoveNext, 0), 0),
+            0);
   EXPECT_EQ(ReadList(), Named({u"Standard", u"A", u"B"}));
 }
 
 // The delete button acts when its node's alert is confirmed; the test gives it a node whose
 // alert holds (duplex on transparencies).
 TEST_F(PresetMaintenanceTest, DeleteNeedsTheAlertConfirmedAndSelectsTheNewLast) {
-  ControlRecord* button = Control(kDelete);
+  ControlRecord* button = Control(kMaintDelete);
   button->constraintNode = FindControlNode(FindRpdName("RPD_IDC_EDIT_CHOICE_DUPLEX")->key, context_);
   ASSERT_NE(button->constraintNode, nullptr);
   struct Case {
@@ -335,10 +337,10 @@ TEST_F(PresetMaintenanceTest, DeleteNeedsTheAlertConfirmedAndSelectsTheNewLast) 
     WriteList(Named({u"Standard", u"A", u"B"}));
     Select(c.selected);
     if (c.answer) winsub::user::QueueBoxAnswer(c.answer);
-    EXPECT_EQ(Command(kDelete), 1);
+    EXPECT_EQ(Command(kMaintDelete), 1);
     EXPECT_EQ(Boxes(u"Delete it?"), c.answer ? 1 : 0);
     std::vector<std::u16string> order;
-    for (const Entry& entry : ReadList()) order.push_back(entry.name);
+    for (const MaintEntry& entry : ReadList()) order.push_back(entry.name);
     EXPECT_EQ(order, c.order);
     EXPECT_EQ(Selected(), c.selectedAfter);
   }
@@ -354,9 +356,10 @@ TEST_F(PresetMaintenanceTest, EventThreeDecidesTheMaintenanceButtons) {
     bool disabled;
   };
   const Case cases[] = {
-      {kMoveBack, 1, 3, true},  {kMoveBack, 2, 3, false}, {kMoveBack, 3, 3, true}, {kMoveNext, 0, 3, true},
-      {kMoveNext, 1, 3, false}, {kMoveNext, 2, 3, true},  {kDelete, 0, 3, true},   {kDelete, 2, 3, false},
-      {kImport, 0, 15, false},  {kImport, 0, 16, true},   {kExport, -1, 3, true},  {kExport, 0, 3, false},
+      {kMaintMoveBack, 1, 3, true}, {kMaintMoveBack, 2, 3, false}, {kMaintMoveBack, 3, 3, true},
+      {kMaintMoveNext, 0, 3, true}, {kMaintMoveNext, 1, 3, false}, {kMaintMoveNext, 2, 3, true},
+      {kMaintDelete, 0, 3, true},   {kMaintDelete, 2, 3, false},   {kMaintImport, 0, 15, false},
+      {kMaintImport, 0, 16, true},  {kMaintExport, -1, 3, true},   {kMaintExport, 0, 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.control) + " row " + std::to_string(c.row) + " of " +
@@ -376,12 +379,12 @@ TEST_F(PresetMaintenanceTest, EventThreeDecidesTheMaintenanceButtons) {
 
 TEST_F(PresetMaintenanceTest, EventThreeLeavesOtherControlsToTheirNode) {
   WriteList(Named({u"Standard", u"A"}));
-  ControlStateEventParams other{Control(kName), &page_, 0};
+  ControlStateEventParams other{Control(kMaintName), &page_, 0};
   EXPECT_EQ(PresetEventHook(context_, kModuleEventControlDisabledState, &other, nullptr), 0);
   EXPECT_EQ(other.handled, 0u);
   PageRecord withoutList{};
   withoutList.pageId = kPage_RPD_IDD_MAINTENANCE;
-  ControlStateEventParams noList{Control(kDelete), &withoutList, 0};
+  ControlStateEventParams noList{Control(kMaintDelete), &withoutList, 0};
   EXPECT_EQ(PresetEventHook(context_, kModuleEventControlDisabledState, &noList, nullptr), 0);
 }
 
@@ -404,7 +407,7 @@ TEST_F(PresetMaintenanceTest, DuplicateNames) {
       {{u"S", u"A", u"B"}, 1, u"A", -1},  // its own name only
       {{u"S", u"A", u"B"}, 1, u"a", -1},  // names compare exactly
   };
-  HWND name = Control(kName)->window;
+  HWND name = Control(kMaintName)->window;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + " " + winsub::Utf16ToUtf8(c.typed));
     WriteList(Named(c.names));
@@ -417,21 +420,23 @@ TEST_F(PresetMaintenanceTest, ADuplicateIsPostedAndShownWithItsRowSelected) {
   WriteList(Named({u"S", u"A", u"B", u"A"}));
   EXPECT_EQ(PostDuplicatePresetName(context_, page_.window, -1), 3);
   MSG message{};
-  ASSERT_TRUE(PeekMessageW(&message, page_.window, kDuplicateMessage, kDuplicateMessage, PM_REMOVE));
+  ASSERT_TRUE(
+      PeekMessageW(&message, page_.window, kMaintDuplicateMessage, kMaintDuplicateMessage, PM_REMOVE));
   EXPECT_EQ(message.wParam, 3u);
   winsub::user::QueueBoxAnswer(IDOK);
   EXPECT_EQ(PresetMaintenanceHook(context_, &page_, nullptr, message.message, message.wParam, 0), 1);
   EXPECT_EQ(Boxes(u"That name is taken"), 1);
   EXPECT_EQ(Selected(), 3);
   EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), 119 + 3);
-  EXPECT_EQ(GetFocus(), Control(kName)->window);
+  EXPECT_EQ(GetFocus(), Control(kMaintName)->window);
 }
 
 TEST_F(PresetMaintenanceTest, NoDuplicateNoMessage) {
   WriteList(Named({u"S", u"A", u"B"}));
   EXPECT_LT(PostDuplicatePresetName(context_, page_.window, -1), 0);
   MSG message{};
-  EXPECT_FALSE(PeekMessageW(&message, page_.window, kDuplicateMessage, kDuplicateMessage, PM_REMOVE));
+  EXPECT_FALSE(
+      PeekMessageW(&message, page_.window, kMaintDuplicateMessage, kMaintDuplicateMessage, PM_REMOVE));
 }
 
 // ---- Import ----------------------------------------------------------------------------------
@@ -449,7 +454,7 @@ class PresetImportTest : public PresetMaintenanceTest {
   }
   int Import(const std::u16string& text, WORD offset) {
     SetLastFileNameOffset(context_, offset);
-    return ImportPresetFiles(context_, &page_, Control(kList), text.c_str());
+    return ImportPresetFiles(context_, &page_, Control(kMaintList), text.c_str());
   }
 };
 
@@ -460,7 +465,7 @@ TEST_F(PresetImportTest, TwoFilesOfOneFolderAreNamedFromTheFileOrItsName) {
   WriteList(Named({u"Standard"}));
   // The old-style multiple selection: the folder, a blank, then the names.
   EXPECT_EQ(Import(u"C:\\in office.rst draft.v2.rst", 6), 1);
-  std::vector<Entry> expected = Named({u"Standard"});
+  std::vector<MaintEntry> expected = Named({u"Standard"});
   expected.push_back({u"C:\\in\\office.rst", u"Office", u"two-sided"});
   expected.push_back({u"C:\\in\\draft.v2.rst", u"draft.v2", u""});
   EXPECT_EQ(ReadList(), expected);
@@ -473,7 +478,7 @@ TEST_F(PresetImportTest, OneFileKeepsItsWholePath) {
   WriteList(Named({u"Standard"}));
   EXPECT_EQ(Import(u"C:\\in folder\\a.rst", 13), 1);
   ASSERT_EQ(ReadList().size(), 2u);
-  EXPECT_EQ(ReadList()[1], (Entry{u"C:\\in folder\\a.rst", u"a", u""}));
+  EXPECT_EQ(ReadList()[1], (MaintEntry{u"C:\\in folder\\a.rst", u"a", u""}));
 }
 
 TEST_F(PresetImportTest, AnImportStopsAtSixteenWithOneMessage) {
@@ -485,7 +490,7 @@ TEST_F(PresetImportTest, AnImportStopsAtSixteenWithOneMessage) {
   WriteList(Named(names));
   winsub::user::QueueBoxAnswer(IDOK);
   EXPECT_EQ(Import(u"C:\\in a.rst b.rst c.rst", 6), 1);
-  std::vector<Entry> list = ReadList();
+  std::vector<MaintEntry> list = ReadList();
   ASSERT_EQ(list.size(), 16u);
   EXPECT_EQ(list[15].file, u"C:\\in\\a.rst");
   EXPECT_EQ(Boxes(u"The list is full"), 1);
@@ -501,9 +506,9 @@ TEST_F(PresetMaintenanceTest, AnEmptyNameLeftInTheNameEditIsRefused) {
     int boxes;
   };
   const Case cases[] = {
-      {u"", kName, 1, 1},      // left the name edit empty: the message
-      {u"", kComment, 1, 0},   // elsewhere the shipped build only reports it
-      {u"Kept", kName, 0, 0},  // a name is there
+      {u"", kMaintName, 1, 1},      // left the name edit empty: the message
+      {u"", kMaintComment, 1, 0},   // elsewhere the shipped build only reports it
+      {u"Kept", kMaintName, 0, 0},  // a name is there
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(winsub::Utf16ToUtf8(c.name) + " " + std::to_string(c.lastCommand));
@@ -512,10 +517,10 @@ TEST_F(PresetMaintenanceTest, AnEmptyNameLeftInTheNameEditIsRefused) {
     SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), c.name);
     Session()->lastCommandId = c.lastCommand;
     if (c.boxes) winsub::user::QueueBoxAnswer(IDOK);
-    EXPECT_EQ(CheckPresetNameGiven(context_, &page_, Control(kList), 1), c.missing);
+    EXPECT_EQ(CheckPresetNameGiven(context_, &page_, Control(kMaintList), 1), c.missing);
     EXPECT_EQ(Boxes(u"Name the preset"), c.boxes);
     if (c.boxes) {
-      EXPECT_EQ(GetFocus(), Control(kName)->window);
+      EXPECT_EQ(GetFocus(), Control(kMaintName)->window);
     }
   }
 }
