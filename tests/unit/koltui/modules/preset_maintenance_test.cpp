@@ -56,6 +56,7 @@ class PresetMaintenanceTest : public SheetTest {
     SheetTest::SetUp();
     std::u16string ini = UserIniPath(context_);
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\p"));
     winsub::host::ResourceModuleBuilder builder;
     winsub::host::AddString(builder, kMessage_PresetNameTaken, u"That name is taken");
     winsub::host::AddString(builder, kMessage_PresetListFull, u"The list is full");
@@ -127,6 +128,9 @@ class PresetMaintenanceTest : public SheetTest {
   // The list written key by key, and the maintenance list showing a row per entry.
   void WriteList(const std::vector<MaintEntry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i) {
+      // Each listed preset has a settings file of the printer, as a saved preset has.
+      if (!test_machine::DriveFileExists(entries[i].file))
+        ASSERT_EQ(SaveSettingsFile(printer_, entries[i].file.c_str(), 0x4, context_), 1);
       Put(MaintKey(static_cast<int>(i)), entries[i].file);
       Put(MaintKey(static_cast<int>(i), u"Name"), entries[i].name);
       Put(MaintKey(static_cast<int>(i), u"Comment"), entries[i].comment);
