@@ -253,8 +253,24 @@ WINSUB_CXX_API void Detach() {
   ++gGeneration;
 }
 
+// The settings this process reads with values of its own (by lower-case name).
+static std::map<std::string, std::string>& ProcessOverrides() {
+  static std::map<std::string, std::string> overrides;
+  return overrides;
+}
+
+WINSUB_CXX_API void OverrideSettingInProcess(const std::string& name, const std::string& value) {
+  std::lock_guard<std::recursive_mutex> guard(gLock);
+  if (value.empty())
+    ProcessOverrides().erase(LowerAscii(name));
+  else
+    ProcessOverrides()[LowerAscii(name)] = value;
+}
+
 WINSUB_CXX_API std::string GetSetting(const std::string& name, const std::string& fallback) {
   std::lock_guard<std::recursive_mutex> guard(gLock);
+  auto overridden = ProcessOverrides().find(LowerAscii(name));
+  if (overridden != ProcessOverrides().end()) return overridden->second;
   if (internal::MachineDb() == nullptr) return fallback;
   // Settings are read on every clock and identity call: one snapshot serves them until the
   // store changes.

@@ -1,6 +1,7 @@
 // kolthost fake install: puts a test fake of an outside DLL into a printer's driver directory
 // under the Windows name the driver loads it by. A fake's script is machine settings
-// ("fake.jc.*" for the job-credential DLL, "fake.bidi.*" for the bidirectional DLL).
+// ("fake.jc.*" for the job-credential DLL, "fake.bidi.*" for the bidirectional DLL,
+// "fake.tse.answer" for the terminal-services helper).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@ struct Fake {
 const Fake kFakes[] = {
     {"jc", "fake_job_credentials.so", u"QEVJC64.DLL"},
     {"bidi", "fake_bidi_device.so", u"qv4zoh44.dll"},
+    {"tse", "fake_terminal_services_helper.so", u"QV71N886.dll"},
 };
 
 // The fake built beside this kolthost: its build tree's tests/fakes.
@@ -62,7 +64,7 @@ int FakeInstallCommand(const std::vector<std::string>& args) {
   for (const Fake& f : kFakes)
     if (kind == f.kind) fake = &f;
   if (root.empty() || printer.empty() || !fake)
-    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi");
+    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi|tse");
   if (!AttachExisting(root)) return Fail("fake install: no machine at " + root);
   std::u16string directory;
   if (!PrinterDriverDirectory(winsub::Utf8ToUtf16(printer), &directory))

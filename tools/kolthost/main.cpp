@@ -95,11 +95,12 @@ const Command kCommands[] = {
      "                              after the changes",
      CapsCommand},
     {"fake install",
-     "fake install --root DIR --printer NAME [--from FILE] jc|bidi\n"
+     "fake install --root DIR --printer NAME [--from FILE] jc|bidi|tse\n"
      "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
      "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
      "                              machine settings fake.jc.* (bidi: the bidirectional fake as\n"
-     "                              qv4zoh44.dll, fake.bidi.*, the queue's bidirectional support on)",
+     "                              qv4zoh44.dll, fake.bidi.*, the queue's bidirectional support on;\n"
+     "                              tse: the terminal-services helper as QV71N886.dll, fake.tse.answer)",
      FakeInstallCommand},
     {"plugins",
      "plugins --root DIR --printer NAME --category CAT [--json]\n"
@@ -274,9 +275,21 @@ const Command kCommands[] = {
      "                              DocumentPropertiesW prompt; open device: PrinterProperties) and run\n"
      "                              the script's steps in its modal loop, one a line, on the topmost\n"
      "                              window: page, set, click, type, key, focus, answer, choose, wait,\n"
-     "                              state, ok, cancel, apply, help; a bad script exits 2 naming its line",
+     "                              state, ok, cancel, apply, help; a bad script exits 2 naming its line;\n"
+     "                              --user NAME (also for spooler ...): run as that user, this process only",
      UiCommand},
 };
+
+// "--user NAME" makes this process run as that user (its profile, its per-user files) while
+// the root's other processes keep theirs; the option is taken out before the command reads.
+void TakeUserOption(std::vector<std::string>* args) {
+  for (size_t i = 0; i + 1 < args->size(); ++i) {
+    if ((*args)[i] != "--user") continue;
+    winsub::host::RunAsUser((*args)[i + 1]);
+    args->erase(args->begin() + static_cast<long>(i), args->begin() + static_cast<long>(i) + 2);
+    return;
+  }
+}
 
 void PrintHelp() {
   std::printf("usage: kolthost COMMAND [ARGS]\n\ncommands:\n");
@@ -336,6 +349,7 @@ int main(int argc, char** argv) {
     if (words.size() < name.size()) continue;
     if (!std::equal(name.begin(), name.end(), words.begin())) continue;
     std::vector<std::string> args(words.begin() + static_cast<long>(name.size()), words.end());
+    if (name[0] == "ui" || name[0] == "spooler") TakeUserOption(&args);
     if (HasFlag(args, "--help")) {
       std::printf("usage: kolthost %s\n", c.summary);
       return 0;

@@ -251,6 +251,8 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
   if (step.control != 0) {
     *members += ", \"control\": " + std::to_string(step.control);
     control = Child(top.window, step.control);
+    // Buttons a page adds to its sheet's frame (the preset sheet's "save as new") stand beside OK.
+    if (control == nullptr && top.sheet != nullptr) control = Child(top.sheet, step.control);
     if (control == nullptr)
       return *fault = "no control " + std::to_string(step.control) + " on the window", false;
   }

@@ -64,6 +64,8 @@ bool SetSetting(const std::string& name, const std::string& value) {
   return machine::SetSetting(name, value);
 }
 
+void RunAsUser(const std::string& name) { machine::OverrideSettingInProcess("user.name", name); }
+
 bool InstallFile(const std::string& hostSource, const std::u16string& windowsPath) {
   std::string target;
   if (!machine::ToHostPath(windowsPath, target)) return false;

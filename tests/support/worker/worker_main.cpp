@@ -15,6 +15,7 @@
 #include "settings_file_verbs.h"
 #include "settings_verbs.h"
 #include "stored_group_verbs.h"
+#include "user_verbs.h"
 #include "winsub/host.h"
 #include "winsub/windows.h"
 
@@ -110,6 +111,7 @@ const Verb kVerbs[] = {
     {"settings-file-cycles", 4, SettingsFileCyclesVerb},
     {"save-chapters", 4, SaveChaptersVerb},
     {"rebuild-presets", 2, RebuildPresetsVerb},
+    {"save-user-presets", 5, SaveUserPresetsVerb},
     {"list-edits", 5, ListEditsVerb},
 };
 

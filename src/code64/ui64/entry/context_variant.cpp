@@ -7,6 +7,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/dialogs/bidi_progress.h"
+#include "ui64/entry/interface_module_table.h"
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/context_services.h"

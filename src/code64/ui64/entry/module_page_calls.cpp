@@ -25,4 +25,5 @@ constinit const ModulePageCalls kModulePageCalls = {
     .refreshPage = RefreshPage,
     .openSubDialog = OpenSubDialog,
     .showMessageStyled = ShowMessageStyled,
+    .applyOptionChange = ApplyOptionChange,
 };

@@ -11,14 +11,14 @@ struct PrinterContext;
 struct ModulePageCalls {
   // The option change of a control after its value was stored (store 1) or set (0); 1 when an
   // alert undid the change.
-  int (*applyControlValue)(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
-                           int store);
+  int (*applyControlValue)(PrinterContext* context, PageRecord* page, ControlRecord* control,
+                           INT_PTR optionCode, int store);
   // The box of the node's first alert that holds and its actions; the box's answer, 0 when
   // none holds.
   int (*checkOptionChange)(PrinterContext* context, PageRecord* page, const DescItem* node);
   // The control kind's own command handler (the kind's command).
-  INT_PTR (*runKindCommand)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                            WPARAM wParam, LPARAM lParam);
+  INT_PTR(*runKindCommand)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, WPARAM wParam, LPARAM lParam);
   // The preset choices and lists of every open page rebuilt from the per-user list.
   void (*refreshPresetControls)(PrinterContext* context);
   // The source-tray, output-tray and paper-size choices of the open pages rebuilt.
@@ -27,7 +27,11 @@ struct ModulePageCalls {
   // The modal page pageId over owner; the dialog's end command.
   INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
   // A message box of the printer's caption with the icon and button flags; the box's answer.
-  int (*showMessageStyled)(PrinterContext* context, HWND owner, WORD messageId, UINT iconFlags, UINT buttonFlags);
+  int (*showMessageStyled)(PrinterContext* context, HWND owner, WORD messageId, UINT iconFlags,
+                           UINT buttonFlags);
+  // The forcing rules and change class of the node, as after a new value, without one.
+  int (*applyOptionChange)(PrinterContext* context, PageRecord* page, const DescItem* node,
+                           SHORT changeClass);
 };
 
 extern const ModulePageCalls kModulePageCalls;

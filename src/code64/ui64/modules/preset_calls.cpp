@@ -188,11 +188,6 @@ bool PresetKey(WCHAR* key, int index) {
 }
 }  // namespace
 
-int RefreshPresetsOnFirstUse(PrinterContext*, int) {
-  // Stub until S6-1: the preset lists are not refreshed and no options dialog is shown.
-  return 0;
-}
-
 int LoadPresetByKey(PrinterContext* context, const WCHAR* key) {
   if (!context || !context->workArea || !key) return 0;
   if (PresetSnapshot(context, key, kPresetSnapshotRestore)) return 1;
@@ -250,24 +245,6 @@ int LoadPresetCompanionDefaults(PrinterContext* context, int index) {
   FinishPresetLoad(context, key);
   RefreshModules(context);
   return 1;
-}
-
-int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIndex) {
-  // Stub until S6-1: the Name keys of the per-user list, compared exactly.
-  if (!name) return -1;
-  int count = GetPresetCount(context);
-  WCHAR value[kValueChars];
-  if (preferredIndex >= 0 && preferredIndex < count &&
-      ReadPresetValue(context, preferredIndex, kPresetKeyName, value) && lstrcmpW(value, name) == 0)
-    return preferredIndex;
-  for (int index = 0; index < count; ++index)
-    if (ReadPresetValue(context, index, kPresetKeyName, value) && lstrcmpW(value, name) == 0) return index;
-  return -1;
-}
-
-int PostDuplicatePresetName(PrinterContext*, HWND, int) {
-  // Stub until S6-1: no two presets share a name.
-  return -1;
 }
 
 int EnsurePresetUserFile(PrinterContext* context, int index) {
@@ -356,10 +333,4 @@ char* GetPresetNameBuffer(PrinterContext* context) {
 char* GetPresetCommentBuffer(PrinterContext* context) {
   DWORD size = 0;
   return PresetTextField(context, kSetting_wdmPresetComment, &size);
-}
-
-int GetPresetRowText(PrinterContext*, const ControlRecord*, int, int, WCHAR* destination) {
-  // Stub until S6-1: no preset row text is read.
-  if (destination) destination[0] = 0;
-  return 0;
 }

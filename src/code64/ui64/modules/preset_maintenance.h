@@ -34,10 +34,14 @@ int WritePresetRowText(PrinterContext* context, const ControlRecord* list, int r
 // Empties file, name and comment of the row's preset and lowers the count by one; drops the
 // preset snapshots. The settings file stays where it is. 1 when written.
 int DeletePresetRow(PrinterContext* context, const ControlRecord* list, int row);
+// Moves the row's preset behind the last one and deletes it there, as one write: the list
+// without the row, in its order. The settings file stays where it is. 1 when written.
+int RemovePresetRow(PrinterContext* context, const ControlRecord* list, int row);
 // Adds the files of the file dialog's text (one path, or a folder and names separated by
 // blanks) as presets, each named from its file or its file name; stops at 16 presets with
 // one message. 1.
-int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* list, const WCHAR* dialogText);
+int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* list,
+                      const WCHAR* dialogText);
 // 1 when the selected preset has no name (after the message and the focus back to the name
 // edit when the name edit was left empty).
 int CheckPresetNameGiven(PrinterContext* context, PageRecord* page, ControlRecord* list, int row);
@@ -48,6 +52,9 @@ struct RememberedDeviceValue {
   int32_t itemIndex;
   int32_t optionCode;
 };
+// Remembers the current option codes of the device items (not the installed options), in
+// place of what was remembered before.
+void RememberDeviceValues(PrinterContext* context);
 // Writes the remembered device values back into the settings, frees them and rebuilds the
 // tray and paper choices; 1 when there were any.
 int WriteBackRememberedDeviceValues(PrinterContext* context);

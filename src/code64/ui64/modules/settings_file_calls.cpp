@@ -1,10 +1,10 @@
 #include "ui64/modules/settings_file_calls.h"
 
+#include <atomic>
+
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "ui64/services/interface_session.h"
-
-#include <atomic>
 
 namespace {
 // The file dialogs of all contexts share it: the dialog that ran last set it.

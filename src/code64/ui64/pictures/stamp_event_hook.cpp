@@ -5,13 +5,6 @@
 #include "modules/module_table.h"
 #include "ui64/pictures/illustration_overlays.h"
 
-namespace {
-constexpr FeatureModuleEntry WithEventHook(FeatureModuleEntry row, ModuleEventHook hook) {
-  row.eventHook = hook;
-  return row;
-}
-}  // namespace
-
 int StampEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   if (event != kModuleEventPictureLayer || !params) return 0;
   const auto* overlay = static_cast<const PageOverlayEventParams*>(params);
@@ -21,16 +14,3 @@ int StampEventHook(PrinterContext* context, DWORD event, void* params, void*) {
                        overlay->rect);
   return 1;
 }
-
-constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
-    kCommonFeatureModules[kModuleRowPresets],
-    WithEventHook(kCommonFeatureModules[kModuleRowStamps], StampEventHook),
-    kCommonFeatureModules[kModuleRowColourProfiles],
-    kCommonFeatureModules[kModuleRowPaperSizes],
-    kCommonFeatureModules[kModuleRowChapters],
-    kCommonFeatureModules[kModuleRowPrinterOptions],
-    kCommonFeatureModules[kModuleRowFontSubstitution],
-    kCommonFeatureModules[kModuleRowSettingsSummary],
-    kCommonFeatureModules[kModuleRowSettingLocks],
-    kCommonFeatureModules[kModuleRowPrintType],
-};

@@ -7,5 +7,3 @@ struct PrinterContext;
 
 // Event 7 (params: PageOverlayEventParams): both previews, then 1. Other events: 0.
 int StampEventHook(PrinterContext* context, DWORD event, void* params, void* privateData);
-// koltui's module table: the common rows with the stamp row's event hook above.
-extern const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount];

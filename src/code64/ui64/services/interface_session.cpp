@@ -1,5 +1,6 @@
 #include "ui64/services/interface_session.h"
 
+#include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "winsub/memory.h"
 
@@ -23,6 +24,7 @@ void ReleaseInterfaceSession(PrinterContext* context) {
   if (session->whiteBrush) DeleteObject(session->whiteBrush);
   if (session->helpMenu) DestroyMenu(session->helpMenu);
   if (session->acquisitionSnapshot) GlobalFree(session->acquisitionSnapshot);
+  if (session->rememberedDeviceValues) FreeMem(session->rememberedDeviceValues);
   GlobalFree(session);
   context->workArea->interfaceSession = nullptr;
 }

@@ -264,7 +264,7 @@ bool SavesWithoutClosing(PageRecord* page, WORD command) {
 }
 
 int PresetIndex(PrinterContext* context) {
-  return static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
 }
 
 // On the preset page a handled command re-applies the selected preset, keeping the paper

@@ -12,6 +12,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/preset_list.h"
+#include "persistence/settings_file.h"
 #include "settings/devmode/devmode_versions.h"
 #include "settings/item_store.h"
 #include "settings/locks/locked_values.h"
@@ -47,6 +48,7 @@ constexpr DWORD kChapterEntryBytes = 38;
 constexpr DWORD kPresetNameBytes = 37;
 constexpr DWORD kPresetCommentBytes = 513;
 constexpr DWORD kPresetTextChars = 1025;
+constexpr DWORD kPresetItemsMask = 0x4;      // the settings-file mask of the preset items
 constexpr WORD kDocumentApplyCommand = 326;  // the document sheet's apply, to the modules
 constexpr WORD kBuildFeatureLocks = 2;
 constexpr WORD kPageDocument = 0x0001;
@@ -116,6 +118,16 @@ void PrepareGdi(PrinterContext* context, InterfaceSession* session) {
   for (LONG& adjustment : session->pictureAdjustments) adjustment = kPictureAdjustmentStart;
 }
 
+// The preset number as the sheets read and write it, an option code (118 no preset, 119 + n
+// preset n); the settings keep the byte the core and the settings API use (255 no preset, n).
+int PresetIndex(PrinterContext* context) {
+  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+}
+
+void SetPresetIndex(PrinterContext* context, int index) {
+  SetMappedValue(context, kSetting_rdmPresetNo, index + kPresetNumberBase);
+}
+
 void StorePresetText(PrinterContext* context, int index, int kind, WORD settingId) {
   WCHAR key[kUserListKeyChars] = {};
   if (!PresetKeyName(key, kUserListKeyChars, index, kind)) return;
@@ -125,7 +137,7 @@ void StorePresetText(PrinterContext* context, int index, int kind, WORD settingI
 }
 
 void LoadPresetTexts(PrinterContext* context) {
-  int index = static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+  int index = PresetIndex(context);
   if (index < 0 || index >= kPresetSlots) return;
   StorePresetText(context, index, kPresetKeyName, kSetting_wdmPresetName);
   StorePresetText(context, index, kPresetKeyComment, kSetting_wdmPresetComment);
@@ -163,14 +175,6 @@ void Refresh(PrinterContext* context, PageRecord* page, int force) {
   if (page) RefreshPage(context, page, force);
 }
 
-int PresetIndex(PrinterContext* context) {
-  return static_cast<int>(GetItemValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
-}
-
-void SetPresetIndex(PrinterContext* context, int index) {
-  SetItemValue(context, kSetting_rdmPresetNo, index + kPresetNumberBase);
-}
-
 // 22222's checks of the name in wdmPresetName; 1 when the save is refused.
 int RefuseOverwrite(PrinterContext* context, HWND dialog) {
   WCHAR name[kPresetTextChars] = {};
@@ -192,23 +196,30 @@ int RefuseOverwrite(PrinterContext* context, HWND dialog) {
   return 0;
 }
 
-// A new preset entry for the current settings, made the current preset.
-void AppendNewPreset(PrinterContext* context) {
+// A new preset entry for the current settings, made the current preset. Its file is written
+// before the list names it: a stop in between leaves a file no entry names, never an entry
+// naming a missing file. False when no file name is free or the file was not written.
+bool AppendNewPreset(PrinterContext* context) {
   WCHAR file[MAX_PATH] = {};
-  if (!NextUserSettingsFile(context, file)) return;
+  if (!NextUserSettingsFile(context, file) || !file[0]) return false;
+  SaveSettingsFile(context->printerHandle, file, kPresetItemsMask, context);
+  if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) return false;
   WCHAR name[kPresetTextChars] = {};
   WCHAR comment[kPresetTextChars] = {};
   GetItemTextById(context, kSetting_wdmPresetName, name, kPresetTextChars);
   GetItemTextById(context, kSetting_wdmPresetComment, comment, kPresetTextChars);
-  if (AppendPresetEntry(context, file, name, comment)) SetPresetIndex(context, GetPresetCount(context) - 1);
+  if (!AppendPresetEntry(context, file, name, comment)) return false;
+  SetPresetIndex(context, GetPresetCount(context) - 1);
+  return true;
 }
 
+// An existing preset is saved only into a file of its own: when none can be made (the
+// standard preset, no free name) nothing is written.
 void SavePreset(PrinterContext* context) {
-  if (PresetIndex(context) >= 0)
-    EnsurePresetUserFile(context, PresetIndex(context));
-  else
-    AppendNewPreset(context);
   int index = PresetIndex(context);
+  bool ready = index >= 0 ? EnsurePresetUserFile(context, index) != 0 : AppendNewPreset(context);
+  if (!ready) return;
+  index = PresetIndex(context);
   if (index < 1 || index >= kPresetSlots) return;
   SavePresetByIndex(context, index);
   RefreshPresetControls(context);

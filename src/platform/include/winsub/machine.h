@@ -22,6 +22,10 @@ WINSUB_CXX_API void Detach();
 WINSUB_CXX_API std::string GetSetting(const std::string& name, const std::string& fallback);
 WINSUB_CXX_API long long GetSettingInt(const std::string& name, long long fallback);
 WINSUB_CXX_API bool SetSetting(const std::string& name, const std::string& value);
+// A value that this process alone reads for the setting, in place of the stored one (the host
+// runs one command as another user while other processes of the root keep theirs); an empty
+// value ends the override.
+WINSUB_CXX_API void OverrideSettingInProcess(const std::string& name, const std::string& value);
 
 // Translate a Windows path (C:\..., relative paths are taken from C:\) into a host path
 // inside the root, matching each existing component without regard to case. Components

@@ -141,9 +141,13 @@ TEST_F(UiAttributeFlagsTest, ThePresetNumberReadsItsBuiltInCodes) {
     INT_PTR stored;
     INT_PTR code;
   };
-  for (const Case& c : {Case{-1, 118}, Case{0, 119}, Case{15, 134}}) {
+  // 255 is the settings core's and the settings API's "no preset" (a settings-file load
+  // writes it); the sheets read it as 118 and write 118 back as that same byte.
+  for (const Case& c : {Case{-1, 118}, Case{255, 118}, Case{0, 119}, Case{15, 134}}) {
     SetItemValue(context_, kSetting_rdmPresetNo, c.stored);
     EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.code) << c.stored;
+    SetMappedValue(context_, kSetting_rdmPresetNo, c.code);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo) & 0xFF, c.stored & 0xFF) << c.stored;
   }
 }
 

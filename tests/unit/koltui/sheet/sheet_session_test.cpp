@@ -221,7 +221,7 @@ TEST_F(CommitTest, OverwritingAPresetChecksItsName) {
     const Case& c = cases[i];
     winsub::user::ResetScript();
     if (c.answer) winsub::user::QueueBoxAnswer(c.answer);
-    SetItemValue(context_, kSetting_rdmPresetNo, 120);
+    SetMappedValue(context_, kSetting_rdmPresetNo, 120);
     SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), c.name);
     ClearChangeBits(context_, 0xFFFFFFFF);
     MarkChanged(context_, 0x00800000);
@@ -239,7 +239,7 @@ TEST_F(CommitTest, OverwritingAPresetChecksItsName) {
     EXPECT_EQ(pressed, c.saved) << i;
     // A refusal leaves the buttons in charge of OK.
     EXPECT_EQ((GetChangeState(context_) & 0x00800000) == 0, c.saved) << i;
-    EXPECT_EQ(GetItemValue(context_, kSetting_rdmPresetNo), c.presetAfter) << i;
+    EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.presetAfter) << i;
   }
 }
 

@@ -17,6 +17,9 @@ bool Attach(const std::string& dir);
 // Every machine setting with its value, sorted by name.
 std::vector<std::pair<std::string, std::string>> ListSettings();
 bool SetSetting(const std::string& name, const std::string& value);
+// This process runs as that user ("user.name"), whatever the root's setting says; other
+// processes of the root are not affected. An empty name goes back to the root's user.
+void RunAsUser(const std::string& name);
 // Copy a host file into the virtual drive under a Windows path, making its folders.
 bool InstallFile(const std::string& hostSource, const std::u16string& windowsPath);
 

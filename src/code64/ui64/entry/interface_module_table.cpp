@@ -1,0 +1,32 @@
+#include "ui64/entry/interface_module_table.h"
+
+#include "modules/module_table.h"
+#include "ui64/modules/preset_maintenance.h"
+#include "ui64/modules/preset_page.h"
+#include "ui64/modules/settings_summary.h"
+#include "ui64/pictures/stamp_event_hook.h"
+
+namespace {
+// A common row with the interface's control hook; the other hooks given stay the common ones.
+constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook controlHook,
+                                       ModuleEventHook eventHook = nullptr) {
+  row.controlHook = controlHook;
+  if (eventHook) row.eventHook = eventHook;
+  return row;
+}
+}  // namespace
+
+// Rows whose interface half is not built yet keep the common hooks and a control hook that
+// answers nothing.
+constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
+    WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
+    WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
+    kCommonFeatureModules[kModuleRowColourProfiles],
+    kCommonFeatureModules[kModuleRowPaperSizes],
+    kCommonFeatureModules[kModuleRowChapters],
+    kCommonFeatureModules[kModuleRowPrinterOptions],
+    kCommonFeatureModules[kModuleRowFontSubstitution],
+    WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
+    kCommonFeatureModules[kModuleRowSettingLocks],
+    kCommonFeatureModules[kModuleRowPrintType],
+};

@@ -1,0 +1,130 @@
+// Presets through kolthost ui on the fuller model: a preset saved from the change button's
+// nested sheet, listed by another process, chosen again in a later sheet; the save dialog's
+// refusals and question.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+class PresetsUi : public FullModelHost {
+ protected:
+  PresetsUi() : FullModelHost("presets-ui") {}
+  // The standard preset: the printer's preset items saved into a file and listed as entry 0.
+  void Prepare() override {
+    HostResult r =
+        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root +
+            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  HostResult Ui(const std::string& script, const std::string& options = "") {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options);
+  }
+  JsonValue Presets() {
+    HostResult r = Run("presets --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return r.json["presets"];
+  }
+  // A preset saved as new from the change button's nested sheet, duplex on.
+  HostResult SaveDuplexPreset(const std::string& name, const std::string& comment,
+                              const std::string& options = "") {
+    return Ui(
+        "open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\n"
+        "click 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME " +
+            name + "\ntype 2453 " + comment + "\nok\nstate\nok\n",
+        options);
+  }
+};
+
+// The control of a state step's window with that id, or null.
+const JsonValue* Control(const JsonValue& step, long long id) {
+  for (const JsonValue& c : step["window"]["controls"].items)
+    if (c["id"].number == id) return &c;
+  return nullptr;
+}
+
+TEST_F(PresetsUi, SavedAsNewItIsListedByAnotherProcessAndChosenAgainLater) {
+  HostResult r = SaveDuplexPreset("Both sides", "Reports", " --out " + dir + "/saved.dm");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["result"].number, 1);
+
+  JsonValue presets = Presets();
+  ASSERT_EQ(presets.items.size(), 2u);
+  EXPECT_EQ(presets[1]["name"].text, "Both sides");
+  EXPECT_EQ(presets[1]["comment"].text, "Reports");
+  const std::string& path = presets[1]["path"].text;
+  ASSERT_GE(path.size(), 13u);
+  EXPECT_EQ(path.substr(path.size() - 13), "\\user0000.rst");
+
+  // A later sheet lists both presets in the basic page's choice; choosing the new one brings
+  // its duplex back.
+  r =
+      Ui("open document\npage 1002\nstate\nset RPD_IDC_BASIC_CHOICE_PRESETNAME \"Both sides\"\npage "
+         "1003\nstate\n"
+         "cancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* choice = Control(r.json["steps"][2], 2036);
+  ASSERT_NE(choice, nullptr);
+  ASSERT_EQ((*choice)["items"].items.size(), 2u);
+  EXPECT_EQ((*choice)["items"][0]["text"].text, "Standard");
+  EXPECT_EQ((*choice)["items"][1]["text"].text, "Both sides");
+  const JsonValue* duplex = Control(r.json["steps"][5], 2150);
+  ASSERT_NE(duplex, nullptr);
+  EXPECT_TRUE((*duplex)["checked"].boolean);
+}
+
+// The boxes' texts of a run, in order.
+std::vector<std::string> BoxTexts(const HostResult& r) {
+  std::vector<std::string> texts;
+  for (const JsonValue& box : r.json["boxes"].items) texts.push_back(box["text"].text);
+  return texts;
+}
+
+const char kAsked[] = "A preset with this name exists. Replace it?";
+const char kRefused[] = "This name cannot be used. Enter another name.";
+const char kFull[] = "No more than 16 presets can be opened.";
+
+// Saving as new under a listed name asks first: No keeps the dialog open, Yes saves over that
+// preset and the list keeps its length. The standard preset's name is refused.
+TEST_F(PresetsUi, TheSaveDialogAsksBeforeReplacingAndRefusesTheStandardName) {
+  ASSERT_EQ(SaveDuplexPreset("Both sides", "first").exit, 0);
+  HostResult r =
+      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\n"
+         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Standard\"\nanswer IDOK\nok\n"
+         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Both sides\"\nset 2453 \"second\"\nanswer IDNO\nok\n"
+         "answer IDYES\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused, kAsked, kAsked}));
+  JsonValue presets = Presets();
+  ASSERT_EQ(presets.items.size(), 2u);
+  EXPECT_EQ(presets[1]["comment"].text, "second");
+}
+
+// With sixteen presets and settings changed by hand (no preset selected) the nested sheet
+// offers only a save as new, and the save dialog refuses a new name; the list stays as it was.
+TEST_F(PresetsUi, AFullListRefusesANewName) {
+  for (int i = 1; i < 16; ++i) {
+    HostResult add = Run("presets add --root " + root +
+                         " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Copy" + std::to_string(i));
+    ASSERT_EQ(add.exit, 0) << add.err;
+  }
+  HostResult r = Ui(
+      "open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick "
+      "11111\n"
+      "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Seventeenth\"\nanswer IDOK\nok\ncancel\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kFull}));
+  EXPECT_EQ(Presets().items.size(), 16u);
+}
+
+}  // namespace
