@@ -7,11 +7,15 @@
 #include "ui64/pictures/stamp_event_hook.h"
 
 namespace {
-// A common row with the interface's control hook; the other hooks given stay the common ones.
-constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook controlHook,
-                                       ModuleEventHook eventHook = nullptr) {
+// A common row with the interface's control hook, and its event hook where given.
+constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook controlHook) {
   row.controlHook = controlHook;
-  if (eventHook) row.eventHook = eventHook;
+  return row;
+}
+constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook controlHook,
+                                       ModuleEventHook eventHook) {
+  row.controlHook = controlHook;
+  row.eventHook = eventHook;
   return row;
 }
 }  // namespace
