@@ -61,6 +61,7 @@ set(KOLT_UNITY_ALONE
   unit/koltui/modules/quality_list_files_test.cpp
   unit/koltui/modules/stamp_list_files_test.cpp
   unit/koltui/pictures/picture_engine_test.cpp
+  unit/koltui/services/toolbar_plugin_test.cpp
   unit/koltui/sheet/sub_dialog_test.cpp
   unit/platform/controls_button_edit_test.cpp
   unit/platform/controls_lists_test.cpp

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <list>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -393,9 +392,6 @@ TEST_P(SummaryGolden, TheFourListsMatchTheirReviewedTexts) {
     std::string utf8 = winsub::Utf16ToUtf8(text);
     for (size_t at = utf8.find("\r\n"); at != std::string::npos; at = utf8.find("\r\n", at))
       utf8.erase(at, 1);
-    // The value text of a text setting whose key has no description node is its field's
-    // address for now, different every run: the golden keeps a mark in its place.
-    utf8 = std::regex_replace(utf8, std::regex(": -?[0-9]{7,}"), ": <address>");
     out += "== " + std::to_string(id) + "\n" + utf8 + "\n";
   }
   const std::string golden = SourcePath("tests/golden/summary/" + std::string(c.name) + ".txt");
