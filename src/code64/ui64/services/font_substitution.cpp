@@ -6,6 +6,7 @@
 #include "foundation/wide_text.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/services/font_tables.h"
 
 namespace {
 constexpr WCHAR kEmpty[] = u"";
@@ -70,7 +71,8 @@ int SetFontSubstitutionTable(PrinterContext* context, WORD count, FontSubstituti
   if (!context || !context->settingsImage) return 0;
   ReleaseCurrentTable(context);
   SetItemValue(context, kSetting_rdmFontTableNum, 0);
-  if (!block) return 0;
+  // No table of the caller's: the printer's default table takes its place.
+  if (!block) return LoadDefaultFontTable(context->printerHandle, context);
   *GetFontTableSlot(context->settingsImage, kSetting_rdmFontTable) = block;
   SetItemValue(context, kSetting_rdmFontTableNum, count);
   return 1;

@@ -88,6 +88,26 @@ TEST_F(FontSubstitutionTest, WithoutATableTheFirstFontStands) {
   EXPECT_EQ(std::u16string(FindFontSubstitute(context_, u"Arial")), u"Courier");
 }
 
+// Without a table of the caller's the printer's default table is read in its place.
+TEST_F(FontSubstitutionTest, WithoutATableThePrintersDefaultTableIsRead) {
+  auto put = [this](const std::u16string& name, const void* data, DWORD bytes) {
+    std::u16string copy = name;
+    ASSERT_EQ(SetPrinterDataW(printer_, copy.data(), REG_BINARY, static_cast<BYTE*>(const_cast<void*>(data)),
+                              bytes),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  };
+  const WORD count = 1;
+  WCHAR face[32] = {}, device[32] = {};
+  WideCopy(face, 32, u"Arial");
+  WideCopy(device, 32, u"Helvetica");
+  put(u"DefFontTableNum", &count, sizeof count);
+  put(u"TTFontDefTable1", face, sizeof face);
+  put(u"DevFontDefTable1", device, sizeof device);
+  EXPECT_EQ(SetFontSubstitutionTable(context_, 0, nullptr), 1);
+  EXPECT_EQ(TableCount(), 1);
+  EXPECT_EQ(std::u16string(FindFontSubstitute(context_, u"Arial")), u"Helvetica");
+}
+
 // As a sheet does: a snapshot, two changes, then Cancel gives back the table of before both.
 TEST_F(FontSubstitutionTest, TheTableOfBeforeTheFirstChangeIsKeptForCancel) {
   FontSubstitutionRow* before = Table({{u"Arial", u"Helvetica"}});
