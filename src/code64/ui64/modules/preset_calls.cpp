@@ -77,27 +77,12 @@ void CopyListTextToField(PrinterContext* context, const WCHAR* key, const WCHAR*
   field[size - 1] = 0;
 }
 
-// A preset names its stamp by index; one the list no longer holds is switched off.
-void RecheckStamp(PrinterContext* context) {
-  auto stamp = static_cast<int>(GetMappedValue(context, kSetting_rdmWmID));
-  if (GetItemValue(context, kSetting_rdmFuncSelectWaterMark) != 0 && stamp < GetStampCount(context)) {
-    INT_PTR kind = GetItemValue(context, kSetting_rdmWmKind);
-    if (kind >= kFirstStampKind && kind <= kLastStampKind) {
-      SelectStamp(context, stamp);
-      SetMappedValue(context, kSetting_rdmWmID, stamp);
-    }
-    return;
-  }
-  SetMappedValue(context, kSetting_rdmFuncSelectWaterMark, 0);
-  SetMappedValue(context, kSetting_rdmWmID, 0);
-}
-
 // What every preset load ends with before the modules hear of it: the name and comment, the
 // stamp and the preset's snapshot.
 void FinishPresetLoad(PrinterContext* context, const WCHAR* key) {
   CopyListTextToField(context, key, u"Name", kSetting_wdmPresetName);
   CopyListTextToField(context, key, u"Comment", kSetting_wdmPresetComment);
-  RecheckStamp(context);
+  KeepListedStamp(context);
   PresetSnapshot(context, key, kPresetSnapshotTake);
 }
 

@@ -135,18 +135,6 @@ void MarkSheetChanged(const PageRecord* page) {
     SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
 }
 
-// The stamp a preset names stays selected only while the stamp list still holds it.
-void RecheckStamp(PrinterContext* context) {
-  INT_PTR stamp = GetItemValue(context, kSetting_rdmWmID);
-  if (GetItemValue(context, kSetting_rdmFuncSelectWaterMark) == 0 || stamp >= GetStampCount(context)) {
-    SetItemValue(context, kSetting_rdmFuncSelectWaterMark, 0);
-    SetItemValue(context, kSetting_rdmWmID, 0);
-    return;
-  }
-  INT_PTR kind = GetItemValue(context, kSetting_rdmWmKind);
-  if (kind >= 1 && kind <= 3) SelectStamp(context, static_cast<int>(stamp));
-}
-
 // The Name of preset index from the per-user INI into name (kPresetTextChars); false unread.
 bool ReadPresetName(PrinterContext* context, int index, WCHAR* name) {
   name[0] = 0;
@@ -325,7 +313,7 @@ int OnChangeButton(PrinterContext* context, const PageRecord* page, ControlRecor
   if (PresetNumber(context) == kNoPresetCode) RunIconListChange(context);
   INT_PTR answer =
       kModulePageCalls.openSubDialog(context, page->window, kPage_RPD_IDD_EDIT, kPresetSheetFlag);
-  if (answer != IDOK) RecheckStamp(context);
+  if (answer != IDOK) KeepListedStamp(context);
   int count = GetPresetCount(context);
   if (count == before + 1) {
     LoadPresetByIndex(context, count - 1);

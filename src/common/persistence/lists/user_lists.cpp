@@ -29,7 +29,8 @@ int ReadListCount(PrinterContext* context, const WCHAR* key) {
   return count < 0 ? 0 : count;
 }
 
-// A preset names its stamp by index; one the list no longer holds is switched off.
+}  // namespace
+
 void KeepListedStamp(PrinterContext* context) {
   auto stamp = static_cast<int>(GetMappedValue(context, kSetting_rdmWmID));
   if (GetItemValue(context, kSetting_rdmFuncSelectWaterMark) != 0 && stamp < GetStampCount(context)) {
@@ -43,7 +44,6 @@ void KeepListedStamp(PrinterContext* context) {
   SetMappedValue(context, kSetting_rdmFuncSelectWaterMark, 0);
   SetMappedValue(context, kSetting_rdmWmID, 0);
 }
-}  // namespace
 
 int GetPresetCount(PrinterContext* context) { return ReadListCount(context, u"Count"); }
 

@@ -27,6 +27,10 @@ int PresetSnapshot(PrinterContext* context, const WCHAR* key, int mode);
 
 // ---- Presets --------------------------------------------------------------------------------
 
+// A preset names its stamp by index: the stamp stays selected while the stamp list holds it,
+// else the stamp is switched off.
+void KeepListedStamp(PrinterContext* context);
+
 // "Count" of the user-list section (0 when missing).
 int GetPresetCount(PrinterContext* context);
 // Loads the preset file stored under key (preset 0's file when that path is empty) with the
