@@ -63,14 +63,17 @@ TEST_F(ConvertDevmodeTest, SizeAnswers) {
 TEST_F(ConvertDevmodeTest, DriverDefaultOfAFreshPrinterIsTheModelDefault) {
   std::vector<BYTE> out = DevmodeBuffer();
   LONG needed = kDevmodeBytes;
+  // The counts are the process's: only what the call opens and closes is its own.
+  const auto openedBefore = winsub::spooler::CallCount("OpenPrinterW");
+  const auto closedBefore = winsub::spooler::CallCount("ClosePrinter");
   EXPECT_EQ(ConvertDevModeWorker(Name(), nullptr, AsDevmode(out), &needed, CDM_DRIVER_DEFAULT), 1);
   EXPECT_EQ(needed, static_cast<LONG>(kDevmodeBytes));
   EXPECT_EQ(AsDevmode(out)->dmSize, kPublicDevmodeBytes);
   EXPECT_EQ(IsDevmodeHeaderCurrent(out.data()), 1);
   EXPECT_EQ(InstallWorkActive(), 0);
-  // Every printer opened is closed again.
-  EXPECT_EQ(winsub::spooler::CallCount("OpenPrinterW"),
-            winsub::spooler::CallCount("ClosePrinter") + opened_.size());
+  // Every printer the call opened is closed again.
+  EXPECT_EQ(winsub::spooler::CallCount("OpenPrinterW") - openedBefore,
+            winsub::spooler::CallCount("ClosePrinter") - closedBefore);
 }
 
 TEST_F(ConvertDevmodeTest, DriverDefaultOfAConnection) {
