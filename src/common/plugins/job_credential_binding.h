@@ -51,6 +51,21 @@ DWORD SetJobCredentialMode(const JobCredentialInterface* table, HANDLE store, DW
 DWORD GetJobCredentialProperty(const JobCredentialInterface* table, HANDLE store, DWORD propertyId,
                                DWORD* value);
 
+// The printer's job-credential DLL held without a context: loaded from the driver directory
+// with the first interface version it offers, and the store the caller opens on it.
+struct JobCredentialCycle {
+  HMODULE module = nullptr;
+  JobCredentialDisposeInterface dispose = nullptr;
+  JobCredentialInterface* table = nullptr;
+  WORD version = 0;
+  HANDLE store = nullptr;
+};
+// Loads the DLL and takes its interface; false when the DLL, an export or a version is missing.
+// What was taken stays in cycle either way, for EndJobCredentialCycle.
+bool LoadJobCredentialCycle(HANDLE printer, JobCredentialCycle& cycle);
+// Closes the store, gives the interface back and unloads the DLL, as far as each was taken.
+void EndJobCredentialCycle(JobCredentialCycle& cycle);
+
 // A whole cycle without a context: the value into the caller's buffer of capacity bytes
 // (text always terminated, never written past capacity). 1 when a value was fetched.
 int QueryJobCredentialValue(HANDLE printer, DWORD valueId, DWORD kind, void* buffer, DWORD capacity);

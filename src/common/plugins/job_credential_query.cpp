@@ -15,42 +15,8 @@ constexpr DWORD kDirectoryChars = 785;
 // As for a bound context: a larger needed size is not taken on the DLL's word.
 constexpr DWORD kLargestValueBytes = 0x10000;
 
-struct QueryCycle {
-  HMODULE module = nullptr;
-  JobCredentialDisposeInterface dispose = nullptr;
-  JobCredentialInterface* table = nullptr;
-  HANDLE store = nullptr;
-};
-
-bool LoadInterface(HANDLE printer, QueryCycle& cycle) {
-  WCHAR path[kDirectoryChars];
-  DriverDirectoryByHandle(printer, path, kDirectoryChars);
-  if (!path[0] || !WideAppend(path, kDirectoryChars, kJobCredentialDllName)) return false;
-  cycle.module = LoadLibraryW(path);
-  if (!cycle.module) return false;
-  auto getInterface = winsub::ProcAs<JobCredentialGetInterface>(
-      GetProcAddress(cycle.module, kJobCredentialGetInterfaceExport));
-  cycle.dispose = winsub::ProcAs<JobCredentialDisposeInterface>(
-      GetProcAddress(cycle.module, kJobCredentialDisposeInterfaceExport));
-  if (!getInterface || !cycle.dispose) return false;
-  for (const WORD* version = kJobCredentialVersions; *version; ++version) {
-    JobCredentialInterface* table = nullptr;
-    if (getInterface(*version, &table) == 0 && table) {
-      cycle.table = table;
-      return true;
-    }
-  }
-  return false;
-}
-
-void EndCycle(QueryCycle& cycle) {
-  if (cycle.store) cycle.table->close(cycle.store);
-  if (cycle.table && cycle.dispose) cycle.dispose(cycle.table);
-  if (cycle.module) FreeLibrary(cycle.module);
-}
-
 // Fetches into the caller's buffer; 1 only when the final fetch succeeded.
-int Fetch(const QueryCycle& cycle, DWORD valueId, DWORD kind, BYTE* buffer, DWORD capacity) {
+int Fetch(const JobCredentialCycle& cycle, DWORD valueId, DWORD kind, BYTE* buffer, DWORD capacity) {
   DWORD needed = 0;
   DWORD result = cycle.table->getValue(cycle.store, valueId, kind, nullptr, 0, &needed);
   if ((result && result != kJobCredentialBufferTooSmall) || needed == 0 || needed > kLargestValueBytes)
@@ -79,8 +45,8 @@ int QueryJobCredentialValue(HANDLE printer, DWORD valueId, DWORD kind, void* buf
   auto* name = static_cast<WCHAR*>(AllocMem(kNameChars * sizeof(WCHAR)));
   void* info = name ? AllocPrinterInfo(printer, 2) : nullptr;
   int answer = 0;
-  QueryCycle cycle;
-  if (info && LoadInterface(printer, cycle)) {
+  JobCredentialCycle cycle;
+  if (info && LoadJobCredentialCycle(printer, cycle)) {
     CsrPrinterNameEx(printer, name, kNameChars, static_cast<const PRINTER_INFO_2W*>(info));
     HANDLE store = nullptr;
     if (cycle.table->open(name, &store) == 0 && store) {
@@ -88,8 +54,36 @@ int QueryJobCredentialValue(HANDLE printer, DWORD valueId, DWORD kind, void* buf
       answer = Fetch(cycle, valueId, kind, static_cast<BYTE*>(buffer), capacity);
     }
   }
-  EndCycle(cycle);
+  EndJobCredentialCycle(cycle);
   FreeMem(info);
   FreeMem(name);
   return answer;
+}
+
+bool LoadJobCredentialCycle(HANDLE printer, JobCredentialCycle& cycle) {
+  WCHAR path[kDirectoryChars];
+  DriverDirectoryByHandle(printer, path, kDirectoryChars);
+  if (!path[0] || !WideAppend(path, kDirectoryChars, kJobCredentialDllName)) return false;
+  cycle.module = LoadLibraryW(path);
+  if (!cycle.module) return false;
+  auto getInterface = winsub::ProcAs<JobCredentialGetInterface>(
+      GetProcAddress(cycle.module, kJobCredentialGetInterfaceExport));
+  cycle.dispose = winsub::ProcAs<JobCredentialDisposeInterface>(
+      GetProcAddress(cycle.module, kJobCredentialDisposeInterfaceExport));
+  if (!getInterface || !cycle.dispose) return false;
+  for (const WORD* version = kJobCredentialVersions; *version; ++version) {
+    JobCredentialInterface* table = nullptr;
+    if (getInterface(*version, &table) == 0 && table) {
+      cycle.table = table;
+      cycle.version = *version;
+      return true;
+    }
+  }
+  return false;
+}
+
+void EndJobCredentialCycle(JobCredentialCycle& cycle) {
+  if (cycle.store) cycle.table->close(cycle.store);
+  if (cycle.table && cycle.dispose) cycle.dispose(cycle.table);
+  if (cycle.module) FreeLibrary(cycle.module);
 }

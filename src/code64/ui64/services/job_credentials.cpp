@@ -75,45 +75,13 @@ int TransferMasked(PrinterContext* context, DWORD mask, ItemTransfer transfer) {
   return all;
 }
 
-// The plug-in of a printer handle, for the start-document exchange: its own load and version
-// walk, no context.
-struct StartDocCycle {
-  HMODULE module = nullptr;
-  JobCredentialDisposeInterface dispose = nullptr;
-  JobCredentialInterface* table = nullptr;
-  WORD version = 0;
-  HANDLE store = nullptr;
-};
-
-bool LoadForStartDoc(HANDLE printer, StartDocCycle& cycle) {
-  WCHAR path[kPathChars];
-  path[0] = 0;
-  if (!DriverDirFileByHandle(printer, path, kJobCredentialDllName) || !path[0]) return false;
-  cycle.module = LoadLibraryW(path);
-  if (!cycle.module) return false;
-  auto getInterface = winsub::ProcAs<JobCredentialGetInterface>(
-      GetProcAddress(cycle.module, kJobCredentialGetInterfaceExport));
-  cycle.dispose = winsub::ProcAs<JobCredentialDisposeInterface>(
-      GetProcAddress(cycle.module, kJobCredentialDisposeInterfaceExport));
-  if (!getInterface || !cycle.dispose) return false;
-  for (const WORD* version = kJobCredentialVersions; *version; ++version) {
-    JobCredentialInterface* table = nullptr;
-    if (getInterface(*version, &table) == 0) {
-      cycle.table = table;
-      cycle.version = *version;
-      break;
-    }
-  }
-  return cycle.table && cycle.version > kLastVersionWithoutModes;
+// The plug-in of a printer handle, for the start-document exchange, without a context: the
+// exchange needs modes, which exist only above the version without them.
+bool LoadForStartDoc(HANDLE printer, JobCredentialCycle& cycle) {
+  return LoadJobCredentialCycle(printer, cycle) && cycle.version > kLastVersionWithoutModes;
 }
 
-void EndStartDoc(StartDocCycle& cycle) {
-  if (cycle.store) cycle.table->close(cycle.store);
-  if (cycle.table && cycle.dispose) cycle.dispose(cycle.table);
-  if (cycle.module) FreeLibrary(cycle.module);
-}
-
-void ExchangeAtStartDoc(const StartDocCycle& cycle) {
+void ExchangeAtStartDoc(const JobCredentialCycle& cycle) {
   if (!(GetJobCredentialLockFlags(cycle.table, cycle.store) & kJobCredentialLockAuthentication)) return;
   SetJobCredentialMode(cycle.table, cycle.store, kStartDocMode, 0);
   // Only asked, never used: the plug-in prepares the value for the job.
@@ -278,7 +246,7 @@ void CallJobCredentialAtStartDoc(HANDLE printer) {
   if (!IsJobCredentialEnabled() || !IsBuildFeatureOn(nullptr, kAuthenticationBuildFeature, 0)) return;
   auto* info = static_cast<PRINTER_INFO_2W*>(AllocPrinterInfo(printer, 2));
   auto* name = static_cast<WCHAR*>(AllocMem(kPrinterNameChars * sizeof(WCHAR)));
-  StartDocCycle cycle;
+  JobCredentialCycle cycle;
   if (info && name && LoadForStartDoc(printer, cycle)) {
     name[0] = 0;
     CsrPrinterNameEx(printer, name, kPrinterNameChars, info);
@@ -288,7 +256,7 @@ void CallJobCredentialAtStartDoc(HANDLE printer) {
       ExchangeAtStartDoc(cycle);
     }
   }
-  EndStartDoc(cycle);
+  EndJobCredentialCycle(cycle);
   FreeMem(name);
   FreeMem(info);
 }
