@@ -354,8 +354,7 @@ void RebuildTrayList(PrinterContext* context, const PageRecord* page) {
 int OnTrayChanged(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                   const NMLISTVIEW* change) {
   RefreshModules(context);
-  bool selectedNow = (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
-  if (!selectedNow || change->lParam == GetControlValue(context, control)) return 1;
+  if (!(change->uNewState & LVIS_SELECTED) || change->lParam == GetControlValue(context, control)) return 1;
   SetControlValue(context, control, change->lParam);
   LoadTrayEditors(context, page);
   RefreshPage(context, page, 0);
