@@ -3,3 +3,5 @@
 void StoreAllFreeSizes(PrinterContext*) {
   // Stub until S6-2: the custom sizes stay where the module keeps them; nothing is written.
 }
+
+void ResetFreeSizeCache(PrinterContext*) {}
