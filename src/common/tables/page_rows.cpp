@@ -329,7 +329,7 @@ static constinit const ControlRecord kControls1006[] = {
     {753, 2208, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_INKSAVE_MODE
     {754, 2209, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_DENSITY
     {755, 2210, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_DENSITY
-    {756, 2133, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[175], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER
+    {756, 2133, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[175], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER
     {757, 2136, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_USER
     {758, 2211, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_DEFAULT
     {759, 2212, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
@@ -628,7 +628,7 @@ static constinit const ControlRecord kControls1021[] = {
     {1012, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1012, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
     {1013, 2445, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
-    {1014, 2256, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
+    {1014, 2256, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
     {1015, 2446, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
     {1016, 2260, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[133], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE
     {1017, 2447, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[181], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_SMOOTHING
@@ -1670,7 +1670,7 @@ static constinit const ControlRecord kControls4010[] = {
     {1904, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
     {1904, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
     {1905, 3116, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE2
-    {1906, 3117, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE2
+    {1014, 2256, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
     {1907, 3118, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD
     {1908, 3119, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_DELL
     {1909, 3120, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_MOD

@@ -1,8 +1,10 @@
 #include "ui64/entry/interface_module_table.h"
 
 #include "modules/module_table.h"
+#include "ui64/modules/free_size_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
+#include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
@@ -18,6 +20,13 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
   row.eventHook = eventHook;
   return row;
 }
+// A common row with the interface's command and control hooks, its event hook kept.
+constexpr FeatureModuleEntry WithCommandHook(FeatureModuleEntry row, ModuleCommandHook commandHook,
+                                             ModuleControlHook controlHook) {
+  row.commandHook = commandHook;
+  row.controlHook = controlHook;
+  return row;
+}
 }  // namespace
 
 // Rows whose interface half is not built yet keep the common hooks and a control hook that
@@ -25,8 +34,8 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
 constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
     WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
-    kCommonFeatureModules[kModuleRowColourProfiles],
-    kCommonFeatureModules[kModuleRowPaperSizes],
+    WithCommandHook(kCommonFeatureModules[kModuleRowColourProfiles], QualityCommandHook, QualityControlHook),
+    WithCommandHook(kCommonFeatureModules[kModuleRowPaperSizes], FreeSizeCommandHook, FreeSizeControlHook),
     kCommonFeatureModules[kModuleRowChapters],
     kCommonFeatureModules[kModuleRowPrinterOptions],
     kCommonFeatureModules[kModuleRowFontSubstitution],

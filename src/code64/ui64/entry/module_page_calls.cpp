@@ -6,6 +6,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/pictures/picture_engine.h"
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {
@@ -26,4 +27,8 @@ constinit const ModulePageCalls kModulePageCalls = {
     .openSubDialog = OpenSubDialog,
     .showMessageStyled = ShowMessageStyled,
     .applyOptionChange = ApplyOptionChange,
+    .runKindMessage = RunKindMessage,
+    .refreshControl = RefreshControl,
+    .clearPendingAlert = ClearPendingAlert,
+    .composePicture = ComposePicture,
 };

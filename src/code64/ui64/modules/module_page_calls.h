@@ -32,6 +32,16 @@ struct ModulePageCalls {
   // The forcing rules and change class of the node, as after a new value, without one.
   int (*applyOptionChange)(PrinterContext* context, PageRecord* page, const DescItem* node,
                            SHORT changeClass);
+  // ---- Quality, colour-profile and custom-size pages ----
+  // The control kind's own message handler and refresh (the kind's, without the hooks).
+  INT_PTR (*runKindMessage)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                            UINT message, WPARAM wParam, LPARAM lParam);
+  void (*refreshControl)(PrinterContext* context, const PageRecord* page, ControlRecord* control);
+  // The alert guard cleared (force 1 clears it whatever the message).
+  int (*clearPendingAlert)(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force);
+  // One picture laid out into the published paint DC at the rectangle (a null window).
+  void (*composePicture)(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                         HWND window, const RECT* rect, int pictureId, DWORD flags, int noTheme);
 };
 
 extern const ModulePageCalls kModulePageCalls;
