@@ -1,6 +1,7 @@
 #include "ui64/entry/interface_module_table.h"
 
 #include "modules/module_table.h"
+#include "ui64/modules/chapter_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
@@ -18,6 +19,14 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
   row.eventHook = eventHook;
   return row;
 }
+// A row whose command, control and event hooks are all the interface's.
+constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleCommandHook commandHook,
+                                       ModuleControlHook controlHook, ModuleEventHook eventHook) {
+  row.commandHook = commandHook;
+  row.controlHook = controlHook;
+  row.eventHook = eventHook;
+  return row;
+}
 }  // namespace
 
 // Rows whose interface half is not built yet keep the common hooks and a control hook that
@@ -27,7 +36,7 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
     WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
     kCommonFeatureModules[kModuleRowColourProfiles],
     kCommonFeatureModules[kModuleRowPaperSizes],
-    kCommonFeatureModules[kModuleRowChapters],
+    WithHooks(kCommonFeatureModules[kModuleRowChapters], ChapterCommandHook, ChapterControlHook, ChapterEventHook),
     kCommonFeatureModules[kModuleRowPrinterOptions],
     kCommonFeatureModules[kModuleRowFontSubstitution],
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),

@@ -3,9 +3,11 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
+#include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/controls/tray_statics.h"
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {
@@ -15,6 +17,9 @@ void RefreshDeviceChoices(PrinterContext* context) {
   RefreshPaperSizeLists(context);
 }
 }  // namespace
+
+static_assert(kModuleTrayWithMedia == kTrayInfoWithMedia && kModuleTrayWithPaper == kTrayInfoWithPaper &&
+              kModuleTrayName == kTrayInfoName);
 
 constinit const ModulePageCalls kModulePageCalls = {
     .applyControlValue = ApplyControlValue,
@@ -26,4 +31,6 @@ constinit const ModulePageCalls kModulePageCalls = {
     .openSubDialog = OpenSubDialog,
     .showMessageStyled = ShowMessageStyled,
     .applyOptionChange = ApplyOptionChange,
+    .paintTrayInfo = PaintTrayInfo,
+    .selectComboByValue = SelectComboByValue,
 };
