@@ -1,6 +1,7 @@
 #include "ui64/entry/interface_module_table.h"
 
 #include "modules/module_table.h"
+#include "ui64/modules/chapter_page.h"
 #include "ui64/modules/free_size_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
@@ -20,11 +21,12 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
   row.eventHook = eventHook;
   return row;
 }
-// A common row with the interface's command and control hooks, its event hook kept.
-constexpr FeatureModuleEntry WithCommandHook(FeatureModuleEntry row, ModuleCommandHook commandHook,
-                                             ModuleControlHook controlHook) {
+// A row whose command, control and event hooks are all the interface's.
+constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleCommandHook commandHook,
+                                       ModuleControlHook controlHook, ModuleEventHook eventHook) {
   row.commandHook = commandHook;
   row.controlHook = controlHook;
+  row.eventHook = eventHook;
   return row;
 }
 }  // namespace
@@ -34,9 +36,11 @@ constexpr FeatureModuleEntry WithCommandHook(FeatureModuleEntry row, ModuleComma
 constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
     WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
-    WithCommandHook(kCommonFeatureModules[kModuleRowColourProfiles], QualityCommandHook, QualityControlHook),
-    WithCommandHook(kCommonFeatureModules[kModuleRowPaperSizes], FreeSizeCommandHook, FreeSizeControlHook),
-    kCommonFeatureModules[kModuleRowChapters],
+    WithHooks(kCommonFeatureModules[kModuleRowColourProfiles], QualityCommandHook, QualityControlHook,
+              CmmModuleEvent),
+    WithHooks(kCommonFeatureModules[kModuleRowPaperSizes], FreeSizeCommandHook, FreeSizeControlHook,
+              PaperSizeModuleEvent),
+    WithHooks(kCommonFeatureModules[kModuleRowChapters], ChapterCommandHook, ChapterControlHook, ChapterEventHook),
     kCommonFeatureModules[kModuleRowPrinterOptions],
     kCommonFeatureModules[kModuleRowFontSubstitution],
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),

@@ -3,9 +3,11 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
+#include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/controls/tray_statics.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/sheet/sub_dialog.h"
 
@@ -17,6 +19,9 @@ void RefreshDeviceChoices(PrinterContext* context) {
 }
 }  // namespace
 
+static_assert(kModuleTrayWithMedia == kTrayInfoWithMedia && kModuleTrayWithPaper == kTrayInfoWithPaper &&
+              kModuleTrayName == kTrayInfoName);
+
 constinit const ModulePageCalls kModulePageCalls = {
     .applyControlValue = ApplyControlValue,
     .checkOptionChange = CheckOptionChange,
@@ -27,6 +32,8 @@ constinit const ModulePageCalls kModulePageCalls = {
     .openSubDialog = OpenSubDialog,
     .showMessageStyled = ShowMessageStyled,
     .applyOptionChange = ApplyOptionChange,
+    .paintTrayInfo = PaintTrayInfo,
+    .selectComboByValue = SelectComboByValue,
     .runKindMessage = RunKindMessage,
     .refreshControl = RefreshControl,
     .clearPendingAlert = ClearPendingAlert,
