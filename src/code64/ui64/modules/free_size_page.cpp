@@ -102,7 +102,9 @@ bool OwnCommand(const ControlRecord* control, uint64_t wParam) {
   return control && LOWORD(wParam) == control->controlId;
 }
 
-LONG Stored(PrinterContext* context, WORD settingId) { return static_cast<LONG>(GetItemValue(context, settingId)); }
+LONG Stored(PrinterContext* context, WORD settingId) {
+  return static_cast<LONG>(GetItemValue(context, settingId));
+}
 
 bool EditsPaperSize(PrinterContext* context) { return Stored(context, kSetting_wdmInputFreeSizeType) == 1; }
 
@@ -125,10 +127,12 @@ struct ListMessages {
   UINT count, reset, add, setData, getData, setSelection, getSelection;
   WORD setFocus, killFocus;
 };
-constexpr ListMessages kListBox = {LB_GETCOUNT,  LB_RESETCONTENT, LB_ADDSTRING,  LB_SETITEMDATA, LB_GETITEMDATA,
-                                   LB_SETCURSEL, LB_GETCURSEL,    LBN_SETFOCUS, LBN_KILLFOCUS};
-constexpr ListMessages kComboBox = {CB_GETCOUNT,  CB_RESETCONTENT, CB_ADDSTRING,  CB_SETITEMDATA, CB_GETITEMDATA,
-                                    CB_SETCURSEL, CB_GETCURSEL,    CBN_SETFOCUS, CBN_KILLFOCUS};
+constexpr ListMessages kListBox = {LB_GETCOUNT,    LB_RESETCONTENT, LB_ADDSTRING,
+                                   LB_SETITEMDATA, LB_GETITEMDATA,  LB_SETCURSEL,
+                                   LB_GETCURSEL,   LBN_SETFOCUS,    LBN_KILLFOCUS};
+constexpr ListMessages kComboBox = {CB_GETCOUNT,    CB_RESETCONTENT, CB_ADDSTRING,
+                                    CB_SETITEMDATA, CB_GETITEMDATA,  CB_SETCURSEL,
+                                    CB_GETCURSEL,   CBN_SETFOCUS,    CBN_KILLFOCUS};
 
 const ListMessages& MessagesOf(HWND list) {
   WCHAR name[16] = {};
@@ -178,7 +182,8 @@ int InitSlotList(PrinterContext* context, const PageRecord* page, ControlRecord*
   SetCurrentSlot(context, 0);
   ListCall(window, &ListMessages::setSelection, 0);
   ApplyFreeSize(context, 0);
-  KindCommand(context, page, list, MAKEWPARAM(list->controlId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(window));
+  KindCommand(context, page, list, MAKEWPARAM(list->controlId, LBN_SELCHANGE),
+              reinterpret_cast<uint64_t>(window));
   return 1;
 }
 
@@ -223,7 +228,8 @@ int SelectSlot(PrinterContext* context, const PageRecord* page, ControlRecord* l
 // After an edit or a spin changed the edited settings, the current slot takes them.
 int StoreAfterEdit(PrinterContext* context, const PageRecord* page) {
   ControlRecord* list = DialogControl(context, page, kSlotList);
-  if (list && list->window) ListCall(list->window, &ListMessages::setSelection, CurrentSlot(context));
+  if (list && list->window)
+    ListCall(list->window, &ListMessages::setSelection, static_cast<WPARAM>(CurrentSlot(context)));
   StoreFreeSize(context, CurrentSlot(context));
   RepaintList(list);
   return 1;
@@ -250,13 +256,14 @@ int ResetSlots(PrinterContext* context, const PageRecord* page, ControlRecord* b
 int OnSlotList(PrinterContext* context, const PageRecord* page, ControlRecord* list, DWORD message,
                uint64_t wParam, uint64_t lParam) {
   if (message == WM_INITDIALOG) return InitSlotList(context, page, list);
-  if (message == WM_DRAWITEM) return DrawSlotRow(context, list, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+  if (message == WM_DRAWITEM)
+    return DrawSlotRow(context, list, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
   if (message != WM_COMMAND || !list->window) return 0;
   const ListMessages& messages = MessagesOf(list->window);
   WORD code = HIWORD(wParam);
   if (code == LBN_SELCHANGE) return SelectSlot(context, page, list, wParam, lParam);
   if (code == messages.setFocus) {
-    ListCall(list->window, &ListMessages::setSelection, CurrentSlot(context));
+    ListCall(list->window, &ListMessages::setSelection, static_cast<WPARAM>(CurrentSlot(context)));
     HWND dialog = page ? page->window : nullptr;
     if (dialog) {
       SendMessageW(dialog, WM_LBUTTONDOWN, 0, 0);
@@ -293,7 +300,8 @@ int FreeSizeDialogHook(PrinterContext* context, const PageRecord* page, ControlR
     if (row >= 0 && row < kFreeSizeSlotCount) StoreFreeSize(context, static_cast<int>(row));
     return 0;
   }
-  if (id == kSlotDefaultButton && message == WM_COMMAND) return ResetSlots(context, page, control, wParam, lParam);
+  if (id == kSlotDefaultButton && message == WM_COMMAND)
+    return ResetSlots(context, page, control, wParam, lParam);
   return 0;
 }
 
@@ -378,17 +386,20 @@ void ConvertFreeSizeUnits(PrinterContext* context) {
   LONG unit = Stored(context, kSetting_rdmDspUnit) & 0xFF;
   if (unit == Stored(context, kSetting_wdmDspUnit)) return;
   SetItemValue(context, kSetting_wdmDspUnit, unit);
-  if (!EditsPaperSize(context) || Stored(context, kSetting_dmPaperSize) != kValue_dmPaperSize_UserSize) return;
+  if (!EditsPaperSize(context) || Stored(context, kSetting_dmPaperSize) != kValue_dmPaperSize_UserSize)
+    return;
   if (IsCustomPaperInInches(context)) {
     for (const InchPair& pair : kInchPairs)
-      SetItemValue(context, pair.inch, ToHundredthInch(context, Stored(context, pair.internal), pair.isLength));
+      SetItemValue(context, pair.inch,
+                   ToHundredthInch(context, Stored(context, pair.internal), pair.isLength));
     return;
   }
   if (!IsCustomPaperInMillimetres(context)) return;
   for (const InchPair& pair : kInchPairs) {
     // An edit's default stays as it is.
     if (IsFreeSizeEditDefault(context, Stored(context, pair.internal), pair.isLength)) continue;
-    SetItemValue(context, pair.internal, FromHundredthInch(context, Stored(context, pair.inch), pair.isLength));
+    SetItemValue(context, pair.internal,
+                 FromHundredthInch(context, Stored(context, pair.inch), pair.isLength));
   }
 }
 
@@ -450,8 +461,8 @@ int FreeSizeCommandHook(PrinterContext* context, WORD command, void*) {
   }
 }
 
-int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                        uint64_t wParam, uint64_t lParam, void*) {
+int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                        DWORD message, uint64_t wParam, uint64_t lParam, void*) {
   if (!context || !page) return 0;
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE:
@@ -499,7 +510,8 @@ int GetFreeSizeEditLimitsOnPage(PrinterContext* context, const PageRecord* page,
     isLength = 0;
   else
     return 0;
-  return GetFreeSizeLimits(context, Stored(context, tray), Stored(context, orientation), maximum, minimum, isLength);
+  return GetFreeSizeLimits(context, Stored(context, tray), Stored(context, orientation), maximum, minimum,
+                           isLength);
 }
 
 int FreeSizeEditLimitsOfControl(PrinterContext* context, const ControlRecord* control, LONG* maximum,

@@ -14,8 +14,8 @@ struct PrinterContext;
 int FreeSizeCommandHook(PrinterContext* context, WORD command, void* privateData);
 // The row's control hook: the list and input dialogs, and the unit dialog's OK (which runs the
 // conversion and answers 0 so that the dialog still closes).
-int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                        uint64_t wParam, uint64_t lParam, void* privateData);
+int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                        DWORD message, uint64_t wParam, uint64_t lParam, void* privateData);
 int FreeSizeDialogHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                        uint64_t wParam, uint64_t lParam);
 int FreeSizeInputHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,

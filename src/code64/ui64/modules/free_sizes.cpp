@@ -72,6 +72,7 @@ void ResetFreeSizeCache(PrinterContext* context) {
     cached->width = ReadSlotValue(context, from, ini, kSlotDefaults[kDefaultWidth]);
     cached->length = ReadSlotValue(context, from, ini, kSlotDefaults[kDefaultLength]);
     cached->tray = static_cast<SHORT>(ReadSlotValue(context, from, ini, kSlotDefaults[kDefaultTray]));
-    cached->orientation = static_cast<SHORT>(ReadSlotValue(context, from, ini, kSlotDefaults[kDefaultOrientation]));
+    cached->orientation =
+        static_cast<SHORT>(ReadSlotValue(context, from, ini, kSlotDefaults[kDefaultOrientation]));
   }
 }

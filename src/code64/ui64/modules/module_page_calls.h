@@ -35,14 +35,16 @@ struct ModulePageCalls {
   // ---- Chapters ----
   // A tray-information static painted for the tray bit index in one of the modes below; the
   // painter's answer.
-  INT_PTR (*paintTrayInfo)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                           UINT message, int trayIndex, int mode);
+  INT_PTR(*paintTrayInfo)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, int trayIndex,
+   int mode);
   // The combo's entry whose item data is the control's value selected (the combo refresh).
   INT_PTR (*selectComboByValue)(PrinterContext* context, const PageRecord* page, ControlRecord* control);
   // ---- Quality, colour-profile and custom-size pages ----
   // The control kind's own message handler and refresh (the kind's, without the hooks).
-  INT_PTR (*runKindMessage)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                            UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR(*runKindMessage)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+   LPARAM lParam);
   void (*refreshControl)(PrinterContext* context, const PageRecord* page, ControlRecord* control);
   // The alert guard cleared (force 1 clears it whatever the message).
   int (*clearPendingAlert)(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force);

@@ -26,11 +26,11 @@ struct HeaderField {
   char value[5];
 };
 constexpr HeaderField kHeaderFields[] = {
-    {4, "TBXW"},    // preferred colour-matching module
-    {12, "prtr"},   // device class
-    {20, "RGB "},   // profile connection space field
-    {36, "acsp"},   // file signature
-    {48, "MLVS"},   // device manufacturer
+    {4, "TBXW"},   // preferred colour-matching module
+    {12, "prtr"},  // device class
+    {20, "RGB "},  // profile connection space field
+    {36, "acsp"},  // file signature
+    {48, "MLVS"},  // device manufacturer
 };
 constexpr UINT kHeaderBytes = 52;
 
@@ -89,7 +89,8 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
   auto* context = ofn ? reinterpret_cast<PrinterContext*>(ofn->lCustData) : nullptr;
   SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
   if (IsVistaOrLater())
-    SetWindowLongW(dialog, GWL_EXSTYLE, GetWindowLongW(dialog, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
+    SetWindowLongW(dialog, GWL_EXSTYLE,
+                   GetWindowLongW(dialog, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
   InterfaceSession* session = FindInterfaceSession(context);
   if (session && session->restoreClassProcs) session->restoreClassProcs(context, dialog);
   return TRUE;
