@@ -35,8 +35,9 @@ struct ModulePageCalls {
   // ---- Chapters ----
   // A tray-information static painted for the tray bit index in one of the modes below; the
   // painter's answer.
-  INT_PTR (*paintTrayInfo)(PrinterContext* context, const PageRecord* page, ControlRecord* control,
-                           UINT message, int trayIndex, int mode);
+  INT_PTR(*paintTrayInfo)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, int trayIndex,
+   int mode);
   // The combo's entry whose item data is the control's value selected (the combo refresh).
   INT_PTR (*selectComboByValue)(PrinterContext* context, const PageRecord* page, ControlRecord* control);
 };
