@@ -3,6 +3,7 @@
 // what the chapter module's insertion takes: ascending, ended by 0.
 #pragma once
 #include "kolt/chapter_entry.h"
+#include "modules/chapter_module.h"
 #include "winsub/types.h"
 
 struct PrinterContext;
@@ -33,11 +34,11 @@ struct PageTextResult {
 int PageListLimit(LONG chapterMax);
 
 // Parses text into list (which must start empty: zero-filled) for entries of kind; at most
-// limit values. The text is rewritten in place as ranges are cut out of it. A character other
-// than a digit, "," or "-" refuses the text before anything is read; an empty text adds
-// nothing. Kind 3 keeps each range as one value, its start, with the range as its text; other
-// kinds add every page of a range once.
-PageTextResult ParsePageText(WCHAR* text, PageList* list, int limit, int kind);
+// PageListLimit(chapterMax) values. The text is rewritten in place as ranges are cut out of it. A character
+// other than a digit, "," or "-" refuses the text before anything is read; an empty text adds nothing. Kind 3
+// keeps each range as one value, its start, with the range as its text; other kinds add every page of a range
+// once.
+PageTextResult ParsePageText(WCHAR* text, PageList* list, LONG chapterMax, int kind);
 
 // Sorts the first count values ascending (equal values keep their order relative to the
 // gaps' passes) and, with withTexts, moves each text with its value; values from count to the

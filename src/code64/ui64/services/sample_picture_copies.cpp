@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-static_assert(std::size(PictureAdjustBlock{}.sources) == kPictureAdjustments);
+static_assert(std::size(PictureAdjustBlock{}.sources) == static_cast<size_t>(kPictureAdjustments));
 
 const PictureAdjustBlock* BindSampleToTarget(PrinterContext* context, ControlRecord* sample, int target,
                                              const WORD (&settings)[kPictureAdjustments]) {
