@@ -19,8 +19,9 @@ void RefreshDeviceChoices(PrinterContext* context) {
 }
 }  // namespace
 
-static_assert(kModuleTrayWithMedia == kTrayInfoWithMedia && kModuleTrayWithPaper == kTrayInfoWithPaper &&
-              kModuleTrayName == kTrayInfoName);
+static_assert(int{kModuleTrayWithMedia} == int{kTrayInfoWithMedia} &&
+              int{kModuleTrayWithPaper} == int{kTrayInfoWithPaper} &&
+              int{kModuleTrayName} == int{kTrayInfoName});
 
 constinit const ModulePageCalls kModulePageCalls = {
     .applyControlValue = ApplyControlValue,
