@@ -17,6 +17,7 @@
 #include "modules/chapter_module.h"
 #include "modules/module_bus.h"
 #include "test_machine.h"
+#include "ui64/services/page_lookups.h"
 #include "ui64/sheet/sheet_session.h"
 #include "winsub/host/gdi_host.h"
 #include "winsub/ui_script.h"

@@ -12,12 +12,14 @@
 #include <utility>
 
 #include "../sheet/sheet_fixture.h"
+#include "description/image_cache.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/free_size_limits.h"
 #include "settings/paper/free_size_cache.h"
+#include "ui64/modules/free_size_list_files.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/sheet/sheet_session.h"
 
@@ -30,15 +32,18 @@ class FreeSizePageTest : public SheetTest {
  protected:
   void SetUp() override {
     SheetTest::SetUp();
-    OpenFull(u"MELVO fendal LT K4400 KOLT", u"Full", FullModel());
+    OpenFull(u"MELVO fendal LT K4400 KOLT", u"Full", u"KOLTFULL.RPD", FullModel());
   }
   static std::string FullModel() {
     std::ifstream file(SourcePath("samples/KOLTFULL.RPD"), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   // A printer of the fuller model (or a variant of its text) with the custom-size dialogs.
-  void OpenFull(const std::u16string& driver, const std::u16string& printer, const std::string& description) {
-    ASSERT_TRUE(test_machine::InstallDriver(driver, description, u"KOLTFULL.RPD"));
+  void OpenFull(const std::u16string& driver, const std::u16string& printer, const std::u16string& dataFile,
+                const std::string& description) {
+    // The process keeps the last compiled description: a variant of the text must be read anew.
+    FreeImageCache();
+    ASSERT_TRUE(test_machine::InstallDriver(driver, description, dataFile));
     ASSERT_TRUE(test_machine::AddPrinter(printer, driver));
     HANDLE full = Open(printer);
     ASSERT_NE(full, nullptr);
@@ -134,7 +139,7 @@ TEST_F(FreeSizePageTest, TheEditDefaultConvertsDirectly) {
   model.replace(
       at, line.size(),
       "*NumericValue: 1 \"0 14031 0 100000 0 0 1 1\"\n*OptionCommand: { \"@PJL SET PAPERFREESIZELENGTH=");
-  OpenFull(u"MELVO fendal LT K4401 KOLT", u"A4 default", model);
+  OpenFull(u"MELVO fendal LT K4401 KOLT", u"A4 default", u"KOLTA4.RPD", model);
   ASSERT_EQ(IsFreeSizeEditDefault(context_, 14031, 1), 1);
   ASSERT_EQ(IsFreeSizeEditDefault(context_, 14031, 0), 0);
   for (auto [length, inches] :

@@ -12,6 +12,7 @@
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
 #include "ui64/services/context_services.h"
+#include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "ui_fixture.h"
 #include "winsub/host/file_dialog_host.h"
@@ -109,6 +110,8 @@ class ProfileDialogTest : public ProfileFileTest {
                                              winsub::host::BuildResourceModule(builder)));
     context_->resourceModule = LoadLibraryW(u"PROFPAGE.DLL");
     ASSERT_NE(context_->resourceModule, nullptr);
+    // The pages a sheet showed before: the chosen path goes into the file edit's own item.
+    ASSERT_EQ(InitPageSession(context_, nullptr), 1);
     // What the reference button of the profile dialogs does before it opens the page.
     auto* page = const_cast<PageRecord*>(FindPageRecord(context_, kProfileFilePage));
     ASSERT_NE(page, nullptr);
@@ -168,3 +171,5 @@ TEST_F(ProfileDialogTest, ThePathComesFromTheFolderAndOnlyAProfileIsTaken) {
     EXPECT_EQ(Warnings(), c.warnings);
   }
 }
+
+}  // namespace
