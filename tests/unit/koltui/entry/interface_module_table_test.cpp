@@ -12,8 +12,10 @@
 #include "modules/module_table.h"
 #include "ui64/controls/control_hooks.h"
 #include "ui64/modules/chapter_page.h"
+#include "ui64/modules/free_size_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
+#include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
@@ -32,10 +34,14 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowStamps, &EmptyControlHook, &StampEventHook},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
       {kModuleRowChapters, &ChapterControlHook, &ChapterEventHook},
+      {kModuleRowColourProfiles, &QualityControlHook, nullptr},
+      {kModuleRowPaperSizes, &FreeSizeControlHook, nullptr},
   };
   // Rows whose command hook is the interface's own.
   const std::pair<int, ModuleCommandHook> ownCommands[] = {
       {kModuleRowChapters, &ChapterCommandHook},
+      {kModuleRowColourProfiles, &QualityCommandHook},
+      {kModuleRowPaperSizes, &FreeSizeCommandHook},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
     SCOPED_TRACE(row);
