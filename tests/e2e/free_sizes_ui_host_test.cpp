@@ -16,6 +16,15 @@ namespace {
 class FreeSizesUi : public FullModelHost {
  protected:
   FreeSizesUi() : FullModelHost("freesizes-ui") {}
+  // The user's lists exist once a preset was listed: the per-user INI the slots go to.
+  void Prepare() override {
+    HostResult r =
+        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root +
+            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
   HostResult Ui(const std::string& script) {
     std::string path = dir + "/script.txt";
     std::ofstream(path) << script;
