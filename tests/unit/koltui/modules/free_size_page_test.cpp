@@ -213,7 +213,7 @@ TEST_F(FreeSizePageTest, TheResetTakesTheInstalledSizesOrA4) {
   }
 }
 
-TEST_F(FreeSizePageTest, AnotherSlotTakesTheEditsOfTheCurrentOneFirstAndNothingIsWritten) {
+TEST_F(FreeSizePageTest, AnotherSlotTakesTheEditsFirstNothingIsWrittenAndDefaultResetsAll) {
   ResetFreeSizeCache(context_);
   context_->currentPageId = kPage_RPD_IDD_DIALOG_FREESIZE;
   HWND frame =
@@ -232,6 +232,15 @@ TEST_F(FreeSizePageTest, AnotherSlotTakesTheEditsOfTheCurrentOneFirstAndNothingI
   EXPECT_EQ(Get(kSetting_wdmFreeSizeWidth), 9921);
   // Until OK, the per-user INI holds none of it.
   EXPECT_EQ(Read(UserIniPath(context_), Section(0), u"wdmFreeSizeWidth"), u"<missing>");
+  // The default button takes every slot back to the installed sizes and edits slot 0 again.
+  ASSERT_TRUE(IniPutString(Section(3).c_str(), u"wdmFreeSizeWidth", u"6000", DriverIniPath(context_)));
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2227, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, 2227)));
+  EXPECT_EQ(Slot(0)->width, 9921);
+  EXPECT_EQ(Slot(3)->width, 6000);
+  EXPECT_EQ(GetInterfaceSession(context_)->freeSizeCurrentSlot, 0);
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(Get(kSetting_wdmFreeSizeWidth), 9921);
   DestroyWindow(dialog);
   DestroyWindow(frame);
 }
