@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "ui64/entry/device_capabilities.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
+#include "ui64/modules/page_text.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/services/context_services.h"
@@ -435,5 +437,30 @@ void BM_UiFormatSettingValueText149(benchmark::State& run) {
   if (keys.size() < kSummaryRows) run.SkipWithError("fewer settings with a node than a summary lists");
 }
 BENCHMARK(BM_UiFormatSettingValueText149)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The chapter dialog's page text at the list's full size: 511 pages typed as single numbers
+// in descending order (the sort's most work), read and sorted once per iteration.
+namespace {
+
+void BM_UiPageTextParseAndSort511(benchmark::State& run) {
+  std::u16string typed;
+  for (int page = kPageListMaxValues; page >= 1; --page) {
+    for (char c : std::to_string(page)) typed.push_back(static_cast<char16_t>(c));
+    typed.push_back(u',');
+  }
+  auto list = std::make_unique<PageList>();
+  std::u16string text;
+  for (auto _ : run) {
+    text = typed;
+    *list = PageList{};
+    PageTextResult result = ParsePageText(text.data(), list.get(), kPageListMaxValues, 0);
+    SortPageValues(list.get(), result.added, false);
+    benchmark::DoNotOptimize(list->values[0]);
+    if (result.added != kPageListMaxValues) run.SkipWithError("not every page was read");
+  }
+}
+BENCHMARK(BM_UiPageTextParseAndSort511)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

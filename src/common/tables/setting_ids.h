@@ -2032,6 +2032,19 @@ enum StringId : UINT {
   kString_CustomMedia16Name = 13723,
   kString_SaveNewPresetButton = 372,
   kString_OverwritePresetButton = 373,
+  kString_ChapterKindChapter = 906,
+  kString_ChapterKindSlipSheet = 907,
+  kString_ChapterKindInsert = 908,
+  kString_ChapterKindDesign = 13770,
+  kString_ChapterPrintNone = 915,
+  kString_ChapterPrintOne = 909,
+  kString_ChapterPrintTwo = 910,
+  kString_MarkTrayMark = 911,
+  kString_ChapterTray1Mark = 912,
+  kString_ChapterTray2Mark = 913,
+  kString_ChapterTray3Mark = 914,
+  kString_CoverTrayMark = 916,
+  kString_ReverseCoverTrayMark = 919,
 };
 
 // Messages by the string id their box loads the text by: the model's alert messages, then
@@ -2101,6 +2114,12 @@ enum MessageId : UINT {
   kMessage_PresetListFull = 10049,
   kMessage_PresetNameTaken = 10052,
   kMessage_FirstUseOptions = 7004,
+  kMessage_ChapterDelete = 10064,
+  kMessage_ChapterDeleteAll = 12001,
+  kMessage_ChapterPageCharacter = 12049,
+  kMessage_ChapterPageSyntax = 10073,
+  kMessage_ChapterFull = 10065,
+  kMessage_ChapterMainTray = 10074,
 };
 
 // Capability ids the code names.

@@ -8,6 +8,8 @@
 #include "ui64/change/option_change.h"
 #include "ui64/dialogs/bidi_progress.h"
 #include "ui64/entry/interface_module_table.h"
+#include "ui64/modules/free_size_page.h"
+#include "ui64/modules/quality_page.h"
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/context_services.h"
@@ -37,10 +39,12 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               .helpLanguage = HelpLanguageOfContext,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
+                                              .freeSizeEditLimits = FreeSizeEditLimitsOfControl,
                                               .mergeCompactBlock = ApplyCompactBlock,
                                               .refreshProviderUserCode = RefreshProviderUserCode,
                                               .readJobCredentials = ReadJobCredentialCycle,
                                               .featureModules = kInterfaceFeatureModules,
+                                              .linkedControlItem = LinkedControlItem,
                                               .afterFontTableWrite = DeleteStoredFontTables,
                                               .showMessage = ShowVariantMessageUi,
                                               .showBidiProgress = ShowBidiProgressSlot,

@@ -1,9 +1,12 @@
 #include "ui64/entry/interface_module_table.h"
 
 #include "modules/module_table.h"
+#include "ui64/modules/chapter_page.h"
+#include "ui64/modules/free_size_page.h"
 #include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
+#include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
@@ -19,6 +22,14 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
   row.eventHook = eventHook;
   return row;
 }
+// A row whose command, control and event hooks are all the interface's.
+constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleCommandHook commandHook,
+                                       ModuleControlHook controlHook, ModuleEventHook eventHook) {
+  row.commandHook = commandHook;
+  row.controlHook = controlHook;
+  row.eventHook = eventHook;
+  return row;
+}
 }  // namespace
 
 // Rows whose interface half is not built yet keep the common hooks and a control hook that
@@ -26,9 +37,12 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
 constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
     WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
-    kCommonFeatureModules[kModuleRowColourProfiles],
-    kCommonFeatureModules[kModuleRowPaperSizes],
-    kCommonFeatureModules[kModuleRowChapters],
+    WithHooks(kCommonFeatureModules[kModuleRowColourProfiles], QualityCommandHook, QualityControlHook,
+              CmmModuleEvent),
+    WithHooks(kCommonFeatureModules[kModuleRowPaperSizes], FreeSizeCommandHook, FreeSizeControlHook,
+              PaperSizeModuleEvent),
+    WithHooks(kCommonFeatureModules[kModuleRowChapters], ChapterCommandHook, ChapterControlHook,
+              ChapterEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowPrinterOptions], OptionPageControlHook),
     kCommonFeatureModules[kModuleRowFontSubstitution],
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),

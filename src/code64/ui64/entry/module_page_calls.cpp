@@ -3,9 +3,11 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
+#include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/controls/tray_statics.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/sheet/sub_dialog.h"
 
@@ -22,6 +24,10 @@ void DrawPicture(PrinterContext* context, const PageRecord* page, const ControlR
 }
 }  // namespace
 
+static_assert(int{kModuleTrayWithMedia} == int{kTrayInfoWithMedia} &&
+              int{kModuleTrayWithPaper} == int{kTrayInfoWithPaper} &&
+              int{kModuleTrayName} == int{kTrayInfoName});
+
 constinit const ModulePageCalls kModulePageCalls = {
     .applyControlValue = ApplyControlValue,
     .checkOptionChange = CheckOptionChange,
@@ -33,4 +39,10 @@ constinit const ModulePageCalls kModulePageCalls = {
     .showMessageStyled = ShowMessageStyled,
     .applyOptionChange = ApplyOptionChange,
     .drawPicture = DrawPicture,
+    .paintTrayInfo = PaintTrayInfo,
+    .selectComboByValue = SelectComboByValue,
+    .runKindMessage = RunKindMessage,
+    .refreshControl = RefreshControl,
+    .clearPendingAlert = ClearPendingAlert,
+    .composePicture = ComposePicture,
 };

@@ -36,6 +36,32 @@ struct ModulePageCalls {
   // entry (the printer options page's check boxes and orientation cells).
   void (*drawPicture)(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
                       const RECT* rect, int pictureId);
+  // ---- Chapters ----
+  // A tray-information static painted for the tray bit index in one of the modes below; the
+  // painter's answer.
+  INT_PTR(*paintTrayInfo)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, int trayIndex,
+   int mode);
+  // The combo's entry whose item data is the control's value selected (the combo refresh).
+  INT_PTR (*selectComboByValue)(PrinterContext* context, const PageRecord* page, ControlRecord* control);
+  // ---- Quality, colour-profile and custom-size pages ----
+  // The control kind's own message handler and refresh (the kind's, without the hooks).
+  INT_PTR(*runKindMessage)
+  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
+   LPARAM lParam);
+  void (*refreshControl)(PrinterContext* context, const PageRecord* page, ControlRecord* control);
+  // The alert guard cleared (force 1 clears it whatever the message).
+  int (*clearPendingAlert)(PrinterContext* context, UINT message, WPARAM wParam, LPARAM lParam, int force);
+  // One picture laid out into the published paint DC at the rectangle (a null window).
+  void (*composePicture)(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                         HWND window, const RECT* rect, int pictureId, DWORD flags, int noTheme);
+};
+
+// What a tray-information static shows.
+enum ModuleTrayInfo : int {
+  kModuleTrayWithMedia = 0,  // name, paper size, orientation mark and media
+  kModuleTrayWithPaper = 1,  // name, paper size and orientation mark
+  kModuleTrayName = 2,       // the name alone
 };
 
 extern const ModulePageCalls kModulePageCalls;

@@ -115,6 +115,12 @@ struct InterfaceSession {
   // The device values the maintenance dialog's refresh read, for the preset page to write
   // back once the dialog has closed; null when there are none.
   struct RememberedDeviceValue* rememberedDeviceValues;
+  // ---- Chapters and the quality sample ----
+  // The quality sample's parameter block bound to each of the four adjustment targets.
+  PictureAdjustBlock qualityTargetSamples[4];
+  // ---- Custom sizes ----
+  // The slot the custom-size list dialog edits, kept between its openings (0 at first).
+  int32_t freeSizeCurrentSlot;
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

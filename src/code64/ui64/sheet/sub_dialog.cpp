@@ -15,6 +15,7 @@
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/file_dialogs.h"
+#include "ui64/modules/profile_dialog.h"
 #include "ui64/modules/scenario_export.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr WORD kFileDialogFlags = 0x0100 | 0x0200 | 0x0400 | 0x0800 | 0x1000 | 0x2000 | 0x8000;
 // A row of a nested sheet opened from another dialog; its rows may be hidden by their nodes.
 constexpr WORD kNestedDialogRow = 0x0020;
+// The file page's kind while it chooses a colour profile.
+constexpr WORD kColourProfileFilePage = 0x4000;
 // The status and version dialogs change nothing.
 constexpr WORD kStatusDialog = 1020;
 constexpr WORD kVersionDialog = 1025;
@@ -153,7 +156,8 @@ INT_PTR RunFilePage(PrinterContext* context, const PageRecord* page, HWND owner,
   dialog->hwndOwner = owner;
   dialog->hInstance = resources;
   dialog->lpTemplateName = MAKEINTRESOURCEW(page->pageId);
-  dialog->lpfnHook = FileDialogHookProc;
+  // A colour-profile file is checked by its header before the dialog lets it go.
+  dialog->lpfnHook = (page->flags & kColourProfileFilePage) ? ProfileDialogHookProc : FileDialogHookProc;
   dialog->lCustData = reinterpret_cast<LPARAM>(context);
   dialog->lpstrFile = block->file;
   dialog->nMaxFile = kFileDialogChars;

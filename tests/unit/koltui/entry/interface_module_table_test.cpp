@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "mini_page.h"
 #include "modules/module_table.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/modules/chapter_page.h"
+#include "ui64/modules/free_size_page.h"
 #include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
+#include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
@@ -31,6 +35,15 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowStamps, &EmptyControlHook, &StampEventHook},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
       {kModuleRowPrinterOptions, &OptionPageControlHook, nullptr},
+      {kModuleRowChapters, &ChapterControlHook, &ChapterEventHook},
+      {kModuleRowColourProfiles, &QualityControlHook, nullptr},
+      {kModuleRowPaperSizes, &FreeSizeControlHook, nullptr},
+  };
+  // Rows whose command hook is the interface's own.
+  const std::pair<int, ModuleCommandHook> ownCommands[] = {
+      {kModuleRowChapters, &ChapterCommandHook},
+      {kModuleRowColourProfiles, &QualityCommandHook},
+      {kModuleRowPaperSizes, &FreeSizeCommandHook},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
     SCOPED_TRACE(row);
@@ -38,7 +51,10 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
     const FeatureModuleEntry& common = kCommonFeatureModules[row];
     EXPECT_EQ(ui.privateSize, common.privateSize);
     EXPECT_EQ(ui.privateData, nullptr);
-    EXPECT_EQ(ui.commandHook, common.commandHook);
+    ModuleCommandHook command = common.commandHook;
+    for (const auto& [ownRow, hook] : ownCommands)
+      if (ownRow == row) command = hook;
+    EXPECT_EQ(ui.commandHook, command);
     ASSERT_NE(ui.controlHook, nullptr);
     ModuleControlHook control = &EmptyControlHook;
     ModuleEventHook event = common.eventHook;

@@ -1,0 +1,57 @@
+// Chapters through kolthost ui on the fuller model: pages typed in the chapter dialog and
+// confirmed are in the per-user INI after the sheet's OK, and another process lists them; a
+// cancelled chapter dialog keeps the entries of before.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+class ChaptersUi : public FullModelHost {
+ protected:
+  ChaptersUi() : FullModelHost("chapters-ui") {}
+  // The list's capacity and tray maximum, stored as the installer keeps them.
+  void Prepare() override {
+    HostResult r = Run("settings --root " + root +
+                       " --printer Full --raw wdmChapterMax=10 --raw wdmChapterTrayMax=8 --save --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
+  }
+  std::vector<int> StoredPages() {
+    HostResult r = Run("chapters --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    std::vector<int> pages;
+    for (const JsonValue& e : r.json["entries"].items) pages.push_back(static_cast<int>(e["page"].number));
+    return pages;
+  }
+  // Opens the chapter dialog from the cover-and-slip page and types the pages into it.
+  static std::string TypePages(const std::string& pages) {
+    return "open document\npage 1042\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\ntype RPD_IDC_CHAPTER_PAGE " +
+           pages + "\nclick RPD_IDC_CHAPTER_BUTTON_ADD\n";
+  }
+};
+
+TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
+  HostResult r = Ui(TypePages("1,3-5") + "state\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
+
+  // A cancelled dialog keeps what was stored, and a refused text adds nothing.
+  r = Ui(TypePages("7") + "cancel\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
+  r = Ui(TypePages("\"1 2\"") + "ok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Custom sizes through kolthost ui on the fuller model: a size typed into slot 3 of the list
+// dialog is written to the slot's section of the per-user INI once the dialog is accepted, and
+// a cancelled dialog writes nothing.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+class FreeSizesUi : public FullModelHost {
+ protected:
+  FreeSizesUi() : FullModelHost("freesizes-ui") {}
+  // The user's lists exist once a preset was listed: the per-user INI the slots go to.
+  void Prepare() override {
+    HostResult r =
+        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root +
+            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
+  }
+  // The text of the machine's INI files that hold the section, or "" when none does.
+  std::string FilesWithSection(const std::string& section) {
+    std::string command = "grep -rl --include='*.ini' --include='*.INI' '\\[" + section + "\\]' " + root;
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char line[1024];
+      while (fgets(line, sizeof line, pipe)) {
+        std::string path(line);
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        std::ifstream file(path);
+        std::stringstream body;
+        body << file.rdbuf();
+        text += body.str();
+      }
+      pclose(pipe);
+    }
+    return text;
+  }
+  // The value of key in section of that INI text, or "<missing>".
+  static std::string Value(const std::string& ini, const std::string& section, const std::string& key) {
+    size_t at = ini.find("[" + section + "]");
+    if (at == std::string::npos) return "<missing>";
+    size_t end = ini.find("\n[", at + 1);
+    std::string body = ini.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    size_t line = body.find("\n" + key + "=");
+    if (line == std::string::npos) return "<missing>";
+    size_t start = line + key.size() + 2;
+    size_t stop = body.find_first_of("\r\n", start);
+    return body.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+  }
+  // Opens the list dialog from the defaults page, picks slot 3 (item data 112) and types
+  // 100 x 148 mm, then ends the dialog with the button given.
+  std::string SlotScript(const std::string& end) {
+    return "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset RPD_IDC_FREESIZE_CHOICE_ENTRY "
+           "112\n"
+           "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"100.0\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"148.0\"\n" +
+           end + "\nok\n";
+  }
+};
+
+TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
+  HostResult r = Ui(SlotScript("cancel"));
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(FilesWithSection("FreeSize3us"), "");
+
+  r = Ui(SlotScript("ok"));
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::string ini = FilesWithSection("FreeSize3us");
+  ASSERT_NE(ini, "");
+  // 100.0 and 148.0 mm as the largest even 1/1200 inch not above them.
+  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), "4724");
+  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), "6992");
+  // The other slots keep their installed size.
+  EXPECT_NE(Value(ini, "FreeSize0us", "wdmFreeSizeWidth"), "4724");
+}
+
+}  // namespace
