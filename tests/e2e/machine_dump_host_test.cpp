@@ -117,6 +117,7 @@ TEST_F(MachineDumpTest, TheJsonDumpHoldsEveryPartInAStableForm) {
 
   const JsonValue* folder = Find(r.json["security"], "path", "C:\\_kolt");
   ASSERT_NE(folder, nullptr) << r.out;
+  EXPECT_EQ((*folder)["attributes"].text, "0x10");
   EXPECT_EQ((*folder)["owner"].type, JsonValue::kNull);
   ASSERT_EQ((*folder)["dacl"].items.size(), 1u);
   EXPECT_EQ((*folder)["dacl"][0]["type"].number, 0);
@@ -140,9 +141,10 @@ TEST_F(MachineDumpTest, TheSummaryCountsEachPart) {
   HostResult r = Run("machine dump --root " + root_);
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_NE(r.out.find("  C:\\_kolt\\KOLT.ini (2 lines)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("security records: 2\n  C:\\_kolt owner -, allow 0x1F01FF S-1-1-0 flags 3\n"
-                       "  C:\\_kolt\\after.ini owner -, allow 0x1F01FF S-1-1-0 flags 16\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("security records: 2\n  C:\\_kolt attributes 0x10 owner -, allow 0x1F01FF S-1-1-0 flags 3\n"
+                 "  C:\\_kolt\\after.ini attributes 0x20 owner -, allow 0x1F01FF S-1-1-0 flags 16\n"),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("printers: 1\n  KOLT Sample ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("processes: 0\n"), std::string::npos) << r.out;

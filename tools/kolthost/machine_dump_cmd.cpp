@@ -11,6 +11,7 @@
 
 #include "cli.h"
 #include "winsub/codepage.h"
+#include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/process_log.h"
 #include "winsub/registry.h"
@@ -229,7 +230,9 @@ void PrintJson(const std::vector<IniFile>& inis, const std::vector<RegistryKey>&
     std::printf("]}");
   });
   PrintJsonList("security", security, false, [](const winsub::machine::FileSecurityRecord& record) {
-    std::printf("{\"path\": %s, \"owner\": %s, \"dacl\": ", JsonString(Utf16ToUtf8(record.path)).c_str(),
+    std::printf("{\"path\": %s, \"attributes\": \"%s\", \"owner\": %s, \"dacl\": ",
+                JsonString(Utf16ToUtf8(record.path)).c_str(),
+                Hex32(GetFileAttributesW(record.path.c_str())).c_str(),
                 record.owner.empty() ? "null" : JsonString(record.owner).c_str());
     if (!record.daclPresent || record.nullDacl) {
       std::printf("%s}", record.daclPresent ? "\"null\"" : "null");
@@ -269,7 +272,8 @@ void PrintText(const std::vector<IniFile>& inis, const std::vector<RegistryKey>&
     std::printf("  %s (%zu printer-data values)\n", p.name.c_str(), p.values.size());
   std::printf("security records: %zu\n", security.size());
   for (const auto& record : security) {
-    std::printf("  %s owner %s", Utf16ToUtf8(record.path).c_str(),
+    std::printf("  %s attributes %s owner %s", Utf16ToUtf8(record.path).c_str(),
+                Hex32(GetFileAttributesW(record.path.c_str())).c_str(),
                 record.owner.empty() ? "-" : record.owner.c_str());
     for (const auto& ace : record.aces)
       std::printf(", %s %s %s flags %u", ace.type == 0 ? "allow" : "deny", Hex32(ace.mask).c_str(),
