@@ -15,7 +15,6 @@
 #include "winsub/security.h"
 #include "winsub/spooler.h"
 
-namespace {
 class MachineDumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,7 +84,6 @@ class MachineDumpTest : public ::testing::Test {
 
   std::string dir_, root_;
 };
-}  // namespace
 
 TEST_F(MachineDumpTest, TheJsonDumpHoldsEveryPartInAStableForm) {
   LeaveInstallation();
