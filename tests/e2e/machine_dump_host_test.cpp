@@ -8,6 +8,8 @@
 #include <string>
 
 #include "host_run.h"
+#include "winsub/errors.h"
+#include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/profile.h"
