@@ -16,6 +16,12 @@ const Command kCommands[] = {
      "machine set DIR NAME=VALUE ... [--file FILE]\n"
      "                              set machine settings (user.admin=0|1 ...; FILE: NAME=VALUE lines)",
      MachineSet},
+    {"machine dump",
+     "machine dump --root DIR [--json]\n"
+     "                              what an installation left: every INI below C:\\, SOFTWARE\\MELVO, each\n"
+     "                              printer's printer data, files' security and the process log (dates\n"
+     "                              and times blanked)",
+     MachineDumpCommand},
     {"install",
      "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--driver NAME] [--drivers DIR]\n"
      "                              install the driver (the model file as its data file; koltgr, koltui\n"
@@ -95,12 +101,13 @@ const Command kCommands[] = {
      "                              after the changes",
      CapsCommand},
     {"fake install",
-     "fake install --root DIR --printer NAME [--from FILE] jc|bidi|tse\n"
+     "fake install --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME\n"
      "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
      "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
      "                              machine settings fake.jc.* (bidi: the bidirectional fake as\n"
      "                              qv4zoh44.dll, fake.bidi.*, the queue's bidirectional support on;\n"
-     "                              tse: the terminal-services helper as QV71N886.dll, fake.tse.answer)",
+     "                              tse: the terminal-services helper as QV71N886.dll, fake.tse.answer;\n"
+     "                              expand NAME: the expand-program fake as NAME, fake.expand.*)",
      FakeInstallCommand},
     {"plugins",
      "plugins --root DIR --printer NAME --category CAT [--json]\n"

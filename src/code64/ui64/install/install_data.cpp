@@ -50,11 +50,6 @@ int HasDeploymentSection(HANDLE, const PRINTER_INFO_2W*) {
   return 0;
 }
 
-int RefreshModelDatabase(PrinterContext*) {
-  // Stub until S7-2: nothing refreshed.
-  return 1;
-}
-
 int InstallDefaultSettings(PrinterContext*, DWORD) {
   // Stub until S7-2: nothing written.
   return 1;
@@ -62,16 +57,6 @@ int InstallDefaultSettings(PrinterContext*, DWORD) {
 
 int PropagatePrinterInformation(PrinterContext*, int) {
   // Stub until S7-2: nothing propagated.
-  return 1;
-}
-
-int RefreshUserLists(PrinterContext*, HANDLE) {
-  // Stub until S7-2: nothing refreshed.
-  return 1;
-}
-
-int SecureSharedDataFolder(PrinterContext*) {
-  // Stub until S7-2: nothing changed.
   return 1;
 }
 

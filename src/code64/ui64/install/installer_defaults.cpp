@@ -1,9 +1,5 @@
 #include "ui64/install/installer_defaults.h"
 
-void ApplyInstallerDefaults(const WCHAR*, PrinterContext*) {
-  // Stub until S7-2: the installer INI's defaults are not applied.
-}
-
 int IsSaveDeviceSetupEnabled(PrinterContext*) {
   // Stub until S7-2: the device items are never copied into a deployment settings file.
   return 0;
