@@ -18,8 +18,9 @@ void RefreshDeviceChoices(PrinterContext* context) {
 }
 }  // namespace
 
-static_assert(kModuleTrayWithMedia == kTrayInfoWithMedia && kModuleTrayWithPaper == kTrayInfoWithPaper &&
-              kModuleTrayName == kTrayInfoName);
+static_assert(static_cast<int>(kModuleTrayWithMedia) == static_cast<int>(kTrayInfoWithMedia) &&
+              static_cast<int>(kModuleTrayWithPaper) == static_cast<int>(kTrayInfoWithPaper) &&
+              static_cast<int>(kModuleTrayName) == static_cast<int>(kTrayInfoName));
 
 constinit const ModulePageCalls kModulePageCalls = {
     .applyControlValue = ApplyControlValue,
