@@ -379,6 +379,9 @@ void BM_UiPresetFromSnapshot(benchmark::State& run) {
   DestroyPrinterContext(context, kDestroyNowReason);
 }
 BENCHMARK(BM_UiPresetFromSnapshot)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
 // The settings summary: the limitation status list (149 lines) of the fuller model written into
 // its edit, the margin switched every run so that each build makes and sets a new text.
 namespace {
