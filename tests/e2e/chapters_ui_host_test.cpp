@@ -33,23 +33,28 @@ class ChaptersUi : public FullModelHost {
     for (const JsonValue& e : r.json["entries"].items) pages.push_back(static_cast<int>(e["page"].number));
     return pages;
   }
-  // Opens the chapter dialog from the cover-and-slip page and types the pages into it.
+  // Opens the chapter dialog from the cover-and-slip dialog of the basic page and types the
+  // pages into it.
   static std::string TypePages(const std::string& pages) {
-    return "open document\npage 1042\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\ntype RPD_IDC_CHAPTER_PAGE " +
+    return "open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick "
+           "RPD_IDC_CVRMARK_BUTTON_CHAPTER\n"
+           "type RPD_IDC_CHAPTER_PAGE " +
            pages + "\nclick RPD_IDC_CHAPTER_BUTTON_ADD\n";
   }
 };
 
 TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
-  HostResult r = Ui(TypePages("1,3-5") + "state\nok\nok\n");
+  // After the chapter dialog's OK the cover-and-slip dialog takes OK only the second time.
+  HostResult r = Ui(TypePages("1,3-5") + "ok\nok\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(r.json["result"].number, 1);
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
 
   // A cancelled dialog keeps what was stored, and a refused text adds nothing.
-  r = Ui(TypePages("7") + "cancel\nok\n");
+  r = Ui(TypePages("7") + "cancel\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
-  r = Ui(TypePages("\"1 2\"") + "ok\nok\n");
+  r = Ui(TypePages("\"1 2\"") + "ok\nok\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
 }

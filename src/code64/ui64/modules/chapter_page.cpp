@@ -221,10 +221,9 @@ void ReadPageText(PrinterContext* context, WCHAR* text) {
 void MergePages(PrinterContext* context, PageList* list, int added) {
   SortPageList(context, list, added);
   DWORD reason = 0;
-  HWND owner = ChapterDialogWindow(context);
   HWND rows = ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER);
+  // A refusal was shown by the insertion itself, as the interface's form of it does.
   if (InsertChapterPagesWithReason(context, ChapterDialog(context), list->values, 0, list->texts, &reason)) {
-    if (reason) Warn(context, owner, reason, MB_OK);
     FocusPageText(context);
     if (rows) InvalidateRect(rows, nullptr, TRUE);
     return;
@@ -389,6 +388,11 @@ void FillRowTexts(PrinterContext* context, int row, RowTexts* texts) {
     LoadResourceString(context, kPrintStrings[entry->print], texts->cells[4], kTextChars, 1);
 }
 
+void DrawLine(HDC dc, POINT from, POINT to) {
+  const POINT ends[] = {from, to};
+  Polyline(dc, ends, 2);
+}
+
 void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRUCT* draw) {
   HDC dc = draw->hDC;
   const RECT& row = draw->rcItem;
@@ -409,10 +413,8 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
   LONG starts[kCells + 1] = {row.left};
   for (int i = 1; i < kCells; ++i) starts[i] = width * kCellStarts[i - 1] / kCellScale;
   starts[kCells] = row.right;
-  for (int i = 1; i < kCells; ++i) {
-    MoveToEx(dc, starts[i] - 1, row.top, nullptr);
-    LineTo(dc, starts[i] - 1, row.bottom);
-  }
+  for (int i = 1; i < kCells; ++i)
+    DrawLine(dc, POINT{starts[i] - 1, row.top}, POINT{starts[i] - 1, row.bottom});
   auto* texts = static_cast<RowTexts*>(AllocMem(sizeof(RowTexts)));
   if (texts) FillRowTexts(context, static_cast<int>(draw->itemID), texts);
   for (int i = 0; texts && i < kCells; ++i) {
@@ -426,8 +428,7 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
                 nullptr);
   }
   FreeMem(texts);
-  MoveToEx(dc, row.left, row.bottom - 1, nullptr);
-  LineTo(dc, row.right, row.bottom - 1);
+  DrawLine(dc, POINT{row.left, row.bottom - 1}, POINT{row.right, row.bottom - 1});
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
   SetBkColor(dc, oldBack);
 }

@@ -71,7 +71,7 @@ class ChapterPageTest : public SheetTest {
 
     winsub::host::ResourceModuleBuilder builder;
     for (WORD id : {kPage_RPD_IDD_DIALOG_CHAPTER, kPage_RPD_IDD_DIALOG_COVER, kPage_RPD_IDD_CVRMARK})
-      winsub::host::AddDialog(builder, {id, {}}, TemplateOf(*Page(id)));
+      winsub::host::AddDialog(builder, {id, {}}, TemplateWithCheckBoxes(*Page(id)));
     AddStrings(builder);
     for (const auto& [id, text] : kChapterStrings) winsub::host::AddString(builder, id, text);
     LoadModule(winsub::host::BuildResourceModule(builder));
@@ -85,6 +85,14 @@ class ChapterPageTest : public SheetTest {
     if (dialog_) DestroyWindow(dialog_);
     DestroyWindow(frame_);
     SheetTest::TearDown();
+  }
+  // The page's template with its check boxes able to hold a check.
+  static winsub::user::DialogTemplate TemplateWithCheckBoxes(const PageRecord& page) {
+    winsub::user::DialogTemplate dialog = TemplateOf(page);
+    for (int16_t i = 0; i < page.controlCount; ++i)
+      if (page.controls[i].kind == kControlCheckBox)
+        dialog.controls[static_cast<size_t>(i)].style |= BS_AUTOCHECKBOX;
+    return dialog;
   }
   HWND MakePage(WORD id) {
     context_->currentPageId = id;
@@ -163,6 +171,7 @@ TEST_F(ChapterPageTest, AddingTypedPagesMergesThemOrShowsWhyNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
     winsub::user::ResetScript();
+    if (c.box) winsub::user::QueueBoxAnswer(IDOK);
     SetFocus(nullptr);
     EXPECT_EQ(Add(c.text), 1);
     std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
@@ -356,22 +365,29 @@ TEST_F(ChapterPageTest, TrayCombosMarkTheDevicesDefaults) {
   SetItemValue(context_, kSetting_rdmBidiFunc, 0x04 | 0x08);
   SetItemValue(context_, kSetting_rdmChapterDefTray1, MapValueIn(context_, item, first));
   SetItemValue(context_, kSetting_rdmChapterDefTray2, MapValueIn(context_, item, second));
-  SetItemValue(context_, kSetting_rdmTrayChapterSep3, static_cast<INT_PTR>(1u << GetTrayBitIndex(third)));
+  // Every tray of this model has tray bit 0 (its tray codes are not the device's), so a mask
+  // either holds them all or none.
   struct Case {
     INT_PTR trayMax;
+    DWORD thirdMask;
     std::vector<std::u16string> marks;
   };
-  const Case cases[] = {{3, {u"   <chapter 1>", u"   <chapter 2>", u"   <chapter 3>"}},
-                        {1, {u"   <chapter 1>", u"", u"   <chapter 3>"}},
-                        {0, {u"", u"", u"   <chapter 3>"}}};
+  ASSERT_EQ(GetTrayBitIndex(static_cast<DWORD>(third)), 0);
+  const Case cases[] = {{3, 0x80000000u, {u"   <chapter 1>", u"   <chapter 2>", u""}},
+                        {1, 0x80000000u, {u"   <chapter 1>", u"", u""}},
+                        {0, 0x80000000u, {u"", u"", u""}},
+                        {0, 0x1u, {u"   <chapter 3>", u"   <chapter 3>", u"   <chapter 3>"}},
+                        {3, 0x1u, {u"   <chapter 1>", u"   <chapter 2>", u"   <chapter 3>"}}};
   for (const Case& c : cases) {
     SetItemValue(context_, kSetting_wdmChapterTrayMax, c.trayMax);
+    SetItemValue(context_, kSetting_rdmTrayChapterSep3, static_cast<INT_PTR>(c.thirdMask));
     ASSERT_EQ(ChapterControlHook(context_, Page(kPage_RPD_IDD_DIALOG_CHAPTER), chapterCombo, WM_INITDIALOG, 0,
                                  0, nullptr),
               1);
     std::vector<std::u16string> rows = texts();
     ASSERT_GE(rows.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i], plain[i] + c.marks[i]) << c.trayMax << " " << i;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(rows[i], plain[i] + c.marks[i]) << c.trayMax << " " << c.thirdMask << " " << i;
   }
 }
 
@@ -406,7 +422,7 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
     DrawnChapterRow drawn;
     for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog()) {
       if (r.call == "ExtTextOutW") drawn.cells[r.point.x] = r.text;
-      if (r.call == "LineTo") drawn.lineEnds.push_back(r.point);
+      if (r.call == "Polyline") drawn.lineEnds.push_back(r.point);
     }
     return drawn;
   };
@@ -461,7 +477,12 @@ TEST_F(ChapterPageTest, ChaptersOnWarnsOnceAboutTheMainTray) {
     SetItemValue(context_, kSetting_dmDefaultSource, c.source);
     SetEntries(c.entries);
     WriteItemValue(context_, item, c.stored);
+    ASSERT_NE(box->window, nullptr);
     SendMessageW(box->window, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    ASSERT_EQ(SendMessageW(box->window, BM_GETCHECK, 0, 0), c.checked ? BST_CHECKED : BST_UNCHECKED);
+    ASSERT_EQ(GetItemValue(context_, kSetting_dmDefaultSource), c.source);
+    ASSERT_EQ(ReadItemValue(context_, item), c.stored);
+    ASSERT_EQ(GetChapterCount(context_), static_cast<int>(c.entries.size()));
     EXPECT_EQ(ChapterControlHook(context_, page, box, WM_COMMAND, kChapterOn, 0, nullptr), 0);
     EXPECT_EQ(winsub::user::BoxLog().size(), c.boxes) << c.source;
   }
