@@ -2032,6 +2032,9 @@ enum StringId : UINT {
   kString_CustomMedia16Name = 13723,
   kString_SaveNewPresetButton = 372,
   kString_OverwritePresetButton = 373,
+  kString_StampTextEditCaption = 5005,
+  kString_StampImageEditCaption = 5006,
+  kString_OverlayEditCaption = 5007,
 };
 
 // Messages by the string id their box loads the text by: the model's alert messages, then
@@ -2101,6 +2104,8 @@ enum MessageId : UINT {
   kMessage_PresetListFull = 10049,
   kMessage_PresetNameTaken = 10052,
   kMessage_FirstUseOptions = 7004,
+  kMessage_StampNotDeletable = 10041,
+  kMessage_StampDelNoOverlay = 10063,
 };
 
 // Capability ids the code names.

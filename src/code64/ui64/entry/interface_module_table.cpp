@@ -4,6 +4,8 @@
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
+#include "ui64/modules/stamp_page.h"
+#include "ui64/modules/truetype_page.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
 namespace {
@@ -24,12 +26,12 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleControlHook
 // answers nothing.
 constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
     WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
-    WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
+    WithHooks(kCommonFeatureModules[kModuleRowStamps], StampControlHook, StampEventHook),
     kCommonFeatureModules[kModuleRowColourProfiles],
     kCommonFeatureModules[kModuleRowPaperSizes],
     kCommonFeatureModules[kModuleRowChapters],
     kCommonFeatureModules[kModuleRowPrinterOptions],
-    kCommonFeatureModules[kModuleRowFontSubstitution],
+    WithHooks(kCommonFeatureModules[kModuleRowFontSubstitution], TrueTypeControlHook),
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
     kCommonFeatureModules[kModuleRowSettingLocks],
     kCommonFeatureModules[kModuleRowPrintType],
