@@ -116,7 +116,11 @@ int CALLBACK AddTrueTypeFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD fon
   WCHAR face[LF_FACESIZE];
   WideCopyCut(face, LF_FACESIZE, font->lfFaceName);
   if (enumeration->control->controlId == kFaceList) {
-    BuildFaceRow(enumeration->text, face, FindFontSubstitute(enumeration->context, face));
+    // A stored substitute fills its 32 characters without a terminator when it is that long.
+    WCHAR substitute[kFaceNameChars + 1] = {};
+    const WCHAR* stored = FindFontSubstitute(enumeration->context, face);
+    for (int i = 0; stored && i < kFaceNameChars && stored[i]; ++i) substitute[i] = stored[i];
+    BuildFaceRow(enumeration->text, face, substitute);
     SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(enumeration->text));
     return 1;
   }

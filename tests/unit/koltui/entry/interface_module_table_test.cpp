@@ -13,6 +13,8 @@
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
+#include "ui64/modules/stamp_page.h"
+#include "ui64/modules/truetype_page.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
 namespace {
@@ -27,7 +29,8 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
   };
   const Own own[] = {
       {kModuleRowPresets, &PresetControlHook, &PresetEventHook},
-      {kModuleRowStamps, &EmptyControlHook, &StampEventHook},
+      {kModuleRowStamps, &StampControlHook, &StampEventHook},
+      {kModuleRowFontSubstitution, &TrueTypeControlHook, nullptr},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
