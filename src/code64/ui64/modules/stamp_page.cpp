@@ -422,8 +422,8 @@ void CollapseMarginLayout(HWND dialog) {
   RECT okScreen{};
   GetWindowRect(anchor, &anchorScreen);
   GetWindowRect(ok, &okScreen);
-  for (WORD id :
-       {static_cast<WORD>(IDOK), static_cast<WORD>(IDCANCEL), static_cast<WORD>(IDHELP), kMarginDefault}) {
+  const WORD buttons[] = {IDOK, IDCANCEL, IDHELP, kMarginDefault};
+  for (WORD id : buttons) {
     HWND button = GetDlgItem(dialog, id);
     if (!button) continue;
     RECT client = ClientRectOf(dialog, button);
