@@ -27,7 +27,8 @@ class StampsUi : public FullModelHost {
   }
   // Script lines that make one text stamp named name from the edit page, closing with button.
   static std::string NewTextStamp(const std::string& name, const std::string& button = "ok") {
-    return "click RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME \"" + name + "\"\n" + button + "\n";
+    return "click RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME \"" + name + "\"\n" +
+           button + "\n";
   }
 };
 
@@ -58,7 +59,8 @@ TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   ASSERT_EQ(StampCount(), before < 7 ? 7 : before);
   long long count = StampCount();
-  r = Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 6\nanswer IDOK\n"
+  r =
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 6\nanswer IDOK\n"
          "click RPD_IDC_EDIT_BUTTON_STAMP_DEL\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(BoxTexts(r), std::vector<std::string>{"Delete this stamp?"});

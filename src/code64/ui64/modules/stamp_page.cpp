@@ -273,9 +273,10 @@ int OnNewOrEdit(PrinterContext* context, const PageRecord* page, ControlRecord* 
   return 1;
 }
 
+// The button's own visibility: the page itself may not be shown yet.
 bool OverlayButtonHidden(HWND dialog) {
   HWND button = GetDlgItem(dialog, kNewOverlayButton);
-  return !button || !IsWindowVisible(button);
+  return !button || !(GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE);
 }
 
 int OnDelete(PrinterContext* context, const PageRecord* page, ControlRecord* control) {

@@ -65,7 +65,7 @@ void CopyPairField(WCHAR (&field)[kFaceNameChars], const WCHAR* text) {
 
 void ShowFace(const PageRecord* page, HWND dialog, const WCHAR* row) {
   WCHAR face[kFaceNameChars + 1];
-  WideCopyCut(face, kFaceNameChars + 1, row);
+  FaceOfRow(row, face);
   WORD edit = page->pageId == kPage_RPD_IDD_DIALOG_USER_TTF ? kDialogFaceEdit : kPageFaceEdit;
   SetWindowTextW(GetDlgItem(dialog, edit), face);
 }

@@ -39,10 +39,16 @@ TEST_F(FontChoicesTest, FillListsTrueTypeFacesAndFallsBackToTheDefaultThenTheFir
     std::u16string heldAfter;
     bool found;
   };
-  const char kWithoutArial[] = "@Courier New=DejaVuSansMono.ttf\nCourier New=DejaVuSansMono.ttf\n"
-                               "Small Fonts=SMALLE.FON\nTimes New Roman=DejaVuSerif.ttf\n";
+  const char kWithoutArial[] =
+      "@Courier New=DejaVuSansMono.ttf\nCourier New=DejaVuSansMono.ttf\n"
+      "Small Fonts=SMALLE.FON\nTimes New Roman=DejaVuSerif.ttf\n";
   const Case cases[] = {
-      {kFontPagesFonts, u"Courier New", {u"Arial", u"Courier New", u"Times New Roman"}, 1, u"Courier New", true},
+      {kFontPagesFonts,
+       u"Courier New",
+       {u"Arial", u"Courier New", u"Times New Roman"},
+       1,
+       u"Courier New",
+       true},
       {kFontPagesFonts, u"Gone Face", {u"Arial", u"Courier New", u"Times New Roman"}, 0, u"Arial", false},
       {kFontPagesFonts, u"courier new", {u"Arial", u"Courier New", u"Times New Roman"}, 0, u"Arial", false},
       {kWithoutArial, u"Gone Face", {u"Courier New", u"Times New Roman"}, 0, u"Courier New", false},
@@ -98,9 +104,10 @@ TEST_F(FontChoicesTest, SelectTakesTheRowAndResetTheDefaultFace) {
 TEST_F(FontChoicesTest, FaceRowsPutTheSubstituteAtCharacter34) {
   const std::u16string longFace = u"Abcdefghijklmnopqrstuvwxyz Long";  // 31 characters
   ASSERT_EQ(longFace.size(), 31u);
-  ASSERT_TRUE(winsub::machine::SetSetting(
-      "gdi.fonts", "Arial=DejaVuSans.ttf\n@Arial=DejaVuSans.ttf\nSmall Fonts=SMALLE.FON\n"
-                   "Abcdefghijklmnopqrstuvwxyz Long=DejaVuSans.ttf\n"));
+  ASSERT_TRUE(
+      winsub::machine::SetSetting("gdi.fonts",
+                                  "Arial=DejaVuSans.ttf\n@Arial=DejaVuSans.ttf\nSmall Fonts=SMALLE.FON\n"
+                                  "Abcdefghijklmnopqrstuvwxyz Long=DejaVuSans.ttf\n"));
   auto* pairs = static_cast<FontSubstitutionRow*>(AllocMem(sizeof(FontSubstitutionRow)));
   ASSERT_NE(pairs, nullptr);
   longFace.copy(reinterpret_cast<char16_t*>(pairs[0].face), longFace.size());

@@ -49,6 +49,7 @@ class FontPagesTest : public SheetTest {
   struct ClassOf {
     std::u16string name;
     DWORD style;
+    int16_t height = 40;  // dialog units
   };
   void BuildModule(const std::vector<WORD>& pageIds, const std::map<WORD, ClassOf>& classes,
                    const std::map<UINT, std::u16string>& strings) {
@@ -60,7 +61,7 @@ class FontPagesTest : public SheetTest {
         if (found == classes.end()) continue;
         control.className = found->second.name;
         control.style |= found->second.style;
-        control.cy = 40;
+        control.cy = found->second.height;
       }
       winsub::host::AddDialog(builder, {id, {}}, dialog);
     }
@@ -88,9 +89,7 @@ class FontPagesTest : public SheetTest {
     return text;
   }
   // The rows of a combo or list box.
-  static std::vector<std::u16string> Rows(HWND window) {
-    return winsub::host::ui::Read(window).items;
-  }
+  static std::vector<std::u16string> Rows(HWND window) { return winsub::host::ui::Read(window).items; }
 
   HWND frame_ = nullptr;
   std::vector<HWND> pages_;

@@ -93,15 +93,16 @@ class StampPageTest : public FontPagesTest {
 // no known kind (or without its section) listed as "read error", the settings as before, the
 // stamp of rdmWmID selected; another initialisation of the control loads nothing.
 TEST_F(StampPageTest, TheListIsFilledOncePerPageUnderOneSnapshot) {
-  MakeStamps({{1, u"Confidential"}, {1, u"Draft"}, {2, u"Logo"}, {3, u"Letterhead"}, {1, u"Copy"}, {7, u"Odd"}});
+  MakeStamps(
+      {{1, u"Confidential"}, {1, u"Draft"}, {2, u"Logo"}, {3, u"Letterhead"}, {1, u"Copy"}, {7, u"Odd"}});
   ASSERT_EQ(SetStampCount(context_, 7), 1);  // one stamp more than the sections
   SetItemValue(context_, kSetting_rdmWmID, 2);
   SetItemValue(context_, kSetting_rdmWmKind, 2);
   loads_ = 0;
   HWND page = MakePage(kPage_RPD_IDD_EDIT);
   ASSERT_NE(page, nullptr);
-  const std::vector<std::u16string> listed = {u"Confidential", u"Draft",     u"Logo",
-                                              u"Letterhead",   u"Copy",      u"read error", u"read error"};
+  const std::vector<std::u16string> listed = {u"Confidential", u"Draft",      u"Logo",      u"Letterhead",
+                                              u"Copy",         u"read error", u"read error"};
   EXPECT_EQ(Rows(List()), listed);
   const int loadsAtStart = loads_;
   EXPECT_GE(loadsAtStart, 6);
@@ -131,7 +132,8 @@ TEST_F(StampPageTest, ANewTextStampIsKeptOnlyAfterOk) {
       StampPageTest* test = current_;
       seen.push_back(test->Name());
       seen.push_back(Number(static_cast<int>(GetItemValue(test->Context(), kSetting_rdmWmKind))));
-      seen.push_back(Number(static_cast<int>(GetItemValue(test->Context(), kSetting_wdmWorkFuncValidDefaultStamp))));
+      seen.push_back(
+          Number(static_cast<int>(GetItemValue(test->Context(), kSetting_wdmWorkFuncValidDefaultStamp))));
       test->Name(u"Mine");
       EXPECT_TRUE(winsub::host::ui::Click(GetDlgItem(dialog, pressed)));
     });
@@ -213,8 +215,10 @@ TEST_F(StampPageTest, DeleteFollowsTheInstalledStampsAndTheAnswer) {
     SendMessageW(List(), CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
     SetItemValue(context_, kSetting_rdmWmID, c.stampId);
     SetItemValue(context_, kSetting_rdmFuncSelectWaterMark, 1);
-    if (c.answer) winsub::user::QueueBoxAnswer(c.answer);
-    else winsub::user::QueueBoxAnswer(IDOK);
+    if (c.answer)
+      winsub::user::QueueBoxAnswer(c.answer);
+    else
+      winsub::user::QueueBoxAnswer(IDOK);
     EXPECT_EQ(Command(kDelete), 1);
     std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
     ASSERT_EQ(boxes.size(), 1u);
@@ -245,10 +249,10 @@ TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
     bool disabled;
   };
   const Case cases[] = {
-      {5, -1, kDelete, 1, true},        {5, 4, kDelete, 1, true},        {8, 4, kDelete, 1, true},
-      {8, 5, kDelete, 1, false},        {31, 0, kNewText, 1, false},     {32, 0, kNewText, 1, true},
-      {32, 0, kNewImage, 1, true},      {32, 0, kNewOverlay, 1, true},   {32, 7, kDelete, 1, false},
-      {32, 7, kEditButton, 0, false},   {8, 5, kSwitch, 0, false},
+      {5, -1, kDelete, 1, true},      {5, 4, kDelete, 1, true},      {8, 4, kDelete, 1, true},
+      {8, 5, kDelete, 1, false},      {31, 0, kNewText, 1, false},   {32, 0, kNewText, 1, true},
+      {32, 0, kNewImage, 1, true},    {32, 0, kNewOverlay, 1, true}, {32, 7, kDelete, 1, false},
+      {32, 7, kEditButton, 0, false}, {8, 5, kSwitch, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows * 1000 + c.selected * 10 + c.control);

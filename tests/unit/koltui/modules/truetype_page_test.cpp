@@ -25,15 +25,17 @@ class TrueTypePageTest : public FontPagesTest {
     FontPagesTest::SetUp();
     const DWORD listStyle = LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL;
     BuildModule({kPage_RPD_IDD_TTF},
-                {{kFaces, {u"LISTBOX", listStyle}}, {kDevices, {u"LISTBOX", listStyle}}, {kFaceEdit, {u"EDIT", 0}}},
+                {{kFaces, {u"LISTBOX", listStyle}},
+                 {kDevices, {u"LISTBOX", listStyle, 12}},  // about one row shows
+                 {kFaceEdit, {u"EDIT", 0}}},
                 {});
   }
   // The current table as "face>device" texts.
   std::vector<std::u16string> Pairs() {
     std::vector<std::u16string> pairs;
     auto count = static_cast<int>(GetItemValue(context_, kSetting_rdmFontTableNum));
-    const auto* table =
-        static_cast<const FontSubstitutionRow*>(*GetFontTableSlot(context_->settingsImage, kSetting_rdmFontTable));
+    const auto* table = static_cast<const FontSubstitutionRow*>(
+        *GetFontTableSlot(context_->settingsImage, kSetting_rdmFontTable));
     for (int i = 0; i < count && table; ++i) {
       std::u16string face(table[i].face, table[i].face + 32);
       std::u16string device(table[i].deviceFont, table[i].deviceFont + 32);
@@ -71,16 +73,17 @@ TEST_F(TrueTypePageTest, ThePageStartsWithEveryFaceAndItsSubstitute) {
   std::vector<std::u16string> devices = Devices();
   ASSERT_GE(devices.size(), 3u);
   const std::u16string first = devices[0];
-  EXPECT_EQ(Rows(Item(page, kFaces)), (std::vector<std::u16string>{Row(u"Arial", first), Row(u"Courier New", u"Times"),
-                                                                     Row(u"Times New Roman", first)}));
+  EXPECT_EQ(Rows(Item(page, kFaces)),
+            (std::vector<std::u16string>{Row(u"Arial", first), Row(u"Courier New", u"Times"),
+                                         Row(u"Times New Roman", first)}));
   EXPECT_EQ(Rows(Item(page, kDevices)), devices);
   EXPECT_EQ(SendMessageW(Item(page, kFaces), LB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(SendMessageW(Item(page, kDevices), LB_GETCURSEL, 0, 0), LB_ERR);
   EXPECT_EQ(winsub::host::ui::Read(Item(page, kFaceEdit)).text, u"Arial");
 }
 
-// Selecting a face shows it and selects its substitute; with the device list disabled the
-// substitute is also scrolled to the top, so that the user sees it.
+// Selecting a face shows it and selects its substitute; with the device list disabled (as for
+// document settings) the substitute is also scrolled to the top, so that the user sees it.
 TEST_F(TrueTypePageTest, ASelectedFaceSelectsAndShowsItsSubstitute) {
   GiveTable({{u"Times New Roman", u"Symbol"}});
   HWND page = MakePage(kPage_RPD_IDD_TTF);
@@ -92,12 +95,16 @@ TEST_F(TrueTypePageTest, ASelectedFaceSelectsAndShowsItsSubstitute) {
   ASSERT_LT(symbol, static_cast<LRESULT>(names.size()));
   for (bool enabled : {true, false}) {
     SCOPED_TRACE(enabled);
+    // Document settings (rdmCallSrc 0) keep the device list disabled, also through refreshes.
+    SetItemValue(context_, kSetting_rdmCallSrc, enabled ? 1 : 0);
     EnableWindow(devices, enabled);
     SendMessageW(devices, LB_SETTOPINDEX, 0, 0);
+    SendMessageW(faces, LB_SETCURSEL, 0, 0);
     ASSERT_TRUE(winsub::host::ui::ChooseItem(faces, 2));
     EXPECT_EQ(winsub::host::ui::Read(Item(page, kFaceEdit)).text, u"Times New Roman");
     EXPECT_EQ(SendMessageW(devices, LB_GETCURSEL, 0, 0), symbol);
-    EXPECT_EQ(SendMessageW(devices, LB_GETTOPINDEX, 0, 0), enabled ? 0 : symbol);
+    EXPECT_EQ(IsWindowEnabled(devices) != 0, enabled);
+    if (!enabled) EXPECT_EQ(SendMessageW(devices, LB_GETTOPINDEX, 0, 0), symbol);
   }
 }
 
@@ -149,7 +156,8 @@ TEST_F(TrueTypePageTest, StoreKeepsOnlyFacesWithAnotherSubstitute) {
 TEST_F(TrueTypePageTest, TheDefaultButtonRestoresThePrintersPairs) {
   auto put = [&](const std::u16string& name, const void* data, DWORD bytes) {
     std::u16string copy = name;
-    ASSERT_EQ(SetPrinterDataW(printer_, copy.data(), REG_BINARY, static_cast<BYTE*>(const_cast<void*>(data)), bytes),
+    ASSERT_EQ(SetPrinterDataW(printer_, copy.data(), REG_BINARY, static_cast<BYTE*>(const_cast<void*>(data)),
+                              bytes),
               static_cast<DWORD>(ERROR_SUCCESS));
   };
   WORD count = 1;
@@ -165,8 +173,9 @@ TEST_F(TrueTypePageTest, TheDefaultButtonRestoresThePrintersPairs) {
   ASSERT_TRUE(winsub::host::ui::Click(Item(page, kDefault)));
   EXPECT_EQ(Pairs(), std::vector<std::u16string>{u"Arial>Symbol"});
   const std::u16string first = GetFontListName(context_, 0);
-  EXPECT_EQ(Rows(Item(page, kFaces)), (std::vector<std::u16string>{Row(u"Arial", u"Symbol"), Row(u"Courier New", first),
-                                                                     Row(u"Times New Roman", first)}));
+  EXPECT_EQ(Rows(Item(page, kFaces)),
+            (std::vector<std::u16string>{Row(u"Arial", u"Symbol"), Row(u"Courier New", first),
+                                         Row(u"Times New Roman", first)}));
 }
 
 // Other pages and a null page or control are not the hook's; a command of another control is
