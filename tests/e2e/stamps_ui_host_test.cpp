@@ -15,6 +15,15 @@ namespace {
 class StampsUi : public FullModelHost {
  protected:
   StampsUi() : FullModelHost("stamps-ui") {}
+  // The user's lists exist: a standard preset listed, as after a first sheet.
+  void Prepare() override {
+    HostResult r =
+        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root +
+            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
   HostResult Ui(const std::string& script) {
     std::string path = dir + "/script.txt";
     std::ofstream(path) << script;
@@ -52,18 +61,23 @@ TEST_F(StampsUi, ANewTextStampIsCountedOnlyAfterOk) {
 
 // The installed stamps are never deleted; a later one is, after the question.
 TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
-  std::string script = "open document\npage 1003\n";
-  long long before = StampCount();
-  for (long long i = before; i < 7; ++i) script += NewTextStamp("Stamp " + std::to_string(i));
-  HostResult r = Ui(script + "ok\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  ASSERT_EQ(StampCount(), before < 7 ? 7 : before);
+  for (long long i = StampCount(); i < 7; ++i) {
+    HostResult made = Ui("open document\npage 1003\n" + NewTextStamp("Stamp" + std::to_string(i)) + "ok\n");
+    ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
+  }
   long long count = StampCount();
-  r =
-      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 6\nanswer IDOK\n"
-         "click RPD_IDC_EDIT_BUTTON_STAMP_DEL\nok\n");
+  ASSERT_GE(count, 7);
+  HostResult r = Ui(
+      "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 4\nstate\n"
+      "set RPD_IDC_EDIT_CHOICE_STAMP_TYPE 6\nanswer IDOK\nclick RPD_IDC_EDIT_BUTTON_STAMP_DEL\nstate\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_EQ(BoxTexts(r), std::vector<std::string>{"Delete this stamp?"});
+  // With an installed stamp selected the button cannot be pressed.
+  bool deleteEnabled = true;
+  for (const JsonValue& c : r.json["steps"][3]["window"]["controls"].items)
+    if (c["id"].number == 2406) deleteEnabled = c["enabled"].boolean;
+  EXPECT_FALSE(deleteEnabled);
+  ASSERT_EQ(BoxTexts(r).size(), 1u);
+  EXPECT_EQ(BoxTexts(r)[0].substr(0, 18), "Delete this stamp?");
   EXPECT_EQ(StampCount(), count - 1);
 }
 

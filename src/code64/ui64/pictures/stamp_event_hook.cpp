@@ -31,9 +31,11 @@ int ButtonState(ControlStateEventParams* record) {
   HWND list = StampListBeside(record);
   bool disabled = newButton ? list && SendMessageW(list, CB_GETCOUNT, 0, 0) >= kMostStamps
                             : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < kInstalledStamps;
-  // Enabled: the constraint node decides.
+  // Enabled: the constraint node decides; a button without one must not keep the disabled bits
+  // an earlier answer left.
+  control->state =
+      static_cast<WORD>((control->state & ~kControlDisabledMask) | (disabled ? kControlDisabled : 0));
   if (!disabled) return 1;
-  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
   record->handled = 1;
   return 1;
 }

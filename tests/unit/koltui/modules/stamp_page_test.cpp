@@ -215,10 +215,7 @@ TEST_F(StampPageTest, DeleteFollowsTheInstalledStampsAndTheAnswer) {
     SendMessageW(List(), CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
     SetItemValue(context_, kSetting_rdmWmID, c.stampId);
     SetItemValue(context_, kSetting_rdmFuncSelectWaterMark, 1);
-    if (c.answer)
-      winsub::user::QueueBoxAnswer(c.answer);
-    else
-      winsub::user::QueueBoxAnswer(IDOK);
+    winsub::user::QueueBoxAnswer(c.answer ? c.answer : IDOK);
     EXPECT_EQ(Command(kDelete), 1);
     std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
     ASSERT_EQ(boxes.size(), 1u);
@@ -229,15 +226,17 @@ TEST_F(StampPageTest, DeleteFollowsTheInstalledStampsAndTheAnswer) {
     EXPECT_EQ(Rows(List()), names);
     EXPECT_EQ(Selection(), c.selectedAfter);
     EXPECT_EQ(GetItemValue(context_, kSetting_rdmFuncSelectWaterMark), c.countAfter == 7 ? 0 : 1);
-    if (c.countAfter == 7) EXPECT_EQ(GetItemValue(context_, kSetting_rdmWmID), c.selectedAfter);
+    if (c.countAfter == 7) {
+      EXPECT_EQ(GetItemValue(context_, kSetting_rdmWmID), c.selectedAfter);
+    }
     DestroyWindow(page);
     pages_.clear();
   }
 }
 
 // Event 3: delete is disabled while none of the stamps after the installed five is selected,
-// the new buttons once 32 stamps are listed; enabled buttons are left to their node, and other
-// controls are not the hook's.
+// the new buttons once 32 stamps are listed; enabled buttons lose an earlier answer's disabled
+// bits and are left to their node, and other controls are not the hook's.
 TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
   HWND page = MakePage(kPage_RPD_IDD_EDIT);
   ASSERT_NE(page, nullptr);
@@ -260,11 +259,11 @@ TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
     for (int i = 0; i < c.rows; ++i) SendMessageW(List(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"x"));
     SendMessageW(List(), CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
     ControlRecord* control = Control(kPage_RPD_IDD_EDIT, c.control);
-    control->state = 0;
+    control->state = 0x0004;  // an earlier answer disabled it
     ControlStateEventParams params{control, Page(kPage_RPD_IDD_EDIT), 0};
     EXPECT_EQ(StampEventHook(context_, kModuleEventControlDisabledState, &params, nullptr), c.answer);
     EXPECT_EQ(params.handled, c.disabled ? 1u : 0u);
-    EXPECT_EQ(control->state & 0x000C, c.disabled ? 0x0004 : 0);
+    EXPECT_EQ(control->state & 0x000C, c.disabled || !c.answer ? 0x0004 : 0);
   }
 }
 
@@ -291,16 +290,20 @@ TEST_F(StampPageTest, TheMarginDialogCollapsesWithoutFeatureBit6) {
       SCOPED_TRACE(id);
       RECT rect = rectOf(id);
       EXPECT_EQ(rect.right - rect.left == 1 && rect.bottom - rect.top == 1, !bitSet);
-      if (!bitSet) EXPECT_EQ(rect.left, anchor.left);
-      if (!bitSet) EXPECT_EQ(rect.top, anchor.top);
+      if (!bitSet) {
+        EXPECT_EQ(rect.left, anchor.left);
+        EXPECT_EQ(rect.top, anchor.top);
+      }
     }
     RECT ok = rectOf(IDOK);
     EXPECT_EQ(ok.top == anchor.top, !bitSet);
     RECT frame{}, placed{};
     GetWindowRect(frame_, &frame);
     GetWindowRect(dialog, &placed);
-    if (!bitSet) EXPECT_EQ(placed.left, frame.left);
-    if (!bitSet) EXPECT_EQ(placed.top, frame.top + (ok.bottom - ok.top));
+    if (!bitSet) {
+      EXPECT_EQ(placed.left, frame.left);
+      EXPECT_EQ(placed.top, frame.top + (ok.bottom - ok.top));
+    }
     DestroyWindow(dialog);
     pages_.clear();
   }
