@@ -378,6 +378,9 @@ void BM_UiPresetFromSnapshot(benchmark::State& run) {
   DestroyPrinterContext(context, kDestroyNowReason);
 }
 BENCHMARK(BM_UiPresetFromSnapshot)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
 // The settings summary: the limitation status list (149 lines) of the fuller model written into
 // its edit, the margin switched every run so that each build makes and sets a new text.
 namespace {
@@ -447,7 +450,7 @@ void BM_UiStampListFill32(benchmark::State& run) {
   const PageRecord* page = context ? FindPageRecord(context, kPage_RPD_IDD_EDIT) : nullptr;
   const ControlRecord* row = page ? FindControlById(context, page, 2089) : nullptr;  // the stamp list
   std::u16string ini = context ? UserIniPath(context) : std::u16string();
-  bool ready = row && test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\')));
+  bool ready = row && test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\')));
   for (int i = 0; ready && i < kMostStamps; ++i) {
     SetItemValue(context, kSetting_rdmWmKind, 1);
     ready = SaveStamp(context, i) != 0;
@@ -464,7 +467,8 @@ void BM_UiStampListFill32(benchmark::State& run) {
     SendMessageW(control.window, CB_RESETCONTENT, 0, 0);
     StampControlHook(context, page, &control, WM_INITDIALOG, 0, 0, nullptr);
   }
-  if (SendMessageW(control.window, CB_GETCOUNT, 0, 0) != kMostStamps) run.SkipWithError("the list is not whole");
+  if (SendMessageW(control.window, CB_GETCOUNT, 0, 0) != kMostStamps)
+    run.SkipWithError("the list is not whole");
   DestroyWindow(control.window);
   DestroyPrinterContext(context, kDestroyNowReason);
 }
