@@ -41,7 +41,7 @@ class StampsUi : public FullModelHost {
   }
 };
 
-std::vector<std::string> BoxTexts(const HostResult& r) {
+std::vector<std::string> StampBoxTexts(const HostResult& r) {
   std::vector<std::string> texts;
   for (const JsonValue& box : r.json["boxes"].items) texts.push_back(box["text"].text);
   return texts;
@@ -76,8 +76,8 @@ TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
   for (const JsonValue& c : r.json["steps"][3]["window"]["controls"].items)
     if (c["id"].number == 2406) deleteEnabled = c["enabled"].boolean;
   EXPECT_FALSE(deleteEnabled);
-  ASSERT_EQ(BoxTexts(r).size(), 1u);
-  EXPECT_EQ(BoxTexts(r)[0].substr(0, 18), "Delete this stamp?");
+  ASSERT_EQ(StampBoxTexts(r).size(), 1u);
+  EXPECT_EQ(StampBoxTexts(r)[0].substr(0, 18), "Delete this stamp?");
   EXPECT_EQ(StampCount(), count - 1);
 }
 

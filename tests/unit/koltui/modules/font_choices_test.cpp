@@ -13,7 +13,7 @@
 #include "foundation/alloc.h"
 #include "ui64/services/font_substitution.h"
 
-namespace {
+namespace font_choices_test {
 
 class FontChoicesTest : public FontPagesTest {
  protected:
@@ -129,4 +129,4 @@ TEST_F(FontChoicesTest, FaceRowsPutTheSubstituteAtCharacter34) {
   DestroyWindow(list.window);
 }
 
-}  // namespace
+}  // namespace font_choices_test

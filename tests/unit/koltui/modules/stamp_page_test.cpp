@@ -13,7 +13,7 @@
 #include "ui64/modules/font_choices.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
-namespace {
+namespace stamp_page_test {
 
 enum : WORD {
   kSwitch = 2088,
@@ -309,4 +309,4 @@ TEST_F(StampPageTest, TheMarginDialogCollapsesWithoutFeatureBit6) {
   }
 }
 
-}  // namespace
+}  // namespace stamp_page_test

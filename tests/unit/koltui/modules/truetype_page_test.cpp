@@ -15,7 +15,7 @@
 #include "ui64/modules/font_choices.h"
 #include "ui64/services/font_substitution.h"
 
-namespace {
+namespace truetype_page_test {
 
 enum : WORD { kFaces = 2385, kDevices = 2384, kFaceEdit = 2299, kDefault = 2300 };
 
@@ -196,4 +196,4 @@ TEST_F(TrueTypePageTest, OnlyTheTrueTypePagesOwnControlsAreTaken) {
             1);
 }
 
-}  // namespace
+}  // namespace truetype_page_test
