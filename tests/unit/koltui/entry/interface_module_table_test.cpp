@@ -10,6 +10,7 @@
 #include "mini_page.h"
 #include "modules/module_table.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
@@ -32,6 +33,7 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowStamps, &StampControlHook, &StampEventHook},
       {kModuleRowFontSubstitution, &TrueTypeControlHook, nullptr},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
+      {kModuleRowPrinterOptions, &OptionPageControlHook, nullptr},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
     SCOPED_TRACE(row);
