@@ -31,6 +31,7 @@
 #include "ui64/modules/page_text.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/settings_summary.h"
+#include "ui64/modules/stamp_page.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/sheet_commit.h"
@@ -462,5 +463,42 @@ void BM_UiPageTextParseAndSort511(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_UiPageTextParseAndSort511)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The edit page's stamp list of 32 stamps filled as the page starts: every stamp loaded under
+// one settings snapshot for its name, then the settings restored.
+namespace {
+
+void BM_UiStampListFill32(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  const PageRecord* page = context ? FindPageRecord(context, kPage_RPD_IDD_EDIT) : nullptr;
+  const ControlRecord* row = page ? FindControlById(context, page, 2089) : nullptr;  // the stamp list
+  std::u16string ini = context ? UserIniPath(context) : std::u16string();
+  bool ready = row && test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\')));
+  for (int i = 0; ready && i < kMostStamps; ++i) {
+    SetItemValue(context, kSetting_rdmWmKind, 1);
+    ready = SaveStamp(context, i) != 0;
+  }
+  if (!ready) {
+    if (context) DestroyPrinterContext(context, kDestroyNowReason);
+    run.SkipWithError("no fuller-model stamp list");
+    return;
+  }
+  ControlRecord control = *row;
+  control.window = CreateWindowExW(0, u"COMBOBOX", u"", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+  for (auto _ : run) {
+    SendMessageW(control.window, CB_RESETCONTENT, 0, 0);
+    StampControlHook(context, page, &control, WM_INITDIALOG, 0, 0, nullptr);
+  }
+  if (SendMessageW(control.window, CB_GETCOUNT, 0, 0) != kMostStamps)
+    run.SkipWithError("the list is not whole");
+  DestroyWindow(control.window);
+  DestroyPrinterContext(context, kDestroyNowReason);
+}
+BENCHMARK(BM_UiStampListFill32)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2045,6 +2045,9 @@ enum StringId : UINT {
   kString_ChapterTray3Mark = 914,
   kString_CoverTrayMark = 916,
   kString_ReverseCoverTrayMark = 919,
+  kString_StampTextEditCaption = 5005,
+  kString_StampImageEditCaption = 5006,
+  kString_OverlayEditCaption = 5007,
 };
 
 // Messages by the string id their box loads the text by: the model's alert messages, then
@@ -2120,6 +2123,8 @@ enum MessageId : UINT {
   kMessage_ChapterPageSyntax = 10073,
   kMessage_ChapterFull = 10065,
   kMessage_ChapterMainTray = 10074,
+  kMessage_StampNotDeletable = 10041,
+  kMessage_StampDelNoOverlay = 10063,
 };
 
 // Capability ids the code names.

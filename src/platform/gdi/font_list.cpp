@@ -9,7 +9,9 @@
 namespace winsub::gdi {
 namespace {
 // The faces the driver and its samples name, drawn with the DejaVu faces; the "@" forms
-// are the same files set vertically. Dialogs and the stock fonts use the two UI faces.
+// are the same files set vertically. Dialogs and the stock fonts use the two UI faces; the
+// Japanese interface face stands in for the Japanese resource DLL's dialogs, and one raster
+// face (never drawn: no such file is shipped) is listed as a machine lists them.
 const char kDefaultFonts[] =
     "MS Shell Dlg=DejaVuSans.ttf\n"
     "MS Sans Serif=DejaVuSans.ttf\n"
@@ -23,6 +25,8 @@ const char kDefaultFonts[] =
     "@\xE6\x98\x8E\xE6\x9C\x9D=DejaVuSerif.ttf\n"
     "\xEF\xBD\xBA\xEF\xBE\x9E\xEF\xBD\xBC\xEF\xBD\xAF\xEF\xBD\xB8=DejaVuSans.ttf\n"
     "@\xEF\xBD\xBA\xEF\xBE\x9E\xEF\xBD\xBC\xEF\xBD\xAF\xEF\xBD\xB8=DejaVuSans.ttf\n"
+    "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF=DejaVuSans.ttf\n"
+    "Small Fonts=SMALLE.FON\n"
     "DejaVu Sans=DejaVuSans.ttf\n"
     "DejaVu Sans Mono=DejaVuSansMono.ttf\n"
     "DejaVu Serif=DejaVuSerif.ttf\n";

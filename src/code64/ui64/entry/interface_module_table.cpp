@@ -8,6 +8,8 @@
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
+#include "ui64/modules/stamp_page.h"
+#include "ui64/modules/truetype_page.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
 namespace {
@@ -36,7 +38,7 @@ constexpr FeatureModuleEntry WithHooks(FeatureModuleEntry row, ModuleCommandHook
 // answers nothing.
 constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount] = {
     WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
-    WithHooks(kCommonFeatureModules[kModuleRowStamps], EmptyControlHook, StampEventHook),
+    WithHooks(kCommonFeatureModules[kModuleRowStamps], StampControlHook, StampEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowColourProfiles], QualityCommandHook, QualityControlHook,
               CmmModuleEvent),
     WithHooks(kCommonFeatureModules[kModuleRowPaperSizes], FreeSizeCommandHook, FreeSizeControlHook,
@@ -44,7 +46,7 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
     WithHooks(kCommonFeatureModules[kModuleRowChapters], ChapterCommandHook, ChapterControlHook,
               ChapterEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowPrinterOptions], OptionPageControlHook),
-    kCommonFeatureModules[kModuleRowFontSubstitution],
+    WithHooks(kCommonFeatureModules[kModuleRowFontSubstitution], TrueTypeControlHook),
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
     kCommonFeatureModules[kModuleRowSettingLocks],
     kCommonFeatureModules[kModuleRowPrintType],

@@ -445,7 +445,8 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
   const PresetPageRow* row = FindPresetPageRow(page->pageId);
   if (message == kMessageChangeUndone) return row ? FocusNameEdit(page, *row) : 0;
   if (!control) {
-    RunRequestedControl(context, page);
+    // The stamp dialogs read the same mark for their own default button.
+    if (row) RunRequestedControl(context, page);
     return 0;
   }
   if (page->pageId == kPage_RPD_IDD_PRESET)

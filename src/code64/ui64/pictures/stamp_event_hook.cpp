@@ -1,16 +1,61 @@
-// Stub until the stamp module's interface half: event 7 lays both previews over the page
-// picture and answers 1; every other event answers 0.
 #include "ui64/pictures/stamp_event_hook.h"
 
 #include "modules/module_table.h"
+#include "ui64/modules/stamp_page.h"
 #include "ui64/pictures/illustration_overlays.h"
+#include "winsub/user.h"
 
-int StampEventHook(PrinterContext* context, DWORD event, void* params, void*) {
-  if (event != kModuleEventPictureLayer || !params) return 0;
-  const auto* overlay = static_cast<const PageOverlayEventParams*>(params);
+namespace {
+enum : WORD {
+  kStampList = 2089,         // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
+  kNewTextButton = 2091,     // RPD_IDC_EDIT_BUTTON_CHARSTAMP
+  kNewImageButton = 2092,    // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
+  kNewOverlayButton = 2407,  // RPD_IDC_EDIT_BUTTON_OVERLAY
+  kDeleteButton = 2406,      // RPD_IDC_EDIT_BUTTON_STAMP_DEL
+};
+// Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
+constexpr WORD kControlDisabledMask = 0x000C;
+constexpr WORD kControlDisabled = 0x0004;
+
+HWND StampListBeside(const ControlStateEventParams* record) {
+  HWND dialog = record->page ? record->page->window : nullptr;
+  if (!dialog && record->control->window) dialog = GetParent(record->control->window);
+  return dialog ? GetDlgItem(dialog, kStampList) : nullptr;
+}
+
+int ButtonState(ControlStateEventParams* record) {
+  ControlRecord* control = record->control;
+  WORD id = control->controlId;
+  bool newButton = id == kNewTextButton || id == kNewImageButton || id == kNewOverlayButton;
+  if (!newButton && id != kDeleteButton) return 0;
+  HWND list = StampListBeside(record);
+  bool disabled = newButton ? list && SendMessageW(list, CB_GETCOUNT, 0, 0) >= kMostStamps
+                            : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < kInstalledStamps;
+  // Enabled: the constraint node decides; a button without one must not keep the disabled bits
+  // an earlier answer left.
+  control->state =
+      static_cast<WORD>((control->state & ~kControlDisabledMask) | (disabled ? kControlDisabled : 0));
+  if (!disabled) return 1;
+  record->handled = 1;
+  return 1;
+}
+
+int DrawOverlays(PrinterContext* context, const PageOverlayEventParams* overlay) {
   DrawWatermarkPreview(context, overlay->control, overlay->paperWidth, overlay->paperHeight, overlay->target,
                        overlay->rect);
   DrawCopyGuardPreview(context, overlay->control, overlay->paperWidth, overlay->paperHeight, overlay->target,
                        overlay->rect);
   return 1;
+}
+}  // namespace
+
+int StampEventHook(PrinterContext* context, DWORD event, void* params, void*) {
+  if (!params) return 0;
+  if (event == kModuleEventControlDisabledState) {
+    auto* record = static_cast<ControlStateEventParams*>(params);
+    return record->control ? ButtonState(record) : 0;
+  }
+  if (event == kModuleEventPictureLayer)
+    return DrawOverlays(context, static_cast<const PageOverlayEventParams*>(params));
+  return 0;
 }

@@ -18,6 +18,8 @@
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
+#include "ui64/modules/stamp_page.h"
+#include "ui64/modules/truetype_page.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
 namespace {
@@ -32,7 +34,8 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
   };
   const Own own[] = {
       {kModuleRowPresets, &PresetControlHook, &PresetEventHook},
-      {kModuleRowStamps, &EmptyControlHook, &StampEventHook},
+      {kModuleRowStamps, &StampControlHook, &StampEventHook},
+      {kModuleRowFontSubstitution, &TrueTypeControlHook, nullptr},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
       {kModuleRowPrinterOptions, &OptionPageControlHook, nullptr},
       {kModuleRowChapters, &ChapterControlHook, &ChapterEventHook},

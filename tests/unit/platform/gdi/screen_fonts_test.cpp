@@ -65,4 +65,20 @@ TEST_F(ScreenFontsTest, FamiliesWithTheirKinds) {
   EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, Collect, 0), 0);
   ReleaseDC(nullptr, dc);
 }
+
+// Without a font list of its own a machine lists a vertical face, a raster face and the
+// Japanese interface face beside the faces the driver names.
+TEST_F(ScreenFontsTest, TheDefaultListHasEveryKindOfFace) {
+  HDC dc = GetDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  for (const auto& [face, kind] : std::vector<std::pair<std::u16string, DWORD>>{
+           {u"@Arial", TRUETYPE_FONTTYPE},
+           {u"Small Fonts", RASTER_FONTTYPE},
+           {u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF", TRUETYPE_FONTTYPE}}) {
+    Seen seen;
+    EXPECT_EQ(EnumFontFamiliesW(dc, face.c_str(), Collect, reinterpret_cast<LPARAM>(&seen)), 1);
+    EXPECT_EQ(seen.faces, (std::vector<std::pair<std::u16string, DWORD>>{{face, kind}}));
+  }
+  ReleaseDC(nullptr, dc);
+}
 }  // namespace

@@ -1,0 +1,84 @@
+// Stamps and TrueType substitution through kolthost ui on the fuller model: a new text stamp
+// kept only after OK and counted by another process, the delete rules of the edit page, and a
+// substitution chosen on the device sheet stored as a numbered pair in printer data.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+
+namespace {
+
+class StampsUi : public FullModelHost {
+ protected:
+  StampsUi() : FullModelHost("stamps-ui") {}
+  // The user's lists exist: a standard preset listed, as after a first sheet.
+  void Prepare() override {
+    HostResult r =
+        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root +
+            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
+  }
+  long long StampCount() {
+    HostResult r = Run("presets --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return static_cast<long long>(r.json["stampCount"].number);
+  }
+  // Script lines that make one text stamp named name from the edit page, closing with button.
+  static std::string NewTextStamp(const std::string& name, const std::string& button = "ok") {
+    return "click RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME \"" + name + "\"\n" +
+           button + "\n";
+  }
+};
+
+std::vector<std::string> StampBoxTexts(const HostResult& r) {
+  std::vector<std::string> texts;
+  for (const JsonValue& box : r.json["boxes"].items) texts.push_back(box["text"].text);
+  return texts;
+}
+
+// A text stamp made and confirmed with OK is the next stamp: another process counts it; one
+// cancelled in its dialog, or in a sheet cancelled afterwards, is not counted.
+TEST_F(StampsUi, ANewTextStampIsCountedOnlyAfterOk) {
+  long long before = StampCount();
+  HostResult r = Ui("open document\npage 1003\n" + NewTextStamp("Mine", "cancel") + "ok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(StampCount(), before);
+  r = Ui("open document\npage 1003\n" + NewTextStamp("Mine") + "ok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(StampCount(), before + 1);
+}
+
+// The installed stamps are never deleted; a later one is, after the question.
+TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
+  for (long long i = StampCount(); i < 7; ++i) {
+    HostResult made = Ui("open document\npage 1003\n" + NewTextStamp("Stamp" + std::to_string(i)) + "ok\n");
+    ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
+  }
+  long long count = StampCount();
+  ASSERT_GE(count, 7);
+  HostResult r = Ui(
+      "open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 4\nstate\n"
+      "set RPD_IDC_EDIT_CHOICE_STAMP_TYPE 6\nanswer IDOK\nclick RPD_IDC_EDIT_BUTTON_STAMP_DEL\nstate\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  // With an installed stamp selected the button cannot be pressed.
+  bool deleteEnabled = true;
+  for (const JsonValue& c : r.json["steps"][3]["window"]["controls"].items)
+    if (c["id"].number == 2406) deleteEnabled = c["enabled"].boolean;
+  EXPECT_FALSE(deleteEnabled);
+  ASSERT_EQ(StampBoxTexts(r).size(), 1u);
+  EXPECT_EQ(StampBoxTexts(r)[0].substr(0, 18), "Delete this stamp?");
+  EXPECT_EQ(StampCount(), count - 1);
+}
+
+}  // namespace
