@@ -8,6 +8,7 @@
 #include "ui64/change/option_change.h"
 #include "ui64/dialogs/bidi_progress.h"
 #include "ui64/entry/interface_module_table.h"
+#include "ui64/install/deployment.h"
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/context_services.h"
@@ -35,6 +36,7 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
 // every value it offers, and keeps the job-credential exchange of its images.
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
                                               .helpLanguage = HelpLanguageOfContext,
+                                              .afterStoredSettings = HandOverDeployedCredentials,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
                                               .mergeCompactBlock = ApplyCompactBlock,

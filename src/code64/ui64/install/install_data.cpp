@@ -35,28 +35,8 @@ int InstallPrinterData(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
   return 1;
 }
 
-int HasDeploymentSettings(const WCHAR*) {
-  // Stub until S7-2: no deployment settings.
-  return 0;
-}
-
-int HasDriverIniDeploymentSettings(HANDLE) {
-  // Stub until S7-2: no deployment settings.
-  return 0;
-}
-
-int HasDeploymentSection(HANDLE, const PRINTER_INFO_2W*) {
-  // Stub until S7-2: no deployment section.
-  return 0;
-}
-
 int RefreshModelDatabase(PrinterContext*) {
   // Stub until S7-2: nothing refreshed.
-  return 1;
-}
-
-int InstallDefaultSettings(PrinterContext*, DWORD) {
-  // Stub until S7-2: nothing written.
   return 1;
 }
 

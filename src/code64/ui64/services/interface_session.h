@@ -115,6 +115,10 @@ struct InterfaceSession {
   // The device values the maintenance dialog's refresh read, for the preset page to write
   // back once the dialog has closed; null when there are none.
   struct RememberedDeviceValue* rememberedDeviceValues;
+  // ---- Deployment: the deployment INI's path and what its import applied ----
+  WCHAR deploymentIniPath[260];
+  DWORD deploymentUserCodeSet;  // 1 when "SetUserCode" set or cleared the code
+  BYTE deploymentAuthFlags;     // kAuth… bits of install/deployment.h
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
