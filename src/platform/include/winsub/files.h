@@ -67,6 +67,11 @@ WINSUB_API BOOL DeleteFileW(LPCWSTR fileName);
 // The copy keeps the source's last-write time and attributes; it replaces the target in
 // one step, so a reader sees the old file or the new one.
 WINSUB_API BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists);
+// Renames a file within the drive, keeping its attributes and security; with
+// MOVEFILE_REPLACE_EXISTING an existing file is replaced in one step (error 5 when it is
+// read-only or a folder), else error 183.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+WINSUB_API BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
 WINSUB_API DWORD GetFileAttributesW(LPCWSTR fileName);
 WINSUB_API BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes);
 WINSUB_API BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security);

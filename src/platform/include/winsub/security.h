@@ -97,7 +97,9 @@ static_assert(sizeof(ACCESS_ALLOWED_ACE) == 12);
 #define ACCESS_DENIED_ACE_TYPE 0x1
 #define OBJECT_INHERIT_ACE 0x1
 #define CONTAINER_INHERIT_ACE 0x2
+#define NO_PROPAGATE_INHERIT_ACE 0x4
 #define INHERIT_ONLY_ACE 0x8
+#define INHERITED_ACE 0x10
 
 // The absolute form; self-relative descriptors are not used by the system.
 typedef struct _SECURITY_DESCRIPTOR {
@@ -118,6 +120,27 @@ static_assert(sizeof(SECURITY_DESCRIPTOR) == 40);
 #define SE_DACL_PRESENT 0x0004
 #define SE_DACL_DEFAULTED 0x0008
 #define SE_SELF_RELATIVE 0x8000
+
+// The form GetFileSecurityW hands out: one block, parts found by offsets from its start
+// (0 for a part that is absent).
+typedef struct _SECURITY_DESCRIPTOR_RELATIVE {
+  BYTE Revision;
+  BYTE Sbz1;
+  SECURITY_DESCRIPTOR_CONTROL Control;
+  DWORD Owner;
+  DWORD Group;
+  DWORD Sacl;
+  DWORD Dacl;
+} SECURITY_DESCRIPTOR_RELATIVE, *PISECURITY_DESCRIPTOR_RELATIVE;
+static_assert(sizeof(SECURITY_DESCRIPTOR_RELATIVE) == 20);
+
+typedef DWORD SECURITY_INFORMATION, *PSECURITY_INFORMATION;
+#define OWNER_SECURITY_INFORMATION 0x00000001u
+#define GROUP_SECURITY_INFORMATION 0x00000002u
+#define DACL_SECURITY_INFORMATION 0x00000004u
+#define SACL_SECURITY_INFORMATION 0x00000008u
+
+#define FILE_ALL_ACCESS (STANDARD_RIGHTS_REQUIRED | SYNCHRONIZE | 0x1FFu)
 
 typedef struct _GENERIC_MAPPING {
   ACCESS_MASK GenericRead;
@@ -207,6 +230,12 @@ WINSUB_API BOOL EqualSid(PSID a, PSID b);
 WINSUB_API BOOL InitializeAcl(PACL acl, DWORD length, DWORD revision);
 WINSUB_API BOOL AddAccessAllowedAce(PACL acl, DWORD revision, DWORD mask, PSID sid);
 WINSUB_API BOOL AddAccessAllowedAceEx(PACL acl, DWORD revision, DWORD flags, DWORD mask, PSID sid);
+#ifndef MAXDWORD
+#define MAXDWORD 0xFFFFFFFFu
+#endif
+// Inserts a run of whole ACEs before the ACE at startIndex (MAXDWORD or past the end: after
+// the last one).
+WINSUB_API BOOL AddAce(PACL acl, DWORD revision, DWORD startIndex, LPVOID aceList, DWORD aceListLength);
 
 WINSUB_API BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR sd, DWORD revision);
 WINSUB_API BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL present, PACL dacl, BOOL defaulted);
@@ -216,6 +245,17 @@ WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present
                                           BOOL* defaulted);
 WINSUB_API BOOL GetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR sd, PSID* owner, BOOL* defaulted);
 WINSUB_API BOOL IsValidSecurityDescriptor(PSECURITY_DESCRIPTOR sd);
+
+// Files' security, stored per path in machine.db. SetFileSecurityW replaces the parts that
+// info names (owner, DACL) of an existing file or folder, exactly as given. A file or folder
+// made later directly inside a folder whose DACL has inheritable entries receives them,
+// marked INHERITED_ACE (a file the object-inherit ones, a folder both kinds). A path with no
+// stored part answers owner BUILTIN\Administrators and no DACL (everyone has every right).
+// GetFileSecurityW writes the self-relative form; with a short buffer it sets *lengthNeeded
+// and fails with error 122. Deleting or removing the path drops its record.
+WINSUB_API BOOL SetFileSecurityW(LPCWSTR fileName, SECURITY_INFORMATION info, PSECURITY_DESCRIPTOR sd);
+WINSUB_API BOOL GetFileSecurityW(LPCWSTR fileName, SECURITY_INFORMATION info, PSECURITY_DESCRIPTOR sd,
+                                 DWORD length, LPDWORD lengthNeeded);
 WINSUB_API void MapGenericMask(PACCESS_MASK mask, PGENERIC_MAPPING mapping);
 // Evaluates the DACL against an impersonation token's user and groups.
 WINSUB_API BOOL AccessCheck(PSECURITY_DESCRIPTOR sd, HANDLE clientToken, DWORD desiredAccess,

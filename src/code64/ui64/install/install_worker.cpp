@@ -1,0 +1,3 @@
+#include "ui64/install/install_worker.h"
+
+int PropagatePrinterInformationEx(PrinterContext*, int, int) { return 1; }
