@@ -43,4 +43,19 @@ TEST_F(EditControlsHost, TypedCopiesAreWhatOkCommits) {
   EXPECT_EQ(r.json["devmode"]["public"]["dmCopies"].number, std::atoll(shown.c_str()));
 }
 
+// Every keystroke a numeric edit takes is stored, but its judge waits for the focus to leave:
+// two keystrokes past the model's ten-copy alert show the alert once, and the copies typed
+// stay what the sheet commits.
+TEST_F(EditControlsHost, TheCopiesAlertComesOnceWhenTheEditIsLeft) {
+  HostResult r = Ui("open document\ntype 2029 \"50\"\nstate\nfocus 2008\nok\n", " --out " + dir + "/out.dm");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["boxes"][0]["text"].text,
+            "More than ten copies will be printed. Check the number of copies.");
+  const JsonValue* copies = Control(r.json["steps"][2], kCopiesEdit);
+  ASSERT_NE(copies, nullptr);
+  EXPECT_EQ((*copies)["text"].text, "501");
+  EXPECT_EQ(r.json["devmode"]["public"]["dmCopies"].number, 501);
+}
+
 }  // namespace

@@ -86,13 +86,6 @@ void TrayName(PrinterContext* context, const PageRecord* page, const ControlReco
   Append(name, suffix, kScratchTextChars);
 }
 
-// Exactly one of "the machine feeds turned" and "the tray holds its paper turned" turns the mark.
-int OrientationMark(PrinterContext* context, int trayIndex) {
-  bool turnedFeed = GetItemValue(context, kSetting_rdmMachineTypeFeed) == 1;
-  bool turnedPaper = GetItemValue(context, TraySetting(kSetting_rdmTrayOrient0, trayIndex)) != 0;
-  return turnedFeed != turnedPaper ? kPictureOrientationTurned : kPictureOrientationPlain;
-}
-
 // After the name: the paper text, the mark and "/media", each moving the left edge on.
 void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC dc,
                         RECT* rect, int trayIndex, int mode, LONG textHeight) {
@@ -118,9 +111,9 @@ void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, Control
     DrawTextW(dc, paper, -1, &box, kPaperTextFormat);
     rect->left = box.right;
   }
-  if (IsExtensionTray(trayIndex)) return;
-  DrawPictureLayer(context, page, control, dc, rect, 0, 0,
-                   static_cast<uint64_t>(OrientationMark(context, trayIndex)), kPictureOver, 0);
+  int mark = TrayOrientationPicture(context, trayIndex);
+  if (!mark) return;
+  DrawPictureLayer(context, page, control, dc, rect, 0, 0, static_cast<uint64_t>(mark), kPictureOver, 0);
   rect->left += textHeight;
   if (withMedia) DrawLine(dc, *rect, media, textHeight);
 }
@@ -203,4 +196,12 @@ INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, Control
     if (row->controlId == static_cast<SHORT>(control->controlId))
       return PaintTrayWithMedia(context, page, control, message, row->trayIndex);
   return 0;
+}
+
+// Exactly one of "the machine feeds turned" and "the tray holds its paper turned" turns the mark.
+int TrayOrientationPicture(PrinterContext* context, int trayIndex) {
+  if (IsExtensionTray(trayIndex)) return 0;
+  bool turnedFeed = GetItemValue(context, kSetting_rdmMachineTypeFeed) == 1;
+  bool turnedPaper = GetItemValue(context, TraySetting(kSetting_rdmTrayOrient0, trayIndex)) != 0;
+  return turnedFeed != turnedPaper ? kPictureOrientationTurned : kPictureOrientationPlain;
 }

@@ -28,3 +28,6 @@ INT_PTR PaintTrayName(PrinterContext* context, const PageRecord* page, ControlRe
 // lacks.
 INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                         UINT message);
+// The picture of the tray's orientation mark: turned when exactly one of the machine's feed and
+// the tray's paper is turned, else plain; 0 for the extension trays, which show none.
+int TrayOrientationPicture(PrinterContext* context, int trayIndex);

@@ -170,6 +170,9 @@ TEST_F(SliderControlsTest, ArrowsOfTheDrawnSliderAtTheirEndsAreDeadAndPressedOne
   EXPECT_EQ(IsDeadSliderArrow(context_, &slider, {rect.left, middle}), 0);
   EXPECT_EQ(IsDeadSliderArrow(context_, &slider, {rect.right + 1, middle}), -1);
   EXPECT_EQ(IsDeadSliderArrow(context_, &noRange, {rect.left, middle}), -1);
+  // The pointer over a dead arrow gets HTERROR from the control's window procedure.
+  EXPECT_EQ(SendMessageW(slider.window, WM_NCHITTEST, 0, Point(rect.right - 1, middle)), HTERROR);
+  EXPECT_NE(SendMessageW(slider.window, WM_NCHITTEST, 0, Point(rect.left + 1, middle)), HTERROR);
   SetValue(kSetting, 0);
   EXPECT_EQ(IsDeadSliderArrow(context_, &slider, {rect.left + arrow, middle}), 1);
   EXPECT_EQ(IsDeadSliderArrow(context_, &slider, {rect.right, middle}), 0);
