@@ -173,7 +173,10 @@ WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, L
     SetLastError(errno == ENOENT || errno == ENOTDIR ? MissingPathError(host) : ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  if (!exists) StoreAttributes(host, (flagsAndAttributes & 0xFFFF) | FILE_ATTRIBUTE_ARCHIVE);
+  if (!exists) {
+    StoreAttributes(host, (flagsAndAttributes & 0xFFFF) | FILE_ATTRIBUTE_ARCHIVE);
+    InheritSecurity(host, false);
+  }
   ::fstat(fd, &st);
   auto* file = new FileObject{fd,
                               WantsRead(access),
@@ -352,6 +355,7 @@ WINSUB_API BOOL DeleteFileW(LPCWSTR fileName) {
     return FALSE;
   }
   ForgetAttributes(host);
+  ForgetSecurity(host);
   return TRUE;
 }
 
@@ -399,6 +403,7 @@ WINSUB_API BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL fa
     return FALSE;
   }
   StoreAttributes(target, StoredAttributes(source) | FILE_ATTRIBUTE_ARCHIVE);
+  if (!targetExists) InheritSecurity(target, false);
   return TRUE;
 }
 
@@ -436,6 +441,7 @@ WINSUB_API BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   if (::mkdir(host.c_str(), 0777) == 0) {
     ForgetResolvedFolders();
+    InheritSecurity(host, true);
     return TRUE;
   }
   SetLastError(errno == EEXIST   ? ERROR_ALREADY_EXISTS
@@ -466,6 +472,7 @@ WINSUB_API BOOL RemoveDirectoryW(LPCWSTR pathName) {
   }
   ForgetResolvedFolders();
   ForgetAttributes(host);
+  ForgetSecurity(host);
   return TRUE;
 }
 

@@ -18,6 +18,11 @@ DWORD MissingPathError(const std::string& host);
 DWORD StoredAttributes(const std::string& host);
 bool StoreAttributes(const std::string& host, DWORD attributes);
 void ForgetAttributes(const std::string& host);
+// Security records (file_security.cpp): a path just made inherits from its folder's record;
+// a deleted path loses its record; a moved path takes its record along.
+void InheritSecurity(const std::string& host, bool folder);
+void ForgetSecurity(const std::string& host);
+void MoveSecurity(const std::string& fromHost, const std::string& toHost);
 // GetFileAttributesW's answer for an existing path.
 DWORD AttributesOf(const std::string& host, const struct stat& st);
 

@@ -19,6 +19,8 @@
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
+#include "winsub/objbase.h"
+#include "winsub/shlobj.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -54,11 +56,18 @@ const BuiltinExport kCompstuiExports[] = {
 const BuiltinExport kHhctrlExports[] = {
     {"HtmlHelpW", reinterpret_cast<void*>(&winsub::internal::HhctrlHtmlHelpW)},
 };
+const BuiltinExport kShell32Exports[] = {
+    {"SHGetKnownFolderPath", reinterpret_cast<void*>(&SHGetKnownFolderPath)},
+};
+const BuiltinExport kOle32Exports[] = {
+    {"CoTaskMemFree", reinterpret_cast<void*>(&CoTaskMemFree)},
+};
 #define WINSUB_EXPORTS(table) table, sizeof table / sizeof table[0]
 const BuiltinModule kBuiltinModules[] = {
     {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)}, {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
     {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)}, {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
-    {u"hhctrl.ocx", WINSUB_EXPORTS(kHhctrlExports)},
+    {u"hhctrl.ocx", WINSUB_EXPORTS(kHhctrlExports)},   {u"shell32.dll", WINSUB_EXPORTS(kShell32Exports)},
+    {u"ole32.dll", WINSUB_EXPORTS(kOle32Exports)},
 };
 #undef WINSUB_EXPORTS
 

@@ -273,7 +273,8 @@ bool WriteIni(const std::string& host, const IniText& ini) {
     for (const Text& line : ini.lines) bytes += winsub::Utf16ToAnsi(line) + "\r\n";
   }
   struct stat st {};
-  mode_t mode = ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
+  bool existed = ::stat(host.c_str(), &st) == 0;
+  mode_t mode = existed ? (st.st_mode & 07777) : 0666;
   winsub::internal::BeforeStoreWrite(true);
   std::string temp = winsub::internal::TemporaryPath("ini");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -289,6 +290,7 @@ bool WriteIni(const std::string& host, const IniText& ini) {
     ::unlink(temp.c_str());
     SetLastError(ERROR_WRITE_FAULT);
   }
+  if (ok && !existed) winsub::internal::InheritSecurity(host, false);
   return ok;
 }
 

@@ -397,6 +397,44 @@ WINSUB_API BOOL AddAccessAllowedAce(PACL acl, DWORD revision, DWORD mask, PSID s
   return AddAccessAllowedAceEx(acl, revision, 0, mask, sid);
 }
 
+WINSUB_API BOOL AddAce(PACL acl, DWORD revision, DWORD startIndex, LPVOID aceList, DWORD aceListLength) {
+  if (!ValidAcl(acl) || revision < 2 || aceList == nullptr) {
+    SetLastError(aceList == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_ACL);
+    return FALSE;
+  }
+  // The list must be whole ACEs.
+  auto* list = static_cast<BYTE*>(aceList);
+  WORD count = 0;
+  for (DWORD at = 0; at < aceListLength; ++count) {
+    WORD size = 0;
+    if (at + sizeof(ACE_HEADER) <= aceListLength) std::memcpy(&size, list + at + 2, 2);
+    if (size < sizeof(ACE_HEADER) || at + size > aceListLength) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    at += size;
+  }
+  BYTE* end = AclEnd(acl);
+  if (end == nullptr) {
+    SetLastError(ERROR_INVALID_ACL);
+    return FALSE;
+  }
+  if (end + aceListLength > reinterpret_cast<BYTE*>(acl) + acl->AclSize) {
+    SetLastError(ERROR_ALLOTTED_SPACE_EXCEEDED);
+    return FALSE;
+  }
+  BYTE* at = reinterpret_cast<BYTE*>(acl) + sizeof(ACL);
+  for (DWORD i = 0; i < startIndex && i < acl->AceCount; ++i) {
+    WORD size;
+    std::memcpy(&size, at + 2, 2);
+    at += size;
+  }
+  std::memmove(at + aceListLength, at, static_cast<size_t>(end - at));
+  std::memcpy(at, list, aceListLength);
+  acl->AceCount = static_cast<WORD>(acl->AceCount + count);
+  return TRUE;
+}
+
 WINSUB_API BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR sd, DWORD revision) {
   if (sd == nullptr || revision != SECURITY_DESCRIPTOR_REVISION) {
     SetLastError(sd == nullptr ? ERROR_INVALID_PARAMETER : 1305);  // ERROR_UNKNOWN_REVISION
@@ -447,31 +485,55 @@ WINSUB_API BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR sd, PSID group, 
   return TRUE;
 }
 
+// The parts of a descriptor in either form: a self-relative one names them by offsets.
+struct DescriptorParts {
+  SECURITY_DESCRIPTOR_CONTROL control;
+  PSID owner;
+  PSID group;
+  PACL dacl;
+};
+
+static bool PartsOf(PSECURITY_DESCRIPTOR sd, DescriptorParts* parts) {
+  auto* d = static_cast<SECURITY_DESCRIPTOR*>(sd);
+  if (d == nullptr || d->Revision != SECURITY_DESCRIPTOR_REVISION) {
+    SetLastError(ERROR_INVALID_SECURITY_DESCR);
+    return false;
+  }
+  if (!(d->Control & SE_SELF_RELATIVE)) {
+    *parts = {d->Control, d->Owner, d->Group, d->Dacl};
+    return true;
+  }
+  auto* r = static_cast<SECURITY_DESCRIPTOR_RELATIVE*>(sd);
+  auto* base = static_cast<BYTE*>(sd);
+  *parts = {r->Control, r->Owner ? base + r->Owner : nullptr, r->Group ? base + r->Group : nullptr,
+            r->Dacl ? reinterpret_cast<PACL>(base + r->Dacl) : nullptr};
+  return true;
+}
+
 WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present, PACL* dacl,
                                           BOOL* defaulted) {
-  SECURITY_DESCRIPTOR* d = AbsoluteDescriptor(sd);
-  if (d == nullptr || present == nullptr || dacl == nullptr || defaulted == nullptr) return FALSE;
-  *present = (d->Control & SE_DACL_PRESENT) ? TRUE : FALSE;
-  *dacl = *present ? d->Dacl : nullptr;
-  *defaulted = (d->Control & SE_DACL_DEFAULTED) ? TRUE : FALSE;
+  DescriptorParts d;
+  if (!PartsOf(sd, &d) || present == nullptr || dacl == nullptr || defaulted == nullptr) return FALSE;
+  *present = (d.control & SE_DACL_PRESENT) ? TRUE : FALSE;
+  *dacl = *present ? d.dacl : nullptr;
+  *defaulted = (d.control & SE_DACL_DEFAULTED) ? TRUE : FALSE;
   return TRUE;
 }
 
 WINSUB_API BOOL GetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR sd, PSID* owner, BOOL* defaulted) {
-  SECURITY_DESCRIPTOR* d = AbsoluteDescriptor(sd);
-  if (d == nullptr || owner == nullptr || defaulted == nullptr) return FALSE;
-  *owner = d->Owner;
-  *defaulted = (d->Control & SE_OWNER_DEFAULTED) ? TRUE : FALSE;
+  DescriptorParts d;
+  if (!PartsOf(sd, &d) || owner == nullptr || defaulted == nullptr) return FALSE;
+  *owner = d.owner;
+  *defaulted = (d.control & SE_OWNER_DEFAULTED) ? TRUE : FALSE;
   return TRUE;
 }
 
 WINSUB_API BOOL IsValidSecurityDescriptor(PSECURITY_DESCRIPTOR sd) {
-  auto* d = static_cast<SECURITY_DESCRIPTOR*>(sd);
-  if (d == nullptr || d->Revision != SECURITY_DESCRIPTOR_REVISION) return FALSE;
-  if (d->Owner != nullptr && !ValidSid(d->Owner)) return FALSE;
-  if (d->Group != nullptr && !ValidSid(d->Group)) return FALSE;
-  if ((d->Control & SE_DACL_PRESENT) && d->Dacl != nullptr &&
-      (!ValidAcl(d->Dacl) || AclEnd(d->Dacl) == nullptr))
+  DescriptorParts d;
+  if (sd == nullptr || !PartsOf(sd, &d)) return FALSE;
+  if (d.owner != nullptr && !ValidSid(d.owner)) return FALSE;
+  if (d.group != nullptr && !ValidSid(d.group)) return FALSE;
+  if ((d.control & SE_DACL_PRESENT) && d.dacl != nullptr && (!ValidAcl(d.dacl) || AclEnd(d.dacl) == nullptr))
     return FALSE;
   return TRUE;
 }
@@ -510,8 +572,10 @@ WINSUB_API BOOL AccessCheck(PSECURITY_DESCRIPTOR sd, HANDLE clientToken, DWORD d
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  auto* d = static_cast<SECURITY_DESCRIPTOR*>(sd);
-  if (d->Owner == nullptr || d->Group == nullptr) {
+  DescriptorParts parts;
+  PartsOf(sd, &parts);
+  DescriptorParts* d = &parts;
+  if (d->owner == nullptr || d->group == nullptr) {
     SetLastError(ERROR_INVALID_SECURITY_DESCR);
     return FALSE;
   }
@@ -523,14 +587,14 @@ WINSUB_API BOOL AccessCheck(PSECURITY_DESCRIPTOR sd, HANDLE clientToken, DWORD d
   wanted &= ~MAXIMUM_ALLOWED;
   ACCESS_MASK all = STANDARD_RIGHTS_ALL | 0xFFFF;
   ACCESS_MASK granted = 0;
-  if (!(d->Control & SE_DACL_PRESENT) || d->Dacl == nullptr) {
+  if (!(d->control & SE_DACL_PRESENT) || d->dacl == nullptr) {
     granted = maximum ? all : wanted;
   } else {
     std::vector<std::string> sids = GroupSids(token.id);
     sids.push_back(UserSid(token.id));
     ACCESS_MASK denied = 0;
-    BYTE* p = reinterpret_cast<BYTE*>(d->Dacl) + sizeof(ACL);
-    for (WORD i = 0; i < d->Dacl->AceCount; ++i) {
+    BYTE* p = reinterpret_cast<BYTE*>(d->dacl) + sizeof(ACL);
+    for (WORD i = 0; i < d->dacl->AceCount; ++i) {
       ACE_HEADER header;
       std::memcpy(&header, p, sizeof header);
       ACCESS_MASK mask;
