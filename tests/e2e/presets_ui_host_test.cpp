@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -125,6 +126,55 @@ TEST_F(PresetsUi, AFullListRefusesANewName) {
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kFull}));
   EXPECT_EQ(Presets().items.size(), 16u);
+}
+
+// The maintenance dialog from the presets page: the standard preset in row 0 never moves and
+// nothing moves into it; a delete asks first, keeps the preset's file and selects the new last
+// row when the last was deleted.
+TEST_F(PresetsUi, MaintenanceMovesAndDeletesButNeverTouchesRowZero) {
+  ASSERT_EQ(SaveDuplexPreset("A", "a").exit, 0);
+  ASSERT_EQ(SaveDuplexPreset("B", "b").exit, 0);
+  constexpr long long kList = 2139, kDelete = 2140, kMoveBack = 2143, kMoveNext = 2144;
+  const std::string open = "open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\n";
+  HostResult r =
+      Ui(open + "set 2139 \"PresetList0\"\nstate\nset 2139 \"PresetList1\"\nstate\nclick 2144\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  struct Expected {
+    int step;
+    bool back, next, remove;
+  } const states[] = {{3, false, false, false}, {5, false, true, true}};
+  for (const Expected& e : states) {
+    SCOPED_TRACE(e.step);
+    const JsonValue& step = r.json["steps"][e.step];
+    ASSERT_NE(Control(step, kList), nullptr) << r.out.substr(0, 600);
+    EXPECT_EQ((*Control(step, kMoveBack))["enabled"].boolean, e.back);
+    EXPECT_EQ((*Control(step, kMoveNext))["enabled"].boolean, e.next);
+    EXPECT_EQ((*Control(step, kDelete))["enabled"].boolean, e.remove);
+  }
+  JsonValue presets = Presets();
+  ASSERT_EQ(presets.items.size(), 3u);
+  EXPECT_EQ(presets[0]["name"].text, "Standard");
+  EXPECT_EQ(presets[1]["name"].text, "B");
+  EXPECT_EQ(presets[2]["name"].text, "A");
+  std::string fileOfA = presets[2]["path"].text;
+
+  r = Ui(open +
+         "set 2139 \"PresetList2\"\nanswer IDCANCEL\nclick 2140\nanswer IDOK\nclick 2140\nstate\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const char kDeleteAsked[] = "Delete the selected preset? Its settings file stays.";
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kDeleteAsked, kDeleteAsked}));
+  const JsonValue* list = Control(r.json["steps"][7], kList);
+  ASSERT_NE(list, nullptr) << r.out.substr(0, 600);
+  EXPECT_EQ((*list)["items"].items.size(), 2u);
+  EXPECT_EQ((*list)["selected"].number, 1);
+  presets = Presets();
+  ASSERT_EQ(presets.items.size(), 2u);
+  EXPECT_EQ(presets[1]["name"].text, "B");
+  // The deleted preset's settings file stays where it was.
+  std::string relative = fileOfA.substr(3);
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  struct stat info {};
+  EXPECT_EQ(stat((root + "/drives/c/" + relative).c_str(), &info), 0) << relative;
 }
 
 }  // namespace

@@ -53,6 +53,21 @@ TEST_F(SheetCommitHost, DeviceOkReportsTheResult) {
   EXPECT_GE(results, 1) << r.out.substr(0, 400);
 }
 
+// The printers folder opens the device sheet with what the user may do. The sheet asks the
+// spooler to republish the printer at each of its calls and after the commit: an
+// administrator's handle gets every request through, a standard user's none.
+TEST_F(SheetCommitHost, OnlyAnAdministratorsSheetRepublishesThePrinter) {
+  for (bool admin : {true, false}) {
+    SCOPED_TRACE(admin);
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + std::string(admin ? "1" : "0")).exit, 0);
+    HostResult r = Ui("open device\nset RPD_IDC_OPTION_CHOICE_TOTALRAM 30134\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    const std::vector<JsonValue>& published = r.json["publications"].items;
+    EXPECT_EQ(published.empty(), !admin) << r.out.substr(0, 400);
+    for (const JsonValue& request : published) EXPECT_EQ(request.text, "Full 2");  // DSPRINT_UPDATE
+  }
+}
+
 // A DM_COPY request: the DEVMODE handed out carries the private header and the exported compact
 // block, and none of the secrets the input held or the plug-in holds, which the plug-in keeps.
 TEST_F(SheetCommitHost, TheDevmodeHandedOutCarriesTheHeaderAndNoSecrets) {

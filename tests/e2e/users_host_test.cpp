@@ -84,9 +84,9 @@ TEST_F(Users, TheTerminalServicesFakeAnswersFromTheDriverDirectory) {
   FreeLibrary(module);
 }
 
-// Terminal services on: two users save presets at the same moment, 200 times each. Each
-// user's list and files stay in their own profile, neither list names the other's presets,
-// and nothing outside the profiles changes.
+// Terminal services on: two users save presets at the same moment, 200 times each, then one
+// more each through the sheet. Each user's list and files stay in their own profile, neither
+// list names the other's presets, and the workers change nothing outside the profiles.
 TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
   ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
   ASSERT_TRUE(winsub::host::Attach(root));
@@ -107,6 +107,16 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
     EXPECT_EQ(WaitWorker(worker), 0);
   }
   CloseHandle(gate);
+  EXPECT_EQ(FilesOutsideProfiles(), shared);
+
+  // Each then saves one more through the sheet, as a person would: change, duplex, save as new.
+  for (const char* user : {"alice", "bob"}) {
+    HostResult r = Ui(user,
+                      "open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\n"
+                      "click 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME " +
+                          std::string(user) + "-sheet\ntype 2453 by hand\nok\nstate\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  }
 
   for (const char* user : {"alice", "bob"}) {
     SCOPED_TRACE(user);
@@ -117,13 +127,13 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
       if (Holds({file}, ".rst")) ++settingsFiles;
       if (Holds({file}, "qv48l856.ini")) ini = Read(file);
     }
-    EXPECT_EQ(settingsFiles, 8);
-    EXPECT_NE(ini.find("Count=8"), std::string::npos) << ini;
+    EXPECT_EQ(settingsFiles, 9);
+    EXPECT_NE(ini.find("Count=9"), std::string::npos) << ini;
     EXPECT_NE(ini.find(std::string(user) + "-7"), std::string::npos) << ini;
+    EXPECT_NE(ini.find(std::string(user) + "-sheet"), std::string::npos) << ini;
     EXPECT_EQ(ini.find(other + "-"), std::string::npos) << ini;
     EXPECT_EQ(ini.find("Users\\" + other), std::string::npos) << ini;
   }
-  EXPECT_EQ(FilesOutsideProfiles(), shared);
 
   // kolthost ui as alice commits the device sheet into alice's per-user INI alone.
   ASSERT_EQ(Ui("alice", "open device\nok\n").exit, 0);

@@ -411,6 +411,22 @@ LONG RunDocumentSheet(HANDLE printer, const std::string& name, std::vector<BYTE>
                              mode);
 }
 
+bool OpensDeviceSheet(const std::vector<UiStep>& steps) {
+  for (const UiStep& step : steps)
+    if (step.kind == kUiOpen) return step.device;
+  return false;
+}
+
+// The printers folder asks for full access to show the device sheet and settles for what the
+// user has, so an administrator's OK can republish the printer.
+HANDLE OpenForSheet(const std::string& printerName, bool device) {
+  std::u16string name = winsub::Utf8ToUtf16(printerName);
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (device && OpenPrinterW(name.data(), &printer, &all)) return printer;
+  return OpenPrinterW(name.data(), &printer, nullptr) ? printer : nullptr;
+}
+
 // The device sheet as the spooler's own dialog opens it, as the calling user.
 long long RunDeviceSheet(HANDLE printer) { return winsub::spooler::PrinterProperties(nullptr, printer); }
 
@@ -533,9 +549,8 @@ int UiCommand(const std::vector<std::string>& args) {
     input = ClaimedDevmodeBuffer(file);
   }
   if (!AttachExisting(a.root)) return Fail("ui: no machine at " + a.root);
-  std::u16string name = winsub::Utf8ToUtf16(a.printer);
-  HANDLE printer = nullptr;
-  if (!OpenPrinterW(name.data(), &printer, nullptr)) return Fail("ui: no printer \"" + a.printer + "\"");
+  HANDLE printer = OpenForSheet(a.printer, OpensDeviceSheet(run.steps));
+  if (!printer) return Fail("ui: no printer \"" + a.printer + "\"");
   winsub::user::ResetScript();
   ResetHelpRun();
   winsub::user::ResetFileDialogLog();

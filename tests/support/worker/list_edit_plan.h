@@ -11,8 +11,10 @@ enum class Kind {
   kDeleteStamp,   // stamp `index` deleted
   kAppendStamp,   // a stamp appended, its text naming the edit
   kResaveFreeSizes,
+  kMovePreset,    // presets `index` and `index` + 1 exchanged, as the maintenance dialog moves them
+  kRemovePreset,  // preset `index` removed from the list, its file left
 };
-constexpr int kKinds = 5;
+constexpr int kKinds = 7;
 constexpr int kMaxPresets = 16;
 
 struct Edit {
@@ -35,6 +37,10 @@ inline Edit PlanEdit(long k, int presetCount, int stampCount) {
       return {kind, stampCount > 0 ? static_cast<int>(round % stampCount) : -1, false};
     case Kind::kAppendStamp:
       return {kind, stampCount, false};
+    case Kind::kMovePreset:  // the standard preset never moves
+      return {kind, presetCount > 2 ? 1 + static_cast<int>(round % (presetCount - 2)) : -1, false};
+    case Kind::kRemovePreset:  // two presets stay, the standard one and one to save over
+      return {kind, presetCount > 2 ? 1 + static_cast<int>(round % (presetCount - 1)) : -1, false};
     default:
       return {kind, -1, false};
   }

@@ -15,6 +15,7 @@
 #include "ui64/entry/context_variant.h"
 #include "ui64/modules/free_size_list_files.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/stamp_list_files.h"
 #include "winsub/faults.h"
 #include "winsub/windows.h"
@@ -87,6 +88,12 @@ void RunEdit(PrinterContext* context, long k, INT_PTR valueA, INT_PTR valueB) {
       return;
     case list_edits::Kind::kResaveFreeSizes:
       ResaveFreeSizes(context);
+      return;
+    case list_edits::Kind::kMovePreset:
+      if (edit.index > 0) SwapPresetRows(context, nullptr, edit.index, edit.index + 1);
+      return;
+    case list_edits::Kind::kRemovePreset:
+      if (edit.index > 0) RemovePresetRow(context, nullptr, edit.index);
       return;
   }
 }

@@ -294,6 +294,13 @@ TEST_F(SubclassRowsTest, AClickOnATrayOfThePrinterPictureChoosesItInTheSourceCom
   ASSERT_TRUE(ui::Click(picture->window, POINT{2, 2}));
   EXPECT_EQ(SendMessageW(combo->window, CB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(gSheetChanges, 1);
+  // A source tray the administrator locked to another tray cannot be chosen on the picture.
+  SetItemValue(context_, kSetting_rdmLock000InfoBitTray, 1);
+  SetItemValue(context_, kSetting_wdmLock001Info, 1);
+  ASSERT_TRUE(ui::Click(picture->window, POINT{first->rect.left + 1, first->rect.top + 1}));
+  EXPECT_EQ(SendMessageW(combo->window, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(gSheetChanges, 1);
+  SetItemValue(context_, kSetting_rdmLock000InfoBitTray, 0);
   DestroyWindow(sheet);
   page_.window = nullptr;
 }

@@ -1,5 +1,5 @@
 // The per-user lists under a process that dies: a worker saves presets (values A and B in
-// turn), appends presets and stamps, deletes stamps and rewrites the custom sizes, and is
+// turn), appends, moves and removes presets, appends and deletes stamps and rewrites the custom sizes, and is
 // killed before one of its writes or at a random time. A new reader then finds every list as
 // it was before the interrupted edit or after it (a deleted stamp may show twice, never go
 // missing), every listed preset file loading whole with value A or B, and whatever no edit touched unchanged.
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,16 +70,21 @@ Lists Apply(Lists lists, long k) {
       break;
     case list_edits::Kind::kResaveFreeSizes:
       break;
+    case list_edits::Kind::kMovePreset:
+      if (edit.index > 0) std::swap(lists.presets[edit.index], lists.presets[edit.index + 1]);
+      break;
+    case list_edits::Kind::kRemovePreset:
+      if (edit.index > 0) lists.presets.erase(lists.presets.begin() + edit.index);
+      break;
   }
   return lists;
 }
 
 // The preset files and stamp sections edit k writes, by the lists it starts from.
-void Touched(const Lists& lists, long k, std::vector<bool>* presets, std::vector<bool>* stamps) {
+void Touched(const Lists& lists, long k, std::set<std::u16string>* presets, std::vector<bool>* stamps) {
   list_edits::Edit edit =
       list_edits::PlanEdit(k, static_cast<int>(lists.presets.size()), static_cast<int>(lists.stamps.size()));
-  if (edit.kind == list_edits::Kind::kSavePreset && edit.index < static_cast<int>(presets->size()))
-    (*presets)[edit.index] = true;
+  if (edit.kind == list_edits::Kind::kSavePreset) presets->insert(lists.presets[edit.index].path);
   if (edit.kind == list_edits::Kind::kDeleteStamp && edit.index >= 0)
     for (size_t i = edit.index; i < stamps->size(); ++i) (*stamps)[i] = true;
 }
@@ -192,7 +198,7 @@ class ListKillTest : public ListFilesTest {
 
     // The model: the edits before the last are done, the last one may be.
     Lists before = start;
-    std::vector<bool> presetTouched(start.presets.size(), false);
+    std::set<std::u16string> presetTouched;
     std::vector<bool> stampTouched(start.stamps.size(), false);
     for (long k = first; k <= last; ++k) {
       Touched(before, k, &presetTouched, &stampTouched);
@@ -217,13 +223,15 @@ class ListKillTest : public ListFilesTest {
     EXPECT_TRUE(stampsBefore || stampsAfter)
         << "edit " << last << ": a stamp went missing: " << Joined(before.stamps) << " / "
         << Joined(after.stamps) << " / now " << Joined(now.stamps);
-    // Every listed preset file is whole; a file no edit touched is the same file.
+    // Every listed preset file is whole; a file no edit touched is the same file, wherever a
+    // move put it.
     for (size_t i = 0; i < now.presets.size(); ++i) {
-      std::string bytes = test_machine::ReadDriveFile(now.presets[i].path);
-      INT_PTR value = FileValue(now.presets[i].path);
+      const std::u16string& path = now.presets[i].path;
+      std::string bytes = test_machine::ReadDriveFile(path);
+      INT_PTR value = FileValue(path);
       EXPECT_TRUE(value == valueA_ || value == valueB_) << "preset " << i << " is torn";
-      if (i < presetTouched.size() && !presetTouched[i])
-        EXPECT_EQ(bytes, filesBefore[now.presets[i].path]) << "preset " << i << " changed untouched";
+      if (filesBefore.count(path) && !presetTouched.count(path))
+        EXPECT_EQ(bytes, filesBefore[path]) << "preset " << i << " changed untouched";
     }
     std::vector<std::u16string> sectionsNow = Sections(start.stamps.size());
     for (size_t i = 0; i < start.stamps.size(); ++i)
