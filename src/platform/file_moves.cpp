@@ -10,6 +10,7 @@
 #include "machine_db.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
+#include "winsub/security.h"
 
 using namespace winsub::internal;
 

@@ -85,7 +85,8 @@ bool WriteRecord(const std::string& key, const Record& record) {
     if (record.owner.empty())
       sqlite3_bind_null(write.st, 2);
     else
-      sqlite3_bind_blob(write.st, 2, record.owner.data(), static_cast<int>(record.owner.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(write.st, 2, record.owner.data(), static_cast<int>(record.owner.size()),
+                        SQLITE_STATIC);
     sqlite3_bind_int(write.st, 3, record.daclPresent ? 1 : 0);
     if (record.dacl.empty())
       sqlite3_bind_null(write.st, 4);
@@ -135,8 +136,9 @@ std::string InheritedAce(std::string ace, bool folder) {
     if (!objectInherit) return {};
     out = INHERITED_ACE;
   } else if (containerInherit) {
-    out = noPropagate ? INHERITED_ACE
-                      : static_cast<BYTE>((flags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)) | INHERITED_ACE);
+    out = noPropagate
+              ? INHERITED_ACE
+              : static_cast<BYTE>((flags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)) | INHERITED_ACE);
   } else {
     // An object-inherit entry passes through a folder only to reach the files below it.
     if (!objectInherit || noPropagate) return {};
@@ -178,7 +180,8 @@ std::string SidText(const std::string& sid) {
   if (sid.size() < 8) return std::string();
   unsigned long long authority = 0;
   for (int i = 2; i < 8; ++i) authority = (authority << 8) | static_cast<unsigned char>(sid[i]);
-  std::string text = "S-" + std::to_string(static_cast<unsigned char>(sid[0])) + "-" + std::to_string(authority);
+  std::string text =
+      "S-" + std::to_string(static_cast<unsigned char>(sid[0])) + "-" + std::to_string(authority);
   size_t count = static_cast<unsigned char>(sid[1]);
   for (size_t i = 0; i < count && 8 + 4 * i + 4 <= sid.size(); ++i) {
     DWORD sub;
@@ -191,7 +194,8 @@ std::string SidText(const std::string& sid) {
 // "/drives/c/a/b" -> "C:\a\b".
 std::u16string WindowsPathOf(const std::string& key) {
   const std::string drive = "/drives/";
-  if (key.compare(0, drive.size(), drive) != 0 || key.size() < drive.size() + 1) return winsub::Utf8ToUtf16(key);
+  if (key.compare(0, drive.size(), drive) != 0 || key.size() < drive.size() + 1)
+    return winsub::Utf8ToUtf16(key);
   std::string rest = key.substr(drive.size() + 1);
   std::string path(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[drive.size()]))));
   path += ":";
@@ -235,7 +239,8 @@ std::vector<FileSecurityRecord> FileSecurityRecords() {
   std::vector<FileSecurityRecord> out;
   std::lock_guard<std::recursive_mutex> guard(winsub::internal::DbLock());
   if (SecurityDb() == nullptr) return out;
-  winsub::internal::StatementScope query("SELECT path, owner, dacl_present, dacl FROM file_security ORDER BY path");
+  winsub::internal::StatementScope query(
+      "SELECT path, owner, dacl_present, dacl FROM file_security ORDER BY path");
   if (query.st == nullptr) return out;
   while (sqlite3_step(query.st) == SQLITE_ROW) {
     FileSecurityRecord row;

@@ -15,7 +15,8 @@ const GUID kLocalAppDataLow = {0xA520A1A4, 0x1780, 0x4FF6, {0xBD, 0x18, 0x16, 0x
 
 std::u16string ProfileFolder() {
   winsub::internal::Identity id = winsub::internal::EffectiveIdentity();
-  return id.system ? std::u16string(u"C:\\Windows\\System32\\config\\systemprofile") : u"C:\\Users\\" + id.name;
+  return id.system ? std::u16string(u"C:\\Windows\\System32\\config\\systemprofile")
+                   : u"C:\\Users\\" + id.name;
 }
 
 // Every folder of the path from the drive's root down.

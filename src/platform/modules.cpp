@@ -66,7 +66,7 @@ const BuiltinExport kOle32Exports[] = {
 const BuiltinModule kBuiltinModules[] = {
     {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)}, {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
     {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)}, {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},
-    {u"hhctrl.ocx", WINSUB_EXPORTS(kHhctrlExports)}, {u"shell32.dll", WINSUB_EXPORTS(kShell32Exports)},
+    {u"hhctrl.ocx", WINSUB_EXPORTS(kHhctrlExports)},   {u"shell32.dll", WINSUB_EXPORTS(kShell32Exports)},
     {u"ole32.dll", WINSUB_EXPORTS(kOle32Exports)},
 };
 #undef WINSUB_EXPORTS

@@ -406,9 +406,8 @@ WINSUB_API BOOL AddAce(PACL acl, DWORD revision, DWORD startIndex, LPVOID aceLis
   auto* list = static_cast<BYTE*>(aceList);
   WORD count = 0;
   for (DWORD at = 0; at < aceListLength; ++count) {
-    WORD size;
-    if (at + sizeof(ACE_HEADER) > aceListLength) break;
-    std::memcpy(&size, list + at + 2, 2);
+    WORD size = 0;
+    if (at + sizeof(ACE_HEADER) <= aceListLength) std::memcpy(&size, list + at + 2, 2);
     if (size < sizeof(ACE_HEADER) || at + size > aceListLength) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;

@@ -31,6 +31,7 @@ bool InstallModel(const std::string& root, const std::string& printer, const std
 int MachineInit(const std::vector<std::string>& args);
 int MachineShow(const std::vector<std::string>& args);
 int MachineSet(const std::vector<std::string>& args);
+int MachineDumpCommand(const std::vector<std::string>& args);
 int Install(const std::vector<std::string>& args);
 int Printers(const std::vector<std::string>& args);
 int PrinterData(const std::vector<std::string>& args);

@@ -16,6 +16,12 @@ const Command kCommands[] = {
      "machine set DIR NAME=VALUE ... [--file FILE]\n"
      "                              set machine settings (user.admin=0|1 ...; FILE: NAME=VALUE lines)",
      MachineSet},
+    {"machine dump",
+     "machine dump --root DIR [--json]\n"
+     "                              what an installation left: every INI below C:\\, SOFTWARE\\MELVO, each\n"
+     "                              printer's printer data, files' security and the process log (dates\n"
+     "                              and times blanked)",
+     MachineDumpCommand},
     {"install",
      "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--driver NAME] [--drivers DIR]\n"
      "                              install the driver (the model file as its data file; koltgr, koltui\n"

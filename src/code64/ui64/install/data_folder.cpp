@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/context_records.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/files.h"
 #include "foundation/ini_access.h"
 #include "foundation/os_env.h"
@@ -27,9 +27,7 @@ using TaskMemFreeProc = void (*)(LPVOID block);
 
 WCHAR* AllocPath() { return static_cast<WCHAR*>(AllocMem(MAX_PATH * sizeof(WCHAR))); }
 
-bool IsDotEntry(const WCHAR* name) {
-  return WideEqual(name, u".") || WideEqual(name, u"..");
-}
+bool IsDotEntry(const WCHAR* name) { return WideEqual(name, u".") || WideEqual(name, u".."); }
 
 // folder + "\" + name into path (MAX_PATH); false when it does not fit.
 bool ChildPath(WCHAR* path, const WCHAR* folder, const WCHAR* name) {
@@ -59,7 +57,8 @@ bool NormalisedPath(const WCHAR* path, WCHAR* out) {
 bool SameFolder(const WCHAR* a, const WCHAR* b) {
   WCHAR* left = AllocPath();
   WCHAR* right = AllocPath();
-  bool same = left && right && NormalisedPath(a, left) && NormalisedPath(b, right) && WideEqualNoCase(left, right);
+  bool same =
+      left && right && NormalisedPath(a, left) && NormalisedPath(b, right) && WideEqualNoCase(left, right);
   FreeMem(left);
   FreeMem(right);
   return same;
@@ -82,8 +81,8 @@ bool AppendEveryoneAce(PACL acl, DWORD aceSize, PSID everyone) {
 using DescriptorBuilder = PSECURITY_DESCRIPTOR (*)();
 using DescriptorRelease = void (*)(PSECURITY_DESCRIPTOR descriptor);
 
-int ApplyDescriptor(const WCHAR* path, DWORD walkFlags, SECURITY_INFORMATION information, DescriptorBuilder build,
-                    DescriptorRelease release) {
+int ApplyDescriptor(const WCHAR* path, DWORD walkFlags, SECURITY_INFORMATION information,
+                    DescriptorBuilder build, DescriptorRelease release) {
   PSECURITY_DESCRIPTOR descriptor = build();
   if (!descriptor) return 0;
   SetFileSecurityW(path, information, descriptor);
@@ -230,7 +229,8 @@ int ApplyAdministratorsOwner(const WCHAR* path, DWORD walkFlags) {
 PSECURITY_DESCRIPTOR BuildEveryoneDaclDescriptor() {
   SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
   PSID everyone = nullptr;
-  if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone)) return nullptr;
+  if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone))
+    return nullptr;
   DWORD aceSize = GetLengthSid(everyone) + kAceHeaderBytes;
   DWORD aclSize = aceSize + sizeof(ACL);
   PSECURITY_DESCRIPTOR descriptor = LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH);
@@ -391,7 +391,8 @@ int GetLocalAppDataLowDir(WCHAR* buffer, DWORD capacity) {
   auto taskMemFree = ole ? reinterpret_cast<TaskMemFreeProc>(GetProcAddress(ole, "CoTaskMemFree")) : nullptr;
   if (knownFolderPath && taskMemFree) {
     LPWSTR path = nullptr;
-    if (SUCCEEDED(knownFolderPath(kLocalAppDataLow, 0, nullptr, &path)) && path && WideLength(path) < capacity) {
+    if (SUCCEEDED(knownFolderPath(kLocalAppDataLow, 0, nullptr, &path)) && path &&
+        WideLength(path) < capacity) {
       WideCopy(buffer, capacity, path);
       copied = 1;
     }
