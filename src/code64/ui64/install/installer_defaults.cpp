@@ -28,11 +28,6 @@ void ApplyInstallerDefaults(const WCHAR*, PrinterContext*) {
   // Stub until S7-2: the installer INI's defaults are not applied.
 }
 
-int IsSaveDeviceSetupEnabled(PrinterContext*) {
-  // Stub until S7-2: the device items are never copied into a deployment settings file.
-  return 0;
-}
-
 int WriteDeviceItemsToDefaultRst(PrinterContext* context) {
   if (!context || !context->workArea) return 1;
   WCHAR file[kDeploymentPathChars] = {};
