@@ -267,6 +267,10 @@ WINSUB_API LONG RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result) {
   return OpenKey(key, subKey, MAXIMUM_ALLOWED, result);
 }
 
+WINSUB_API LONG RegCreateKeyW(HKEY key, LPCWSTR subKey, PHKEY result) {
+  return RegCreateKeyExW(key, subKey, 0, nullptr, 0, MAXIMUM_ALLOWED, nullptr, result, nullptr);
+}
+
 WINSUB_API LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM desired,
                                 LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;

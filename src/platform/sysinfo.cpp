@@ -221,6 +221,10 @@ WINSUB_API BOOL VerifyVersionInfoW(LPOSVERSIONINFOEXW wanted, DWORD typeMask, DW
 WINSUB_API UINT GetSystemDirectoryW(LPWSTR buffer, UINT size) { return CopyOut(kSystemDir, buffer, size); }
 WINSUB_API UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) { return CopyOut(kWindowsDir, buffer, size); }
 
+WINSUB_API UINT GetSystemWindowsDirectoryW(LPWSTR buffer, UINT size) {
+  return CopyOut(kWindowsDir, buffer, size);
+}
+
 WINSUB_API DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
   std::lock_guard<std::mutex> guard(gEnvLock);
   const Text* value = name != nullptr ? FindVariable(name) : nullptr;

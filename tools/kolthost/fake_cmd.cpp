@@ -1,7 +1,8 @@
 // kolthost fake install: puts a test fake of an outside DLL into a printer's driver directory
 // under the Windows name the driver loads it by. A fake's script is machine settings
 // ("fake.jc.*" for the job-credential DLL, "fake.bidi.*" for the bidirectional DLL,
-// "fake.tse.answer" for the terminal-services helper).
+// "fake.tse.answer" for the terminal-services helper, "fake.expand.*" for a program of the
+// driver's "Expand File" section, installed under the name given after "expand").
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@ const Fake kFakes[] = {
     {"jc", "fake_job_credentials.so", u"QEVJC64.DLL"},
     {"bidi", "fake_bidi_device.so", u"qv4zoh44.dll"},
     {"tse", "fake_terminal_services_helper.so", u"QV71N886.dll"},
+    {"expand", "fake_expand", nullptr},  // named by the command
 };
 
 // The fake built beside this kolthost: its build tree's tests/fakes.
@@ -60,18 +62,23 @@ int FakeInstallCommand(const std::vector<std::string>& args) {
   std::string root = Option(args, "--root"), printer = Option(args, "--printer"),
               from = Option(args, "--from");
   std::string kind = args.empty() ? std::string() : args.back();
+  std::u16string programName;
+  if (args.size() >= 2 && args[args.size() - 2] == "expand") {
+    kind = "expand";
+    programName = winsub::Utf8ToUtf16(args.back());
+  }
   const Fake* fake = nullptr;
   for (const Fake& f : kFakes)
-    if (kind == f.kind) fake = &f;
+    if (kind == f.kind && (f.windowsName || !programName.empty())) fake = &f;
   if (root.empty() || printer.empty() || !fake)
-    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi|tse");
+    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME");
   if (!AttachExisting(root)) return Fail("fake install: no machine at " + root);
   std::u16string directory;
   if (!PrinterDriverDirectory(winsub::Utf8ToUtf16(printer), &directory))
     return Fail("fake install: no printer \"" + printer + "\"");
   std::string source = from.empty() ? BuiltFake(*fake) : from;
   if (source.empty() || !fs::is_regular_file(source)) return Fail("fake install: no file " + source);
-  std::u16string target = directory + fake->windowsName;
+  std::u16string target = directory + (fake->windowsName ? std::u16string(fake->windowsName) : programName);
   if (!winsub::host::InstallFile(source, target)) {
     std::fprintf(stderr, "kolthost: fake install: cannot write %s\n", winsub::Utf16ToUtf8(target).c_str());
     return 1;

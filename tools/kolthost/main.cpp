@@ -101,12 +101,13 @@ const Command kCommands[] = {
      "                              after the changes",
      CapsCommand},
     {"fake install",
-     "fake install --root DIR --printer NAME [--from FILE] jc|bidi|tse\n"
+     "fake install --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME\n"
      "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
      "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
      "                              machine settings fake.jc.* (bidi: the bidirectional fake as\n"
      "                              qv4zoh44.dll, fake.bidi.*, the queue's bidirectional support on;\n"
-     "                              tse: the terminal-services helper as QV71N886.dll, fake.tse.answer)",
+     "                              tse: the terminal-services helper as QV71N886.dll, fake.tse.answer;\n"
+     "                              expand NAME: the expand-program fake as NAME, fake.expand.*)",
      FakeInstallCommand},
     {"plugins",
      "plugins --root DIR --printer NAME --category CAT [--json]\n"

@@ -35,18 +35,13 @@ int InstallPrinterData(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
   return 1;
 }
 
-int RefreshModelDatabase(PrinterContext*) {
-  // Stub until S7-2: nothing refreshed.
-  return 1;
-}
-
 int PropagatePrinterInformation(PrinterContext*, int) {
   // Stub until S7-2: nothing propagated.
   return 1;
 }
 
-int RefreshUserLists(PrinterContext*, HANDLE) {
-  // Stub until S7-2: nothing refreshed.
+int SecureSharedDataFolder(PrinterContext*) {
+  // Stub until S7-2: nothing changed.
   return 1;
 }
 

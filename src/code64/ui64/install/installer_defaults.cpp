@@ -24,10 +24,6 @@ int WriteHeaderInto(const WCHAR* file, const WCHAR* section, PrinterContext* con
 }
 }  // namespace
 
-void ApplyInstallerDefaults(const WCHAR*, PrinterContext*) {
-  // Stub until S7-2: the installer INI's defaults are not applied.
-}
-
 int IsSaveDeviceSetupEnabled(PrinterContext*) {
   // Stub until S7-2: the device items are never copied into a deployment settings file.
   return 0;

@@ -36,11 +36,11 @@ int WriteInstallerDefaults(const WCHAR* section, PrinterContext* context);
 
 // Copy modes of CopyDriverIniUserDefaults.
 enum : int {
-  kCopyDeploymentKeys = 0,     // every driver-directory key, PresetRefresh from printer data
-  kCopyDefaultRst = 1,         // DefaultRst = text
-  kCopyMissingKeys = 2,        // only keys the driver-directory INI leaves empty
-  kWriteDefaultAndBatch = 3,   // DefaultRst and BatchInstRst = text (null deletes)
-  kWriteBatchInstRst = 4,      // BatchInstRst = text (null deletes)
+  kCopyDeploymentKeys = 0,    // every driver-directory key, PresetRefresh from printer data
+  kCopyDefaultRst = 1,        // DefaultRst = text
+  kCopyMissingKeys = 2,       // only keys the driver-directory INI leaves empty
+  kWriteDefaultAndBatch = 3,  // DefaultRst and BatchInstRst = text (null deletes)
+  kWriteBatchInstRst = 4,     // BatchInstRst = text (null deletes)
 };
 int CopyDriverIniUserDefaults(PrinterContext* context, int mode, const WCHAR* text);
 // The per-user job folders RMP and PREVIEW into the per-user settings INI; 0 when its path or

@@ -45,10 +45,11 @@ static_assert(sizeof(PROCESS_INFORMATION) == 24);
 // default are not supported: the child gets this process's environment and the machine root.
 // FALSE with ERROR_FILE_NOT_FOUND for a missing program, ERROR_BAD_EXE_FORMAT for a file that
 // cannot be run, ERROR_INVALID_PARAMETER for a missing information block.
-WINSUB_API BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
-                               LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
-                               LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
-                               LPPROCESS_INFORMATION processInformation);
+WINSUB_API BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
+                               LPSECURITY_ATTRIBUTES processAttributes,
+                               LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
+                               DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
+                               LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInformation);
 // STILL_ACTIVE while the process runs, else its exit code.
 WINSUB_API BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 // What the starting process gave: the command line (empty for a process not started by

@@ -45,6 +45,8 @@ WINSUB_API LONG RegOpenKeyW(HKEY key, LPCWSTR subKey, PHKEY result);
 WINSUB_API LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
                                 REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result,
                                 LPDWORD disposition);
+// The old form: RegCreateKeyExW with the most access the caller may have.
+WINSUB_API LONG RegCreateKeyW(HKEY key, LPCWSTR subKey, PHKEY result);
 WINSUB_API LONG RegCloseKey(HKEY key);
 
 // Two passes: a null data pointer gives the size; a small buffer gives 234 and the size.

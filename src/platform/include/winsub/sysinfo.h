@@ -66,6 +66,8 @@ WINSUB_API ULONGLONG VerSetConditionMask(ULONGLONG conditionMask, DWORD typeMask
 // Length without the terminator when it fits; else the size needed with it.
 WINSUB_API UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
 WINSUB_API UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);
+// The shared Windows directory; one machine has one, so the same as GetWindowsDirectoryW.
+WINSUB_API UINT GetSystemWindowsDirectoryW(LPWSTR buffer, UINT size);
 
 // Length without the terminator when it fits; else the size needed with it; 0 with error
 // 203 for an unknown variable. Names are compared without regard to case.

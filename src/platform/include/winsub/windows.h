@@ -9,6 +9,7 @@
 #include "winsub/memory.h"
 #include "winsub/modules.h"
 #include "winsub/nls.h"
+#include "winsub/process.h"
 #include "winsub/profile.h"
 #include "winsub/registry.h"
 #include "winsub/resources.h"
