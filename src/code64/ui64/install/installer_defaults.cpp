@@ -24,10 +24,6 @@ int WriteHeaderInto(const WCHAR* file, const WCHAR* section, PrinterContext* con
 }
 }  // namespace
 
-void ApplyInstallerDefaults(const WCHAR*, PrinterContext*) {
-  // Stub until S7-2: the installer INI's defaults are not applied.
-}
-
 int WriteDeviceItemsToDefaultRst(PrinterContext* context) {
   if (!context || !context->workArea) return 1;
   WCHAR file[kDeploymentPathChars] = {};
