@@ -112,4 +112,19 @@ TEST_F(InstallWorkerTest, WithoutAContextNothingIsDone) {
   EXPECT_EQ(InstallWorkActive(), 0);
 }
 
+TEST_F(InstallWorkerTest, OnlyALocalQueueIsRegisteredInTheModelDatabase) {
+  const std::u16string database = u"C:\\Windows\\System32\\qevdb.ini";
+  ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini",
+                                           "[Models1]\r\nMELVO fendal LT K3300 KOLT=fendal LT K3300\r\n"
+                                           "[fendal LT K3300]\r\nResDll=QV71N876.dll\r\n"));
+  ASSERT_TRUE(test_machine::AddConnection(u"\\\\srv\\Shared", u"srv", kUiDriver));
+  HANDLE connection = Open(u"\\\\srv\\Shared");
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(Install(connection, kInstallConnection, nullptr), 1);
+  EXPECT_FALSE(test_machine::DriveFileExists(database));
+  EXPECT_EQ(Install(printer_, kInstallConnection, nullptr), 1);
+  EXPECT_NE(test_machine::ReadDriveFile(database).find("fendal LT K3300"), std::string::npos)
+      << test_machine::ReadDriveFile(database);
+}
+
 }  // namespace
