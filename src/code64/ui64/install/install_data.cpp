@@ -40,11 +40,6 @@ int PropagatePrinterInformation(PrinterContext*, int) {
   return 1;
 }
 
-int SecureSharedDataFolder(PrinterContext*) {
-  // Stub until S7-2: nothing changed.
-  return 1;
-}
-
 int PublishPrinterName(PrinterContext*, const PRINTER_INFO_2W*) {
   // Stub until S7-2: nothing published.
   return 1;
