@@ -179,7 +179,7 @@ bool ExistingPath(LPCWSTR path, std::string& host) {
 std::string SidText(const std::string& sid) {
   if (sid.size() < 8) return std::string();
   unsigned long long authority = 0;
-  for (int i = 2; i < 8; ++i) authority = (authority << 8) | static_cast<unsigned char>(sid[i]);
+  for (size_t i = 2; i < 8; ++i) authority = (authority << 8) | static_cast<unsigned char>(sid[i]);
   std::string text =
       "S-" + std::to_string(static_cast<unsigned char>(sid[0])) + "-" + std::to_string(authority);
   size_t count = static_cast<unsigned char>(sid[1]);

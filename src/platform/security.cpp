@@ -512,7 +512,7 @@ static bool PartsOf(PSECURITY_DESCRIPTOR sd, DescriptorParts* parts) {
 
 WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present, PACL* dacl,
                                           BOOL* defaulted) {
-  DescriptorParts d;
+  DescriptorParts d{};
   if (!PartsOf(sd, &d) || present == nullptr || dacl == nullptr || defaulted == nullptr) return FALSE;
   *present = (d.control & SE_DACL_PRESENT) ? TRUE : FALSE;
   *dacl = *present ? d.dacl : nullptr;
@@ -521,7 +521,7 @@ WINSUB_API BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR sd, BOOL* present
 }
 
 WINSUB_API BOOL GetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR sd, PSID* owner, BOOL* defaulted) {
-  DescriptorParts d;
+  DescriptorParts d{};
   if (!PartsOf(sd, &d) || owner == nullptr || defaulted == nullptr) return FALSE;
   *owner = d.owner;
   *defaulted = (d.control & SE_OWNER_DEFAULTED) ? TRUE : FALSE;
@@ -529,7 +529,7 @@ WINSUB_API BOOL GetSecurityDescriptorOwner(PSECURITY_DESCRIPTOR sd, PSID* owner,
 }
 
 WINSUB_API BOOL IsValidSecurityDescriptor(PSECURITY_DESCRIPTOR sd) {
-  DescriptorParts d;
+  DescriptorParts d{};
   if (sd == nullptr || !PartsOf(sd, &d)) return FALSE;
   if (d.owner != nullptr && !ValidSid(d.owner)) return FALSE;
   if (d.group != nullptr && !ValidSid(d.group)) return FALSE;
@@ -572,7 +572,7 @@ WINSUB_API BOOL AccessCheck(PSECURITY_DESCRIPTOR sd, HANDLE clientToken, DWORD d
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  DescriptorParts parts;
+  DescriptorParts parts{};
   PartsOf(sd, &parts);
   DescriptorParts* d = &parts;
   if (d->owner == nullptr || d->group == nullptr) {

@@ -11,6 +11,7 @@
 
 #include "cli.h"
 #include "winsub/codepage.h"
+#include "winsub/errors.h"
 #include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/process_log.h"

@@ -26,8 +26,8 @@ TEST_F(KnownFoldersTest, LocalAppDataLowIsInTheCallersProfileAndExists) {
   HMODULE ole = LoadLibraryW(u"OLE32.DLL");
   ASSERT_NE(shell, nullptr);
   ASSERT_NE(ole, nullptr);
-  auto knownFolderPath = reinterpret_cast<KnownFolderPathProc>(GetProcAddress(shell, "SHGetKnownFolderPath"));
-  auto taskMemFree = reinterpret_cast<TaskMemFreeProc>(GetProcAddress(ole, "CoTaskMemFree"));
+  auto knownFolderPath = winsub::ProcAs<KnownFolderPathProc>(GetProcAddress(shell, "SHGetKnownFolderPath"));
+  auto taskMemFree = winsub::ProcAs<TaskMemFreeProc>(GetProcAddress(ole, "CoTaskMemFree"));
   ASSERT_NE(knownFolderPath, nullptr);
   ASSERT_NE(taskMemFree, nullptr);
 

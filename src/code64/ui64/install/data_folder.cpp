@@ -387,8 +387,8 @@ int GetLocalAppDataLowDir(WCHAR* buffer, DWORD capacity) {
   HMODULE ole = LoadLibraryW(u"ole32.dll");
   int copied = 0;
   auto knownFolderPath =
-      shell ? reinterpret_cast<KnownFolderPathProc>(GetProcAddress(shell, "SHGetKnownFolderPath")) : nullptr;
-  auto taskMemFree = ole ? reinterpret_cast<TaskMemFreeProc>(GetProcAddress(ole, "CoTaskMemFree")) : nullptr;
+      shell ? winsub::ProcAs<KnownFolderPathProc>(GetProcAddress(shell, "SHGetKnownFolderPath")) : nullptr;
+  auto taskMemFree = ole ? winsub::ProcAs<TaskMemFreeProc>(GetProcAddress(ole, "CoTaskMemFree")) : nullptr;
   if (knownFolderPath && taskMemFree) {
     LPWSTR path = nullptr;
     if (SUCCEEDED(knownFolderPath(kLocalAppDataLow, 0, nullptr, &path)) && path &&
