@@ -297,9 +297,10 @@ int PrinterData(const std::vector<std::string>& args) {
   bool first = true;
   for (const auto& e : entries) {
     if (json) {
-      std::printf("%s{\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s}", first ? "" : ", ",
-                  JsonString(Utf16ToUtf8(e.key)).c_str(), JsonString(Utf16ToUtf8(e.name)).c_str(),
-                  TypeName(e.type), ValueText(e.type, e.data, true).c_str());
+      std::printf("%s{\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s, \"bytes\": %zu}",
+                  first ? "" : ", ", JsonString(Utf16ToUtf8(e.key)).c_str(),
+                  JsonString(Utf16ToUtf8(e.name)).c_str(), TypeName(e.type),
+                  ValueText(e.type, e.data, true).c_str(), e.data.size());
       first = false;
     } else {
       std::printf("%-18s %-24s %-12s %s\n", Utf16ToUtf8(e.key).c_str(), Utf16ToUtf8(e.name).c_str(),

@@ -24,11 +24,6 @@ int WriteHeaderInto(const WCHAR* file, const WCHAR* section, PrinterContext* con
 }
 }  // namespace
 
-int IsSaveDeviceSetupEnabled(PrinterContext*) {
-  // Stub until S7-2: the device items are never copied into a deployment settings file.
-  return 0;
-}
-
 int WriteDeviceItemsToDefaultRst(PrinterContext* context) {
   if (!context || !context->workArea) return 1;
   WCHAR file[kDeploymentPathChars] = {};
