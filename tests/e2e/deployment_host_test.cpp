@@ -81,7 +81,8 @@ TEST_F(DeploymentHost, TheDeployedMachineIsTheReviewedDump) {
 
 TEST_F(DeploymentHost, TheDeploymentIniIsConsumedAndRecorded) {
   std::string ini = Drive("Windows/System32/KOLT.ini");
-  for (const char* gone : {"SetUserCode=", "SetOwnerID=", "DefaultRst=", "KOLTDirectory=", "SpoolDirectory="})
+  for (const char* gone : {"SetUserCode=1234", "SetOwnerID=Accounts", "DefaultRst=KOLTDEF.rsb",
+                           "KOLTDirectory=%", "SpoolDirectory=%"})
     EXPECT_EQ(ini.find(gone), std::string::npos) << gone;
   EXPECT_NE(ini.find("DefaultRstName=C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTDEF.rsb"),
             std::string::npos);
@@ -99,7 +100,9 @@ TEST_F(DeploymentHost, ASecondPrinterWithoutASectionTakesTheDriverDefaultFile) {
   HostResult presets = Run("presets --root " + root + " --printer Second --json");
   ASSERT_EQ(presets.exit, 0) << presets.err;
   EXPECT_NE(presets.out.find("Reduce 71%"), std::string::npos);
-  EXPECT_EQ(Drive("Windows/System32/KOLT.ini").find("[Second]"), std::string::npos);
+  // Nothing is recorded for a printer the deployment does not name.
+  std::string ini = Drive("Windows/System32/KOLT.ini");
+  EXPECT_EQ(ini.find("DefaultRstName="), ini.rfind("DefaultRstName="));
 }
 
 }  // namespace

@@ -823,6 +823,11 @@ int ApplyDriverIniDefaultRst(DWORD flags, int installType, PrinterContext* conte
   CopyDriverIniUserDefaults(context, kWriteBatchInstRst, nullptr);
   WCHAR ini[kDeploymentPathChars] = {};
   DeploymentIniPathTo(ini);
+  // The record of a deployed default file stays: the installations that follow the deployment
+  // (the driver default, the next event) fall back here and must not erase what was applied.
+  WCHAR applied[kDeploymentPathChars] = {};
+  IniGetString(section, kDefaultRstNameKey, u"", applied, kDeploymentPathChars, ini);
+  if (applied[0]) return 1;
   IniPutStringKeepTime(section, kDefaultRstNameKey, nullptr, ini, 0);
   IniPutStringKeepTime(section, kBatchInstallDoneKey, nullptr, ini, 0);
   return 1;

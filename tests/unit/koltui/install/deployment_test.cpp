@@ -304,3 +304,22 @@ TEST_F(DeploymentTest, DrvInstSetIsClearedByTheNextContext) {
 }
 
 }  // namespace
+
+// The installations after a deployment fall back to the driver directory's default file; the
+// record of the deployed file survives them, a bare mark without a file does not.
+TEST_F(DeploymentTest, TheFallbackKeepsTheRecordOfADeployedFile) {
+  struct {
+    const char16_t* appliedFile;
+    const char16_t* markAfter;
+  } const cases[] = {{u"C:\\defaults\\KOLTDEF.rsb", u"1"}, {nullptr, kDeployAbsent}};
+  for (const auto& row : cases) {
+    test_machine::WriteDriveFile(kDeployIniPath, "");
+    PutKey(u"BatchInstallDone", u"1");
+    if (row.appliedFile) PutKey(u"DefaultRstName", row.appliedFile);
+    OpenContext();
+    EXPECT_EQ(ApplyDriverIniDefaultRst(0, kInstallInitialize, context_), 1);
+    EXPECT_EQ(IniText(kDeployIniPath, kUiPrinter, u"BatchInstallDone"), row.markAfter);
+    DestroyPrinterContext(context_, kDestroyNowReason);
+    context_ = nullptr;
+  }
+}
