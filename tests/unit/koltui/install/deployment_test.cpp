@@ -323,3 +323,23 @@ TEST_F(DeploymentTest, TheFallbackKeepsTheRecordOfADeployedFile) {
     context_ = nullptr;
   }
 }
+
+// A damaged deployment INI: each key of the printer's section still gets its answer and goes,
+// and the other sections stay byte for byte.
+TEST_F(DeploymentTest, ADamagedDeploymentIniLosesOnlyThePrintersKeys) {
+  const std::string other = "[Other]\r\nSetUserCode=5678\r\n\x01\x02\xff binary\r\nno equals sign\r\n";
+  std::string text = other + "[Broken header\r\n[Sample]\r\n";
+  for (const DeploymentKey& key : kDeploymentKeys) {
+    std::string name(key.name, key.name + std::char_traits<char16_t>::length(key.name));
+    text += name + "=" + (name == "SetAuthenticationUserName" ? std::string(5000, 'a') : "x") + "\r\n";
+  }
+  text += "[Sample]\r\nSetUserID=dup\r\n";
+  ASSERT_TRUE(test_machine::WriteDriveFile(kDeployIniPath, text));
+  OpenContext();
+  RunDeployment();
+  for (const DeploymentKey& key : kDeploymentKeys) {
+    EXPECT_EQ(IniText(kDeployIniPath, kUiPrinter, key.name), kDeployAbsent) << static_cast<int>(key.name[0]);
+  }
+  EXPECT_EQ(test_machine::ReadDriveFile(kDeployIniPath).substr(0, other.size()), other);
+  EXPECT_EQ(Text(kSetting_wdmAuthenticationUserName), u"");
+}
