@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr DWORD kPathChars = 260;
+constexpr DWORD kFilePathChars = 260;
 constexpr DWORD kKeyChars = 64;
 // A missing count reads as this, as does an explicit "none".
 constexpr UINT kNoCount = 0xFFFF;
@@ -50,7 +50,7 @@ void CopyPath(WCHAR* dst, const WCHAR* src) {
   dst[0] = 0;
   if (!src) return;
   size_t n = 0;
-  for (; src[n] && n + 1 < kPathChars; ++n) dst[n] = src[n];
+  for (; src[n] && n + 1 < kFilePathChars; ++n) dst[n] = src[n];
   dst[n] = 0;
 }
 
@@ -63,7 +63,8 @@ int InstallQualityEntry(const WCHAR* entry, const WCHAR* copy, const WCHAR* sect
     WCHAR name[kQualityNameChars] = {};
     ReadQualityFileName(entry, section, name);
     AddDefaultQualityEntry(userIni, copy, name, index, context);
-    if (flags & kQualityInstallConditions) CopySettingFileConditions(copy, entry, kConditionMaskQuality, context);
+    if (flags & kQualityInstallConditions)
+      CopySettingFileConditions(copy, entry, kConditionMaskQuality, context);
   }
   if (flags & kQualityInstallCopy) {
     const WCHAR* fileName = FileNamePart(entry);
@@ -71,9 +72,11 @@ int InstallQualityEntry(const WCHAR* entry, const WCHAR* copy, const WCHAR* sect
     if (!copied && (flags & kQualityInstallMark)) copied = SyncDriverFile(entry, fileName, 2, context);
     if (!FileExists(copy)) {
       if (flags & kQualityInstallMark) SyncDriverFile(copy, fileName, 1, context);
-      if (!HasSettingsHeader(copy, context)) CopySettingFileConditions(copy, entry, kConditionMaskQuality, context);
+      if (!HasSettingsHeader(copy, context))
+        CopySettingFileConditions(copy, entry, kConditionMaskQuality, context);
     } else {
-      if (!(flags & kQualityInstallKeepCopy)) CopySettingFileConditions(copy, entry, kConditionMaskQuality, context);
+      if (!(flags & kQualityInstallKeepCopy))
+        CopySettingFileConditions(copy, entry, kConditionMaskQuality, context);
       result = copied ? 1 : 0;
     }
   }
@@ -82,8 +85,9 @@ int InstallQualityEntry(const WCHAR* entry, const WCHAR* copy, const WCHAR* sect
 }
 
 void ClearFreeSizeItems(PrinterContext* context) {
-  static const WORD kItems[] = {kSetting_wdmFreeSizeName, kSetting_wdmFreeSizeWidth, kSetting_wdmFreeSizeLength,
-                                kSetting_wdmFreeSizeTray, kSetting_wdmFreeSizeOrient};
+  static const WORD kItems[] = {kSetting_wdmFreeSizeName, kSetting_wdmFreeSizeWidth,
+                                kSetting_wdmFreeSizeLength, kSetting_wdmFreeSizeTray,
+                                kSetting_wdmFreeSizeOrient};
   for (WORD id : kItems) SetItemValue(context, id, 0);
 }
 
@@ -97,9 +101,9 @@ int InstallListFiles(const WCHAR* driverIni, PrinterContext* context) {
   for (UINT u = 1; u <= count; ++u) {
     WCHAR key[kKeyChars] = {};
     wsprintfW(key, u"Installfiles%u", u);
-    WCHAR file[kPathChars] = {};
-    IniGetString(section, key, u"", file, kPathChars, driverIni);
-    if (!file[0] || !ResolveConfigFilePath(file, kPathChars, 0, context)) continue;
+    WCHAR file[kFilePathChars] = {};
+    IniGetString(section, key, u"", file, kFilePathChars, driverIni);
+    if (!file[0] || !ResolveConfigFilePath(file, kFilePathChars, 0, context)) continue;
     CopyDriverFileToPath(file, FileNamePart(file), 2, context, 0);
   }
   return 1;
@@ -108,17 +112,17 @@ int InstallListFiles(const WCHAR* driverIni, PrinterContext* context) {
 int InstallDefaultSettings(PrinterContext* context, DWORD flags) {
   if (!context || !context->workArea) return 1;
   ImportDefaultListSections(context);
-  WCHAR driverIni[kPathChars] = {};
+  WCHAR driverIni[kFilePathChars] = {};
   CopyPath(driverIni, DriverIniPath(context));
   if (HasDriveLetter(driverIni)) SyncDriverFile(driverIni, FileNamePart(driverIni), 2, context);
   InstallListFiles(driverIni, context);
-  WCHAR file[kPathChars] = {};
+  WCHAR file[kFilePathChars] = {};
   if (!ReadDriverIniDefaultRst(file, context)) return 1;
   if (HasDriveLetter(file)) {
     SyncDriverFile(file, FileNamePart(file), 2, context);
   } else {
-    WCHAR qualified[kPathChars] = {};
-    PathInDriverDirByHandle(qualified, kPathChars, file, context->printerHandle);
+    WCHAR qualified[kFilePathChars] = {};
+    PathInDriverDirByHandle(qualified, kFilePathChars, file, context->printerHandle);
     if (qualified[0]) CopyPath(file, qualified);
   }
   const WCHAR* language = GetLanguageSectionCached(context);
@@ -127,23 +131,24 @@ int InstallDefaultSettings(PrinterContext* context, DWORD flags) {
   return 1;
 }
 
-int InstallDefaultQualityFiles(const WCHAR* file, const WCHAR* section, DWORD flags, PrinterContext* context) {
+int InstallDefaultQualityFiles(const WCHAR* file, const WCHAR* section, DWORD flags,
+                               PrinterContext* context) {
   if (!file || !section || !context || !context->workArea) return 0;
   if (flags & kQualityInstallAdd) ResetQualityCount(context);
   UINT count = ListedCount(file, section, u"NumDefqualityfiles");
   if (count == 0) return 1;
-  WCHAR userIni[kPathChars] = {};
+  WCHAR userIni[kFilePathChars] = {};
   CopyPath(userIni, UserIniPath(context));
   if (!HasDriveLetter(userIni)) return 0;
   int result = 1;
   for (UINT u = 1; u <= count; ++u) {
     WCHAR key[kKeyChars] = {};
     wsprintfW(key, u"Defqualityfiles%u", u);
-    WCHAR entry[kPathChars] = {};
-    IniGetString(section, key, u"", entry, kPathChars, file);
-    if (!entry[0] || !ResolveExistingConfigFile(entry, kPathChars, context)) continue;
-    WCHAR copy[kPathChars] = {};
-    if (!MakeRsrFileName(copy, entry, kPathChars, context)) continue;
+    WCHAR entry[kFilePathChars] = {};
+    IniGetString(section, key, u"", entry, kFilePathChars, file);
+    if (!entry[0] || !ResolveExistingConfigFile(entry, kFilePathChars, context)) continue;
+    WCHAR copy[kFilePathChars] = {};
+    if (!MakeRsrFileName(copy, entry, kFilePathChars, context)) continue;
     result = InstallQualityEntry(entry, copy, section, flags, static_cast<int>(u - 1), userIni, context);
   }
   if ((flags & kQualityInstallMark) && result) WriteIniInt(file, section, 1, u"DrvInstQualityDone");

@@ -8,11 +8,11 @@ struct PrinterContext;
 
 // Flags of the quality-file installer (the preset installer's bits, kPresetInstall…).
 enum : DWORD {
-  kQualityInstallAdd = 0x1,        // add each copy to the user's quality list
-  kQualityInstallCopy = 0x2,       // put each per-user copy in place
+  kQualityInstallAdd = 0x1,   // add each copy to the user's quality list
+  kQualityInstallCopy = 0x2,  // put each per-user copy in place
   kQualityInstallConditions = 0x10,
   kQualityInstallDelete = 0x20,
-  kQualityInstallMark = 0x100,     // first installation: retry, mark the file's section done
+  kQualityInstallMark = 0x100,  // first installation: retry, mark the file's section done
   kQualityInstallKeepCopy = 0x1000,
 };
 

@@ -5,6 +5,7 @@
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/files.h"
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
 #include "foundation/os_env.h"
@@ -56,7 +57,6 @@ constexpr WCHAR kDeploymentIniName[] = u"KOLT.ini";
 constexpr WCHAR kDrvInstSetKey[] = u"DrvInstSet";
 constexpr WCHAR kBatchInstallDoneKey[] = u"BatchInstallDone";
 constexpr WCHAR kDefaultRstNameKey[] = u"DefaultRstName";
-constexpr WCHAR kInstallerIniName[] = u"QV71N856.ini";
 constexpr WCHAR kKoltDirectoryValue[] = u"_KOLTDirectory";
 constexpr WCHAR kKoltDirectoryClientValue[] = u"_KOLTDirectoryClient";
 constexpr WCHAR kSpoolDirectoryValue[] = u"SpoolDirectory";
@@ -91,7 +91,12 @@ size_t TextLength(const WCHAR* text) {
   return length;
 }
 
-bool SameText(const WCHAR* a, const WCHAR* b) { return a && b && std::char_traits<WCHAR>::compare(a, b, TextLength(b) + 1) == 0; }
+bool SameText(const WCHAR* a, const WCHAR* b) {
+  if (!a || !b) return false;
+  for (; *a && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
 
 WCHAR Upper(WCHAR c) { return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - 32) : c; }
 
@@ -115,8 +120,6 @@ void DeleteKey(const WCHAR* iniPath, const WCHAR* section, int key, int deleteMo
 }
 
 bool IsNotSet(int key, const WCHAR* value) { return SameText(value, kDeploymentKeys[key].notSet); }
-
-bool FileExists(const WCHAR* path) { return path[0] && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool FolderExists(const WCHAR* path) {
   DWORD attributes = GetFileAttributesW(path);
@@ -273,7 +276,8 @@ void ApplyNetworkKey(const WCHAR* ini, const WCHAR* section, PrinterContext* con
     state->present = 1;
     if (!value[0]) {
       StoreText(context, kSetting_wdmAuthenticationNetworkKey, u"");
-      state->flags |= kAuthModeApplied | kAuthSecureModeApplied | kAuthNetworkKeyApplied | kAuthNetworkKeyCleared;
+      state->flags |=
+          kAuthModeApplied | kAuthSecureModeApplied | kAuthNetworkKeyApplied | kAuthNetworkKeyCleared;
       state->credentialBits |= kCredentialNetworkKey;
     } else if (IsValidAlphanumeric(value, kNetworkKeyBytes)) {
       StoreText(context, kSetting_wdmAuthenticationNetworkKey, value);
@@ -287,7 +291,8 @@ void ApplyNetworkKey(const WCHAR* ini, const WCHAR* section, PrinterContext* con
   DeleteKey(ini, section, kDeploySetAuthenticationNetworkKey, 0);
 }
 
-void ApplySecureModeKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context, IdentityState* state) {
+void ApplySecureModeKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context,
+                        IdentityState* state) {
   WCHAR value[kDeploymentPathChars] = {};
   ReadKey(ini, section, kDeploySetAuthenticationSecureMode, value);
   if (!IsNotSet(kDeploySetAuthenticationSecureMode, value)) {
@@ -379,12 +384,14 @@ void KeepIdentity(PrinterContext* context, KeptIdentity* kept) {
 void PutBackIdentityTexts(PrinterContext* context, const KeptIdentity& kept, BYTE flags) {
   if (kept.userId[0]) StoreText(context, kSetting_rdmUserID, kept.userId);
   if (kept.ownerName[0]) StoreText(context, kSetting_rdmOwnerName, kept.ownerName);
-  if (flags & kAuthNetworkKeyApplied) StoreText(context, kSetting_wdmAuthenticationNetworkKey, kept.networkKey);
+  if (flags & kAuthNetworkKeyApplied)
+    StoreText(context, kSetting_wdmAuthenticationNetworkKey, kept.networkKey);
   if (flags & kAuthUserNameApplied) StoreText(context, kSetting_wdmAuthenticationUserName, kept.userName);
 }
 
 void PutBackModes(PrinterContext* context, const KeptIdentity& kept, BYTE flags) {
-  if (flags & kAuthModeApplied) SetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode, kept.authenticationMode);
+  if (flags & kAuthModeApplied)
+    SetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode, kept.authenticationMode);
   if (flags & kAuthSecureModeApplied)
     SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, kept.secureMode);
 }
@@ -402,7 +409,7 @@ int LoadDeployedFile(const WCHAR* file, const WCHAR* language, DWORD flags, Prin
   if (!result && kept.image) std::memcpy(context->settingsImage, kept.image, SettingsImageSize());
   PutBackModes(context, kept, authFlags);
   FreeMem(kept.image);
-  CopyDriverIniUserDefaults(context, 3, file);
+  CopyDriverIniUserDefaults(context, kWriteDefaultAndBatch, file);
   return result;
 }
 
@@ -455,7 +462,7 @@ bool IsShortNameExistingFile(const WCHAR* path) {
   if (!dot) return false;
   size_t extension = TextLength(dot + 1);
   if (extension < 1 || extension > 3) return false;
-  return FileExists(path) && !FolderExists(path);
+  return FileExists(path) != 0;
 }
 
 // An existing file with the extension "rsb", case ignored.
@@ -466,7 +473,7 @@ bool IsRsbFile(const WCHAR* path) {
   if (extension[0] != u'.' || Upper(extension[1]) != u'R' || Upper(extension[2]) != u'S' ||
       Upper(extension[3]) != u'B')
     return false;
-  return FileExists(path) && !FolderExists(path);
+  return FileExists(path) != 0;
 }
 
 }  // namespace
@@ -603,13 +610,15 @@ int ApplySpoolDirectorySettings(const WCHAR* iniPath, const WCHAR* section, Prin
   ReadKey(iniPath, section, kDeploySpoolDirectory, folder);
   ReadKey(iniPath, section, kDeploySpoolDirectoryAll, all);
   bool machineWide = SameText(all, u"ON");
-  if (folder[0] && !IsNotSet(kDeploySpoolDirectory, folder) && ExpandPlaceholder(folder, kSystemDriveToken, true) &&
-      FolderExists(folder) && TextLength(folder) + kSpoolFolderRoom < kDeploymentPathChars) {
+  if (folder[0] && !IsNotSet(kDeploySpoolDirectory, folder) &&
+      ExpandPlaceholder(folder, kSystemDriveToken, true) && FolderExists(folder) &&
+      TextLength(folder) + kSpoolFolderRoom < kDeploymentPathChars) {
     if (machineWide)
       WriteRegistryText(kSpoolDirectoryValue, folder);
     else
       WritePrinterDataText(context->printerHandle, folder,
-                           static_cast<DWORD>((TextLength(folder) + 1) * sizeof(WCHAR)), kSpoolDirectoryValue);
+                           static_cast<DWORD>((TextLength(folder) + 1) * sizeof(WCHAR)),
+                           kSpoolDirectoryValue);
   }
   if (!folder[0] && machineWide) WriteRegistryText(kSpoolDirectoryValue, u"");
   DeleteKey(iniPath, section, kDeploySpoolDirectory, deleteMode);
@@ -674,7 +683,8 @@ int WriteInstallerUserCode(const WCHAR* printerName, int mode, PrinterContext* c
   return 1;
 }
 
-int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* changed, PrinterContext* context) {
+int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* changed,
+                            PrinterContext* context) {
   if (!iniPath || !section || !context) return 0;
   InterfaceSession* session = GetInterfaceSession(context);
   if (session) session->deploymentUserCodeSet = 0;
@@ -738,7 +748,8 @@ int ImportDeploymentDefaults(PrinterContext* context) {
     WCHAR file[kDeploymentPathChars] = {};
     if (ReadDeploymentDefaultRst(file, context)) {
       QualifyDriverDirPath(file, kDeploymentPathChars, context);
-      InstallDefaultConfigPresets(file, language, kPresetInstallCopy | kPresetInstallFirst, context, 0, nullptr);
+      InstallDefaultConfigPresets(file, language, kPresetInstallCopy | kPresetInstallFirst, context, 0,
+                                  nullptr);
       InstallDefaultQualityFiles(file, language, kQualityInstallCopy | kQualityInstallMark, context);
     } else {
       ClearReadOnly(ini);
@@ -770,7 +781,7 @@ int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall)
   WCHAR file[kDeploymentPathChars] = {};
   int named = reapply && empty ? GetDefaultRstPath(file, context) : ReadDeploymentDefaultRst(file, context);
   if (!named) {
-    CopyDriverIniUserDefaults(context, 4, nullptr);
+    CopyDriverIniUserDefaults(context, kWriteBatchInstRst, nullptr);
     return 0;
   }
   QualifyDriverDirPath(file, kDeploymentPathChars, context);
@@ -779,7 +790,7 @@ int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall)
   if (language && language[0] && IsShortNameExistingFile(file)) {
     result = LoadDeployedFile(file, language, flags, context);
   } else {
-    CopyDriverIniUserDefaults(context, 4, nullptr);
+    CopyDriverIniUserDefaults(context, kWriteBatchInstRst, nullptr);
   }
   if (result) {
     ImportFreeSizesFromFile(file, language, context);
@@ -807,11 +818,16 @@ int ApplyDriverIniDefaultRst(DWORD flags, int installType, PrinterContext* conte
       SetBatchInstOn(context);
     else
       SetBatchInstOff(context);
-    CopyDriverIniUserDefaults(context, 1, file);
+    CopyDriverIniUserDefaults(context, kCopyDefaultRst, file);
   }
-  CopyDriverIniUserDefaults(context, 4, nullptr);
+  CopyDriverIniUserDefaults(context, kWriteBatchInstRst, nullptr);
   WCHAR ini[kDeploymentPathChars] = {};
   DeploymentIniPathTo(ini);
+  // The record of a deployed default file stays: the installations that follow the deployment
+  // (the driver default, the next event) fall back here and must not erase what was applied.
+  WCHAR applied[kDeploymentPathChars] = {};
+  IniGetString(section, kDefaultRstNameKey, u"", applied, kDeploymentPathChars, ini);
+  if (applied[0]) return 1;
   IniPutStringKeepTime(section, kDefaultRstNameKey, nullptr, ini, 0);
   IniPutStringKeepTime(section, kBatchInstallDoneKey, nullptr, ini, 0);
   return 1;

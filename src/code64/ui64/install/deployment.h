@@ -89,7 +89,8 @@ int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall)
 // The driver directory's default settings file, where the deployment applied none. 1.
 int ApplyDriverIniDefaultRst(DWORD flags, int installType, PrinterContext* context);
 // changed: 1 when "SetUserCode" set or cleared the code. 1.
-int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* changed, PrinterContext* context);
+int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* changed,
+                            PrinterContext* context);
 // 1 when any key other than "not set" was present.
 int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterContext* context);
 // deleteMode 1: the keys are deleted only when the file can be opened; 0 creates it.
