@@ -68,6 +68,16 @@ TEST_F(SheetCommitHost, OnlyAnAdministratorsSheetRepublishesThePrinter) {
   }
 }
 
+// With authentication off (the printer's default) an OK of the device sheet keeps no network
+// key: the one the plug-in held and the one just typed are emptied.
+TEST_F(SheetCommitHost, WithoutAuthenticationTheDeviceOkEmptiesTheNetworkKey) {
+  ASSERT_TRUE(winsub::host::SetSetting("fake.jc.value.11", "old"));
+  HostResult r = Ui("open device\npage 4019\nset 2988 \"typed\"\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  EXPECT_EQ(r.json["result"].number, 1);
+  EXPECT_EQ(Held(11), "");
+}
+
 // A DM_COPY request: the DEVMODE handed out carries the private header and the exported compact
 // block, and none of the secrets the input held or the plug-in holds, which the plug-in keeps.
 TEST_F(SheetCommitHost, TheDevmodeHandedOutCarriesTheHeaderAndNoSecrets) {

@@ -715,6 +715,12 @@ KIND_CLASS = {
     "104": ("SysTabControl32", 0x50010000),
     "105": ("SysTreeView32", 0x50810007),  # TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT
 }
+# Controls whose page hook drives a window of another class than their kind's: the printer
+# options page's tray list is an owner-drawn report list view (LVS_REPORT | LVS_SINGLESEL |
+# LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED).
+CONTROL_CLASS = {
+    "2287": ("SysListView32", 0x5081040D),
+}
 # The template's own buttons: push buttons, OK the default one.
 TEMPLATE_BUTTONS = {"1": 0x50010001, "2": 0x50010000, "8": 0x50010000, "9": 0x50010000}
 WS_GROUP_TABSTOP = 0x00030000
@@ -780,7 +786,7 @@ def gen_pages_rc(layout, pages, controls):
             else:
                 if c["kind"] not in KIND_CLASS:
                     fail("control %s: kind %s has no window class" % (c["name"], c["kind"]))
-                cls, style = KIND_CLASS[c["kind"]]
+                cls, style = CONTROL_CLASS.get(r["control_id"], KIND_CLASS[c["kind"]])
                 name = c["name"]
                 if c["kind"] == "41" and c["key"] != last_key:
                     style |= WS_GROUP_TABSTOP  # the first button of a radio list starts its group

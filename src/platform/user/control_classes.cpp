@@ -17,6 +17,7 @@ const BuiltinClass kControlClasses[] = {
     {L"msctls_trackbar32", winsub::controls::TrackbarProc, kControlStyle, 0},
     {L"SysTabControl32", winsub::controls::TabControlProc, kControlStyle, 0},
     {L"SysTreeView32", winsub::controls::TreeViewProc, kControlStyle, 0},
+    {L"SysListView32", winsub::controls::ListViewProc, kControlStyle, 0},
 };
 }  // namespace
 

@@ -289,8 +289,8 @@ namespace {
 // Every process has the controls' classes, under any case of their names, with their own
 // procedures; and each control goes with its window.
 TEST_F(ControlsTest, EveryBuiltinControlClassIsThere) {
-  const char16_t* names[] = {u"button",    u"STATIC",       u"Edit",        u"COMBOBOX", u"listbox",
-                             u"ScrollBar", TRACKBAR_CLASSW, WC_TABCONTROLW, WC_TREEVIEWW};
+  const char16_t* names[] = {u"button",    u"STATIC",       u"Edit",        u"COMBOBOX",  u"listbox",
+                             u"ScrollBar", TRACKBAR_CLASSW, WC_TABCONTROLW, WC_TREEVIEWW, WC_LISTVIEWW};
   for (const char16_t* name : names) {
     SCOPED_TRACE(winsub::Utf16ToUtf8(name));
     WNDCLASSEXW wc{};

@@ -1,6 +1,7 @@
 #include "ui64/entry/interface_module_table.h"
 
 #include "modules/module_table.h"
+#include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
@@ -28,7 +29,7 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
     kCommonFeatureModules[kModuleRowColourProfiles],
     kCommonFeatureModules[kModuleRowPaperSizes],
     kCommonFeatureModules[kModuleRowChapters],
-    kCommonFeatureModules[kModuleRowPrinterOptions],
+    WithHooks(kCommonFeatureModules[kModuleRowPrinterOptions], OptionPageControlHook),
     kCommonFeatureModules[kModuleRowFontSubstitution],
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
     kCommonFeatureModules[kModuleRowSettingLocks],

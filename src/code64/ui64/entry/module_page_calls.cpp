@@ -6,6 +6,7 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
+#include "ui64/pictures/picture_engine.h"
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {
@@ -13,6 +14,11 @@ void RefreshDeviceChoices(PrinterContext* context) {
   RefreshSourceTrayLists(context);
   RefreshOutputTrayLists(context);
   RefreshPaperSizeLists(context);
+}
+
+void DrawPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
+                 const RECT* rect, int pictureId) {
+  DrawPictureLayer(context, page, control, dc, rect, 0, 0, static_cast<uint64_t>(pictureId), 1, 0);
 }
 }  // namespace
 
@@ -26,4 +32,5 @@ constinit const ModulePageCalls kModulePageCalls = {
     .openSubDialog = OpenSubDialog,
     .showMessageStyled = ShowMessageStyled,
     .applyOptionChange = ApplyOptionChange,
+    .drawPicture = DrawPicture,
 };

@@ -32,6 +32,10 @@ struct ModulePageCalls {
   // The forcing rules and change class of the node, as after a new value, without one.
   int (*applyOptionChange)(PrinterContext* context, PageRecord* page, const DescItem* node,
                            SHORT changeClass);
+  // The picture of the interface resource module drawn into the rectangle of an owner-drawn
+  // entry (the printer options page's check boxes and orientation cells).
+  void (*drawPicture)(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
+                      const RECT* rect, int pictureId);
 };
 
 extern const ModulePageCalls kModulePageCalls;

@@ -8,6 +8,7 @@
 #include "settings/item_store.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
+#include "ui64/modules/option_page.h"
 #include "ui64/services/value_texts.h"
 #include "winsub/memory.h"
 #include "winsub/user.h"
@@ -167,18 +168,6 @@ const TextRule kDisabledNodeRules[] = {
     {13427, kSetting_rdmActionPrintAndSave},
 };
 
-// The installed options the summary lists: the option's display string, and the setting whose
-// option code 1 means the option is fitted.
-struct InstalledOption {
-  WORD displayId;
-  WORD setting;
-};
-const InstalledOption kInstalledOptions[] = {
-    {13669, kSetting_rdmOutputOption3TypeFoldingFan}, {13668, kSetting_rdmOutputOption3TypeFoldingFolder},
-    {13666, kSetting_rdmSourceOptionTypeRoll},        {13798, kSetting_rdmSourceOptionTypeCut},
-    {13837, kSetting_rdmOutputOption3TypeSeparator},
-};
-
 bool IsTextType(uint64_t descriptor) {
   DWORD type = DescriptorType(descriptor);
   return type == kItemTypeAnsiText || type == kItemTypeWideText || type == kItemTypeAnsiTextAlt ||
@@ -299,9 +288,9 @@ void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& 
 void AppendInstalledOptions(PrinterContext* context, SummaryText& out) {
   AppendString(context, out, kLabelInstalledOptions);
   Append(out, kLineBreak);
-  for (const InstalledOption& option : kInstalledOptions) {
-    if (GetMappedValue(context, option.setting) != 1) continue;
-    AppendString(context, out, option.displayId);
+  for (const OptionListRow* row = GetOptionListTable(0); row->displayId != 0; ++row) {
+    if (!IsOptionListRowOn(context, row)) continue;
+    AppendString(context, out, row->displayId);
     Append(out, kLineBreak);
   }
 }

@@ -61,11 +61,15 @@ void PopDevmodeSnapshot(PrinterContext* context, int restore) {
       for (int i = 0; i < context->optionItems->count; ++i) rows[i].flags &= ~kItemChangeState;
     }
     BroadcastModuleEvent(context, kModuleEventSnapshotRestored, nullptr);
-  } else {
-    FreeMem(area->pendingFontTable);
-    area->pendingFontTable = nullptr;
+    ShiftSnapshotsDown(area);
+    return;
   }
   ShiftSnapshotsDown(area);
+  // Accepted: the table of before goes, unless the snapshot now on top (an outer dialog's)
+  // still points at it for its own Cancel.
+  if (FontTableOf(area->undoImages[0]) == area->pendingFontTable) return;
+  FreeMem(area->pendingFontTable);
+  area->pendingFontTable = nullptr;
 }
 
 TableVector<OptionItem>* SaveItemTable(PrinterContext* context) {

@@ -1,5 +1,5 @@
-// The common controls the system's pages use (trackbar, tab strip, tree view), the version
-// query of "comctl32.dll" and the visual-styles calls of "UxTheme.DLL". Both DLLs are
+// The common controls the system's pages use (trackbar, tab strip, tree view, list view), the
+// version query of "comctl32.dll" and the visual-styles calls of "UxTheme.DLL". Both DLLs are
 // built-in modules: callers load them by name and look their functions up.
 #pragma once
 #include "winsub/gdi.h"
@@ -9,6 +9,7 @@
 #define TRACKBAR_CLASSW u"msctls_trackbar32"
 #define WC_TABCONTROLW u"SysTabControl32"
 #define WC_TREEVIEWW u"SysTreeView32"
+#define WC_LISTVIEWW u"SysListView32"
 
 // ---- Trackbar ----
 #define TBS_AUTOTICKS 0x0001u
@@ -157,6 +158,87 @@ typedef struct tagTVINSERTSTRUCTW {
   };
 } TVINSERTSTRUCTW, *LPTVINSERTSTRUCTW;
 
+// ---- List view (report view: rows of a text and a parameter under a row of column headers) ----
+#define LVS_REPORT 0x0001u
+#define LVS_SINGLESEL 0x0004u
+#define LVS_SHOWSELALWAYS 0x0008u
+#define LVS_OWNERDRAWFIXED 0x0400u
+#define LVM_FIRST 0x1000u
+#define LVM_GETITEMCOUNT (LVM_FIRST + 4)
+#define LVM_DELETEITEM (LVM_FIRST + 8)
+#define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_DELETECOLUMN (LVM_FIRST + 28)
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)
+#define LVM_GETITEMW (LVM_FIRST + 75)
+#define LVM_SETITEMW (LVM_FIRST + 76)
+#define LVM_INSERTITEMW (LVM_FIRST + 77)
+#define LVM_INSERTCOLUMNW (LVM_FIRST + 97)
+#define LVN_FIRST (0u - 100u)
+#define LVN_ITEMCHANGING (LVN_FIRST - 0)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define LVIF_TEXT 0x0001u
+#define LVIF_IMAGE 0x0002u
+#define LVIF_PARAM 0x0004u
+#define LVIF_STATE 0x0008u
+#define LVIS_FOCUSED 0x0001u
+#define LVIS_SELECTED 0x0002u
+#define LVNI_ALL 0x0000u
+#define LVNI_FOCUSED 0x0001u
+#define LVNI_SELECTED 0x0002u
+#define LVIR_BOUNDS 0
+#define LVCF_FMT 0x0001u
+#define LVCF_WIDTH 0x0002u
+#define LVCF_TEXT 0x0004u
+#define LVCF_SUBITEM 0x0008u
+#define ODT_LISTVIEW 102
+typedef struct tagLVITEMW {
+  UINT mask;
+  int iItem;
+  int iSubItem;
+  UINT state;
+  UINT stateMask;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+  int iIndent;
+  int iGroupId;
+  UINT cColumns;
+  UINT* puColumns;
+  int* piColFmt;
+  int iGroup;
+} LVITEMW, *LPLVITEMW;
+typedef struct tagLVCOLUMNW {
+  UINT mask;
+  int fmt;
+  int cx;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iSubItem;
+  int iImage;
+  int iOrder;
+  int cxMin;
+  int cxDefault;
+  int cxIdeal;
+} LVCOLUMNW, *LPLVCOLUMNW;
+// What LVN_ITEMCHANGING and LVN_ITEMCHANGED tell the parent: the row, its states before and
+// after, and which of its parts changed (LVIF_STATE).
+typedef struct tagNMLISTVIEW {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+} NMLISTVIEW, *LPNMLISTVIEW;
+
 // ---- The scroll-bar calls of USER32, for SCROLLBAR controls (SB_CTL) ----
 WINSUB_API BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 WINSUB_API INT SetScrollInfo(HWND hwnd, INT bar, const SCROLLINFO* info, BOOL redraw);
@@ -200,3 +282,6 @@ static_assert(sizeof(TCITEMW) == 40, "TCITEMW size");
 static_assert(sizeof(TVITEMW) == 56, "TVITEMW size");
 static_assert(sizeof(TVINSERTSTRUCTW) == 96, "TVINSERTSTRUCTW size");
 static_assert(sizeof(DLLVERSIONINFO) == 20, "DLLVERSIONINFO size");
+static_assert(sizeof(LVITEMW) == 88, "LVITEMW size");
+static_assert(sizeof(LVCOLUMNW) == 56, "LVCOLUMNW size");
+static_assert(sizeof(NMLISTVIEW) == 64, "NMLISTVIEW size");

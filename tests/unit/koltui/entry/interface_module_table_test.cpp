@@ -10,6 +10,7 @@
 #include "mini_page.h"
 #include "modules/module_table.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
 #include "ui64/modules/settings_summary.h"
@@ -29,6 +30,7 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowPresets, &PresetControlHook, &PresetEventHook},
       {kModuleRowStamps, &EmptyControlHook, &StampEventHook},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
+      {kModuleRowPrinterOptions, &OptionPageControlHook, nullptr},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
     SCOPED_TRACE(row);

@@ -139,4 +139,20 @@ TEST_F(FontSubstitutionTest, AcceptingTheChangeFreesTheKeptTable) {
   EXPECT_EQ(*Slot(kSetting_rdmFontTable), change);
 }
 
+// A dialog's snapshot inside the sheet's, accepted after the sheet changed the table: the
+// table of before stays for the sheet's own Cancel, which gives it back whole.
+TEST_F(FontSubstitutionTest, AnAcceptedInnerSnapshotKeepsTheTableTheOuterCancelRestores) {
+  FontSubstitutionRow* before = Table({{u"Arial", u"Helvetica"}});
+  ASSERT_EQ(SetFontSubstitutionTable(context_, 1, before), 1);
+  PushDevmodeSnapshot(context_);
+  ASSERT_EQ(SetFontSubstitutionTable(context_, 1, Table({{u"Arial", u"Courier"}})), 1);
+  PushDevmodeSnapshot(context_);
+  PopDevmodeSnapshot(context_, 0);
+  EXPECT_EQ(context_->workArea->pendingFontTable, before);
+
+  PopDevmodeSnapshot(context_, 1);
+  EXPECT_EQ(*Slot(kSetting_rdmFontTable), before);
+  EXPECT_EQ(std::u16string(FindFontSubstitute(context_, u"Arial")), u"Helvetica");
+}
+
 }  // namespace

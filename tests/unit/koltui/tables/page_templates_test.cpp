@@ -19,6 +19,10 @@ namespace {
 bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t) {
   if (c.controlId == 1 || c.controlId == 2 || c.controlId == 8 || c.controlId == 9)
     return winsub::EqualNoCase(t.className, u"Button") && (t.style & 0xF) <= 1;
+  // The printer options page's tray list: its hook drives an owner-drawn, single-selection
+  // report list view (LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED).
+  if (c.controlId == 2287)
+    return winsub::EqualNoCase(t.className, u"SysListView32") && (t.style & 0x405) == 0x405;
   struct Row {
     WORD kind;
     const char16_t* className;
