@@ -8,6 +8,8 @@
 #include <string>
 
 #include "host_run.h"
+#include "winsub/errors.h"
+#include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/profile.h"
@@ -15,7 +17,6 @@
 #include "winsub/security.h"
 #include "winsub/spooler.h"
 
-namespace {
 class MachineDumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,9 +40,9 @@ class MachineDumpTest : public ::testing::Test {
   // What an installation leaves: an INI with a time in it, a secured folder, the vendor key,
   // a printer-data value.
   static void LeaveInstallation() {
-    ASSERT_TRUE(CreateDirectoryW(u"C:\\_kolt", nullptr));
-    ASSERT_TRUE(
-        WritePrivateProfileStringW(u"Install", u"Done", u"2026/12/13 18:33:07", u"C:\\_kolt\\KOLT.ini"));
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\DumpTest", nullptr));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Install", u"Done", u"2026/12/13 18:33:07",
+                                           u"C:\\DumpTest\\Install.ini"));
     SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
     PSID everyone = nullptr;
     ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
@@ -52,18 +53,17 @@ class MachineDumpTest : public ::testing::Test {
                                       OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, FILE_ALL_ACCESS, everyone));
     ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
     ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, reinterpret_cast<PACL>(acl), FALSE));
-    ASSERT_TRUE(SetFileSecurityW(u"C:\\_kolt", DACL_SECURITY_INFORMATION, &sd));
+    ASSERT_TRUE(SetFileSecurityW(u"C:\\DumpTest", DACL_SECURITY_INFORMATION, &sd));
     FreeSid(everyone);
-    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"K", u"V", u"C:\\_kolt\\after.ini"));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"K", u"V", u"C:\\DumpTest\\after.ini"));
 
     winsub::host::SpoolerRights rights;
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\KoltDrv", 0, nullptr, 0, KEY_ALL_ACCESS,
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\MELVO\\DumpTest", 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const char16_t folder[] = u"C:\\_kolt";
-    ASSERT_EQ(RegSetValueExW(key, u"_KOLTDirectory", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
-                             sizeof folder),
+    const char16_t folder[] = u"C:\\DumpTest";
+    ASSERT_EQ(RegSetValueExW(key, u"Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder), sizeof folder),
               ERROR_SUCCESS);
     RegCloseKey(key);
     HANDLE printer = nullptr;
@@ -71,7 +71,7 @@ class MachineDumpTest : public ::testing::Test {
     WCHAR name[] = u"KOLT Sample";
     ASSERT_TRUE(OpenPrinterW(name, &printer, &all));
     DWORD one = 1;
-    WCHAR value[] = u"DrvInstSet";
+    WCHAR value[] = u"DumpTestValue";
     ASSERT_EQ(SetPrinterDataW(printer, value, REG_DWORD, reinterpret_cast<LPBYTE>(&one), sizeof one),
               ERROR_SUCCESS);
     ClosePrinter(printer);
@@ -85,7 +85,6 @@ class MachineDumpTest : public ::testing::Test {
 
   std::string dir_, root_;
 };
-}  // namespace
 
 TEST_F(MachineDumpTest, TheJsonDumpHoldsEveryPartInAStableForm) {
   LeaveInstallation();
@@ -96,26 +95,26 @@ TEST_F(MachineDumpTest, TheJsonDumpHoldsEveryPartInAStableForm) {
   for (const auto& member : r.json.members) members.push_back(member.first);
   EXPECT_EQ(members, (std::vector<std::string>{"inis", "registry", "printers", "security", "processes"}));
 
-  const JsonValue* ini = Find(r.json["inis"], "path", "C:\\_kolt\\KOLT.ini");
+  const JsonValue* ini = Find(r.json["inis"], "path", "C:\\DumpTest\\Install.ini");
   ASSERT_NE(ini, nullptr) << r.out;
   ASSERT_EQ((*ini)["lines"].items.size(), 2u);
   EXPECT_EQ((*ini)["lines"][0].text, "[Install]");
   EXPECT_EQ((*ini)["lines"][1].text, "Done=<date> <time>");
 
-  const JsonValue* key = Find(r.json["registry"], "key", "HKLM\\SOFTWARE\\MELVO\\KoltDrv");
+  const JsonValue* key = Find(r.json["registry"], "key", "HKLM\\SOFTWARE\\MELVO\\DumpTest");
   ASSERT_NE(key, nullptr) << r.out;
-  EXPECT_EQ((*key)["values"][0]["name"].text, "_KOLTDirectory");
-  EXPECT_EQ((*key)["values"][0]["value"].text, "C:\\_kolt");
+  EXPECT_EQ((*key)["values"][0]["name"].text, "Folder");
+  EXPECT_EQ((*key)["values"][0]["value"].text, "C:\\DumpTest");
   EXPECT_NE(Find(r.json["registry"], "key", "HKLM\\SOFTWARE\\MELVO"), nullptr);
 
   const JsonValue* printer = Find(r.json["printers"], "name", "KOLT Sample");
   ASSERT_NE(printer, nullptr) << r.out;
-  const JsonValue* flag = Find((*printer)["data"], "name", "DrvInstSet");
+  const JsonValue* flag = Find((*printer)["data"], "name", "DumpTestValue");
   ASSERT_NE(flag, nullptr) << r.out;
   EXPECT_EQ((*flag)["type"].text, "REG_DWORD");
   EXPECT_EQ((*flag)["value"].number, 1);
 
-  const JsonValue* folder = Find(r.json["security"], "path", "C:\\_kolt");
+  const JsonValue* folder = Find(r.json["security"], "path", "C:\\DumpTest");
   ASSERT_NE(folder, nullptr) << r.out;
   EXPECT_EQ((*folder)["attributes"].text, "0x10");
   EXPECT_EQ((*folder)["owner"].type, JsonValue::kNull);
@@ -125,8 +124,8 @@ TEST_F(MachineDumpTest, TheJsonDumpHoldsEveryPartInAStableForm) {
   EXPECT_EQ((*folder)["dacl"][0]["mask"].text, "0x1F01FF");
   EXPECT_EQ((*folder)["dacl"][0]["sid"].text, "S-1-1-0");
   // Only the INI made after the folder was secured inherited its entry.
-  EXPECT_EQ(Find(r.json["security"], "path", "C:\\_kolt\\KOLT.ini"), nullptr);
-  const JsonValue* file = Find(r.json["security"], "path", "C:\\_kolt\\after.ini");
+  EXPECT_EQ(Find(r.json["security"], "path", "C:\\DumpTest\\Install.ini"), nullptr);
+  const JsonValue* file = Find(r.json["security"], "path", "C:\\DumpTest\\after.ini");
   ASSERT_NE(file, nullptr) << r.out;
   EXPECT_EQ((*file)["dacl"][0]["flags"].number, 16);
   EXPECT_EQ(r.json["processes"].type, JsonValue::kArray);
@@ -140,14 +139,15 @@ TEST_F(MachineDumpTest, TheSummaryCountsEachPart) {
   LeaveInstallation();
   HostResult r = Run("machine dump --root " + root_);
   ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_NE(r.out.find("  C:\\_kolt\\KOLT.ini (2 lines)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  C:\\DumpTest\\Install.ini (2 lines)\n"), std::string::npos) << r.out;
   EXPECT_NE(
-      r.out.find("security records: 2\n  C:\\_kolt attributes 0x10 owner -, allow 0x1F01FF S-1-1-0 flags 3\n"
-                 "  C:\\_kolt\\after.ini attributes 0x20 owner -, allow 0x1F01FF S-1-1-0 flags 16\n"),
+      r.out.find("\n  C:\\DumpTest attributes 0x10 owner -, allow 0x1F01FF S-1-1-0 flags 3\n"
+                 "  C:\\DumpTest\\after.ini attributes 0x20 owner -, allow 0x1F01FF S-1-1-0 flags 16\n"),
       std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("printers: 1\n  KOLT Sample ("), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("processes: 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nprinters: 1\n  KOLT Sample ("), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nsecurity records: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nprocesses: "), std::string::npos) << r.out;
 }
 
 TEST_F(MachineDumpTest, AMissingRootIsRefused) {

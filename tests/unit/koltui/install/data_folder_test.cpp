@@ -72,6 +72,7 @@ SharedFolderSecurity SharedFolderSecurityOf(const std::u16string& path) {
 
 const std::vector<std::string> kSharedFolderEveryoneEntry = {"0/3/1F01FF/S-1-1-0"};
 const std::vector<std::string> kSharedFolderInheritedEntry = {"0/16/1F01FF/S-1-1-0"};
+}  // namespace
 
 class DataFolderTest : public UiTest {
  protected:
@@ -109,7 +110,6 @@ class DataFolderTest : public UiTest {
     services_test::SetHklmString(u"SOFTWARE\\MELVO\\KoltDrv", u"_KOLTDirectory", folder);
   }
 };
-}  // namespace
 
 TEST_F(DataFolderTest, CreatingTheFolderTwiceSecuresTheFolderItselfOnly) {
   test_machine::MakeDriveDirectory(kSharedFolderPath);
