@@ -222,7 +222,21 @@ struct IdentityState {
   bool modeTaken = false;  // a mode came from "0" or "1"
   int present = 0;
   BYTE flags = 0;
+  DWORD consumed = 0;  // keys to delete once their values are stored
 };
+
+void Consume(IdentityState* state, int key) { state->consumed |= 1u << key; }
+
+// A key an earlier step consumed reads as not set, as if it were already gone.
+void ReadIdentityKey(const WCHAR* ini, const WCHAR* section, int key, WCHAR* value,
+                     const IdentityState* state) {
+  ReadKey(ini, section, key, value);
+  if (!(state->consumed & (1u << key))) return;
+  const WCHAR* notSet = kDeploymentKeys[key].notSet;
+  size_t n = 0;
+  for (; notSet[n]; ++n) value[n] = notSet[n];
+  value[n] = 0;
+}
 
 // "" gives 0, "0" and "1" their value; anything else -1 (left unchanged).
 int ModeValue(const WCHAR* value) {
@@ -233,7 +247,7 @@ int ModeValue(const WCHAR* value) {
 
 void ApplyUserIdKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context, IdentityState* state) {
   WCHAR value[kDeploymentPathChars] = {};
-  ReadKey(ini, section, kDeploySetUserID, value);
+  ReadIdentityKey(ini, section, kDeploySetUserID, value, state);
   if (value[0]) {
     state->present = 1;
     if (IsValidAlphanumeric(value, kUserIdBytes)) {
@@ -241,12 +255,12 @@ void ApplyUserIdKey(const WCHAR* ini, const WCHAR* section, PrinterContext* cont
       state->credentialBits |= kCredentialUserId;
     }
   }
-  DeleteKey(ini, section, kDeploySetUserID, 0);
+  Consume(state, kDeploySetUserID);
 }
 
 void ApplyOwnerKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context, IdentityState* state) {
   WCHAR value[kDeploymentPathChars] = {};
-  ReadKey(ini, section, kDeploySetOwnerID, value);
+  ReadIdentityKey(ini, section, kDeploySetOwnerID, value, state);
   if (value[0]) {
     state->present = 1;
     CHAR ansi[2 * kDeploymentPathChars] = {};
@@ -256,22 +270,22 @@ void ApplyOwnerKey(const WCHAR* ini, const WCHAR* section, PrinterContext* conte
       state->credentialBits |= kCredentialOwnerName;
     }
   }
-  DeleteKey(ini, section, kDeploySetOwnerID, 0);
+  Consume(state, kDeploySetOwnerID);
 }
 
 // Any authentication key switches authentication on, whatever its own value.
-void ForceAuthenticationOn(const WCHAR* ini, const WCHAR* section, PrinterContext* context, bool secure) {
+void ForceAuthenticationOn(PrinterContext* context, IdentityState* state, bool secure) {
   if (secure) {
     SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 1);
-    DeleteKey(ini, section, kDeploySetAuthenticationSecureMode, 0);
+    Consume(state, kDeploySetAuthenticationSecureMode);
   }
   SetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode, 1);
-  DeleteKey(ini, section, kDeploySetAuthenticationMode, 0);
+  Consume(state, kDeploySetAuthenticationMode);
 }
 
 void ApplyNetworkKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context, IdentityState* state) {
   WCHAR value[kDeploymentPathChars] = {};
-  ReadKey(ini, section, kDeploySetAuthenticationNetworkKey, value);
+  ReadIdentityKey(ini, section, kDeploySetAuthenticationNetworkKey, value, state);
   if (!IsNotSet(kDeploySetAuthenticationNetworkKey, value)) {
     state->present = 1;
     if (!value[0]) {
@@ -284,31 +298,29 @@ void ApplyNetworkKey(const WCHAR* ini, const WCHAR* section, PrinterContext* con
       state->flags |= kAuthModeApplied | kAuthSecureModeApplied | kAuthNetworkKeyApplied;
       state->credentialBits |= kCredentialNetworkKey;
     }
-    ForceAuthenticationOn(ini, section, context, true);
+    ForceAuthenticationOn(context, state, true);
   }
-  // The key is a secret: its text is overwritten before the key goes.
-  IniPutStringKeepTime(section, kDeploymentKeys[kDeploySetAuthenticationNetworkKey].name, u" ", ini, 0);
-  DeleteKey(ini, section, kDeploySetAuthenticationNetworkKey, 0);
+  Consume(state, kDeploySetAuthenticationNetworkKey);
 }
 
 void ApplySecureModeKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context,
                         IdentityState* state) {
   WCHAR value[kDeploymentPathChars] = {};
-  ReadKey(ini, section, kDeploySetAuthenticationSecureMode, value);
+  ReadIdentityKey(ini, section, kDeploySetAuthenticationSecureMode, value, state);
   if (!IsNotSet(kDeploySetAuthenticationSecureMode, value)) {
     state->present = 1;
     int mode = ModeValue(value);
     if (mode >= 0) SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, mode);
     if (mode >= 0 && value[0]) state->modeTaken = true;
     state->flags |= kAuthModeApplied | kAuthSecureModeApplied;
-    ForceAuthenticationOn(ini, section, context, false);
+    ForceAuthenticationOn(context, state, false);
   }
-  DeleteKey(ini, section, kDeploySetAuthenticationSecureMode, 0);
+  Consume(state, kDeploySetAuthenticationSecureMode);
 }
 
 void ApplyUserNameKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context, IdentityState* state) {
   WCHAR value[kDeploymentPathChars] = {};
-  ReadKey(ini, section, kDeploySetAuthenticationUserName, value);
+  ReadIdentityKey(ini, section, kDeploySetAuthenticationUserName, value, state);
   if (!IsNotSet(kDeploySetAuthenticationUserName, value)) {
     state->present = 1;
     if (!value[0]) {
@@ -320,14 +332,14 @@ void ApplyUserNameKey(const WCHAR* ini, const WCHAR* section, PrinterContext* co
       state->flags |= kAuthModeApplied | kAuthUserNameApplied;
       state->credentialBits |= kCredentialUserName;
     }
-    ForceAuthenticationOn(ini, section, context, false);
+    ForceAuthenticationOn(context, state, false);
   }
-  DeleteKey(ini, section, kDeploySetAuthenticationUserName, 0);
+  Consume(state, kDeploySetAuthenticationUserName);
 }
 
 void ApplyModeKey(const WCHAR* ini, const WCHAR* section, PrinterContext* context, IdentityState* state) {
   WCHAR value[kDeploymentPathChars] = {};
-  ReadKey(ini, section, kDeploySetAuthenticationMode, value);
+  ReadIdentityKey(ini, section, kDeploySetAuthenticationMode, value, state);
   if (!IsNotSet(kDeploySetAuthenticationMode, value)) {
     state->present = 1;
     int mode = ModeValue(value);
@@ -335,7 +347,18 @@ void ApplyModeKey(const WCHAR* ini, const WCHAR* section, PrinterContext* contex
     if (mode >= 0 && value[0]) state->modeTaken = true;
     state->flags |= kAuthModeApplied;
   }
-  DeleteKey(ini, section, kDeploySetAuthenticationMode, 0);
+  Consume(state, kDeploySetAuthenticationMode);
+}
+
+// The keys go only after what they set is stored, so an installation cut short in between
+// reads them again. The network key is a secret: its text is overwritten before it goes.
+void DeleteConsumedKeys(const WCHAR* ini, const WCHAR* section, const IdentityState& state) {
+  for (int key = 0; key < kDeploymentKeyCount; ++key) {
+    if (!(state.consumed & (1u << key))) continue;
+    if (key == kDeploySetAuthenticationNetworkKey)
+      IniPutStringKeepTime(section, kDeploymentKeys[key].name, u" ", ini, 0);
+    DeleteKey(ini, section, key, 0);
+  }
 }
 
 // What the identity keys set goes to the plug-in and printer data, and the deployment marks it.
@@ -731,6 +754,7 @@ int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterC
   }
   if (InterfaceSession* session = GetInterfaceSession(context)) session->deploymentAuthFlags = state.flags;
   HandOverIdentity(iniPath, section, context, &state);
+  DeleteConsumedKeys(iniPath, section, state);
   return state.present;
 }
 
