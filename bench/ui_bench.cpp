@@ -25,10 +25,12 @@
 #include "tables/setting_ids.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/file_dialogs.h"
+#include "ui64/entry/context_variant.h"
 #include "ui64/entry/device_capabilities.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
 #include "ui64/modules/page_text.h"
+#include "ui64/install/install_data.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/modules/stamp_page.h"
@@ -500,5 +502,34 @@ void BM_UiStampListFill32(benchmark::State& run) {
   DestroyPrinterContext(context, kDestroyNowReason);
 }
 BENCHMARK(BM_UiStampListFill32)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The installation worker's run for an initialised printer (type 2), the deployment INI's
+// section for the printer placed again before each run so that every run applies it.
+namespace {
+
+const char kBenchDeployment[] =
+    "[Bench Ui]\r\nSetUserCode=1234\r\nSetOwnerID=Owner\r\nKOLTDirectory=%SYSTEMROOT%\\data\r\n"
+    "SpoolDirectory=%SYSTEMDRIVE%\\spool\r\n";
+
+void BM_UiInstallPrinterDataInitialize(benchmark::State& run) {
+  HANDLE printer = UiPrinter();
+  if (!printer) {
+    run.SkipWithError("no printer");
+    return;
+  }
+  // The deployment's folders exist already, as an administrator prepares them.
+  test_machine::MakeDriveDirectory(u"C:\\Windows\\data");
+  test_machine::MakeDriveDirectory(u"C:\\spool");
+  for (auto _ : run) {
+    run.PauseTiming();
+    test_machine::WriteDriveFile(u"C:\\Windows\\System32\\KOLT.ini", kBenchDeployment);
+    run.ResumeTiming();
+    InstallWorkScope installWork;
+    benchmark::DoNotOptimize(InstallPrinterData(printer, nullptr, nullptr, kInstallInitialize, nullptr));
+  }
+}
+BENCHMARK(BM_UiInstallPrinterDataInitialize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 # file's helper would quietly overload the other's. A new test file that clashes joins this list.
 set(KOLT_UNITY_ALONE
   e2e/commands_host_test.cpp
+  e2e/deployment_host_test.cpp
   e2e/devmode_merge_host_test.cpp
   unit/common/description/bcs_write_failures_test.cpp
   unit/common/description/image_cache_test.cpp

@@ -51,7 +51,9 @@ TEST_F(HostStored, AnAdministratorsSaveIsWhatTheNextContextLoads) {
   ASSERT_EQ(before.exit, 0) << before.err;
   const JsonValue* logging = Item(before.json, "Logging");
   ASSERT_NE(logging, nullptr);
-  EXPECT_FALSE((*logging)["present"].boolean);
+  // The installation stored the device items with their defaults.
+  EXPECT_TRUE((*logging)["present"].boolean);
+  EXPECT_EQ((*logging)["value"].number, 0);
   // A new printer's first context seeds the font lists from the sample's description.
   EXPECT_EQ(before.json["fontLists"]["device"].number, 4);
   EXPECT_EQ(before.json["fontLists"]["option"].number, 2);
@@ -104,7 +106,9 @@ TEST_F(HostStored, AStandardUsersPrinterDataWriteIsRefusedAndExitsOne) {
   EXPECT_TRUE(save.json["saved"]["printerData"].items.empty());
   Result stored = Printer("stored");
   ASSERT_EQ(stored.exit, 0);
-  EXPECT_FALSE((*Item(stored.json, "Logging"))["present"].boolean);
+  const JsonValue* logging = Item(stored.json, "Logging");
+  ASSERT_NE(logging, nullptr);
+  EXPECT_EQ((*logging)["value"].number, 0);  // the installation's default, not the refused 1
 }
 
 TEST_F(HostStored, BadInputIsRefusedWithOneLine) {

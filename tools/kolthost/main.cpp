@@ -23,12 +23,15 @@ const Command kCommands[] = {
      "                              and times blanked)",
      MachineDumpCommand},
     {"install",
-     "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--driver NAME] [--drivers DIR]\n"
+     "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--deploy FILE] [--driver NAME]\n"
+     "        [--drivers DIR]\n"
      "                              install the driver (the model file as its data file; koltgr, koltui\n"
      "                              and koltexc, and the stand-in spool DLL spool_capture.so, from "
      "--drivers\n"
      "                              DIR, else from this kolthost's build tree)\n"
-     "                              and a printer of the driver --driver NAME (the model list's first)",
+     "                              and a printer of the driver --driver NAME (the model list's first);\n"
+     "                              --deploy FILE is placed as the deployment INI KOLT.ini in the system\n"
+     "                              directory before the printer is added",
      Install},
     {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},
     {"printer-data set",

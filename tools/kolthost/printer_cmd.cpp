@@ -20,6 +20,7 @@
 #include "winsub/machine.h"
 #include "winsub/registry.h"
 #include "winsub/spooler.h"
+#include "winsub/sysinfo.h"
 #include "winsub/wtext.h"
 
 namespace fs = std::filesystem;
@@ -167,14 +168,29 @@ std::string ValueText(uint32_t type, const std::string& data, bool json) {
   }
   return json ? JsonString(Hex(data)) : Hex(data);
 }
+// The administrator's deployment INI, "KOLT.ini" in the system directory, where the printer's
+// installation finds it.
+bool PlaceDeploymentIni(const std::string& file) {
+  WCHAR system[MAX_PATH] = {};
+  if (!GetSystemDirectoryW(system, MAX_PATH)) return false;
+  std::string host;
+  if (!winsub::machine::ToHostPath(std::u16string(system) + u"\\KOLT.ini", host)) return false;
+  std::error_code code;
+  fs::create_directories(fs::path(host).parent_path(), code);
+  return fs::copy_file(file, host, fs::copy_options::overwrite_existing, code);
+}
 }  // namespace
 
 bool InstallDriverAndPrinter(const std::string& root, const std::string& printer, const std::string& model,
                              const std::string& driverName, const std::string& driversDir,
                              const std::vector<std::string>& inis, std::string* installedDriver,
-                             std::string* error) {
+                             std::string* error, const std::string& deployFile = std::string()) {
   if (!fs::is_regular_file(model)) return *error = "no model description file " + model, false;
+  if (!deployFile.empty() && !fs::is_regular_file(deployFile))
+    return *error = "no deployment INI " + deployFile, false;
   if (!winsub::host::InitMachine(root)) return *error = "cannot make a machine at " + root, false;
+  if (!deployFile.empty() && !PlaceDeploymentIni(deployFile))
+    return *error = "cannot place " + deployFile, false;
 
   winsub::host::DriverSpec driver;
   driver.name = driverName.empty() ? DefaultDriverName() : Utf8ToUtf16(driverName);
@@ -221,7 +237,7 @@ int Install(const std::vector<std::string>& args) {
     return Fail("install: expected --root DIR --printer NAME --model FILE");
   std::string driver, error;
   if (!InstallDriverAndPrinter(root, printer, model, Option(args, "--driver"), Option(args, "--drivers"),
-                               Options(args, "--ini"), &driver, &error))
+                               Options(args, "--ini"), &driver, &error, Option(args, "--deploy")))
     return Fail("install: " + error);
   std::printf("installed printer \"%s\" with driver \"%s\" at %s\n", printer.c_str(), driver.c_str(),
               root.c_str());
@@ -281,9 +297,10 @@ int PrinterData(const std::vector<std::string>& args) {
   bool first = true;
   for (const auto& e : entries) {
     if (json) {
-      std::printf("%s{\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s}", first ? "" : ", ",
-                  JsonString(Utf16ToUtf8(e.key)).c_str(), JsonString(Utf16ToUtf8(e.name)).c_str(),
-                  TypeName(e.type), ValueText(e.type, e.data, true).c_str());
+      std::printf("%s{\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s, \"bytes\": %zu}",
+                  first ? "" : ", ", JsonString(Utf16ToUtf8(e.key)).c_str(),
+                  JsonString(Utf16ToUtf8(e.name)).c_str(), TypeName(e.type),
+                  ValueText(e.type, e.data, true).c_str(), e.data.size());
       first = false;
     } else {
       std::printf("%-18s %-24s %-12s %s\n", Utf16ToUtf8(e.key).c_str(), Utf16ToUtf8(e.name).c_str(),

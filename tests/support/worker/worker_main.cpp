@@ -10,6 +10,7 @@
 #include <string>
 
 #include "image_verbs.h"
+#include "install_verbs.h"
 #include "list_edit_verbs.h"
 #include "printer_data_verbs.h"
 #include "settings_file_verbs.h"
@@ -113,6 +114,7 @@ const Verb kVerbs[] = {
     {"rebuild-presets", 2, RebuildPresetsVerb},
     {"save-user-presets", 5, SaveUserPresetsVerb},
     {"list-edits", 5, ListEditsVerb},
+    {"printer-event", 3, PrinterEventVerb},
 };
 
 constexpr unsigned kDefaultWatchdogSeconds = 60;

@@ -10,6 +10,7 @@
 #include "ui64/entry/interface_module_table.h"
 #include "ui64/modules/free_size_page.h"
 #include "ui64/modules/quality_page.h"
+#include "ui64/install/deployment.h"
 #include "ui64/pictures/stamp_event_hook.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/context_services.h"
@@ -37,6 +38,7 @@ void ReleaseInterfaceObjects(PrinterContext* context) {
 // every value it offers, and keeps the job-credential exchange of its images.
 constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMode,
                                               .helpLanguage = HelpLanguageOfContext,
+                                              .afterStoredSettings = HandOverDeployedCredentials,
                                               .releaseInterfaceObjects = ReleaseInterfaceObjects,
                                               .applyChangeClass = ApplyChangeClassUi,
                                               .freeSizeEditLimits = FreeSizeEditLimitsOfControl,

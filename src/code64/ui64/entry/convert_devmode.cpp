@@ -208,7 +208,7 @@ int InstallForConversion(LPWSTR printerName, const DEVMODEW* input, DEVMODEW* ou
   PublishPrinterName(opened.context, opened.info);
   int stamp = 0;
   const WCHAR* name = opened.info ? opened.info->pPrinterName : printerName;
-  if (HasDeploymentSettings(name) || HasDriverIniDeploymentSettings(printer)) {
+  if (HasDeploymentSettings(name) || HasDriverIniDeploymentSettings(name, printer)) {
     if (!InstallPrinterData(printer, opened.info, opened.driver, kInstallDeployment, output)) return 0;
     stamp = kStampDeployed;
   } else if (version == kVersionOlder) {

@@ -23,7 +23,7 @@ int InstallPrinterData(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
                        int type, DEVMODEW* output);
 // 1 when the deployment INIs hold settings for the printer.
 int HasDeploymentSettings(const WCHAR* printerName);
-int HasDriverIniDeploymentSettings(HANDLE printer);
+int HasDriverIniDeploymentSettings(const WCHAR* printerName, HANDLE printer);
 // 1 when the deployment INI has a section for the printer that sets something.
 int HasDeploymentSection(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 // Each 1 when done.

@@ -1,5 +1,5 @@
-// The installer INI's defaults and the optional copy of the device items into the
-// deployment's settings file.
+// The installer INI's defaults and the device items of the driver directory's default
+// settings file.
 #pragma once
 #include "winsub/windows.h"
 
@@ -9,4 +9,10 @@ struct PrinterContext;
 void ApplyInstallerDefaults(const WCHAR* section, PrinterContext* context);
 // 1 when the device items are also copied into the deployment's settings file.
 int IsSaveDeviceSetupEnabled(PrinterContext* context);
-void WriteDeviceItemsToDefaultRst(PrinterContext* context);
+// The device items (without the log-code items) into the driver directory's default settings
+// file after a device commit; nothing without one. 1 (0 when memory runs out).
+int WriteDeviceItemsToDefaultRst(PrinterContext* context);
+// Flags of ReadDeviceItemsFromFile: kItemRangeSkipLogCode (8) reads the context's language
+// section without the log-code items, else "KOLTPrnSection".
+// The device items of the file into the context; WriteDeviceItemSections' result.
+int ReadDeviceItemsFromFile(const WCHAR* file, DWORD flags, PrinterContext* context);

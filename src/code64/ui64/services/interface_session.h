@@ -121,6 +121,10 @@ struct InterfaceSession {
   // ---- Custom sizes ----
   // The slot the custom-size list dialog edits, kept between its openings (0 at first).
   int32_t freeSizeCurrentSlot;
+  // ---- Deployment: the deployment INI's path and what its import applied ----
+  WCHAR deploymentIniPath[260];
+  DWORD deploymentUserCodeSet;  // 1 when "SetUserCode" set or cleared the code
+  BYTE deploymentAuthFlags;     // kAuth… bits of install/deployment.h
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

@@ -1,0 +1,108 @@
+// An administrator deploys a printer of the fuller sample model with a deployment INI, a
+// default settings file and its presets, quality set, custom sizes and stamps: the machine
+// afterwards is the reviewed dump, a second printer without a section takes the driver
+// directory's default file, and the deployed values reach the job-credential plug-in once.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host_run.h"
+#include "json_value.h"
+#include "machine_fixture.h"
+
+namespace {
+
+std::string DeployReadText(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+// The first line where two texts differ, or "" when they are equal.
+std::string DeployFirstDifference(const std::string& got, const std::string& golden) {
+  std::istringstream a(got), g(golden);
+  std::string la, lg;
+  for (int line = 1;; ++line) {
+    bool moreA = static_cast<bool>(std::getline(a, la)), moreG = static_cast<bool>(std::getline(g, lg));
+    if (!moreA && !moreG) return got == golden ? "" : "the texts differ in their last line's end";
+    if (la != lg || moreA != moreG)
+      return "line " + std::to_string(line) + ":\n  got    " + la.substr(0, 300) + "\n  golden " +
+             lg.substr(0, 300);
+  }
+}
+
+class DeploymentHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = "/tmp/kolt-deploy-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    // The data folder the deployment names must exist before the printer is installed.
+    std::filesystem::create_directories(root + "/drives/c/Windows/data");
+    std::filesystem::create_directories(root + "/drives/c/spool");
+    HostResult r = Run(InstallCommand("Full") + " --deploy " + SourcePath("samples/deploy/KOLT.ini"));
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  std::string InstallCommand(const std::string& printer) {
+    std::string command = "install --root " + root + " --printer " + printer + " --model " +
+                          SourcePath("samples/KOLTFULL.RPD") + " --ini " +
+                          SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
+                          " --ini " + FULL_MODEL_SECOND_MODULE_PATH;
+    for (const char* file :
+         {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd", "presets/KOLTPR01.rsd", "presets/KOLTPR02.rsd"})
+      command += " --ini " + SourcePath(std::string("samples/") + file);
+    return command;
+  }
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  std::string Drive(const std::string& relative) { return DeployReadText(root + "/drives/c/" + relative); }
+
+  std::string dir, root;
+};
+
+TEST_F(DeploymentHost, TheDeployedMachineIsTheReviewedDump) {
+  HostResult dump = Run("machine dump --root " + root + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string golden = SourcePath("tests/golden/deployment/machine_dump.json");
+  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    std::ofstream(golden, std::ios::binary) << dump.out;
+  }
+  EXPECT_EQ(DeployFirstDifference(dump.out, DeployReadText(golden)), "")
+      << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
+}
+
+TEST_F(DeploymentHost, TheDeploymentIniIsConsumedAndRecorded) {
+  std::string ini = Drive("Windows/System32/KOLT.ini");
+  for (const char* gone : {"SetUserCode=1234", "SetOwnerID=Accounts", "DefaultRst=KOLTDEF.rsb",
+                           "KOLTDirectory=%", "SpoolDirectory=%"})
+    EXPECT_EQ(ini.find(gone), std::string::npos) << gone;
+  EXPECT_NE(ini.find("DefaultRstName=C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTDEF.rsb"),
+            std::string::npos);
+  EXPECT_NE(ini.find("BatchInstallDone=1"), std::string::npos);
+  // The other printer's section is left byte for byte.
+  EXPECT_NE(ini.find("[Other printer]\r\nSetUserCode=5678"), std::string::npos);
+  HostResult data = Run("printer-data --root " + root + " --printer Full --json");
+  ASSERT_EQ(data.exit, 0) << data.err;
+  EXPECT_NE(data.out.find("C:\\\\spool"), std::string::npos);
+}
+
+TEST_F(DeploymentHost, ASecondPrinterWithoutASectionTakesTheDriverDefaultFile) {
+  HostResult r = Run(InstallCommand("Second"));
+  ASSERT_EQ(r.exit, 0) << r.err;
+  HostResult presets = Run("presets --root " + root + " --printer Second --json");
+  ASSERT_EQ(presets.exit, 0) << presets.err;
+  EXPECT_NE(presets.out.find("Reduce 71%"), std::string::npos);
+  // Nothing is recorded for a printer the deployment does not name.
+  std::string ini = Drive("Windows/System32/KOLT.ini");
+  EXPECT_EQ(ini.find("DefaultRstName="), ini.rfind("DefaultRstName="));
+}
+
+}  // namespace

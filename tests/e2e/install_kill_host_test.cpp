@@ -1,0 +1,166 @@
+// An installation that dies: a worker running the initialize event of a printer with a
+// deployment is killed before one of its writes, the event then runs again to completion, and
+// the machine ends as an uninterrupted installation leaves it (markers come after their work, so
+// the second run redoes what was cut and applies nothing twice).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host_run.h"
+#include "machine_fixture.h"
+#include "winsub/host.h"
+#include "worker_client.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKilledExit = 128 + SIGKILL;
+constexpr int kKillRuns = 30;
+// Kill points are drawn below this; a draw past the event's last write lets it end normally.
+constexpr int kKillPointRange = 160;
+
+const char kDeployment[] =
+    "[Full]\r\nSetUserCode=1234\r\nSetOwnerID=Owner\r\nKOLTDirectory=%SYSTEMROOT%\\data\r\n"
+    "SpoolDirectory=%SYSTEMDRIVE%\\spool\r\n";
+
+// A dump as text with each INI section's keys in name order: a section rewritten by a second
+// run may list its keys in another order, which no reader of the file sees.
+std::string Canonical(const JsonValue& value);
+
+std::string CanonicalLines(const JsonValue& lines) {
+  std::string text;
+  std::vector<std::string> keys;
+  auto flush = [&] {
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) text += key + "\n";
+    keys.clear();
+  };
+  for (const JsonValue& line : lines.items) {
+    if (!line.text.empty() && line.text[0] == '[') {
+      flush();
+      text += line.text + "\n";
+    } else {
+      keys.push_back(line.text);
+    }
+  }
+  flush();
+  return text;
+}
+
+std::string Canonical(const JsonValue& value) {
+  switch (value.type) {
+    case JsonValue::kString:
+      return "\"" + value.text + "\"";
+    case JsonValue::kNumber:
+      return std::to_string(value.number);
+    case JsonValue::kBool:
+      return value.boolean ? "true" : "false";
+    case JsonValue::kArray: {
+      std::string text = "[";
+      for (const JsonValue& item : value.items) text += Canonical(item) + ",";
+      return text + "]";
+    }
+    case JsonValue::kObject: {
+      std::string text = "{";
+      for (const auto& member : value.members)
+        text += member.first + ":" +
+                (member.first == "lines" ? CanonicalLines(member.second) : Canonical(member.second)) + ",";
+      return text + "}";
+    }
+    default:
+      return "null";
+  }
+}
+
+class InstallKillHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kolt-install-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A machine whose printer is added while its configuration file cannot load, so that no event
+  // has run yet; the file and the deployment are then put in place.
+  bool MakeUninstalled(const std::string& root) {
+    if (!winsub::host::InitMachine(root)) return false;
+    std::string standIn = root + "/stand-in.bin";
+    FILE* file = std::fopen(standIn.c_str(), "w");
+    if (!file) return false;
+    std::fputs("not a library", file);
+    std::fclose(file);
+    winsub::host::DriverSpec driver;
+    driver.name = u"KOLT Full";
+    driver.driver = {KOLTGR_PATH, u"KOLTGR.DLL"};
+    driver.data = {SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD"};
+    driver.config = {standIn, u"QV48L816.DLL"};
+    std::string driverIni = SourcePath("samples/QV48L855.ini");
+    if (fs::exists(driverIni)) driver.dependents.push_back({driverIni, {}});
+    winsub::host::SetSetting("user.admin", "1");
+    winsub::host::PrinterSpec printer;
+    printer.name = u"Full";
+    printer.driver = driver.name;
+    bool made = winsub::host::AddDriver(driver) && winsub::host::AddPrinter(printer);
+    std::string deployment = root + "/KOLT.ini";
+    file = std::fopen(deployment.c_str(), "w");
+    if (!file) return false;
+    std::fputs(kDeployment, file);
+    std::fclose(file);
+    return made &&
+           winsub::host::InstallFile(KOLTUI_PATH,
+                                     u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\QV48L816.DLL") &&
+           winsub::host::InstallFile(deployment, u"C:\\Windows\\System32\\KOLT.ini") &&
+           winsub::host::InstallFile(standIn, u"C:\\Windows\\data\\keep.txt") &&
+           winsub::host::InstallFile(standIn, u"C:\\spool\\keep.txt");
+  }
+  std::string Copy(const std::string& from, const std::string& name) {
+    std::string to = dir_ + "/" + name;
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+    return to;
+  }
+  std::string Dump(const std::string& root) {
+    HostResult r = RunKolthost("machine dump --root " + root + " --json", dir_ + "/stderr");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return Canonical(r.json);
+  }
+  std::string dir_;
+};
+
+TEST_F(InstallKillHostTest, AKilledInitializeRunAgainEndsAsAnUninterruptedOne) {
+  std::string uninstalled = dir_ + "/uninstalled";
+  ASSERT_TRUE(MakeUninstalled(uninstalled));
+  std::string whole = Copy(uninstalled, "whole");
+  ASSERT_EQ(RunWorker("printer-event", whole, {"Full", "initialize", "0"}), "answer 1");
+  const std::string golden = Dump(whole);
+  ASSERT_FALSE(golden.empty());
+
+  std::mt19937 draw(4711);
+  std::uniform_int_distribution<int> point(1, kKillPointRange);
+  int killed = 0;
+  for (int run = 0; run < kKillRuns; ++run) {
+    int n = point(draw);
+    std::string root = Copy(uninstalled, "run");
+    WorkerProcess worker = StartWorker("printer-event", root, {"Full", "initialize", std::to_string(n)});
+    ASSERT_GT(worker.pid, 0);
+    std::string said = ReadWorkerLine(worker);
+    int exit = WaitWorker(worker);
+    if (exit == kKilledExit)
+      ++killed;
+    else
+      EXPECT_EQ(said, "answer 1") << n;
+    ASSERT_EQ(RunWorker("printer-event", root, {"Full", "initialize", "0"}), "answer 1") << n;
+    EXPECT_EQ(Dump(root), golden) << "killed before write " << n;
+  }
+  EXPECT_GT(killed, kKillRuns / 2);
+}
+
+}  // namespace
