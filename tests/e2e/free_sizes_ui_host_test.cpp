@@ -61,11 +61,12 @@ class FreeSizesUi : public FullModelHost {
     return body.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
   }
   // Opens the list dialog from the defaults page, picks slot 3 (item data 112) and types
-  // 100 x 148 mm, then ends the dialog with the button given.
+  // 3.94 x 5.83 (about 100 x 148 mm: the installer gives a machine of country 1 inches), then
+  // ends the dialog with the button given.
   std::string SlotScript(const std::string& end) {
     return "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset RPD_IDC_FREESIZE_CHOICE_ENTRY "
            "112\n"
-           "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"100.0\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"148.0\"\n" +
+           "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"3.94\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"5.83\"\n" +
            end + "\nok\n";
   }
 };
@@ -79,11 +80,11 @@ TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   std::string ini = FilesWithSection("FreeSize3us");
   ASSERT_NE(ini, "");
-  // 100.0 and 148.0 mm as the largest even 1/1200 inch not above them.
-  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), "4724");
-  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), "6992");
+  // 3.94 and 5.83 inches in 1/1200 inch.
+  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), "4728");
+  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), "6996");
   // The other slots keep their installed size.
-  EXPECT_NE(Value(ini, "FreeSize0us", "wdmFreeSizeWidth"), "4724");
+  EXPECT_NE(Value(ini, "FreeSize0us", "wdmFreeSizeWidth"), "4728");
 }
 
 }  // namespace
