@@ -20,6 +20,10 @@ std::string Option(const std::vector<std::string>& args, const char* name);
 bool AttachExisting(const std::string& root);
 // JSON string literal of text.
 std::string JsonString(const std::string& text);
+// The bytes as lower-case hexadecimal, two digits each.
+std::string HexBytes(const std::string& bytes);
+// The name of a registry value type ("REG_SZ" ...), "REG_NONE" for any other.
+const char* RegistryTypeName(uint32_t type);
 // Reads a whole file (a job stream) as bytes; false when it cannot be opened or read.
 bool ReadJobFile(const std::string& path, std::vector<uint8_t>* bytes);
 

@@ -51,33 +51,6 @@ std::string BlankTimes(const std::string& text) {
   return std::regex_replace(std::regex_replace(text, kDate, "<date>"), kTime, "<time>");
 }
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char two[3];
-  for (unsigned char c : bytes) {
-    std::snprintf(two, sizeof two, "%02x", c);
-    out += two;
-  }
-  return out;
-}
-
-const char* TypeName(uint32_t type) {
-  switch (type) {
-    case REG_SZ:
-      return "REG_SZ";
-    case REG_EXPAND_SZ:
-      return "REG_EXPAND_SZ";
-    case REG_BINARY:
-      return "REG_BINARY";
-    case REG_DWORD:
-      return "REG_DWORD";
-    case REG_MULTI_SZ:
-      return "REG_MULTI_SZ";
-    default:
-      return "REG_NONE";
-  }
-}
-
 // Numbers in decimal, strings as text (times blanked), the rest in hex.
 std::string ValueJson(uint32_t type, const std::string& data) {
   if (type == REG_DWORD && data.size() == 4) {
@@ -93,7 +66,7 @@ std::string ValueJson(uint32_t type, const std::string& data) {
       if (c == 0) c = u'|';  // the separators of a multi-string
     return JsonString(BlankTimes(Utf16ToUtf8(text)));
   }
-  return JsonString(Hex(data));
+  return JsonString(HexBytes(data));
 }
 
 // An INI file's text: UTF-16 with its mark, else the machine's code page.
@@ -216,7 +189,7 @@ void PrintJson(const std::vector<IniFile>& inis, const std::vector<RegistryKey>&
     std::printf("{\"key\": %s, \"values\": [", JsonString(key.path).c_str());
     for (size_t i = 0; i < key.values.size(); ++i)
       std::printf("%s{\"name\": %s, \"type\": \"%s\", \"value\": %s}", i ? ", " : "",
-                  JsonString(key.values[i].name).c_str(), TypeName(key.values[i].type),
+                  JsonString(key.values[i].name).c_str(), RegistryTypeName(key.values[i].type),
                   key.values[i].text.c_str());
     std::printf("]}");
   });
@@ -225,7 +198,7 @@ void PrintJson(const std::vector<IniFile>& inis, const std::vector<RegistryKey>&
     for (size_t i = 0; i < printer.values.size(); ++i) {
       const auto& [key, value] = printer.values[i];
       std::printf("%s\n      {\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s}", i ? "," : "",
-                  JsonString(key).c_str(), JsonString(value.name).c_str(), TypeName(value.type),
+                  JsonString(key).c_str(), JsonString(value.name).c_str(), RegistryTypeName(value.type),
                   value.text.c_str());
     }
     std::printf("]}");

@@ -126,33 +126,6 @@ bool QueryFacts(const std::u16string& name, PrinterFacts* facts) {
   return ok;
 }
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02x", c);
-    out += b;
-  }
-  return out;
-}
-
-const char* TypeName(uint32_t type) {
-  switch (type) {
-    case REG_SZ:
-      return "REG_SZ";
-    case REG_EXPAND_SZ:
-      return "REG_EXPAND_SZ";
-    case REG_BINARY:
-      return "REG_BINARY";
-    case REG_DWORD:
-      return "REG_DWORD";
-    case REG_MULTI_SZ:
-      return "REG_MULTI_SZ";
-    default:
-      return "REG_NONE";
-  }
-}
-
 // A value as text: strings as they are, numbers in decimal, the rest in hex.
 std::string ValueText(uint32_t type, const std::string& data, bool json) {
   if (type == REG_DWORD && data.size() == 4) {
@@ -166,7 +139,7 @@ std::string ValueText(uint32_t type, const std::string& data, bool json) {
     while (!text.empty() && text.back() == 0) text.pop_back();
     return json ? JsonString(Utf16ToUtf8(text)) : Utf16ToUtf8(text);
   }
-  return json ? JsonString(Hex(data)) : Hex(data);
+  return json ? JsonString(HexBytes(data)) : HexBytes(data);
 }
 // The administrator's deployment INI, "KOLT.ini" in the system directory, where the printer's
 // installation finds it.
@@ -299,12 +272,12 @@ int PrinterData(const std::vector<std::string>& args) {
     if (json) {
       std::printf("%s{\"key\": %s, \"name\": %s, \"type\": \"%s\", \"value\": %s, \"bytes\": %zu}",
                   first ? "" : ", ", JsonString(Utf16ToUtf8(e.key)).c_str(),
-                  JsonString(Utf16ToUtf8(e.name)).c_str(), TypeName(e.type),
+                  JsonString(Utf16ToUtf8(e.name)).c_str(), RegistryTypeName(e.type),
                   ValueText(e.type, e.data, true).c_str(), e.data.size());
       first = false;
     } else {
       std::printf("%-18s %-24s %-12s %s\n", Utf16ToUtf8(e.key).c_str(), Utf16ToUtf8(e.name).c_str(),
-                  TypeName(e.type), ValueText(e.type, e.data, false).c_str());
+                  RegistryTypeName(e.type), ValueText(e.type, e.data, false).c_str());
     }
   }
   if (json) std::printf("]\n");
@@ -360,7 +333,7 @@ int PrinterDataSet(const std::vector<std::string>& args) {
   ClosePrinter(handle);
   if (result != ERROR_SUCCESS)
     return Fail("printer-data set: cannot write \"" + value + "\" (error " + std::to_string(result) + ")");
-  std::printf("set \"%s\" of \"%s\" (%s, %zu bytes)\n", value.c_str(), printer.c_str(), TypeName(type),
-              data.size());
+  std::printf("set \"%s\" of \"%s\" (%s, %zu bytes)\n", value.c_str(), printer.c_str(),
+              RegistryTypeName(type), data.size());
   return 0;
 }
