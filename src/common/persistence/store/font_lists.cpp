@@ -183,6 +183,16 @@ constexpr WCHAR kTableValue[] = u"FontTable";
 
 // The pairs of the one-value table into a new block; ERROR_FILE_NOT_FOUND when there is no
 // such value, ERROR_INVALID_DATA when it holds no whole number of pairs.
+// A stored name fills its 32 characters without a terminator at most to 31: the readers of
+// the table (lookups, lists, GDI) take the names as terminated texts.
+void TerminateNames(FontSubstitutionRow* pairs, DWORD count) {
+  constexpr size_t kLast = sizeof(FontSubstitutionRow::face) / sizeof(WCHAR) - 1;
+  for (DWORD i = 0; i < count; ++i) {
+    pairs[i].face[kLast] = 0;
+    pairs[i].deviceFont[kLast] = 0;
+  }
+}
+
 DWORD ReadTableValue(HANDLE printer, FontSubstitutionRow** pairs, WORD* count) {
   *pairs = nullptr;
   *count = 0;
@@ -201,6 +211,7 @@ DWORD ReadTableValue(HANDLE printer, FontSubstitutionRow** pairs, WORD* count) {
   }
   *pairs = block;
   *count = static_cast<WORD>(stored / kPairBytes);
+  TerminateNames(block, *count);
   return ERROR_SUCCESS;
 }
 
@@ -247,6 +258,7 @@ int ReadFontTable(HANDLE printer, FontSubstitutionRow* pairs, WORD count, DWORD 
       whole = 0;
     }
   }
+  TerminateNames(pairs, count);
   return whole;
 }
 

@@ -110,6 +110,23 @@ TEST_F(StoreTest, TheOneValueTableIsReadWholeWhateverThePairsHold) {
   Destroy(context);
 }
 
+// Names that fill their 32 characters without a terminator are read as 31 characters, so no
+// reader of the table runs past a name.
+TEST_F(StoreTest, AStoredNameWithoutTerminatorIsReadCutToItsField) {
+  std::u16string face(32, u'A'), device(32, u'B');
+  PutData(u"FontTable", std::string(reinterpret_cast<const char*>(face.data()), 64) +
+                            std::string(reinterpret_cast<const char*>(device.data()), 64));
+  PutData(u"FontTableNum", std::string("\x01\0", 2));
+  PrinterContext* context = Fresh();
+  ASSERT_EQ(GetItemValue(context, kSetting_rdmFontTableNum), 1);
+  auto* pairs =
+      static_cast<FontSubstitutionRow*>(*GetFontTableSlot(context->settingsImage, kSetting_rdmFontTable));
+  ASSERT_NE(pairs, nullptr);
+  EXPECT_EQ(std::u16string(pairs[0].face), std::u16string(31, u'A'));
+  EXPECT_EQ(std::u16string(pairs[0].deviceFont), std::u16string(31, u'B'));
+  Destroy(context);
+}
+
 // A list that grows gets its count first, one that shrinks its records first: a kill between
 // the two leaves a count at least as large as the records, which load whole.
 TEST_F(StoreTest, TheLargerCountOfAListIsWrittenFirst) {
