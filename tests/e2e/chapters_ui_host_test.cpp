@@ -21,11 +21,6 @@ class ChaptersUi : public FullModelHost {
                        " --printer Full --raw wdmChapterMax=10 --raw wdmChapterTrayMax=8 --save --json");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
-  HostResult Ui(const std::string& script) {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
-  }
   std::vector<int> StoredPages() {
     HostResult r = Run("chapters --root " + root + " --printer Full --json");
     EXPECT_EQ(r.exit, 0) << r.err;

@@ -15,11 +15,6 @@ namespace {
 class EditControlsHost : public FullModelHost {
  protected:
   EditControlsHost() : FullModelHost("edits") {}
-  HostResult Ui(const std::string& script, const std::string& options = "") {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options);
-  }
 };
 
 const long long kCopiesEdit = 2029;  // RPD_IDC_PRESET_EDIT_COPIES

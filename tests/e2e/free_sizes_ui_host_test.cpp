@@ -25,11 +25,6 @@ class FreeSizesUi : public FullModelHost {
             " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
-  HostResult Ui(const std::string& script) {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
-  }
   // The text of the machine's INI files that hold the section, or "" when none does.
   std::string FilesWithSection(const std::string& section) {
     std::string command = "grep -rl --include='*.ini' --include='*.INI' '\\[" + section + "\\]' " + root;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,12 @@ class FullModelHost : public ::testing::Test {
   virtual void Prepare() {}
 
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  // kolthost ui on printer Full with the script's steps, as JSON; options are appended.
+  HostResult Ui(const std::string& script, const std::string& options = "") {
+    std::string path = dir + "/script.txt";
+    std::ofstream(path) << script;
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options);
+  }
   bool InDriverDirectory(const std::string& file) const {
     struct stat st {};
     return stat((root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + file).c_str(), &st) == 0;

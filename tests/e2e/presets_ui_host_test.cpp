@@ -26,11 +26,6 @@ class PresetsUi : public FullModelHost {
             " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
-  HostResult Ui(const std::string& script, const std::string& options = "") {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options);
-  }
   JsonValue Presets() {
     HostResult r = Run("presets --root " + root + " --printer Full --json");
     EXPECT_EQ(r.exit, 0) << r.err;

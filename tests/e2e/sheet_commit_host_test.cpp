@@ -25,11 +25,6 @@ class SheetCommitHost : public FullModelHost {
     ASSERT_EQ(Run("fake install --root " + root + " --printer Full jc").exit, 0);
     ASSERT_TRUE(winsub::host::Attach(root));
   }
-  HostResult Ui(const std::string& script) {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
-  }
   static std::string Held(int id) {
     return winsub::machine::GetSetting("fake.jc.value." + std::to_string(id), "<absent>");
   }

@@ -24,11 +24,6 @@ class StampsUi : public FullModelHost {
             " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
-  HostResult Ui(const std::string& script) {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
-  }
   long long StampCount() {
     HostResult r = Run("presets --root " + root + " --printer Full --json");
     EXPECT_EQ(r.exit, 0) << r.err;

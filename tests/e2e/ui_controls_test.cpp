@@ -13,11 +13,6 @@ namespace {
 class UiControls : public FullModelHost {
  protected:
   UiControls() : FullModelHost("uictl") {}
-  HostResult Ui(const std::string& script) {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
-  }
 };
 
 // The preset page's change button carries a tip text.

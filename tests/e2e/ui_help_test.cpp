@@ -15,11 +15,6 @@ namespace {
 class UiHelpHost : public FullModelHost {
  protected:
   UiHelpHost() : FullModelHost("uihelp") {}
-  HostResult Ui(const std::string& script) {
-    std::string path = dir + "/script.txt";
-    std::ofstream(path) << script;
-    return Run("ui --root " + root + " --printer Full --script " + path + " --json");
-  }
   static std::vector<std::string> Topics(const HostResult& r) {
     std::vector<std::string> topics;
     for (const JsonValue& h : r.json["help"].items)

@@ -138,10 +138,12 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
   // kolthost ui as alice commits the device sheet into alice's per-user INI alone.
   ASSERT_EQ(Ui("alice", "open device\nok\n").exit, 0);
   for (const char* user : {"alice", "bob"})
-    for (const std::string& file : ProfileFiles(user))
-      if (Holds({file}, "qv48l856.ini"))
+    for (const std::string& file : ProfileFiles(user)) {
+      if (Holds({file}, "qv48l856.ini")) {
         EXPECT_EQ(Read(file).find("PresetRefresh=1") != std::string::npos, std::string(user) == "alice")
             << file;
+      }
+    }
   EXPECT_EQ(winsub::machine::GetSetting("user.name", "User"), "User");
 }
 
