@@ -121,6 +121,13 @@ TEST_F(PresetsUi, AFullListRefusesANewName) {
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kFull}));
   EXPECT_EQ(Presets().items.size(), 16u);
+
+  // The maintenance dialog of a full list offers no import.
+  r = Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* import = Control(r.json["steps"][2], 2142);  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD
+  ASSERT_NE(import, nullptr) << r.out.substr(0, 600);
+  EXPECT_FALSE((*import)["enabled"].boolean);
 }
 
 // The maintenance dialog from the presets page: the standard preset in row 0 never moves and
@@ -170,6 +177,14 @@ TEST_F(PresetsUi, MaintenanceMovesAndDeletesButNeverTouchesRowZero) {
   std::replace(relative.begin(), relative.end(), '\\', '/');
   struct stat info {};
   EXPECT_EQ(stat((root + "/drives/c/" + relative).c_str(), &info), 0) << relative;
+
+  // A name left empty is refused, and the preset keeps its name.
+  r = Ui(open + "set 2139 \"PresetList1\"\nset 2145 \"\"\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<std::string> boxes = BoxTexts(r);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], "Enter a name for the preset.");
+  EXPECT_EQ(Presets()[1]["name"].text, "B");
 }
 
 }  // namespace
