@@ -17,14 +17,7 @@ class FreeSizesUi : public FullModelHost {
  protected:
   FreeSizesUi() : FullModelHost("freesizes-ui") {}
   // The user's lists exist once a preset was listed: the per-user INI the slots go to.
-  void Prepare() override {
-    HostResult r =
-        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
-    ASSERT_EQ(r.exit, 0) << r.err;
-    r = Run("presets add --root " + root +
-            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
+  void Prepare() override { ListStandardPreset(); }
   // The text of the machine's INI files that hold the section, or "" when none does.
   std::string FilesWithSection(const std::string& section) {
     std::string command = "grep -rl --include='*.ini' --include='*.INI' '\\[" + section + "\\]' " + root;

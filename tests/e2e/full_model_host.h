@@ -38,6 +38,16 @@ class FullModelHost : public ::testing::Test {
   virtual void Prepare() {}
 
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  // The printer's preset items saved as the standard preset and listed as entry 0, as after a
+  // first sheet: the user's lists exist from then on.
+  void ListStandardPreset() {
+    HostResult r =
+        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("presets add --root " + root +
+            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
   // kolthost ui on printer Full with the script's steps, as JSON; options are appended.
   HostResult Ui(const std::string& script, const std::string& options = "") {
     std::string path = dir + "/script.txt";

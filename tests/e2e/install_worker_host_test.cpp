@@ -9,6 +9,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "sample_printer_host.h"
 
 namespace {
 
@@ -17,19 +18,10 @@ struct PublishedValue {
   long long bytes = -1;
 };
 
-class InstallWorkerHostTest : public ::testing::Test {
+class InstallWorkerHostTest : public SamplePrinterHost {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kolt-worker-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    root_ = dir_ + "/machine";
-    HostResult r =
-        Run("install --root " + root_ + " --printer Sample --model " + SourcePath("samples/KOLTFEND.RPD"));
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
-  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir_ + "/stderr"); }
-  std::string Printer() { return " --root " + root_ + " --printer Sample"; }
+  InstallWorkerHostTest() : SamplePrinterHost("worker") {}
+  std::string Printer() { return " --root " + root + " --printer P"; }
   std::map<std::string, PublishedValue> Data() {
     std::map<std::string, PublishedValue> values;
     HostResult r = Run("printer-data" + Printer() + " --json");
@@ -45,7 +37,6 @@ class InstallWorkerHostTest : public ::testing::Test {
     for (const char* name : {"BidiFlag", "BidiExFlag"})
       ASSERT_EQ(Run("printer-data set" + Printer() + " --value " + name + " --dword 7").exit, 0) << name;
   }
-  std::string dir_, root_;
 };
 
 TEST_F(InstallWorkerHostTest, EachSpoolerPathRunsItsInstallType) {
@@ -87,8 +78,8 @@ TEST_F(InstallWorkerHostTest, TheDriverFactsArePublishedWithTheirExactSizesAndAg
     // The driver directory's INI has no DriverEDFileName: an empty text of 2 bytes.
     EXPECT_EQ(data["DriverEDFileName"].type, "REG_SZ") << pass;
     EXPECT_EQ(data["DriverEDFileName"].bytes, 2) << pass;
-    EXPECT_EQ(data["KOLTPrinterName"].value, "Sample") << pass;
-    EXPECT_EQ(data["KOLTPrinterName"].bytes, 14) << pass;
+    EXPECT_EQ(data["KOLTPrinterName"].value, "P") << pass;
+    EXPECT_EQ(data["KOLTPrinterName"].bytes, 4) << pass;  // "P" and its terminator
     EXPECT_EQ(data["LogFileName"].value, "KOLTGR.log") << pass;
     if (pass) break;
     for (const char* name : {"SPLUserModePrinterDriver", "DriverIniFileName", "DriverGRFileName"})

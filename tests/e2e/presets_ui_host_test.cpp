@@ -18,14 +18,7 @@ class PresetsUi : public FullModelHost {
  protected:
   PresetsUi() : FullModelHost("presets-ui") {}
   // The standard preset: the printer's preset items saved into a file and listed as entry 0.
-  void Prepare() override {
-    HostResult r =
-        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
-    ASSERT_EQ(r.exit, 0) << r.err;
-    r = Run("presets add --root " + root +
-            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
+  void Prepare() override { ListStandardPreset(); }
   JsonValue Presets() {
     HostResult r = Run("presets --root " + root + " --printer Full --json");
     EXPECT_EQ(r.exit, 0) << r.err;

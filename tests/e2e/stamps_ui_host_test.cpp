@@ -16,14 +16,7 @@ class StampsUi : public FullModelHost {
  protected:
   StampsUi() : FullModelHost("stamps-ui") {}
   // The user's lists exist: a standard preset listed, as after a first sheet.
-  void Prepare() override {
-    HostResult r =
-        Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --mask 0x4");
-    ASSERT_EQ(r.exit, 0) << r.err;
-    r = Run("presets add --root " + root +
-            " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
-    ASSERT_EQ(r.exit, 0) << r.err;
-  }
+  void Prepare() override { ListStandardPreset(); }
   long long StampCount() {
     HostResult r = Run("presets --root " + root + " --printer Full --json");
     EXPECT_EQ(r.exit, 0) << r.err;
