@@ -4,6 +4,7 @@
 // Windows applies inheritance at creation; a later change of the folder reaches no child.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -328,6 +329,6 @@ WINSUB_API BOOL GetFileSecurityW(LPCWSTR fileName, SECURITY_INFORMATION info, PS
   }
   auto* out = static_cast<BYTE*>(sd);
   std::memcpy(out, &header, sizeof header);
-  std::memcpy(out + sizeof header, body.data(), body.size());
+  std::copy(body.begin(), body.end(), out + sizeof header);
   return TRUE;
 }

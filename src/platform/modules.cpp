@@ -62,7 +62,7 @@ const BuiltinExport kShell32Exports[] = {
 const BuiltinExport kOle32Exports[] = {
     {"CoTaskMemFree", reinterpret_cast<void*>(&CoTaskMemFree)},
 };
-#define WINSUB_EXPORTS(table) table, sizeof table / sizeof table[0]
+#define WINSUB_EXPORTS(table) (table), sizeof(table) / sizeof((table)[0])
 const BuiltinModule kBuiltinModules[] = {
     {u"userenv.dll", WINSUB_EXPORTS(kUserEnvExports)}, {u"uxtheme.dll", WINSUB_EXPORTS(kUxThemeExports)},
     {u"comctl32.dll", WINSUB_EXPORTS(kComctlExports)}, {u"compstui.dll", WINSUB_EXPORTS(kCompstuiExports)},

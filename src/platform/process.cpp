@@ -176,6 +176,7 @@ DWORD SpawnError(int error) {
 int Spawn(const std::string& program, const std::string& directory, std::vector<std::string>& environment,
           pid_t* pid) {
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
   std::string argument0 = program;

@@ -144,7 +144,11 @@ void ListRegistryKey(HKEY parent, const std::u16string& path, std::vector<Regist
     children.push_back(name);
   }
   RegCloseKey(key);
-  for (const std::u16string& child : children) ListRegistryKey(parent, path + u"\\" + child, keys);
+  for (const std::u16string& child : children) {
+    std::u16string childPath = path;
+    childPath.append(u"\\").append(child);
+    ListRegistryKey(parent, childPath, keys);
+  }
 }
 
 std::vector<PrinterValues> ListPrinters() {

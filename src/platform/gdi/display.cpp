@@ -2,6 +2,7 @@
 // the window DCs draw on. A window DC is a view of the screen: its (0, 0) is the window's
 // origin and it draws only inside the area the window manager names for it.
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 #include "dc_internal.h"
@@ -88,9 +89,9 @@ INT RasterDeviceCaps(Dc* dc, INT index) {
     case VERTRES:
       return kScreenHeight;
     case HORZSIZE:
-      return static_cast<INT>(kScreenWidth * kMillimetresPerInch / kScreenDpi + 0.5);
+      return static_cast<INT>(std::lround(kScreenWidth * kMillimetresPerInch / kScreenDpi));
     case VERTSIZE:
-      return static_cast<INT>(kScreenHeight * kMillimetresPerInch / kScreenDpi + 0.5);
+      return static_cast<INT>(std::lround(kScreenHeight * kMillimetresPerInch / kScreenDpi));
     case LOGPIXELSX:
     case LOGPIXELSY:
       return kScreenDpi;

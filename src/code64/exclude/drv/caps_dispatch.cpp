@@ -5,7 +5,6 @@
 #include "description/desc_image.h"
 #include "drv/api_frame.h"
 #include "drv/api_support.h"
-#include "drv/caps_dispatch.h"
 #include "drv/caps_record.h"
 #include "drv/caps_table.h"
 #include "foundation/alloc.h"

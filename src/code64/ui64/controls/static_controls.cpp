@@ -16,7 +16,7 @@ INT_PTR RefreshFormattedText(PrinterContext* context, const PageRecord*, Control
   if (!node || !control->window) return 0;
   DescItem copy = ImgRead(node);
   if (!ImgIsListType(copy.type)) return 0;
-  auto* text = static_cast<WCHAR*>(AllocMem(2 * kTextChars * sizeof(WCHAR)));
+  auto* text = static_cast<WCHAR*>(AllocMem(2 * sizeof(WCHAR) * kTextChars));
   if (!text) return 0;
   WCHAR* format = text + kTextChars;
   auto* item = const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));

@@ -160,7 +160,7 @@ LONG MediaReadyAnswer(PrinterContext* context, WCHAR* output) {
   }
   bool sizesLoaded = false;
   for (LONG i = 0; output && i < count; ++i) {
-    WCHAR* entry = output + i * kPaperNameChars;
+    WCHAR* entry = output + static_cast<ptrdiff_t>(i) * kPaperNameChars;
     std::memset(entry, 0, kPaperNameChars * sizeof(WCHAR));
     if (!IsFreeSizePaperCode(codes[i])) {
       LoadResourceString(context, names[i], entry, kPaperNameChars, 1);

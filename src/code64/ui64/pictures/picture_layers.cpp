@@ -79,7 +79,7 @@ bool OpenRawPicture(PrinterContext* context, const LayerSource& source, RawPictu
   if (h.biClrUsed > full) return false;
   raw->colours = h.biClrUsed ? h.biClrUsed : full;
   if (size < kInfoHeaderBytes + 4 * raw->colours) return false;
-  raw->bits = raw->bytes + kInfoHeaderBytes + 4 * raw->colours;
+  raw->bits = raw->bytes + kInfoHeaderBytes + size_t{4} * raw->colours;
   raw->paletteBytes = kInfoHeaderBytes + 4 * full;
   return true;
 }

@@ -282,14 +282,16 @@ int BuildTrayCaps(PrinterContext* context, BYTE* caps) {
 int BuildResolutionCaps(PrinterContext* context, BYTE* caps) {
   LONG count = EnumResolutions(context, nullptr);
   if (count <= 0) return 1;
-  auto* pairs = static_cast<LONG*>(AllocMem(static_cast<DWORD>(count) * 2 * sizeof(LONG)));
+  auto* pairs =
+      static_cast<LONG*>(AllocMem(static_cast<DWORD>(2 * sizeof(LONG)) * static_cast<DWORD>(count)));
   if (!pairs) return 0;
   LONG filled = EnumResolutions(context, pairs);
   if (filled > count) filled = count;
   for (LONG i = 0; i < filled; ++i) {
-    if (pairs[2 * i] != pairs[2 * i + 1]) continue;
+    const LONG* pair = pairs + 2 * static_cast<ptrdiff_t>(i);
+    if (pair[0] != pair[1]) continue;
     for (int bit = 0; bit < 3; ++bit)
-      if (pairs[2 * i] == kResolutionCapsOrder[bit]) caps[kCapsResolution] |= static_cast<BYTE>(1u << bit);
+      if (pair[0] == kResolutionCapsOrder[bit]) caps[kCapsResolution] |= static_cast<BYTE>(1u << bit);
   }
   FreeMem(pairs);
   return 1;

@@ -107,4 +107,6 @@ int IsAdminChangeSet(HANDLE printer, DWORD* out) {
   return read && value ? 1 : 0;
 }
 
-int TestByteBit(DWORD value, DWORD bit) { return ((value & kLowByte) >> (bit & kBitNumberMask)) & 1; }
+int TestByteBit(DWORD value, DWORD bit) {
+  return static_cast<int>(((value & kLowByte) >> (bit & kBitNumberMask)) & 1);
+}

@@ -25,7 +25,7 @@ struct ButtonState {
 };
 winsub::controls::StateTable<ButtonState> gButtons;
 
-LONG Type(HWND hwnd) { return Style(hwnd) & BS_TYPEMASK; }
+LONG Type(HWND hwnd) { return static_cast<LONG>(Style(hwnd) & BS_TYPEMASK); }
 
 bool IsCheckType(LONG type) {
   return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||

@@ -308,7 +308,8 @@ LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, 
       state->modified = wParam != 0;
       return 0;
     case EM_SETREADONLY:
-      SetWindowLongW(hwnd, GWL_STYLE, wParam ? (Style(hwnd) | ES_READONLY) : (Style(hwnd) & ~ES_READONLY));
+      SetWindowLongW(hwnd, GWL_STYLE,
+                     static_cast<LONG>(wParam ? (Style(hwnd) | ES_READONLY) : (Style(hwnd) & ~ES_READONLY)));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     case EM_GETLINECOUNT:

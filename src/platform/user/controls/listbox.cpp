@@ -57,7 +57,8 @@ LRESULT ItemAt(HWND hwnd, const ListState& state, int x, int y) {
   if (x < 0 || y < 0) return -1;
   int height = static_cast<int>(state.itemHeight);
   LRESULT index = state.top + y / height;
-  if (IsColumns(hwnd)) index = state.top + (x / state.columnWidth) * RowsPerColumn(hwnd, state) + y / height;
+  if (IsColumns(hwnd))
+    index = state.top + static_cast<LRESULT>(x / state.columnWidth) * RowsPerColumn(hwnd, state) + y / height;
   return index < Count(state) ? index : -1;
 }
 

@@ -13,7 +13,7 @@ struct StaticState {
 };
 winsub::controls::StateTable<StaticState> gStatics;
 
-LONG Type(HWND hwnd) { return Style(hwnd) & SS_TYPEMASK; }
+LONG Type(HWND hwnd) { return static_cast<LONG>(Style(hwnd) & SS_TYPEMASK); }
 
 void DrawBitmap(HDC dc, HBITMAP bitmap, const RECT& client) {
   if (bitmap == nullptr) return;
