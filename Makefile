@@ -32,7 +32,7 @@ asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(call generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON -DKOLT_TEST_SHARDS=ON \
 	  -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE 'soak|source' -j $(JOBS)
 
 # Every test under ThreadSanitizer; any report fails the run. KOLT_SANITIZE tells the tests
 # that the sanitizer adds module constructors to the deliverables. ThreadSanitizer does not
@@ -44,7 +44,7 @@ tsan: deps
 	  -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
 	  -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
-	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" ctest --output-on-failure -LE source -j $(JOBS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)

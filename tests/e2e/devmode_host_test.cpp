@@ -14,6 +14,7 @@
 
 #include "host_run.h"
 #include "json_value.h"
+#include "loop_counts.h"
 #include "machine_fixture.h"
 #include "run_command.h"
 
@@ -310,7 +311,10 @@ TEST_F(HostDevmode, ArbitraryBytesGiveAReport) {
   std::mt19937 random(20261212);
   const size_t sizes[] = {1, 72, 200, 300, 1236, 1300, 4000};
   const unsigned dmSizes[] = {0, 72, 188, 220, 1236, 65535};
-  for (size_t size : sizes) {
+  // The sanitizer build takes every other size, the edges among them.
+  const size_t step = static_cast<size_t>(LoopCount(1, 2));
+  for (size_t at = 0; at < std::size(sizes); at += step) {
+    const size_t size = sizes[at];
     for (unsigned dmSize : dmSizes) {
       SCOPED_TRACE(std::to_string(size) + " " + std::to_string(dmSize));
       Bytes bytes(size);

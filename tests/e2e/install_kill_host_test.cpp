@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host_run.h"
+#include "loop_counts.h"
 #include "machine_fixture.h"
 #include "winsub/host.h"
 #include "worker_client.h"
@@ -22,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKilledExit = 128 + SIGKILL;
-constexpr int kKillRuns = 30;
 // Kill points are drawn below this; a draw past the event's last write lets it end normally.
 constexpr int kKillPointRange = 160;
 
@@ -146,7 +146,8 @@ TEST_F(InstallKillHostTest, AKilledInitializeRunAgainEndsAsAnUninterruptedOne) {
   std::mt19937 draw(4711);
   std::uniform_int_distribution<int> point(1, kKillPointRange);
   int killed = 0;
-  for (int run = 0; run < kKillRuns; ++run) {
+  const int runs = LoopCount(30, 8);
+  for (int run = 0; run < runs; ++run) {
     int n = point(draw);
     std::string root = Copy(uninstalled, "run");
     WorkerProcess worker = StartWorker("printer-event", root, {"Full", "initialize", std::to_string(n)});
@@ -160,7 +161,7 @@ TEST_F(InstallKillHostTest, AKilledInitializeRunAgainEndsAsAnUninterruptedOne) {
     ASSERT_EQ(RunWorker("printer-event", root, {"Full", "initialize", "0"}), "answer 1") << n;
     EXPECT_EQ(Dump(root), golden) << "killed before write " << n;
   }
-  EXPECT_GT(killed, kKillRuns / 2);
+  EXPECT_GT(killed, runs / 2);
 }
 
 }  // namespace

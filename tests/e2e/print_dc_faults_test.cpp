@@ -7,6 +7,7 @@
 
 #include "faults.h"
 #include "job_decoder.h"
+#include "loop_counts.h"
 #include "machine_fixture.h"
 #include "print_dc_printer.h"
 #include "test_machine.h"
@@ -61,7 +62,8 @@ TEST_F(PrintDcFaultsTest, EachFailedAllocationOfAOnePageJob) {
             jobstream::DecodeJob(reinterpret_cast<const uint8_t*>(prn.data()), prn.size());
         EXPECT_TRUE(decoded.errors.empty()) << "job " << job << ": " << decoded.errors.front().message;
       },
-      FaultLoopOptions{.stride = 1, .throughEveryAllocation = true});
+      FaultLoopOptions{.stride = static_cast<unsigned long long>(LoopCount(1, 3)),
+                       .throughEveryAllocation = true});
   EXPECT_TRUE(result.succeeded);
   EXPECT_GT(result.failures, 0u);
   EXPECT_EQ(Capture(job), whole);

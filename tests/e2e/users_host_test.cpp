@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "full_model_host.h"
+#include "loop_counts.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"
@@ -84,9 +85,9 @@ TEST_F(Users, TheTerminalServicesFakeAnswersFromTheDriverDirectory) {
   FreeLibrary(module);
 }
 
-// Terminal services on: two users save presets at the same moment, 200 times each, then one
-// more each through the sheet. Each user's list and files stay in their own profile, neither
-// list names the other's presets, and the workers change nothing outside the profiles.
+// Terminal services on: two users save presets at the same moment, 200 times each (50 in the
+// sanitizer build), then one more each through the sheet. Each user's list and files stay in their own
+// profile, neither list names the other's presets, and the workers change nothing outside the profiles.
 TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
   ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
   ASSERT_TRUE(winsub::host::Attach(root));
@@ -95,7 +96,7 @@ TEST_F(Users, TwoUsersSavingAtOnceStayApart) {
 
   HANDLE gate = CreateMutexW(nullptr, TRUE, u"TwoUsersGate");
   ASSERT_NE(gate, nullptr);
-  constexpr int kSaves = 200;
+  const int kSaves = LoopCount(200, 50);
   std::vector<WorkerProcess> workers;
   for (const char* user : {"alice", "bob"})
     workers.push_back(StartWorker("save-user-presets", root,

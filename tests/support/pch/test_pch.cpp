@@ -1,0 +1,1 @@
+// The translation unit the test targets' shared precompiled header is built with.
