@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
+#include "winsub/machine.h"
 
 namespace {
 
@@ -46,6 +49,8 @@ class DeploymentHost : public ::testing::Test {
     // The data folder the deployment names must exist before the printer is installed.
     std::filesystem::create_directories(root + "/drives/c/Windows/data");
     std::filesystem::create_directories(root + "/drives/c/spool");
+    // The driver's expand program ships among its files under the name its INI gives.
+    std::filesystem::copy_file(FAKE_EXPAND_PATH, dir + "/KOLTEXPD.EXE");
     HostResult r = Run(InstallCommand("Full") + " --deploy " + SourcePath("samples/deploy/KOLT.ini"));
     ASSERT_EQ(r.exit, 0) << r.err;
   }
@@ -55,7 +60,7 @@ class DeploymentHost : public ::testing::Test {
     std::string command = "install --root " + root + " --printer " + printer + " --model " +
                           SourcePath("samples/KOLTFULL.RPD") + " --ini " +
                           SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
-                          " --ini " + FULL_MODEL_SECOND_MODULE_PATH;
+                          " --ini " + FULL_MODEL_SECOND_MODULE_PATH + " --ini " + dir + "/KOLTEXPD.EXE";
     for (const char* file :
          {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd", "presets/KOLTPR01.rsd", "presets/KOLTPR02.rsd"})
       command += " --ini " + SourcePath(std::string("samples/") + file);
@@ -103,6 +108,38 @@ TEST_F(DeploymentHost, ASecondPrinterWithoutASectionTakesTheDriverDefaultFile) {
   // Nothing is recorded for a printer the deployment does not name.
   std::string ini = Drive("Windows/System32/KOLT.ini");
   EXPECT_EQ(ini.find("DefaultRstName="), ini.rfind("DefaultRstName="));
+}
+
+// A printer deployed with an owner while the job-credential plug-in is in the driver directory:
+// the first context after the deployment hands the deployed values (mask 14494: the owner and
+// the other job identities, read back from printer data) to the plug-in in one session, once,
+// and clears the deployment's DrvInstSet.
+TEST_F(DeploymentHost, TheDeployedValuesReachTheJobCredentialPluginOnce) {
+  HostResult fake = Run("fake install --root " + root + " --printer Full jc");
+  ASSERT_EQ(fake.exit, 0) << fake.err;
+  std::ofstream(root + "/drives/c/Windows/System32/KOLT.ini", std::ios::binary | std::ios::app)
+      << "[Second]\r\nSetOwnerID=Sales\r\n";
+  ASSERT_EQ(Run("machine set " + root + " fake.jc.log=").exit, 0);
+  HostResult r = Run(InstallCommand("Second"));
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_TRUE(winsub::machine::Attach(root));
+  const std::string log = winsub::machine::GetSetting("fake.jc.log", "");
+  winsub::machine::Detach();
+  // Each plug-in session as the ids it was given, with the owner's text after id 2.
+  std::vector<std::string> sessions;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("open ", 0) == 0) sessions.emplace_back();
+    if (line.rfind("set ", 0) != 0 || sessions.empty()) continue;
+    std::istringstream words(line.substr(4));
+    std::string id, kind, size, text;
+    words >> id >> kind >> size >> text;
+    sessions.back() += id + (id == "2" ? "=" + text : "") + " ";
+  }
+  const std::string handOver = "2=Sales 3 4 5 8 9 10 11 ";
+  EXPECT_EQ(std::count(sessions.begin(), sessions.end(), handOver), 1) << log;
+  std::string ini = Drive("Windows/System32/KOLT.ini");
+  EXPECT_NE(ini.find("[Second]\r\nDrvInstSet=0"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "host_run.h"
@@ -17,6 +20,12 @@ struct PublishedValue {
   std::string type, value;
   long long bytes = -1;
 };
+
+std::string WorkerReadText(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
 
 class InstallWorkerHostTest : public SamplePrinterHost {
  protected:
@@ -39,30 +48,54 @@ class InstallWorkerHostTest : public SamplePrinterHost {
   }
 };
 
+// Each spooler path runs its install type: the printer's initialisation type 2, the driver default
+// type 0, a connection's first event type 1 (while no batch installation is recorded), and the
+// driver default of a printer the deployment INI names type 5, which writes the same default
+// DEVMODE as type 0.
 TEST_F(InstallWorkerHostTest, EachSpoolerPathRunsItsInstallType) {
   struct Case {
+    const char* type;
     const char* command;
     const char* arguments;
     bool publishesNames;  // printer and driver names, driver files, log file
     bool resetsBidi;
   };
   const Case cases[] = {
-      {"spooler event", "initialize", false, false},             // type 2
-      {"spooler convert", "--mode driver-default", true, true},  // type 0
+      {"2", "spooler event", "initialize", false, false},
+      {"0", "spooler convert", "--mode driver-default", true, true},
+      {"1", "spooler event", "add-connection", true, true},
+      {"5", "spooler convert", "--mode driver-default", true, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("type ") + c.type);
     Mark();
-    HostResult r = Run(std::string(c.command) + Printer() + " --json " + c.arguments);
+    std::string arguments = c.arguments;
+    if (std::string(c.command) == "spooler convert") arguments += " --out " + dir + "/type" + c.type + ".dm";
+    if (std::string(c.type) == "1") {
+      ASSERT_EQ(Run("printer-data set" + Printer() + " --value BatchInstallDone --dword 0").exit, 0);
+    }
+    if (std::string(c.type) == "5") {
+      std::filesystem::create_directories(root + "/drives/c/spool");
+      std::ofstream(root + "/drives/c/Windows/System32/KOLT.ini", std::ios::binary)
+          << "[P]\r\nSpoolDirectory=%SYSTEMDRIVE%\\spool\r\n";
+    }
+    HostResult r = Run(std::string(c.command) + Printer() + " --json " + arguments);
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.json["answer"].number, 1) << c.command;
+    EXPECT_EQ(r.json["answer"].number, 1) << r.out;
     auto data = Data();
     for (const char* name : {"KOLTPrinterName", "DriverName", "SPLUserModePrinterDriver", "LogFileName"})
-      EXPECT_EQ(data[name].value != "-", c.publishesNames) << c.command << " " << name;
+      EXPECT_EQ(data[name].value != "-", c.publishesNames) << name;
     for (const char* name : {"BidiFlag", "BidiExFlag"}) {
       EXPECT_EQ(data[name].type == "REG_BINARY" && data[name].value == "00000000", c.resetsBidi)
-          << c.command << " " << name << " " << data[name].type << " " << data[name].value;
+          << name << " " << data[name].type << " " << data[name].value;
     }
   }
+  // The deployment's key was applied and consumed, and its default DEVMODE is type 0's.
+  std::string ini = WorkerReadText(root + "/drives/c/Windows/System32/KOLT.ini");
+  EXPECT_EQ(ini.find("SpoolDirectory="), std::string::npos) << ini;
+  std::string type0 = WorkerReadText(dir + "/type0.dm"), type5 = WorkerReadText(dir + "/type5.dm");
+  EXPECT_FALSE(type0.empty());
+  EXPECT_EQ(type0, type5);
 }
 
 TEST_F(InstallWorkerHostTest, TheDriverFactsArePublishedWithTheirExactSizesAndAgainAtAnUpgrade) {
