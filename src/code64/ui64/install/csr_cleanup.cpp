@@ -11,6 +11,7 @@
 #include "ui64/services/context_services.h"
 #include "winsub/codepage.h"
 #include "winsub/files.h"
+#include "winsub/security.h"
 
 namespace {
 // The prefix as the ANSI bytes that INI files and converted value names hold.
@@ -98,6 +99,23 @@ bool TemporaryPathBeside(const WCHAR* path, WCHAR* temp, DWORD capacity) {
          WideAppend(temp, capacity, u".tmp");
 }
 
+// The replacement carries what the old file had: its attributes and, where it has an access
+// list of its own, its owner and access list.
+void CarryFileTraits(const WCHAR* from, const WCHAR* to) {
+  DWORD attributes = GetFileAttributesW(from);
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(to, attributes & ~FILE_ATTRIBUTE_READONLY);
+  const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD needed = 0;
+  GetFileSecurityW(from, parts, nullptr, 0, &needed);
+  void* descriptor = needed ? AllocMem(needed) : nullptr;
+  PACL dacl = nullptr;
+  BOOL present = FALSE, defaulted = FALSE;
+  if (descriptor && GetFileSecurityW(from, parts, descriptor, needed, &needed) &&
+      GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) && present)
+    SetFileSecurityW(to, parts, descriptor);
+  FreeMem(descriptor);
+}
+
 // Writes the bytes to a temporary file beside path and replaces path with it, so a failed
 // write leaves the old file whole.
 int ReplaceFileBytes(const WCHAR* path, const BYTE* bytes, DWORD length) {
@@ -108,6 +126,7 @@ int ReplaceFileBytes(const WCHAR* path, const BYTE* bytes, DWORD length) {
   DWORD written = 0;
   bool whole = WriteFile(file, bytes, length, &written, nullptr) && written == length;
   CloseHandle(file);
+  if (whole) CarryFileTraits(path, temp);
   if (whole && MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) return 1;
   DeleteFileW(temp);
   return 0;

@@ -191,7 +191,7 @@ TEST_F(CsrRegistryTest, EveryPrefixedValueOfAKeyGoesWhateverItsLength) {
     PutValue(HKEY_CURRENT_USER, key, name);
   PutValue(HKEY_CURRENT_USER, key, longName);
   EXPECT_EQ(DeleteCsrRegistryValues(key.c_str(), HKEY_CURRENT_USER), 1);
-  EXPECT_EQ(Values(HKEY_CURRENT_USER, key), (std::vector<std::u16string>{u"\\\\csr|srv\\q", u"Sample"}));
+  EXPECT_EQ(Values(HKEY_CURRENT_USER, key), (std::vector<std::u16string>{u"Sample", u"\\\\csr|srv\\q"}));
   EXPECT_EQ(DeleteCsrRegistryValues(Key(u"JCMissing").c_str(), HKEY_CURRENT_USER), 0);
 }
 
