@@ -29,6 +29,7 @@
 #include "ui64/entry/device_capabilities.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/entry/property_sheets.h"
+#include "ui64/install/csr_cleanup.h"
 #include "ui64/install/install_data.h"
 #include "ui64/modules/page_text.h"
 #include "ui64/modules/preset_calls.h"
@@ -531,5 +532,38 @@ void BM_UiInstallPrinterDataInitialize(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_UiInstallPrinterDataInitialize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The client-side rendering clean-up of a 1 MB settings INI in which every tenth section
+// belongs to such a queue: read, dropped and written back through its replacement.
+namespace {
+
+std::string CsrBenchIni() {
+  std::string text;
+  for (int section = 0; text.size() < (1u << 20); ++section) {
+    text += section % 10 == 9 ? "[\\\\CSR|server\\Queue " + std::to_string(section) + "]\r\n"
+                              : "[Printer " + std::to_string(section) + "]\r\n";
+    for (int line = 0; line < 12; ++line)
+      text += "PresetList" + std::to_string(line) + "=C:\\_kolt\\preset" + std::to_string(line) + ".rsd\r\n";
+  }
+  return text;
+}
+
+void BM_UiStripCsrSections1MB(benchmark::State& run) {
+  const std::u16string path = u"C:\\_kolt\\QV48L856.ini";
+  const std::string ini = CsrBenchIni();
+  if (!UiPrinter() || !test_machine::WriteDriveFile(path, ini)) {
+    run.SkipWithError("no machine");
+    return;
+  }
+  for (auto _ : run) {
+    run.PauseTiming();
+    test_machine::WriteDriveFile(path, ini);
+    run.ResumeTiming();
+    benchmark::DoNotOptimize(StripCsrSections(path.c_str()));
+  }
+}
+BENCHMARK(BM_UiStripCsrSections1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
