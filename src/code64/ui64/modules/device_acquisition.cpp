@@ -103,8 +103,8 @@ void FillSetting(PrinterContext* context, OptionItem* item, const BYTE* bytes, D
 // The query pass between the progress window's open and close; its result.
 int RunQueryOnlyPass(PrinterContext* context, HWND parent) {
   const LibraryVariant* variant = GetLibraryVariant();
-  HWND window = variant->showBidiProgress ? variant->showBidiProgress(context, parent, kMessage_BidiProgress)
-                                          : nullptr;
+  HWND window =
+      variant->showBidiProgress ? variant->showBidiProgress(context, parent, kMessage_BidiProgress) : nullptr;
   int result = QueryBidiDevice(GetOsKind(context), kBidiQueryOnly, context) == 1 ? 1 : 0;
   if (window && variant->closeBidiProgress) variant->closeBidiProgress(context, window);
   return result;
@@ -201,7 +201,8 @@ int ReadBidiFunc(HANDLE printer, BYTE* bidiFunc) {
   if (!printer || !bidiFunc) return 0;
   BYTE value = 0;
   DWORD stored = 0;
-  if (ReadPrinterDataSized(printer, &value, 1, kBidiFuncValue, &stored) != ERROR_SUCCESS || stored != 1) return 0;
+  if (ReadPrinterDataSized(printer, &value, 1, kBidiFuncValue, &stored) != ERROR_SUCCESS || stored != 1)
+    return 0;
   *bidiFunc = value;
   return 1;
 }
@@ -209,9 +210,10 @@ int ReadBidiFunc(HANDLE printer, BYTE* bidiFunc) {
 int ReadPrinterBidiExFlag(HANDLE printer, DWORD* flag) {
   if (!printer || !flag) return 0;
   BYTE bytes[kBidiExFlagBytes];
-  if (ReadPrinterDataSized(printer, bytes, sizeof bytes, kBidiExFlagValue, nullptr) != ERROR_SUCCESS) return 0;
-  *flag = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 | static_cast<DWORD>(bytes[2]) << 16 |
-          static_cast<DWORD>(bytes[3]) << 24;
+  if (ReadPrinterDataSized(printer, bytes, sizeof bytes, kBidiExFlagValue, nullptr) != ERROR_SUCCESS)
+    return 0;
+  *flag = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
+          static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
   return 1;
 }
 
