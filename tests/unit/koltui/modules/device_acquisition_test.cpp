@@ -226,7 +226,9 @@ TEST_F(DeviceAcquisitionTest, RefreshDecidesBetweenAcquiringAndTheStoredResult) 
 
     EXPECT_EQ(RefreshBidiStateUi(context_, kAcquisitionParent), c.result == kAcquired ? 5 : c.result);
     EXPECT_EQ(events_, c.events);
-    if (c.result == kAcquired) EXPECT_EQ(acquireParent_, kAcquisitionParent);
+    if (c.result == kAcquired) {
+      EXPECT_EQ(acquireParent_, kAcquisitionParent);
+    }
     EXPECT_EQ(GetEnvironmentByte(context_, kSetting_rdmBiDirect), c.biDirect);
     EXPECT_EQ(GetBidiFunc(context_), c.bidiFunc);
   }
@@ -451,6 +453,9 @@ class BidiQueryOnlyTest : public DeviceAcquisitionTest {
       if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
       ASSERT_TRUE(winsub::host::SetSetting(line.substr(0, equals), line.substr(equals + 1)));
     }
+    // A context knows the queue's bidirectional support from its start.
+    context_ = Fresh(printer_);
+    ASSERT_NE(context_, nullptr);
     FillBlob(kSetting_rdmSystemVersion, 0xAB);
     FillBlob(kSetting_rdmEmulationVersion, 0xAB);
   }
