@@ -39,35 +39,37 @@ class BidiSheetHost : public FullModelHost {
     ADD_FAILURE() << "no setting " << id << " in the report";
     return -1;
   }
-  // The document sheet over the caller's DEVMODE, accepted at once.
+  // The document sheet of a program that opened the printer with full access, over the
+  // caller's DEVMODE, accepted at once.
   HostResult AcceptedSheet(const std::string& in, const std::string& out) {
-    return Ui("open document\nok\n", " --in " + in + " --out " + out);
+    return Ui("open document\nok\n", " --full-access --in " + in + " --out " + out);
   }
 };
 
 TEST_F(BidiSheetHost, OnlyTheFirstAcceptedSheetTakesTheAcquiredTrays) {
-  // The DEVMODE an application holds from before the printer was first read.
+  // The DEVMODE an application holds, its back cover on another tray than the device's default
+  // cover tray.
   std::string caller = dir + "/caller.dm";
   HostResult stored =
       Run("spooler docprops --root " + root + " --printer Full --json --mode out --out " + caller);
   ASSERT_EQ(stored.exit, 0) << stored.err;
-  double callersTray = Setting(stored, kCoverInputTray);
+  double callersBackCover = Setting(stored, kBackCoverInputTray);
   EXPECT_EQ(PrinterData("BidiExFlag"), "00000000");
 
   HostResult first = AcceptedSheet(caller, dir + "/first.dm");
   ASSERT_EQ(first.exit, 0) << first.err << first.out;
   EXPECT_EQ(first.json["result"].number, 1);
-  // The sheet read the device at its start and applied its default cover tray over the
-  // caller's DEVMODE, to the front and back covers alike.
+  // The sheet read the device at its start and gave both covers its default cover tray over
+  // the caller's DEVMODE.
   EXPECT_EQ(PrinterData("BidiFlag"), "01000000");
   double acquired = Setting(first, kCoverInputTray);
-  EXPECT_NE(acquired, callersTray);
   EXPECT_EQ(Setting(first, kBackCoverInputTray), acquired);
+  EXPECT_NE(acquired, callersBackCover);
   EXPECT_EQ(PrinterData("BidiExFlag"), "01000000");
 
   HostResult second = AcceptedSheet(caller, dir + "/second.dm");
   ASSERT_EQ(second.exit, 0) << second.err << second.out;
-  EXPECT_EQ(Setting(second, kCoverInputTray), callersTray);
+  EXPECT_EQ(Setting(second, kBackCoverInputTray), callersBackCover);
   EXPECT_EQ(PrinterData("BidiExFlag"), "01000000");
 }
 
