@@ -541,7 +541,8 @@ BENCHMARK(BM_UiInstallPrinterDataInitialize)->Unit(benchmark::kMillisecond);
 namespace {
 
 void BM_UiRefreshBidiStateStored(benchmark::State& run) {
-  HANDLE printer = UiPrinter();
+  // The stored results are written through a handle that may write printer data.
+  HANDLE printer = UiPrinter() ? test_machine::OpenPrinterHandle(u"Bench Ui", true) : nullptr;
   PrinterContext* context =
       printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
   BYTE flag[4] = {1, 0, 0, 0};
@@ -551,7 +552,8 @@ void BM_UiRefreshBidiStateStored(benchmark::State& run) {
   if (!context || SetPrinterDataW(printer, flagName.data(), REG_BINARY, flag, sizeof flag) != ERROR_SUCCESS ||
       SetPrinterDataW(printer, funcName.data(), REG_BINARY, &bidiFunc, 1) != ERROR_SUCCESS) {
     if (context) DestroyPrinterContext(context, kDestroyNowReason);
-    run.SkipWithError("no printer, context or printer data");
+    if (printer) ClosePrinter(printer);
+    run.SkipWithError(!printer ? "no printer" : !context ? "no context" : "no printer data");
     return;
   }
   SetBidiFunc(context, 0);
@@ -564,6 +566,7 @@ void BM_UiRefreshBidiStateStored(benchmark::State& run) {
   DestroyPrinterContext(context, kDestroyNowReason);
   DeletePrinterDataW(printer, flagName.data());
   DeletePrinterDataW(printer, funcName.data());
+  ClosePrinter(printer);
 }
 BENCHMARK(BM_UiRefreshBidiStateStored)->Unit(benchmark::kMicrosecond);
 
