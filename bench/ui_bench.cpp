@@ -31,6 +31,7 @@
 #include "ui64/entry/property_sheets.h"
 #include "ui64/install/csr_cleanup.h"
 #include "ui64/install/install_data.h"
+#include "ui64/modules/device_acquisition.h"
 #include "ui64/modules/page_text.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/settings_summary.h"
@@ -565,5 +566,42 @@ void BM_UiStripCsrSections1MB(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_UiStripCsrSections1MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The document sheets' device-configuration decision with the results stored in printer data:
+// the device-result INI asked, the modules asked for a new query, the stored state marked and
+// "BidiFunc" read into the context.
+namespace {
+
+void BM_UiRefreshBidiStateStored(benchmark::State& run) {
+  // The stored results are written through a handle that may write printer data.
+  HANDLE printer = UiPrinter() ? test_machine::OpenPrinterHandle(u"Bench Ui", true) : nullptr;
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  BYTE flag[4] = {1, 0, 0, 0};
+  BYTE bidiFunc = 0x47;
+  std::u16string flagName = u"BidiFlag";
+  std::u16string funcName = u"BidiFunc";
+  if (!context || SetPrinterDataW(printer, flagName.data(), REG_BINARY, flag, sizeof flag) != ERROR_SUCCESS ||
+      SetPrinterDataW(printer, funcName.data(), REG_BINARY, &bidiFunc, 1) != ERROR_SUCCESS) {
+    if (context) DestroyPrinterContext(context, kDestroyNowReason);
+    if (printer) ClosePrinter(printer);
+    run.SkipWithError(!printer ? "no printer" : !context ? "no context" : "no printer data");
+    return;
+  }
+  SetBidiFunc(context, 0);
+  // The stored path must be the one measured: marked, and the byte read from printer data.
+  if (RefreshBidiStateUi(context, nullptr) != 1 || GetBidiFunc(context) != bidiFunc) {
+    run.SkipWithError("the stored results were not taken");
+  } else {
+    for (auto _ : run) benchmark::DoNotOptimize(RefreshBidiStateUi(context, nullptr));
+  }
+  DestroyPrinterContext(context, kDestroyNowReason);
+  DeletePrinterDataW(printer, flagName.data());
+  DeletePrinterDataW(printer, funcName.data());
+  ClosePrinter(printer);
+}
+BENCHMARK(BM_UiRefreshBidiStateStored)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -280,13 +280,15 @@ const Command kCommands[] = {
      "                              when it cannot be drawn or written",
      UiRenderCommand},
     {"ui",
-     "ui --root DIR --printer NAME [--in FILE] [--out FILE] --script FILE|- [--json]\n"
+     "ui --root DIR --printer NAME [--in FILE] [--out FILE] [--full-access] --script FILE|- [--json]\n"
      "                              open a property sheet as an application does (open document: the\n"
      "                              DocumentPropertiesW prompt; open device: PrinterProperties) and run\n"
      "                              the script's steps in its modal loop, one a line, on the topmost\n"
      "                              window: page, set, click, type, key, focus, answer, choose, wait,\n"
      "                              state, ok, cancel, apply, help; a bad script exits 2 naming its line;\n"
-     "                              --user NAME (also for spooler ...): run as that user, this process only",
+     "                              --user NAME (also for spooler ...): run as that user, this process "
+     "only;\n"
+     "                              --full-access: the document sheet's printer opened with full access",
      UiCommand},
 };
 

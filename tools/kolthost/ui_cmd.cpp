@@ -34,6 +34,7 @@ namespace {
 struct UiArgs {
   std::string root, printer, in, out, script;
   bool json = false;
+  bool fullAccess = false;  // the document sheet's printer opened with full access too
 };
 
 // Where the script's steps stand while the sheet runs.
@@ -76,6 +77,8 @@ bool Parse(const std::vector<std::string>& args, UiArgs* out, std::string* error
     const std::string& word = args[i];
     if (word == "--json") {
       out->json = true;
+    } else if (word == "--full-access") {
+      out->fullAccess = true;
     } else if (values.count(word)) {
       if (i + 1 >= args.size()) return *error = "expected a value after " + word, false;
       *values[word] = args[++i];
@@ -418,12 +421,13 @@ bool OpensDeviceSheet(const std::vector<UiStep>& steps) {
 }
 
 // The printers folder asks for full access to show the device sheet and settles for what the
-// user has, so an administrator's OK can republish the printer.
-HANDLE OpenForSheet(const std::string& printerName, bool device) {
+// user has, so an administrator's OK can republish the printer; an application asks for it
+// only when told to (--full-access), so that its sheet may write printer data.
+HANDLE OpenForSheet(const std::string& printerName, bool fullAccess) {
   std::u16string name = winsub::Utf8ToUtf16(printerName);
   HANDLE printer = nullptr;
   PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-  if (device && OpenPrinterW(name.data(), &printer, &all)) return printer;
+  if (fullAccess && OpenPrinterW(name.data(), &printer, &all)) return printer;
   return OpenPrinterW(name.data(), &printer, nullptr) ? printer : nullptr;
 }
 
@@ -549,7 +553,7 @@ int UiCommand(const std::vector<std::string>& args) {
     input = ClaimedDevmodeBuffer(file);
   }
   if (!AttachExisting(a.root)) return Fail("ui: no machine at " + a.root);
-  HANDLE printer = OpenForSheet(a.printer, OpensDeviceSheet(run.steps));
+  HANDLE printer = OpenForSheet(a.printer, a.fullAccess || OpensDeviceSheet(run.steps));
   if (!printer) return Fail("ui: no printer \"" + a.printer + "\"");
   winsub::user::ResetScript();
   ResetHelpRun();

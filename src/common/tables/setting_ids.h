@@ -2125,6 +2125,7 @@ enum MessageId : UINT {
   kMessage_ChapterMainTray = 10074,
   kMessage_StampNotDeletable = 10041,
   kMessage_StampDelNoOverlay = 10063,
+  kMessage_BidiFailed = 7002,
 };
 
 // Capability ids the code names.
