@@ -31,7 +31,8 @@ int BaseNameLength(const WCHAR* file) {
 // The data folder followed by "\kolt"; false when it cannot be determined or does not fit.
 bool ExportFolder(WCHAR* folder, PrinterContext* context) {
   folder[0] = 0;
-  return GetDataFolder(folder, kPathChars, context) && folder[0] && WideAppend(folder, kPathChars, kExportFolder);
+  return GetDataFolder(folder, kPathChars, context) && folder[0] &&
+         WideAppend(folder, kPathChars, kExportFolder);
 }
 
 // A backup file is "<data folder>\kolt\<folder>\<file>": one folder level, no relative step.

@@ -91,7 +91,8 @@ bool SectionName(WCHAR* out, const WCHAR* name) {
 bool CopySection(const WCHAR* fromFile, const WCHAR* fromSection, const WCHAR* toFile, const WCHAR* toSection,
                  WCHAR* buffer) {
   buffer[0] = buffer[1] = 0;
-  if (!GetPrivateProfileSectionW(fromSection, buffer, kSectionCopyChars, fromFile) || !buffer[0]) return false;
+  if (!GetPrivateProfileSectionW(fromSection, buffer, kSectionCopyChars, fromFile) || !buffer[0])
+    return false;
   return WritePrivateProfileSectionW(toSection, buffer, toFile) != 0;
 }
 
@@ -108,8 +109,8 @@ bool WriteScenarioHeader(const WCHAR* file, PrinterContext* context) {
 
 // countKey and one numbered key per entry, naming the copies "%sysdir%" + template with the
 // entry's index character.
-bool WriteListedFiles(const WCHAR* backup, const WCHAR* section, const WCHAR* countKey, const WCHAR* entryFormat,
-                      WCHAR* listed, int count) {
+bool WriteListedFiles(const WCHAR* backup, const WCHAR* section, const WCHAR* countKey,
+                      const WCHAR* entryFormat, WCHAR* listed, int count) {
   if (!PutNumber(backup, section, countKey, count)) return false;
   for (int i = 0; i < count; ++i) {
     WCHAR key[kKeyChars];
@@ -119,6 +120,8 @@ bool WriteListedFiles(const WCHAR* backup, const WCHAR* section, const WCHAR* co
   return true;
 }
 
+// The header, then the device items; as at an apply, an item range that cannot be written
+// completely does not stop the export.
 bool WriteHeaderAndDeviceItems(const WCHAR* backup, const WCHAR* section, PrinterContext* context) {
   SectionOutput output = {};
   int written = WriteSettingsHeader(backup, &output.buffer, context, section, &output.fill, 0);
@@ -126,10 +129,11 @@ bool WriteHeaderAndDeviceItems(const WCHAR* backup, const WCHAR* section, Printe
   FreeIniOutputBuffer(&output.buffer);
   if (!written) return false;
   WCHAR key[kPathChars + 1] = {};
-  return WriteItemRange(backup, kDeviceRangeFlags, context, section, key, kSetting_rdmServerLogCode,
-                        kSetting_rdmLockDstResolutionBoth) &&
-         WriteItemRange(backup, kDeviceRangeFlags, context, section, key, kSetting_wdmPrintPostTray1Name,
-                        kSetting_wdmMedia16NameCharSet);
+  WriteItemRange(backup, kDeviceRangeFlags, context, section, key, kSetting_rdmServerLogCode,
+                 kSetting_rdmLockDstResolutionBoth);
+  WriteItemRange(backup, kDeviceRangeFlags, context, section, key, kSetting_wdmPrintPostTray1Name,
+                 kSetting_wdmMedia16NameCharSet);
+  return true;
 }
 
 using SlotSectionName = WCHAR* (*)(WCHAR*, DWORD, int, PrinterContext*);
@@ -147,12 +151,13 @@ bool CopySlotSections(const WCHAR* backup, const WCHAR* section, const WCHAR* co
   return true;
 }
 
-int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* file, PrinterContext* context) {
+int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* file,
+                              PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
   if (!language) return 0;
   WCHAR listed[kPathChars];
-  if (!WideCopy(listed, kPathChars, kSystemDirPrefix) || !WideAppend(listed, kPathChars, FileNamePart(backup)) ||
-      !SetExtension(listed, u"rsd"))
+  if (!WideCopy(listed, kPathChars, kSystemDirPrefix) ||
+      !WideAppend(listed, kPathChars, FileNamePart(backup)) || !SetExtension(listed, u"rsd"))
     return 0;
   if (!WriteListedFiles(backup, language, u"NumDeficonfiles", u"Deficonfiles%u", listed,
                         NameableCount(GetPresetCount(context))))
@@ -163,9 +168,10 @@ int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* f
                         NameableCount(GetQualityCount(context))))
     return 0;
   if (!WriteHeaderAndDeviceItems(backup, language, context)) return 0;
-  if (!CopySlotSections(backup, language, u"FreeSizeCount", GetFreeSizeSlotCount(context), FreeSizeKeyName, buffer,
-                        context) ||
-      !CopySlotSections(backup, language, u"StampCount", GetStampCount(context), StampKeyName, buffer, context))
+  if (!CopySlotSections(backup, language, u"FreeSizeCount", GetFreeSizeSlotCount(context), FreeSizeKeyName,
+                        buffer, context) ||
+      !CopySlotSections(backup, language, u"StampCount", GetStampCount(context), StampKeyName, buffer,
+                        context))
     return 0;
   if (!WriteScenarioHeader(backup, context)) return 0;
   return PutText(backup, kScenarioSection, u"DefaultRstName", file) ? 1 : 0;
@@ -235,8 +241,8 @@ int WriteCopies(WCHAR* backup, const WCHAR* extension, int count, CopyWriter wri
 
 int WriteScenarioQualityFiles(WCHAR* backup, WCHAR* buffer, PrinterContext* context) {
   IncrementNameCode(CodeStart(backup));
-  int result = WriteCopies(backup, u"rsq", NameableCount(GetQualityCount(context)), WriteQualityCopy, buffer,
-                           context);
+  int result =
+      WriteCopies(backup, u"rsq", NameableCount(GetQualityCount(context)), WriteQualityCopy, buffer, context);
   DecrementNameCode(CodeStart(backup));
   return result;
 }
@@ -350,7 +356,8 @@ void FormatBase36Code(DWORD value, WCHAR* out) {
 DWORD PseudoSecondsSince1970(const SYSTEMTIME* time) {
   if (!time) return 0;
   // Unsigned arithmetic wraps as the 32-bit value is defined to.
-  DWORD days = (DWORD(time->wYear) - 1970u) * 372u + (DWORD(time->wMonth) - 1u) * 31u + DWORD(time->wDay) - 1u;
+  DWORD days =
+      (DWORD(time->wYear) - 1970u) * 372u + (DWORD(time->wMonth) - 1u) * 31u + DWORD(time->wDay) - 1u;
   return ((days * 24u + time->wHour) * 60u + time->wMinute) * 60u + time->wSecond;
 }
 
