@@ -162,7 +162,8 @@ int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* f
   if (!WriteListedFiles(backup, language, u"NumDeficonfiles", u"Deficonfiles%u", listed,
                         NameableCount(GetPresetCount(context))))
     return 0;
-  IncrementNameCode(CodeStart(listed));
+  // The listed name has no folder: its code follows the prefix and the "R".
+  IncrementNameCode(listed + WideLength(kSystemDirPrefix) + 1);
   if (!SetExtension(listed, u"rsq") ||
       !WriteListedFiles(backup, language, u"NumDefqualityfiles", u"Defqualityfiles%u", listed,
                         NameableCount(GetQualityCount(context))))
