@@ -160,3 +160,18 @@ TEST_F(ScenarioExportHost, TheSaveLeavesTheGoldenExportAndTheDeleteTakesItAway) 
 }
 
 }  // namespace
+
+TEST_F(ScenarioExportHost, AnEmptyStampSectionFailsTheExportAndRemovesTheBackupFolder) {
+  std::string ini, section;
+  ASSERT_TRUE(FindUserIni(&ini, &section));
+  ASSERT_TRUE(winsub::host::Attach(root));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"us", u"StampCount", u"1", winsub::Utf8ToUtf16(ini).c_str()));
+  winsub::machine::Detach();
+  HostResult r = Ui(std::string(kExportSettingsFiles) + "file scenario\nfilebutton 5001\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BackupOnHost(), "");
+  EXPECT_TRUE(std::filesystem::exists(root + "/drives/c/_kolt/kolt"));
+  // The settings file itself is saved; no file list names a backup.
+  EXPECT_TRUE(std::filesystem::exists(root + "/drives/c/Users/User/Documents/scenario.rst"));
+  EXPECT_FALSE(std::filesystem::exists(root + "/drives/c/Users/User/Documents/scenario.lst"));
+}
