@@ -38,7 +38,8 @@ std::string FirstDifference(const std::string& got, const std::string& golden) {
     bool moreG = static_cast<bool>(std::getline(g, lg));
     if (!moreA && !moreG) return got == golden ? "" : "the texts differ in their last line's end";
     if (la != lg || moreA != moreG)
-      return "line " + std::to_string(line) + ":\n  got    " + la.substr(0, 300) + "\n  golden " + lg.substr(0, 300);
+      return "line " + std::to_string(line) + ":\n  got    " + la.substr(0, 300) + "\n  golden " +
+             lg.substr(0, 300);
   }
 }
 
@@ -113,7 +114,8 @@ TEST_F(FirstUseHost, ALaterInitializeReachesTheUserAtTheNextEntry) {
 // and the machine ends as after two uninterrupted entries (each marker follows its work).
 TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
   std::string whole = Copy(root, "whole");
-  for (int pass = 0; pass < 2; ++pass) ASSERT_EQ(RunWorker("first-use", whole, {"Full", "alice", "0"}), "answer 1");
+  for (int pass = 0; pass < 2; ++pass)
+    ASSERT_EQ(RunWorker("first-use", whole, {"Full", "alice", "0"}), "answer 1");
   const std::string golden = Dump(whole);
   ASSERT_FALSE(golden.empty());
   std::mt19937 draw(4712);

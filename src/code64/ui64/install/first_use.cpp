@@ -142,7 +142,8 @@ int CorrectList(HANDLE printer, const WCHAR* section, const WCHAR* userIni, cons
     wsprintfW(key, list.entryFormat, static_cast<int>(n));
     IniGetString(section, key, u"", entry, kPathChars, userIni);
     WCHAR folder[kPathChars];
-    if (!entry[0] || !HasBackslash(entry) || !DirectoryOf(entry, folder, kPathChars)) return kTsCorrectionIncomplete;
+    if (!entry[0] || !HasBackslash(entry) || !DirectoryOf(entry, folder, kPathChars))
+      return kTsCorrectionIncomplete;
     if (WideEqualNoCase(folder, sharedFolder)) {
       WCHAR moved[kPathChars];
       PathInUserDataDirByHandle(moved, kPathChars, FileNamePart(entry), printer);
@@ -172,7 +173,8 @@ void CopyListFiles(HANDLE printer, const WCHAR* section, const WCHAR* sharedIni,
     wsprintfW(key, list.entryFormat, static_cast<int>(n));
     if (!IniGetString(section, key, u"", entry, kPathChars, sharedIni)) continue;
     WCHAR source[kPathChars];
-    int made = presets ? MakeRsdFileName(source, entry, kPathChars) : MakeRsqFileName(source, entry, kPathChars);
+    int made =
+        presets ? MakeRsdFileName(source, entry, kPathChars) : MakeRsqFileName(source, entry, kPathChars);
     if (!made) continue;
     WCHAR target[kPathChars];
     PathInUserDataDirByHandle(target, kPathChars, FileNamePart(source), printer);
@@ -383,7 +385,8 @@ int SyncClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
 int UpgradeClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
   WCHAR iniPath[kPathChars];
   WCHAR section[kPrinterNameChars];
-  if (!ExcIniFilePath(iniPath, nullptr, 0, printer) || !ClientDataFolderSection(printer, section)[0]) return 0;
+  if (!ExcIniFilePath(iniPath, nullptr, 0, printer) || !ClientDataFolderSection(printer, section)[0])
+    return 0;
   PrinterContext* context =
       CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInstall, printerInfo, nullptr);
   if (!context) return 0;
@@ -392,7 +395,8 @@ int UpgradeClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) 
   if (choice == kChoiceReinstall) {
     DisposePrinterContext(context, kDisposeAtOnce);
     if (!InstallPrinterData(printer, printerInfo, nullptr, kInstallInitialize, nullptr)) return 0;
-    context = CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInstall, printerInfo, nullptr);
+    context =
+        CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInstall, printerInfo, nullptr);
     if (!context) return 0;
     SyncJobCredentialDriverInfo(context);
   } else {
@@ -444,7 +448,8 @@ int HandlePrinterRename(PrinterContext* context) {
   if (read && WideEqualNoCase(published, current)) return 0;
   CarryOverToNewName(context, read ? published : nullptr);
   const PRINTER_INFO_2W* info = context->workArea->printerInfo;
-  if (!WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse, kStampSharedIniFirst))
+  if (!WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,
+                          kStampSharedIniFirst))
     return 0;
   PublishPrinterName(context, info);
   PublishDriverNameValue(printer, info);

@@ -45,7 +45,8 @@ class FirstUseTest : public UiTest {
     return path;
   }
   static std::u16string Folder(const std::u16string& path) { return path.substr(0, path.rfind(u'\\')); }
-  static std::u16string Get(const std::u16string& ini, const char16_t* key, const char16_t* section = kUiPrinter) {
+  static std::u16string Get(const std::u16string& ini, const char16_t* key,
+                            const char16_t* section = kUiPrinter) {
     WCHAR text[300] = {};
     IniGetString(section, key, u"", text, 300, ini.c_str());
     return text;
@@ -170,7 +171,8 @@ class TsCorrectionTest : public FirstUseTest {
     Put(Ini(1), u"QualityList0Name", u"Fine");
     for (const char16_t* section : {kUiPrinter, u"condition", u"disable", u"other"})
       Put(shared_ + u"\\p0.rsd", u"key", section, section);
-    for (const char16_t* section : {kUiPrinter, u"condition"}) Put(shared_ + u"\\q0.rsq", u"key", section, section);
+    for (const char16_t* section : {kUiPrinter, u"condition"})
+      Put(shared_ + u"\\q0.rsq", u"key", section, section);
   }
   std::u16string shared_, user_;
 };
@@ -255,7 +257,8 @@ TEST_F(FirstUseTest, ARenamedQueueTakesItsOldSectionNewStampsAndItsNameRepublish
   std::u16string relay = std::u16string(relayIni) + u"\\QV71N857.ini";
   CreateDirectoryW(relayIni, nullptr);
   Put(relay, u"Kept", u"yes", u"Old name");
-  PrinterContext* context = CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
+  PrinterContext* context =
+      CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(HandlePrinterRename(context), 1);
   EXPECT_EQ(Get(relay, u"Kept"), u"yes");
@@ -270,7 +273,8 @@ TEST_F(FirstUseTest, AQueueWithAClientNameIsNeverTreated) {
   SetPrinterValue(printer_, u"ClientName", u"pc7");
   SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
   EXPECT_EQ(HasClientName(printer_), 1);
-  PrinterContext* context = CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
+  PrinterContext* context =
+      CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(HandlePrinterRename(context), 0);
   DisposePrinterContext(context, 1);
@@ -367,10 +371,8 @@ TEST_F(FirstUseTest, AConnectionsFirstUseFollowsItsMarkers) {
 TEST_F(FirstUseTest, WithoutAContextTheGateFailsWithoutAMarkerAndTheNextEntryCompletes) {
   TerminalServices(true);
   std::u16string alice = Ini(1);
-  FaultLoopResult result = FailEachAllocation(
-      [&] { return Gate(printer_) == 1; },
-      [&] { EXPECT_EQ(InstallWorkActive(), 0); },
-      {.stride = 97});
+  FaultLoopResult result = FailEachAllocation([&] { return Gate(printer_) == 1; },
+                                              [&] { EXPECT_EQ(InstallWorkActive(), 0); }, {.stride = 97});
   EXPECT_TRUE(result.succeeded);
   EXPECT_GT(result.failures, 0u);
   EXPECT_EQ(Gate(printer_), 1);
