@@ -33,6 +33,7 @@ class FirstUseTest : public UiTest {
     UiTest::SetUp();
     services_test::SetWindowsVersion(6, 1, true);
     winsub::machine::SetSetting("user.name", "alice");
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(Folder(Ini(0))));
   }
   void TerminalServices(bool on) {
     services_test::InstallTerminalServicesHelper(test_machine::kDriverDir);
@@ -287,7 +288,7 @@ TEST_F(FirstUseTest, AQueueWithAClientNameIsNeverTreated) {
 
 // ---- The gate -----------------------------------------------------------------------------------
 
-TEST_F(FirstUseTest, ATerminalServerUserIsInstalledOnceInTheirOwnFolder) {
+TEST_F(FirstUseTest, ATerminalServerUserIsInstalledInTheirOwnFolder) {
   TerminalServices(true);
   Put(Ini(0), u"DrvFirstInstTime", u"20230101000000");
   Put(Ini(0), u"DrvInstTime", u"20230101000000");
@@ -295,8 +296,22 @@ TEST_F(FirstUseTest, ATerminalServerUserIsInstalledOnceInTheirOwnFolder) {
   std::u16string alice = Ini(1);
   EXPECT_EQ(Get(alice, u"DrvInstTime"), kClockStamp);
   EXPECT_EQ(Get(alice, u"DrvInstType"), u"1");
+  EXPECT_EQ(Get(alice, u"DrvDefJobMergePath"), Folder(alice) + u"\\RMP");
   EXPECT_EQ(Get(Ini(0), u"DrvInstTime"), u"20230101000000");  // the shared stamps stay
-  // The next pass writes the correction marker; after it nothing changes.
+  winsub::machine::SetSetting("user.name", "bob");
+  ResetEnvironmentCaches();
+  std::u16string bob = Ini(1);
+  ASSERT_NE(bob, alice);
+  ASSERT_EQ(Gate(printer_), 1);
+  EXPECT_EQ(Get(bob, u"DrvInstTime"), kClockStamp);
+}
+
+// This small model installs no list; a user INI with one is corrected once, then left alone.
+TEST_F(FirstUseTest, AUserWithAListIsCorrectedOnceThenLeftAlone) {
+  TerminalServices(true);
+  ASSERT_EQ(Gate(printer_), 1);
+  std::u16string alice = Ini(1);
+  Put(alice, u"Count", u"0");
   ASSERT_EQ(Gate(printer_), 1);
   EXPECT_EQ(Get(alice, u"TSIniCorrectDone"), u"1");
   winsub::host::AdvanceClock(60000);
@@ -304,28 +319,27 @@ TEST_F(FirstUseTest, ATerminalServerUserIsInstalledOnceInTheirOwnFolder) {
   ASSERT_EQ(Gate(printer_), 1);
   FILETIME after = WriteTime(alice);
   EXPECT_EQ(CompareFileTime(&before, &after), 0);
-  // Bob gets the same in his own folder.
-  winsub::machine::SetSetting("user.name", "bob");
-  ResetEnvironmentCaches();
-  std::u16string bob = Ini(1);
-  ASSERT_NE(bob, alice);
-  ASSERT_EQ(Gate(printer_), 1);
-  EXPECT_FALSE(Get(bob, u"DrvInstTime").empty());
 }
 
-TEST_F(FirstUseTest, ANewerSharedInstallationRefreshesTheUserOnce) {
+TEST_F(FirstUseTest, ANewerSharedInstallationRefreshesTheUserOnlyWithBothListVersions) {
   TerminalServices(true);
-  Put(Ini(0), u"DrvFirstInstTime", u"20230101000000");
-  Put(Ini(0), u"DrvInstTime", u"20230101000000");
   ASSERT_EQ(Gate(printer_), 1);
+  Put(Ini(1), u"Count", u"0");
   ASSERT_EQ(Gate(printer_), 1);
   Put(Ini(0), u"DrvInstTime", u"20991231000000");
   WORD kind = 0;
   ASSERT_EQ(GetUserInstallKind(printer_, &kind, nullptr), 1);
   EXPECT_EQ(kind, kUserInstallRefresh);
   winsub::host::AdvanceClock(1000);
+  // Without the shared lists' version the refresh has nothing to compare and does nothing.
+  ASSERT_EQ(Gate(printer_), 1);
+  EXPECT_EQ(Get(Ini(1), u"DrvInstTime"), kClockStamp);
+  Put(Ini(0), u"RstVersion", u"330", u"us");
+  Put(Ini(1), u"RstVersion", u"330", u"us");
   ASSERT_EQ(Gate(printer_), 1);
   EXPECT_EQ(Get(Ini(1), u"DrvInstTime"), u"20231114221321");
+  ASSERT_EQ(GetUserInstallKind(printer_, &kind, nullptr), 1);
+  EXPECT_EQ(kind, kUserInstallRefresh);  // the shared stamp is still later than the clock
 }
 
 // Kept as specified: stamps are local time, so a clock put back between the user's stamp and a
@@ -342,17 +356,22 @@ TEST_F(FirstUseTest, AStampWrittenAfterTheClockWentBackDoesNotRefresh) {
 
 TEST_F(FirstUseTest, AConnectionsFirstUseFollowsItsMarkers) {
   ASSERT_TRUE(test_machine::AddConnection(u"\\\\srv\\Shared", u"srv", kUiDriver));
+  ASSERT_TRUE(test_machine::AddConnection(u"\\\\srv\\Other", u"srv", kUiDriver));
   HANDLE connection = Open(u"\\\\srv\\Shared");
+  HANDLE other = Open(u"\\\\srv\\Other");
   ASSERT_NE(connection, nullptr);
+  ASSERT_NE(other, nullptr);
   const char16_t* section = Info(connection)->pPrinterName;
   std::u16string shared = Ini(0, connection);
-  CreateDirectoryW(Folder(shared).c_str(), nullptr);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(Folder(shared)));
   // Under terminal services the first use only writes the two markers.
   TerminalServices(true);
   ASSERT_EQ(Gate(connection), 1);
   EXPECT_EQ(Get(shared, u"BatchInstallDone", section), u"1");
   EXPECT_EQ(Get(shared, u"DrvInstVersion", section), u"9.01");
+  EXPECT_EQ(Get(shared, u"DrvInstTime", section), u"");
   // An older installed version gets the defaults again and the new version.
+  TerminalServices(false);
   Put(shared, u"DrvInstVersion", u"8.00", section);
   ASSERT_EQ(Gate(connection), 1);
   EXPECT_EQ(Get(shared, u"DrvInstVersion", section), u"9.01");
@@ -366,17 +385,36 @@ TEST_F(FirstUseTest, AConnectionsFirstUseFollowsItsMarkers) {
   Put(shared, u"DrvInstVersion", u"8.00", section);
   ASSERT_EQ(Gate(connection, 0), 1);
   EXPECT_EQ(Get(shared, u"DrvInstVersion", section), u"8.00");
+  // Without terminal services a new connection is installed under the install flag.
+  const char16_t* otherSection = Info(other)->pPrinterName;
+  ASSERT_EQ(Gate(other), 1);
+  EXPECT_EQ(Get(shared, u"DrvInstVersion", otherSection), u"9.01");
+  EXPECT_EQ(InstallWorkActive(), 0);
 }
 
-TEST_F(FirstUseTest, WithoutAContextTheGateFailsWithoutAMarkerAndTheNextEntryCompletes) {
+TEST_F(FirstUseTest, AFailedGateLeavesTheInstallFlagDownAndMarksOnlyWorkDone) {
   TerminalServices(true);
   std::u16string alice = Ini(1);
-  FaultLoopResult result = FailEachAllocation([&] { return Gate(printer_) == 1; },
-                                              [&] { EXPECT_EQ(InstallWorkActive(), 0); }, {.stride = 97});
+  // The process-wide caches a first context fills are not the gate's to free.
+  DisposePrinterContext(CreateContextForMode(printer_, printer_, nullptr, kModeInterface, nullptr, nullptr), 1);
+  // Every allocation from the n-th on fails, so each run stops somewhere in the middle.
+  FaultLoopResult result = FailEach(
+      {FaultKind::kAllocation, FaultSpan::kFromThenOn},
+      [&] {
+        DeleteFileW(alice.c_str());
+        return Gate(printer_) == 1;
+      },
+      [&] {
+        EXPECT_EQ(InstallWorkActive(), 0);
+        // The stamps come after the user's job folders, the last work before them.
+        if (!Get(alice, u"DrvInstTime").empty()) EXPECT_FALSE(Get(alice, u"DrvDefJobMergePath").empty());
+      },
+      {.stride = 37, .throughEveryAllocation = true});
   EXPECT_TRUE(result.succeeded);
   EXPECT_GT(result.failures, 0u);
+  DeleteFileW(alice.c_str());
   EXPECT_EQ(Gate(printer_), 1);
-  EXPECT_FALSE(Get(alice, u"DrvInstTime").empty());
+  EXPECT_EQ(Get(alice, u"DrvInstTime"), kClockStamp);
 }
 
 }  // namespace
