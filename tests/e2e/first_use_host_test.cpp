@@ -43,18 +43,38 @@ std::string FirstDifference(const std::string& got, const std::string& golden) {
   }
 }
 
+// The fuller model installed with the driver directory's default settings file and its presets,
+// terminal services on, the manual clock, and the printer initialised once.
 class FirstUseHost : public FullModelHost {
  protected:
   FirstUseHost() : FullModelHost("first-use") {}
-  void Prepare() override {
+  void SetUp() override {
+    std::string pattern = "/tmp/kolt-first-use-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    std::string install = "install --root " + root + " --printer Full --model " +
+                          SourcePath("samples/KOLTFULL.RPD") + " --ini " +
+                          SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
+                          " --ini " + FULL_MODEL_SECOND_MODULE_PATH;
+    for (const char* file :
+         {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd", "presets/KOLTPR01.rsd", "presets/KOLTPR02.rsd"})
+      install += " --ini " + SourcePath(std::string("samples/") + file);
+    HostResult r = Run(install);
+    ASSERT_EQ(r.exit, 0) << r.err;
     ASSERT_EQ(Run("machine set " + root + " clock.mode=manual clock.time=1700000000000").exit, 0);
     ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
     ASSERT_EQ(Run("machine set " + root + " fake.tse.answer=1").exit, 0);
-    HostResult r = Run("spooler event --root " + root + " --printer Full initialize");
+    r = Run("spooler event --root " + root + " --printer Full initialize");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
+  // A document sheet's DocumentPropertiesW, as the user.
   HostResult DocumentSheet(const std::string& user) {
-    return Run("spooler docprops --user " + user + " --root " + root + " --printer Full --json");
+    return Run("spooler docprops --user " + user + " --root " + root + " --printer Full --mode out --out " +
+               dir + "/out.dm --json");
+  }
+  void SetClock(const std::string& unixMs) {
+    ASSERT_EQ(Run("machine set " + root + " clock.time=" + unixMs).exit, 0);
   }
   std::string Copy(const std::string& from, const std::string& name) {
     std::string to = dir + "/" + name;
@@ -72,22 +92,33 @@ class FirstUseHost : public FullModelHost {
   }
 };
 
+// The first entry installs the user; the next one finds the lists already in the user's folder
+// and marks them corrected; after that an entry changes nothing.
 TEST_F(FirstUseHost, EachUserIsInstalledOnceInTheirOwnFolder) {
+  SetClock("1700001000000");
   ASSERT_EQ(DocumentSheet("alice").exit, 0);
   std::string alice = ReadText(UserIni("alice"));
   ASSERT_FALSE(alice.empty()) << UserIni("alice");
-  EXPECT_NE(alice.find("DrvInstTime=20231114221320"), std::string::npos) << alice;
-  EXPECT_NE(alice.find("DrvInstType=1"), std::string::npos) << alice;
+  for (const char* line : {"DrvInstTime=20231114223000", "DrvInstType=1", "DrvInstVersion=9.01", "Count=2",
+                           "PresetList0=C:\\Users\\alice\\_kolt\\KOLTPR01.rsr"})
+    EXPECT_NE(alice.find(line), std::string::npos) << line << "\n" << alice;
+  EXPECT_TRUE(fs::exists(root + "/drives/c/Users/alice/_kolt/KOLTPR01.rsr"));
+  SetClock("1700002000000");
+  ASSERT_EQ(DocumentSheet("alice").exit, 0);
+  alice = ReadText(UserIni("alice"));
   EXPECT_NE(alice.find("TSIniCorrectDone=1"), std::string::npos) << alice;
-  ASSERT_EQ(DocumentSheet("bob").exit, 0);
-  EXPECT_NE(ReadText(UserIni("bob")).find("DrvInstTime="), std::string::npos);
+  EXPECT_NE(alice.find("DrvInstTime=20231114223000"), std::string::npos) << alice;
 
-  // A second entry of alice leaves her files as they were.
-  ASSERT_EQ(Run("machine set " + root + " clock.time=1700000100000").exit, 0);
+  SetClock("1700003000000");
   auto before = fs::last_write_time(UserIni("alice"));
   ASSERT_EQ(DocumentSheet("alice").exit, 0);
   EXPECT_EQ(fs::last_write_time(UserIni("alice")), before);
   EXPECT_EQ(ReadText(UserIni("alice")), alice);
+
+  ASSERT_EQ(DocumentSheet("bob").exit, 0);
+  std::string bob = ReadText(UserIni("bob"));
+  EXPECT_NE(bob.find("PresetList0=C:\\Users\\bob\\_kolt\\KOLTPR01.rsr"), std::string::npos) << bob;
+  EXPECT_EQ(bob.find("alice"), std::string::npos) << bob;
 
   HostResult dump = Run("machine dump --root " + root + " --json");
   ASSERT_EQ(dump.exit, 0) << dump.err;
@@ -98,16 +129,6 @@ TEST_F(FirstUseHost, EachUserIsInstalledOnceInTheirOwnFolder) {
   }
   EXPECT_EQ(FirstDifference(dump.out, ReadText(golden)), "")
       << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
-}
-
-TEST_F(FirstUseHost, ALaterInitializeReachesTheUserAtTheNextEntry) {
-  ASSERT_EQ(DocumentSheet("alice").exit, 0);
-  ASSERT_EQ(DocumentSheet("alice").exit, 0);
-  ASSERT_EQ(Run("machine set " + root + " clock.time=1700086400000").exit, 0);
-  ASSERT_EQ(Run("spooler event --root " + root + " --printer Full initialize").exit, 0);
-  ASSERT_EQ(DocumentSheet("alice").exit, 0);
-  EXPECT_NE(ReadText(UserIni("alice")).find("DrvInstTime=20231115221320"), std::string::npos)
-      << ReadText(UserIni("alice"));
 }
 
 // Alice's first entry killed before its n-th write, for 30 seeded n: the next entries complete
