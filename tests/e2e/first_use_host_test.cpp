@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "worker_client.h"
@@ -45,6 +47,36 @@ std::string FirstDifference(const std::string& got, const std::string& golden) {
 
 // The fuller model installed with the driver directory's default settings file and its presets,
 // terminal services on, the manual clock, and the printer initialised once.
+// Each INI of a dump with its sections' keys in name order, then the rest of the dump: a
+// section rewritten by a later run may list its keys in another order, which no reader sees.
+std::string SortedDump(const HostResult& dump) {
+  std::string text;
+  for (const JsonValue& ini : dump.json["inis"].items) {
+    text += ini["path"].text + "\n";
+    std::vector<std::string> keys;
+    auto flush = [&] {
+      std::sort(keys.begin(), keys.end());
+      for (const std::string& key : keys) text += key + "\n";
+      keys.clear();
+    };
+    for (const JsonValue& line : ini["lines"].items) {
+      if (line.text.empty() || line.text[0] != '[') {
+        keys.push_back(line.text);
+        continue;
+      }
+      flush();
+      text += line.text + "\n";
+    }
+    flush();
+  }
+  for (const char* part : {"registry", "printers", "security", "processes"}) {
+    std::string rest = dump.out;
+    size_t at = rest.find(std::string("\"") + part + "\"");
+    text += at == std::string::npos ? "" : rest.substr(at, rest.find("\n  \"", at + 1) - at);
+  }
+  return text;
+}
+
 class FirstUseHost : public FullModelHost {
  protected:
   FirstUseHost() : FullModelHost("first-use") {}
@@ -85,7 +117,7 @@ class FirstUseHost : public FullModelHost {
   std::string Dump(const std::string& machine) {
     HostResult r = Run("machine dump --root " + machine + " --json");
     EXPECT_EQ(r.exit, 0) << r.err;
-    return r.out;
+    return SortedDump(r);
   }
   std::string UserIni(const std::string& user) {
     return root + "/drives/c/Users/" + user + "/_kolt/QV48L856.ini";

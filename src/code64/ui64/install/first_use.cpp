@@ -263,11 +263,13 @@ int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
   if (!SectionOf(printer, printerInfo, section) || !ModelVersion(version)) return 0;
   WCHAR type[kStampBufferChars];
   wsprintfW(type, u"%u", static_cast<unsigned>(installType & 0xffff));
+  // DrvInstTime is what the next entry compares, so it goes last: a write cut short before it
+  // leaves the user's installation to be done again rather than stamped without its version.
   WaitGlobalMutex(nullptr);
-  IniPutString(section, u"DrvInstTime", stamp, path);
-  if (iniKind == kStampSharedIniFirst) IniPutString(section, u"DrvFirstInstTime", stamp, path);
   IniPutString(section, u"DrvInstType", type, path);
   IniPutString(section, u"DrvInstVersion", version, path);
+  if (iniKind == kStampSharedIniFirst) IniPutString(section, u"DrvFirstInstTime", stamp, path);
+  IniPutString(section, u"DrvInstTime", stamp, path);
   ReleaseGlobalMutex(nullptr);
   return 1;
 }
