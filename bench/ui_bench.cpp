@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "context/printer_context.h"
+#include "foundation/ini_access.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "persistence/lists/user_lists.h"
@@ -552,8 +553,12 @@ void BM_UiEnsurePrinterInitializedNothingToDo(benchmark::State& run) {
   winsub::host::InstallFile(FAKE_TSE_HELPER_PATH, test_machine::kDriverDir + u"QV71N886.dll");
   winsub::machine::SetSetting("fake.tse.answer", "1");
   ResetEnvironmentCaches();
-  // Two passes install the user and mark the lists corrected.
+  // The first pass installs the user; this small model lists no preset, so the user's list is
+  // made as a first sheet would; the second pass marks it corrected.
   EnsurePrinterInitialized(printer, 1, nullptr, nullptr);
+  WCHAR userIni[MAX_PATH] = {};
+  ExcIniFilePath(userIni, nullptr, 1, printer);
+  IniPutString(u"Bench Ui", u"Count", u"0", userIni);
   if (EnsurePrinterInitialized(printer, 1, nullptr, nullptr) != 1) run.SkipWithError("the gate failed");
   for (auto _ : run) benchmark::DoNotOptimize(EnsurePrinterInitialized(printer, 1, nullptr, nullptr));
   winsub::machine::SetSetting("fake.tse.answer", "0");

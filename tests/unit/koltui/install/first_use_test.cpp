@@ -396,7 +396,8 @@ TEST_F(FirstUseTest, AFailedGateLeavesTheInstallFlagDownAndMarksOnlyWorkDone) {
   TerminalServices(true);
   std::u16string alice = Ini(1);
   // The process-wide caches a first context fills are not the gate's to free.
-  DisposePrinterContext(CreateContextForMode(printer_, printer_, nullptr, kModeInterface, nullptr, nullptr), 1);
+  DisposePrinterContext(CreateContextForMode(printer_, printer_, nullptr, kModeInterface, nullptr, nullptr),
+                        1);
   // Every allocation from the n-th on fails, so each run stops somewhere in the middle.
   FaultLoopResult result = FailEach(
       {FaultKind::kAllocation, FaultSpan::kFromThenOn},
