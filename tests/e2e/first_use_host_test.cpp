@@ -191,4 +191,29 @@ TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
   EXPECT_GT(killed, kKillRuns / 2);
 }
 
+// The gate of an entry point and the initialize event at once on one printer, 50 rounds: the
+// global mutex and the markers make repeated work harmless, so the machine ends as after the two
+// run one after the other.
+TEST_F(FirstUseHost, TheGateBesideTheInitializeEventEndsAsTheyDoInTurn) {
+  constexpr int kRounds = 50;
+  std::string apart = Copy(root, "apart");
+  ASSERT_EQ(RunWorker("printer-event", apart, {"Full", "initialize", "0"}), "answer 1");
+  for (int pass = 0; pass < 2; ++pass)
+    ASSERT_EQ(RunWorker("first-use", apart, {"Full", "alice", "0"}), "answer 1");
+  const std::string golden = Dump(apart);
+  std::string together = Copy(root, "together");
+  for (int round = 0; round < kRounds; ++round) {
+    WorkerProcess gate = StartWorker("first-use", together, {"Full", "alice", "0"});
+    WorkerProcess event = StartWorker("printer-event", together, {"Full", "initialize", "0"});
+    ASSERT_GT(gate.pid, 0);
+    ASSERT_GT(event.pid, 0);
+    EXPECT_EQ(ReadWorkerLine(gate), "answer 1") << round;
+    EXPECT_EQ(ReadWorkerLine(event), "answer 1") << round;
+    EXPECT_EQ(WaitWorker(gate), 0);
+    EXPECT_EQ(WaitWorker(event), 0);
+  }
+  ASSERT_EQ(RunWorker("first-use", together, {"Full", "alice", "0"}), "answer 1");
+  EXPECT_EQ(FirstDifference(Dump(together), golden), "");
+}
+
 }  // namespace

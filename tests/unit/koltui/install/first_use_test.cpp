@@ -18,6 +18,7 @@
 #include "ui64/services/context_services.h"
 #include "ui64/services/first_use.h"
 #include "ui_fixture.h"
+#include "wide_text.h"
 #include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -390,6 +391,39 @@ TEST_F(FirstUseTest, AConnectionsFirstUseFollowsItsMarkers) {
   ASSERT_EQ(Gate(other), 1);
   EXPECT_EQ(Get(shared, u"DrvInstVersion", otherSection), u"9.01");
   EXPECT_EQ(InstallWorkActive(), 0);
+}
+
+// Without terminal services a connection whose server names a client data folder has that
+// folder's lists brought to the model's settings version.
+TEST_F(FirstUseTest, AClientDataFolderIsUpgradedToTheSettingsVersion) {
+  ASSERT_TRUE(test_machine::AddConnection(u"\\\\srv\\Shared", u"srv", kUiDriver));
+  HANDLE connection = Open(u"\\\\srv\\Shared");
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\Windows\\Temp"));
+  SetPrinterValue(connection, u"_KOLTDirectoryClient", u"%SystemRoot%\\Temp");
+  TerminalServices(false);
+  std::u16string client = Ini(0, connection);
+  ASSERT_EQ(client, u"C:\\Windows\\Temp\\_kolt\\QV48L856.ini");
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(Folder(client)));
+  const char16_t* section = Info(connection)->pPrinterName;
+  // The capability entry (flag 0) reaches the folder too: it only skips the first use.
+  ASSERT_EQ(Gate(connection, 0), 1);
+  EXPECT_EQ(Get(client, u"RstVersion", u"us"), u"330");
+  EXPECT_EQ(Get(client, u"DrvInstVersion", section), u"9.01");
+  // Equal versions: nothing to do.
+  winsub::host::AdvanceClock(60000);
+  FILETIME before = WriteTime(client);
+  ASSERT_EQ(Gate(connection, 0), 1);
+  FILETIME after = WriteTime(client);
+  EXPECT_EQ(CompareFileTime(&before, &after), 0);
+  // Lists of an older layout, or of a version that is no number, are installed again.
+  for (const char16_t* stored : {u"250", u"abc"}) {
+    Put(client, u"RstVersion", stored, u"us");
+    Put(client, u"DrvInstVersion", u"8.00", section);
+    ASSERT_EQ(Gate(connection, 0), 1);
+    EXPECT_EQ(Get(client, u"RstVersion", u"us"), u"330") << Narrow(stored);
+    EXPECT_EQ(Get(client, u"DrvInstVersion", section), u"9.01") << Narrow(stored);
+  }
 }
 
 TEST_F(FirstUseTest, AFailedGateLeavesTheInstallFlagDownAndMarksOnlyWorkDone) {
