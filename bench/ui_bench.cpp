@@ -15,6 +15,7 @@
 
 #include "context/printer_context.h"
 #include "foundation/ini_access.h"
+#include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
@@ -40,6 +41,7 @@
 #include "ui64/modules/settings_summary.h"
 #include "ui64/modules/stamp_page.h"
 #include "ui64/services/context_services.h"
+#include "ui64/services/first_use.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/sheet_commit.h"
 #include "ui64/services/value_texts.h"
@@ -47,6 +49,7 @@
 #include "winsub/commctrl.h"
 #include "winsub/host.h"
 #include "winsub/host/user_host.h"
+#include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/prsht.h"
 #include "winsub/shlobj.h"
@@ -669,5 +672,36 @@ void BM_UiScenarioExport16Presets8QualitySets(benchmark::State& run) {
   DestroyPrinterContext(context, kDestroyNowReason);
 }
 BENCHMARK(BM_UiScenarioExport16Presets8QualitySets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The first-use gate that every entry point passes, on a terminal server whose user was
+// installed already: nothing to do but read the markers.
+namespace {
+
+void BM_UiEnsurePrinterInitializedNothingToDo(benchmark::State& run) {
+  HANDLE printer = UiPrinter();
+  if (!printer) {
+    run.SkipWithError("no printer");
+    return;
+  }
+  std::string major = winsub::machine::GetSetting("os.major", "");
+  winsub::machine::SetSetting("os.major", "6");
+  winsub::host::InstallFile(FAKE_TSE_HELPER_PATH, test_machine::kDriverDir + u"QV71N886.dll");
+  winsub::machine::SetSetting("fake.tse.answer", "1");
+  ResetEnvironmentCaches();
+  // The first pass installs the user; this small model lists no preset, so the user's list is
+  // made as a first sheet would; the second pass marks it corrected.
+  EnsurePrinterInitialized(printer, 1, nullptr, nullptr);
+  WCHAR userIni[MAX_PATH] = {};
+  ExcIniFilePath(userIni, nullptr, 1, printer);
+  IniPutString(u"Bench Ui", u"Count", u"0", userIni);
+  if (EnsurePrinterInitialized(printer, 1, nullptr, nullptr) != 1) run.SkipWithError("the gate failed");
+  for (auto _ : run) benchmark::DoNotOptimize(EnsurePrinterInitialized(printer, 1, nullptr, nullptr));
+  winsub::machine::SetSetting("fake.tse.answer", "0");
+  winsub::machine::SetSetting("os.major", major);
+  ResetEnvironmentCaches();
+}
+BENCHMARK(BM_UiEnsurePrinterInitializedNothingToDo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

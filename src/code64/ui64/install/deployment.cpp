@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_checks.h"
 #include "foundation/text_convert.h"
+#include "foundation/wide_text.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/default_presets.h"
@@ -763,7 +764,8 @@ int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterC
 int ImportDeploymentDefaults(PrinterContext* context) {
   if (!context) return 0;
   WCHAR ini[kDeploymentPathChars] = {};
-  std::memcpy(ini, DeploymentIniPath(context), sizeof ini - sizeof(WCHAR));
+  // Without a session the path is an empty literal: copy up to its terminator, no further.
+  WideCopyCut(ini, kDeploymentPathChars, DeploymentIniPath(context));
   if (!FileExists(ini)) return 0;
   const WCHAR* section = SectionOf(context);
   const WCHAR* language = GetLanguageSectionCached(context);
@@ -795,7 +797,8 @@ int ImportDeploymentDefaults(PrinterContext* context) {
 int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall) {
   if (!context) return 0;
   WCHAR ini[kDeploymentPathChars] = {};
-  std::memcpy(ini, DeploymentIniPath(context), sizeof ini - sizeof(WCHAR));
+  // Without a session the path is an empty literal: copy up to its terminator, no further.
+  WideCopyCut(ini, kDeploymentPathChars, DeploymentIniPath(context));
   const WCHAR* section = SectionOf(context);
   bool empty = IsDeploymentSectionEmpty(ini, section) != 0;
   // A user's reinstall on a terminal server applies again what the first installation applied.
