@@ -2,7 +2,7 @@
 // answers 0 on success, except ZTGetServerType, which answers the server kind.
 //
 // The fake is one side of a pair: in the client's process it starts the server program (the
-// machine setting fake.relay.program, by default kRelayServerProgram, which "kolthost fake
+// machine setting fake.relay.program, by default relay_protocol.h's kRelayServerProgram, which "kolthost fake
 // install ... relay" places) with the command line "relay-serve --root SERVER", SERVER being the
 // client setting fake.relay.server (a path relative to the client's machine root, or absolute),
 // and asks it in the line protocol of relay_protocol.h. Client settings:
@@ -16,9 +16,6 @@
 #pragma once
 #include "winsub/sysinfo.h"
 #include "winsub/types.h"
-
-// Where "kolthost fake install ... relay" puts the server program in the client machine.
-inline constexpr char16_t kRelayServerProgram[] = u"C:\\Windows\\System32\\ZTRELAYSRV.EXE";
 
 extern "C" {
 typedef DWORD (*ZTRegFileGetSizeFn)(HANDLE connection, BYTE kind, const char* source, DWORD one,

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// Where "kolthost fake install ... relay" puts the server program in the client machine.
+inline constexpr char16_t kRelayServerProgram[] = u"C:\\Windows\\system32\\ZTRELAYSRV.EXE";
+
 namespace relay_protocol {
 inline std::string EncodeField(const void* data, size_t size) {
   if (size == 0) return "-";
