@@ -13,8 +13,8 @@
 
 #include "files_internal.h"
 #include "handle_table.h"
-#include "pipes_internal.h"
 #include "machine_db.h"
+#include "pipes_internal.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"

@@ -22,6 +22,7 @@
 #include "pipes_internal.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
+#include "winsub/pipes.h"
 #include "winsub/process_log.h"
 #include "winsub/wtext.h"
 

@@ -44,11 +44,21 @@ struct RelayExports {
   ZTGetServerTypeFn serverType;
 };
 
-constexpr const char* kRelayExportNames[] = {
-    "ZTRegFileGetSize",     "ZTRegFileGetData",        "ZTGetPrinterData",     "ZTGetPrinterDataSize",
-    "ZTDevmode",            "ZTDevmodeSize",           "ZTSetDevmode",         "ZTSaveDevmodeClear",
-    "ZTGetDataFile",        "ZTPrintConfigDisConnect", "ZTPrintConfigConnect", "ZTPrintConfigConnectEx",
-    "ZTSaveInformationClear", "ZTClientOSType",        "ZTGetServerType"};
+constexpr const char* kRelayExportNames[] = {"ZTRegFileGetSize",
+                                             "ZTRegFileGetData",
+                                             "ZTGetPrinterData",
+                                             "ZTGetPrinterDataSize",
+                                             "ZTDevmode",
+                                             "ZTDevmodeSize",
+                                             "ZTSetDevmode",
+                                             "ZTSaveDevmodeClear",
+                                             "ZTGetDataFile",
+                                             "ZTPrintConfigDisConnect",
+                                             "ZTPrintConfigConnect",
+                                             "ZTPrintConfigConnectEx",
+                                             "ZTSaveInformationClear",
+                                             "ZTClientOSType",
+                                             "ZTGetServerType"};
 
 class RelayFakeHost : public ::testing::Test {
  protected:
@@ -117,12 +127,14 @@ class RelayFakeHost : public ::testing::Test {
     if (!module_) return e;
     e.fileSize = winsub::ProcAs<ZTRegFileGetSizeFn>(GetProcAddress(module_, "ZTRegFileGetSize"));
     e.printerData = winsub::ProcAs<ZTGetPrinterDataFn>(GetProcAddress(module_, "ZTGetPrinterData"));
-    e.printerDataSize = winsub::ProcAs<ZTGetPrinterDataSizeFn>(GetProcAddress(module_, "ZTGetPrinterDataSize"));
+    e.printerDataSize =
+        winsub::ProcAs<ZTGetPrinterDataSizeFn>(GetProcAddress(module_, "ZTGetPrinterDataSize"));
     e.devmode = winsub::ProcAs<ZTDevmodeFn>(GetProcAddress(module_, "ZTDevmode"));
     e.devmodeSize = winsub::ProcAs<ZTDevmodeSizeFn>(GetProcAddress(module_, "ZTDevmodeSize"));
     e.setDevmode = winsub::ProcAs<ZTSetDevmodeFn>(GetProcAddress(module_, "ZTSetDevmode"));
     e.dataFile = winsub::ProcAs<ZTGetDataFileFn>(GetProcAddress(module_, "ZTGetDataFile"));
-    e.disconnect = winsub::ProcAs<ZTPrintConfigDisConnectFn>(GetProcAddress(module_, "ZTPrintConfigDisConnect"));
+    e.disconnect =
+        winsub::ProcAs<ZTPrintConfigDisConnectFn>(GetProcAddress(module_, "ZTPrintConfigDisConnect"));
     e.connectEx = winsub::ProcAs<ZTPrintConfigConnectExFn>(GetProcAddress(module_, "ZTPrintConfigConnectEx"));
     e.clear = winsub::ProcAs<ZTSaveInformationClearFn>(GetProcAddress(module_, "ZTSaveInformationClear"));
     e.clientOs = winsub::ProcAs<ZTClientOSTypeFn>(GetProcAddress(module_, "ZTClientOSType"));
@@ -214,8 +226,10 @@ TEST_F(RelayFakeHost, AFullRelayConversationIsAnsweredFromTheServerMachine) {
   EXPECT_EQ(zt.disconnect(connection, connectionInfo, 18), 0u);
 
   std::string log = winsub::machine::GetSetting("fake.relay.log", "");
-  const char* order[] = {"ZTGetServerType \\\\SRV\\P -> 18", "ZTSaveInformationClear \\\\SRV\\P 18 -> 0",
-                         "ZTPrintConfigConnectEx 18 -> 0", "ZTClientOSType 18 -> 0",
+  const char* order[] = {"ZTGetServerType \\\\SRV\\P -> 18",
+                         "ZTSaveInformationClear \\\\SRV\\P 18 -> 0",
+                         "ZTPrintConfigConnectEx 18 -> 0",
+                         "ZTClientOSType 18 -> 0",
                          "ZTSetDevmode 18 \\\\SRV\\P C:\\drivers\\QV48L816.DLL DrvConvertDevMode -> 0",
                          "ZTPrintConfigDisConnect 18 -> 0"};
   size_t at = 0;

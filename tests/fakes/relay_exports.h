@@ -34,8 +34,8 @@ typedef DWORD (*ZTGetDataFileFn)(HANDLE connection, BYTE kind, const char* sourc
                                  DWORD reserved1, DWORD reserved2, DWORD size);
 typedef DWORD (*ZTPrintConfigDisConnectFn)(HANDLE connection, BYTE* connectionInfo, BYTE kind);
 typedef DWORD (*ZTPrintConfigConnectFn)(BYTE kind, HANDLE* connection, BYTE* connectionInfo);
-typedef DWORD (*ZTPrintConfigConnectExFn)(BYTE kind, HANDLE* connection, BYTE* connectionInfo, BYTE* serverInfo,
-                                          DWORD* out);
+typedef DWORD (*ZTPrintConfigConnectExFn)(BYTE kind, HANDLE* connection, BYTE* connectionInfo,
+                                          BYTE* serverInfo, DWORD* out);
 typedef DWORD (*ZTSaveInformationClearFn)(const WCHAR* printerName, BYTE kind);
 typedef DWORD (*ZTClientOSTypeFn)(HANDLE connection, BYTE kind, OSVERSIONINFOW* out);
 typedef DWORD (*ZTGetServerTypeFn)(const WCHAR* printerName, DWORD nameBytes, DWORD infoBytes,

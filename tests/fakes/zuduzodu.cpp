@@ -42,7 +42,9 @@ struct ServerSession {
 };
 ServerSession gServer;
 
-void Log(const std::string& line) { SetSetting("fake.relay.log", GetSetting("fake.relay.log", "") + line + "\n"); }
+void Log(const std::string& line) {
+  SetSetting("fake.relay.log", GetSetting("fake.relay.log", "") + line + "\n");
+}
 
 DWORD Logged(const std::string& call, DWORD answer) {
   Log(call + " -> " + std::to_string(answer));
@@ -201,7 +203,8 @@ std::u16string ClientPath(const char* destination) {
 
 DWORD WriteClientFile(const char* destination, const std::string& bytes) {
   std::u16string path = ClientPath(destination);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return GetLastError();
   DWORD written = 0;
   BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -223,8 +226,8 @@ RELAY_EXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   return TRUE;
 }
 
-RELAY_EXPORT DWORD ZTGetServerType(const WCHAR* printerName, DWORD nameBytes, DWORD infoBytes, WCHAR* serverPrinter,
-                                   BYTE* serverInfo) {
+RELAY_EXPORT DWORD ZTGetServerType(const WCHAR* printerName, DWORD nameBytes, DWORD infoBytes,
+                                   WCHAR* serverPrinter, BYTE* serverInfo) {
   std::string call = "ZTGetServerType " + Text(printerName);
   if (DWORD scripted = ScriptedFailure("ZTGetServerType")) return Logged(call, scripted);
   std::vector<std::string> values;
@@ -258,8 +261,8 @@ RELAY_EXPORT DWORD ZTPrintConfigConnect(BYTE kind, HANDLE* connection, BYTE* con
   return Logged(call, 0);
 }
 
-RELAY_EXPORT DWORD ZTPrintConfigConnectEx(BYTE kind, HANDLE* connection, BYTE* connectionInfo, BYTE* serverInfo,
-                                          DWORD* out) {
+RELAY_EXPORT DWORD ZTPrintConfigConnectEx(BYTE kind, HANDLE* connection, BYTE* connectionInfo,
+                                          BYTE* serverInfo, DWORD* out) {
   std::string call = "ZTPrintConfigConnectEx " + std::to_string(kind);
   if (DWORD scripted = ScriptedFailure("ZTPrintConfigConnectEx")) return Logged(call, scripted);
   if (connection == nullptr) return Logged(call, ERROR_INVALID_PARAMETER);
@@ -287,25 +290,27 @@ RELAY_EXPORT DWORD ZTClientOSType(HANDLE connection, BYTE kind, OSVERSIONINFOW* 
   return Logged(call, GetVersionExW(out) ? 0 : GetLastError());
 }
 
-RELAY_EXPORT DWORD ZTGetPrinterDataSize(HANDLE connection, BYTE kind, const char* serverPrinter, const char* key,
-                                        const char* valueName, DWORD* size) {
+RELAY_EXPORT DWORD ZTGetPrinterDataSize(HANDLE connection, BYTE kind, const char* serverPrinter,
+                                        const char* key, const char* valueName, DWORD* size) {
   std::string call = "ZTGetPrinterDataSize " + Text(serverPrinter) + " " + Text(key) + " " + Text(valueName);
   if (DWORD scripted = ScriptedFailure("ZTGetPrinterDataSize")) return Logged(call, scripted);
   (void)kind;
   if (!IsConnection(connection)) return Logged(call, ERROR_INVALID_HANDLE);
   if (!serverPrinter || !key || !valueName || !size) return Logged(call, ERROR_INVALID_PARAMETER);
-  return Logged(call, AskSize("ZTGetPrinterDataSize", "datasize", {Text(serverPrinter), Text(key), Text(valueName)}, size));
+  return Logged(call, AskSize("ZTGetPrinterDataSize", "datasize",
+                              {Text(serverPrinter), Text(key), Text(valueName)}, size));
 }
 
 RELAY_EXPORT DWORD ZTGetPrinterData(HANDLE connection, BYTE kind, const char* serverPrinter, const char* key,
                                     const char* valueName, DWORD size, BYTE* out) {
-  std::string call = "ZTGetPrinterData " + Text(serverPrinter) + " " + Text(key) + " " + Text(valueName) + " " +
-                     std::to_string(size);
+  std::string call = "ZTGetPrinterData " + Text(serverPrinter) + " " + Text(key) + " " + Text(valueName) +
+                     " " + std::to_string(size);
   if (DWORD scripted = ScriptedFailure("ZTGetPrinterData")) return Logged(call, scripted);
   (void)kind;
   if (!IsConnection(connection)) return Logged(call, ERROR_INVALID_HANDLE);
   if (!serverPrinter || !key || !valueName || (!out && size)) return Logged(call, ERROR_INVALID_PARAMETER);
-  return Logged(call, AskBytes("data", {Text(serverPrinter), Text(key), Text(valueName)}, size, out, ERROR_MORE_DATA));
+  return Logged(
+      call, AskBytes("data", {Text(serverPrinter), Text(key), Text(valueName)}, size, out, ERROR_MORE_DATA));
 }
 
 RELAY_EXPORT DWORD ZTDevmodeSize(HANDLE connection, BYTE kind, const char* serverPrinter, DWORD* size) {
@@ -333,11 +338,12 @@ RELAY_EXPORT DWORD ZTRegFileGetSize(HANDLE connection, BYTE kind, const char* so
   (void)kind;
   if (!IsConnection(connection)) return Logged(call, ERROR_INVALID_HANDLE);
   if (!source || !size) return Logged(call, ERROR_INVALID_PARAMETER);
-  return Logged(call, AskSize("ZTRegFileGetSize", "filesize", {Text(source), driverName ? Text(driverName) : ""}, size));
+  return Logged(call, AskSize("ZTRegFileGetSize", "filesize",
+                              {Text(source), driverName ? Text(driverName) : ""}, size));
 }
 
-RELAY_EXPORT DWORD ZTGetDataFile(HANDLE connection, BYTE kind, const char* source, const char* destination, DWORD,
-                                 DWORD, DWORD size) {
+RELAY_EXPORT DWORD ZTGetDataFile(HANDLE connection, BYTE kind, const char* source, const char* destination,
+                                 DWORD, DWORD, DWORD size) {
   std::string call = "ZTGetDataFile " + Text(source) + " " + Text(destination) + " " + std::to_string(size);
   if (DWORD scripted = ScriptedFailure("ZTGetDataFile")) return Logged(call, scripted);
   (void)kind;
@@ -354,14 +360,14 @@ RELAY_EXPORT DWORD ZTGetDataFile(HANDLE connection, BYTE kind, const char* sourc
 #ifndef KOLT_RELAY_NO_SET_DEVMODE
 RELAY_EXPORT DWORD ZTSetDevmode(BYTE kind, const WCHAR* printerName, const WCHAR* converterPath,
                                 const char* exportName, DWORD, DWORD) {
-  std::string call = "ZTSetDevmode " + std::to_string(kind) + " " + Text(printerName) + " " + Text(converterPath) +
-                     " " + Text(exportName);
+  std::string call = "ZTSetDevmode " + std::to_string(kind) + " " + Text(printerName) + " " +
+                     Text(converterPath) + " " + Text(exportName);
   if (DWORD scripted = ScriptedFailure("ZTSetDevmode")) return Logged(call, scripted);
   if (!printerName || !converterPath || !exportName) return Logged(call, ERROR_INVALID_PARAMETER);
   std::vector<std::string> values;
-  return Logged(call, Ask("setdevmode",
-                          {std::to_string(kind), Text(printerName), Text(converterPath), Text(exportName)},
-                          &values));
+  return Logged(
+      call, Ask("setdevmode",
+                {std::to_string(kind), Text(printerName), Text(converterPath), Text(exportName)}, &values));
 }
 #endif
 

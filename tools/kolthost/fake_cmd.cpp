@@ -55,17 +55,19 @@ int InstallRelay(const std::string& source) {
   std::string program, self;
   std::error_code ec;
   self = fs::read_symlink("/proc/self/exe", ec).string();
-  if (ec || !winsub::machine::ToHostPath(kRelayServerProgram, program)) return Fail("fake install: no server program");
+  if (ec || !winsub::machine::ToHostPath(kRelayServerProgram, program))
+    return Fail("fake install: no server program");
   fs::remove(program, ec);
   fs::create_symlink(self, program, ec);
   if (ec) return Fail("fake install: cannot link the server program at " + program);
   winsub::host::SpoolerRights installer;  // an installer's change of the machine's registry
   HKEY key = nullptr;
   DWORD on = 1;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\MELVO\\Orvel Printer Driver", 0, nullptr, 0, KEY_ALL_ACCESS,
-                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\MELVO\\Orvel Printer Driver", 0, nullptr, 0,
+                      KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return Fail("fake install: cannot open the relay switch's key");
-  LONG status = RegSetValueExW(key, u"ZTBIDI_FLG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+  LONG status =
+      RegSetValueExW(key, u"ZTBIDI_FLG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS) return Fail("fake install: cannot switch the relay on");
   std::printf("%s\n", winsub::Utf16ToUtf8(target).c_str());
@@ -107,7 +109,8 @@ int FakeInstallCommand(const std::vector<std::string>& args) {
     if (kind == f.kind && (f.windowsName || !programName.empty())) fake = &f;
   bool relay = fake && std::string(fake->kind) == "relay";
   if (root.empty() || (printer.empty() && !relay) || !fake)
-    return Fail("fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME|relay");
+    return Fail(
+        "fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME|relay");
   if (!AttachExisting(root)) return Fail("fake install: no machine at " + root);
   if (relay) {
     std::string source = from.empty() ? BuiltFake(*fake) : from;

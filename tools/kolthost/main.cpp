@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "relay_serve.h"
 #include "winsub/host.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "cli.h"
 #include "driver_library.h"
 #include "relay_protocol.h"
+#include "relay_serve.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
 #include "winsub/host.h"
@@ -37,7 +38,8 @@ struct Answer {
 Answer Code(DWORD code) { return Answer{code, {}}; }
 
 void Record(const std::string& line) {
-  winsub::machine::SetSetting("fake.relay.log", winsub::machine::GetSetting("fake.relay.log", "") + line + "\n");
+  winsub::machine::SetSetting("fake.relay.log",
+                              winsub::machine::GetSetting("fake.relay.log", "") + line + "\n");
 }
 
 // The printer part of a queue name "\\SERVER\NAME"; a plain name stays.
@@ -121,7 +123,8 @@ std::u16string ServerPath(const std::string& path) {
   if (StartsWithFolded(wide, u"%SystemRoot%")) return windowsFolder + wide.substr(12);
   std::u16string driverFolder;
   std::vector<std::u16string> printers = winsub::host::ListPrinters();
-  if (StartsWithFolded(wide, u"%Driver%") && !printers.empty() && PrinterDriverDirectory(printers[0], &driverFolder)) {
+  if (StartsWithFolded(wide, u"%Driver%") && !printers.empty() &&
+      PrinterDriverDirectory(printers[0], &driverFolder)) {
     std::u16string rest = wide.substr(8);
     if (!rest.empty() && rest[0] == u'\\' && !driverFolder.empty() && driverFolder.back() == u'\\')
       rest.erase(0, 1);

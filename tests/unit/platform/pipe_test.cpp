@@ -1,8 +1,6 @@
 // Anonymous pipes: what ReadFile and WriteFile answer on each end and after the other end is
 // gone, and a child that gets pipe ends as its standard streams (and no other end, so that it
 // sees the end of its input).
-#include "winsub/pipes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
+#include "winsub/pipes.h"
 #include "winsub/process.h"
 #include "winsub/process_log.h"
 
@@ -65,7 +64,8 @@ TEST_F(PipeTest, AReadAnswersWhatHasArrivedAndEachEndFailsAsWindowsDoes) {
   };
   for (const Case& c : wrongEnd) {
     SetLastError(0xDEADBEEF);
-    BOOL ok = c.read ? ReadFile(c.handle, buffer, 1, &got, nullptr) : WriteFile(c.handle, "x", 1, &got, nullptr);
+    BOOL ok =
+        c.read ? ReadFile(c.handle, buffer, 1, &got, nullptr) : WriteFile(c.handle, "x", 1, &got, nullptr);
     EXPECT_FALSE(ok) << c.what;
     EXPECT_EQ(GetLastError(), c.error) << c.what;
   }
@@ -110,7 +110,8 @@ TEST_F(PipeChildTest, AChildTalksOverItsStandardStreamsAndEndsWithItsInput) {
   start.hStdOutput = output.write;
   PROCESS_INFORMATION process{};
   WCHAR line[] = u"PEER.EXE";
-  ASSERT_TRUE(CreateProcessW(kPeerProgram, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process));
+  ASSERT_TRUE(
+      CreateProcessW(kPeerProgram, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process));
   // The child holds its own copies: closing ours leaves it a single writer (itself) and a single
   // reader of its input (itself).
   CloseHandle(input.read);
@@ -134,8 +135,8 @@ TEST_F(PipeChildTest, AChildTalksOverItsStandardStreamsAndEndsWithItsInput) {
 }
 
 TEST_F(PipeChildTest, AStandardStreamThatIsNoPipeEndStartsNothing) {
-  HANDLE file = CreateFileW(u"C:\\streams.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = CreateFileW(u"C:\\streams.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   STARTUPINFOW start{};
   start.cb = sizeof(start);
@@ -144,7 +145,8 @@ TEST_F(PipeChildTest, AStandardStreamThatIsNoPipeEndStartsNothing) {
   PROCESS_INFORMATION process{};
   WCHAR line[] = u"PEER.EXE";
   SetLastError(0xDEADBEEF);
-  EXPECT_FALSE(CreateProcessW(kPeerProgram, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process));
+  EXPECT_FALSE(
+      CreateProcessW(kPeerProgram, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_EQ(process.hProcess, nullptr);
   EXPECT_TRUE(winsub::machine::ProcessLog().empty());
