@@ -28,6 +28,10 @@ constexpr char16_t kRelayQueue[] = u"\\\\SRV\\P";
 constexpr char kRelayIni[] = "[P]\r\nBidiFlag=1\r\n";
 const std::vector<BYTE> kRelayDeviceValue = {1, 2, 3, 4, 5, 6, 7, 8};
 
+bool RelayFolderMade(const char16_t* path) {
+  return CreateDirectoryW(path, nullptr) || GetLastError() == static_cast<DWORD>(ERROR_ALREADY_EXISTS);
+}
+
 // The fifteen exports of one loaded fake.
 struct RelayExports {
   ZTRegFileGetSizeFn fileSize;
@@ -110,7 +114,7 @@ class RelayFakeHost : public ::testing::Test {
     const BYTE* bytes = reinterpret_cast<const BYTE*>(stored);
     serverDevmode_.assign(bytes, bytes + stored->dmSize + stored->dmDriverExtra);
     ClosePrinter(printer);
-    ASSERT_TRUE(CreateDirectoryW(u"C:\\_kolt", nullptr));
+    ASSERT_TRUE(RelayFolderMade(u"C:\\_kolt"));
     HANDLE file = CreateFileW(u"C:\\_kolt\\QV71N857.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -211,8 +215,8 @@ TEST_F(RelayFakeHost, AFullRelayConversationIsAnsweredFromTheServerMachine) {
   ASSERT_EQ(zt.devmode(connection, 18, "P", devmodeSize, devmode.data()), 0u);
   EXPECT_EQ(devmode, serverDevmode_);
 
-  ASSERT_TRUE(CreateDirectoryW(u"C:\\_kolt", nullptr));
-  ASSERT_TRUE(CreateDirectoryW(u"C:\\_kolt\\SRVP", nullptr));
+  ASSERT_TRUE(RelayFolderMade(u"C:\\_kolt"));
+  ASSERT_TRUE(RelayFolderMade(u"C:\\_kolt\\SRVP"));
   const char* source = "%SystemDrive%\\_kolt\\QV71N857.ini";
   const char* destination = "%SystemDrive%\\_kolt\\SRVP\\QV71N857.ini";
   ASSERT_EQ(zt.fileSize(connection, 18, source, 1, nullptr, &size), 0u);
