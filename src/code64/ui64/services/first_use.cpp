@@ -11,8 +11,9 @@ int IsPrinterRenamed(HANDLE, const PRINTER_INFO_2W*) {
   return 0;
 }
 
-void HandlePrinterRename(PrinterContext*) {
+int HandlePrinterRename(PrinterContext*) {
   // Stub until S7-3: nothing to republish.
+  return 0;
 }
 
 void SyncServerIniData(PrinterContext*, const PRINTER_INFO_2W*, const DRIVER_INFO_3W*) {
