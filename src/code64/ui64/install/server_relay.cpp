@@ -20,6 +20,7 @@
 #include "settings/item_store.h"
 #include "tables/shared_tables.h"
 #include "ui64/install/data_folder.h"
+#include "ui64/install/first_use.h"
 #include "ui64/install/relay_session.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/first_use.h"
@@ -42,13 +43,12 @@ constexpr char kConverterExport[] = "DrvConvertDevMode";
 constexpr int kConverterSlot = 53;
 constexpr int kConverterMarkIndex = 6;
 constexpr WCHAR kConverterMark = u'1';
-// The client systems whose sources lie below the system drive, and the old consumer platform.
+// Client systems above this major version find the sources below the system drive; older ones,
+// either platform, below the system root.
 constexpr DWORD kSystemDriveMajor = 4;
-constexpr DWORD kConsumerPlatform = 1;
 // The most entries of one list the relay walks, whatever its count says.
 constexpr int kListEntryLimit = 256;
 constexpr DWORD kListTextChars = 1025;
-constexpr int kDevmodeBlockSize = 1236;
 
 // ---- Names and paths -----------------------------------------------------------------------
 
@@ -578,4 +578,43 @@ int FetchServerDevmode(PrinterContext* context, BYTE* block, int* serverKind) {
   }
   EndSession(session);
   return fetched;
+}
+
+int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
+                      const DRIVER_INFO_3W* driverInfo) {
+  if (!context) return 0;
+  HANDLE printer = context->printerHandle;
+  WORD installKind = 0;
+  if (!GetUserInstallKind(printer, &installKind, printerInfo)) return 0;
+  if (installKind == kUserInstallNew && EnsurePrinterInitialized(printer, 1, printerInfo, driverInfo) != 1)
+    return 0;
+  if (installKind != kUserInstallNone && installKind != kUserInstallNew) return 0;
+  if (!IsRelayAvailable(context)) return 0;
+  WCHAR copy[kPath];
+  auto flag = static_cast<DWORD>(ClientUserIni(context, copy) ? IniGetInt(kDuveloSection, kDuveloFlag, 0, copy) : 0);
+  if (ReadDuveloConnection(context) != 1) {
+    if (flag) {
+      WriteDuveloConnection(printer, 1);
+      WriteDuveloIni(printer, flag);
+    }
+    if (flag != kDuveloListsWaiting) return 0;
+  }
+  DWORD stored = 0;
+  if ((!ReadDuveloIni(printer, &stored) || stored == 0) && flag) WriteDuveloIni(printer, flag);
+  if (flag != kDuveloListsWaiting) return 0;
+  RelaySession* session = NewSession();
+  if (!session) return 0;
+  int merged = 0;
+  if (LoadRelayHelper(session, context)) {
+    session->kind = static_cast<BYTE>(AskServerType(session, context));
+    TakeServerName(session);
+    if (MergeRelayedUserLists(session, context)) {
+      ApplyRelayFiles(session, context);
+      WriteDuveloIni(printer, kDuveloListsMerged);
+      WriteDuveloFlag(context, u"2");
+      merged = 1;
+    }
+  }
+  EndSession(session);
+  return merged;
 }

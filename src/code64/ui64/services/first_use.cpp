@@ -16,10 +16,6 @@ int HandlePrinterRename(PrinterContext*) {
   return 0;
 }
 
-void SyncServerIniData(PrinterContext*, const PRINTER_INFO_2W*, const DRIVER_INFO_3W*) {
-  // Stub until S7-3: no server relay.
-}
-
 int WriteInstallStamps(HANDLE, const PRINTER_INFO_2W*, const DRIVER_INFO_3W*, int, int) {
   // Stub until S7-3: the stamps count as written; nothing is written.
   return 1;
@@ -52,11 +48,5 @@ int RunCsrCleanupLocked(HANDLE, const PRINTER_INFO_2W*) {
 
 int RunCsrQueueCleanup(HANDLE, const PRINTER_INFO_2W*) {
   // Stub until S7-3: nothing of client-side rendering to clean up.
-  return 0;
-}
-
-int FetchServerDevmode(PrinterContext*, BYTE*, int* serverKind) {
-  // Stub until S7-3: no server relays a DEVMODE.
-  if (serverKind) *serverKind = 0;
   return 0;
 }
