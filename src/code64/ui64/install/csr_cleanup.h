@@ -36,6 +36,6 @@ int DeleteCsrRegistryValues(const WCHAR* keyPath, HKEY root);
 int DeleteCsrUserValues();
 int DeleteCsrMachineValues();
 // The value named exactly after the printer from each job-credential key of the user,
-// respectively of the machine; 1 when the last key's value was deleted, 0 for a null name.
+// respectively of the machine, where there is one; 1 for a name, 0 for a null name.
 int DeletePrinterUserValues(const WCHAR* printerName);
 int DeletePrinterMachineValues(const WCHAR* printerName);

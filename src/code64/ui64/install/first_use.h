@@ -19,7 +19,7 @@ enum : WORD {
 // State of the per-user INI's list paths (GetTsIniCorrectionState, CorrectTsUserIni).
 enum : int {
   kTsCorrectionDone = 0,
-  kTsCorrectionFailed = 1,      // a path or memory was missing
+  kTsCorrectionFailed = 1,  // a path or memory was missing
   kTsCorrectionNeeded = 2,
   kTsCorrectionIncomplete = 3,  // no per-user INI, or an entry could not be moved
 };
