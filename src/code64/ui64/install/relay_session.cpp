@@ -6,6 +6,7 @@
 
 #include "device/bidi_state.h"
 #include "foundation/alloc.h"
+#include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "persistence/device_store.h"
 #include "winsub/modules.h"

@@ -517,9 +517,10 @@ int MergeRelayedUserLists(RelaySession* session, PrinterContext* context) {
     return 0;
   WideCopyCut(local, kUserIniPathChars, userIni);
   // A user INI in the data folder itself is the shared one: the server's lists never replace it.
+  const WCHAR* fileName = FileNamePart(local);
   WCHAR shared[kPath];
-  if (WideCopy(shared, kPath, dataFolder) && WideAppend(shared, kPath, FileNamePart(local) - 1) &&
-      WideEqualNoCase(shared, local))
+  if (!fileName || (WideCopy(shared, kPath, dataFolder) && WideAppend(shared, kPath, fileName - 1) &&
+                    WideEqualNoCase(shared, local)))
     return 0;
   MergeSections(context, copy, local, u"FreeSizeCount", FreeSizeKeyName, kFreeSizeKeys);
   MergeSections(context, copy, local, u"StampCount", StampKeyName, kStampKeys);
