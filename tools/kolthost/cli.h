@@ -86,3 +86,7 @@ int SpoolerEventCommand(const std::vector<std::string>& args);
 int SpoolerQueryPrintCommand(const std::vector<std::string>& args);
 int UiCommand(const std::vector<std::string>& args);
 int UiRenderCommand(const std::vector<std::string>& args);
+int RelayServeCommand(const std::vector<std::string>& args);
+// The words of the command line a starting process gave (winsub's CreateProcessW), without the
+// program; empty when none was given.
+std::vector<std::string> StartedCommandWords();

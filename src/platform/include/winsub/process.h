@@ -6,6 +6,7 @@
 #include "winsub/types.h"
 
 #define STARTF_USESHOWWINDOW 0x00000001u
+#define STARTF_USESTDHANDLES 0x00000100u
 #define STILL_ACTIVE 259u
 
 typedef struct _STARTUPINFOW {
@@ -43,6 +44,9 @@ static_assert(sizeof(PROCESS_INFORMATION) == 24);
 // currentDirectory (the caller's when null). The command line, when given, must be writable, as
 // Windows may change it in place. Inheritance, creation flags and environments other than the
 // default are not supported: the child gets this process's environment and the machine root.
+// With STARTF_USESTDHANDLES, each of hStdInput, hStdOutput and hStdError that is a pipe end
+// (winsub/pipes.h) becomes the child's stream; a null one leaves the stream this process's, any
+// other handle fails with ERROR_INVALID_HANDLE.
 // FALSE with ERROR_FILE_NOT_FOUND for a missing program, ERROR_BAD_EXE_FORMAT for a file that
 // cannot be run, ERROR_INVALID_PARAMETER for a missing information block.
 WINSUB_API BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
