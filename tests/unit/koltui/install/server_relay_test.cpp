@@ -29,15 +29,15 @@
 namespace {
 constexpr char16_t kRelayQueue[] = u"\\\\SRV\\P";
 constexpr char16_t kRelaySwitch[] = u"Software\\MELVO\\Orvel Printer Driver";
-constexpr char16_t kServerProgram[] = u"C:\\Windows\\system32\\ZTRELAYSRV.EXE";
-constexpr char16_t kClientFolder[] = u"C:\\_kolt\\SRVP\\";
-constexpr char kServerUserIni[] =
+constexpr char16_t kRelayServerProgramPath[] = u"C:\\Windows\\system32\\ZTRELAYSRV.EXE";
+constexpr char16_t kRelayClientFolder[] = u"C:\\_kolt\\SRVP\\";
+constexpr char kRelayServerUserIni[] =
     "[P]\r\nCount=2\r\nPresetList0=C:\\_kolt\\relayed.rst\r\nPresetList0Name=Relayed\r\n"
     "PresetList1=C:\\_kolt\\second.rst\r\nQualityCount=1\r\nQualityList0=C:\\_kolt\\quality.rsq\r\n";
-constexpr DWORD kAbsent = 0xFFFFFFFF;
+constexpr DWORD kRelayAbsent = 0xFFFFFFFF;
 constexpr DWORD kRelayFailure = 31;
 
-std::string ReadHostFile(const std::string& path) {
+std::string RelayReadHostFile(const std::string& path) {
   std::stringstream text;
   text << std::ifstream(path, std::ios::binary).rdbuf();
   return text.str();
@@ -53,11 +53,11 @@ class ServerRelayTest : public UiTest {
                           SourcePath("samples/KOLTFEND.RPD") + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0);
     PutServerFile("QV71N857.ini", "[P]\r\nBidiFlag=1\r\nBidiFunc=3\r\n");
-    PutServerFile("QV48L856.ini", kServerUserIni);
+    PutServerFile("QV48L856.ini", kRelayServerUserIni);
     for (const char* file : {"relayed.rst", "second.rst", "quality.rsq"})
       PutServerFile(file, std::string("[P]\r\nRstMachine=") + file + "\r\n");
     ASSERT_TRUE(winsub::host::InstallFile(FAKE_ZUDUZODU_PATH, services_test::SystemDirectory() + u"\\ZUDUZODU.dll"));
-    std::filesystem::create_symlink(KOLTHOST_PATH, HostPath(kServerProgram));
+    std::filesystem::create_symlink(KOLTHOST_PATH, HostPath(kRelayServerProgramPath));
     winsub::machine::SetSetting("fake.relay.program", "C:\\Windows\\system32\\ZTRELAYSRV.EXE");
     services_test::SetHklmDword(kRelaySwitch, u"ZTBIDI_FLG", 1);
     services_test::InstallTerminalServicesHelper(kDriverDir);
@@ -89,11 +89,11 @@ class ServerRelayTest : public UiTest {
     std::u16string copy = name;
     if (GetPrinterDataW(connection_, copy.data(), &type, reinterpret_cast<BYTE*>(&value), sizeof(value), &needed) !=
         ERROR_SUCCESS)
-      return kAbsent;
+      return kRelayAbsent;
     return value;
   }
-  bool ClientHas(const std::u16string& file) { return std::filesystem::exists(HostPath(kClientFolder + file)); }
-  std::string ClientText(const std::u16string& file) { return ReadHostFile(HostPath(kClientFolder + file)); }
+  bool ClientHas(const std::u16string& file) { return std::filesystem::exists(HostPath(kRelayClientFolder + file)); }
+  std::string ClientText(const std::u16string& file) { return RelayReadHostFile(HostPath(kRelayClientFolder + file)); }
   static std::string Log() { return winsub::machine::GetSetting("fake.relay.log", ""); }
   static void ClearLog() { winsub::machine::SetSetting("fake.relay.log", ""); }
   // The export names of the log, in order.
@@ -176,8 +176,8 @@ TEST_F(ServerRelayTest, AnExportFailingInTurnWritesNoFlagAndTheNextRelayRuns) {
     std::string setting = std::string("fake.relay.fail.") + name;
     winsub::machine::SetSetting(setting, std::to_string(kRelayFailure));
     EXPECT_EQ(RelayIfNotConnected(context_), 0) << Log();
-    EXPECT_EQ(Flag(u"DuveloConnection"), kAbsent);
-    EXPECT_EQ(Flag(u"DuveloIni"), kAbsent);
+    EXPECT_EQ(Flag(u"DuveloConnection"), kRelayAbsent);
+    EXPECT_EQ(Flag(u"DuveloIni"), kRelayAbsent);
     winsub::machine::SetSetting(setting, "0");
   }
   EXPECT_EQ(RelayIfNotConnected(context_), 1) << Log();
@@ -209,7 +209,7 @@ TEST_F(ServerRelayTest, AnEmptyDeviceResultIniLeavesAnEmptyFileAndTheRelayGoesOn
 }
 
 TEST_F(ServerRelayTest, APresetWithoutAFolderStopsTheRemainingDownloads) {
-  std::string ini = kServerUserIni;
+  std::string ini = kRelayServerUserIni;
   ini.replace(ini.find("C:\\_kolt\\relayed.rst"), std::string("C:\\_kolt\\relayed.rst").size(), "relayed.rst");
   PutServerFile("QV48L856.ini", ini);
   ASSERT_EQ(RelayServerConfiguration(context_), 1) << Log();
@@ -225,7 +225,7 @@ TEST_F(ServerRelayTest, TheLightRelayTakesTheTableFilesOnlyAndRegistersNothing) 
   OverrideFeatureBitmap(&lightOnly);
   ASSERT_EQ(RelayLightIfNotConnected(context_), 1) << Log();
   EXPECT_EQ(Flag(u"DuveloConnection"), 1u);
-  EXPECT_EQ(Flag(u"DuveloIni"), kAbsent);
+  EXPECT_EQ(Flag(u"DuveloIni"), kRelayAbsent);
   EXPECT_TRUE(std::filesystem::exists(HostPath(u"C:\\_kolt\\kolt\\QV71N857.ini")));
   EXPECT_FALSE(ClientHas(u"QV48L856.ini"));
   std::vector<std::string> calls = Calls();
