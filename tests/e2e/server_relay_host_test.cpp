@@ -58,7 +58,8 @@ class ServerRelayHost : public ::testing::Test {
     HostResult r = Run("install --root " + server + " --printer P" + model);
     ASSERT_EQ(r.exit, 0) << r.err;
     // The server's lists and settings files, and its device results.
-    ASSERT_EQ(Run("export --root " + server + " --printer P --raw dmCopies=7 'C:\\_kolt\\relayed.rst' --mask 0x8004")
+    ASSERT_EQ(Run("export --root " + server +
+                  " --printer P --raw dmCopies=7 'C:\\_kolt\\relayed.rst' --mask 0x8004")
                   .exit,
               0);
     ASSERT_EQ(Run("export --root " + server + " --printer P 'C:\\_kolt\\quality.rsq' --mask 0x10").exit, 0);
@@ -105,10 +106,10 @@ TEST_F(ServerRelayHost, TheConnectionTakesTheServersConfigurationAndTheFirstShee
   EXPECT_FALSE(Client("_kolt/SRVP/quality.rsq").empty());
   std::string log = Setting(client, "fake.relay.log");
   size_t order = 0;
-  for (const char* call : {"ZTGetServerType \\\\SRV\\P", "ZTSaveInformationClear \\\\SRV\\P 18",
-                           "ZTPrintConfigConnectEx 18", "ZTClientOSType 18", "ZTRegFileGetSize", "ZTGetDataFile",
-                           "ZTGetPrinterDataSize P PrinterDriverData", "ZTPrintConfigDisConnect 18",
-                           "ZTSetDevmode 18 \\\\SRV\\P"}) {
+  for (const char* call :
+       {"ZTGetServerType \\\\SRV\\P", "ZTSaveInformationClear \\\\SRV\\P 18", "ZTPrintConfigConnectEx 18",
+        "ZTClientOSType 18", "ZTRegFileGetSize", "ZTGetDataFile", "ZTGetPrinterDataSize P PrinterDriverData",
+        "ZTPrintConfigDisConnect 18", "ZTSetDevmode 18 \\\\SRV\\P"}) {
     size_t at = log.find(call, order);
     EXPECT_NE(at, std::string::npos) << call << " after " << order << "\n" << log;
     if (at != std::string::npos) order = at;
@@ -136,10 +137,11 @@ TEST_F(ServerRelayHost, TheConnectionTakesTheServersConfigurationAndTheFirstShee
 
 TEST_F(ServerRelayHost, AFailedRelayIsRetriedAtTheNextConnection) {
   // A second server printer: its new connection's relay fails, keeps no flag and relays next time.
-  ASSERT_EQ(Run("install --root " + server + " --printer Q --model " + SourcePath("samples/KOLTFEND.RPD")).exit, 0);
+  ASSERT_EQ(
+      Run("install --root " + server + " --printer Q --model " + SourcePath("samples/KOLTFEND.RPD")).exit, 0);
   ASSERT_EQ(Run("machine set " + client + " fake.relay.fail.ZTGetDataFile=31").exit, 0);
-  HostResult r = Run("install --root " + client + " --printer Q --model " + SourcePath("samples/KOLTFEND.RPD") +
-                     " --connection SRV");
+  HostResult r = Run("install --root " + client + " --printer Q --model " +
+                     SourcePath("samples/KOLTFEND.RPD") + " --connection SRV");
   ASSERT_EQ(r.exit, 0) << r.err;
   HostResult data = Run("printer-data --root " + client + " --printer '\\\\SRV\\Q' --json");
   EXPECT_EQ(data.out.find("DuveloConnection"), std::string::npos) << data.out;

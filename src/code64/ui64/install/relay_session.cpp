@@ -71,7 +71,8 @@ int WriteFlag(HANDLE printer, const WCHAR* name, DWORD value) {
 }
 
 bool IsFolderNameBreaker(WCHAR c) {
-  return c == u'"' || c == u'*' || c == u'/' || c == u'<' || c == u'>' || c == u'?' || c == u'\\' || c == u'|';
+  return c == u'"' || c == u'*' || c == u'/' || c == u'<' || c == u'>' || c == u'?' || c == u'\\' ||
+         c == u'|';
 }
 }  // namespace
 
@@ -126,7 +127,9 @@ int SanitizeFolderName(WCHAR* name, DWORD capacity) {
   return 1;
 }
 
-int WriteDuveloConnection(HANDLE printer, DWORD value) { return WriteFlag(printer, kDuveloConnection, value); }
+int WriteDuveloConnection(HANDLE printer, DWORD value) {
+  return WriteFlag(printer, kDuveloConnection, value);
+}
 
 int ReadDuveloIni(HANDLE printer, DWORD* value) { return ReadFlag(printer, kDuveloIni, value); }
 

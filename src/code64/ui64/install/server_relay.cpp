@@ -164,7 +164,8 @@ int OpenRelay(RelaySession* session, PrinterContext* context, RelayForm form) {
                                      session->serverInfo, &value)
           : session->entry.connect(session->kind, &session->connection, session->connectionInfo);
   if (connected != 0) return 0;
-  return session->entry.clientOsType(session->connection, session->kind, &session->clientVersion) == 0 ? 1 : 0;
+  return session->entry.clientOsType(session->connection, session->kind, &session->clientVersion) == 0 ? 1
+                                                                                                       : 0;
 }
 
 // The interface DLL's path handed to the relay DLL for the DEVMODE conversion.
@@ -183,8 +184,8 @@ bool ConverterPath(PrinterContext* context, WCHAR* path) {
 int RegisterConverter(RelaySession* session, PrinterContext* context) {
   WCHAR path[kPath];
   if (!ConverterPath(context, path)) return 0;
-  return session->entry.setDevmode(session->kind, PrinterNameWithServer(context), path, kConverterExport, 0, 0) ==
-                 0
+  return session->entry.setDevmode(session->kind, PrinterNameWithServer(context), path, kConverterExport, 0,
+                                   0) == 0
              ? 1
              : 0;
 }
@@ -197,7 +198,8 @@ void WriteDuveloFlag(PrinterContext* context, const WCHAR* flag) {
 int RunRelay(PrinterContext* context, RelayForm form) {
   RelaySession* session = NewSession();
   if (!session) return 0;
-  int bound = form == RelayForm::kFull ? LoadRelayHelper(session, context) : LoadRelayHelperLight(session, context);
+  int bound =
+      form == RelayForm::kFull ? LoadRelayHelper(session, context) : LoadRelayHelperLight(session, context);
   int relayed = 0;
   if (bound && OpenRelay(session, context, form)) {
     int files = form == RelayForm::kFull ? DownloadRelayFiles(session, context)
@@ -221,8 +223,8 @@ void CreateEmptyDownload(const WCHAR* destination) {
   WCHAR path[kPath];
   if (!ResolveSystemDrive(destination, path)) return;
   DeleteFileForced(path);
-  HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
@@ -274,14 +276,20 @@ void CopyKey(const WCHAR* section, const WCHAR* key, const WCHAR* from, const WC
 
 constexpr const WCHAR* kFreeSizeKeys[] = {u"wdmFreeSizeName", u"wdmFreeSizeWidth", u"wdmFreeSizeLength",
                                           u"wdmFreeSizeTray", u"wdmFreeSizeOrient"};
-constexpr const WCHAR* kStampKeys[] = {
-    u"rdmWmKind",       u"wdmWmOpaque",    u"wdmWmUnit",      u"wdmWmDensity",
-    u"wdmWmEffect",     u"wdmWmPosi",      u"wdmWmPosiTile",  u"wdmWmPage",
-    u"wdmWmStartPage",  u"wdmWmEndPage",   u"wdmWmAngle",     u"rdmWmID",
-    u"wdmWmFontName",   u"wdmWmFontPoint", u"wdmWmColor",     u"wdmWmColorR",
-    u"wdmWmColorG",     u"wdmWmColorB",    u"wdmWmFontStyle", u"wdmWmFontScale",
-    u"wdmWmChar",       u"wdmWmImage",     u"wdmWmCharName",  u"wdmWmImageName",
-    u"wdmWmFont",       u"wdmWMPrinterStamp2PlanePrint",      u"wdmWMFuncSelectOrder"};
+constexpr const WCHAR* kStampKeys[] = {u"rdmWmKind",           u"wdmWmOpaque",
+                                       u"wdmWmUnit",           u"wdmWmDensity",
+                                       u"wdmWmEffect",         u"wdmWmPosi",
+                                       u"wdmWmPosiTile",       u"wdmWmPage",
+                                       u"wdmWmStartPage",      u"wdmWmEndPage",
+                                       u"wdmWmAngle",          u"rdmWmID",
+                                       u"wdmWmFontName",       u"wdmWmFontPoint",
+                                       u"wdmWmColor",          u"wdmWmColorR",
+                                       u"wdmWmColorG",         u"wdmWmColorB",
+                                       u"wdmWmFontStyle",      u"wdmWmFontScale",
+                                       u"wdmWmChar",           u"wdmWmImage",
+                                       u"wdmWmCharName",       u"wdmWmImageName",
+                                       u"wdmWmFont",           u"wdmWMPrinterStamp2PlanePrint",
+                                       u"wdmWMFuncSelectOrder"};
 
 using SectionNamer = WCHAR* (*)(WCHAR*, DWORD, int, PrinterContext*);
 
@@ -357,7 +365,8 @@ void ResaveList(RelaySession* session, PrinterContext* context, const WCHAR* loc
     {
       ListSectionScope scope(context, session->serverPrinter);
       if (!scope.Entered()) continue;
-      LoadSettingsFile(context->printerHandle, file, presets ? kListMaskPresetLoad : kListMaskQuality, context);
+      LoadSettingsFile(context->printerHandle, file, presets ? kListMaskPresetLoad : kListMaskQuality,
+                       context);
     }
     if (presets)
       SavePresetSettingsByIndex(context, i);
@@ -384,7 +393,8 @@ int RelayOnce(PrinterContext* context, RelayForm form) {
   int state = GetRelayConnectionState(context);
   if (state == 0) return 0;
   if (state == 1) return 1;
-  int relayed = form == RelayForm::kFull ? RelayServerConfiguration(context) : RelayServerConfigurationLight(context);
+  int relayed =
+      form == RelayForm::kFull ? RelayServerConfiguration(context) : RelayServerConfigurationLight(context);
   if (!relayed) return 0;
   WriteDuveloConnection(context->printerHandle, 1);
   if (form == RelayForm::kFull) WriteDuveloIni(context->printerHandle, kDuveloListsWaiting);
@@ -394,7 +404,9 @@ int RelayOnce(PrinterContext* context, RelayForm form) {
 
 // ---- Entries -----------------------------------------------------------------------------------
 
-int RelayIfNotConnected(PrinterContext* context) { return context ? RelayOnce(context, RelayForm::kFull) : 0; }
+int RelayIfNotConnected(PrinterContext* context) {
+  return context ? RelayOnce(context, RelayForm::kFull) : 0;
+}
 
 int RelayServerConfiguration(PrinterContext* context) {
   return context ? RunRelay(context, RelayForm::kFull) : 0;
@@ -410,10 +422,11 @@ int ClearServerSavedInformation(PrinterContext* context) {
     bool clearOnly = kind == kRelayKindClearOnly;
     if (clearOnly) kind = kRelayKindPlain;
     if (kind == kRelayKindPlain || kind == kRelayKindWithDevmode)
-      cleared = session->entry.saveInformationClear(PrinterNameWithServer(context), static_cast<BYTE>(kind)) == 0 &&
-                        !clearOnly
-                    ? 1
-                    : 0;
+      cleared =
+          session->entry.saveInformationClear(PrinterNameWithServer(context), static_cast<BYTE>(kind)) == 0 &&
+                  !clearOnly
+              ? 1
+              : 0;
   }
   EndSession(session);
   return cleared;
@@ -438,8 +451,8 @@ int DownloadRelayFile(RelaySession* session, const WCHAR* source, const WCHAR* d
   session->destinationAnsi[kRelayNameChars - 1] = 0;
   const char* driverName = WideStartsWithNoCase(source, kDriverPrefix) ? session->serverPrinterAnsi : nullptr;
   DWORD size = 0;
-  if (session->entry.regFileGetSize(session->connection, session->kind, session->sourceAnsi, 1, driverName, &size) !=
-      0)
+  if (session->entry.regFileGetSize(session->connection, session->kind, session->sourceAnsi, 1, driverName,
+                                    &size) != 0)
     return 0;
   if (size > 0)
     return session->entry.getDataFile(session->connection, session->kind, session->sourceAnsi,
@@ -568,7 +581,8 @@ int FetchServerDevmode(PrinterContext* context, BYTE* block, int* serverKind) {
       DWORD size = 0;
       if (session->entry.connectEx(session->kind, &session->connection, session->connectionInfo,
                                    session->serverInfo, &value) == 0 &&
-          session->entry.devmodeSize(session->connection, session->kind, session->serverPrinterAnsi, &size) == 0 &&
+          session->entry.devmodeSize(session->connection, session->kind, session->serverPrinterAnsi, &size) ==
+              0 &&
           size == DevmodeSize())
         fetched = session->entry.devmode(session->connection, session->kind, session->serverPrinterAnsi, size,
                                          block) == 0
@@ -592,7 +606,8 @@ int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInf
   if (installKind != kUserInstallNone && installKind != kUserInstallNew) return 0;
   if (!IsRelayAvailable(context)) return 0;
   WCHAR copy[kPath];
-  auto flag = static_cast<DWORD>(ClientUserIni(context, copy) ? IniGetInt(kDuveloSection, kDuveloFlag, 0, copy) : 0);
+  auto flag =
+      static_cast<DWORD>(ClientUserIni(context, copy) ? IniGetInt(kDuveloSection, kDuveloFlag, 0, copy) : 0);
   if (ReadDuveloConnection(context) != 1) {
     if (flag) {
       WriteDuveloConnection(printer, 1);

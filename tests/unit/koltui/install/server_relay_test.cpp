@@ -49,14 +49,15 @@ class ServerRelayTest : public UiTest {
     UiTest::SetUp();
     if (HasFatalFailure()) return;
     server_ = root_ + "-server";
-    std::string install = std::string(KOLTHOST_PATH) + " install --root " + server_ + " --printer P --model " +
-                          SourcePath("samples/KOLTFEND.RPD") + " >/dev/null 2>&1";
+    std::string install = std::string(KOLTHOST_PATH) + " install --root " + server_ +
+                          " --printer P --model " + SourcePath("samples/KOLTFEND.RPD") + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0);
     PutServerFile("QV71N857.ini", "[P]\r\nBidiFlag=1\r\nBidiFunc=3\r\n");
     PutServerFile("QV48L856.ini", kRelayServerUserIni);
     for (const char* file : {"relayed.rst", "second.rst", "quality.rsq"})
       PutServerFile(file, std::string("[P]\r\nRstMachine=") + file + "\r\n");
-    ASSERT_TRUE(winsub::host::InstallFile(FAKE_ZUDUZODU_PATH, services_test::SystemDirectory() + u"\\ZUDUZODU.dll"));
+    ASSERT_TRUE(
+        winsub::host::InstallFile(FAKE_ZUDUZODU_PATH, services_test::SystemDirectory() + u"\\ZUDUZODU.dll"));
     std::filesystem::create_symlink(KOLTHOST_PATH, HostPath(kRelayServerProgramPath));
     winsub::machine::SetSetting("fake.relay.program", "C:\\Windows\\system32\\ZTRELAYSRV.EXE");
     services_test::SetHklmDword(kRelaySwitch, u"ZTBIDI_FLG", 1);
@@ -66,7 +67,8 @@ class ServerRelayTest : public UiTest {
     connection_ = Open(kRelayQueue);
     ASSERT_NE(connection_, nullptr);
     winsub::machine::SetSetting("fake.relay.server", server_);
-    context_ = CreatePrinterContext(connection_, connection_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    context_ =
+        CreatePrinterContext(connection_, connection_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
     ASSERT_NE(context_, nullptr);
   }
   void TearDown() override {
@@ -81,19 +83,24 @@ class ServerRelayTest : public UiTest {
     std::ofstream(server_ + "/drives/c/_kolt/" + name, std::ios::binary) << text;
   }
   void SetServer(const std::string& setting) {
-    std::string command = std::string(KOLTHOST_PATH) + " machine set " + server_ + " " + setting + " >/dev/null";
+    std::string command =
+        std::string(KOLTHOST_PATH) + " machine set " + server_ + " " + setting + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   DWORD Flag(const char16_t* name) {
     DWORD value = 0, type = 0, needed = 0;
     std::u16string copy = name;
-    if (GetPrinterDataW(connection_, copy.data(), &type, reinterpret_cast<BYTE*>(&value), sizeof(value), &needed) !=
-        ERROR_SUCCESS)
+    if (GetPrinterDataW(connection_, copy.data(), &type, reinterpret_cast<BYTE*>(&value), sizeof(value),
+                        &needed) != ERROR_SUCCESS)
       return kRelayAbsent;
     return value;
   }
-  bool ClientHas(const std::u16string& file) { return std::filesystem::exists(HostPath(kRelayClientFolder + file)); }
-  std::string ClientText(const std::u16string& file) { return RelayReadHostFile(HostPath(kRelayClientFolder + file)); }
+  bool ClientHas(const std::u16string& file) {
+    return std::filesystem::exists(HostPath(kRelayClientFolder + file));
+  }
+  std::string ClientText(const std::u16string& file) {
+    return RelayReadHostFile(HostPath(kRelayClientFolder + file));
+  }
   static std::string Log() { return winsub::machine::GetSetting("fake.relay.log", ""); }
   static void ClearLog() { winsub::machine::SetSetting("fake.relay.log", ""); }
   // The export names of the log, in order.
@@ -125,8 +132,8 @@ TEST_F(ServerRelayTest, ANewConnectionTakesTheServersFilesAndValuesOnce) {
   for (const char16_t* file : {u"relayed.rst", u"second.rst", u"quality.rsq"}) EXPECT_TRUE(ClientHas(file));
   std::vector<std::string> calls = Calls();
   ASSERT_GE(calls.size(), 6u) << Log();
-  const std::vector<std::string> opening = {"ZTGetServerType", "ZTSaveInformationClear", "ZTPrintConfigConnectEx",
-                                            "ZTClientOSType"};
+  const std::vector<std::string> opening = {"ZTGetServerType", "ZTSaveInformationClear",
+                                            "ZTPrintConfigConnectEx", "ZTClientOSType"};
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4), opening) << Log();
   EXPECT_EQ(calls[calls.size() - 2], "ZTPrintConfigDisConnect") << Log();
   EXPECT_EQ(calls.back(), "ZTSetDevmode") << Log();
@@ -155,7 +162,8 @@ TEST_F(ServerRelayTest, EachServerKindHasItsAnswer) {
     EXPECT_EQ(RelayServerConfiguration(context_), c.relayed) << Log();
     EXPECT_EQ(Count(Calls(), "ZTSaveInformationClear"), c.cleared ? 1u : 0u);
     // A 19 is cleared as a 17 and connects to nothing.
-    if (c.kind == 19) EXPECT_NE(Log().find("ZTSaveInformationClear \\\\SRV\\P 17"), std::string::npos) << Log();
+    if (c.kind == 19)
+      EXPECT_NE(Log().find("ZTSaveInformationClear \\\\SRV\\P 17"), std::string::npos) << Log();
     if (!c.relayed) EXPECT_EQ(Count(Calls(), "ZTPrintConfigConnectEx"), 0u);
     EXPECT_EQ(ClearServerSavedInformation(context_), c.clearAnswer);
     DWORD kind = 0;
@@ -169,8 +177,9 @@ TEST_F(ServerRelayTest, EachServerKindHasItsAnswer) {
 }
 
 TEST_F(ServerRelayTest, AnExportFailingInTurnWritesNoFlagAndTheNextRelayRuns) {
-  const char* exports[] = {"ZTGetServerType", "ZTSaveInformationClear", "ZTPrintConfigConnectEx", "ZTClientOSType",
-                           "ZTRegFileGetSize", "ZTGetDataFile", "ZTPrintConfigDisConnect", "ZTSetDevmode"};
+  const char* exports[] = {
+      "ZTGetServerType",  "ZTSaveInformationClear", "ZTPrintConfigConnectEx",  "ZTClientOSType",
+      "ZTRegFileGetSize", "ZTGetDataFile",          "ZTPrintConfigDisConnect", "ZTSetDevmode"};
   for (const char* name : exports) {
     SCOPED_TRACE(name);
     std::string setting = std::string("fake.relay.fail.") + name;
@@ -188,7 +197,8 @@ TEST_F(ServerRelayTest, OnlyAServerDevmodeOfTheSystemsSizeIsFetched) {
   std::vector<BYTE> block(1236, 0xCD);
   int kind = 0;
   ASSERT_EQ(FetchServerDevmode(context_, block.data(), &kind), 1) << Log();
-  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(block.data())->dmSize + reinterpret_cast<DEVMODEW*>(block.data())->dmDriverExtra,
+  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(block.data())->dmSize +
+                reinterpret_cast<DEVMODEW*>(block.data())->dmDriverExtra,
             1236);
   EXPECT_EQ(Count(Calls(), "ZTPrintConfigDisConnect"), 1u);
   winsub::machine::SetSetting("fake.relay.size.ZTDevmodeSize", "1000");
@@ -210,7 +220,8 @@ TEST_F(ServerRelayTest, AnEmptyDeviceResultIniLeavesAnEmptyFileAndTheRelayGoesOn
 
 TEST_F(ServerRelayTest, APresetWithoutAFolderStopsTheRemainingDownloads) {
   std::string ini = kRelayServerUserIni;
-  ini.replace(ini.find("C:\\_kolt\\relayed.rst"), std::string("C:\\_kolt\\relayed.rst").size(), "relayed.rst");
+  ini.replace(ini.find("C:\\_kolt\\relayed.rst"), std::string("C:\\_kolt\\relayed.rst").size(),
+              "relayed.rst");
   PutServerFile("QV48L856.ini", ini);
   ASSERT_EQ(RelayServerConfiguration(context_), 1) << Log();
   EXPECT_TRUE(ClientHas(u"QV48L856.ini"));
@@ -219,7 +230,8 @@ TEST_F(ServerRelayTest, APresetWithoutAFolderStopsTheRemainingDownloads) {
 
 TEST_F(ServerRelayTest, TheLightRelayTakesTheTableFilesOnlyAndRegistersNothing) {
   // The light relay has its own DLL name and switch.
-  ASSERT_TRUE(winsub::host::InstallFile(FAKE_ZUDUZODU_PATH, services_test::SystemDirectory() + u"\\VOROZOVE.dll"));
+  ASSERT_TRUE(
+      winsub::host::InstallFile(FAKE_ZUDUZODU_PATH, services_test::SystemDirectory() + u"\\VOROZOVE.dll"));
   services_test::SetHklmDword(kRelaySwitch, u"DUVELO_FLG", 1);
   const DWORD lightOnly = 1;  // bit 0 without bit 7
   OverrideFeatureBitmap(&lightOnly);
