@@ -228,6 +228,27 @@ TEST_F(ServerRelayTest, APresetWithoutAFolderStopsTheRemainingDownloads) {
   for (const char16_t* file : {u"relayed.rst", u"second.rst", u"quality.rsq"}) EXPECT_FALSE(ClientHas(file));
 }
 
+TEST_F(ServerRelayTest, AServerValueOfAnotherSizeIsNotStored) {
+  winsub::machine::SetSetting("fake.relay.size.ZTGetPrinterDataSize", "3");
+  ASSERT_EQ(RelayServerConfiguration(context_), 1) << Log();
+  EXPECT_GT(Count(Calls(), "ZTGetPrinterDataSize"), 0u);
+  EXPECT_EQ(Count(Calls(), "ZTGetPrinterData"), 0u);
+}
+
+TEST_F(ServerRelayTest, AListedPathWithParentStepsIsDownloadedByItsFileName) {
+  std::string ini = kRelayServerUserIni;
+  std::string listed = "C:\\_kolt\\relayed.rst";
+  ini.replace(ini.find(listed), listed.size(), "C:\\_kolt\\sub\\..\\relayed.rst");
+  PutServerFile("QV48L856.ini", ini);
+  std::filesystem::create_directories(server_ + "/drives/c/_kolt/sub");
+  ASSERT_EQ(RelayServerConfiguration(context_), 1) << Log();
+  EXPECT_TRUE(ClientHas(u"relayed.rst"));
+  EXPECT_NE(
+      Log().find("ZTGetDataFile C:\\_kolt\\sub\\..\\relayed.rst %SystemDrive%\\_kolt\\SRVP\\relayed.rst"),
+      std::string::npos)
+      << Log();
+}
+
 TEST_F(ServerRelayTest, TheLightRelayTakesTheTableFilesOnlyAndRegistersNothing) {
   // The light relay has its own DLL name and switch.
   ASSERT_TRUE(
