@@ -51,7 +51,7 @@ class RelaySwitchTest : public UiTest {
   static std::u16string RelayDll() { return services_test::SystemDirectory() + u"\\ZUDUZODU.dll"; }
   static void PutRelayDll() { ASSERT_TRUE(winsub::host::InstallFile(EXPORTLESS_MODULE_PATH, RelayDll())); }
   static void SetTerminalServices(bool on) {
-    services_test::InstallTerminalServicesHelper(kDriverDir);
+    services_test::InstallTerminalServicesHelper(test_machine::kDriverDir);
     winsub::machine::SetSetting("fake.tse.answer", on ? "1" : "0");
   }
 };

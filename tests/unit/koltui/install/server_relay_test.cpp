@@ -61,7 +61,7 @@ class ServerRelayTest : public UiTest {
     std::filesystem::create_symlink(KOLTHOST_PATH, HostPath(kRelayServerProgramPath));
     winsub::machine::SetSetting("fake.relay.program", "C:\\Windows\\system32\\ZTRELAYSRV.EXE");
     services_test::SetHklmDword(kRelaySwitch, u"ZTBIDI_FLG", 1);
-    services_test::InstallTerminalServicesHelper(kDriverDir);
+    services_test::InstallTerminalServicesHelper(test_machine::kDriverDir);
     winsub::machine::SetSetting("fake.tse.answer", "1");
     ASSERT_TRUE(test_machine::AddConnection(kRelayQueue, u"\\\\SRV", kUiDriver));
     connection_ = Open(kRelayQueue);
@@ -162,9 +162,12 @@ TEST_F(ServerRelayTest, EachServerKindHasItsAnswer) {
     EXPECT_EQ(RelayServerConfiguration(context_), c.relayed) << Log();
     EXPECT_EQ(Count(Calls(), "ZTSaveInformationClear"), c.cleared ? 1u : 0u);
     // A 19 is cleared as a 17 and connects to nothing.
-    if (c.kind == 19)
+    if (c.kind == 19) {
       EXPECT_NE(Log().find("ZTSaveInformationClear \\\\SRV\\P 17"), std::string::npos) << Log();
-    if (!c.relayed) EXPECT_EQ(Count(Calls(), "ZTPrintConfigConnectEx"), 0u);
+    }
+    if (!c.relayed) {
+      EXPECT_EQ(Count(Calls(), "ZTPrintConfigConnectEx"), 0u);
+    }
     EXPECT_EQ(ClearServerSavedInformation(context_), c.clearAnswer);
     DWORD kind = 0;
     EXPECT_EQ(QueryServerKindByName(connection_, kRelayQueue, &kind), 1);
