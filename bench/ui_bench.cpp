@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "context/printer_context.h"
+#include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
@@ -35,6 +36,7 @@
 #include "ui64/modules/settings_summary.h"
 #include "ui64/modules/stamp_page.h"
 #include "ui64/services/context_services.h"
+#include "ui64/services/first_use.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/sheet_commit.h"
 #include "ui64/services/value_texts.h"
@@ -42,6 +44,7 @@
 #include "winsub/commctrl.h"
 #include "winsub/host.h"
 #include "winsub/host/user_host.h"
+#include "winsub/machine.h"
 #include "winsub/modules.h"
 #include "winsub/prsht.h"
 #include "winsub/shlobj.h"
@@ -531,5 +534,32 @@ void BM_UiInstallPrinterDataInitialize(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_UiInstallPrinterDataInitialize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The first-use gate that every entry point passes, on a terminal server whose user was
+// installed already: nothing to do but read the markers.
+namespace {
+
+void BM_UiEnsurePrinterInitializedNothingToDo(benchmark::State& run) {
+  HANDLE printer = UiPrinter();
+  if (!printer) {
+    run.SkipWithError("no printer");
+    return;
+  }
+  std::string major = winsub::machine::GetSetting("os.major", "");
+  winsub::machine::SetSetting("os.major", "6");
+  winsub::host::InstallFile(FAKE_TSE_HELPER_PATH, test_machine::kDriverDir + u"QV71N886.dll");
+  winsub::machine::SetSetting("fake.tse.answer", "1");
+  ResetEnvironmentCaches();
+  // Two passes install the user and mark the lists corrected.
+  EnsurePrinterInitialized(printer, 1, nullptr, nullptr);
+  if (EnsurePrinterInitialized(printer, 1, nullptr, nullptr) != 1) run.SkipWithError("the gate failed");
+  for (auto _ : run) benchmark::DoNotOptimize(EnsurePrinterInitialized(printer, 1, nullptr, nullptr));
+  winsub::machine::SetSetting("fake.tse.answer", "0");
+  winsub::machine::SetSetting("os.major", major);
+  ResetEnvironmentCaches();
+}
+BENCHMARK(BM_UiEnsurePrinterInitializedNothingToDo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

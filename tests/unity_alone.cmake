@@ -86,4 +86,7 @@ set(KOLT_UNITY_ALONE
   unit/platform/user_order_test.cpp
   unit/platform/user_script_test.cpp
   unit/platform/user_tree_test.cpp
+  # First use: file-local helpers named as in the other host suites.
+  e2e/first_use_host_test.cpp
+  unit/koltui/install/first_use_test.cpp
 )

@@ -6,3 +6,7 @@
 // add-connection) for PRINTER with the spooler's rights; with KILL > 0 the process dies before
 // its KILL-th write. Prints "answer N" when it lives to the end.
 int PrinterEventVerb(char** args);
+
+// first-use PRINTER USER KILL: the first-use gate of an interface entry point for PRINTER, run as
+// USER; with KILL > 0 the process dies before its KILL-th write. Prints "answer N" at the end.
+int FirstUseVerb(char** args);

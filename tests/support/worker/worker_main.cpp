@@ -115,6 +115,7 @@ const Verb kVerbs[] = {
     {"save-user-presets", 5, SaveUserPresetsVerb},
     {"list-edits", 5, ListEditsVerb},
     {"printer-event", 3, PrinterEventVerb},
+    {"first-use", 3, FirstUseVerb},
 };
 
 constexpr unsigned kDefaultWatchdogSeconds = 60;

@@ -11,16 +11,20 @@ int EnsurePrinterInitialized(HANDLE printer, int flag, const PRINTER_INFO_2W* pr
                              const DRIVER_INFO_3W* driverInfo);
 // 1 when a local queue was renamed or copied since its first use.
 int IsPrinterRenamed(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
-void HandlePrinterRename(PrinterContext* context);
-// The server relay's refresh of the context's INI data.
-void SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
-                       const DRIVER_INFO_3W* driverInfo);
-// The install stamps of a first use; 1 when written.
+// 1 when the settings were carried over to the queue's new name.
+int HandlePrinterRename(PrinterContext* context);
+// The merge of a relayed connection's downloaded lists at the first sheet; 1 when merged.
+int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
+                      const DRIVER_INFO_3W* driverInfo);
+// The install stamps of a first use (only under terminal services); 1 when written or not
+// needed. iniKind: 0 the shared settings INI, 1 the per-user one, 2 the shared one with the
+// first-install time.
 int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo,
                        int installType, int iniKind);
 // 1 when the printer's per-user data folder is ready.
 int PrepareUserDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
-// 1 when the per-user settings were brought up to this driver's version.
+// 1 when the per-user settings were brought up to this driver's version; eventKind is the
+// user's install kind (1 and 3 reinstall in full, others refresh by the lists' versions).
 int UpgradeUserSettings(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int eventKind);
 // 0 on success or with nothing to copy, 1 on failure.
 int CopyPresetListsToConnection(HANDLE printer, const PRINTER_INFO_2W* printerInfo,

@@ -1,0 +1,149 @@
+// The gate every entry point passes before it builds a printer context. It lives with the
+// entry points because a connection's first installation runs inside the install-work scope.
+#include "context/template_context.h"
+#include "foundation/alloc.h"
+#include "foundation/context_records.h"
+#include "foundation/ini_access.h"
+#include "foundation/locks.h"
+#include "foundation/model_record.h"
+#include "foundation/os_env.h"
+#include "foundation/paths.h"
+#include "foundation/printer_facts.h"
+#include "foundation/wide_text.h"
+#include "ui64/entry/context_variant.h"
+#include "ui64/install/csr_cleanup.h"
+#include "ui64/install/first_use.h"
+#include "ui64/install/install_data.h"
+#include "ui64/install/local_low.h"
+#include "ui64/services/context_services.h"
+#include "ui64/services/first_use.h"
+#include "ui64/services/job_credentials.h"
+
+namespace {
+constexpr WORD kKindConnectionDefaults = 0x200;
+constexpr DWORD kModeInstall = 0x80000000;
+constexpr DWORD kUserDefaultsFlags = 0x1000;
+constexpr WORD kDisposeAtOnce = 1;
+constexpr DWORD kVersionChars = 32;
+constexpr int kAllowConnectionInstall = 1;
+constexpr int kCopyFailed = 1;
+
+// The information the caller did not give, queried here and freed on every exit.
+struct GateInfo {
+  const PRINTER_INFO_2W* printer;
+  const DRIVER_INFO_3W* driver;
+  PRINTER_INFO_2W* queriedPrinter = nullptr;
+  DRIVER_INFO_3W* queriedDriver = nullptr;
+
+  GateInfo(HANDLE handle, const PRINTER_INFO_2W* given, const DRIVER_INFO_3W* givenDriver)
+      : printer(given), driver(givenDriver) {
+    if (!printer) printer = queriedPrinter = static_cast<PRINTER_INFO_2W*>(QueryPrinterAlloc(handle, 2));
+    if (!driver) driver = queriedDriver = static_cast<DRIVER_INFO_3W*>(QueryDriverAlloc(handle, 3));
+  }
+  ~GateInfo() {
+    FreeMem(queriedPrinter);
+    FreeMem(queriedDriver);
+  }
+  GateInfo(const GateInfo&) = delete;
+  GateInfo& operator=(const GateInfo&) = delete;
+};
+
+const WCHAR* ModelVersion(WCHAR* buffer) {
+  return ModelRecordWide(GetTemplateContext(), kModelSlotDescriptionVersion, buffer, kVersionChars);
+}
+
+// Strips client-side rendering sections from one settings INI once; false when it failed.
+bool StripCsrOnce(HANDLE printer, const PRINTER_INFO_2W* info, int kind) {
+  WaitGlobalMutex(nullptr);
+  int state = GetCsrCorrectionState(printer, info, kind);
+  if (state == kCsrStateDue) state = StripCsrFromSettingsFiles(printer, info, kind, 1) ? kCsrStateFailed : 0;
+  ReleaseGlobalMutex(nullptr);
+  return state != kCsrStateFailed;
+}
+
+// A connection whose first use ran already: a newer driver gets its defaults again.
+void RefreshConnectionDefaults(HANDLE printer, const GateInfo& info, const WCHAR* section,
+                               const WCHAR* sharedIni) {
+  WCHAR installed[kVersionChars];
+  WCHAR model[kVersionChars];
+  IniGetString(section, u"DrvInstVersion", u"", installed, kVersionChars, sharedIni);
+  if (!ModelVersion(model) || WideEqualNoCase(installed, model)) return;
+  PrinterContext* context = CreateContextForKind(printer, printer, nullptr, kKindConnectionDefaults,
+                                                 kModeInstall, info.printer, info.driver);
+  if (!context) return;
+  InstallDefaultSettings(context, kUserDefaultsFlags);
+  RefreshUserLists(context, nullptr);
+  SecureSharedDataFolder(context);
+  DisposePrinterContext(context, kDisposeAtOnce);
+  IniPutString(section, u"DrvInstVersion", model, sharedIni);
+}
+
+// The user's own folder, settings and lists after an installation; false when one failed.
+bool InstallForUser(HANDLE printer, const GateInfo& info, int kind) {
+  if (kind == kUserInstallNew && !PrepareUserDataFolder(printer, info.printer)) return false;
+  if (!UpgradeUserSettings(printer, info.printer, kind)) return false;
+  return CopyPresetListsToConnection(printer, info.printer, info.driver) != kCopyFailed;
+}
+
+// A client connection's first use; false when it failed.
+bool FirstUseOfConnection(HANDLE printer, const GateInfo& info) {
+  WCHAR section[kPrinterNameChars] = {};
+  WCHAR sharedIni[kPathChars] = {};
+  PrinterNameFromInfo(printer, section, kPrinterNameChars, info.printer);
+  if (!section[0] || !ExcIniFilePathEx(sharedIni, 0, 0, printer, info.printer) || !sharedIni[0]) return true;
+  WCHAR model[kVersionChars];
+  if (!ModelVersion(model)) return false;
+  if (IniGetInt(section, u"BatchInstallDone", 0, sharedIni)) {
+    RefreshConnectionDefaults(printer, info, section, sharedIni);
+    return true;
+  }
+  if (IsTerminalServicesCachedEx(printer, info.driver)) {
+    // The installation itself happens through each user's own steps.
+    IniPutString(section, u"BatchInstallDone", u"1", sharedIni);
+    IniPutString(section, u"DrvInstVersion", model, sharedIni);
+    return true;
+  }
+  {
+    InstallWorkScope installWork;
+    InstallPrinterData(printer, info.printer, info.driver, kInstallConnectionFirstUse, nullptr);
+  }
+  WriteInstallStamps(printer, info.printer, info.driver, kStampTypeFirstUse, kStampSharedIni);
+  IniPutString(section, u"DrvInstVersion", model, sharedIni);
+  return InstallForUser(printer, info, kUserInstallNew);
+}
+
+// Steps 5 to 10: a terminal-server user's own installation; 1 when ready.
+int EnsureUserInstalled(HANDLE printer, const GateInfo& info) {
+  WCHAR profile[kPathChars];
+  if (!GetProfileDirectoryForPrinter(profile, kPathChars, printer, 1, info.printer)) return 1;
+  if (IsVistaOrLater()) {
+    if (!StripCsrOnce(printer, info.printer, kCsrIniUser)) return 0;
+    WaitGlobalMutex(nullptr);
+    int migrated = MigrateLocalLowIni(printer, info.printer);
+    ReleaseGlobalMutex(nullptr);
+    if (!migrated) return 0;
+  }
+  WaitGlobalMutex(nullptr);
+  int state = GetTsIniCorrectionState(printer, info.printer);
+  if (state == kTsCorrectionNeeded) state = CorrectTsUserIni(printer, info.printer);
+  ReleaseGlobalMutex(nullptr);
+  if (state == kTsCorrectionFailed) return 0;
+  WORD kind = kUserInstallNone;
+  if (!GetUserInstallKind(printer, &kind, info.printer)) return 0;
+  if (state == kTsCorrectionIncomplete) kind = kUserInstallNew;
+  if (kind == kUserInstallNone) return 1;
+  return InstallForUser(printer, info, kind) ? 1 : 0;
+}
+}  // namespace
+
+int EnsurePrinterInitialized(HANDLE printer, int flag, const PRINTER_INFO_2W* printerInfo,
+                             const DRIVER_INFO_3W* driverInfo) {
+  GateInfo info(printer, printerInfo, driverInfo);
+  if (info.printer) {
+    if (IsVistaOrLater() && !StripCsrOnce(printer, info.printer, kCsrIniShared)) return 0;
+    if ((flag & kAllowConnectionInstall) && info.printer->pServerName && !FirstUseOfConnection(printer, info))
+      return 0;
+  }
+  if (!IsTerminalServicesCachedEx(printer, info.driver)) return SyncClientDataFolder(printer, info.printer);
+  return EnsureUserInstalled(printer, info);
+}
