@@ -6,6 +6,7 @@ set(KOLT_UNITY_ALONE
   e2e/commands_host_test.cpp
   e2e/deployment_host_test.cpp
   e2e/devmode_merge_host_test.cpp
+  e2e/relay_fake_host_test.cpp
   unit/common/description/bcs_write_failures_test.cpp
   unit/common/description/image_cache_test.cpp
   unit/common/device/device_mapping_test.cpp
@@ -79,6 +80,7 @@ set(KOLT_UNITY_ALONE
   unit/platform/gdi/printer_dc_test.cpp
   unit/platform/gdi/screen_fonts_test.cpp
   unit/platform/gdi/turned_text_test.cpp
+  unit/platform/pipe_test.cpp
   unit/platform/profile_test.cpp
   unit/platform/user_dialog_test.cpp
   unit/platform/user_order_test.cpp

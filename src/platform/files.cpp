@@ -14,6 +14,7 @@
 #include "files_internal.h"
 #include "handle_table.h"
 #include "machine_db.h"
+#include "pipes_internal.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
@@ -205,6 +206,10 @@ WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, L
 WINSUB_API BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
                          LPOVERLAPPED overlapped) {
   if (bytesRead != nullptr) *bytesRead = 0;
+  BOOL piped = FALSE;
+  if (overlapped == nullptr && buffer != nullptr &&
+      winsub::internal::ReadPipe(handle, buffer, bytesToRead, bytesRead, &piped))
+    return piped;
   FileObject* file = FileOf(handle);
   if (file == nullptr) return FALSE;
   if (overlapped != nullptr || (buffer == nullptr && bytesToRead > 0)) {
@@ -233,6 +238,10 @@ WINSUB_API BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWOR
 WINSUB_API BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
                           LPOVERLAPPED overlapped) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
+  BOOL piped = FALSE;
+  if (overlapped == nullptr && buffer != nullptr &&
+      winsub::internal::WritePipe(handle, buffer, bytesToWrite, bytesWritten, &piped))
+    return piped;
   FileObject* file = FileOf(handle);
   if (file == nullptr) return FALSE;
   if (overlapped != nullptr || (buffer == nullptr && bytesToWrite > 0)) {

@@ -19,8 +19,10 @@
 
 #include "handle_table.h"
 #include "machine_db.h"
+#include "pipes_internal.h"
 #include "winsub/errors.h"
 #include "winsub/machine.h"
+#include "winsub/pipes.h"
 #include "winsub/process_log.h"
 #include "winsub/wtext.h"
 
@@ -172,9 +174,23 @@ DWORD SpawnError(int error) {
   return ERROR_BAD_EXE_FORMAT;
 }
 
+// The host descriptors that become the child's standard input, output and error (-1: this
+// process's); false when a given handle is not a pipe end.
+bool StandardStreams(const STARTUPINFOW& startupInfo, int streams[3]) {
+  streams[0] = streams[1] = streams[2] = -1;
+  if (!(startupInfo.dwFlags & STARTF_USESTDHANDLES)) return true;
+  HANDLE handles[3] = {startupInfo.hStdInput, startupInfo.hStdOutput, startupInfo.hStdError};
+  for (int i = 0; i < 3; ++i) {
+    if (handles[i] == nullptr) continue;
+    streams[i] = winsub::internal::PipeDescriptor(handles[i]);
+    if (streams[i] < 0) return false;
+  }
+  return true;
+}
+
 // Starts the program at host path program in host folder directory (empty: this process's).
 int Spawn(const std::string& program, const std::string& directory, std::vector<std::string>& environment,
-          pid_t* pid) {
+          const int streams[3], pid_t* pid) {
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());
@@ -184,6 +200,8 @@ int Spawn(const std::string& program, const std::string& directory, std::vector<
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  for (int i = 0; i < 3; ++i)
+    if (streams[i] >= 0) posix_spawn_file_actions_adddup2(&actions, streams[i], i);
   int error = posix_spawn(pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return error;
@@ -218,11 +236,16 @@ WINSUB_API BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSE
     SetLastError(ERROR_DIRECTORY);
     return FALSE;
   }
+  int streams[3];
+  if (!StandardStreams(*startupInfo, streams)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   std::u16string line = commandLine != nullptr ? commandLine : u"";
   int showWindow = (startupInfo->dwFlags & STARTF_USESHOWWINDOW) ? startupInfo->wShowWindow : -1;
   std::vector<std::string> environment = ChildEnvironment(winsub::Utf16ToUtf8(line), showWindow);
   auto* process = new ProcessObject;
-  int error = Spawn(program, directory, environment, &process->pid);
+  int error = Spawn(program, directory, environment, streams, &process->pid);
   if (error != 0) {
     delete process;
     SetLastError(SpawnError(error));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "relay_serve.h"
 #include "winsub/host.h"
 
 namespace {
@@ -24,14 +25,15 @@ const Command kCommands[] = {
      MachineDumpCommand},
     {"install",
      "install --root DIR --printer NAME --model FILE [--ini FILE ...] [--deploy FILE] [--driver NAME]\n"
-     "        [--drivers DIR]\n"
+     "        [--drivers DIR] [--connection SERVER]\n"
      "                              install the driver (the model file as its data file; koltgr, koltui\n"
      "                              and koltexc, and the stand-in spool DLL spool_capture.so, from "
      "--drivers\n"
      "                              DIR, else from this kolthost's build tree)\n"
      "                              and a printer of the driver --driver NAME (the model list's first);\n"
      "                              --deploy FILE is placed as the deployment INI KOLT.ini in the system\n"
-     "                              directory before the printer is added",
+     "                              directory before the printer is added; --connection SERVER adds the\n"
+     "                              client connection \\\\SERVER\\NAME instead (the driver's ADD_CONNECTION)",
      Install},
     {"printers", "printers --root DIR [--json]  list printers with their driver facts", Printers},
     {"printer-data set",
@@ -104,13 +106,15 @@ const Command kCommands[] = {
      "                              after the changes",
      CapsCommand},
     {"fake install",
-     "fake install --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME\n"
+     "fake install --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME|relay\n"
      "                              put the job-credential fake (built beside kolthost, or FILE) into\n"
      "                              the printer's driver directory as QEVJC64.DLL; its script is the\n"
      "                              machine settings fake.jc.* (bidi: the bidirectional fake as\n"
      "                              qv4zoh44.dll, fake.bidi.*, the queue's bidirectional support on;\n"
      "                              tse: the terminal-services helper as QV71N886.dll, fake.tse.answer;\n"
-     "                              expand NAME: the expand-program fake as NAME, fake.expand.*)",
+     "                              expand NAME: the expand-program fake as NAME, fake.expand.*;\n"
+     "                              relay: the relay fake as ZUDUZODU.dll in the system directory, its\n"
+     "                              server program and ZTBIDI_FLG 1, fake.relay.*; --printer not needed)",
      FakeInstallCommand},
     {"plugins",
      "plugins --root DIR --printer NAME --category CAT [--json]\n"
@@ -290,6 +294,11 @@ const Command kCommands[] = {
      "only;\n"
      "                              --full-access: the document sheet's printer opened with full access",
      UiCommand},
+    {"relay-serve",
+     "relay-serve --root SERVER     the print server behind the relay fake: answers its requests, one a\n"
+     "                              line on standard input, from the machine SERVER (relative: beside the\n"
+     "                              machine that started it), one answer a line on standard output",
+     RelayServeCommand},
 };
 
 // "--user NAME" makes this process run as that user (its profile, its per-user files) while
@@ -347,6 +356,7 @@ bool ReadJobFile(const std::string& path, std::vector<uint8_t>* bytes) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) words = StartedCommandWords();  // a process started inside a machine
   if (words.empty() || words[0] == "--help" || words[0] == "-h") {
     PrintHelp();
     return words.empty() ? 2 : 0;

@@ -157,7 +157,8 @@ bool PlaceDeploymentIni(const std::string& file) {
 bool InstallDriverAndPrinter(const std::string& root, const std::string& printer, const std::string& model,
                              const std::string& driverName, const std::string& driversDir,
                              const std::vector<std::string>& inis, std::string* installedDriver,
-                             std::string* error, const std::string& deployFile = std::string()) {
+                             std::string* error, const std::string& deployFile = std::string(),
+                             const std::string& connectionServer = std::string()) {
   if (!fs::is_regular_file(model)) return *error = "no model description file " + model, false;
   if (!deployFile.empty() && !fs::is_regular_file(deployFile))
     return *error = "no deployment INI " + deployFile, false;
@@ -189,6 +190,13 @@ bool InstallDriverAndPrinter(const std::string& root, const std::string& printer
     driver.dependents.push_back({ini, {}});
   }
   if (!winsub::host::AddDriver(driver)) return *error = "cannot install the driver files", false;
+  if (!connectionServer.empty()) {
+    // The spooler's ADD_CONNECTION event runs the driver's set-up of a client connection.
+    if (!winsub::host::AddConnection(Utf8ToUtf16(connectionServer), Utf8ToUtf16(printer), driver.name))
+      return *error = "cannot add the connection \\\\" + connectionServer + "\\" + printer, false;
+    *installedDriver = Utf16ToUtf8(driver.name);
+    return true;
+  }
   winsub::host::PrinterSpec spec;
   spec.name = Utf8ToUtf16(printer);
   spec.driver = driver.name;
@@ -209,11 +217,13 @@ int Install(const std::vector<std::string>& args) {
   if (root.empty() || printer.empty() || model.empty())
     return Fail("install: expected --root DIR --printer NAME --model FILE");
   std::string driver, error;
+  std::string server = Option(args, "--connection");
   if (!InstallDriverAndPrinter(root, printer, model, Option(args, "--driver"), Option(args, "--drivers"),
-                               Options(args, "--ini"), &driver, &error, Option(args, "--deploy")))
+                               Options(args, "--ini"), &driver, &error, Option(args, "--deploy"), server))
     return Fail("install: " + error);
-  std::printf("installed printer \"%s\" with driver \"%s\" at %s\n", printer.c_str(), driver.c_str(),
-              root.c_str());
+  std::string queue = server.empty() ? printer : "\\\\" + server + "\\" + printer;
+  std::printf("installed %s \"%s\" with driver \"%s\" at %s\n", server.empty() ? "printer" : "connection",
+              queue.c_str(), driver.c_str(), root.c_str());
   return 0;
 }
 

@@ -26,10 +26,12 @@
 #include "tables/setting_ids.h"
 #include "ui64/install/data_folder.h"
 #include "ui64/install/deployment.h"
+#include "ui64/install/first_use.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
 #include "ui64/install/installer_inis.h"
 #include "ui64/install/publication.h"
+#include "ui64/install/server_relay.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/interface_accessors.h"
 #include "ui64/services/job_credentials.h"
@@ -194,9 +196,17 @@ void LocalInstallStep(InstallRun& run) {
   WritePrinterDataBidiFunc(context, 0);
 }
 
-// Stub until S7-3: no relay at installation; a connection's server is not asked and nothing
-// saved from a server is cleared.
-void RelayAtInstall(InstallRun&) {}
+// A new connection takes its server's configuration once; a later initialisation of a relayed
+// connection only makes the server forget what it kept for the queue.
+void RelayAtInstall(InstallRun& run) {
+  if (run.type == kInstallConnection) {
+    AcquireDeviceInfoAtInstall(static_cast<int>(kRelayFeatureZt), 0, run.context);
+    return;
+  }
+  if (run.type == kInstallInitialize && !run.connectionFirstUse &&
+      GetRelayConnectionState(run.context) == kRelayConnected)
+    ClearServerSavedInformation(run.context);
+}
 
 // An initialised client connection takes the server's locks as they are in printer data.
 void LoadConnectionLocks(InstallRun& run) {

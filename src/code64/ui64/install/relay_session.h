@@ -15,15 +15,16 @@ using RelayFileSizeFunction = DWORD (*)(HANDLE connection, BYTE kind, const char
 using RelayUnusedFunction = DWORD (*)();
 using RelayDevmodeFunction = DWORD (*)(HANDLE connection, BYTE kind, const char* serverPrinter, DWORD size,
                                        BYTE* devmode);
-using RelayDevmodeSizeFunction = DWORD (*)(HANDLE connection, BYTE kind, const char* serverPrinter, DWORD* size);
+using RelayDevmodeSizeFunction = DWORD (*)(HANDLE connection, BYTE kind, const char* serverPrinter,
+                                           DWORD* size);
 using RelaySetDevmodeFunction = DWORD (*)(BYTE kind, const WCHAR* printerName, const WCHAR* converterPath,
                                           const char* exportName, DWORD zero1, DWORD zero2);
-using RelayDataFileFunction = DWORD (*)(HANDLE connection, BYTE kind, const char* source, const char* destination,
-                                        DWORD zero1, DWORD zero2, DWORD size);
+using RelayDataFileFunction = DWORD (*)(HANDLE connection, BYTE kind, const char* source,
+                                        const char* destination, DWORD zero1, DWORD zero2, DWORD size);
 using RelayDisconnectFunction = DWORD (*)(HANDLE connection, BYTE* connectionInfo, BYTE kind);
 using RelayConnectFunction = DWORD (*)(BYTE kind, HANDLE* connection, BYTE* connectionInfo);
-using RelayConnectExFunction = DWORD (*)(BYTE kind, HANDLE* connection, BYTE* connectionInfo, BYTE* serverInfo,
-                                         DWORD* value);
+using RelayConnectExFunction = DWORD (*)(BYTE kind, HANDLE* connection, BYTE* connectionInfo,
+                                         BYTE* serverInfo, DWORD* value);
 using RelayClearFunction = DWORD (*)(const WCHAR* printerName, BYTE kind);
 using RelayClientOsFunction = DWORD (*)(HANDLE connection, BYTE kind, OSVERSIONINFOW* version);
 using RelayServerTypeFunction = DWORD (*)(const WCHAR* printerName, DWORD nameBytes, DWORD infoBytes,

@@ -13,9 +13,9 @@ int EnsurePrinterInitialized(HANDLE printer, int flag, const PRINTER_INFO_2W* pr
 int IsPrinterRenamed(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 // 1 when the settings were carried over to the queue's new name.
 int HandlePrinterRename(PrinterContext* context);
-// The server relay's refresh of the context's INI data.
-void SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
-                       const DRIVER_INFO_3W* driverInfo);
+// The merge of a relayed connection's downloaded lists at the first sheet; 1 when merged.
+int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
+                      const DRIVER_INFO_3W* driverInfo);
 // The install stamps of a first use (only under terminal services); 1 when written or not
 // needed. iniKind: 0 the shared settings INI, 1 the per-user one, 2 the shared one with the
 // first-install time.
