@@ -2133,6 +2133,7 @@ enum MessageId : UINT {
   kMessage_JobMergeFileExists = 10050,
   kMessage_JobMergeNameIllegal = 10051,
   kMessage_PrintAreaChanged = 10056,
+  kMessage_BidiFailed = 7002,
 };
 
 // Capability ids the code names.
