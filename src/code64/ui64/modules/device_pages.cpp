@@ -33,17 +33,17 @@ constexpr WORD kPaperCombos[] = {
 };
 
 enum : WORD {
-  kFinishDefault = 2153,   // RPD_IDC_FINISH_BUTTON_DEFAULT
-  kStapleChoice = 2100,    // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
-  kPunchChoice = 2102,     // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
-  kOptionButton = 2237,    // RPD_IDC_INIT_BUTTON_OPTION
-  kVersionButton = 2251,   // RPD_IDC_OTHERS_BUTTON_VERSION
-  kPrintAreaChoice = 2218, // RPD_IDC_INIT_CHOICE_PRINTAREA
-  kOptionGroup = 2233,     // RPD_IDC_INIT_GROUP_OPTION
-  kDeviceUserId = 2261,    // RPD_IDC_PRINTTYPE_EDIT_USERID
-  kUserCodeButton = 2570,  // RPD_IDC_INIT_BUTTON_USERCODE
-  kA4FitChoice = 2230,     // RPD_IDC_INIT_CHOICE_A4FIT
-  kSummaryList = 3086,     // RPD_IDC_VERSION2_STATUS_LIST
+  kFinishDefault = 2153,    // RPD_IDC_FINISH_BUTTON_DEFAULT
+  kStapleChoice = 2100,     // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
+  kPunchChoice = 2102,      // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
+  kOptionButton = 2237,     // RPD_IDC_INIT_BUTTON_OPTION
+  kVersionButton = 2251,    // RPD_IDC_OTHERS_BUTTON_VERSION
+  kPrintAreaChoice = 2218,  // RPD_IDC_INIT_CHOICE_PRINTAREA
+  kOptionGroup = 2233,      // RPD_IDC_INIT_GROUP_OPTION
+  kDeviceUserId = 2261,     // RPD_IDC_PRINTTYPE_EDIT_USERID
+  kUserCodeButton = 2570,   // RPD_IDC_INIT_BUTTON_USERCODE
+  kA4FitChoice = 2230,      // RPD_IDC_INIT_CHOICE_A4FIT
+  kSummaryList = 3086,      // RPD_IDC_VERSION2_STATUS_LIST
 };
 
 // The tray statics of the options group, in the order they are painted.
@@ -88,8 +88,8 @@ void RefreshPage(PrinterContext* context, const PageRecord* page, int force) {
   if (PageRecord* own = OwnPage(context, page)) kModulePageCalls.refreshPage(context, own, force);
 }
 
-INT_PTR RunOwnHandler(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
-                      uint64_t lParam) {
+INT_PTR RunOwnHandler(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                      uint64_t wParam, uint64_t lParam) {
   return kModulePageCalls.runKindCommand(context, page, control, static_cast<WPARAM>(wParam),
                                          static_cast<LPARAM>(lParam));
 }
@@ -128,11 +128,13 @@ int FinishPage(PrinterContext* context, const PageRecord* page, ControlRecord* c
 
 // ---- The device options page ------------------------------------------------------------------
 
-INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message) {
+INT_PTR PaintTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                        DWORD message) {
   if (!control || IsHidden(control)) return 0;
   for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row)
     if (static_cast<WORD>(row->controlId) == control->controlId)
-      return kModulePageCalls.paintTrayInfo(context, page, control, message, row->trayIndex, kModuleTrayWithMedia);
+      return kModulePageCalls.paintTrayInfo(context, page, control, message, row->trayIndex,
+                                            kModuleTrayWithMedia);
   return 0;
 }
 
@@ -233,7 +235,9 @@ int TrayNameDialog(PrinterContext* context, const PageRecord* page, ControlRecor
 
 // ---- Version dialogs --------------------------------------------------------------------------
 
-OptionItem* DriverVersionItem(PrinterContext* context) { return FindItemById(context, kSetting_wdmDriverVersion); }
+OptionItem* DriverVersionItem(PrinterContext* context) {
+  return FindItemById(context, kSetting_wdmDriverVersion);
+}
 
 // The real version kept and the dummy one shown while the dialog is open.
 void ShowDummyVersion(PrinterContext* context) {
@@ -244,7 +248,8 @@ void ShowDummyVersion(PrinterContext* context) {
   const WCHAR* ini = DriverIniPath(context);
   WCHAR dummy[kVersionChars + 1];
   dummy[0] = 0;
-  if (ini && *ini) GetPrivateProfileStringW(kCommonSection, kDummyVersionKey, u"", dummy, kVersionChars + 1, ini);
+  if (ini && *ini)
+    GetPrivateProfileStringW(kCommonSection, kDummyVersionKey, u"", dummy, kVersionChars + 1, ini);
   OptionItem* item = DriverVersionItem(context);
   BYTE* field = ItemValueAddress(context, item);
   if (!dummy[0] || !field) return;
@@ -265,7 +270,8 @@ void RestoreDriverVersion(PrinterContext* context) {
 int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                   uint64_t wParam) {
   if (control) {
-    if (control->controlId == kSummaryList && message == WM_PAINT) BuildSettingsSummary(context, page, control);
+    if (control->controlId == kSummaryList && message == WM_PAINT)
+      BuildSettingsSummary(context, page, control);
     return 0;
   }
   if (message == WM_INITDIALOG) ShowDummyVersion(context);

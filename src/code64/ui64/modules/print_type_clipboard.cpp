@@ -53,7 +53,9 @@ bool AnsiHoldsQuote(const char* text, int bytes) {
   return containsCharDbcs(head, '"') != 0;
 }
 
-bool ClipboardRefusedUnlessAlphanumeric(int bytes) { return TestClipboard(AnsiRefusedUnlessAlphanumeric, bytes); }
+bool ClipboardRefusedUnlessAlphanumeric(int bytes) {
+  return TestClipboard(AnsiRefusedUnlessAlphanumeric, bytes);
+}
 
 bool ClipboardRefusedOutsideNames(int bytes) { return TestClipboard(AnsiRefusedOutsideNames, bytes); }
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "foundation/paths.h"
-#include "kolt/job_credential.h"
 #include "foundation/text_checks.h"
+#include "kolt/job_credential.h"
 #include "modules/print_type_module.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
@@ -39,18 +39,18 @@ enum : WORD {
 
 // Controls of the print-type dialog and its confirmation.
 enum : WORD {
-  kUserIdEdit = 2416,             // RPD_IDC_PRINTTYPE_EDIT_USERID2
-  kMergeNameEdit = 2418,          // RPD_IDC_PRINTTYPE_EDIT_NAME
-  kJobPasswordEdit = 2420,        // RPD_IDC_PRINTTYPE_EDIT_PASSWORD
-  kStoredPasswordEdit = 2422,     // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
-  kSavePasswordEdit = 2423,       // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE
-  kPrintSavePasswordEdit = 2424,  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE
-  kDocumentEdit = 2432,           // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
-  kHoldNameEdit = 2433,           // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
-  kSaveNameEdit = 2434,           // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
-  kPrintSaveNameEdit = 2435,      // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
-  kOwnerEdit = 2437,              // RPD_IDC_PRINTTYPE_EDIT_OWNER
-  kConfirmJobPasswordEdit = 3106, // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
+  kUserIdEdit = 2416,              // RPD_IDC_PRINTTYPE_EDIT_USERID2
+  kMergeNameEdit = 2418,           // RPD_IDC_PRINTTYPE_EDIT_NAME
+  kJobPasswordEdit = 2420,         // RPD_IDC_PRINTTYPE_EDIT_PASSWORD
+  kStoredPasswordEdit = 2422,      // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
+  kSavePasswordEdit = 2423,        // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE
+  kPrintSavePasswordEdit = 2424,   // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE
+  kDocumentEdit = 2432,            // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
+  kHoldNameEdit = 2433,            // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
+  kSaveNameEdit = 2434,            // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
+  kPrintSaveNameEdit = 2435,       // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
+  kOwnerEdit = 2437,               // RPD_IDC_PRINTTYPE_EDIT_OWNER
+  kConfirmJobPasswordEdit = 3106,  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
 };
 
 // Controls of the authentication, network-key and disk-limit dialogs and the advanced page.
@@ -122,7 +122,9 @@ bool Lists(const WORD* ids, size_t count, WORD id) {
   return false;
 }
 
-HWND Item(const PageRecord* page, WORD id) { return page && page->window ? GetDlgItem(page->window, id) : nullptr; }
+HWND Item(const PageRecord* page, WORD id) {
+  return page && page->window ? GetDlgItem(page->window, id) : nullptr;
+}
 
 void Focus(const PageRecord* page, WORD id) {
   if (HWND window = Item(page, id)) SetFocus(window);
@@ -135,7 +137,8 @@ void RefreshPage(PrinterContext* context, const PageRecord* page, int force) {
 }
 
 void Warn(PrinterContext* context, const PageRecord* page, WORD messageId) {
-  kModulePageCalls.showMessageStyled(context, page ? page->window : nullptr, messageId, MB_ICONWARNING, MB_OK);
+  kModulePageCalls.showMessageStyled(context, page ? page->window : nullptr, messageId, MB_ICONWARNING,
+                                     MB_OK);
 }
 
 bool TextOf(PrinterContext* context, WORD controlId, WCHAR* text) {
@@ -196,6 +199,47 @@ bool ItemMarkedChanged(const ControlRecord* control) {
 
 // A character typed into a key field: printable ASCII or backspace.
 bool IsKeyChar(WCHAR character) { return character == kBackspace || (character >= 32 && character <= 126); }
+
+// Edits of these dialogs that the model binds to no setting: they take their setting when the
+// dialog starts, so that the kind's own handlers show and store it.
+struct EditSetting {
+  WORD pageId;
+  WORD controlId;
+  WORD settingId;
+};
+constexpr EditSetting kEditSettings[] = {
+    {kPage_RPD_IDD_DIALOG_AUTHENTICATION, kAuthUserEdit, kSetting_wdmAuthenticationUserName},
+    {kPage_RPD_IDD_DIALOG_AUTHENTICATION, kAuthPasswordEdit, kSetting_wdmAuthenticationPassword},
+    {kPage_RPD_IDD_DIALOG_ATPASSWORD_INPUT, kAtPasswordEdit, kSetting_wdmChkAuthenticationPassword},
+    {kPage_RPD_IDD_DIALOG_NETWORK_KEY_INPUT, kKeyInputEdit, kSetting_wdmChkAuthenticationNetworkKey},
+};
+
+void BindUnboundEdit(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (control->optionItem) return;
+  for (const EditSetting& row : kEditSettings)
+    if (row.pageId == page->pageId && row.controlId == control->controlId)
+      control->optionItem = FindItemById(context, row.settingId);
+}
+
+// The job password typed again: its edit's setting where the model gives one, else the copy
+// the session keeps of the edit's text.
+void ReadJobConfirmation(PrinterContext* context, WCHAR* text) {
+  if (TextOf(context, kConfirmJobPasswordEdit, text)) return;
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (session) lstrcpynW(text, session->jobPasswordConfirm, kFieldChars);
+}
+
+void EmptyJobConfirmation(PrinterContext* context) {
+  SetControlText(context, kConfirmJobPasswordEdit, u"");
+  if (InterfaceSession* session = GetInterfaceSession(context)) session->jobPasswordConfirm[0] = 0;
+}
+
+void KeepJobConfirmation(PrinterContext* context, const ControlRecord* control) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session || !control->window) return;
+  GetWindowTextW(control->window, session->jobPasswordConfirm,
+                 static_cast<int>(std::size(session->jobPasswordConfirm)));
+}
 
 // ---- Message 32775 ----------------------------------------------------------------------------
 
@@ -268,13 +312,15 @@ int PrintTypeControl(PrinterContext* context, const PageRecord* page, ControlRec
   bool password = Lists(kPasswordEdits, std::size(kPasswordEdits), id);
   switch (message) {
     case WM_CHAR:
-      return Lists(kQuotelessEdits, std::size(kQuotelessEdits), id) && static_cast<WCHAR>(wParam) == u'"' ? 1 : 0;
+      return Lists(kQuotelessEdits, std::size(kQuotelessEdits), id) && static_cast<WCHAR>(wParam) == u'"' ? 1
+                                                                                                          : 0;
     case WM_PASTE:
       if (password) return 1;
       if (id == kUserIdEdit) return ClipboardRefusedUnlessAlphanumeric(kUserIdBytes) ? 1 : 0;
       if (id == kOwnerEdit) return ClipboardHoldsQuote(kOwnerBytes) ? 1 : 0;
       if (id == kMergeNameEdit) return ClipboardHoldsQuote(kMergeNameBytes) ? 1 : 0;
-      if (Lists(kQuotelessEdits, std::size(kQuotelessEdits), id)) return ClipboardHoldsQuote(kDocumentBytes) ? 1 : 0;
+      if (Lists(kQuotelessEdits, std::size(kQuotelessEdits), id))
+        return ClipboardHoldsQuote(kDocumentBytes) ? 1 : 0;
       return 0;
     case WM_COMMAND:
       if (!password || !IsEditNotification(wParam)) return 0;
@@ -293,7 +339,7 @@ bool ConfirmJobPassword(PrinterContext* context, const PageRecord* page) {
   WCHAR password[kFieldChars];
   TextOf(context, field, password);
   if (!password[0]) return true;
-  SetControlText(context, kConfirmJobPasswordEdit, u"");
+  EmptyJobConfirmation(context);
   INT_PTR answer =
       kModulePageCalls.openSubDialog(context, page->window, kPage_RPD_IDD_DIALOG_PASSWORD_INPUT, 0);
   if (answer != IDOK) {
@@ -302,7 +348,7 @@ bool ConfirmJobPassword(PrinterContext* context, const PageRecord* page) {
     return false;
   }
   WCHAR again[kFieldChars];
-  TextOf(context, kConfirmJobPasswordEdit, again);
+  ReadJobConfirmation(context, again);
   if (lstrcmpW(password, again) == 0) return true;
   Warn(context, page, kMessage_JobPasswordMismatch);
   EmptyField(context, page, field);
@@ -397,7 +443,8 @@ bool ConfirmAuthPassword(PrinterContext* context, const PageRecord* page) {
   INT_PTR answer =
       kModulePageCalls.openSubDialog(context, page->window, kPage_RPD_IDD_DIALOG_ATPASSWORD_INPUT, 0);
   WCHAR again[kFieldChars];
-  bool same = answer == IDOK && SettingText(context, kSetting_wdmChkAuthenticationPassword, again) == password;
+  bool same =
+      answer == IDOK && SettingText(context, kSetting_wdmChkAuthenticationPassword, again) == password;
   if (same) return true;
   if (answer == IDOK) Warn(context, page, kMessage_AuthPasswordMismatch);
   EmptyField(context, page, kAuthPasswordEdit);
@@ -431,8 +478,9 @@ int AuthenticationOk(PrinterContext* context, const PageRecord* page) {
   return 0;
 }
 
-int AuthenticationDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                         uint64_t wParam) {
+int AuthenticationDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                         DWORD message, uint64_t wParam) {
+  if (control && message == WM_INITDIALOG) BindUnboundEdit(context, page, control);
   if (!control) return message == WM_COMMAND && LOWORD(wParam) == IDOK ? AuthenticationOk(context, page) : 0;
   WORD id = control->controlId;
   if (id != kAuthUserEdit && id != kAuthPasswordEdit) return 0;
@@ -520,14 +568,16 @@ int AdvancedPage(PrinterContext* context, const PageRecord* page, ControlRecord*
   // A click that leaves the box as its setting already stands changes nothing here.
   INT_PTR checked = SendMessageW(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
   if (checked == (GetControlValue(context, control) != 0 ? 1 : 0)) return 0;
-  kModulePageCalls.runKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+  kModulePageCalls.runKindCommand(context, page, control, static_cast<WPARAM>(wParam),
+                                  static_cast<LPARAM>(lParam));
   return 1;
 }
 
 // ---- Small dialogs ----------------------------------------------------------------------------
 
 void WriteDword(PrinterContext* context, WCHAR* valueName, DWORD value) {
-  SetPrinterDataW(context->printerHandle, valueName, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value);
+  SetPrinterDataW(context->printerHandle, valueName, REG_DWORD, reinterpret_cast<BYTE*>(&value),
+                  sizeof value);
 }
 
 void WriteOrDelete(PrinterContext* context, WCHAR* valueName, WORD settingId) {
@@ -555,7 +605,8 @@ int HiddenFunctionOk(PrinterContext* context, const PageRecord* page) {
   WriteOrDelete(context, kZtfSaveValue, kSetting_rdmHidden2Func3);
   WriteOrDelete(context, kRdfSaveValue, kSetting_rdmHidden2Func4);
   if (!IsOn(context, kSetting_rdmHidden2Func5)) return 0;
-  if (kModulePageCalls.openSubDialog(context, page->window, kPage_RPD_IDD_DIALOG_DISKLIMIT, 0) == IDOK) return 0;
+  if (kModulePageCalls.openSubDialog(context, page->window, kPage_RPD_IDD_DIALOG_DISKLIMIT, 0) == IDOK)
+    return 0;
   RefreshPage(context, page, 1);
   return 1;
 }
@@ -563,7 +614,13 @@ int HiddenFunctionOk(PrinterContext* context, const PageRecord* page) {
 int SmallDialogs(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                  uint64_t wParam) {
   bool dialogOk = !control && message == WM_COMMAND && LOWORD(wParam) == IDOK;
+  if (control && message == WM_INITDIALOG) BindUnboundEdit(context, page, control);
   switch (page->pageId) {
+    case kPage_RPD_IDD_DIALOG_PASSWORD_INPUT:
+      if (control && control->controlId == kConfirmJobPasswordEdit && message == WM_COMMAND &&
+          HIWORD(wParam) == kEditChange)
+        KeepJobConfirmation(context, control);
+      return 0;
     case kPage_RPD_IDD_DIALOG_ATPASSWORD_INPUT:
       if (control && control->controlId == kAtPasswordEdit && message == WM_CHAR)
         return IsValidTextChar(static_cast<WCHAR>(wParam), kTextKindPassword) ? 0 : 1;
@@ -623,8 +680,8 @@ int PrintTypeCommandHook(PrinterContext* context, WORD command, void* privateDat
   }
 }
 
-int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                         uint64_t wParam, uint64_t lParam, void*) {
+int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                         DWORD message, uint64_t wParam, uint64_t lParam, void*) {
   return PrintTypePageHook(context, page, control, message, wParam, lParam);
 }
 
@@ -672,7 +729,7 @@ void ResolveJobMergeFolder(PrinterContext* context, WCHAR* folder, int capacity)
 
 UINT CheckJobMergeFileName(PrinterContext* context, const WCHAR* name) {
   if (!context || !name || !name[0]) return 0;
-  if (HoldsRefusedChar(name)) return kMessage_JobMergeNameIllegal;
+  if (HoldsRefusedChar(name)) return UINT{kMessage_JobMergeNameIllegal};
   WCHAR path[kPathChars];
   ResolveJobMergeFolder(context, path, kPathChars);
   WCHAR extension[kFolderChars];
@@ -681,5 +738,5 @@ UINT CheckJobMergeFileName(PrinterContext* context, const WCHAR* name) {
   Append(path, kPathChars, name);
   Append(path, kPathChars, u".");
   Append(path, kPathChars, extension);
-  return FileExists(path) ? kMessage_JobMergeFileExists : 0;
+  return FileExists(path) ? UINT{kMessage_JobMergeFileExists} : 0u;
 }

@@ -18,8 +18,8 @@ inline constexpr DWORD kChangeNetworkKey = 0x400000;
 // those, 0 for any other command.
 int PrintTypeCommandHook(PrinterContext* context, WORD command, void* privateData);
 // The row's control hook (the module table's form): runs PrintTypePageHook.
-int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                         uint64_t wParam, uint64_t lParam, void* privateData);
+int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                         DWORD message, uint64_t wParam, uint64_t lParam, void* privateData);
 // Message 32775 first, then by page; 1 when the message is consumed, else 0.
 int PrintTypePageHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                       uint64_t wParam, uint64_t lParam);

@@ -130,6 +130,8 @@ struct InterfaceSession {
   // dummy one; driverVersionKept is 1 while it holds one.
   BYTE keptDriverVersion[9];
   BYTE driverVersionKept;
+  // The job password typed again in its confirmation dialog, whose edit has no setting.
+  WCHAR jobPasswordConfirm[9];
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
