@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls_fixture.h"
+#include "winsub/codepage.h"
 #include "winsub/machine.h"
 #include "winsub/memory.h"
 #include "winsub/ui_script.h"

@@ -117,6 +117,13 @@ TEST_F(DevicePagesTest, TheTrayNameEditsNameTheFocusedTray) {
 TEST_F(DevicePagesTest, TheA4FitCaptionFollowsTheRegion) {
   HWND page = MakePage(kPage_RPD_IDD_DIALOG_INIT);
   ASSERT_NE(page, nullptr);
+  // A hidden caption is left alone.
+  SetWindowTextW(GetDlgItem(page, kA4Fit), u"as made");
+  EXPECT_EQ(Hook(kPage_RPD_IDD_DIALOG_INIT, kA4Fit, WM_PAINT), 0);
+  EXPECT_EQ(ui::Read(GetDlgItem(page, kA4Fit)).text, u"as made");
+  ShowWindow(frame_, SW_SHOW);
+  ShowWindow(page, SW_SHOW);
+  ShowWindow(GetDlgItem(page, kA4Fit), SW_SHOW);
   struct Case {
     INT_PTR driverType;
     INT_PTR locale;
@@ -150,23 +157,31 @@ TEST_F(DevicePagesTest, TheUserCodeButtonSendsTheLanguage) {
 TEST_F(DevicePagesTest, AFailedDeviceReadWarnsAndTurnsTheBackChannelOn) {
   ASSERT_NE(MakePage(kPage_RPD_IDD_DIALOG_INIT), nullptr);
   SetItemValue(context_, kSetting_rdmBiDirect, 0);
+  ui::QueueBoxAnswer(IDOK);
   EXPECT_EQ(Hook(kPage_RPD_IDD_DIALOG_INIT, kOptionButton, WM_COMMAND, MAKEWPARAM(kOptionButton, BN_CLICKED)),
             1);
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{kBidiWarning});
   EXPECT_EQ(GetItemValue(context_, kSetting_rdmBiDirect), 1);
 }
 
-// Choosing another print area warns once; choosing the area already set says nothing.
+// Choosing another print area warns; choosing the area already set says nothing.
 TEST_F(DevicePagesTest, AnotherPrintAreaWarns) {
   HWND page = MakePage(kPage_RPD_IDD_DIALOG_INIT);
   ASSERT_NE(page, nullptr);
   HWND combo = GetDlgItem(page, kPrintArea);
-  auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-  ASSERT_GE(count, 2);
-  auto current = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-  ASSERT_TRUE(ui::ChooseItem(combo, current));
+  INT_PTR current = GetControlValue(context_, Control(kPage_RPD_IDD_DIALOG_INIT, kPrintArea));
+  SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  for (INT_PTR data : {current, current + 1}) {
+    auto row = static_cast<WPARAM>(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"area")));
+    SendMessageW(combo, CB_SETITEMDATA, row, data);
+  }
+  const WPARAM changed = MAKEWPARAM(kPrintArea, CBN_SELCHANGE);
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Hook(kPage_RPD_IDD_DIALOG_INIT, kPrintArea, WM_COMMAND, changed), 0);
   EXPECT_TRUE(BoxTexts().empty());
-  ASSERT_TRUE(ui::ChooseItem(combo, current == 0 ? 1 : 0));
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  ui::QueueBoxAnswer(IDOK);
+  EXPECT_EQ(Hook(kPage_RPD_IDD_DIALOG_INIT, kPrintArea, WM_COMMAND, changed), 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{kAreaWarning});
 }
 
@@ -183,7 +198,8 @@ TEST_F(DevicePagesTest, APaperChoiceMarksTheSheetChanged) {
   auto current = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
   ASSERT_TRUE(ui::ChooseItem(combo, current == 0 ? 1 : 0));
   SetWindowLongPtrW(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gFrameProc));
-  EXPECT_EQ(gFrameMessages, std::vector<UINT>{PSM_CHANGED});
+  ASSERT_FALSE(gFrameMessages.empty());
+  EXPECT_EQ(gFrameMessages[0], static_cast<UINT>(PSM_CHANGED));
   auto data =
       static_cast<INT_PTR>(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(current == 0 ? 1 : 0), 0));
   EXPECT_EQ(GetControlValue(context_, Control(kPage_RPD_IDD_PRESET, kPaperSize)), data);

@@ -251,6 +251,7 @@ TEST_F(PrintTypePageTest, OkConfirmsAnEditedPassword) {
       SetWindowTextW(GetDlgItem(page, c.field), c.typed);
     }
     if (c.again) AnswerDialog(kConfirmJob, c.again, c.button);
+    if (c.boxShown) ui::QueueBoxAnswer(IDOK);
     EXPECT_EQ(DialogCommand(kPage_RPD_IDD_DIALOG_PRINTTYPE, IDOK), c.result);
     EXPECT_EQ(winsub::user::PendingScriptSteps(), 0u);
     EXPECT_EQ(BoxTexts(),
@@ -319,6 +320,7 @@ TEST_F(PrintTypePageTest, OkChecksTheJobMergeNameAndSetsTheCharacterSet) {
   HWND page = MakePage(kPage_RPD_IDD_DIALOG_PRINTTYPE);
   ASSERT_NE(page, nullptr);
   SetWindowTextW(GetDlgItem(page, kMergeName), u"a/b");
+  ui::QueueBoxAnswer(IDOK);
   EXPECT_EQ(DialogCommand(kPage_RPD_IDD_DIALOG_PRINTTYPE, IDOK), 1);
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{kMergeIllegal});
   EXPECT_EQ(GetFocus(), GetDlgItem(page, kMergeName));
@@ -347,6 +349,7 @@ TEST_F(PrintTypePageTest, AuthenticationOkHandsTheCredentialsOn) {
   SetText(kSetting_wdmAuthenticationUserName, u"ann");
   SetText(kSetting_wdmAuthenticationPassword, u"secret");
   AnswerDialog(kAtPassword, u"secreT", IDOK);
+  ui::QueueBoxAnswer(IDOK);
   EXPECT_EQ(DialogCommand(kPage_RPD_IDD_DIALOG_AUTHENTICATION, IDOK), 1);
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{kAuthMismatch});
   EXPECT_EQ(Text(kSetting_wdmAuthenticationPassword), u"");
@@ -375,6 +378,7 @@ TEST_F(PrintTypePageTest, ANetworkKeyConfirmedWronglyKeepsTheAdvancedPage) {
   EXPECT_EQ(Text(kSetting_wdmAuthenticationNetworkKey), u"k3y");
 
   AnswerDialog(kKeyInput, u"k3x", IDOK);
+  ui::QueueBoxAnswer(IDOK);
   EXPECT_EQ(Notify(kPage_RPD_IDD_ADVANCED, static_cast<UINT>(PSN_APPLY)), 1);
   EXPECT_EQ(GetWindowLongPtrW(page, DWLP_MSGRESULT), PSNRET_INVALID_NOCHANGEPAGE);
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{kKeyMismatch});
