@@ -302,6 +302,8 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
     case kUiFolder:
     case kUiFileButton:
       return RunFileDialogStep(top, step, members, fault);
+    case kUiPaste:
+      return ui::Paste(control);
     case kUiRender:
       *members += ", \"file\": " + JsonString(step.text);
       return WriteTopmostPicture(top.sheet ? top.sheet : top.window, step.text, false);
@@ -315,6 +317,7 @@ bool RunWindowlessStep(const UiStep& step) {
   if (step.kind == kUiAnswer) ui::QueueBoxAnswer(static_cast<int>(step.number));
   if (step.kind == kUiChoose) ui::QueueMenuChoice(static_cast<UINT_PTR>(step.number));
   if (step.kind == kUiWait) ui::Wait(static_cast<unsigned>(step.number));
+  if (step.kind == kUiClip) return ui::PutClipboardText(winsub::Utf8ToUtf16(step.text));
   return true;
 }
 
@@ -520,7 +523,7 @@ bool RunLeftSteps(UiRun* run) {
 }  // namespace
 
 bool UiStepNeedsWindow(UiStepKind kind) {
-  return kind != kUiAnswer && kind != kUiChoose && kind != kUiWait && kind != kUiOpen;
+  return kind != kUiAnswer && kind != kUiChoose && kind != kUiWait && kind != kUiOpen && kind != kUiClip;
 }
 
 bool CheckUiScriptOrder(const std::vector<UiStep>& steps, int* errorLine, std::string* error) {

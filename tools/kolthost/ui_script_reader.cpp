@@ -101,6 +101,8 @@ const StepRow kSteps[] = {
     {"folder", kUiFolder, kCount},
     {"filebutton", kUiFileButton, kFileButtonId},
     {"render", kUiRender, kText},
+    {"clip", kUiClip, kText},
+    {"paste", kUiPaste, kControlOnly},
 };
 
 // The buttons of the file pages' templates: save, load, delete, the spool folder's default

@@ -20,9 +20,11 @@
 // Inside a file dialog: file TEXT (typed into the name edit), filetype N (the Nth file type),
 // folder N (item N of the folder list), filebutton 5001|5002|5003|2887|2897; then ok or cancel.
 //   render FILE.png
+//   clip TEXT                 paste CONTROL
 //
 // render writes a picture of the topmost window as it stands: the sheet frame with its page,
-// or the dialog or message box over it.
+// or the dialog or message box over it. clip puts TEXT on the clipboard as another program
+// would ("" leaves no text there); paste pastes into the control, which may refuse it.
 //
 // CONTROL is a control id or a control's RPD name. VALUE is an integer (item data, a check
 // state, a scroll position), a control's RPD name (the radio button to press) or "quoted text"
@@ -61,6 +63,9 @@ enum UiStepKind {
   kUiFolder,
   kUiFileButton,
   kUiRender,
+  // the clipboard
+  kUiClip,
+  kUiPaste,
 };
 
 struct UiStep {

@@ -2048,6 +2048,8 @@ enum StringId : UINT {
   kString_StampTextEditCaption = 5005,
   kString_StampImageEditCaption = 5006,
   kString_OverlayEditCaption = 5007,
+  kString_A4FitText = 10100,
+  kString_A4FitTextLetter = 10101,
 };
 
 // Messages by the string id their box loads the text by: the model's alert messages, then
@@ -2125,6 +2127,12 @@ enum MessageId : UINT {
   kMessage_ChapterMainTray = 10074,
   kMessage_StampNotDeletable = 10041,
   kMessage_StampDelNoOverlay = 10063,
+  kMessage_JobPasswordMismatch = 10034,
+  kMessage_AuthPasswordMismatch = 12013,
+  kMessage_NetworkKeyMismatch = 12014,
+  kMessage_JobMergeFileExists = 10050,
+  kMessage_JobMergeNameIllegal = 10051,
+  kMessage_PrintAreaChanged = 10056,
   kMessage_BidiFailed = 7002,
 };
 

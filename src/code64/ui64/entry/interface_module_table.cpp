@@ -6,6 +6,7 @@
 #include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
+#include "ui64/modules/print_type_page.h"
 #include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/modules/stamp_page.h"
@@ -49,5 +50,6 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
     WithHooks(kCommonFeatureModules[kModuleRowFontSubstitution], TrueTypeControlHook),
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
     kCommonFeatureModules[kModuleRowSettingLocks],
-    kCommonFeatureModules[kModuleRowPrintType],
+    WithHooks(kCommonFeatureModules[kModuleRowPrintType], PrintTypeCommandHook, PrintTypeControlHook,
+              PrintTypeModuleEvent),
 };

@@ -125,6 +125,13 @@ struct InterfaceSession {
   WCHAR deploymentIniPath[260];
   DWORD deploymentUserCodeSet;  // 1 when "SetUserCode" set or cleared the code
   BYTE deploymentAuthFlags;     // kAuth… bits of install/deployment.h
+  // ---- Print type and the device pages ----
+  // The real driver version (8 ANSI characters and a zero) while a version dialog shows the
+  // dummy one; driverVersionKept is 1 while it holds one.
+  BYTE keptDriverVersion[9];
+  BYTE driverVersionKept;
+  // The job password typed again in its confirmation dialog, whose edit has no setting.
+  WCHAR jobPasswordConfirm[9];
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

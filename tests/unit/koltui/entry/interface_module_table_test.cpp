@@ -16,6 +16,7 @@
 #include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
+#include "ui64/modules/print_type_page.h"
 #include "ui64/modules/quality_page.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/modules/stamp_page.h"
@@ -41,12 +42,14 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowChapters, &ChapterControlHook, &ChapterEventHook},
       {kModuleRowColourProfiles, &QualityControlHook, nullptr},
       {kModuleRowPaperSizes, &FreeSizeControlHook, nullptr},
+      {kModuleRowPrintType, &PrintTypeControlHook, nullptr},
   };
   // Rows whose command hook is the interface's own.
   const std::pair<int, ModuleCommandHook> ownCommands[] = {
       {kModuleRowChapters, &ChapterCommandHook},
       {kModuleRowColourProfiles, &QualityCommandHook},
       {kModuleRowPaperSizes, &FreeSizeCommandHook},
+      {kModuleRowPrintType, &PrintTypeCommandHook},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
     SCOPED_TRACE(row);

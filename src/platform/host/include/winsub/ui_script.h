@@ -42,6 +42,10 @@ bool SelectTab(HWND hwnd, int index);
 // The sheet frame's OK, Cancel, Apply (0x3021) or Help button.
 bool PressSheetButton(HWND sheet, int id);
 bool DropDown(HWND hwnd, bool open);
+// The clipboard holds the text alone (an empty text: no text at all), as when the user copied
+// it in another program; then a paste into the window (WM_PASTE, which its procedures may refuse).
+bool PutClipboardText(const std::u16string& text);
+bool Paste(HWND hwnd);
 // Lets milliseconds pass: the manual clock moves in timer-sized steps and the thread's
 // messages (timers included) are dispatched on the way; a real clock sleeps.
 void Wait(unsigned milliseconds);
