@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "context/printer_context.h"
+#include "foundation/ini_access.h"
 #include "foundation/paths.h"
+#include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
 #include "sample_printer.h"
@@ -32,6 +34,7 @@
 #include "ui64/install/install_data.h"
 #include "ui64/modules/page_text.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/scenario_export.h"
 #include "ui64/modules/settings_summary.h"
 #include "ui64/modules/stamp_page.h"
 #include "ui64/services/context_services.h"
@@ -531,5 +534,67 @@ void BM_UiInstallPrinterDataInitialize(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_UiInstallPrinterDataInitialize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// A scenario export of 16 presets and 8 quality sets on the fuller model: the backup folder
+// built, the deployment settings file, the 24 copies and the file list written; the folder
+// is removed again outside the timing.
+namespace {
+
+constexpr int kExportPresets = 16;
+constexpr int kExportQualitySets = 8;
+
+// The user's lists filled with small settings files, as the preset and quality pages leave them.
+bool FillExportLists(PrinterContext* context) {
+  std::u16string ini = UserIniPath(context);
+  const WCHAR* section = GetUserIniSection(context);
+  if (!test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))) ||
+      !test_machine::MakeDriveDirectory(u"C:\\bench") ||
+      !test_machine::MakeDriveDirectory(u"C:\\bench\\lists"))
+    return false;
+  for (int slot = 0; slot < 10; ++slot)
+    if (!SaveFreeSize(context, slot)) return false;
+  if (!SaveStamp(context, 0)) return false;
+  auto put = [&](const std::u16string& key, const std::u16string& value) {
+    return IniPutString(section, key.c_str(), value.c_str(), ini.c_str()) != 0;
+  };
+  auto number = [](int value) {
+    std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+  };
+  for (int i = 0; i < kExportPresets + kExportQualitySets; ++i) {
+    std::u16string file = u"C:\\bench\\lists\\list" + number(i) + u".rst";
+    if (!SaveSettingsFile(context->printerHandle, file.c_str(), 0, context)) return false;
+    bool preset = i < kExportPresets;
+    std::u16string key = preset ? u"PresetList" + number(i) : u"QualityList" + number(i - kExportPresets);
+    if (!put(key, file) || !put(key + u"Name", u"Entry " + number(i))) return false;
+  }
+  return put(u"Count", number(kExportPresets)) && put(u"QualityCount", number(kExportQualitySets));
+}
+
+void BM_UiScenarioExport16Presets8QualitySets(benchmark::State& run) {
+  HANDLE printer = FullModelPrinter();
+  PrinterContext* context =
+      printer ? CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr) : nullptr;
+  if (!context || !FillExportLists(context)) {
+    if (context) DestroyPrinterContext(context, kDestroyNowReason);
+    run.SkipWithError("no fuller-model lists to export");
+    return;
+  }
+  WCHAR backup[MAX_PATH];
+  for (auto _ : run) {
+    if (!MakeScenarioBackupPath(u"C:\\bench\\scenario.rst", backup, context) ||
+        !ExportScenarioData(u"C:\\bench\\scenario.rst", backup, context)) {
+      run.SkipWithError("the export failed");
+      break;
+    }
+    run.PauseTiming();
+    RemoveFileFolder(backup);
+    run.ResumeTiming();
+  }
+  DestroyPrinterContext(context, kDestroyNowReason);
+}
+BENCHMARK(BM_UiScenarioExport16Presets8QualitySets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -138,14 +138,14 @@ void LoadChosenFile(PrinterContext* context, const WCHAR* file) {
   RefreshPaperSizeLists(context);
 }
 
-void DeleteChosenFile(const WCHAR* file) {
-  if (DeleteFileW(file)) DeleteScenarioExport(file);
+void DeleteChosenFile(PrinterContext* context, const WCHAR* file) {
+  if (DeleteFileW(file)) DeleteScenarioExport(file, context);
 }
 
 void RunFileButtonAction(PrinterContext* context, const PageRecord* page, DWORD button, const WCHAR* file) {
   if (button == kFileButtonSave) SaveChosenFile(context, page, file);
   if (button == kFileButtonLoad) LoadChosenFile(context, file);
-  if (button == kFileButtonDelete) DeleteChosenFile(file);
+  if (button == kFileButtonDelete) DeleteChosenFile(context, file);
 }
 
 INT_PTR RunFilePage(PrinterContext* context, const PageRecord* page, HWND owner, HMODULE resources) {

@@ -1,0 +1,143 @@
+// The scenario export through kolthost ui on the fuller model's settings-file page: a save
+// with three presets and two quality sets at a fixed local time leaves the file list and the
+// backup folder the reviewed golden shows; a delete of the export takes exactly those away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+#include "winsub/profile.h"
+#include "winsub/wtext.h"
+
+namespace {
+
+// 2020-03-14 09:26:53, local time being UTC.
+const char kExportClock[] = " clock.mode=manual clock.time=1584178013000 clock.utc_offset=0";
+const char kExportSettingsFiles[] = "open document\npage 1005\nclick RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE\n";
+const char kExportBackupFolder[] = "\\kolt\\20200314092653scenario\\";
+const char kExportListFile[] = "C:\\Users\\User\\Documents\\scenario.lst";
+
+class ScenarioExportHost : public FullModelHost {
+ protected:
+  ScenarioExportHost() : FullModelHost("scenario") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("machine set " + root + kExportClock).exit, 0);
+    ListStandardPreset();
+    for (const char* name : {"Draft", "Booklet"}) AddListedFile("presets add", name, "0x4");
+    ASSERT_NO_FATAL_FAILURE(AddQualitySets());
+  }
+  void AddListedFile(const std::string& command, const std::string& name, const std::string& mask) {
+    std::string file = "'C:\\Windows\\Temp\\" + name + ".rst'";
+    ASSERT_EQ(Run("export --root " + root + " --printer Full " + file + " --mask " + mask).exit, 0);
+    ASSERT_EQ(Run(command + " --root " + root + " --printer Full " + file + " --name " + name).exit, 0);
+  }
+  // The quality items of two files listed by hand in the user's INI, as the quality page
+  // leaves them.
+  void AddQualitySets() {
+    for (const char* name : {"Fine", "Fast"})
+      ASSERT_EQ(Run("export --root " + root + " --printer Full 'C:\\Windows\\Temp\\" + std::string(name) +
+                    ".rst' --mask 0x10")
+                    .exit,
+                0);
+    std::string ini, section;
+    ASSERT_TRUE(FindUserIni(&ini, &section));
+    ASSERT_TRUE(winsub::host::Attach(root));
+    std::u16string file = winsub::Utf8ToUtf16(ini), printer = winsub::Utf8ToUtf16(section);
+    const char16_t* keys[][2] = {
+        {u"QualityList0", u"C:\\Windows\\Temp\\Fine.rst"},
+        {u"QualityList0Name", u"Fine"},
+        {u"QualityList1", u"C:\\Windows\\Temp\\Fast.rst"},
+        {u"QualityList1Name", u"Fast"},
+        {u"QualityCount", u"2"},
+    };
+    for (const auto& key : keys)
+      EXPECT_TRUE(WritePrivateProfileStringW(printer.c_str(), key[0], key[1], file.c_str()));
+    winsub::machine::Detach();
+  }
+  // The per-user INI: the dumped INI whose section lists preset 0.
+  bool FindUserIni(std::string* path, std::string* section) {
+    HostResult dump = Run("machine dump --root " + root + " --json");
+    for (const JsonValue& ini : dump.json["inis"].items) {
+      std::string current;
+      for (const JsonValue& line : ini["lines"].items) {
+        const std::string& text = line.text;
+        if (!text.empty() && text[0] == '[') current = text.substr(1, text.size() - 2);
+        if (text.rfind("PresetList0=", 0) != 0) continue;
+        *path = ini["path"].text;
+        *section = current;
+        return true;
+      }
+    }
+    return false;
+  }
+  // What the dump shows of the export: the file list and the backup folder's files.
+  std::string ExportedInis() {
+    HostResult dump = Run("machine dump --root " + root + " --json");
+    EXPECT_EQ(dump.exit, 0) << dump.err;
+    std::string text;
+    for (const JsonValue& ini : dump.json["inis"].items) {
+      const std::string& path = ini["path"].text;
+      if (path != kExportListFile && path.find(kExportBackupFolder) == std::string::npos) continue;
+      text += "== " +
+              path.substr(path.find(kExportBackupFolder) == std::string::npos ? 0 : path.find("\\kolt\\")) +
+              "\n";
+      for (const JsonValue& line : ini["lines"].items) text += line.text + "\n";
+    }
+    return text;
+  }
+  std::string BackupOnHost() {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/drives"))
+      if (entry.is_directory() && entry.path().filename() == "20200314092653scenario") return entry.path();
+    return "";
+  }
+  static std::vector<std::string> Files(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+std::string ExportReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ScenarioExportHost, TheSaveLeavesTheGoldenExportAndTheDeleteTakesItAway) {
+  HostResult r = Ui(std::string(kExportSettingsFiles) + "file scenario\nfilebutton 5001\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::string folder = BackupOnHost();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(Files(folder), (std::vector<std::string>{"RQOO28T0.rsd", "RQOO28T1.rsb", "RQOO28T1.rsd",
+                                                     "RQOO28T2.rsd", "RQOO28U0.rsq", "RQOO28U1.rsq"}));
+
+  std::string got = ExportedInis();
+  const std::string golden = SourcePath("tests/golden/scenario_export/export_inis.txt");
+  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    std::ofstream(golden, std::ios::binary) << got;
+  }
+  EXPECT_EQ(got, ExportReadText(golden))
+      << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
+
+  r = Ui(std::string(kExportSettingsFiles) + "answer IDOK\nfile scenario\nfilebutton 5003\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder).parent_path()));
+  EXPECT_FALSE(std::filesystem::exists(root + "/drives/c/Users/User/Documents/scenario.lst"));
+  EXPECT_FALSE(std::filesystem::exists(root + "/drives/c/Users/User/Documents/scenario.rst"));
+  EXPECT_TRUE(std::filesystem::exists(root + "/drives/c/Windows/Temp/Fine.rst"));
+}
+
+}  // namespace
