@@ -18,12 +18,12 @@ struct PrinterContext;
 int LimitationCommandHook(PrinterContext* context, WORD command, void* privateData);
 // The row's control hook: the limitation dialog through LimitationDialogHook, the status
 // dialog's list rebuilt on WM_PAINT (answering 0 so that its own refresh runs); 0 otherwise.
-int LimitationControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                          uint64_t wParam, uint64_t lParam, void* privateData);
+int LimitationControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                          DWORD message, uint64_t wParam, uint64_t lParam, void* privateData);
 // The limitation dialog's messages: 1 when consumed (Cancel on the OK question, the
 // resolution box, a changed all-kinds N-up box, the default button).
-int LimitationDialogHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                         uint64_t wParam, uint64_t lParam);
+int LimitationDialogHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                         DWORD message, uint64_t wParam, uint64_t lParam);
 // The row's event hook: 61 to 64 answer here (1), 59 and 60 are the common lock module's.
 int LimitationEventHook(PrinterContext* context, DWORD event, void* params, void* privateData);
 
@@ -45,9 +45,6 @@ void ReloadPrinterSettings(PrinterContext* context);
 // Command 326: rdmLockPrnMethod := rdmPrnMethod unless that is 2, 5 or 7.
 void RememberPrintMethod(PrinterContext* context);
 
-// The index character of an exported file: '0' to '9', then 'A' onward; 0 past the 36th,
-// which names no file.
-WCHAR ExportIndexChar(int index);
 // Events 63 and 64: the locked groups' companion keys deleted from the exported preset copies
 // (path: the export's settings-file path, as the preset copies left it) or, while the
 // resolution is locked, from the exported quality copies (path as the quality copies left it,
