@@ -565,8 +565,9 @@ bool FillExportLists(PrinterContext* context) {
   };
   for (int i = 0; i < kExportPresets + kExportQualitySets; ++i) {
     std::u16string file = u"C:\\bench\\lists\\list" + number(i) + u".rst";
-    if (!SaveSettingsFile(context->printerHandle, file.c_str(), 0, context)) return false;
     bool preset = i < kExportPresets;
+    DWORD mask = preset ? kRstPresetItems : kRstQualityItems;
+    if (!SaveSettingsFile(context->printerHandle, file.c_str(), mask, context)) return false;
     std::u16string key = preset ? u"PresetList" + number(i) : u"QualityList" + number(i - kExportPresets);
     if (!put(key, file) || !put(key + u"Name", u"Entry " + number(i))) return false;
   }

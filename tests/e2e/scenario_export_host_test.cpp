@@ -22,7 +22,6 @@ namespace {
 // 2020-03-14 09:26:53, local time being UTC.
 const char kExportClock[] = " clock.mode=manual clock.time=1584178013000 clock.utc_offset=0";
 const char kExportSettingsFiles[] = "open document\npage 1005\nclick RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE\n";
-const char kExportBackupFolder[] = "\\kolt\\20200314092653scenario\\";
 const char kExportListFile[] = "C:\\Users\\User\\Documents\\scenario.lst";
 
 class ScenarioExportHost : public FullModelHost {
@@ -58,6 +57,12 @@ class ScenarioExportHost : public FullModelHost {
         {u"QualityList1Name", u"Fast"},
         {u"QualityCount", u"2"},
     };
+    // The ten custom-size slots as the first use saves them (an export copies each one).
+    for (int slot = 0; slot < 10; ++slot) {
+      std::u16string name = winsub::Utf8ToUtf16("FreeSize" + std::to_string(slot) + "us");
+      EXPECT_TRUE(WritePrivateProfileStringW(name.c_str(), u"wdmFreeSizeName", u"", file.c_str()));
+      EXPECT_TRUE(WritePrivateProfileStringW(name.c_str(), u"wdmFreeSizeWidth", u"0", file.c_str()));
+    }
     for (const auto& key : keys)
       EXPECT_TRUE(WritePrivateProfileStringW(printer.c_str(), key[0], key[1], file.c_str()));
     winsub::machine::Detach();
@@ -78,20 +83,14 @@ class ScenarioExportHost : public FullModelHost {
     }
     return false;
   }
-  // What the dump shows of the export: the file list and the backup folder's files.
-  std::string ExportedInis() {
-    HostResult dump = Run("machine dump --root " + root + " --json");
-    EXPECT_EQ(dump.exit, 0) << dump.err;
-    std::string text;
-    for (const JsonValue& ini : dump.json["inis"].items) {
-      const std::string& path = ini["path"].text;
-      if (path != kExportListFile && path.find(kExportBackupFolder) == std::string::npos) continue;
-      text += "== " +
-              path.substr(path.find(kExportBackupFolder) == std::string::npos ? 0 : path.find("\\kolt\\")) +
-              "\n";
-      for (const JsonValue& line : ini["lines"].items) text += line.text + "\n";
-    }
-    return text;
+  // A key of the machine's INI file, read through winsub.
+  std::string Key(const std::string& file, const std::string& section, const std::string& key) {
+    if (!winsub::host::Attach(root)) return "<no machine>";
+    WCHAR text[512] = {};
+    GetPrivateProfileStringW(winsub::Utf8ToUtf16(section).c_str(), winsub::Utf8ToUtf16(key).c_str(),
+                             u"<missing>", text, 512, winsub::Utf8ToUtf16(file).c_str());
+    winsub::machine::Detach();
+    return winsub::Utf16ToUtf8(text);
   }
   std::string BackupOnHost() {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/drives"))
@@ -122,13 +121,33 @@ TEST_F(ScenarioExportHost, TheSaveLeavesTheGoldenExportAndTheDeleteTakesItAway) 
   EXPECT_EQ(Files(folder), (std::vector<std::string>{"RQOO28T0.rsd", "RQOO28T1.rsb", "RQOO28T1.rsd",
                                                      "RQOO28T2.rsd", "RQOO28U0.rsq", "RQOO28U1.rsq"}));
 
-  std::string got = ExportedInis();
-  const std::string golden = SourcePath("tests/golden/scenario_export/export_inis.txt");
+  const std::string backup = "C:\\_kolt\\kolt\\20200314092653scenario\\";
+  const char* listed[][2] = {
+      {"Deficonfiles1", "%sysdir%RQOO28T0.rsd"},
+      {"Deficonfiles2", "%sysdir%RQOO28T1.rsd"},
+      {"Deficonfiles3", "%sysdir%RQOO28T2.rsd"},
+      {"Deficonfiles4", "<missing>"},
+      {"Defqualityfiles1", "%sysdir%RQOO28U0.rsq"},
+      {"Defqualityfiles2", "%sysdir%RQOO28U1.rsq"},
+      {"Defqualityfiles3", "<missing>"},
+  };
+  for (const auto& key : listed) EXPECT_EQ(Key(backup + "RQOO28T1.rsb", "us", key[0]), key[1]) << key[0];
+  const char* files[][2] = {
+      {"DefaultRst", "RQOO28T1.rsb"},  {"OtherFiles1", "RQOO28T0.rsd"}, {"OtherFiles2", "RQOO28T1.rsd"},
+      {"OtherFiles3", "RQOO28T2.rsd"}, {"OtherFiles4", "RQOO28U0.rsq"}, {"OtherFiles5", "RQOO28U1.rsq"},
+  };
+  for (const auto& key : files)
+    EXPECT_EQ(Key(kExportListFile, "ScenarioInstallData", key[0]), backup + key[1]) << key[0];
+  EXPECT_EQ(Key(kExportListFile, "ScenarioInstallData", "OtherFiles6"), "<missing>");
+
+  HostResult dump = Run("machine dump --root " + root + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string golden = SourcePath("tests/golden/scenario_export/machine_dump.json");
   if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
     std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    std::ofstream(golden, std::ios::binary) << got;
+    std::ofstream(golden, std::ios::binary) << dump.out;
   }
-  EXPECT_EQ(got, ExportReadText(golden))
+  EXPECT_EQ(dump.out, ExportReadText(golden))
       << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
 
   r = Ui(std::string(kExportSettingsFiles) + "answer IDOK\nfile scenario\nfilebutton 5003\ncancel\n");

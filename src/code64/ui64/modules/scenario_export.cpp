@@ -69,14 +69,58 @@ int NameableCount(int count) {
   return count < kExportIndexChars ? count : kExportIndexChars;
 }
 
-bool PutText(const WCHAR* file, const WCHAR* section, const WCHAR* key, const WCHAR* text) {
-  return IniPutString(section, key, text, file) != 0;
+// ---- Section blocks ------------------------------------------------------------------------
+// Every file of an export is written section by section: one profile write per section, since
+// each write replaces the whole file. A block holds "key=value" strings, each ended by a NUL,
+// and a final NUL, in the export's buffer of kSectionCopyChars characters.
+
+// The characters of block's lines, up to its final NUL.
+DWORD BlockLength(const WCHAR* block) {
+  DWORD length = 0;
+  while (block[length]) length += static_cast<DWORD>(WideLength(block + length)) + 1;
+  return length;
 }
 
-bool PutNumber(const WCHAR* file, const WCHAR* section, const WCHAR* key, int value) {
-  WCHAR text[16];
-  wsprintfW(text, u"%d", value);
-  return PutText(file, section, key, text);
+// Appends "key=value" at *fill; false when it does not fit with the final NUL.
+bool AppendLine(WCHAR* block, DWORD* fill, const WCHAR* key, const WCHAR* value) {
+  if (!value) value = u"";
+  size_t keyLength = WideLength(key);
+  size_t valueLength = WideLength(value);
+  if (*fill + keyLength + valueLength + 3 > kSectionCopyChars) return false;
+  WCHAR* at = block + *fill;
+  for (size_t i = 0; i < keyLength; ++i) *at++ = key[i];
+  *at++ = u'=';
+  for (size_t i = 0; i < valueLength; ++i) *at++ = value[i];
+  *at++ = 0;
+  *at = 0;
+  *fill = static_cast<DWORD>(at - block);
+  return true;
+}
+
+bool AppendNumberedLine(WCHAR* block, DWORD* fill, const WCHAR* format, int number, const WCHAR* value) {
+  WCHAR key[kKeyChars];
+  wsprintfW(key, format, number);
+  return AppendLine(block, fill, key, value);
+}
+
+// The four keys that say which driver an export belongs to.
+bool AppendHeaderLines(WCHAR* block, DWORD* fill, PrinterContext* context) {
+  WCHAR version[32] = {};
+  ModelRecordWide(context, kModelSlotDescriptionVersion, version, 32);
+  return AppendLine(block, fill, u"DriverType", u"KOLT") &&
+         AppendLine(block, fill, u"RstFileOSVersion", u"1") &&
+         AppendLine(block, fill, u"DriverVersion", version) &&
+         AppendLine(block, fill, u"DrvInst", DriverName(context));
+}
+
+bool WriteBlock(const WCHAR* file, const WCHAR* section, const WCHAR* block) {
+  return WritePrivateProfileSectionW(section, block, file) != 0;
+}
+
+bool WriteScenarioHeader(const WCHAR* file, WCHAR* buffer, PrinterContext* context) {
+  DWORD fill = 0;
+  buffer[0] = buffer[1] = 0;
+  return AppendHeaderLines(buffer, &fill, context) && WriteBlock(file, kScenarioSection, buffer);
 }
 
 // A section name as the profile functions see the files the settings walks wrote.
@@ -86,62 +130,70 @@ bool SectionName(WCHAR* out, const WCHAR* name) {
   return true;
 }
 
+// A section read whole into buffer; false when it is empty.
+bool ReadSection(const WCHAR* file, const WCHAR* section, WCHAR* buffer) {
+  buffer[0] = buffer[1] = 0;
+  return GetPrivateProfileSectionW(section, buffer, kSectionCopyChars, file) && buffer[0];
+}
+
 // Copies a section whole from one file into a section of another; false when it is empty
 // or cannot be written.
 bool CopySection(const WCHAR* fromFile, const WCHAR* fromSection, const WCHAR* toFile, const WCHAR* toSection,
                  WCHAR* buffer) {
-  buffer[0] = buffer[1] = 0;
-  if (!GetPrivateProfileSectionW(fromSection, buffer, kSectionCopyChars, fromFile) || !buffer[0])
-    return false;
-  return WritePrivateProfileSectionW(toSection, buffer, toFile) != 0;
+  return ReadSection(fromFile, fromSection, buffer) && WriteBlock(toFile, toSection, buffer);
 }
 
-// The four keys that say which driver an export belongs to.
-bool WriteScenarioHeader(const WCHAR* file, PrinterContext* context) {
-  WCHAR version[32] = {};
-  ModelRecordWide(context, kModelSlotDescriptionVersion, version, 32);
-  const WCHAR* driver = DriverName(context);
-  return PutText(file, kScenarioSection, u"DriverType", u"KOLT") &&
-         PutText(file, kScenarioSection, u"RstFileOSVersion", u"1") &&
-         PutText(file, kScenarioSection, u"DriverVersion", version) &&
-         PutText(file, kScenarioSection, u"DrvInst", driver ? driver : u"");
-}
+// ---- The deployment settings file -----------------------------------------------------------
 
 // countKey and one numbered key per entry, naming the copies "%sysdir%" + template with the
 // entry's index character.
-bool WriteListedFiles(const WCHAR* backup, const WCHAR* section, const WCHAR* countKey,
-                      const WCHAR* entryFormat, WCHAR* listed, int count) {
-  if (!PutNumber(backup, section, countKey, count)) return false;
+bool AppendListedFiles(SectionOutput* output, const WCHAR* countKey, const WCHAR* entryFormat, WCHAR* listed,
+                       int count) {
+  WCHAR number[16];
+  wsprintfW(number, u"%d", count);
+  if (!AppendIniKey(&output->fill, countKey, number, &output->buffer)) return false;
   for (int i = 0; i < count; ++i) {
     WCHAR key[kKeyChars];
     wsprintfW(key, entryFormat, static_cast<unsigned>(i + 1));
-    if (!SetIndex(listed, i) || !PutText(backup, section, key, listed)) return false;
+    if (!SetIndex(listed, i) || !AppendIniKey(&output->fill, key, listed, &output->buffer)) return false;
   }
   return true;
 }
 
-// The header, then the device items; as at an apply, an item range that cannot be written
-// completely does not stop the export.
-bool WriteHeaderAndDeviceItems(const WCHAR* backup, const WCHAR* section, PrinterContext* context) {
+bool AppendCount(SectionOutput* output, const WCHAR* key, int count) {
+  WCHAR number[16];
+  wsprintfW(number, u"%d", count);
+  return AppendIniKey(&output->fill, key, number, &output->buffer) != 0;
+}
+
+// The lists, the settings header and the slot counts merged into the language section the
+// settings save wrote, in one write.
+bool WriteListsAndHeader(const WCHAR* backup, const WCHAR* language, PrinterContext* context) {
+  WCHAR listed[kPathChars];
+  if (!WideCopy(listed, kPathChars, kSystemDirPrefix) ||
+      !WideAppend(listed, kPathChars, FileNamePart(backup)) || !SetExtension(listed, u"rsd"))
+    return false;
   SectionOutput output = {};
-  int written = WriteSettingsHeader(backup, &output.buffer, context, section, &output.fill, 0);
-  if (written) written = WriteSectionOutput(backup, section, &output, 1);
+  bool built = AppendListedFiles(&output, u"NumDeficonfiles", u"Deficonfiles%u", listed,
+                                 NameableCount(GetPresetCount(context)));
+  // The listed name has no folder: its code follows the prefix and the "R".
+  IncrementNameCode(listed + WideLength(kSystemDirPrefix) + 1);
+  built = built && SetExtension(listed, u"rsq") &&
+          AppendListedFiles(&output, u"NumDefqualityfiles", u"Defqualityfiles%u", listed,
+                            NameableCount(GetQualityCount(context))) &&
+          WriteSettingsHeader(backup, &output.buffer, context, language, &output.fill, 0) &&
+          AppendCount(&output, u"FreeSizeCount", GetFreeSizeSlotCount(context)) &&
+          AppendCount(&output, u"StampCount", GetStampCount(context));
+  bool written = built && WriteSectionOutput(backup, language, &output, 1);
   FreeIniOutputBuffer(&output.buffer);
-  if (!written) return false;
-  WCHAR key[kPathChars + 1] = {};
-  WriteItemRange(backup, kDeviceRangeFlags, context, section, key, kSetting_rdmServerLogCode,
-                 kSetting_rdmLockDstResolutionBoth);
-  WriteItemRange(backup, kDeviceRangeFlags, context, section, key, kSetting_wdmPrintPostTray1Name,
-                 kSetting_wdmMedia16NameCharSet);
-  return true;
+  return written;
 }
 
 using SlotSectionName = WCHAR* (*)(WCHAR*, DWORD, int, PrinterContext*);
 
-// countKey, then every slot's section copied from the per-user INI; an empty slot fails.
-bool CopySlotSections(const WCHAR* backup, const WCHAR* section, const WCHAR* countKey, int count,
-                      SlotSectionName nameOf, WCHAR* buffer, PrinterContext* context) {
-  if (!PutNumber(backup, section, countKey, count)) return false;
+// Every slot's section copied from the per-user INI; an empty slot fails.
+bool CopySlotSections(const WCHAR* backup, int count, SlotSectionName nameOf, WCHAR* buffer,
+                      PrinterContext* context) {
   const WCHAR* userIni = UserIniPath(context);
   for (int slot = 0; slot < count; ++slot) {
     WCHAR name[kPrinterNameChars];
@@ -154,45 +206,42 @@ bool CopySlotSections(const WCHAR* backup, const WCHAR* section, const WCHAR* co
 int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* file,
                               PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
-  if (!language) return 0;
-  WCHAR listed[kPathChars];
-  if (!WideCopy(listed, kPathChars, kSystemDirPrefix) ||
-      !WideAppend(listed, kPathChars, FileNamePart(backup)) || !SetExtension(listed, u"rsd"))
+  if (!language || !WriteListsAndHeader(backup, language, context)) return 0;
+  // As at an apply, an item range that cannot be written completely does not stop the export.
+  WCHAR key[kPathChars + 1] = {};
+  WriteItemRange(backup, kDeviceRangeFlags, context, language, key, kSetting_rdmServerLogCode,
+                 kSetting_rdmLockDstResolutionBoth);
+  WriteItemRange(backup, kDeviceRangeFlags, context, language, key, kSetting_wdmPrintPostTray1Name,
+                 kSetting_wdmMedia16NameCharSet);
+  if (!CopySlotSections(backup, GetFreeSizeSlotCount(context), FreeSizeKeyName, buffer, context) ||
+      !CopySlotSections(backup, GetStampCount(context), StampKeyName, buffer, context))
     return 0;
-  if (!WriteListedFiles(backup, language, u"NumDeficonfiles", u"Deficonfiles%u", listed,
-                        NameableCount(GetPresetCount(context))))
-    return 0;
-  IncrementNameCode(CodeStart(listed));
-  if (!SetExtension(listed, u"rsq") ||
-      !WriteListedFiles(backup, language, u"NumDefqualityfiles", u"Defqualityfiles%u", listed,
-                        NameableCount(GetQualityCount(context))))
-    return 0;
-  if (!WriteHeaderAndDeviceItems(backup, language, context)) return 0;
-  if (!CopySlotSections(backup, language, u"FreeSizeCount", GetFreeSizeSlotCount(context), FreeSizeKeyName,
-                        buffer, context) ||
-      !CopySlotSections(backup, language, u"StampCount", GetStampCount(context), StampKeyName, buffer,
-                        context))
-    return 0;
-  if (!WriteScenarioHeader(backup, context)) return 0;
-  return PutText(backup, kScenarioSection, u"DefaultRstName", file) ? 1 : 0;
+  DWORD fill = 0;
+  buffer[0] = buffer[1] = 0;
+  return AppendHeaderLines(buffer, &fill, context) && AppendLine(buffer, &fill, u"DefaultRstName", file) &&
+                 WriteBlock(backup, kScenarioSection, buffer)
+             ? 1
+             : 0;
 }
+
+// ---- The copies -----------------------------------------------------------------------------
 
 // The user INI's value of key in the printer's section into value (kPathChars).
 void ReadUserKey(const WCHAR* key, WCHAR* value, PrinterContext* context) {
   IniGetString(GetUserIniSection(context), key, u"", value, kPathChars, UserIniPath(context));
 }
 
-bool CopyNamedKey(const WCHAR* copy, const WCHAR* language, const WCHAR* targetKey, const WCHAR* userKey,
-                  PrinterContext* context) {
+// Appends targetKey with the value of the user INI's key of kind for entry index.
+bool AppendUserKey(WCHAR* block, DWORD* fill, const WCHAR* targetKey, const WCHAR* userKey,
+                   PrinterContext* context) {
   WCHAR value[kPathChars];
   ReadUserKey(userKey, value, context);
-  return PutText(copy, language, targetKey, value);
+  return AppendLine(block, fill, targetKey, value);
 }
 
 bool CopyOptionalSection(const WCHAR* from, const WCHAR* to, const WCHAR* section, WCHAR* buffer) {
-  buffer[0] = buffer[1] = 0;
-  if (!GetPrivateProfileSectionW(section, buffer, kSectionCopyChars, from) || !buffer[0]) return true;
-  return WritePrivateProfileSectionW(section, buffer, to) != 0;
+  if (!ReadSection(from, section, buffer)) return true;
+  return WriteBlock(to, section, buffer);
 }
 
 bool WritePresetCopy(const WCHAR* copy, int index, const WCHAR* printerSection, WCHAR* buffer,
@@ -202,14 +251,15 @@ bool WritePresetCopy(const WCHAR* copy, int index, const WCHAR* printerSection, 
   WCHAR source[kPathChars];
   if (!language || !PresetKeyName(key, kKeyChars, index, kPresetKeyPath)) return false;
   ReadUserKey(key, source, context);
-  if (!CopySection(source, printerSection, copy, language, buffer)) return false;
+  if (!ReadSection(source, printerSection, buffer)) return false;
+  DWORD fill = BlockLength(buffer);
   if (!PresetKeyName(key, kKeyChars, index, kPresetKeyName) ||
-      !CopyNamedKey(copy, language, u"setname", key, context) ||
+      !AppendUserKey(buffer, &fill, u"setname", key, context) ||
       !PresetKeyName(key, kKeyChars, index, kPresetKeyComment) ||
-      !CopyNamedKey(copy, language, u"setcomment", key, context))
+      !AppendUserKey(buffer, &fill, u"setcomment", key, context) || !WriteBlock(copy, language, buffer))
     return false;
   return CopyOptionalSection(source, copy, u"condition", buffer) &&
-         CopyOptionalSection(source, copy, u"disable", buffer) && WriteScenarioHeader(copy, context);
+         CopyOptionalSection(source, copy, u"disable", buffer) && WriteScenarioHeader(copy, buffer, context);
 }
 
 bool WriteQualityCopy(const WCHAR* copy, int index, const WCHAR* printerSection, WCHAR* buffer,
@@ -219,9 +269,11 @@ bool WriteQualityCopy(const WCHAR* copy, int index, const WCHAR* printerSection,
   WCHAR source[kPathChars];
   if (!language || !QualityKeyName(key, kKeyChars, index)) return false;
   ReadUserKey(key, source, context);
-  if (!CopySection(source, printerSection, copy, language, buffer)) return false;
+  if (!ReadSection(source, printerSection, buffer)) return false;
+  DWORD fill = BlockLength(buffer);
   return QualityEntryKeyName(key, kKeyChars, index, kQualityKeyName) &&
-         CopyNamedKey(copy, language, u"qualityname", key, context) && WriteScenarioHeader(copy, context);
+         AppendUserKey(buffer, &fill, u"qualityname", key, context) && WriteBlock(copy, language, buffer) &&
+         WriteScenarioHeader(copy, buffer, context);
 }
 
 using CopyWriter = bool (*)(const WCHAR*, int, const WCHAR*, WCHAR*, PrinterContext*);
@@ -247,33 +299,36 @@ int WriteScenarioQualityFiles(WCHAR* backup, WCHAR* buffer, PrinterContext* cont
   return result;
 }
 
+// Appends OtherFiles%d for every copy of a list, numbering on from *numbered.
+bool AppendOtherFiles(WCHAR* block, DWORD* fill, WCHAR* copy, int count, int* numbered) {
+  for (int i = 0; i < count; ++i)
+    if (!SetIndex(copy, i) || !AppendNumberedLine(block, fill, u"OtherFiles%d", ++*numbered, copy))
+      return false;
+  return true;
+}
+
 // The file list beside the export: the deployment settings file and every copy, in the
-// order an installation takes them.
-int WriteScenarioFileList(const WCHAR* backup, const WCHAR* file, PrinterContext* context) {
+// order an installation takes them. Its section is written whole, so that a list of an
+// earlier export of the same name keeps no entry of its own.
+int WriteScenarioFileList(const WCHAR* backup, const WCHAR* file, WCHAR* buffer, PrinterContext* context) {
   WCHAR list[kPathChars];
   WCHAR copy[kPathChars];
   if (!ReplaceExtension(list, file, u"lst", kPathChars) || !WideCopy(copy, kPathChars, backup)) return 0;
-  if (!PutText(list, kScenarioSection, u"MELVOKOLTDriverFileList", u"1")) return 0;
   WCHAR* slot = IndexSlot(copy);
   if (!slot || !SetExtension(copy, u"rsb")) return 0;
   *slot = u'1';
-  if (!PutText(list, kScenarioSection, u"DefaultRst", copy)) return 0;
-  int presets = NameableCount(GetPresetCount(context));
+  DWORD fill = 0;
   int numbered = 0;
-  WCHAR key[kKeyChars];
-  if (!SetExtension(copy, u"rsd")) return 0;
-  for (int i = 0; i < presets; ++i) {
-    wsprintfW(key, u"OtherFiles%d", ++numbered);
-    if (!SetIndex(copy, i) || !PutText(list, kScenarioSection, key, copy)) return 0;
-  }
-  if (!SetExtension(copy, u"rsq")) return 0;
+  buffer[0] = buffer[1] = 0;
+  bool built = AppendLine(buffer, &fill, u"MELVOKOLTDriverFileList", u"1") &&
+               AppendLine(buffer, &fill, u"DefaultRst", copy) && SetExtension(copy, u"rsd") &&
+               AppendOtherFiles(buffer, &fill, copy, NameableCount(GetPresetCount(context)), &numbered) &&
+               SetExtension(copy, u"rsq");
   IncrementNameCode(CodeStart(copy));
-  int quality = NameableCount(GetQualityCount(context));
-  for (int i = 0; i < quality; ++i) {
-    wsprintfW(key, u"OtherFiles%d", ++numbered);
-    if (!SetIndex(copy, i) || !PutText(list, kScenarioSection, key, copy)) return 0;
-  }
-  return WriteScenarioHeader(list, context) ? 1 : 0;
+  built = built &&
+          AppendOtherFiles(buffer, &fill, copy, NameableCount(GetQualityCount(context)), &numbered) &&
+          AppendHeaderLines(buffer, &fill, context);
+  return built && WriteBlock(list, kScenarioSection, buffer) ? 1 : 0;
 }
 
 // The lock module strips the locked groups' keys from the copies named by the path.
@@ -283,7 +338,7 @@ void AnnounceExportStep(PrinterContext* context, ModuleEvent event, const WCHAR*
 }
 
 int RunExportSteps(const WCHAR* file, WCHAR* backup, WCHAR* buffer, PrinterContext* context) {
-  if (!WriteScenarioHeader(file, context)) return 0;
+  if (!WriteScenarioHeader(file, buffer, context)) return 0;
   if (!WriteScenarioSettingsFile(backup, buffer, file, context)) return 0;
   if (!WriteCopies(backup, u"rsd", NameableCount(GetPresetCount(context)), WritePresetCopy, buffer, context))
     return 0;
@@ -291,7 +346,7 @@ int RunExportSteps(const WCHAR* file, WCHAR* backup, WCHAR* buffer, PrinterConte
   if (locked) AnnounceExportStep(context, kModuleEventBeforeSettingsExport, backup);
   if (!WriteScenarioQualityFiles(backup, buffer, context)) return 0;
   if (locked) AnnounceExportStep(context, kModuleEventAfterSettingsExport, backup);
-  return WriteScenarioFileList(backup, file, context);
+  return WriteScenarioFileList(backup, file, buffer, context);
 }
 
 }  // namespace

@@ -206,6 +206,16 @@ TEST_F(ScenarioExportTest, WithoutPresetsTheCountIsZeroAndTheQualitySetsStillGo)
   EXPECT_EQ(Scenario(kList, u"OtherFiles1"), Backup(u"RQOO28U0.rsq"));
 }
 
+TEST_F(ScenarioExportTest, TheFileListOfAnEarlierExportKeepsNoEntryOfItsOwn) {
+  AddPreset(0, u"Preset 0");
+  Write(kList, u"ScenarioInstallData", u"OtherFiles2", u"C:\\old\\RAAAAAA1.rsd");
+  Write(kList, u"Other", u"Kept", u"1");
+  ASSERT_EQ(Export(), 1);
+  EXPECT_EQ(Scenario(kList, u"OtherFiles1"), Backup(u"RQOO28T0.rsd"));
+  EXPECT_EQ(Scenario(kList, u"OtherFiles2"), u"<missing>");
+  EXPECT_EQ(Read(kList, u"Other", u"Kept"), u"1");
+}
+
 TEST_F(ScenarioExportTest, AnEmptySlotSectionFailsBeforeAnyCopy) {
   AddPreset(0, u"Preset 0");
   struct Case {
