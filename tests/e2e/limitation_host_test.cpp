@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int kLockStamps = 12;
+// The companions of the paper source and the resolution (with its W/H pair).
+const char16_t* const kLockedCompanions[] = {u"dmDefaultSourceLock", u"rdmDstResolutionBothLock",
+                                             u"rdmDstResolutionWLock", u"rdmDstResolutionHLock"};
 const char kOpenLimitation[] = "open device\npage 4019\nclick RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING\n";
 
 class LimitationHost : public FullModelHost {
@@ -161,7 +164,19 @@ class LockedExportHost : public LimitationHost {
                                              n.c_str(), ini_.c_str()));
     }
     ASSERT_TRUE(WritePrivateProfileStringW(section_.c_str(), u"QualityCount", u"3", ini_.c_str()));
+    // The ten custom-size slots as the first use saves them (an export copies each one).
+    for (int slot = 0; slot < 10; ++slot) {
+      std::u16string name = u"FreeSize" + winsub::Utf8ToUtf16(std::to_string(slot)) + Language();
+      ASSERT_TRUE(WritePrivateProfileStringW(name.c_str(), u"wdmFreeSizeWidth", u"0", ini_.c_str()));
+    }
     winsub::machine::Detach();
+  }
+  // The machine's path of a file below the root's drive folders.
+  std::u16string MachinePath(const std::string& host) {
+    std::string below = host.substr((root + "/drives/").size());
+    std::string path = std::string(1, char(std::toupper(below[0]))) + ":" + below.substr(1);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return winsub::Utf8ToUtf16(path);
   }
   std::string BackupFolder() {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/drives"))
@@ -180,7 +195,7 @@ TEST_F(LockedExportHost, TheCopiesLoseTheLockedCompanionsAndTheUsersFilesKeepThe
          "5001\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   std::string folder = BackupFolder();
-  ASSERT_FALSE(folder.empty());
+  ASSERT_FALSE(folder.empty()) << r.out.substr(0, 3000);
   std::vector<std::string> presets, qualities;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename();
@@ -191,21 +206,28 @@ TEST_F(LockedExportHost, TheCopiesLoseTheLockedCompanionsAndTheUsersFilesKeepThe
   std::sort(qualities.begin(), qualities.end());
   EXPECT_EQ(presets, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B"}));
   EXPECT_EQ(qualities, (std::vector<std::string>{"0", "1", "2"}));
-  // Every copy's lines, as the machine dump shows them: no companion of the two locked groups.
-  HostResult dump = Run("machine dump --root " + root + " --json");
+  // Every copy, read in its language section: no companion of the two locked groups.
+  ASSERT_TRUE(winsub::host::Attach(root));
   int copies = 0;
-  for (const JsonValue& ini : dump.json["inis"].items) {
-    const std::string& path = ini["path"].text;
-    if (path.find("\\kolt\\") == std::string::npos || path.find("locked\\R") == std::string::npos) continue;
-    if (path.substr(path.size() - 3) == "rsb") continue;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename();
+    if (name.substr(name.size() - 3) == "rsb") continue;
     ++copies;
-    for (const JsonValue& line : ini["lines"].items)
-      for (const char* key : {"dmDefaultSourceLock=", "rdmDstResolutionBothLock="})
-        EXPECT_NE(line.text.rfind(key, 0), 0u) << path;
+    std::u16string copy = MachinePath(entry.path().string());
+    // A preset copy holds the locked setting itself, only not its companion.
+    if (name.substr(name.size() - 3) == "rsd")
+      EXPECT_NE(Read(copy, Language(), u"dmDefaultSource"), u"<missing>");
+    for (const char16_t* key : kLockedCompanions)
+      EXPECT_EQ(Read(copy, Language(), key), u"<missing>") << name;
   }
+  winsub::machine::Detach();
   EXPECT_EQ(copies, 15);
   ASSERT_TRUE(winsub::host::Attach(root));
   EXPECT_NE(Read(u"C:\\Windows\\Temp\\standard.rst", section_, u"dmDefaultSourceLock"), u"<missing>");
+  int qualityCompanions = 0;
+  for (const char16_t* key : kLockedCompanions)
+    if (Read(u"C:\\Windows\\Temp\\Q0.rst", section_, key) != u"<missing>") ++qualityCompanions;
+  EXPECT_GT(qualityCompanions, 0);
   winsub::machine::Detach();
 }
 
