@@ -2113,6 +2113,7 @@ enum MessageId : UINT {
   kMessage_RebuildDrop = 10017,
   kMessage_HeaderMismatch = 10023,
   kMessage_LockedSetting = 12041,
+  kMessage_LimitationConfirm = 12034,
   kMessage_PresetNotWritable = 10024,
   kMessage_PresetOverwrite = 10032,
   kMessage_FileUnreadable = 10043,

@@ -3,6 +3,7 @@
 #include "modules/module_table.h"
 #include "ui64/modules/chapter_page.h"
 #include "ui64/modules/free_size_page.h"
+#include "ui64/modules/limitation_hooks.h"
 #include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
@@ -49,7 +50,8 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
     WithHooks(kCommonFeatureModules[kModuleRowPrinterOptions], OptionPageControlHook),
     WithHooks(kCommonFeatureModules[kModuleRowFontSubstitution], TrueTypeControlHook),
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
-    kCommonFeatureModules[kModuleRowSettingLocks],
+    WithHooks(kCommonFeatureModules[kModuleRowSettingLocks], LimitationCommandHook, LimitationControlHook,
+              LimitationEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowPrintType], PrintTypeCommandHook, PrintTypeControlHook,
               PrintTypeModuleEvent),
 };

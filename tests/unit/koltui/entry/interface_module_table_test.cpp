@@ -13,6 +13,7 @@
 #include "ui64/controls/control_hooks.h"
 #include "ui64/modules/chapter_page.h"
 #include "ui64/modules/free_size_page.h"
+#include "ui64/modules/limitation_hooks.h"
 #include "ui64/modules/option_page.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/modules/preset_page.h"
@@ -43,6 +44,7 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowColourProfiles, &QualityControlHook, nullptr},
       {kModuleRowPaperSizes, &FreeSizeControlHook, nullptr},
       {kModuleRowPrintType, &PrintTypeControlHook, nullptr},
+      {kModuleRowSettingLocks, &LimitationControlHook, &LimitationEventHook},
   };
   // Rows whose command hook is the interface's own.
   const std::pair<int, ModuleCommandHook> ownCommands[] = {
@@ -50,6 +52,7 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowColourProfiles, &QualityCommandHook},
       {kModuleRowPaperSizes, &FreeSizeCommandHook},
       {kModuleRowPrintType, &PrintTypeCommandHook},
+      {kModuleRowSettingLocks, &LimitationCommandHook},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
     SCOPED_TRACE(row);
