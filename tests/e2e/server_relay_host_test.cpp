@@ -153,5 +153,17 @@ TEST_F(ServerRelayHost, AFailedRelayIsRetriedAtTheNextConnection) {
   ASSERT_EQ(Run("spooler event --root " + client + " --printer '\\\\SRV\\Q' add-connection").exit, 0);
   data = Run("printer-data --root " + client + " --printer '\\\\SRV\\Q' --json");
   EXPECT_NE(data.out.find("DuveloConnection"), std::string::npos) << data.out;
+  // Relayed: a later initialisation only makes the server forget what it kept for the queue.
+  auto clears = [&] {
+    std::string log = Setting(server, "fake.relay.log");
+    size_t n = 0;
+    for (size_t at = log.find("ZTSaveInformationClear"); at != std::string::npos;
+         at = log.find("ZTSaveInformationClear", at + 1))
+      ++n;
+    return n;
+  };
+  size_t before = clears();
+  ASSERT_EQ(Run("spooler event --root " + client + " --printer '\\\\SRV\\Q' initialize").exit, 0);
+  EXPECT_EQ(clears(), before + 1);
 }
 }  // namespace
