@@ -66,6 +66,7 @@ class ServerRelayHost : public ::testing::Test {
     std::ofstream(server + "/drives/c/_kolt/QV48L856.ini", std::ios::binary) << kRelayedUserIni;
     std::ofstream(server + "/drives/c/_kolt/QV71N857.ini", std::ios::binary) << "[P]\r\nBidiFlag=1\r\n";
     // The client: the driver with a local printer, terminal services, the relay and its server.
+    ASSERT_EQ(Run("machine init " + client).exit, 0);
     ASSERT_EQ(Run("machine set " + client + " clock.mode=manual clock.time=1700000000000").exit, 0);
     r = Run("install --root " + client + " --printer Local" + model);
     ASSERT_EQ(r.exit, 0) << r.err;
@@ -116,9 +117,12 @@ TEST_F(ServerRelayHost, TheConnectionTakesTheServersConfigurationAndTheFirstShee
   }
   EXPECT_NE(Setting(server, "fake.relay.log").find("QV48L816.DLL"), std::string::npos);
 
-  HostResult sheet = Run("spooler docprops --user alice --root " + client + kRelayedQueue + " --json");
+  HostResult sheet = Run("spooler docprops --user alice --root " + client + kRelayedQueue +
+                         " --mode out --out " + dir + "/sheet.dm --json");
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
-  EXPECT_EQ(Data()["DuveloIni"], "02000000");
+  // An application's sheet holds a handle that may use the queue, not change it: DuveloIni keeps
+  // its 1 while the client copy's DuveloFlg 2 keeps the merge from running again.
+  EXPECT_EQ(Data()["DuveloIni"], "01000000");
   EXPECT_NE(Client("_kolt/SRVP/QV48L856.ini").find("DuveloFlg=2"), std::string::npos);
   std::string alice = Client("Users/alice/_kolt/QV48L856.ini");
   EXPECT_NE(alice.find("PresetList0Name=Relayed"), std::string::npos) << alice;
@@ -149,5 +153,17 @@ TEST_F(ServerRelayHost, AFailedRelayIsRetriedAtTheNextConnection) {
   ASSERT_EQ(Run("spooler event --root " + client + " --printer '\\\\SRV\\Q' add-connection").exit, 0);
   data = Run("printer-data --root " + client + " --printer '\\\\SRV\\Q' --json");
   EXPECT_NE(data.out.find("DuveloConnection"), std::string::npos) << data.out;
+  // Relayed: a later initialisation only makes the server forget what it kept for the queue.
+  auto clears = [&] {
+    std::string log = Setting(server, "fake.relay.log");
+    size_t n = 0;
+    for (size_t at = log.find("ZTSaveInformationClear"); at != std::string::npos;
+         at = log.find("ZTSaveInformationClear", at + 1))
+      ++n;
+    return n;
+  };
+  size_t before = clears();
+  ASSERT_EQ(Run("spooler event --root " + client + " --printer '\\\\SRV\\Q' initialize").exit, 0);
+  EXPECT_EQ(clears(), before + 1);
 }
 }  // namespace

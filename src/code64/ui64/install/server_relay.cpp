@@ -299,7 +299,8 @@ void MergeSections(PrinterContext* context, const WCHAR* copy, const WCHAR* loca
                    SectionNamer namer, const WCHAR* const (&keys)[N]) {
   const WCHAR* language = CopyLanguageCode(context);
   if (!language) return;
-  CopyKey(language, countKey, copy, local, false);
+  // A list the server has none of leaves the user's own count as it is.
+  CopyKey(language, countKey, copy, local, true);
   int count = static_cast<int>(IniGetInt(language, countKey, 0, copy));
   for (int i = 0; i < count && i < kListEntryLimit; ++i) {
     WCHAR section[kIniSectionChars];
@@ -315,7 +316,8 @@ void MergeList(const WCHAR* server, const WCHAR* section, const WCHAR* copy, con
                const WCHAR* dataFolder, const WCHAR* countKey, bool presets) {
   WCHAR count[kListTextChars];
   IniGetString(server, countKey, u"", count, kListTextChars, copy);
-  IniPutString(section, countKey, count, local);
+  // A list the server has none of leaves the user's own count as it is.
+  if (count[0]) IniPutString(section, countKey, count, local);
   int entries = static_cast<int>(IniGetInt(server, countKey, 0, copy));
   for (int i = 0; i < entries && i < kListEntryLimit; ++i) {
     WCHAR key[kUserListKeyChars];

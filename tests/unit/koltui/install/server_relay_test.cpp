@@ -32,7 +32,7 @@ constexpr char16_t kRelaySwitch[] = u"Software\\MELVO\\Orvel Printer Driver";
 constexpr char16_t kRelayServerProgramPath[] = u"C:\\Windows\\system32\\ZTRELAYSRV.EXE";
 constexpr char16_t kRelayClientFolder[] = u"C:\\_kolt\\SRVP\\";
 constexpr char kRelayServerUserIni[] =
-    "[P]\r\nCount=2\r\nPresetList0=C:\\_kolt\\relayed.rst\r\nPresetList0Name=Relayed\r\n"
+    "[P]\r\nCount=2\r\nPresetList0=C:\\_kolt\\lists\\relayed.rst\r\nPresetList0Name=Relayed\r\n"
     "PresetList1=C:\\_kolt\\second.rst\r\nQualityCount=1\r\nQualityList0=C:\\_kolt\\quality.rsq\r\n";
 constexpr DWORD kRelayAbsent = 0xFFFFFFFF;
 constexpr DWORD kRelayFailure = 31;
@@ -54,7 +54,7 @@ class ServerRelayTest : public UiTest {
     ASSERT_EQ(std::system(install.c_str()), 0);
     PutServerFile("QV71N857.ini", "[P]\r\nBidiFlag=1\r\nBidiFunc=3\r\n");
     PutServerFile("QV48L856.ini", kRelayServerUserIni);
-    for (const char* file : {"relayed.rst", "second.rst", "quality.rsq"})
+    for (const char* file : {"lists/relayed.rst", "second.rst", "quality.rsq"})
       PutServerFile(file, std::string("[P]\r\nRstMachine=") + file + "\r\n");
     ASSERT_TRUE(
         winsub::host::InstallFile(FAKE_ZUDUZODU_PATH, services_test::SystemDirectory() + u"\\ZUDUZODU.dll"));
@@ -79,7 +79,7 @@ class ServerRelayTest : public UiTest {
   }
 
   void PutServerFile(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories(server_ + "/drives/c/_kolt");
+    std::filesystem::create_directories(server_ + "/drives/c/_kolt/lists");
     std::ofstream(server_ + "/drives/c/_kolt/" + name, std::ios::binary) << text;
   }
   void SetServer(const std::string& setting) {
@@ -223,8 +223,8 @@ TEST_F(ServerRelayTest, AnEmptyDeviceResultIniLeavesAnEmptyFileAndTheRelayGoesOn
 
 TEST_F(ServerRelayTest, APresetWithoutAFolderStopsTheRemainingDownloads) {
   std::string ini = kRelayServerUserIni;
-  ini.replace(ini.find("C:\\_kolt\\relayed.rst"), std::string("C:\\_kolt\\relayed.rst").size(),
-              "relayed.rst");
+  std::string listed = "C:\\_kolt\\lists\\relayed.rst";
+  ini.replace(ini.find(listed), listed.size(), "relayed.rst");
   PutServerFile("QV48L856.ini", ini);
   ASSERT_EQ(RelayServerConfiguration(context_), 1) << Log();
   EXPECT_TRUE(ClientHas(u"QV48L856.ini"));
@@ -240,14 +240,15 @@ TEST_F(ServerRelayTest, AServerValueOfAnotherSizeIsNotStored) {
 
 TEST_F(ServerRelayTest, AListedPathWithParentStepsIsDownloadedByItsFileName) {
   std::string ini = kRelayServerUserIni;
-  std::string listed = "C:\\_kolt\\relayed.rst";
-  ini.replace(ini.find(listed), listed.size(), "C:\\_kolt\\sub\\..\\relayed.rst");
+  std::string listed = "C:\\_kolt\\lists\\relayed.rst";
+  ini.replace(ini.find(listed), listed.size(), "C:\\_kolt\\sub\\..\\lists\\relayed.rst");
   PutServerFile("QV48L856.ini", ini);
   std::filesystem::create_directories(server_ + "/drives/c/_kolt/sub");
   ASSERT_EQ(RelayServerConfiguration(context_), 1) << Log();
   EXPECT_TRUE(ClientHas(u"relayed.rst"));
   EXPECT_NE(
-      Log().find("ZTGetDataFile C:\\_kolt\\sub\\..\\relayed.rst %SystemDrive%\\_kolt\\SRVP\\relayed.rst"),
+      Log().find(
+          "ZTGetDataFile C:\\_kolt\\sub\\..\\lists\\relayed.rst %SystemDrive%\\_kolt\\SRVP\\relayed.rst"),
       std::string::npos)
       << Log();
 }
@@ -282,6 +283,29 @@ TEST_F(ServerRelayTest, ADllWithoutTheConverterRegistrationBindsOnlyForTheLightR
   EXPECT_EQ(session.entry.setDevmode, nullptr);
   UnloadRelayHelper(&session);
   EXPECT_EQ(RelayIfNotConnected(context_), 0);
+}
+
+TEST_F(ServerRelayTest, TheFirstSheetMergesTheRelayedListsOnce) {
+  ASSERT_EQ(RelayIfNotConnected(context_), 1) << Log();
+  ASSERT_EQ(SyncServerIniData(context_, nullptr, nullptr), 1) << Log();
+  EXPECT_EQ(Flag(u"DuveloIni"), 2u);
+  EXPECT_NE(ClientText(u"QV48L856.ini").find("DuveloFlg=2"), std::string::npos);
+  WCHAR folder[MAX_PATH] = {};
+  ASSERT_NE(GetDataFolder(folder, MAX_PATH, context_), 0u);
+  WCHAR text[MAX_PATH] = {};
+  std::u16string ini = UserIniPath(context_);
+  GetPrivateProfileStringW(kRelayQueue, u"PresetList0", u"", text, MAX_PATH, ini.c_str());
+  EXPECT_EQ(std::u16string(text), std::u16string(folder) + u"\\relayed.rst");
+  // Re-saved into the user's own data folder from the downloaded copy.
+  EXPECT_TRUE(std::filesystem::exists(HostPath(std::u16string(folder) + u"\\relayed.rst")));
+  GetPrivateProfileStringW(kRelayQueue, u"PresetList0Name", u"", text, MAX_PATH, ini.c_str());
+  EXPECT_EQ(std::u16string(text), u"Relayed");
+  GetPrivateProfileStringW(kRelayQueue, u"QualityList0", u"", text, MAX_PATH, ini.c_str());
+  EXPECT_EQ(std::u16string(text), std::u16string(folder) + u"\\quality.rsq");
+  // Merged once: the flag now says 2 and a second sheet leaves everything as it is.
+  ClearLog();
+  EXPECT_EQ(SyncServerIniData(context_, nullptr, nullptr), 0);
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(ServerRelayTest, AUserIniInTheDataFolderItselfIsNeverMerged) {
