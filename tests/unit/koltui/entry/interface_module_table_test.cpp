@@ -48,10 +48,8 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
   };
   // Rows whose command hook is the interface's own.
   const std::pair<int, ModuleCommandHook> ownCommands[] = {
-      {kModuleRowChapters, &ChapterCommandHook},
-      {kModuleRowColourProfiles, &QualityCommandHook},
-      {kModuleRowPaperSizes, &FreeSizeCommandHook},
-      {kModuleRowPrintType, &PrintTypeCommandHook},
+      {kModuleRowChapters, &ChapterCommandHook},        {kModuleRowColourProfiles, &QualityCommandHook},
+      {kModuleRowPaperSizes, &FreeSizeCommandHook},     {kModuleRowPrintType, &PrintTypeCommandHook},
       {kModuleRowSettingLocks, &LimitationCommandHook},
   };
   for (int row = 0; row < kFeatureModuleCount; ++row) {
