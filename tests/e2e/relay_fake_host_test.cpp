@@ -304,13 +304,17 @@ TEST_F(RelayFakeHost, TheClientScriptsFailuresAndSizesAndTheServerIsNotAsked) {
 }
 
 TEST_F(RelayFakeHost, TheSecondBuildLacksOnlyZTSetDevmode) {
+  // Each build under a name of its own: a library once loaded may stay mapped after it is freed,
+  // and a second load of the same file would find the first build.
   struct Case {
     const char* file;
+    const char16_t* windowsPath;
     bool hasSetDevmode;
-  } cases[] = {{FAKE_ZUDUZODU_PATH, true}, {FAKE_ZUDUZODU_NO_SET_DEVMODE_PATH, false}};
+  } cases[] = {{FAKE_ZUDUZODU_PATH, u"C:\\Windows\\system32\\ZUDUZODU.dll", true},
+               {FAKE_ZUDUZODU_NO_SET_DEVMODE_PATH, u"C:\\Windows\\system32\\ZUDUZOD2.dll", false}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(winsub::host::InstallFile(c.file, u"C:\\Windows\\system32\\ZUDUZODU.dll"));
-    HMODULE module = LoadLibraryW(u"C:\\Windows\\system32\\ZUDUZODU.dll");
+    ASSERT_TRUE(winsub::host::InstallFile(c.file, c.windowsPath));
+    HMODULE module = LoadLibraryW(c.windowsPath);
     ASSERT_NE(module, nullptr);
     for (const char* name : kRelayExportNames) {
       bool expected = c.hasSetDevmode || std::strcmp(name, "ZTSetDevmode") != 0;

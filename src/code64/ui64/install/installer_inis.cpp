@@ -541,8 +541,10 @@ int CopyPrinterListsFromDriverIni(const WCHAR* target, const WCHAR* source, Prin
   CopyListSlots(language, u"StampCount", StampKeyName, kStampKeys, kStampKeyCount, source, target, context);
   event.keepExistingCount = 0;
   BroadcastModuleEvent(context, kModuleEventCopyProfileKeys, &event);
+  // RstVersion is what makes the copy current for the next pass, so it goes last: a copy cut
+  // before it is redone whole.
   for (const WCHAR* key :
-       {u"RstVersion", u"bIsBIDISupportForKOLTModel", u"bIsBIDISupportForKOLTFont", u"bIsBIDISupportForKOLT"})
+       {u"bIsBIDISupportForKOLTModel", u"bIsBIDISupportForKOLTFont", u"bIsBIDISupportForKOLT", u"RstVersion"})
     CopyKey(language, key, source, target);
   return 1;
 }
