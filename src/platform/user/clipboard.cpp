@@ -22,9 +22,11 @@ struct Clipboard {
   std::map<UINT, HANDLE> formats;      // handed in by SetClipboardData, owned by the clipboard
   std::map<UINT, HANDLE> synthesised;  // made on request from the other text format
 };
+// Never destroyed: the blocks it holds outlive every window, as a clipboard's data outlives the
+// program that put it there, and stay reachable to the end of the process.
 Clipboard& Board() {
-  static Clipboard board;
-  return board;
+  static Clipboard* board = new Clipboard;
+  return *board;
 }
 
 bool OpenedHere(const Clipboard& board) { return board.open && board.opener == std::this_thread::get_id(); }

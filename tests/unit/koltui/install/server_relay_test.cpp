@@ -273,18 +273,6 @@ TEST_F(ServerRelayTest, TheLightRelayTakesTheTableFilesOnlyAndRegistersNothing) 
   EXPECT_EQ(Flag(u"PresetRefresh"), 1u);
 }
 
-TEST_F(ServerRelayTest, ADllWithoutTheConverterRegistrationBindsOnlyForTheLightRelay) {
-  ASSERT_TRUE(winsub::host::InstallFile(FAKE_ZUDUZODU_NO_SET_DEVMODE_PATH,
-                                        services_test::SystemDirectory() + u"\\ZUDUZODU.dll"));
-  RelaySession session;
-  EXPECT_EQ(LoadRelayHelper(&session, context_), 0);
-  UnloadRelayHelper(&session);
-  EXPECT_EQ(LoadRelayHelperLight(&session, context_), 1);
-  EXPECT_EQ(session.entry.setDevmode, nullptr);
-  UnloadRelayHelper(&session);
-  EXPECT_EQ(RelayIfNotConnected(context_), 0);
-}
-
 TEST_F(ServerRelayTest, TheFirstSheetMergesTheRelayedListsOnce) {
   ASSERT_EQ(RelayIfNotConnected(context_), 1) << Log();
   ASSERT_EQ(SyncServerIniData(context_, nullptr, nullptr), 1) << Log();
@@ -323,4 +311,19 @@ TEST_F(ServerRelayTest, AUserIniInTheDataFolderItselfIsNeverMerged) {
   own.copy(context_->workArea->userIniPath, own.size());
   context_->workArea->userIniPath[own.size()] = 0;
 }
+
+// Last of the suite: a library once loaded may stay mapped after it is freed (it does in the
+// sanitizer build), so a later load of the relay DLL from the same path would find this build.
+TEST_F(ServerRelayTest, ADllWithoutTheConverterRegistrationBindsOnlyForTheLightRelay) {
+  ASSERT_TRUE(winsub::host::InstallFile(FAKE_ZUDUZODU_NO_SET_DEVMODE_PATH,
+                                        services_test::SystemDirectory() + u"\\ZUDUZODU.dll"));
+  RelaySession session;
+  EXPECT_EQ(LoadRelayHelper(&session, context_), 0);
+  UnloadRelayHelper(&session);
+  EXPECT_EQ(LoadRelayHelperLight(&session, context_), 1);
+  EXPECT_EQ(session.entry.setDevmode, nullptr);
+  UnloadRelayHelper(&session);
+  EXPECT_EQ(RelayIfNotConnected(context_), 0);
+}
+
 }  // namespace
