@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_text.h"
 #include "machine_fixture.h"
 #include "sample_printer_host.h"
 
@@ -46,25 +47,6 @@ class HostBuiltinDump : public SamplePrinterHost, public ::testing::WithParamInt
   void Prepare() override { ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0); }
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Empty when the texts are equal, else the first line that differs (cut short).
-std::string FirstDifference(const std::string& actual, const std::string& golden) {
-  if (actual == golden) return "";
-  std::istringstream a(actual), g(golden);
-  std::string la, lg;
-  for (int line = 1;; ++line) {
-    const bool moreA = static_cast<bool>(std::getline(a, la)), moreG = static_cast<bool>(std::getline(g, lg));
-    if (!moreA && !moreG) return "the texts differ in their last line's end";
-    if (la != lg || moreA != moreG)
-      return "line " + std::to_string(line) + ":\n  got    " + la.substr(0, 300) + "\n  golden " +
-             lg.substr(0, 300);
-  }
-}
-
 TEST_P(HostBuiltinDump, MatchesItsReviewedDump) {
   const DumpCase& c = GetParam();
   const std::string job = dir + "/job.prn";
@@ -82,13 +64,7 @@ TEST_P(HostBuiltinDump, MatchesItsReviewedDump) {
   for (long long op : c.present) EXPECT_TRUE(ops.count(op)) << "no record 0x" << std::hex << op;
   for (long long op : c.absent) EXPECT_FALSE(ops.count(op)) << "a record 0x" << std::hex << op;
 
-  const std::string golden = SourcePath("tests/golden/jobs/" + std::string(c.name) + ".json");
-  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    std::ofstream(golden, std::ios::binary) << dump.out;
-  }
-  EXPECT_EQ(FirstDifference(dump.out, ReadFile(golden)), "")
-      << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
+  EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/jobs/" + std::string(c.name) + ".json"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HostBuiltinDump, ::testing::ValuesIn(kDumpCases),

@@ -13,31 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "golden_text.h"
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
 #include "winsub/machine.h"
 
 namespace {
-
-std::string DeployReadText(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
-// The first line where two texts differ, or "" when they are equal.
-std::string DeployFirstDifference(const std::string& got, const std::string& golden) {
-  std::istringstream a(got), g(golden);
-  std::string la, lg;
-  for (int line = 1;; ++line) {
-    bool moreA = static_cast<bool>(std::getline(a, la)), moreG = static_cast<bool>(std::getline(g, lg));
-    if (!moreA && !moreG) return got == golden ? "" : "the texts differ in their last line's end";
-    if (la != lg || moreA != moreG)
-      return "line " + std::to_string(line) + ":\n  got    " + la.substr(0, 300) + "\n  golden " +
-             lg.substr(0, 300);
-  }
-}
 
 class DeploymentHost : public ::testing::Test {
  protected:
@@ -67,7 +49,7 @@ class DeploymentHost : public ::testing::Test {
     return command;
   }
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
-  std::string Drive(const std::string& relative) { return DeployReadText(root + "/drives/c/" + relative); }
+  std::string Drive(const std::string& relative) { return ReadGoldenText(root + "/drives/c/" + relative); }
 
   std::string dir, root;
 };
@@ -75,13 +57,7 @@ class DeploymentHost : public ::testing::Test {
 TEST_F(DeploymentHost, TheDeployedMachineIsTheReviewedDump) {
   HostResult dump = Run("machine dump --root " + root + " --json");
   ASSERT_EQ(dump.exit, 0) << dump.err;
-  const std::string golden = SourcePath("tests/golden/deployment/machine_dump.json");
-  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    std::ofstream(golden, std::ios::binary) << dump.out;
-  }
-  EXPECT_EQ(DeployFirstDifference(dump.out, DeployReadText(golden)), "")
-      << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
+  EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/deployment/machine_dump.json"), "");
 }
 
 TEST_F(DeploymentHost, TheDeploymentIniIsConsumedAndRecorded) {

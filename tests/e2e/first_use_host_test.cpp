@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "full_model_host.h"
+#include "golden_text.h"
 #include "worker_client.h"
 
 namespace {
@@ -23,27 +24,6 @@ constexpr int kKilledExit = 128 + SIGKILL;
 constexpr int kKillRuns = 30;
 // Kill points are drawn below this; a draw past the entry's last write lets it end normally.
 constexpr int kKillPointRange = 120;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The first differing line of two texts, or empty when they are equal.
-std::string FirstDifference(const std::string& got, const std::string& golden) {
-  std::istringstream a(got), g(golden);
-  std::string la, lg;
-  for (int line = 1;; ++line) {
-    bool moreA = static_cast<bool>(std::getline(a, la));
-    bool moreG = static_cast<bool>(std::getline(g, lg));
-    if (!moreA && !moreG) return got == golden ? "" : "the texts differ in their last line's end";
-    if (la != lg || moreA != moreG)
-      return "line " + std::to_string(line) + ":\n  got    " + la.substr(0, 300) + "\n  golden " +
-             lg.substr(0, 300);
-  }
-}
 
 // The fuller model installed with the driver directory's default settings file and its presets,
 // terminal services on, the manual clock, and the printer initialised once.
@@ -129,7 +109,7 @@ class FirstUseHost : public FullModelHost {
 TEST_F(FirstUseHost, EachUserIsInstalledOnceInTheirOwnFolder) {
   SetClock("1700001000000");
   ASSERT_EQ(DocumentSheet("alice").exit, 0);
-  std::string alice = ReadText(UserIni("alice"));
+  std::string alice = ReadGoldenText(UserIni("alice"));
   ASSERT_FALSE(alice.empty()) << UserIni("alice");
   for (const char* line : {"DrvInstTime=20231114223000", "DrvInstType=1", "DrvInstVersion=9.01", "Count=2",
                            "PresetList0=C:\\Users\\alice\\_kolt\\KOLTPR01.rsr"})
@@ -137,7 +117,7 @@ TEST_F(FirstUseHost, EachUserIsInstalledOnceInTheirOwnFolder) {
   EXPECT_TRUE(fs::exists(root + "/drives/c/Users/alice/_kolt/KOLTPR01.rsr"));
   SetClock("1700002000000");
   ASSERT_EQ(DocumentSheet("alice").exit, 0);
-  alice = ReadText(UserIni("alice"));
+  alice = ReadGoldenText(UserIni("alice"));
   EXPECT_NE(alice.find("TSIniCorrectDone=1"), std::string::npos) << alice;
   EXPECT_NE(alice.find("DrvInstTime=20231114223000"), std::string::npos) << alice;
 
@@ -145,22 +125,16 @@ TEST_F(FirstUseHost, EachUserIsInstalledOnceInTheirOwnFolder) {
   auto before = fs::last_write_time(UserIni("alice"));
   ASSERT_EQ(DocumentSheet("alice").exit, 0);
   EXPECT_EQ(fs::last_write_time(UserIni("alice")), before);
-  EXPECT_EQ(ReadText(UserIni("alice")), alice);
+  EXPECT_EQ(ReadGoldenText(UserIni("alice")), alice);
 
   ASSERT_EQ(DocumentSheet("bob").exit, 0);
-  std::string bob = ReadText(UserIni("bob"));
+  std::string bob = ReadGoldenText(UserIni("bob"));
   EXPECT_NE(bob.find("PresetList0=C:\\Users\\bob\\_kolt\\KOLTPR01.rsr"), std::string::npos) << bob;
   EXPECT_EQ(bob.find("alice"), std::string::npos) << bob;
 
   HostResult dump = Run("machine dump --root " + root + " --json");
   ASSERT_EQ(dump.exit, 0) << dump.err;
-  const std::string golden = SourcePath("tests/golden/first_use/terminal_server.json");
-  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    fs::create_directories(fs::path(golden).parent_path());
-    std::ofstream(golden, std::ios::binary) << dump.out;
-  }
-  EXPECT_EQ(FirstDifference(dump.out, ReadText(golden)), "")
-      << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
+  EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/first_use/terminal_server.json"), "");
 }
 
 // Alice's first entry killed before its n-th write, for 30 seeded n: the next entries complete
@@ -186,7 +160,7 @@ TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
       EXPECT_EQ(said, "answer 1") << n;
     for (int pass = 0; pass < 2; ++pass)
       ASSERT_EQ(RunWorker("first-use", machine, {"Full", "alice", "0"}), "answer 1") << n;
-    EXPECT_EQ(FirstDifference(Dump(machine), golden), "") << "killed before write " << n;
+    EXPECT_EQ(GoldenLineDifference(Dump(machine), golden), "") << "killed before write " << n;
   }
   EXPECT_GT(killed, kKillRuns / 2);
 }
@@ -213,7 +187,7 @@ TEST_F(FirstUseHost, TheGateBesideTheInitializeEventEndsAsTheyDoInTurn) {
     EXPECT_EQ(WaitWorker(event), 0);
   }
   ASSERT_EQ(RunWorker("first-use", together, {"Full", "alice", "0"}), "answer 1");
-  EXPECT_EQ(FirstDifference(Dump(together), golden), "");
+  EXPECT_EQ(GoldenLineDifference(Dump(together), golden), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "full_model_host.h"
+#include "golden_text.h"
 #include "json_value.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -106,13 +107,6 @@ class ScenarioExportHost : public FullModelHost {
   }
 };
 
-std::string ExportReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(ScenarioExportHost, TheSaveLeavesTheGoldenExportAndTheDeleteTakesItAway) {
   HostResult r = Ui(std::string(kExportSettingsFiles) + "file scenario\nfilebutton 5001\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
@@ -142,13 +136,7 @@ TEST_F(ScenarioExportHost, TheSaveLeavesTheGoldenExportAndTheDeleteTakesItAway) 
 
   HostResult dump = Run("machine dump --root " + root + " --json");
   ASSERT_EQ(dump.exit, 0) << dump.err;
-  const std::string golden = SourcePath("tests/golden/scenario_export/machine_dump.json");
-  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    std::ofstream(golden, std::ios::binary) << dump.out;
-  }
-  EXPECT_EQ(dump.out, ExportReadText(golden))
-      << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
+  EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/scenario_export/machine_dump.json"), "");
 
   r = Ui(std::string(kExportSettingsFiles) + "answer IDOK\nfile scenario\nfilebutton 5003\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);

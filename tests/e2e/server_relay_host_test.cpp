@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "golden_text.h"
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
@@ -25,26 +26,6 @@ constexpr char kRelayedUserIni[] =
     "[P]\r\nCount=1\r\nPresetList0=C:\\_kolt\\relayed.rst\r\nPresetList0Name=Relayed\r\n"
     "PresetList0Comment=From the server\r\nQualityCount=1\r\nQualityList0=C:\\_kolt\\quality.rsq\r\n"
     "QualityList0Name=Fine\r\n";
-
-std::string RelayReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string RelayFirstDifference(const std::string& got, const std::string& golden) {
-  std::istringstream a(got), g(golden);
-  std::string la, lg;
-  for (int line = 1;; ++line) {
-    bool moreA = static_cast<bool>(std::getline(a, la));
-    bool moreG = static_cast<bool>(std::getline(g, lg));
-    if (!moreA && !moreG) return got == golden ? "" : "the texts differ in their last line's end";
-    if (la != lg || moreA != moreG)
-      return "line " + std::to_string(line) + ":\n  got    " + la.substr(0, 300) + "\n  golden " +
-             lg.substr(0, 300);
-  }
-}
 
 class ServerRelayHost : public ::testing::Test {
  protected:
@@ -91,7 +72,7 @@ class ServerRelayHost : public ::testing::Test {
     EXPECT_EQ(r.exit, 0) << r.err;
     return r.json[name].text;
   }
-  std::string Client(const std::string& relative) { return RelayReadText(client + "/drives/c/" + relative); }
+  std::string Client(const std::string& relative) { return ReadGoldenText(client + "/drives/c/" + relative); }
 
   std::string dir, server, client;
 };
@@ -130,13 +111,7 @@ TEST_F(ServerRelayHost, TheConnectionTakesTheServersConfigurationAndTheFirstShee
 
   HostResult dump = Run("machine dump --root " + client + " --json");
   ASSERT_EQ(dump.exit, 0) << dump.err;
-  const std::string golden = SourcePath("tests/golden/relay/client_dump.json");
-  if (const char* update = std::getenv("KOLT_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    fs::create_directories(fs::path(golden).parent_path());
-    std::ofstream(golden, std::ios::binary) << dump.out;
-  }
-  EXPECT_EQ(RelayFirstDifference(dump.out, RelayReadText(golden)), "")
-      << "after an intended change regenerate it with KOLT_UPDATE_GOLDEN=1 and review it";
+  EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/relay/client_dump.json"), "");
 }
 
 TEST_F(ServerRelayHost, AFailedRelayIsRetriedAtTheNextConnection) {
