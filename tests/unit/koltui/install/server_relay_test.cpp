@@ -15,6 +15,7 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "services_machine.h"
@@ -48,6 +49,9 @@ class ServerRelayTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     if (HasFatalFailure()) return;
+    // An earlier test of this process may have left a terminal-services answer for the same
+    // driver directory; the first-use kinds the merge asks for depend on it.
+    ResetEnvironmentCaches();
     server_ = root_ + "-server";
     std::string install = std::string(KOLTHOST_PATH) + " install --root " + server_ +
                           " --printer P --model " + SourcePath("samples/KOLTFEND.RPD") + " >/dev/null 2>&1";
@@ -74,6 +78,7 @@ class ServerRelayTest : public UiTest {
   void TearDown() override {
     if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
     OverrideFeatureBitmap(nullptr);
+    ResetEnvironmentCaches();
     UiTest::TearDown();
     std::filesystem::remove_all(server_);
   }
