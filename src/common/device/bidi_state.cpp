@@ -282,13 +282,16 @@ int PresetRefresh(const WCHAR* iniPath, const PresetRefreshNames* names, Printer
   LoadBidiSettingsFromFile(iniPath, context);
   WideCopyCut(area->printerName, kPrinterNameChars, ownName);
   SaveUserBidiSettings(context);
+  MarkPresetRefresh(context);
+  return 1;
+}
+
+void MarkPresetRefresh(PrinterContext* context) {
   DWORD one = 1;
   WritePrinterDataBinary(context->printerHandle, &one, sizeof(one), kPresetRefresh);
   const WCHAR* userIni = UserIniPath(context);
-  if (userIni && userIni[0]) {
-    WCHAR path[kUserIniPathChars];
-    WideCopyCut(path, kUserIniPathChars, userIni);
-    IniPutString(GetUserIniSection(context), kPresetRefresh, u"1", path);
-  }
-  return 1;
+  if (!userIni || !userIni[0]) return;
+  WCHAR path[kUserIniPathChars];
+  WideCopyCut(path, kUserIniPathChars, userIni);
+  IniPutString(GetUserIniSection(context), kPresetRefresh, u"1", path);
 }

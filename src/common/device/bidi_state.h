@@ -73,6 +73,9 @@ int MirrorServerPrinterData(HANDLE printer, const WCHAR* valueName, DWORD* outTy
 // over into the device-result INI and printer data; without them clears the printer's section.
 // 1.
 int PresetRefresh(const WCHAR* iniPath, const PresetRefreshNames* names, PrinterContext* context);
+// Marks the relayed device results for the next preset refresh: "PresetRefresh" 1 in printer data
+// and in the user INI's printer section.
+void MarkPresetRefresh(PrinterContext* context);
 
 // Acquires the device configuration now, with parent as the owner of any progress window, and
 // maps it into the context's settings (module 9's answer to the interface's request); the

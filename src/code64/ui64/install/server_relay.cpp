@@ -37,7 +37,6 @@ constexpr WCHAR kDriverPrefix[] = u"%Driver%";
 constexpr WCHAR kLightFolder[] = u"kolt";
 constexpr WCHAR kDuveloSection[] = u"duvelo";
 constexpr WCHAR kDuveloFlag[] = u"DuveloFlg";
-constexpr WCHAR kPresetRefresh[] = u"PresetRefresh";
 constexpr char kConverterExport[] = "DrvConvertDevMode";
 // The interface DLL's file: the relay sibling's name with this character at this position.
 constexpr int kConverterSlot = 53;
@@ -310,6 +309,12 @@ void MergeSections(PrinterContext* context, const WCHAR* copy, const WCHAR* loca
   }
 }
 
+// The key of a preset list's (or the quality list's) entry i; false when it cannot be named.
+bool ListEntryKey(WCHAR* key, int i, bool presets) {
+  return presets ? PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath) != nullptr
+                 : QualityKeyName(key, kUserListKeyChars, i) != nullptr;
+}
+
 // The list of the server's section moved into the local section, each file re-rooted to the
 // local data folder; the key's Name (and Comment) copied as read.
 void MergeList(const WCHAR* server, const WCHAR* section, const WCHAR* copy, const WCHAR* local,
@@ -321,9 +326,7 @@ void MergeList(const WCHAR* server, const WCHAR* section, const WCHAR* copy, con
   int entries = static_cast<int>(IniGetInt(server, countKey, 0, copy));
   for (int i = 0; i < entries && i < kListEntryLimit; ++i) {
     WCHAR key[kUserListKeyChars];
-    bool named = presets ? PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath) != nullptr
-                         : QualityKeyName(key, kUserListKeyChars, i) != nullptr;
-    if (!named) return;
+    if (!ListEntryKey(key, i, presets)) return;
     WCHAR value[kListTextChars];
     IniGetString(server, key, u"", value, kListTextChars, copy);
     const WCHAR* fileName = FileNamePart(value);
@@ -356,9 +359,7 @@ void ResaveList(RelaySession* session, PrinterContext* context, const WCHAR* loc
   int count = static_cast<int>(IniGetInt(section, presets ? u"Count" : u"QualityCount", 0, local));
   for (int i = 0; i < count && i < kListEntryLimit; ++i) {
     WCHAR key[kUserListKeyChars];
-    bool named = presets ? PresetKeyName(key, kUserListKeyChars, i, kPresetKeyPath) != nullptr
-                         : QualityKeyName(key, kUserListKeyChars, i) != nullptr;
-    if (!named) return;
+    if (!ListEntryKey(key, i, presets)) return;
     WCHAR value[kListTextChars];
     IniGetString(section, key, u"", value, kListTextChars, local);
     const WCHAR* fileName = FileNamePart(value);
@@ -509,14 +510,7 @@ int ReloadRelayedDeviceItems(RelaySession* session, PrinterContext* context) {
   block->connection = session->connection;
   LoadDeviceItems(context->printerHandle, context, kStorageClassDevice, kLoadThroughRelay, block);
   FreeMem(block);
-  DWORD one = 1;
-  WritePrinterDataBinary(context->printerHandle, &one, sizeof(one), kPresetRefresh);
-  const WCHAR* userIni = UserIniPath(context);
-  if (userIni && userIni[0]) {
-    WCHAR path[kUserIniPathChars];
-    WideCopyCut(path, kUserIniPathChars, userIni);
-    IniPutString(GetUserIniSection(context), kPresetRefresh, u"1", path);
-  }
+  MarkPresetRefresh(context);
   return 1;
 }
 

@@ -1,1 +1,0 @@
-// The translation unit the test targets' shared precompiled header is built with.
