@@ -227,6 +227,38 @@ TEST_F(LimitationHost, ALockSectionBeyondTheStampCountIsLeftAsItWas) {
   EXPECT_EQ(LockSectionText(kLockStamps), u"stale");
 }
 
+// After the administrator locked the paper source and the defaults, a standard user's device
+// sheet shows the lock boxes ticked and the locked tray in the dialog; unticking the tray,
+// confirming and applying stores nothing: the lock byte, LockTrayData and the administrator's
+// stamp lock sections stay as they were.
+TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
+  HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  std::string published = PrinterData("LockTrayData");
+  ASSERT_EQ(PrinterData("rdmLock000InfoBit"), "03");
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+
+  r = Ui(
+      std::string(kOpenLimitation) + "state\nset RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 0\n" + kAcceptAndApply,
+      " --user bob");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  std::vector<std::string> ticked;
+  std::string lockedTray;
+  for (const JsonValue& step : r.json["steps"].items)
+    for (const JsonValue& control : step["window"]["controls"].items) {
+      if (control["checked"].boolean) ticked.push_back(control["name"].text);
+      if (control["name"].text == "RPD_IDC_LIMITATION_EDIT_SOURCETRAY") lockedTray = control["text"].text;
+    }
+  EXPECT_EQ(ticked, (std::vector<std::string>{"RPD_IDC_LIMITATION_CHOICE_SOURCETRAY",
+                                              "RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT"}));
+  // The printer's default tray when it was locked: tray 3 (stored 2).
+  EXPECT_EQ(published, "02000000");
+  EXPECT_EQ(lockedTray, "Tray 3");
+  EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "03");
+  EXPECT_EQ(PrinterData("LockTrayData"), published);
+  EXPECT_EQ(LockSections(), AllStamps());
+}
+
 // A scenario export after locking, through the settings-file page: twelve presets and three
 // quality sets, the paper source and the resolution locked. The copies are named with 0 to 9, A
 // and B and carry no companion key of a locked group; the user's own files keep theirs.
