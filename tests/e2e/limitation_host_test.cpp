@@ -1,12 +1,15 @@
-// Setting locks through kolthost ui on the fuller model's device sheet: the administrator's
-// locks stored, the limitation dialog opened from the advanced page and left with OK (asked
-// first), then Apply carries the locks into the preset files and keeps every stamp in its lock
-// section; lifting the default lock and applying again takes the sections away. Cancel on the
-// question keeps the dialog, and an Apply without the dialog touches nothing.
+// Setting locks through kolthost ui on the fuller model's device sheet: the administrator opens
+// the limitation dialog from the advanced page, ticks the lock boxes, leaves it with OK (asked
+// first) and applies with the sheet's OK (these sheets have no Apply button). The apply sends
+// the lock events in order (traced by the module dispatch), carries the locks into the preset
+// files, keeps every stamp in its lock section and publishes the locked tray in printer data;
+// lifting the default lock and applying again takes the sections away. Cancel on the question
+// keeps the dialog and its boxes, and an apply without the dialog touches nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,13 +27,17 @@ constexpr int kLockStamps = 12;
 const char16_t* const kLockedCompanions[] = {u"dmDefaultSourceLock", u"rdmDstResolutionBothLock",
                                              u"rdmDstResolutionWLock", u"rdmDstResolutionHLock"};
 const char kOpenLimitation[] = "open device\npage 4019\nclick RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING\n";
+const char kTickTrayAndDefaults[] =
+    "set RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 1\nset RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT 1\n";
+// OK on the dialog (the question answered OK), then the sheet's OK, which applies.
+const char kAcceptAndApply[] = "answer IDOK\nok\nok\n";
 
 class LimitationHost : public FullModelHost {
  protected:
   LimitationHost() : FullModelHost("locks") {}
   void Prepare() override {
-    // Locks are an administrator's.
-    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    // Locks are an administrator's; the module dispatch traces each event it sends.
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1 trace.modules=1").exit, 0);
     ListStandardPreset();
     ASSERT_TRUE(FindUserIni());
     ASSERT_NO_FATAL_FAILURE(AddStamps());
@@ -72,13 +79,17 @@ class LimitationHost : public FullModelHost {
   std::u16string StampSection(int index) {
     return u"Stamp" + winsub::Utf8ToUtf16(std::to_string(index)) + Language();
   }
-  // The stamp lock sections that hold the stamp's text.
+  std::u16string LockSectionText(int index) {
+    EXPECT_TRUE(winsub::host::Attach(root));
+    std::u16string text = Read(ini_, StampSection(index) + u"Lock", u"wdmWmCharName");
+    winsub::machine::Detach();
+    return text;
+  }
+  // The listed stamps whose lock sections hold the stamp's text.
   std::vector<int> LockSections() {
     std::vector<int> found;
-    EXPECT_TRUE(winsub::host::Attach(root));
-    for (int i = 0; i < kLockStamps + 1; ++i)
-      if (Read(ini_, StampSection(i) + u"Lock", u"wdmWmCharName") != u"<missing>") found.push_back(i);
-    winsub::machine::Detach();
+    for (int i = 0; i < kLockStamps; ++i)
+      if (LockSectionText(i) != u"<missing>") found.push_back(i);
     return found;
   }
   std::u16string StandardPreset(const std::u16string& key) {
@@ -86,6 +97,28 @@ class LimitationHost : public FullModelHost {
     std::u16string value = Read(u"C:\\Windows\\Temp\\standard.rst", section_, key);
     winsub::machine::Detach();
     return value;
+  }
+  // A printer-data value of the printer as kolthost printer-data shows it (hex for binary
+  // data); empty when the printer has no such value.
+  std::string PrinterData(const std::string& name) {
+    HostResult r = Run("printer-data --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    for (const JsonValue& value : r.json.items)
+      if (value["name"].text == name) return value["type"].text == "REG_DWORD" ? "" : value["value"].text;
+    return "";
+  }
+  // The lock events, in the order the module dispatch sent them.
+  static std::vector<int> LockEvents(const std::string& trace) {
+    std::vector<int> events;
+    std::istringstream lines(trace);
+    std::string line;
+    const std::string prefix = "modules: event ";
+    while (std::getline(lines, line)) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      int event = std::atoi(line.c_str() + prefix.size());
+      if (event >= 59 && event <= 62) events.push_back(event);
+    }
+    return events;
   }
   void SetLocks(const std::string& assignments) {
     HostResult r = Run("locks --root " + root + " --printer Full --as ui " + assignments);
@@ -96,41 +129,134 @@ class LimitationHost : public FullModelHost {
     for (int i = 0; i < kLockStamps; ++i) all.push_back(i);
     return all;
   }
+  static bool AllStepsDone(const HostResult& r) {
+    for (const JsonValue& step : r.json["steps"].items)
+      if (!step["done"].boolean) return false;
+    return !r.json["steps"].items.empty();
+  }
 
   std::u16string ini_, section_;
 };
 
-// Locking the paper source and the defaults: OK (answered OK) and Apply keep every stamp in its
-// lock section and leave the locks in the preset file; lifting the default lock and applying
-// again deletes the sections.
-TEST_F(LimitationHost, ApplyAfterTheDialogKeepsEveryStampWhileTheDefaultsAreLocked) {
-  SetLocks("--set rdmLock000InfoBitTray=1 --set rdmLock000InfoBitDefault=1");
-  HostResult r = Ui(std::string(kOpenLimitation) + "answer IDOK\nok\napply\nok\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+// Ticking the paper source and the defaults: the apply sends 60, 59 and 61, keeps every stamp
+// in its lock section, leaves the lock in the preset file (the key holds the locked tray, its
+// companion the file's earlier value) and publishes the lock bits and the locked tray in
+// printer data. Unticking the defaults and applying sends 60, 59 and 62 and deletes the
+// sections; the tray stays locked.
+TEST_F(LimitationHost, TickedLocksAreAppliedInOrderAndStored) {
+  HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  EXPECT_TRUE(AllStepsDone(r)) << r.out.substr(0, 600);
+  EXPECT_EQ(LockEvents(r.err), (std::vector<int>{60, 59, 61}));
   EXPECT_EQ(LockSections(), AllStamps());
+  EXPECT_EQ(LockSectionText(11), u"Stamp 11");
   EXPECT_NE(StandardPreset(u"dmDefaultSourceLock"), u"<missing>");
+  // Bits 0 (defaults) and 1 (tray) of the first lock byte.
+  EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "03");
+  std::u16string lockedTray = StandardPreset(u"dmDefaultSource");
+  std::string published = PrinterData("LockTrayData");
+  ASSERT_EQ(published.size(), 8u) << published;
+  EXPECT_EQ(winsub::Utf8ToUtf16(std::to_string(std::stoi(published.substr(0, 2), nullptr, 16))), lockedTray);
 
-  SetLocks("--set rdmLock000InfoBitDefault=0");
-  r = Ui(std::string(kOpenLimitation) + "answer IDOK\nok\napply\nok\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  r = Ui(std::string(kOpenLimitation) + "set RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT 0\n" +
+         kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  EXPECT_TRUE(AllStepsDone(r)) << r.out.substr(0, 600);
+  EXPECT_EQ(LockEvents(r.err), (std::vector<int>{60, 59, 62}));
+  EXPECT_TRUE(LockSections().empty());
+  EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "02");
+  EXPECT_NE(StandardPreset(u"dmDefaultSourceLock"), u"<missing>");
+}
+
+// The dialog opens with the boxes of the stored locks ticked.
+TEST_F(LimitationHost, TheDialogShowsTheStoredLocksTicked) {
+  SetLocks("--raw rdmLock000InfoBitTray=1 --raw rdmLock001InfoBitColor=1");
+  HostResult r = Ui(std::string(kOpenLimitation) + "state\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  std::vector<std::string> ticked;
+  for (const JsonValue& step : r.json["steps"].items)
+    for (const JsonValue& control : step["window"]["controls"].items)
+      if (control["checked"].boolean) ticked.push_back(control["name"].text);
+  EXPECT_EQ(ticked, (std::vector<std::string>{"RPD_IDC_LIMITATION_CHOICE_SOURCETRAY",
+                                              "RPD_IDC_LIMITATION_CHOICE_COLOR"}));
+}
+
+// Cancel on the question keeps the dialog open with the boxes as ticked; leaving it with Cancel
+// and applying sends no lock event and stores no lock, as does an apply without the dialog.
+TEST_F(LimitationHost, WithoutAnAcceptedDialogApplyKeepsNoLock) {
+  HostResult r =
+      Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + "answer IDCANCEL\nok\nstate\ncancel\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  bool dialogShown = false;
+  std::vector<std::string> ticked;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    dialogShown = step["window"]["page"].number == 4031;
+    for (const JsonValue& control : step["window"]["controls"].items)
+      if (control["checked"].boolean) ticked.push_back(control["name"].text);
+  }
+  EXPECT_TRUE(dialogShown) << r.out.substr(0, 600);
+  EXPECT_EQ(ticked, (std::vector<std::string>{"RPD_IDC_LIMITATION_CHOICE_SOURCETRAY",
+                                              "RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT"}));
+  EXPECT_TRUE(LockEvents(r.err).empty());
+  EXPECT_TRUE(LockSections().empty());
+  EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "00");
+  EXPECT_EQ(PrinterData("LockTrayData"), "");
+
+  r = Ui("open device\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  EXPECT_TRUE(LockEvents(r.err).empty());
   EXPECT_TRUE(LockSections().empty());
 }
 
-// Cancel on the question keeps the dialog open with what it shows; leaving it with Cancel and
-// applying sends nothing, as does an Apply without the dialog.
-TEST_F(LimitationHost, WithoutAnAcceptedDialogApplyKeepsNoStamp) {
-  SetLocks("--set rdmLock000InfoBitTray=1 --set rdmLock000InfoBitDefault=1");
-  HostResult r = Ui(std::string(kOpenLimitation) + "answer IDCANCEL\nok\nstate\ncancel\napply\nok\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  bool dialogShown = false;
-  for (const JsonValue& step : r.json["steps"].items)
-    if (step["step"].text == "state") dialogShown = step["window"]["page"].number == 4031;
-  EXPECT_TRUE(dialogShown) << r.out.substr(0, 600);
+// A lock section left for a stamp the list does not hold (beyond "StampCount") is neither
+// rewritten when the defaults are locked nor deleted when they are unlocked.
+TEST_F(LimitationHost, ALockSectionBeyondTheStampCountIsLeftAsItWas) {
+  ASSERT_TRUE(winsub::host::Attach(root));
+  ASSERT_TRUE(WritePrivateProfileStringW((StampSection(kLockStamps) + u"Lock").c_str(), u"wdmWmCharName",
+                                         u"stale", ini_.c_str()));
+  winsub::machine::Detach();
+  HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  EXPECT_EQ(LockSections(), AllStamps());
+  EXPECT_EQ(LockSectionText(kLockStamps), u"stale");
+  r = Ui(std::string(kOpenLimitation) + "set RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT 0\n" +
+         kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
   EXPECT_TRUE(LockSections().empty());
+  EXPECT_EQ(LockSectionText(kLockStamps), u"stale");
+}
 
-  r = Ui("open device\napply\nok\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_TRUE(LockSections().empty());
+// After the administrator locked the paper source and the defaults, a standard user's device
+// sheet shows the lock boxes ticked and the locked tray in the dialog; unticking the tray,
+// confirming and applying stores nothing: the lock byte, LockTrayData and the administrator's
+// stamp lock sections stay as they were.
+TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
+  HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  std::string published = PrinterData("LockTrayData");
+  ASSERT_EQ(PrinterData("rdmLock000InfoBit"), "03");
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+
+  r = Ui(
+      std::string(kOpenLimitation) + "state\nset RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 0\n" + kAcceptAndApply,
+      " --user bob");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  std::vector<std::string> ticked;
+  std::string lockedTray;
+  for (const JsonValue& step : r.json["steps"].items)
+    for (const JsonValue& control : step["window"]["controls"].items) {
+      if (control["checked"].boolean) ticked.push_back(control["name"].text);
+      if (control["name"].text == "RPD_IDC_LIMITATION_EDIT_SOURCETRAY") lockedTray = control["text"].text;
+    }
+  EXPECT_EQ(ticked, (std::vector<std::string>{"RPD_IDC_LIMITATION_CHOICE_SOURCETRAY",
+                                              "RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT"}));
+  // The printer's default tray when it was locked: tray 3 (stored 2).
+  EXPECT_EQ(published, "02000000");
+  EXPECT_EQ(lockedTray, "Tray 3");
+  EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "03");
+  EXPECT_EQ(PrinterData("LockTrayData"), published);
+  EXPECT_EQ(LockSections(), AllStamps());
 }
 
 // A scenario export after locking, through the settings-file page: twelve presets and three

@@ -4,6 +4,7 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
+#include "foundation/trace.h"
 #include "modules/module_table.h"
 #include "persistence/lists/user_lists.h"
 
@@ -86,6 +87,7 @@ void SendModuleCommand(PrinterContext* context, WORD command) {
 void BroadcastModuleEvent(PrinterContext* context, ModuleEvent event, void* params) {
   ModuleInstances* instances = InstancesOf(context);
   if (!instances || !instances->rows) return;
+  KOLT_TRACE("modules", "event %u", static_cast<unsigned>(event));
   for (int32_t i = 0; i < instances->count; ++i) {
     FeatureModuleEntry& row = instances->rows[i];
     if (row.eventHook && row.eventHook(context, event, params, row.privateData)) return;

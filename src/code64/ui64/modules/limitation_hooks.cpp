@@ -36,13 +36,20 @@ enum : WORD {
 };
 
 enum : WORD {
+  kSourceTrayBox = 2995,   // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
   kSourceTrayEdit = 2996,  // RPD_IDC_LIMITATION_EDIT_SOURCETRAY
+  kPrintTypeBox = 2997,    // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
   kPrintTypeEdit = 2998,   // RPD_IDC_LIMITATION_EDIT_PRINT_TYPE
+  kMediaTypeBox = 2999,    // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
   kMediaTypeEdit = 3000,   // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
   kResolutionBox = 3001,   // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
+  kNupBox = 3003,          // RPD_IDC_LIMITATION_CHOICE_NUP
   kNupEdit = 3004,         // RPD_IDC_LIMITATION_EDIT_NUP
   kNupAllBox = 3005,       // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
+  kDuplexBox = 3006,       // RPD_IDC_LIMITATION_CHOICE_DUPLEX
+  kColorBox = 3008,        // RPD_IDC_LIMITATION_CHOICE_COLOR
   kColorEdit = 3009,       // RPD_IDC_LIMITATION_EDIT_COLOR
+  kDefaultsBox = 3012,     // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
   kDefaultButton = 3014,   // RPD_IDC_LIMITATION_BUTTON_DEFAULT
   kStatusList = 3164,      // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
   kNupKindChoice = 2147,   // RPD_IDC_EDIT_CHOICE_NUP_KIND of the edit page
@@ -69,6 +76,31 @@ constexpr WCHAR kLineBreak[] = u"\r\n";
 
 // An exported file's name ends with R, six code characters, the index character and ".ext".
 constexpr int kTailChars = 1 + kNameCodeChars + 1 + 4;
+
+// ---- Lock boxes ----------------------------------------------------------------------------
+
+// The dialog's check boxes and the lock bit each one is. The model's name table binds none of
+// them (its bindings are full), so the dialog gives each its bit when it opens, and the check
+// box's own handlers then show and store it.
+struct LockBox {
+  WORD box;
+  WORD lockBit;
+};
+constexpr LockBox kLockBoxes[] = {
+    {kSourceTrayBox, kSetting_rdmLock000InfoBitTray},  {kPrintTypeBox, kSetting_rdmLock000InfoBitPrintType},
+    {kMediaTypeBox, kSetting_rdmLock000InfoBitMedia},  {kResolutionBox, kSetting_rdmLock000InfoBitResolution},
+    {kNupBox, kSetting_rdmLock000InfoBitNupKind},      {kNupAllBox, kSetting_rdmLock000InfoBitNupKindAll},
+    {kDuplexBox, kSetting_rdmLock000InfoBitDuplex},    {kColorBox, kSetting_rdmLock001InfoBitColor},
+    {kDefaultsBox, kSetting_rdmLock000InfoBitDefault},
+};
+
+// A box the model binds to a setting keeps it.
+void BindLockBoxes(PrinterContext* context, const PageRecord* page) {
+  for (const LockBox& row : kLockBoxes) {
+    ControlRecord* control = ContextControl(context, FindControlById(context, page, row.box));
+    if (control && !control->optionItem) control->optionItem = FindItemById(context, row.lockBit);
+  }
+}
 
 // ---- Locked values shown -----------------------------------------------------------------
 
@@ -198,6 +230,7 @@ int ConfirmOk(PrinterContext* context, const PageRecord* page) {
 
 int DialogMessage(PrinterContext* context, const PageRecord* page, DWORD message, uint64_t wParam) {
   if (message == WM_INITDIALOG) {
+    BindLockBoxes(context, page);
     ShowLockedValues(context, page->window);
     LoadSelectedPresetText(context);
     return 0;
