@@ -101,8 +101,8 @@ TEST_F(ServerRelayHost, TheConnectionTakesTheServersConfigurationAndTheFirstShee
   HostResult sheet = Run("spooler docprops --user alice --root " + client + kRelayedQueue +
                          " --mode out --out " + dir + "/sheet.dm --json");
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
-  // An application's sheet holds a handle that may use the queue, not change it: DuveloIni keeps
-  // its 1 while the client copy's DuveloFlg 2 keeps the merge from running again.
+  // Alice is a standard user: no handle of hers may change the queue, so DuveloIni keeps its 1
+  // while the client copy's DuveloFlg 2 keeps the merge from running again.
   EXPECT_EQ(Data()["DuveloIni"], "01000000");
   EXPECT_NE(Client("_kolt/SRVP/QV48L856.ini").find("DuveloFlg=2"), std::string::npos);
   std::string alice = Client("Users/alice/_kolt/QV48L856.ini");
