@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -75,8 +76,14 @@ TEST_F(RenameHost, OnlyALocalQueueWhosePublishedNameDiffersIsCarriedOver) {
   // The queues in use before the rename: each user's first use is behind them.
   SetClock("1700001000000");
   for (const char* printer : {"Full", "Guest", kRenameConnection}) DocumentSheet(printer);
-  // "Full" was "Old name".
+  // "Full" was "Old name", and its shared settings hold a value of the user's own where the
+  // deployment has its default.
   Publish("Full", "KOLTPrinterName", "Old name");
+  std::string before = SharedIni();
+  size_t merge = before.find("\r\nMergeKey=\r\n", before.find("[Full]"));
+  ASSERT_NE(merge, std::string::npos) << before;
+  before.insert(merge + 11, "before-rename");
+  std::ofstream(root + "/drives/c/_kolt/QV48L856.ini", std::ios::binary) << before;
   Publish("Guest", "ClientName", "pc7");
   Publish("Guest", "KOLTPrinterName", "Other");
   Publish(kRenameConnection, "KOLTPrinterName", "Other");
@@ -90,7 +97,7 @@ TEST_F(RenameHost, OnlyALocalQueueWhosePublishedNameDiffersIsCarriedOver) {
   size_t full = shared.find("[Full]");
   ASSERT_NE(full, std::string::npos) << shared;
   std::string section = shared.substr(full, shared.find("\n[", full + 1) - full);
-  for (const char* line : {"DrvFirstInstTime=20231114233640", "DrvInstTime=20231114233640"})
+  for (const char* line : {"DrvFirstInstTime=20231114233640", "DrvInstTime=20231114233640", "MergeKey=\r\n"})
     EXPECT_NE(section.find(line), std::string::npos) << line << "\n" << section;
 
   // The same name in other capitals is no rename: a later sheet stamps nothing.
