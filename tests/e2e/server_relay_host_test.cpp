@@ -101,8 +101,8 @@ TEST_F(ServerRelayHost, TheConnectionTakesTheServersConfigurationAndTheFirstShee
   HostResult sheet = Run("spooler docprops --user alice --root " + client + kRelayedQueue +
                          " --mode out --out " + dir + "/sheet.dm --json");
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
-  // An application's sheet holds a handle that may use the queue, not change it: DuveloIni keeps
-  // its 1 while the client copy's DuveloFlg 2 keeps the merge from running again.
+  // Alice is a standard user: no handle of hers may change the queue, so DuveloIni keeps its 1
+  // while the client copy's DuveloFlg 2 keeps the merge from running again.
   EXPECT_EQ(Data()["DuveloIni"], "01000000");
   EXPECT_NE(Client("_kolt/SRVP/QV48L856.ini").find("DuveloFlg=2"), std::string::npos);
   std::string alice = Client("Users/alice/_kolt/QV48L856.ini");
@@ -112,6 +112,39 @@ TEST_F(ServerRelayHost, TheConnectionTakesTheServersConfigurationAndTheFirstShee
   HostResult dump = Run("machine dump --root " + client + " --json");
   ASSERT_EQ(dump.exit, 0) << dump.err;
   EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/relay/client_dump.json"), "");
+}
+
+// The merge marker follows the merge whoever opens the first sheet: an administrator's
+// application holds a handle that may only use the queue, yet the marker reads 2; a standard
+// user's merge cannot write it, and the next sheet of someone who can brings it up to 2 without
+// merging the lists a second time.
+TEST_F(ServerRelayHost, TheMergeMarkerRecordsTheMergeWhenTheSheetMayOnlyUseTheQueue) {
+  struct Case {
+    const char* firstAdmin;
+    const char* afterFirst;
+  } cases[] = {{"1", "02000000"}, {"0", "01000000"}};
+  std::string pristine = dir + "/pristine";
+  std::system(("cp -a " + client + " " + pristine).c_str());
+  for (const Case& c : cases) {
+    std::system(("rm -rf " + client + " && cp -a " + pristine + " " + client).c_str());
+    ASSERT_EQ(Run("machine set " + client + " user.admin=" + c.firstAdmin).exit, 0);
+    HostResult sheet = Run("spooler docprops --user alice --root " + client + kRelayedQueue +
+                           " --mode out --out " + dir + "/sheet.dm --json");
+    ASSERT_EQ(sheet.exit, 0) << sheet.err;
+    EXPECT_EQ(Data()["DuveloIni"], c.afterFirst) << c.firstAdmin;
+    EXPECT_NE(Client("_kolt/SRVP/QV48L856.ini").find("DuveloFlg=2"), std::string::npos) << c.firstAdmin;
+    std::string alice = Client("Users/alice/_kolt/QV48L856.ini");
+    EXPECT_NE(alice.find("PresetList0Name=Relayed"), std::string::npos) << alice;
+
+    ASSERT_EQ(Run("machine set " + client + " user.admin=1").exit, 0);
+    sheet = Run("spooler docprops --user bob --root " + client + kRelayedQueue + " --mode out --out " + dir +
+                "/sheet.dm --json");
+    ASSERT_EQ(sheet.exit, 0) << sheet.err;
+    EXPECT_EQ(Data()["DuveloIni"], "02000000") << c.firstAdmin;
+    // Merged once: the second sheet's user does not get the relayed lists.
+    EXPECT_EQ(Client("Users/bob/_kolt/QV48L856.ini").find("PresetList0Name=Relayed"), std::string::npos)
+        << c.firstAdmin;
+  }
 }
 
 TEST_F(ServerRelayHost, AFailedRelayIsRetriedAtTheNextConnection) {

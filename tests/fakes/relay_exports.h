@@ -10,6 +10,8 @@
 //   fake.relay.fail.<export>    the code that export answers at once (ZTGetServerType: the kind)
 //   fake.relay.size.<export>    the size the server answers for ZTDevmodeSize, ZTRegFileGetSize or
 //                               ZTGetPrinterDataSize instead of the real one
+//   fake.relay.name             the server printer name ZTGetServerType answers instead of the
+//                               server's own (one of 260 characters or more fills its buffer)
 //   fake.relay.log              one line per call, oldest first (written by the fake)
 // Server settings (the server's own machine): fake.relay.kind (default 18) and its log
 // fake.relay.log, which records ZTSaveInformationClear and ZTSetDevmode.

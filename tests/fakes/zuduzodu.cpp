@@ -233,12 +233,14 @@ RELAY_EXPORT DWORD ZTGetServerType(const WCHAR* printerName, DWORD nameBytes, DW
   std::vector<std::string> values;
   if (printerName == nullptr || Ask("kind", {Text(printerName)}, &values) != 0 || values.size() < 3)
     return Logged(call, 0);
-  std::u16string name = winsub::Utf8ToUtf16(values[1]);
+  // fake.relay.name answers a name of the fake's own; one the buffer cannot hold fills it
+  // whole without a terminator, as a server DLL that copies by the buffer's size does.
+  std::u16string name = winsub::Utf8ToUtf16(GetSetting("fake.relay.name", values[1]));
   size_t capacity = nameBytes / sizeof(WCHAR);
   if (serverPrinter && capacity > 0) {
-    size_t n = name.size() < capacity - 1 ? name.size() : capacity - 1;
+    size_t n = name.size() < capacity ? name.size() : capacity;
     std::memcpy(serverPrinter, name.data(), n * sizeof(WCHAR));
-    serverPrinter[n] = 0;
+    if (n < capacity) serverPrinter[n] = 0;
   }
   CopyAnsi(values[2], serverInfo, infoBytes < kServerInfoBytes ? infoBytes : kServerInfoBytes);
   return Logged(call, static_cast<DWORD>(std::strtoul(values[0].c_str(), nullptr, 10)));

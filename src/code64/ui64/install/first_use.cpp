@@ -15,6 +15,7 @@
 #include "foundation/print_notification.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
+#include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "settings/devmode/devmode_versions.h"
 #include "settings/item_store.h"
@@ -453,9 +454,26 @@ int HandlePrinterRename(PrinterContext* context) {
   if (!WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,
                           kStampSharedIniFirst))
     return 0;
-  PublishPrinterName(context, info);
-  PublishDriverNameValue(printer, info);
+  if (PublishPrinterName(context, info) && PublishDriverNameValue(printer, info)) return 1;
+  // An application's sheet may only use the queue; unpublished, the new name would be carried
+  // over again at every sheet, so the names go through a full-access handle when one is allowed.
+  HANDLE full = OpenPrinterFullAccess(printer);
+  if (!full) return 1;
+  const WCHAR* name = info ? info->pPrinterName : nullptr;
+  if (name)
+    WritePrinterDataTyped(full, name, static_cast<DWORD>((WideLength(name) + 1) * sizeof(WCHAR)), REG_SZ,
+                          u"KOLTPrinterName");
+  PublishDriverNameValue(full, info);
+  ClosePrinter(full);
   return 1;
+}
+
+HANDLE OpenPrinterFullAccess(HANDLE printer) {
+  WCHAR name[kPrinterNameChars] = {};
+  if (!printer || !PrinterNameByHandle(printer, name, kPrinterNameChars) || !name[0]) return nullptr;
+  PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE full = nullptr;
+  return OpenPrinterW(name, &full, &defaults) ? full : nullptr;
 }
 
 int IsRelayServerQueue(HANDLE printer, const WCHAR* printerName) {

@@ -39,6 +39,9 @@ int CorrectTsUserIni(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 // A client connection's data folder named by the server: 1 when up to date or upgraded.
 int SyncClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 int UpgradeClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
+// A second handle of the printer with full access, for a write its own handle was refused (an
+// application's sheet may only use the queue); null when the user may not have one.
+HANDLE OpenPrinterFullAccess(HANDLE printer);
 // Printer data ClientName can be read and is not empty.
 int HasClientName(HANDLE printer);
 // The server relay reports the queue as the relay's own server queue (kind 17).

@@ -9,6 +9,7 @@
 #include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "persistence/device_store.h"
+#include "ui64/install/first_use.h"
 #include "winsub/modules.h"
 
 namespace {
@@ -66,8 +67,17 @@ int ReadFlag(HANDLE printer, const WCHAR* name, DWORD* value) {
   return 1;
 }
 
+// An application's document sheet holds a handle that may only use the queue, even when an
+// administrator runs it; the relay's markers still belong to the queue, so a refused write is
+// made again through a handle of the same printer with full access. A user whose rights
+// allow no such handle leaves the marker as it was, and the caller hears so.
 int WriteFlag(HANDLE printer, const WCHAR* name, DWORD value) {
-  return WritePrinterDataBinary(printer, &value, sizeof(value), name) ? 1 : 0;
+  if (WritePrinterDataBinary(printer, &value, sizeof(value), name)) return 1;
+  HANDLE full = OpenPrinterFullAccess(printer);
+  if (!full) return 0;
+  int written = WritePrinterDataBinary(full, &value, sizeof(value), name) ? 1 : 0;
+  ClosePrinter(full);
+  return written;
 }
 
 bool IsFolderNameBreaker(WCHAR c) {

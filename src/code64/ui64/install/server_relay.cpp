@@ -611,8 +611,10 @@ int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInf
     }
     if (flag != kDuveloListsWaiting) return 0;
   }
+  // A marker left behind the client copy's flag (a merge made by a user who could not write it)
+  // catches up at the next sheet that can.
   DWORD stored = 0;
-  if ((!ReadDuveloIni(printer, &stored) || stored == 0) && flag) WriteDuveloIni(printer, flag);
+  if ((!ReadDuveloIni(printer, &stored) || stored < flag) && flag) WriteDuveloIni(printer, flag);
   if (flag != kDuveloListsWaiting) return 0;
   RelaySession* session = NewSession();
   if (!session) return 0;
@@ -622,9 +624,10 @@ int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInf
     TakeServerName(session);
     if (MergeRelayedUserLists(session, context)) {
       ApplyRelayFiles(session, context);
-      WriteDuveloIni(printer, kDuveloListsMerged);
+      // The lists are merged either way; the client copy's flag keeps them from being merged
+      // twice, and the answer says whether the queue's marker records it too.
+      merged = WriteDuveloIni(printer, kDuveloListsMerged);
       WriteDuveloFlag(context, u"2");
-      merged = 1;
     }
   }
   EndSession(session);

@@ -13,7 +13,8 @@ int EnsurePrinterInitialized(HANDLE printer, int flag, const PRINTER_INFO_2W* pr
 int IsPrinterRenamed(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 // 1 when the settings were carried over to the queue's new name.
 int HandlePrinterRename(PrinterContext* context);
-// The merge of a relayed connection's downloaded lists at the first sheet; 1 when merged.
+// The merge of a relayed connection's downloaded lists at the first sheet; 1 when merged and
+// the queue's marker records it.
 int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
                       const DRIVER_INFO_3W* driverInfo);
 // The install stamps of a first use (only under terminal services); 1 when written or not

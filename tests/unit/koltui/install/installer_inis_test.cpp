@@ -216,6 +216,35 @@ TEST_F(InstallerInisTest, DeploymentKeysAreCopiedByMode) {
   EXPECT_EQ(CopyDriverIniUserDefaults(context_, 1, nullptr), 0);
 }
 
+// The two path keys come from the driver's key of the system's generation: "nt" before
+// version 5, "2k" from it on. The answer is kept for the process, so each row forgets it.
+TEST_F(InstallerInisTest, ThePathKeysFollowTheSystemsGeneration) {
+  Write(DriverIni(), LanguageSection(), u"DrvDefJobMergePath2k", u"C:\\merge2k");
+  Write(DriverIni(), LanguageSection(), u"DrvDefJobMergePathnt", u"C:\\mergent");
+  Write(DriverIni(), LanguageSection(), u"DrvDefPreviewPath2k", u"C:\\preview2k");
+  Write(DriverIni(), LanguageSection(), u"DrvDefPreviewPathnt", u"C:\\previewnt");
+  struct Case {
+    const char* major;
+    const char16_t* mergePath;
+    const char16_t* previewPath;
+  } cases[] = {
+      {"4", u"C:\\mergent", u"C:\\previewnt"},
+      {"5", u"C:\\merge2k", u"C:\\preview2k"},
+      {"10", u"C:\\merge2k", u"C:\\preview2k"},
+  };
+  for (const Case& c : cases) {
+    winsub::machine::SetSetting("os.major", c.major);
+    ResetEnvironmentCaches();
+    EXPECT_EQ(CopyDriverIniUserDefaults(context_, kCopyDeploymentKeys, nullptr), 1) << c.major;
+    EXPECT_EQ(Read(IniPath(), Printer(), u"DrvDefJobMergePath"), c.mergePath) << c.major;
+    EXPECT_EQ(Read(IniPath(), Printer(), u"DrvDefPreviewPath"), c.previewPath) << c.major;
+    // Only the row's own generation is taken, not the first answer of the process.
+    EXPECT_EQ(IsNt5OrLater(), c.major[0] != '4' ? 1 : 0) << c.major;
+  }
+  winsub::machine::SetSetting("os.major", "10");
+  ResetEnvironmentCaches();
+}
+
 TEST_F(InstallerInisTest, ModeZeroTakesPresetRefreshFromPrinterData) {
   DWORD on = 1;
   WCHAR name[] = u"PresetRefresh";

@@ -301,6 +301,41 @@ TEST_F(ServerRelayTest, TheFirstSheetMergesTheRelayedListsOnce) {
   EXPECT_EQ(Log(), "");
 }
 
+// An application's sheet holds a handle that may only use the queue. A standard user's merge
+// cannot write the queue's marker and says so; the next sheet of an administrator, again with
+// such a handle, brings the marker up to the merge without merging again.
+TEST_F(ServerRelayTest, TheMergeMarkerFollowsTheMergeThroughAUseOnlyHandle) {
+  ASSERT_EQ(RelayIfNotConnected(context_), 1) << Log();
+  struct Case {
+    bool admin;
+    int answer;
+    DWORD marker;
+  } cases[] = {{false, 0, 1u}, {true, 0, 2u}};
+  for (const Case& c : cases) {
+    test_machine::SetAdministrator(c.admin);
+    HANDLE use = Open(kRelayQueue, false);
+    ASSERT_NE(use, nullptr);
+    PrinterContext* sheet = CreatePrinterContext(use, use, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(SyncServerIniData(sheet, nullptr, nullptr), c.answer) << c.admin;
+    DestroyPrinterContext(sheet, kDestroyNowReason);
+    EXPECT_EQ(Flag(u"DuveloIni"), c.marker) << c.admin;
+    EXPECT_NE(ClientText(u"QV48L856.ini").find("DuveloFlg=2"), std::string::npos) << c.admin;
+  }
+  test_machine::SetAdministrator(true);
+}
+
+// A server printer name that fills the whole name buffer without a terminator is cut to the
+// buffer's last character: the calls that name the server printer get what fits, never what
+// lies past the buffer.
+TEST_F(ServerRelayTest, AServerNameFillingItsBufferIsCutWithinIt) {
+  winsub::machine::SetSetting("fake.relay.name", std::string(kRelayNameChars + 40, 'N'));
+  RelayIfNotConnected(context_);
+  const std::string cut(kRelayNameChars - 1, 'N');
+  EXPECT_NE(Log().find("ZTGetPrinterDataSize " + cut + " "), std::string::npos) << Log();
+  EXPECT_EQ(Log().find(cut + "N"), std::string::npos) << Log();
+}
+
 TEST_F(ServerRelayTest, AUserIniInTheDataFolderItselfIsNeverMerged) {
   ASSERT_EQ(RelayIfNotConnected(context_), 1) << Log();
   RelaySession session{};

@@ -1,0 +1,114 @@
+// A renamed queue through kolthost: the spooler renames no queue here, so a queue whose
+// published name (printer data KOLTPrinterName) differs from its own is what a rename leaves.
+// Its next document sheet carries the settings over to the new name, stamps the installation
+// again and republishes the names; an equal name (case ignored) is left alone, and neither a
+// connection nor a queue with a ClientName is ever treated. The machine ends as the reviewed dump.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "golden_text.h"
+#include "host_run.h"
+#include "json_value.h"
+#include "machine_fixture.h"
+
+namespace {
+
+constexpr char kRenameConnection[] = "'\\\\SRV\\P'";
+
+class RenameHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = "/tmp/kolt-rename-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    std::string model =
+        " --model " + SourcePath("samples/KOLTFULL.RPD") + " --ini " + SourcePath("samples/QV48L855.ini");
+    for (const char* file : {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd"})
+      model += " --ini " + SourcePath(std::string("samples/") + file);
+    for (const char* printer : {"Full", "Guest"}) {
+      HostResult r = Run("install --root " + root + " --printer " + printer + model);
+      ASSERT_EQ(r.exit, 0) << r.err;
+    }
+    HostResult r = Run("install --root " + root + " --printer P" + model + " --connection SRV");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(Run("machine set " + root + " clock.mode=manual clock.time=1700000000000").exit, 0);
+    ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
+    ASSERT_EQ(Run("machine set " + root + " fake.tse.answer=1 user.admin=1").exit, 0);
+    for (const char* printer : {"Full", "Guest"})
+      ASSERT_EQ(Run("spooler event --root " + root + " --printer " + printer + " initialize").exit, 0);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }
+  void Publish(const std::string& printer, const std::string& value, const std::string& text) {
+    HostResult r = Run("printer-data set --root " + root + " --printer " + printer + " --value " + value +
+                       " --sz '" + text + "'");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  std::string Published(const std::string& printer) {
+    HostResult r = Run("printer-data --root " + root + " --printer " + printer + " --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    for (const JsonValue& entry : r.json.items)
+      if (entry["name"].text == "KOLTPrinterName") return entry["value"].text;
+    return "<none>";
+  }
+  // An application's document sheet: a handle that may only use the queue.
+  void DocumentSheet(const std::string& printer) {
+    HostResult r = Run("spooler docprops --root " + root + " --printer " + printer + " --mode out --out " +
+                       dir + "/out.dm --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  void SetClock(const std::string& unixMs) {
+    ASSERT_EQ(Run("machine set " + root + " clock.time=" + unixMs).exit, 0);
+  }
+  std::string SharedIni() { return ReadGoldenText(root + "/drives/c/_kolt/QV48L856.ini"); }
+
+  std::string dir, root;
+};
+
+TEST_F(RenameHost, OnlyALocalQueueWhosePublishedNameDiffersIsCarriedOver) {
+  // The queues in use before the rename: each user's first use is behind them.
+  SetClock("1700001000000");
+  for (const char* printer : {"Full", "Guest", kRenameConnection}) DocumentSheet(printer);
+  // "Full" was "Old name", and its shared settings hold a value of the user's own where the
+  // deployment has its default.
+  Publish("Full", "KOLTPrinterName", "Old name");
+  std::string before = SharedIni();
+  size_t merge = before.find("\r\nMergeKey=\r\n", before.find("[Full]"));
+  ASSERT_NE(merge, std::string::npos) << before;
+  before.insert(merge + 11, "before-rename");
+  std::ofstream(root + "/drives/c/_kolt/QV48L856.ini", std::ios::binary) << before;
+  Publish("Guest", "ClientName", "pc7");
+  Publish("Guest", "KOLTPrinterName", "Other");
+  Publish(kRenameConnection, "KOLTPrinterName", "Other");
+
+  SetClock("1700005000000");
+  for (const char* printer : {"Full", "Guest", kRenameConnection}) DocumentSheet(printer);
+  EXPECT_EQ(Published("Full"), "Full");
+  EXPECT_EQ(Published("Guest"), "Other");
+  EXPECT_EQ(Published(kRenameConnection), "Other");
+  std::string shared = SharedIni();
+  size_t full = shared.find("[Full]");
+  ASSERT_NE(full, std::string::npos) << shared;
+  std::string section = shared.substr(full, shared.find("\n[", full + 1) - full);
+  for (const char* line : {"DrvFirstInstTime=20231114233640", "DrvInstTime=20231114233640", "MergeKey=\r\n"})
+    EXPECT_NE(section.find(line), std::string::npos) << line << "\n" << section;
+
+  // The same name in other capitals is no rename: a later sheet stamps nothing.
+  Publish("Full", "KOLTPrinterName", "FULL");
+  SetClock("1700009000000");
+  DocumentSheet("Full");
+  EXPECT_EQ(Published("Full"), "FULL");
+  EXPECT_EQ(SharedIni(), shared);
+
+  HostResult dump = Run("machine dump --root " + root + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/first_use/rename_dump.json"), "");
+}
+
+}  // namespace
