@@ -318,4 +318,52 @@ TEST_F(PrintTypeHost, EachScenarioEndsAsThePersonSeesIt) {
   }
 }
 
+// The network key on the advanced page of the device sheet, with user authentication and the
+// network key turned on by an administrator: a key typed again wrongly shows 12014 and keeps
+// the sheet on the advanced page with the key emptied; typed again rightly, OK closes the sheet.
+class NetworkKeyHost : public FullModelHost {
+ protected:
+  NetworkKeyHost() : FullModelHost("networkkey") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    HostResult r = Run("locks --root " + root +
+                       " --printer Full --as ui --set rdmPrnFuncAuthenticationMode=1 --set "
+                       "rdmPrnFuncAuthenticationSecureMode=1");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    // The first device sheet asks for the installed options once; that is not this test's box.
+    r = Ui("open device\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+};
+
+TEST_F(NetworkKeyHost, AKeyTypedAgainWronglyKeepsTheAdvancedPageWithTheKeyEmptied) {
+  const char kKeysDiffer[] = "The network keys do not match. Enter the network key again.";
+  struct Case {
+    const char* again;
+    std::vector<std::string> boxes;
+    bool sheetOpen;
+  };
+  const Case cases[] = {{"key2", {kKeysDiffer}, true}, {"key1", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.again);
+    HostResult r = Ui(std::string("open device\npage 4019\nfocus RPD_IDC_ADVANCED_EDIT_NETWORK_KEY\n"
+                                  "type RPD_IDC_ADVANCED_EDIT_NETWORK_KEY \"key1\"\nok\n"
+                                  "type RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY \"") +
+                      c.again + "\"\nok\nwait 0\nstate\n" + (c.sheetOpen ? "cancel\n" : ""));
+    ASSERT_EQ(r.exit, c.sheetOpen ? 0 : 1) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, c.boxes);
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    if (!c.sheetOpen) {
+      EXPECT_EQ(window->type, JsonValue::kNull);
+      EXPECT_EQ(r.json["result"].number, 1);
+      continue;
+    }
+    EXPECT_EQ((*window)["page"].number, 4019);
+    EXPECT_EQ(EditText(*window, 2988), "");
+  }
+}
+
 }  // namespace print_type_host_test
