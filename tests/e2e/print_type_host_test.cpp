@@ -366,4 +366,67 @@ TEST_F(NetworkKeyHost, AKeyTypedAgainWronglyKeepsTheAdvancedPageWithTheKeyEmptie
   }
 }
 
+// The authentication dialog, opened from the device options page's button while user
+// authentication is on, with the job-credential fake holding a stored user name: a password
+// typed again wrongly shows 12013 and keeps the dialog with the password emptied; OK with an
+// empty user name deletes the stored user name (value 9) from the fake. The sheet is cancelled,
+// so what reaches the fake is the dialog's own doing.
+class AuthenticationHost : public FullModelHost {
+ protected:
+  AuthenticationHost() : FullModelHost("authentication") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    HostResult r =
+        Run("locks --root " + root + " --printer Full --as ui --set rdmPrnFuncAuthenticationMode=1");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("fake install --root " + root + " --printer Full jc");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  std::string MachineSetting(const std::string& name) {
+    EXPECT_TRUE(winsub::machine::Attach(root));
+    std::string value = winsub::machine::GetSetting(name, "<missing>");
+    winsub::machine::Detach();
+    return value;
+  }
+};
+
+TEST_F(AuthenticationHost, OkConfirmsThePasswordAndDeletesAnEmptiedUserName) {
+  const char kOpen[] = "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_AUTHENTICATION\n";
+  const char kPasswordsDiffer[] = "The authentication passwords do not match. Enter the password again.";
+  struct Case {
+    const char* what;
+    const char* steps;
+    std::vector<std::string> boxes;
+    int pageAfter;
+    const char* userNameStored;  // the fake's value 9 afterwards ("1": missing)
+  };
+  const Case cases[] = {
+      {"a password typed again wrongly",
+       "type RPD_IDC_AUTHENTICATION_EDIT_PASSWORD \"pw1\"\nok\n"
+       "type RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD \"pw2\"\nok\n",
+       {kPasswordsDiffer},
+       4022,
+       "0"},
+      {"an empty user name", "set RPD_IDC_AUTHENTICATION_EDIT_USER \"\"\nok\n", {}, 1010, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run("machine set " + root + " fake.jc.value.9=olduser fake.jc.missing.9=0 fake.jc.log=").exit,
+              0);
+    HostResult r = Ui(std::string(kOpen) + c.steps + "wait 0\nstate\n" +
+                      (c.pageAfter == 4022 ? "cancel\n" : "") + "cancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, c.boxes);
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((*window)["page"].number, c.pageAfter);
+    if (c.pageAfter == 4022) EXPECT_EQ(EditText(*window, 2892), "");
+    EXPECT_EQ(MachineSetting("fake.jc.missing.9"), c.userNameStored);
+    const bool deleted = MachineSetting("fake.jc.log").find("delete 9\n") != std::string::npos;
+    EXPECT_EQ(deleted, std::string(c.userNameStored) == "1");
+  }
+}
+
 }  // namespace print_type_host_test
