@@ -464,6 +464,9 @@ TEST_F(PrintTypePageTest, TheDiskLimitTypedIsTheOneWritten) {
   DWORD found = 0;
   EXPECT_EQ(PrinterDword(u"DiskLimit", &found), 2048u);
   EXPECT_TRUE(found);
+  // More digits than 32 bits hold keep the largest limit.
+  SetWindowTextW(GetDlgItem(page, kDiskLimitEdit), u"99999999999");
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmDiskSpace), 0x7FFFFFFF);
   // Emptied, the limit is not entered: OK keeps the dialog and the stored limit.
   SetWindowTextW(GetDlgItem(page, kDiskLimitEdit), u"");
   EXPECT_EQ(static_cast<int32_t>(GetItemValue(context_, kSetting_rdmDiskSpace)), -1);
