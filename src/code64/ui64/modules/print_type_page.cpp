@@ -1,5 +1,6 @@
 #include "ui64/modules/print_type_page.h"
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -286,6 +287,9 @@ bool ReadMergeSetting(PrinterContext* context, const WCHAR* key, const WCHAR* fa
   const WCHAR* section = GetUserIniSection(context);
   if (!ini || !*ini || !section || !*section) return false;
   GetPrivateProfileStringW(section, key, fallback, value, static_cast<DWORD>(capacity), ini);
+  // The installation writes these keys empty; an empty folder or extension would name a file at
+  // the drive's root, so it counts as not set.
+  if (!value[0]) lstrcpynW(value, fallback, capacity);
   return true;
 }
 
@@ -588,9 +592,47 @@ void WriteOrDelete(PrinterContext* context, WCHAR* valueName, WORD settingId) {
     DeletePrinterDataW(context->printerHandle, valueName);
 }
 
+// The disk-limit edit holds rdmDiskSpace as decimal digits; an empty edit is -1 (not entered).
+// The model gives the edit no setting and its kind keeps only texts, so the number is shown and
+// stored here.
+void ShowDiskLimit(PrinterContext* context, const ControlRecord* control) {
+  if (!control->window) return;
+  auto limit = static_cast<int32_t>(GetItemValue(context, kSetting_rdmDiskSpace));
+  std::string digits = limit < 0 ? std::string() : std::to_string(limit);
+  SetWindowTextW(control->window, std::u16string(digits.begin(), digits.end()).c_str());
+}
+
+void StoreDiskLimit(PrinterContext* context, const ControlRecord* control) {
+  WCHAR text[kFieldChars] = {};
+  if (control->window) GetWindowTextW(control->window, text, kFieldChars);
+  int64_t limit = -1;
+  for (const WCHAR* digit = text; *digit >= u'0' && *digit <= u'9'; ++digit) {
+    int64_t value = (limit < 0 ? 0 : limit) * 10 + (*digit - u'0');
+    limit = value > INT32_MAX ? INT32_MAX : value;
+  }
+  SetItemValue(context, kSetting_rdmDiskSpace, static_cast<INT_PTR>(limit));
+}
+
+int DiskLimitEdit(PrinterContext* context, ControlRecord* control, DWORD message, uint64_t wParam) {
+  switch (message) {
+    case WM_PASTE:
+      return 1;
+    case WM_INITDIALOG:
+      ShowDiskLimit(context, control);
+      return 1;
+    case WM_COMMAND:
+      if (HIWORD(wParam) != kEditChange) return 0;
+      StoreDiskLimit(context, control);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 int DiskLimitDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                     uint64_t wParam) {
-  if (control) return control->controlId == kDiskLimitEdit && message == WM_PASTE ? 1 : 0;
+  if (control)
+    return control->controlId == kDiskLimitEdit ? DiskLimitEdit(context, control, message, wParam) : 0;
   if (message != WM_COMMAND || LOWORD(wParam) != IDOK) return 0;
   auto limit = static_cast<int32_t>(GetItemValue(context, kSetting_rdmDiskSpace));
   if (limit == -1) {

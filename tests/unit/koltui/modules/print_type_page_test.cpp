@@ -311,6 +311,13 @@ TEST_F(PrintTypePageTest, JobMergeNamesResolveAndRefuse) {
   ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\jobs"));
   ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\jobs\\report.txt", "x"));
   EXPECT_EQ(CheckJobMergeFileName(context_, u"report"), kMessage_JobMergeFileExists);
+
+  // An installation writes both keys empty: they count as not set, not as the drive's root.
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"DrvDefJobMergePath", u"", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"DrvDefJobMergeFileExt", u"", ini.c_str()));
+  ResolveJobMergeFolder(context_, folder, 1024);
+  EXPECT_EQ(std::u16string(folder), std::u16string(windows) + u"\\Temp\\Rmp");
+  EXPECT_EQ(CheckJobMergeFileName(context_, u"report"), kMessage_JobMergeFileExists);
 }
 
 // On the dialog, a refused job-merge name shows its message and keeps the dialog; with a name
@@ -442,6 +449,29 @@ TEST_F(PrintTypePageTest, SmallDialogsWriteTheirPrinterData) {
   ui::QueueStep([](HWND dialog) { EXPECT_TRUE(ui::Click(GetDlgItem(dialog, IDCANCEL))); });
   EXPECT_EQ(DialogCommand(kPage_RPD_IDD_DIALOG_HIDDEN_FUNC, IDOK), 1);
   EXPECT_EQ(winsub::user::PendingScriptSteps(), 0u);
+}
+
+// The disk-limit edit shows rdmDiskSpace and stores what is typed into it: the number typed is
+// the one OK writes as DiskLimit.
+TEST_F(PrintTypePageTest, TheDiskLimitTypedIsTheOneWritten) {
+  SetItemValue(context_, kSetting_rdmDiskSpace, 512);
+  HWND page = MakePage(kPage_RPD_IDD_DIALOG_DISKLIMIT);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(EditText(page, kDiskLimitEdit), u"512");
+  SetWindowTextW(GetDlgItem(page, kDiskLimitEdit), u"2048");
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmDiskSpace), 2048);
+  EXPECT_EQ(DialogCommand(kPage_RPD_IDD_DIALOG_DISKLIMIT, IDOK), 0);
+  DWORD found = 0;
+  EXPECT_EQ(PrinterDword(u"DiskLimit", &found), 2048u);
+  EXPECT_TRUE(found);
+  // More digits than 32 bits hold keep the largest limit.
+  SetWindowTextW(GetDlgItem(page, kDiskLimitEdit), u"99999999999");
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmDiskSpace), 0x7FFFFFFF);
+  // Emptied, the limit is not entered: OK keeps the dialog and the stored limit.
+  SetWindowTextW(GetDlgItem(page, kDiskLimitEdit), u"");
+  EXPECT_EQ(static_cast<int32_t>(GetItemValue(context_, kSetting_rdmDiskSpace)), -1);
+  EXPECT_EQ(DialogCommand(kPage_RPD_IDD_DIALOG_DISKLIMIT, IDOK), 1);
+  EXPECT_EQ(PrinterDword(u"DiskLimit", &found), 2048u);
 }
 
 // ---- Undone changes and commands ----------------------------------------------------------------

@@ -1,0 +1,432 @@
+// Print type through kolthost ui on the fuller model: the preset page's Settings button opens
+// the print-type dialog, where a person types, pastes from the scripted clipboard and answers
+// the confirmation. Each scenario ends with the dialog kept or closed, the boxes it showed, the
+// edits as they stand, and the print type and job character set of the DEVMODE handed out; the
+// job-merge scenarios leave the folder settings and the folder as they found them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "json_value.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+#include "winsub/profile.h"
+#include "winsub/wtext.h"
+
+namespace print_type_host_test {
+
+constexpr int kPrintTypeDialog = 1019;
+constexpr int kPresetPage = 1001;
+// Controls of the print-type dialog.
+constexpr int kUserId = 2416;
+constexpr int kMergeName = 2418;
+constexpr int kJobPassword = 2420;
+// Option codes of the preset page's print types (stored values 1 and 5: job password, job merge).
+const char kLockedPrint[] = "30037";
+const char kJobMerge[] = "30041";
+// rdmCharSet's codes: the model's default, and the code of the Japanese ANSI code page the suite
+// runs under (so that a set character set shows).
+constexpr long long kDefaultCharSet = 2;
+constexpr long long kShiftJisCharSet = 1;
+
+const char kPasswordsDiffer[] = "The passwords do not match. Enter the password again.";
+const char kMergeFileExists[] = "A job-merge file of this name exists. Enter another name.";
+const char kMergeNameRefused[] =
+    "This name holds a character that a file name cannot take. Enter another name.";
+
+const std::string k300Digits(300, '7');
+
+struct Scenario {
+  const char* what;
+  const char* printType;  // option code chosen on the preset page
+  // The job-merge folder setting written before the run (null: as installed), and a file made
+  // below the machine's drives first (null: none).
+  const char* mergeFolder;
+  const char* existingFile;
+  std::string steps;  // in the print-type dialog, after the Settings button
+  std::vector<std::string> boxes;
+  int pageAfter;                          // the dialog kept, or the preset page
+  std::map<int, std::string> editsAfter;  // while the dialog is kept
+  long long charSet;                      // rdmCharSet handed out
+};
+
+class PrintTypeHost : public FullModelHost {
+ protected:
+  PrintTypeHost() : FullModelHost("printtype") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("machine set " + root + " codepage=932").exit, 0);
+    ASSERT_TRUE(FindMergeSettings());
+  }
+  // The settings INI and section whose job-merge keys the dialog reads.
+  bool FindMergeSettings() {
+    HostResult dump = Run("machine dump --root " + root + " --json");
+    for (const JsonValue& ini : dump.json["inis"].items) {
+      std::string section;
+      for (const JsonValue& line : ini["lines"].items) {
+        const std::string& text = line.text;
+        if (!text.empty() && text[0] == '[') section = text.substr(1, text.size() - 2);
+        if (section != "Full" || text.rfind("DrvDefJobMergeFileExt=", 0) != 0) continue;
+        ini_ = winsub::Utf8ToUtf16(ini["path"].text);
+        return true;
+      }
+    }
+    return false;
+  }
+  std::u16string MergeFolder() {
+    EXPECT_TRUE(winsub::host::Attach(root));
+    WCHAR text[512] = {};
+    GetPrivateProfileStringW(u"Full", u"DrvDefJobMergePath", u"<missing>", text, 512, ini_.c_str());
+    winsub::machine::Detach();
+    return text;
+  }
+  void SetMergeFolder(const char* folder) {
+    ASSERT_TRUE(winsub::host::Attach(root));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"Full", u"DrvDefJobMergePath",
+                                           winsub::Utf8ToUtf16(folder).c_str(), ini_.c_str()));
+    winsub::machine::Detach();
+  }
+  std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(folder)) return names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      names.push_back(entry.path().string());
+    return names;
+  }
+
+  std::u16string ini_;
+};
+
+std::string Script(const Scenario& s) {
+  std::string script = std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + s.printType +
+                       "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\n" + s.steps;
+  // A dialog closed from inside a step ends its loop at the next wait; the state is then the
+  // window beneath it.
+  script += "wait 0\nstate\n";
+  if (s.pageAfter == kPrintTypeDialog) script += "cancel\n";
+  return script + "ok\n";
+}
+
+const JsonValue* LastWindow(const JsonValue& run) {
+  const JsonValue* window = nullptr;
+  for (const JsonValue& step : run["steps"].items)
+    if (step.Has("window")) window = &step["window"];
+  return window;
+}
+
+std::string EditText(const JsonValue& window, int id) {
+  for (const JsonValue& control : window["controls"].items)
+    if (control["id"].number == id) return control["value"].text;
+  return "<missing>";
+}
+
+long long SettingValue(const JsonValue& devmode, const std::string& name) {
+  for (const JsonValue& setting : devmode["settings"].items)
+    if (setting["name"].text == name) return setting["value"].number;
+  return -1;
+}
+
+TEST_F(PrintTypeHost, EachScenarioEndsAsThePersonSeesIt) {
+  const std::string setPassword = "set RPD_IDC_PRINTTYPE_EDIT_PASSWORD \"1234\"\n";
+  const std::string confirm = "set RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD ";
+  const std::string longFolder = "C:\\" + std::string(297, 'f');
+  const Scenario scenarios[] = {
+      {"OK without touching the password asks nothing",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       "ok\n",
+       {},
+       kPresetPage,
+       {},
+       kDefaultCharSet},
+      {"an emptied password never asks",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       setPassword + "set RPD_IDC_PRINTTYPE_EDIT_PASSWORD \"\"\nok\n",
+       {},
+       kPresetPage,
+       {},
+       kDefaultCharSet},
+      {"a password typed again wrongly is emptied and the dialog stays",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       setPassword + "ok\n" + confirm + "\"9999\"\nok\n",
+       {kPasswordsDiffer},
+       kPrintTypeDialog,
+       {{kJobPassword, ""}},
+       kDefaultCharSet},
+      {"a password typed again rightly closes the dialog",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       setPassword + "ok\n" + confirm + "\"1234\"\nok\n",
+       {},
+       kPresetPage,
+       {},
+       kDefaultCharSet},
+      {"a cancelled confirmation empties the password and the dialog stays",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       setPassword + "ok\ncancel\n",
+       {},
+       kPrintTypeDialog,
+       {{kJobPassword, ""}},
+       kDefaultCharSet},
+      {"Cancel forgets the edited password: OK on the dialog opened again asks nothing",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       setPassword + "cancel\nwait 0\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nok\n",
+       {},
+       kPresetPage,
+       {},
+       kDefaultCharSet},
+      {"letters and digits paste into the user ID and are there when the dialog opens again",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       "clip \"ab12\"\npaste RPD_IDC_PRINTTYPE_EDIT_USERID2\nok\nwait 0\nclick "
+       "RPD_IDC_PRESET_BUTTON_PRINTTYPE\n",
+       {},
+       kPrintTypeDialog,
+       {{kUserId, "ab12"}},
+       kDefaultCharSet},
+      {"a hyphen, a double-byte character or no text pastes nothing; passwords take no paste",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       "clip \"a-b\"\npaste RPD_IDC_PRINTTYPE_EDIT_USERID2\nclip \"\xe3\x81\x82"
+       "b\"\n"
+       "paste RPD_IDC_PRINTTYPE_EDIT_USERID2\nclip \"\"\npaste RPD_IDC_PRINTTYPE_EDIT_USERID2\n"
+       "clip \"abc\"\npaste RPD_IDC_PRINTTYPE_EDIT_PASSWORD\n",
+       {},
+       kPrintTypeDialog,
+       {{kUserId, ""}, {kJobPassword, ""}},
+       kDefaultCharSet},
+      {"300 digits are judged by their first 8, and the user ID keeps 8",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       "clip \"" + k300Digits + "\"\npaste RPD_IDC_PRINTTYPE_EDIT_USERID2\n",
+       {},
+       kPrintTypeDialog,
+       {{kUserId, "77777777"}},
+       kDefaultCharSet},
+      {"a user ID typed past 8 characters keeps the first 8",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"abcdefghij\"\n",
+       {},
+       kPrintTypeDialog,
+       {{kUserId, "abcdefgh"}},
+       kDefaultCharSet},
+      {"report in the installed folder, which exists, is refused",
+       kJobMerge,
+       nullptr,
+       "c/Windows/Temp/Rmp/report.rmp",
+       "set RPD_IDC_PRINTTYPE_EDIT_NAME \"report\"\nok\n",
+       {kMergeFileExists},
+       kPrintTypeDialog,
+       {{kMergeName, "report"}},
+       kDefaultCharSet},
+      {"a name with a slash is refused before any file is looked at",
+       kJobMerge,
+       nullptr,
+       nullptr,
+       "clip \"re/port\"\npaste RPD_IDC_PRINTTYPE_EDIT_NAME\nok\n",
+       {kMergeNameRefused},
+       kPrintTypeDialog,
+       {{kMergeName, "re/port"}},
+       kDefaultCharSet},
+      {"<OSDRIVE> takes the Windows drive",
+       kJobMerge,
+       "<OSDRIVE>\\x",
+       "c/x/report.rmp",
+       "set RPD_IDC_PRINTTYPE_EDIT_NAME \"report\"\nok\n",
+       {kMergeFileExists},
+       kPrintTypeDialog,
+       {},
+       kDefaultCharSet},
+      {"a new name closes the dialog and sets the job's character set",
+       kJobMerge,
+       nullptr,
+       "c/Windows/Temp/Rmp/report.rmp",
+       "set RPD_IDC_PRINTTYPE_EDIT_NAME \"summary\"\nok\n",
+       {},
+       kPresetPage,
+       {},
+       kShiftJisCharSet},
+      {"a folder setting of 300 characters is read as its first 260",
+       kJobMerge,
+       longFolder.c_str(),
+       nullptr,
+       "set RPD_IDC_PRINTTYPE_EDIT_NAME \"report\"\nok\n",
+       {},
+       kPresetPage,
+       {},
+       kShiftJisCharSet},
+      {"without a name the character set stays",
+       kJobMerge,
+       nullptr,
+       nullptr,
+       "ok\n",
+       {},
+       kPresetPage,
+       {},
+       kDefaultCharSet},
+  };
+  const std::u16string installedFolder = MergeFolder();
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.what);
+    if (s.mergeFolder) ASSERT_NO_FATAL_FAILURE(SetMergeFolder(s.mergeFolder));
+    std::string drives = root + "/drives/";
+    if (s.existingFile) {
+      std::filesystem::path file = drives + s.existingFile;
+      std::filesystem::create_directories(file.parent_path());
+      std::ofstream(file) << "x";
+    }
+    const std::vector<std::string> filesBefore = FilesBelow(drives + "c/Windows/Temp");
+    const std::u16string folderBefore = MergeFolder();
+
+    HostResult r = Ui(Script(s), " --out " + dir + "/out.dm");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, s.boxes);
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((*window)["page"].number, s.pageAfter);
+    for (const auto& [id, text] : s.editsAfter) EXPECT_EQ(EditText(*window, id), text) << id;
+    const JsonValue& devmode = r.json["devmode"];
+    EXPECT_EQ(SettingValue(devmode, "rdmPrnMethod"), std::stoll(s.printType) == 30037 ? 1 : 5);
+    EXPECT_EQ(SettingValue(devmode, "rdmCharSet"), s.charSet);
+    // The checks only look: no file made, no folder setting written.
+    EXPECT_EQ(FilesBelow(drives + "c/Windows/Temp"), filesBefore);
+    EXPECT_EQ(MergeFolder(), folderBefore);
+
+    if (s.existingFile) std::filesystem::remove(drives + s.existingFile);
+    if (s.mergeFolder) ASSERT_NO_FATAL_FAILURE(SetMergeFolder(winsub::Utf16ToUtf8(installedFolder).c_str()));
+  }
+}
+
+// The network key on the advanced page of the device sheet, with user authentication and the
+// network key turned on by an administrator: a key typed again wrongly shows 12014 and keeps
+// the sheet on the advanced page with the key emptied; typed again rightly, OK closes the sheet.
+class NetworkKeyHost : public FullModelHost {
+ protected:
+  NetworkKeyHost() : FullModelHost("networkkey") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    HostResult r = Run("locks --root " + root +
+                       " --printer Full --as ui --set rdmPrnFuncAuthenticationMode=1 --set "
+                       "rdmPrnFuncAuthenticationSecureMode=1");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    // The first device sheet asks for the installed options once; that is not this test's box.
+    r = Ui("open device\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+};
+
+TEST_F(NetworkKeyHost, AKeyTypedAgainWronglyKeepsTheAdvancedPageWithTheKeyEmptied) {
+  const char kKeysDiffer[] = "The network keys do not match. Enter the network key again.";
+  struct Case {
+    const char* again;
+    std::vector<std::string> boxes;
+    bool sheetOpen;
+  };
+  const Case cases[] = {{"key2", {kKeysDiffer}, true}, {"key1", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.again);
+    HostResult r = Ui(std::string("open device\npage 4019\nfocus RPD_IDC_ADVANCED_EDIT_NETWORK_KEY\n"
+                                  "type RPD_IDC_ADVANCED_EDIT_NETWORK_KEY \"key1\"\nok\n"
+                                  "type RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY \"") +
+                      c.again + "\"\nok\nwait 0\nstate\n" + (c.sheetOpen ? "cancel\n" : ""));
+    ASSERT_EQ(r.exit, c.sheetOpen ? 0 : 1) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, c.boxes);
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    if (!c.sheetOpen) {
+      EXPECT_EQ(window->type, JsonValue::kNull);
+      EXPECT_EQ(r.json["result"].number, 1);
+      continue;
+    }
+    EXPECT_EQ((*window)["page"].number, 4019);
+    EXPECT_EQ(EditText(*window, 2988), "");
+  }
+}
+
+// The authentication dialog, opened from the device options page's button while user
+// authentication is on, with the job-credential fake holding a stored user name: a password
+// typed again wrongly shows 12013 and keeps the dialog with the password emptied; OK with an
+// empty user name deletes the stored user name (value 9) from the fake. The sheet is cancelled,
+// so what reaches the fake is the dialog's own doing.
+class AuthenticationHost : public FullModelHost {
+ protected:
+  AuthenticationHost() : FullModelHost("authentication") {}
+  void Prepare() override {
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    HostResult r =
+        Run("locks --root " + root + " --printer Full --as ui --set rdmPrnFuncAuthenticationMode=1");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    r = Run("fake install --root " + root + " --printer Full jc");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  std::string MachineSetting(const std::string& name) {
+    EXPECT_TRUE(winsub::machine::Attach(root));
+    std::string value = winsub::machine::GetSetting(name, "<missing>");
+    winsub::machine::Detach();
+    return value;
+  }
+};
+
+TEST_F(AuthenticationHost, OkConfirmsThePasswordAndDeletesAnEmptiedUserName) {
+  const char kOpen[] = "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_AUTHENTICATION\n";
+  const char kPasswordsDiffer[] = "The authentication passwords do not match. Enter the password again.";
+  struct Case {
+    const char* what;
+    const char* steps;
+    std::vector<std::string> boxes;
+    int pageAfter;
+    const char* userNameStored;  // the fake's value 9 afterwards ("1": missing)
+  };
+  const Case cases[] = {
+      {"a password typed again wrongly",
+       "type RPD_IDC_AUTHENTICATION_EDIT_PASSWORD \"pw1\"\nok\n"
+       "type RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD \"pw2\"\nok\n",
+       {kPasswordsDiffer},
+       4022,
+       "0"},
+      {"an empty user name", "set RPD_IDC_AUTHENTICATION_EDIT_USER \"\"\nok\n", {}, 1010, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run("machine set " + root + " fake.jc.value.9=olduser fake.jc.missing.9=0 fake.jc.log=").exit,
+              0);
+    HostResult r = Ui(std::string(kOpen) + c.steps + "wait 0\nstate\n" +
+                      (c.pageAfter == 4022 ? "cancel\n" : "") + "cancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, c.boxes);
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((*window)["page"].number, c.pageAfter);
+    if (c.pageAfter == 4022) EXPECT_EQ(EditText(*window, 2892), "");
+    EXPECT_EQ(MachineSetting("fake.jc.missing.9"), c.userNameStored);
+    const bool deleted = MachineSetting("fake.jc.log").find("delete 9\n") != std::string::npos;
+    EXPECT_EQ(deleted, std::string(c.userNameStored) == "1");
+  }
+}
+
+}  // namespace print_type_host_test
