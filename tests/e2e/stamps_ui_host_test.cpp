@@ -2,8 +2,10 @@
 // kept only after OK and counted by another process, the delete rules of the edit page, and a
 // substitution chosen on the device sheet stored as a numbered pair in printer data.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,80 @@ TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
   ASSERT_EQ(StampBoxTexts(r).size(), 1u);
   EXPECT_EQ(StampBoxTexts(r)[0].substr(0, 18), "Delete this stamp?");
   EXPECT_EQ(StampCount(), count - 1);
+}
+
+// The per-user INI that holds the section, as a path; "" when none does.
+std::string StampIniWithSection(const std::string& root, const std::string& section) {
+  std::string path;
+  std::string command = "grep -rl --include='*.ini' '^\\[" + section + "\\]' " + root;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char line[1024];
+    if (fgets(line, sizeof line, pipe)) path = line;
+    pclose(pipe);
+  }
+  if (!path.empty() && path.back() == '\n') path.pop_back();
+  return path;
+}
+
+std::string StampIniText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream body;
+  body << file.rdbuf();
+  return body.str();
+}
+
+// The value of key in section of the INI text, up to the end of its line.
+std::string::size_type StampIniValueAt(const std::string& ini, const std::string& section,
+                                       const std::string& key) {
+  std::string::size_type at = ini.find("[" + section + "]");
+  if (at == std::string::npos) return at;
+  at = ini.find("\n" + key + "=", at);
+  return at == std::string::npos ? at : at + key.size() + 2;
+}
+
+// A stamp font name of 300 characters, far past its field: the stamp's dialog shows an
+// installed face in its place, Cancel leaves every stored byte as it was, and only OK stores
+// the face shown.
+TEST_F(StampsUi, AStampFontNamePastItsFieldIsReplacedOnlyAfterOk) {
+  for (const char* name : {"First", "Long"}) {
+    HostResult made = Ui("open document\npage 1003\n" + NewTextStamp(name) + "ok\n");
+    ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
+  }
+  long long last = StampCount() - 1;
+  ASSERT_GE(last, 1);
+  std::string section = "Stamp" + std::to_string(last) + "us";
+  std::string path = StampIniWithSection(root, section);
+  ASSERT_NE(path, "");
+  std::string ini = StampIniText(path);
+  std::string::size_type at = StampIniValueAt(ini, section, "wdmWmFontName");
+  ASSERT_NE(at, std::string::npos);
+  const std::string longName(300, 'F');
+  ini.replace(at, ini.find_first_of("\r\n", at) - at, longName);
+  std::ofstream(path, std::ios::binary) << ini;
+
+  for (const char* button : {"cancel", "ok"}) {
+    SCOPED_TRACE(button);
+    HostResult r =
+        Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0\n"
+           "set RPD_IDC_EDIT_CHOICE_STAMP_TYPE " +
+           std::to_string(last) + "\nclick RPD_IDC_EDIT_BUTTON_STAMP\nstate\n" + button + "\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue& window = r.json["steps"][5]["window"];
+    EXPECT_EQ(window["page"].number, 1022);
+    std::string shown;
+    for (const JsonValue& c : window["controls"].items)
+      if (c["id"].number == 2314) shown = c["text"].text;
+    EXPECT_NE(shown, "");
+    EXPECT_LT(shown.size(), 32u);
+    std::string after = StampIniText(path);
+    if (std::string(button) == "cancel") {
+      EXPECT_EQ(after, ini);
+      continue;
+    }
+    std::string::size_type value = StampIniValueAt(after, section, "wdmWmFontName");
+    ASSERT_NE(value, std::string::npos);
+    EXPECT_EQ(after.substr(value, after.find_first_of("\r\n", value) - value), shown);
+  }
 }
 
 }  // namespace
