@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
+#include "winsub/errors.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+#include "winsub/registry.h"
+#include "winsub/spooler.h"
 
 namespace {
 
@@ -62,7 +68,51 @@ class TrueTypeHost : public FullModelHost {
     EXPECT_EQ(value("TTFontTable" + std::to_string(pairs + 1)), "");
     return stored;
   }
+
+  // Stores binary printer-data values of the printer, as a damaged or hand-edited printer holds them.
+  void PutPrinterData(const std::vector<std::pair<std::u16string, std::string>>& values) {
+    ASSERT_TRUE(winsub::host::Attach(root));
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    WCHAR name[] = u"Full";
+    ASSERT_TRUE(OpenPrinterW(name, &printer, &all));
+    for (const auto& [value, bytes] : values) {
+      std::u16string copy = value;
+      EXPECT_EQ(SetPrinterDataW(printer, copy.data(), REG_BINARY,
+                                reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                static_cast<DWORD>(bytes.size())),
+                static_cast<DWORD>(ERROR_SUCCESS));
+    }
+    ClosePrinter(printer);
+    winsub::machine::Detach();
+  }
+  // Every printer-data value of the printer as "name=type:value".
+  std::vector<std::string> PrinterDataValues() {
+    HostResult r = Run("printer-data --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    std::vector<std::string> values;
+    for (const JsonValue& entry : r.json.items)
+      values.push_back(entry["name"].text + "=" + entry["type"].text + ":" + entry["value"].text +
+                       std::to_string(entry["value"].number));
+    return values;
+  }
+  // The face list's rows as the dialog showed them at the script's state step.
+  static std::vector<std::string> ShownFaceRows(const HostResult& r) {
+    std::vector<std::string> rows;
+    for (const JsonValue& step : r.json["steps"].items)
+      for (const JsonValue& control : step["window"]["controls"].items)
+        if (control["id"].number == 2385)
+          for (const JsonValue& item : control["items"].items) rows.push_back(item["text"].text);
+    return rows;
+  }
 };
+
+// A name as the 64 bytes of a stored half: UTF-16 without a terminator when it fills all 32.
+std::string StoredHalf(const std::string& name) {
+  std::string half(64, '\0');
+  for (size_t i = 0; i < name.size() && i < 32; ++i) half[2 * i] = name[i];
+  return half;
+}
 
 // What the installation stores: the model's default pairs.
 const FontPairs kInstalledPairs = {
@@ -148,6 +198,53 @@ TEST_F(TrueTypeHost, TheFaceListShowsTheChosenSubstituteBesideItsFace) {
                                ? FaceRow("DejaVu Sans", "Times")
                                : faceRows[0][i];
     EXPECT_EQ(faceRows[1][i], expected) << i;
+  }
+}
+
+// Damaged tables in printer data get their answer and stay as they are stored: a default count
+// naming pairs that are not there restores no pair (every face shows the default font), and a
+// substitute of 32 characters without a terminator shows cut to its field. Neither sheet,
+// cancelled, rewrites a value.
+TEST_F(TrueTypeHost, DamagedStoredTablesAreReadInsideTheirFieldsAndLeftAsTheyAre) {
+  struct DamageCase {
+    const char* what;
+    std::vector<std::pair<std::u16string, std::string>> stored;
+    std::string dialogSteps;
+    std::vector<std::string> shown;  // rows that must be shown
+  };
+  const std::string longName(32, 'W');
+  const DamageCase cases[] = {
+      {"a default count of four over three default pairs",
+       {{u"DefFontTableNum", std::string("\x04\0", 2)}},
+       "click RPD_IDC_TTF_BUTTON_DEFAULT\nstate\n",
+       {FaceRow("Arial", "Courier"), FaceRow("Times New Roman", "Courier"),
+        FaceRow("DejaVu Sans", "Courier")}},
+      {"a substitute of 32 characters without a terminator",
+       {{u"FontTable", StoredHalf("Arial") + StoredHalf(longName)},
+        {u"FontTableNum", std::string("\x01\0", 2)}},
+       "state\n",
+       {FaceRow("Arial", longName.substr(0, 31)), FaceRow("Times New Roman", "Courier")}},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    // A first sheet leaves its own first-use marker; the damage is stored after it.
+    ASSERT_EQ(Ui("open device\ncancel\n").exit, 0);
+    ASSERT_NO_FATAL_FAILURE(PutPrinterData(c.stored));
+    std::vector<std::string> before = PrinterDataValues();
+    HostResult r = Ui("open device\npage 4019\nclick RPD_IDC_ADVANCED_BUTTON_TTFMOD\n" + c.dialogSteps +
+                      "cancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> rows = ShownFaceRows(r);
+    for (const std::string& row : c.shown)
+      EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    std::vector<std::string> after = PrinterDataValues(), changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed));
+    EXPECT_EQ(changed, std::vector<std::string>{});
   }
 }
 
