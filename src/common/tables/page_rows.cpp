@@ -421,9 +421,9 @@ static constinit const ControlRecord kControls1009[] = {
     {837, 2380, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_LIST
     {838, 2298, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_DEVICE
     {839, 2299, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
-    {840, 2385, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
+    {840, 2385, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
     {841, 2382, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_TTF
-    {842, 2384, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
+    {842, 2384, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
     {843, 2300, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_BUTTON_DEFAULT
     {844, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_OK
     {845, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_CANCEL
@@ -685,11 +685,11 @@ static constinit const ControlRecord kControls4004[] = {
     {1060, 3623, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1060, 3624, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
     {1061, 2289, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
-    {1062, 2385, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
+    {1062, 2385, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
     {1063, 2480, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
     {1064, 2482, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
     {1065, 2290, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
-    {1066, 2384, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
+    {1066, 2384, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
     {1067, 2484, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
     {1068, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_OK
     {1069, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_CANCEL
