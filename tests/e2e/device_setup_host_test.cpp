@@ -14,6 +14,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/registry.h"
