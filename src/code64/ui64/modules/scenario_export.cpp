@@ -19,6 +19,8 @@
 #include "settings/paper/free_size_codes.h"
 #include "tables/setting_ids.h"
 #include "ui64/modules/quality_list_files.h"
+#include "winsub/codepage.h"
+#include "winsub/files.h"
 #include "winsub/format.h"
 #include "winsub/profile.h"
 
@@ -143,6 +145,84 @@ bool CopySection(const WCHAR* fromFile, const WCHAR* fromSection, const WCHAR* t
   return ReadSection(fromFile, fromSection, buffer) && WriteBlock(toFile, toSection, buffer);
 }
 
+// ---- Whole files -----------------------------------------------------------------------------
+// A copy is a file the export makes itself: its sections are put together in memory and the
+// file written once, in the layout the profile functions give a new file ("[section]" and
+// its lines, each ended by CR LF, in the ANSI code page), instead of one replace per section.
+
+// Wide text growing by doubling; starts as {}.
+struct WholeFile {
+  WCHAR* text;
+  DWORD fill;
+  DWORD capacity;
+};
+
+constexpr DWORD kWholeFileFirstChars = 16384;
+
+bool AppendText(WholeFile* image, const WCHAR* text, DWORD length) {
+  if (image->fill + length > image->capacity) {
+    DWORD capacity = image->capacity ? image->capacity : kWholeFileFirstChars;
+    while (capacity < image->fill + length) capacity *= 2;
+    auto* grown = static_cast<WCHAR*>(AllocMem(capacity * sizeof(WCHAR)));
+    if (!grown) return false;
+    if (image->fill) std::memcpy(grown, image->text, image->fill * sizeof(WCHAR));
+    FreeMem(image->text);
+    image->text = grown;
+    image->capacity = capacity;
+  }
+  std::memcpy(image->text + image->fill, text, length * sizeof(WCHAR));
+  image->fill += length;
+  return true;
+}
+
+bool AppendTextLine(WholeFile* image, const WCHAR* text) {
+  return AppendText(image, text, static_cast<DWORD>(WideLength(text))) && AppendText(image, u"\r\n", 2);
+}
+
+// "[section]" and every line of block.
+bool AppendSection(WholeFile* image, const WCHAR* section, const WCHAR* block) {
+  if (!AppendText(image, u"[", 1) || !AppendText(image, section, static_cast<DWORD>(WideLength(section))) ||
+      !AppendText(image, u"]\r\n", 3))
+    return false;
+  for (const WCHAR* line = block; *line; line += WideLength(line) + 1)
+    if (!AppendTextLine(image, line)) return false;
+  return true;
+}
+
+// "~" before the file name and ".tmp" after, beside the file.
+bool TemporaryPathBeside(const WCHAR* path, WCHAR* temp) {
+  const WCHAR* name = FileNamePart(path);
+  if (!name || name == path) return false;
+  lstrcpynW(temp, path, static_cast<int>(name - path) + 1);
+  return WideAppend(temp, kPathChars, u"~") && WideAppend(temp, kPathChars, name) &&
+         WideAppend(temp, kPathChars, u".tmp");
+}
+
+// Writes the image to a temporary file beside path, which then replaces path in one step:
+// a process stopped half-way leaves no half-written copy.
+bool WriteWholeFile(const WCHAR* path, const WholeFile* image) {
+  int length = static_cast<int>(image->fill);
+  // A character takes at most three bytes in any ANSI code page: one conversion, no sizing pass.
+  int room = length * 3;
+  auto* ansi = length ? static_cast<CHAR*>(AllocMem(static_cast<DWORD>(room))) : nullptr;
+  int bytes = ansi ? WideCharToMultiByte(CP_ACP, 0, image->text, length, ansi, room, nullptr, nullptr) : 0;
+  WCHAR temp[kPathChars];
+  bool done = false;
+  if (bytes > 0 && TemporaryPathBeside(path, temp)) {
+    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      DWORD written = 0;
+      bool whole = WriteFile(file, ansi, static_cast<DWORD>(bytes), &written, nullptr) &&
+                   written == static_cast<DWORD>(bytes);
+      whole = CloseHandle(file) && whole;
+      done = whole && MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING);
+      if (!done) DeleteFileW(temp);
+    }
+  }
+  FreeMem(ansi);
+  return done;
+}
+
 // ---- The deployment settings file -----------------------------------------------------------
 
 // countKey and one numbered key per entry, naming the copies "%sysdir%" + template with the
@@ -239,11 +319,20 @@ bool AppendUserKey(WCHAR* block, DWORD* fill, const WCHAR* targetKey, const WCHA
   return AppendLine(block, fill, targetKey, value);
 }
 
-bool CopyOptionalSection(const WCHAR* from, const WCHAR* to, const WCHAR* section, WCHAR* buffer) {
-  if (!ReadSection(from, section, buffer)) return true;
-  return WriteBlock(to, section, buffer);
+// The source's section, when it has one, added to the copy's image.
+bool AppendOptionalSection(WholeFile* image, const WCHAR* source, const WCHAR* section, WCHAR* buffer) {
+  return !ReadSection(source, section, buffer) || AppendSection(image, section, buffer);
 }
 
+// The copy's closing section: the keys that say which driver it belongs to.
+bool AppendScenarioSection(WholeFile* image, WCHAR* buffer, PrinterContext* context) {
+  DWORD fill = 0;
+  buffer[0] = buffer[1] = 0;
+  return AppendHeaderLines(buffer, &fill, context) && AppendSection(image, kScenarioSection, buffer);
+}
+
+// A preset's copy: its settings with its name and comment, its conditions and disabled
+// items when it has them, and the driver's keys.
 bool WritePresetCopy(const WCHAR* copy, int index, const WCHAR* printerSection, WCHAR* buffer,
                      PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
@@ -253,15 +342,20 @@ bool WritePresetCopy(const WCHAR* copy, int index, const WCHAR* printerSection, 
   ReadUserKey(key, source, context);
   if (!ReadSection(source, printerSection, buffer)) return false;
   DWORD fill = BlockLength(buffer);
-  if (!PresetKeyName(key, kKeyChars, index, kPresetKeyName) ||
-      !AppendUserKey(buffer, &fill, u"setname", key, context) ||
-      !PresetKeyName(key, kKeyChars, index, kPresetKeyComment) ||
-      !AppendUserKey(buffer, &fill, u"setcomment", key, context) || !WriteBlock(copy, language, buffer))
-    return false;
-  return CopyOptionalSection(source, copy, u"condition", buffer) &&
-         CopyOptionalSection(source, copy, u"disable", buffer) && WriteScenarioHeader(copy, buffer, context);
+  WholeFile image = {};
+  bool written = PresetKeyName(key, kKeyChars, index, kPresetKeyName) &&
+                 AppendUserKey(buffer, &fill, u"setname", key, context) &&
+                 PresetKeyName(key, kKeyChars, index, kPresetKeyComment) &&
+                 AppendUserKey(buffer, &fill, u"setcomment", key, context) &&
+                 AppendSection(&image, language, buffer) &&
+                 AppendOptionalSection(&image, source, u"condition", buffer) &&
+                 AppendOptionalSection(&image, source, u"disable", buffer) &&
+                 AppendScenarioSection(&image, buffer, context) && WriteWholeFile(copy, &image);
+  FreeMem(image.text);
+  return written;
 }
 
+// A quality set's copy: its settings with its name, and the driver's keys.
 bool WriteQualityCopy(const WCHAR* copy, int index, const WCHAR* printerSection, WCHAR* buffer,
                       PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
@@ -271,9 +365,13 @@ bool WriteQualityCopy(const WCHAR* copy, int index, const WCHAR* printerSection,
   ReadUserKey(key, source, context);
   if (!ReadSection(source, printerSection, buffer)) return false;
   DWORD fill = BlockLength(buffer);
-  return QualityEntryKeyName(key, kKeyChars, index, kQualityKeyName) &&
-         AppendUserKey(buffer, &fill, u"qualityname", key, context) && WriteBlock(copy, language, buffer) &&
-         WriteScenarioHeader(copy, buffer, context);
+  WholeFile image = {};
+  bool written = QualityEntryKeyName(key, kKeyChars, index, kQualityKeyName) &&
+                 AppendUserKey(buffer, &fill, u"qualityname", key, context) &&
+                 AppendSection(&image, language, buffer) && AppendScenarioSection(&image, buffer, context) &&
+                 WriteWholeFile(copy, &image);
+  FreeMem(image.text);
+  return written;
 }
 
 using CopyWriter = bool (*)(const WCHAR*, int, const WCHAR*, WCHAR*, PrinterContext*);

@@ -9,6 +9,7 @@
 
 #include "list_files_fixture.h"
 #include "persistence/settings_file.h"
+#include "winsub/codepage.h"
 #include "winsub/host.h"
 #include "winsub/profile.h"
 
@@ -265,6 +266,44 @@ TEST_F(ScenarioExportTest, ListsPastThirtySixEntriesAreNamedNoFurther) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   EXPECT_EQ(files, 37);
+}
+
+// A copy is made whole in memory and written once; its bytes are those the profile
+// functions give a new file written section by section, in the ANSI code page.
+TEST_F(ScenarioExportTest, EachCopyHoldsItsSectionsInTheProfileLayout) {
+  AddPreset(0, u"Pr\u00e9s\u00e9lection");
+  AddQuality(0);
+  ASSERT_EQ(Export(), 1);
+  std::string language = winsub::Utf16ToAnsi(Language());
+  std::string driverKeys =
+      "[ScenarioInstallData]\r\nDriverType=KOLT\r\nRstFileOSVersion=1\r\n"
+      "DriverVersion=9.01\r\nDrvInst=" +
+      winsub::Utf16ToAnsi(kUiDriver) + "\r\n";
+  EXPECT_EQ(test_machine::ReadDriveFile(Backup(u"RQOO28T0.rsd")),
+            "[" + language +
+                "]\r\nsetmark=preset 0\r\nsetname=Pr\xe9s\xe9lection\r\n"
+                "setcomment=Pr\xe9s\xe9lection comment\r\n[condition]\r\nwhen=always\r\n" +
+                driverKeys);
+  EXPECT_EQ(test_machine::ReadDriveFile(Backup(u"RQOO28U0.rsq")),
+            "[" + language + "]\r\nqualitymark=quality 0\r\nqualityname=Quality 0\r\n" + driverKeys);
+}
+
+// A copy that cannot be replaced fails the export and stays as it was, and the temporary
+// file it was written to goes again.
+TEST_F(ScenarioExportTest, ACopyThatCannotBeReplacedStaysWhole) {
+  AddPreset(0, u"Preset 0");
+  ASSERT_EQ(Export(), 1);
+  const std::u16string copy = Backup(u"RQOO28T0.rsd");
+  const std::string old = "[old]\r\nkept=1\r\n";
+  ASSERT_TRUE(test_machine::WriteDriveFile(copy, old));
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(Export(), 0);
+  EXPECT_EQ(test_machine::ReadDriveFile(copy), old);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder_ + u"~*").c_str(), &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE);
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL));
 }
 
 TEST_F(ScenarioExportTest, TheDeviceSectionGoesToTheDataFolderUnderTheDriverName) {
