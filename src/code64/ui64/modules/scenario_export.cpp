@@ -14,6 +14,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
+#include "persistence/settings_files/ini_codec.h"
 #include "persistence/settings_files/settings_walk.h"
 #include "settings/locks/setting_locks.h"
 #include "settings/paper/free_size_codes.h"
@@ -136,13 +137,6 @@ bool SectionName(WCHAR* out, const WCHAR* name) {
 bool ReadSection(const WCHAR* file, const WCHAR* section, WCHAR* buffer) {
   buffer[0] = buffer[1] = 0;
   return GetPrivateProfileSectionW(section, buffer, kSectionCopyChars, file) && buffer[0];
-}
-
-// Copies a section whole from one file into a section of another; false when it is empty
-// or cannot be written.
-bool CopySection(const WCHAR* fromFile, const WCHAR* fromSection, const WCHAR* toFile, const WCHAR* toSection,
-                 WCHAR* buffer) {
-  return ReadSection(fromFile, fromSection, buffer) && WriteBlock(toFile, toSection, buffer);
 }
 
 // ---- Whole files -----------------------------------------------------------------------------
@@ -271,21 +265,45 @@ bool WriteListsAndHeader(const WCHAR* backup, const WCHAR* language, PrinterCont
 
 using SlotSectionName = WCHAR* (*)(WCHAR*, DWORD, int, PrinterContext*);
 
-// Every slot's section copied from the per-user INI; an empty slot fails.
-bool CopySlotSections(const WCHAR* backup, int count, SlotSectionName nameOf, WCHAR* buffer,
-                      PrinterContext* context) {
+// Every slot's section copied from the per-user INI into the image; an empty slot fails.
+bool AppendSlotSections(WholeFile* image, int count, SlotSectionName nameOf, WCHAR* buffer,
+                        PrinterContext* context) {
   const WCHAR* userIni = UserIniPath(context);
   for (int slot = 0; slot < count; ++slot) {
     WCHAR name[kPrinterNameChars];
-    if (!nameOf(name, kPrinterNameChars, slot, context) || !CopySection(userIni, name, backup, name, buffer))
+    if (!nameOf(name, kPrinterNameChars, slot, context) || !ReadSection(userIni, name, buffer) ||
+        !AppendSection(image, name, buffer))
       return false;
   }
   return true;
 }
 
+// The file's text as the settings walks left it, read back into the image.
+bool ReadWholeFile(const WCHAR* path, WholeFile* image) {
+  CHAR* bytes = IniImageFromPath(path);
+  if (!bytes) return false;
+  DWORD length = 0;
+  while (bytes[length]) ++length;
+  bool read = true;
+  if (length) {
+    // No character takes fewer than one byte: the text has at most length characters.
+    WCHAR* wide = static_cast<WCHAR*>(AllocMem(length * sizeof(WCHAR)));
+    int chars =
+        wide ? MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(length), wide, static_cast<int>(length))
+             : 0;
+    read = chars > 0 && AppendText(image, wide, static_cast<DWORD>(chars));
+    FreeMem(wide);
+  }
+  FreeIniImage(bytes);
+  return read;
+}
+
 int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* file,
                               PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
+  // The file is this export's own: one left by an export of the same name in the same second
+  // goes first, so that the sections added below are new to the file.
+  if (GetFileAttributesW(backup) != INVALID_FILE_ATTRIBUTES && !DeleteFileW(backup)) return 0;
   if (!language || !WriteListsAndHeader(backup, language, context)) return 0;
   // As at an apply, an item range that cannot be written completely does not stop the export.
   WCHAR key[kPathChars + 1] = {};
@@ -293,15 +311,20 @@ int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* f
                  kSetting_rdmLockDstResolutionBoth);
   WriteItemRange(backup, kDeviceRangeFlags, context, language, key, kSetting_wdmPrintPostTray1Name,
                  kSetting_wdmMedia16NameCharSet);
-  if (!CopySlotSections(backup, GetFreeSizeSlotCount(context), FreeSizeKeyName, buffer, context) ||
-      !CopySlotSections(backup, GetStampCount(context), StampKeyName, buffer, context))
-    return 0;
+  // The slot sections and the driver's keys follow the language section: added in memory to
+  // the file read back, which is then replaced once.
+  WholeFile image = {};
   DWORD fill = 0;
+  bool written =
+      ReadWholeFile(backup, &image) &&
+      AppendSlotSections(&image, GetFreeSizeSlotCount(context), FreeSizeKeyName, buffer, context) &&
+      AppendSlotSections(&image, GetStampCount(context), StampKeyName, buffer, context);
   buffer[0] = buffer[1] = 0;
-  return AppendHeaderLines(buffer, &fill, context) && AppendLine(buffer, &fill, u"DefaultRstName", file) &&
-                 WriteBlock(backup, kScenarioSection, buffer)
-             ? 1
-             : 0;
+  written = written && AppendHeaderLines(buffer, &fill, context) &&
+            AppendLine(buffer, &fill, u"DefaultRstName", file) &&
+            AppendSection(&image, kScenarioSection, buffer) && WriteWholeFile(backup, &image);
+  FreeMem(image.text);
+  return written ? 1 : 0;
 }
 
 // ---- The copies -----------------------------------------------------------------------------
