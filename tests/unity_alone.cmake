@@ -1,92 +1,10 @@
-# The test files each test binary compiles on its own rather than in a unity batch: each
-# defines a file-local name (a helper, fixture, constant, or a using-directive) that another
-# file of the same binary also defines, and in one batch the two would clash or, worse, one
-# file's helper would quietly overload the other's. A new test file that clashes joins this list.
+# Test binaries compile their files in unity batches. A test file whose file-local names (a
+# helper, fixture, constant, or a using-directive) could meet another file's keeps them in a
+# namespace named for the file, so that in one batch the two neither clash nor, worse, one
+# file's helper quietly overloads the other's. The files listed here compile on their own: they
+# define a shared fixture's members, which must stay in the fixture's own namespace.
 set(KOLT_UNITY_ALONE
-  e2e/commands_host_test.cpp
-  e2e/deployment_host_test.cpp
-  e2e/devmode_merge_host_test.cpp
-  e2e/relay_fake_host_test.cpp
-  unit/common/description/bcs_write_failures_test.cpp
-  unit/common/description/image_cache_test.cpp
-  unit/common/device/device_mapping_test.cpp
-  unit/common/foundation/allocation_failures_test.cpp
-  unit/common/foundation/bitmap_file_test.cpp
-  unit/common/foundation/environment_test.cpp
-  unit/common/foundation/files_test.cpp
-  unit/common/foundation/ini_access_test.cpp
-  unit/common/foundation/locale_defaults_test.cpp
-  unit/common/foundation/locks_test.cpp
-  unit/common/foundation/paths_test.cpp
-  unit/common/foundation/printer_facts_test.cpp
-  unit/common/foundation/registry_and_user_files_test.cpp
-  unit/common/foundation/resource_strings_test.cpp
-  unit/common/foundation/text_checks_test.cpp
-  unit/common/foundation/text_convert_test.cpp
-  unit/common/modules/chapter_module_test.cpp
-  unit/common/modules/feature_modules_test.cpp
   unit/common/persistence/list_loads.cpp
-  unit/common/persistence/lists/stored_groups_kill_test.cpp
-  unit/common/persistence/settings_files/ini_codec_test.cpp
-  unit/common/persistence/settings_files/settings_file_reliability_test.cpp
-  unit/common/persistence/settings_files/settings_header_test.cpp
-  unit/common/persistence/store/device_store_test.cpp
-  unit/common/persistence/store/load_printer_settings_test.cpp
-  unit/common/persistence/store/store_bad_input_test.cpp
-  unit/common/persistence/store/store_reliability_test.cpp
-  unit/common/plugins/job_credentials_test.cpp
-  unit/common/plugins/plugin_registry_test.cpp
-  unit/common/settings/defaults/default_section_test.cpp
-  unit/common/settings/devmode/devmode_merge_test.cpp
-  unit/common/settings/devmode/devmode_replay_test.cpp
-  unit/common/settings/devmode/devmode_versions_test.cpp
-  unit/common/settings/devmode/merge_steps_test.cpp
-  unit/common/settings/locks/locked_values_test.cpp
-  unit/common/settings/rules/rule_eval_test.cpp
-  unit/common/settings/services/macro_presets_test.cpp
-  unit/common/settings/services/setting_services_test.cpp
-  unit/common/settings/store/snapshots_text_test.cpp
-  unit/common/settings/values/option_change_test.cpp
-  unit/common/tables/model_tables_test.cpp
-  unit/koltexc/api_quality_test.cpp
-  unit/koltexc/devmode_procedures_test.cpp
   unit/koltexc/exc/exc_fixture.cpp
   unit/koltexc/status/full_model_fixture.cpp
-  unit/koltexc/status/full_model_items_test.cpp
-  unit/koltui/change/option_change_test.cpp
-  unit/koltui/controls/button_controls_test.cpp
-  unit/koltui/controls/choice_controls_test.cpp
-  unit/koltui/controls/slider_controls_test.cpp
-  unit/koltui/modules/free_size_list_files_test.cpp
-  unit/koltui/modules/list_kill_test.cpp
-  unit/koltui/modules/preset_calls_test.cpp
-  unit/koltui/modules/quality_list_files_test.cpp
-  unit/koltui/modules/stamp_list_files_test.cpp
-  unit/koltui/pictures/picture_engine_test.cpp
-  unit/koltui/services/toolbar_plugin_test.cpp
-  unit/koltui/sheet/sub_dialog_test.cpp
-  unit/platform/controls_button_edit_test.cpp
-  unit/platform/controls_lists_test.cpp
-  unit/platform/display_gdi_blit_test.cpp
-  unit/platform/display_gdi_text_test.cpp
-  unit/platform/display_gdi_window_test.cpp
-  unit/platform/fault_matrix_test.cpp
-  unit/platform/gdi/band_raster_test.cpp
-  unit/platform/gdi/dib_pattern_brush_test.cpp
-  unit/platform/gdi/engine_test.cpp
-  unit/platform/gdi/font_lifetime_test.cpp
-  unit/platform/gdi/font_test.cpp
-  unit/platform/gdi/polygon_spans_test.cpp
-  unit/platform/gdi/printer_dc_test.cpp
-  unit/platform/gdi/screen_fonts_test.cpp
-  unit/platform/gdi/turned_text_test.cpp
-  unit/platform/pipe_test.cpp
-  unit/platform/profile_test.cpp
-  unit/platform/user_dialog_test.cpp
-  unit/platform/user_order_test.cpp
-  unit/platform/user_script_test.cpp
-  unit/platform/user_tree_test.cpp
-  # First use: file-local helpers named as in the other host suites.
-  e2e/first_use_host_test.cpp
-  unit/koltui/install/first_use_test.cpp
 )

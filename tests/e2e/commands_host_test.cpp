@@ -15,6 +15,8 @@
 #include "machine_fixture.h"
 #include "run_command.h"
 
+namespace commands_host_test {
+
 namespace {
 
 using T = JsonValue::Type;
@@ -185,3 +187,5 @@ TEST_F(HostCommands, PrinterDataSetWritesEachForm) {
 }
 
 }  // namespace
+
+}  // namespace commands_host_test

@@ -19,6 +19,8 @@
 #include "machine_fixture.h"
 #include "winsub/machine.h"
 
+namespace deployment_host_test {
+
 namespace {
 
 class DeploymentHost : public ::testing::Test {
@@ -119,3 +121,5 @@ TEST_F(DeploymentHost, TheDeployedValuesReachTheJobCredentialPluginOnce) {
 }
 
 }  // namespace
+
+}  // namespace deployment_host_test

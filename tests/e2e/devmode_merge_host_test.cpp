@@ -15,6 +15,8 @@
 #include "machine_fixture.h"
 #include "run_command.h"
 
+namespace devmode_merge_host_test {
+
 namespace {
 
 using T = JsonValue::Type;
@@ -163,3 +165,5 @@ TEST_F(HostDevmodeMerge, RefusedInput) {
 }
 
 }  // namespace
+
+}  // namespace devmode_merge_host_test

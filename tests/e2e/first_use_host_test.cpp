@@ -16,6 +16,8 @@
 #include "golden_text.h"
 #include "worker_client.h"
 
+namespace first_use_host_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,3 +193,5 @@ TEST_F(FirstUseHost, TheGateBesideTheInitializeEventEndsAsTheyDoInTurn) {
 }
 
 }  // namespace
+
+}  // namespace first_use_host_test

@@ -23,6 +23,8 @@
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
 
+namespace relay_fake_host_test {
+
 namespace {
 constexpr char16_t kRelayQueue[] = u"\\\\SRV\\P";
 constexpr char kRelayIni[] = "[P]\r\nBidiFlag=1\r\n";
@@ -345,3 +347,5 @@ TEST_F(RelayFakeHost, InstallingTheFakeSwitchesTheRelayOnAndTheConnectionHeardAd
   EXPECT_EQ(printers[0], kRelayQueue);
 }
 }  // namespace
+
+}  // namespace relay_fake_host_test

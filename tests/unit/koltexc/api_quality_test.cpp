@@ -23,6 +23,8 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 
+namespace api_quality_test {
+
 namespace {
 
 constexpr int kDevmodeSize = KOLTDRV_DEVMODE_BYTES;
@@ -198,3 +200,5 @@ TEST_F(ApiQualityTest, ApiSwitchesAreBitsOfTheModelIni) {
 }
 
 }  // namespace
+
+}  // namespace api_quality_test

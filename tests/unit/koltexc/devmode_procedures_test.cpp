@@ -17,6 +17,8 @@
 #include "winsub/machine.h"
 #include "winsub/unaligned.h"
 
+namespace devmode_procedures_test {
+
 namespace {
 
 constexpr int kDevmodeSize = KOLTDRV_DEVMODE_BYTES;
@@ -285,3 +287,5 @@ TEST_F(DevmodeProceduresTest, PrintNotificationIsAskedFromLevelTen) {
 }
 
 }  // namespace
+
+}  // namespace devmode_procedures_test

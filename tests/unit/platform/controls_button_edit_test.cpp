@@ -7,6 +7,8 @@
 #include "winsub/memory.h"
 #include "winsub/ui_script.h"
 
+namespace controls_button_edit_test {
+
 namespace ui = winsub::host::ui;
 
 namespace {
@@ -219,3 +221,5 @@ TEST_F(ControlsTest, SetTextAndFocusNotifications) {
   EXPECT_EQ(heard[2].code, EN_SETFOCUS);
 }
 }  // namespace
+
+}  // namespace controls_button_edit_test

@@ -5,6 +5,8 @@
 #include "winsub/ui_script.h"
 #include "winsub/wtext.h"
 
+namespace controls_lists_test {
+
 namespace ui = winsub::host::ui;
 
 namespace {
@@ -305,3 +307,5 @@ TEST_F(ControlsTest, EveryBuiltinControlClassIsThere) {
   TakeHeard();
 }
 }  // namespace
+
+}  // namespace controls_lists_test

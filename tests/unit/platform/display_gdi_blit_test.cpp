@@ -8,6 +8,8 @@
 #include "winsub/gdi.h"
 #include "winsub/host/gdi_host.h"
 
+namespace display_gdi_blit_test {
+
 namespace {
 enum Depth { kNone, kMono, kColour };
 
@@ -130,3 +132,5 @@ TEST(DisplayGdiBlit, AMonochromeSourceTakesTheDestinationsColoursOfTheMoment) {
   }
 }
 }  // namespace
+
+}  // namespace display_gdi_blit_test

@@ -12,6 +12,8 @@
 #include "winsub/gdi.h"
 #include "winsub/host/gdi_host.h"
 
+namespace display_gdi_text_test {
+
 namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
 
@@ -337,3 +339,5 @@ TEST_F(DisplayGdiText, TextInAPathBecomesTheOutlinesOfItsGlyphs) {
   SelectObject(dc_, oldBrush);
   DeleteObject(white);
 }
+
+}  // namespace display_gdi_text_test

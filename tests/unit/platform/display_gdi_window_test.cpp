@@ -14,6 +14,8 @@
 #include "winsub/errors.h"
 #include "winsub/gdi.h"
 
+namespace display_gdi_window_test {
+
 namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
 
@@ -303,3 +305,5 @@ TEST_F(DisplayGdiWindow, GetDcOfAWindowAsksTheWindowManager) {
   EXPECT_EXIT(_exit(GetDcChecks()), testing::ExitedWithCode(0), "");
 }
 }  // namespace
+
+}  // namespace display_gdi_window_test

@@ -15,6 +15,8 @@
 #include "winsub/profile.h"
 #include "winsub/spooler.h"
 
+namespace fault_matrix_test {
+
 namespace {
 constexpr int kCalls = 3;
 constexpr const char16_t* kIni = u"C:\\matrix.ini";
@@ -139,3 +141,5 @@ TEST(FailOnwardTest, FailsTheChosenCallAndEveryLaterOne) {
   GlobalFree(after);
 }
 }  // namespace
+
+}  // namespace fault_matrix_test

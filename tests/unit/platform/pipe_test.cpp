@@ -14,6 +14,8 @@
 #include "winsub/process.h"
 #include "winsub/process_log.h"
 
+namespace pipe_test {
+
 namespace {
 constexpr char16_t kPeerProgram[] = u"C:\\tools\\PEER.EXE";
 
@@ -153,3 +155,5 @@ TEST_F(PipeChildTest, AStandardStreamThatIsNoPipeEndStartsNothing) {
   CloseHandle(file);
 }
 }  // namespace
+
+}  // namespace pipe_test

@@ -14,6 +14,8 @@
 #include "winsub/wtext.h"
 #include "worker_client.h"
 
+namespace profile_test {
+
 namespace {
 const char16_t kIni[] = u"C:\\Windows\\System32\\X.INI";
 
@@ -249,3 +251,5 @@ TEST_F(ProfileTest, AnotherProcessSeesEachWriteAtOnce) {
     EXPECT_EQ(GetPrivateProfileIntW(u"Many", winsub::Utf8ToUtf16("k" + std::to_string(i)).c_str(), -1, kIni),
               static_cast<UINT>(i));
 }
+
+}  // namespace profile_test

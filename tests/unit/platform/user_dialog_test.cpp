@@ -6,6 +6,8 @@
 #include "user_fixture.h"
 #include "winsub/host/gdi_host.h"
 
+namespace user_dialog_test {
+
 namespace {
 using Strings = std::vector<std::string>;
 
@@ -341,3 +343,5 @@ TEST_F(UserDialogTest, EveryWindowDcAndGdiObjectIsGoneAfterADialogCloses) {
   FreeLibrary(module);
 }
 }  // namespace
+
+}  // namespace user_dialog_test

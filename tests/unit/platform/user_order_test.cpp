@@ -3,6 +3,8 @@
 #include "user_fixture.h"
 #include "winsub/clock.h"
 
+namespace user_order_test {
+
 namespace {
 using Strings = std::vector<std::string>;
 
@@ -162,3 +164,5 @@ TEST_F(UserOrderTest, GetMessageWithNothingToWaitForAnswersQuitAndRecordsAnError
   EXPECT_EQ(winsub::user::RecordedErrors().size(), 1u);
 }
 }  // namespace
+
+}  // namespace user_order_test

@@ -5,6 +5,8 @@
 
 #include "user_fixture.h"
 
+namespace user_script_test {
+
 namespace {
 using Strings = std::vector<std::string>;
 
@@ -215,3 +217,5 @@ TEST_F(UserScriptTest, CoInitializeCountsPerThread) {
   CoUninitialize();
 }
 }  // namespace
+
+}  // namespace user_script_test

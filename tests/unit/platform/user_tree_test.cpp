@@ -5,6 +5,8 @@
 
 #include "user_fixture.h"
 
+namespace user_tree_test {
+
 namespace {
 using Strings = std::vector<std::string>;
 
@@ -259,3 +261,5 @@ TEST_F(UserTreeTest, FindWindowMatchesClassAndTitleOfTopLevelWindows) {
   DestroyWindow(b);
 }
 }  // namespace
+
+}  // namespace user_tree_test

@@ -14,6 +14,8 @@
 #include "foundation/alloc.h"
 #include "winsub/faults.h"
 
+namespace bcs_write_failures_test {
+
 namespace {
 const std::u16string kBcsFile = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTMODEL.BCS";
 
@@ -91,3 +93,5 @@ TEST_F(BcsWriteFailures, ACutFileIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace bcs_write_failures_test

@@ -18,6 +18,8 @@
 #include "winsub/wtext.h"
 #include "worker_client.h"
 
+namespace image_cache_test {
+
 namespace {
 const std::u16string kBcsFile = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KOLTMODEL.BCS";
 constexpr long long kDay = 86400000LL;
@@ -245,3 +247,5 @@ TEST_F(Images, NoDataFileGivesNoImage) {
   EXPECT_TRUE(FileExists(kBcsFile)) << "a BCS file without its data file is left alone";
   EXPECT_EQ(winsub::faults::LiveAllocations(), live);
 }
+
+}  // namespace image_cache_test

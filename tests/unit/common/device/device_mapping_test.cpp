@@ -26,6 +26,8 @@
 #include "tables/shared_tables.h"
 #include "test_machine.h"
 
+namespace device_mapping_test {
+
 namespace {
 
 // What the device answers, per data code and per category value.
@@ -464,3 +466,5 @@ TEST(PickPreferredPaper, TheFirstInPriorityWins) {
 }
 
 }  // namespace
+
+}  // namespace device_mapping_test

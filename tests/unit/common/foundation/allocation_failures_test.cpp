@@ -11,6 +11,8 @@
 #include "test_context.h"
 #include "winsub/faults.h"
 
+namespace allocation_failures_test {
+
 using namespace services_test;
 
 namespace {
@@ -54,3 +56,5 @@ TEST_F(AllocationFailuresTest, OperationsFailCleanly) {
   FailEachAllocationInTurn("notification",
                            [&] { return ProbePrintNotification(test->get(), 0).capabilityRead == 1; });
 }
+
+}  // namespace allocation_failures_test

@@ -6,6 +6,8 @@
 
 #include "services_machine.h"
 
+namespace bitmap_file_test {
+
 using namespace services_test;
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(BitmapFileTest, OpensANameOutsideTheActiveCodePage) {
   ASSERT_EQ(OpenBmpFile(path.c_str(), &file), 1);
   EXPECT_EQ(_lclose(file), 0);
 }
+
+}  // namespace bitmap_file_test

@@ -10,6 +10,8 @@
 #include "test_context.h"
 #include "winsub/machine.h"
 
+namespace environment_test {
+
 using namespace services_test;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(EnvironmentTest, AdministratorTest) {
   EXPECT_EQ(IsAdministratorForContext(test->get()), 0);
   EXPECT_EQ(IsAdministratorForContext(nullptr), 0);
 }
+
+}  // namespace environment_test

@@ -8,6 +8,8 @@
 #include "test_context.h"
 #include "test_text.h"
 
+namespace files_test {
+
 using namespace services_test;
 
 namespace {
@@ -159,3 +161,5 @@ TEST_F(FilesTest, FailedDriverCopyKeepsTheOldTarget) {
   CloseHandle(held);
   EXPECT_EQ(ReadFileText(target), "old");
 }
+
+}  // namespace files_test

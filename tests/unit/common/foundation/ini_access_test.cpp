@@ -9,6 +9,8 @@
 #include "winsub/faults.h"
 #include "worker_client.h"
 
+namespace ini_access_test {
+
 using namespace services_test;
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(IniAccessTest, OverlongSectionIsRefusedNotCut) {
   EXPECT_EQ(IniGetString(longName.c_str(), u"Key", u"", text, 8, kFile), 0u);
   EXPECT_EQ(IniGetString(cut.c_str(), u"Key", u"", text, 8, kFile), 4u);
 }
+
+}  // namespace ini_access_test

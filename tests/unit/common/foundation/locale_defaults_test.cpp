@@ -7,6 +7,8 @@
 #include "test_context.h"
 #include "test_text.h"
 
+namespace locale_defaults_test {
+
 using namespace services_test;
 
 namespace {
@@ -59,3 +61,5 @@ TEST_F(LocaleDefaultsTest, HelpFileLanguageAndModelsEntry) {
   EXPECT_EQ(entry, test->area.modelsEntry);
   EXPECT_EQ(Wide(entry), u"K3300");
 }
+
+}  // namespace locale_defaults_test

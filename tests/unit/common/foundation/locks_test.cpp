@@ -13,6 +13,8 @@
 #include "winsub/faults.h"
 #include "worker_client.h"
 
+namespace locks_test {
+
 using namespace services_test;
 
 namespace {
@@ -234,3 +236,5 @@ TEST_F(LocksTest, AGuardWhoseSectionCannotBeMadeRunsUnlockedAndLeavesNothing) {
   EXPECT_TRUE(later.FinishesWithin(5000));
   winsub::faults::FailCriticalSectionInitAt(0);
 }
+
+}  // namespace locks_test

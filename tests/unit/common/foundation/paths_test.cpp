@@ -13,6 +13,8 @@
 #include "test_text.h"
 #include "winsub/machine.h"
 
+namespace paths_test {
+
 using namespace services_test;
 
 namespace {
@@ -378,3 +380,5 @@ TEST_F(PathsTest, ExcIniFileIsTheModelsUserIniInTheDataFolderOrTheUserDirectory)
   EXPECT_EQ(Wide(buffer), Wide(userData) + u"\\QV48L856.ini");
   EXPECT_EQ(ExcIniFilePath(nullptr, nullptr, 0, printer), 0);
 }
+
+}  // namespace paths_test

@@ -8,6 +8,8 @@
 #include "test_text.h"
 #include "winsub/faults.h"
 
+namespace printer_facts_test {
+
 using namespace services_test;
 
 namespace {
@@ -114,3 +116,5 @@ TEST_F(PrinterFactsTest, CachePrinterInfoFillsOnlyEmptyCaches) {
   CachePrinterInfo(nullptr, test->get());
   CachePrinterInfo(&info, nullptr);
 }
+
+}  // namespace printer_facts_test

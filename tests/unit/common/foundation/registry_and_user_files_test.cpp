@@ -8,6 +8,8 @@
 #include "test_text.h"
 #include "winsub/machine.h"
 
+namespace registry_and_user_files_test {
+
 using namespace services_test;
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(RegistryAndUserFilesTest, OnceBuiltThePerUserIniPathFixesTheUserDirectory
   EXPECT_EQ(GetUserDataDir(buffer, MAX_PATH, test->get()), directory.size());
   EXPECT_EQ(Wide(buffer), Wide(directory.c_str()));
 }
+
+}  // namespace registry_and_user_files_test

@@ -12,6 +12,8 @@
 #include "winsub/faults.h"
 #include "winsub/host.h"
 
+namespace resource_strings_test {
+
 using namespace services_test;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(FillTwoTextFormat, OnlyTheFirstTwoTextsAreFilledIn) {
   FillTwoTextFormat(small, 5, u"%s-%s", u"1000", u"2000");
   EXPECT_EQ(std::u16string(small), u"1000");
 }
+
+}  // namespace resource_strings_test

@@ -8,6 +8,8 @@
 
 #include "services_machine.h"
 
+namespace text_checks_test {
+
 using namespace services_test;
 
 namespace {
@@ -173,3 +175,5 @@ TEST_F(TextChecksTest, WritableProbesLeaveNothingBehind) {
   EXPECT_EQ(probeWritableFile(nullptr, nullptr), 0);
 }
 }  // namespace
+
+}  // namespace text_checks_test

@@ -8,6 +8,8 @@
 #include "services_machine.h"
 #include "test_text.h"
 
+namespace text_convert_test {
+
 using namespace services_test;
 
 namespace {
@@ -69,3 +71,5 @@ TEST_F(TextConvertTest, DoubleBytePairsAreNeverSplit) {
   EXPECT_EQ(back[1], 0x3042);
   EXPECT_EQ(back[2], 0);
 }
+
+}  // namespace text_convert_test

@@ -25,6 +25,8 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 
+namespace chapter_module_test {
+
 namespace {
 
 // The three settings new entries take, with forcing rules: a kind-2 entry becomes a chapter
@@ -925,3 +927,5 @@ TEST_F(ChapterTest, WorkItemsLoadOncePerContext) {
 }
 
 }  // namespace
+
+}  // namespace chapter_module_test

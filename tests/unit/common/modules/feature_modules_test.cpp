@@ -22,6 +22,8 @@
 #include "modules/print_type_module.h"
 #include "winsub/faults.h"
 
+namespace feature_modules_test {
+
 namespace {
 
 // What the recording table's hooks saw: "c<row>:<command>" and "e<row>:<event>".
@@ -231,3 +233,5 @@ TEST_F(FeatureModuleTest, EveryFailedAllocationOfCreationLeavesNothingBehind) {
 }
 
 }  // namespace
+
+}  // namespace feature_modules_test

@@ -17,6 +17,8 @@
 #include "winsub/errors.h"
 #include "winsub/faults.h"
 
+namespace job_credentials_test {
+
 namespace {
 using Lines = std::vector<std::string>;
 
@@ -408,3 +410,5 @@ TEST_F(QueryTest, AnswersNothingWithoutAValue) {
   EXPECT_EQ(Query(1, 18, buffer), 0);
 }
 }  // namespace
+
+}  // namespace job_credentials_test

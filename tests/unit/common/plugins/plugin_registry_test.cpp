@@ -16,6 +16,8 @@
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
 
+namespace plugin_registry_test {
+
 namespace {
 using Lines = std::vector<std::string>;
 constexpr char kDirectory[] = "C:\\drv";
@@ -270,3 +272,5 @@ TEST_F(QuarnPluginTest, PathIsFoundWithoutRegardToCaseAndNeverWrittenPastItsCapa
   EXPECT_EQ(FindQuarnPluginPath(context_, buffer), 0);
 }
 }  // namespace
+
+}  // namespace plugin_registry_test

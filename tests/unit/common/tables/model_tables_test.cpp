@@ -14,6 +14,8 @@
 
 #include "foundation/resource_strings.h"
 
+namespace model_tables_test {
+
 namespace {
 
 struct StoredRow {
@@ -765,3 +767,5 @@ TEST(ModelLookups, NamesAreExactAndFirstMatchWins) {
   EXPECT_EQ(FindOptionValue(10175, 0xFFFF), nullptr);
   EXPECT_EQ(FindOptionValue(10175, 12345), nullptr);
 }
+
+}  // namespace model_tables_test

@@ -31,6 +31,8 @@
 #include "winsub/profile.h"
 #include "winsub/unaligned.h"
 
+namespace full_model_items_test {
+
 namespace {
 
 constexpr INT_PTR kNoPreset = 255;
@@ -636,3 +638,5 @@ TEST_F(FullModelItems, SwitchedValueTrialLeavesTheDevmode) {
 }
 
 }  // namespace
+
+}  // namespace full_model_items_test

@@ -8,6 +8,8 @@
 #include "mini_page.h"
 #include "ui64/change/control_values.h"
 
+namespace change_option_change_test {
+
 namespace {
 
 // Duplex on warns twice: on thick media (a Yes/No question whose Yes focuses the media
@@ -184,3 +186,5 @@ TEST_F(OptionChangeTest, ChangeClassesReDeriveMarkOrGoToTheModulesCommandHooks) 
 }
 
 }  // namespace
+
+}  // namespace change_option_change_test

@@ -11,6 +11,8 @@
 #include "tables/page_tables.h"
 #include "winsub/host/gdi_host.h"
 
+namespace button_controls_test {
+
 namespace {
 
 constexpr WORD kChangeButton = 2003;       // caption row: string 13187
@@ -284,3 +286,5 @@ TEST_F(ButtonControlsTest, FillRectColorFillsAndFramesInTheOneColour) {
 }
 
 }  // namespace
+
+}  // namespace button_controls_test

@@ -11,6 +11,8 @@
 #include "ui64/controls/control_kinds.h"
 #include "winsub/host/user_host.h"
 
+namespace choice_controls_test {
+
 namespace {
 
 // Thick media is hidden while duplex is on; transparencies are disabled while it is on. An
@@ -350,3 +352,5 @@ TEST_F(ChoiceControlsTest, ARefusedPresetIsRolledBackWithABeep) {
 }
 
 }  // namespace
+
+}  // namespace choice_controls_test

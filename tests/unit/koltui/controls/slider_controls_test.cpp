@@ -8,6 +8,8 @@
 #include "winsub/host/controls_host.h"
 #include "winsub/machine.h"
 
+namespace slider_controls_test {
+
 namespace {
 
 constexpr WORD kSpin = 2301;
@@ -242,3 +244,5 @@ TEST_F(SliderControlsTest, ScrollControlsWithoutAnItemDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace slider_controls_test

@@ -23,6 +23,8 @@
 #include "winsub/host.h"
 #include "winsub/machine.h"
 
+namespace first_use_test {
+
 namespace {
 
 // The manual clock's time in the stamps' form (UTC offset 0).
@@ -453,3 +455,5 @@ TEST_F(FirstUseTest, AFailedGateLeavesTheInstallFlagDownAndMarksOnlyWorkDone) {
 }
 
 }  // namespace
+
+}  // namespace first_use_test

@@ -11,6 +11,7 @@
 
 #include "font_pages_fixture.h"
 #include "ui64/modules/print_type_page.h"
+#include "ui64/services/page_lookups.h"
 #include "winsub/host.h"
 #include "winsub/ui_script.h"
 

@@ -9,6 +9,8 @@
 
 #include "list_files_fixture.h"
 
+namespace free_size_list_files_test {
+
 namespace {
 
 class FreeSizeListFilesTest : public ListFilesTest {
@@ -91,3 +93,5 @@ TEST_F(FreeSizeListFilesTest, AnInstalledSizeStartsEmptyAndComesFromItsSection) 
 }
 
 }  // namespace
+
+}  // namespace free_size_list_files_test

@@ -22,6 +22,8 @@
 #include "worker/list_edit_plan.h"
 #include "worker_client.h"
 
+namespace list_kill_test {
+
 namespace {
 
 constexpr int kKilled = 128 + SIGKILL;
@@ -264,3 +266,5 @@ TEST_F(ListKillTest, AKilledEditLeavesEachListBeforeOrAfterIt) {
 }
 
 }  // namespace
+
+}  // namespace list_kill_test

@@ -15,6 +15,8 @@
 #include "ui64/modules/settings_file_calls.h"
 #include "winsub/machine.h"
 
+namespace preset_calls_test {
+
 namespace {
 
 // Two values of a preset item, so that a file tells which save it holds.
@@ -401,3 +403,5 @@ TEST_F(PresetCallsTest, CompanionDefaultsNeedAnInstalledFileAndNoSnapshot) {
 }
 
 }  // namespace
+
+}  // namespace preset_calls_test

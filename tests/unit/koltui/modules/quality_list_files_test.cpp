@@ -9,6 +9,8 @@
 #include "foundation/path_text.h"
 #include "list_files_fixture.h"
 
+namespace quality_list_files_test {
+
 namespace {
 
 class QualityListFilesTest : public ListFilesTest {};
@@ -103,3 +105,5 @@ TEST_F(QualityListFilesTest, ASaveWithNameWritesTheSetAndItsName) {
 }
 
 }  // namespace
+
+}  // namespace quality_list_files_test

@@ -10,6 +10,8 @@
 
 #include "list_files_fixture.h"
 
+namespace stamp_list_files_test {
+
 namespace {
 
 class StampListFilesTest : public ListFilesTest {
@@ -143,3 +145,5 @@ TEST_F(StampListFilesTest, InstalledStampsComeFromTheirSectionOfTheFile) {
 }
 
 }  // namespace
+
+}  // namespace stamp_list_files_test

@@ -12,6 +12,8 @@
 #include "ui64/services/resource_paths.h"
 #include "winsub/machine.h"
 
+namespace picture_engine_test {
+
 using namespace pictures_test;
 
 namespace {
@@ -433,3 +435,5 @@ TEST_F(PictureEngineTest, TheHelpFilesLanguageOrUsWhenItCannotBeRead) {
   EXPECT_EQ(std::u16string(GetHelpFileLanguageCode(context_)), u"us");
 }
 }  // namespace
+
+}  // namespace picture_engine_test

@@ -21,6 +21,8 @@
 #include "winsub/prsht.h"
 #include "winsub/registry.h"
 
+namespace toolbar_plugin_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -235,3 +237,5 @@ TEST_F(ToolbarPluginTest, EveryFailureUnloadsThePlugInAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace toolbar_plugin_test

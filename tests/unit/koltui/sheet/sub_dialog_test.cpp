@@ -24,6 +24,8 @@
 #include "winsub/resource_builder.h"
 #include "winsub/ui_script.h"
 
+namespace sub_dialog_test {
+
 namespace ui = winsub::host::ui;
 
 namespace {
@@ -261,3 +263,5 @@ TEST(SubDialogRows, FileRowsAndDialogsThatMarkTheSheet) {
   EXPECT_EQ(MarksSheetChanged(1013), 1);
 }
 }  // namespace
+
+}  // namespace sub_dialog_test

@@ -11,6 +11,8 @@
 #include "winsub/ddi.h"
 #include "winsub/host/gdi_host.h"
 
+namespace band_raster_test {
+
 namespace {
 constexpr LONG kWidth = 120, kHeight = 90, kBandRows = 7;
 
@@ -102,3 +104,5 @@ TEST(RunWrites, EraseWritesThePixelsSetOneByOne) {
       }
 }
 }  // namespace
+
+}  // namespace band_raster_test

@@ -11,6 +11,8 @@
 #include "winsub/errors.h"
 #include "winsub/gdi.h"
 
+namespace dib_pattern_brush_test {
+
 namespace {
 // The pattern's pixels as colours 0xRRGGBB, top row first.
 using Pixels = std::vector<unsigned>;
@@ -165,3 +167,5 @@ TEST(DibPatternBrush, MalformedDibsGiveNoBrush) {
   EXPECT_EQ(CreateDIBPatternBrushPt(nullptr, DIB_RGB_COLORS), nullptr);
 }
 }  // namespace
+
+}  // namespace dib_pattern_brush_test

@@ -12,6 +12,8 @@
 #include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 
+namespace engine_test {
+
 namespace {
 using winsub::ddi::GetPixel;
 using winsub::ddi::SetPixel;
@@ -423,3 +425,5 @@ TEST_F(EngineCodePageTest, ConversionNeverSplitsADoubleByteCharacter) {
   EXPECT_EQ(back[1], u'\u660E');
 }
 }  // namespace
+
+}  // namespace engine_test

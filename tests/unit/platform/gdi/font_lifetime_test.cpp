@@ -11,6 +11,8 @@
 #include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 
+namespace font_lifetime_test {
+
 namespace {
 HFONT DejaVu(LONG height) {
   LOGFONTW lf = {};
@@ -102,3 +104,5 @@ TEST_F(FontLifetimeTest, RealisationsOfOneFileShareOneFace) {
   EndJob(hdc);
 }
 }  // namespace
+
+}  // namespace font_lifetime_test

@@ -11,6 +11,8 @@
 #include "winsub/host/gdi_host.h"
 #include "winsub/machine.h"
 
+namespace font_test {
+
 namespace {
 LOGFONTW Logfont(const char16_t* face, LONG height) {
   LOGFONTW lf = {};
@@ -177,3 +179,5 @@ TEST_F(FontTest, EngTextOutDrawsGlyphBitsAboveTheBaseline) {
   EngDeleteSurface(hsurf);
 }
 }  // namespace
+
+}  // namespace font_test

@@ -13,6 +13,8 @@
 #include "engine.h"
 #include "winsub/ddi.h"
 
+namespace polygon_spans_test {
+
 namespace {
 using Polygons = std::vector<std::vector<POINTFIX>>;
 using Span = std::tuple<LONG, LONG, LONG>;
@@ -205,3 +207,5 @@ TEST(PolygonSpans, PixelCentresAndFillRules) {
   for (size_t i = 1; i < row.size(); ++i) EXPECT_LE(std::get<2>(row[i - 1]), std::get<1>(row[i]));
 }
 }  // namespace
+
+}  // namespace polygon_spans_test

@@ -15,6 +15,8 @@
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 
+namespace printer_dc_test {
+
 namespace {
 const char16_t kDriverFile[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\TESTGR.DLL";
 const char16_t kConfigFile[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\TESTUI.DLL";
@@ -679,3 +681,5 @@ TEST_F(PrinterDcTest, AWideStrokeTheDriverDeclinesComesBackAsTheFillOfItsArea) {
   for (HGDIOBJ h : {static_cast<HGDIOBJ>(dashes), static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(thin)})
     EXPECT_TRUE(DeleteObject(h));
 }
+
+}  // namespace printer_dc_test

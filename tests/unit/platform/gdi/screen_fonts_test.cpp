@@ -9,6 +9,8 @@
 #include "winsub/gdi.h"
 #include "winsub/machine.h"
 
+namespace screen_fonts_test {
+
 namespace {
 class ScreenFontsTest : public MachineTest {};
 
@@ -82,3 +84,5 @@ TEST_F(ScreenFontsTest, TheDefaultListHasEveryKindOfFace) {
   ReleaseDC(nullptr, dc);
 }
 }  // namespace
+
+}  // namespace screen_fonts_test

@@ -15,6 +15,8 @@
 #include "winsub/machine.h"
 #include "winsub/modules.h"
 
+namespace turned_text_test {
+
 namespace {
 const char16_t kDriverFile[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\TESTGR.DLL";
 constexpr double kPi = 3.14159265358979323846;
@@ -342,3 +344,5 @@ TEST_F(TurnedGlyphTest, VerticalFaceLaysLatinAlongTheColumnAndKeepsCjkUpright) {
       (std::vector<LONG>{hexagram.box.left, hexagram.box.top, hexagram.box.right, hexagram.box.bottom}));
 }
 }  // namespace
+
+}  // namespace turned_text_test

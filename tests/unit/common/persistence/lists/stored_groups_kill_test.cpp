@@ -31,6 +31,8 @@
 #include "winsub/profile.h"
 #include "worker_client.h"
 
+namespace stored_groups_kill_test {
+
 namespace {
 bool Soak() { return std::getenv("KOLT_SOAK") != nullptr; }
 
@@ -250,3 +252,5 @@ TEST_F(StoredGroupKillTest, APresetRebuildKilledAtAnyTimeLeavesTheOldOrTheNewLis
 }
 
 }  // namespace
+
+}  // namespace stored_groups_kill_test

@@ -10,6 +10,8 @@
 #include "services_machine.h"
 #include "test_text.h"
 
+namespace ini_codec_test {
+
 using namespace services_test;
 
 namespace {
@@ -386,3 +388,5 @@ TEST_F(IniCodecTest, AllocationFailures) {
   });
 }
 }  // namespace
+
+}  // namespace ini_codec_test

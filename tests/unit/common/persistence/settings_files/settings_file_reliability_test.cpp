@@ -33,6 +33,8 @@
 #include "winsub/profile.h"
 #include "worker_client.h"
 
+namespace settings_file_reliability_test {
+
 namespace {
 bool Soak() { return std::getenv("KOLT_SOAK") != nullptr; }
 
@@ -229,3 +231,5 @@ TEST_F(SettingsFileReliabilityTest, EightProcessesKeepTheirFilesStampsAndPresets
 }
 
 }  // namespace
+
+}  // namespace settings_file_reliability_test

@@ -18,6 +18,8 @@
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
 
+namespace settings_header_test {
+
 namespace {
 
 const char kSettings[] =
@@ -188,3 +190,5 @@ TEST_F(HeaderTest, TheInterfaceFormWarnsOfAMismatchUnlessTheLoadIsPartOfAFullOne
 }
 
 }  // namespace
+
+}  // namespace settings_header_test

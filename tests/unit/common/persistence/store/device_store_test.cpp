@@ -14,6 +14,8 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
+namespace device_store_test {
+
 namespace {
 std::string Bytes(std::initializer_list<int> values) {
   std::string out;
@@ -358,3 +360,5 @@ TEST_F(StoreTest, ItemsRoundTripThroughAnInMemoryIniImage) {
             1);
 }
 }  // namespace
+
+}  // namespace device_store_test

@@ -18,6 +18,8 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 
+namespace load_printer_settings_test {
+
 namespace {
 
 const LibraryVariant kGraphicsForm = {.keepsBidiResults = 1, .settingsForm = GraphicsForm()};
@@ -129,3 +131,5 @@ TEST_F(CarryOverTest, ServerClientModeLoadsNothingPerUser) {
 }
 
 }  // namespace
+
+}  // namespace load_printer_settings_test

@@ -8,6 +8,8 @@
 #include "tables/setting_ids.h"
 #include "winsub/faults.h"
 
+namespace store_bad_input_test {
+
 namespace {
 struct IniCase {
   const char* name;
@@ -117,3 +119,5 @@ TEST_F(StoreTest, FailingWritesLeaveThePassComplete) {
   EXPECT_EQ(Ini(context, u"ChapterMax"), u"<missing>");
 }
 }  // namespace
+
+}  // namespace store_bad_input_test

@@ -29,6 +29,8 @@
 #include "winsub/host.h"
 #include "worker_client.h"
 
+namespace store_reliability_test {
+
 namespace {
 bool Soak() { return std::getenv("KOLT_SOAK") != nullptr; }
 
@@ -382,3 +384,5 @@ TEST_F(StoreReliabilityTest, EightProcessesKeepTheirOwnLastValuesAndAReaderSeesO
 }
 
 }  // namespace
+
+}  // namespace store_reliability_test

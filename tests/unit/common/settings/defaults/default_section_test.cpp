@@ -24,6 +24,8 @@
 #include "winsub/profile.h"
 #include "winsub/unaligned.h"
 
+namespace default_section_test {
+
 namespace {
 
 // A list setting in the private range and a number among the device items.
@@ -252,3 +254,5 @@ TEST_F(DefaultSectionTest, ResetRevalidatesThePrivateRangeBeforeTheDeviceItems) 
 }
 
 }  // namespace
+
+}  // namespace default_section_test

@@ -19,6 +19,8 @@
 #include "tables/setting_ids.h"
 #include "winsub/spooler.h"
 
+namespace devmode_merge_test {
+
 namespace {
 
 constexpr DWORD kHFStringAt = 469;  // 33 bytes
@@ -231,3 +233,5 @@ TEST_F(DevmodeMergeTest, AFailedAllocationLeavesTheImageAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace devmode_merge_test

@@ -25,6 +25,8 @@
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
 
+namespace devmode_replay_test {
+
 namespace {
 
 const int kCases = LoopCount(100000, 20000);
@@ -173,3 +175,5 @@ TEST_F(DevmodeReplayTest, EveryCorruptedDevmodeLeavesAValidImage) {
 }
 
 }  // namespace
+
+}  // namespace devmode_replay_test

@@ -16,6 +16,8 @@
 #include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
 
+namespace devmode_versions_test {
+
 namespace {
 
 // A DEVMODE of public size `size` and private size `extra`, its private version at
@@ -190,3 +192,5 @@ TEST_F(ConvertStepsTest, TheRowsSetWhatTheyAssign) {
 }
 
 }  // namespace
+
+}  // namespace devmode_versions_test

@@ -21,6 +21,8 @@
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
 
+namespace merge_steps_test {
+
 namespace {
 
 // A description default of rdmQualityFuncTextBitmapSupport that is on.
@@ -221,3 +223,5 @@ TEST_F(MergeStepsTest, TheSourcePaperFollowsTheMergedPaperFields) {
 }
 
 }  // namespace
+
+}  // namespace merge_steps_test

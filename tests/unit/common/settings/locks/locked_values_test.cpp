@@ -24,6 +24,8 @@
 #include "winsub/security.h"
 #include "winsub/spooler.h"
 
+namespace locked_values_test {
+
 namespace {
 
 std::vector<WORD>* gCommands = nullptr;
@@ -515,3 +517,5 @@ TEST_F(UserFunctionsTest, AFailureZeroesTheRest) {
 }
 
 }  // namespace
+
+}  // namespace locked_values_test

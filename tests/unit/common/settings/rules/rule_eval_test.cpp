@@ -18,6 +18,8 @@
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 
+namespace rule_eval_test {
+
 namespace {
 
 // Settings every snippet can name: a list, a switch, a number without a value list and a
@@ -348,3 +350,5 @@ TEST_F(RuleEvalTest, WithoutAStackEveryJudgeIsZero) {
 }
 
 }  // namespace
+
+}  // namespace rule_eval_test

@@ -20,6 +20,8 @@
 #include "test_machine.h"
 #include "wide_text.h"
 
+namespace macro_presets_test {
+
 namespace {
 
 struct LoadRequest {
@@ -133,3 +135,5 @@ TEST_F(MacroPresetTest, NameReadBackUnderAKeepDisabledMerge) {
 }
 
 }  // namespace
+
+}  // namespace macro_presets_test

@@ -20,6 +20,8 @@
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 
+namespace setting_services_test {
+
 TEST(SettingServices, FeatureBitsAreTheBuildsBitmap) {
   for (DWORD bit = 0; bit < 64; ++bit) {
     bool on = bit == 7 || bit == 11 || bit == 14 || bit == 16 || bit == 20 || bit == 23;
@@ -164,3 +166,5 @@ TEST_F(SettingsTest, ModuleRefreshes) {
   std::vector<std::pair<DWORD, void*>> expected = {{11, nullptr}, {13, nullptr}};
   EXPECT_EQ(gEvents, expected);
 }
+
+}  // namespace setting_services_test

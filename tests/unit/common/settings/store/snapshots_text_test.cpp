@@ -14,6 +14,8 @@
 #include "tables/shared_tables.h"
 #include "winsub/host.h"
 
+namespace snapshots_text_test {
+
 TEST_F(SettingsTest, AnsiTextIsCutAtTheFieldAndWideTextKeepsItsTerminator) {
   ASSERT_NE(Open(), nullptr);
   OptionItem* ansi = FindItemById(context_, kSetting_rdmOwnerName);  // 17 bytes
@@ -201,3 +203,5 @@ TEST_F(SettingsTest, PostTrayStringsGainTheTrayName) {
   LoadResourceString(context_, 29, text, 14, 1);
   EXPECT_EQ(std::u16string(text), u"Post tray 1:U");
 }
+
+}  // namespace snapshots_text_test

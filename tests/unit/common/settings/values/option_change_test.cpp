@@ -21,6 +21,8 @@
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 
+namespace values_option_change_test {
+
 namespace {
 
 INT_PTR Code(const char* symbol) { return FindOptionValueByName(symbol)->optionCode; }
@@ -255,3 +257,5 @@ TEST_F(LongForcingRunTest, CountsEveryChangedSettingAndListsTheFirst) {
 }
 
 }  // namespace
+
+}  // namespace values_option_change_test
