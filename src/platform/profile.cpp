@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,40 +28,84 @@ struct IniText {
   bool exists = false;
   bool utf16 = false;  // a file that starts with a UTF-16 byte-order mark stays UTF-16
   bool cut = false;    // reading stopped at an error: lines hold only the file's start
+  mode_t mode = 0;     // the permission bits of an existing file
 };
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
+// The bounds of a line without its leading and trailing blanks. Every line of a file is
+// looked at on every call, so the tests below look at bounds instead of trimmed copies.
+struct Span {
+  size_t begin = 0;
+  size_t end = 0;
+  bool empty() const { return begin == end; }
+};
+
+Span TrimSpan(const Text& text, size_t begin, size_t end) {
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return Span{begin, end};
+}
+
 Text Trim(const Text& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
-  return text.substr(b, e - b);
+  Span s = TrimSpan(text, 0, text.size());
+  return text.substr(s.begin, s.end - s.begin);
+}
+
+bool IsHeaderLine(const Text& line) {
+  Span t = TrimSpan(line, 0, line.size());
+  return !t.empty() && line[t.begin] == u'[';
 }
 
 bool SectionHeader(const Text& line, Text& name) {
-  Text t = Trim(line);
-  if (t.empty() || t[0] != u'[') return false;
-  size_t close = t.find(u']');
-  name = Trim(t.substr(1, close == Text::npos ? Text::npos : close - 1));
+  Span t = TrimSpan(line, 0, line.size());
+  if (t.empty() || line[t.begin] != u'[') return false;
+  size_t close = line.find(u']', t.begin);
+  Span n = TrimSpan(line, t.begin + 1, close == Text::npos || close > t.end ? t.end : close);
+  name = line.substr(n.begin, n.end - n.begin);
   return true;
+}
+
+bool EqualNoCaseAt(const Text& line, Span span, const Text& other) {
+  if (span.end - span.begin != other.size()) return false;
+  for (size_t i = 0; i < other.size(); ++i)
+    if (winsub::UpperChar(line[span.begin + i]) != winsub::UpperChar(other[i])) return false;
+  return true;
+}
+
+// True when line is the header of a section named section.
+bool IsSectionNamed(const Text& line, const Text& section) {
+  Span t = TrimSpan(line, 0, line.size());
+  if (t.empty() || line[t.begin] != u'[') return false;
+  size_t close = line.find(u']', t.begin);
+  return EqualNoCaseAt(
+      line, TrimSpan(line, t.begin + 1, close == Text::npos || close > t.end ? t.end : close), section);
 }
 
 // A line of a section's body: anything but a blank line or a comment.
 bool EntryLine(const Text& line) {
-  Text t = Trim(line);
-  return !t.empty() && t[0] != u';';
+  Span t = TrimSpan(line, 0, line.size());
+  return !t.empty() && line[t.begin] != u';';
 }
 
-// A key line: "key=value". A line without '=' is no key: Windows neither lists nor reads
-// it, and keeps it only in whole-section reads.
+// The key's bounds of a key line: "key=value". A line without '=' is no key: Windows
+// neither lists nor reads it, and keeps it only in whole-section reads.
+bool KeySpan(const Text& line, Span& key, size_t& eq) {
+  Span t = TrimSpan(line, 0, line.size());
+  if (t.empty() || line[t.begin] == u';') return false;
+  eq = line.find(u'=', t.begin);
+  if (eq == Text::npos || eq >= t.end) return false;
+  key = TrimSpan(line, t.begin, eq);
+  return true;
+}
+
 bool KeyLine(const Text& line, Text& key, Text& value) {
-  if (!EntryLine(line)) return false;
-  Text t = Trim(line);
-  size_t eq = t.find(u'=');
-  if (eq == Text::npos) return false;
-  key = Trim(t.substr(0, eq));
-  value = Trim(t.substr(eq + 1));
+  Span k;
+  size_t eq = 0;
+  if (!KeySpan(line, k, eq)) return false;
+  Span v = TrimSpan(line, eq + 1, line.size());
+  key = line.substr(k.begin, k.end - k.begin);
+  value = line.substr(v.begin, v.end - v.begin);
   return true;
 }
 
@@ -82,7 +127,9 @@ IniText ReadIni(const std::string& host) {
     return ini;
   }
   ini.exists = true;
+  ini.mode = st.st_mode & 07777;
   std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) != 0;) {
     if (n < 0 && errno == EINTR) continue;
@@ -97,19 +144,21 @@ IniText ReadIni(const std::string& host) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
     ini.utf16 = true;
+    text.reserve(bytes.size() / 2);
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
       text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
   } else {
     text = winsub::AnsiToUtf16(bytes);
   }
+  ini.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(u'\n', start);
     if (end == Text::npos) end = text.size();
     Text line = text.substr(start, end - start);
     if (!line.empty() && line.back() == u'\r') line.pop_back();
-    ini.lines.push_back(line);
+    ini.lines.push_back(std::move(line));
     start = end + 1;
   }
   return ini;
@@ -117,26 +166,25 @@ IniText ReadIni(const std::string& host) {
 
 // Index of the header line of the first section with that name, or -1.
 long FindSection(const IniText& ini, const Text& section) {
-  Text name;
   for (size_t i = 0; i < ini.lines.size(); ++i)
-    if (SectionHeader(ini.lines[i], name) && winsub::EqualNoCase(name, section)) return static_cast<long>(i);
+    if (IsSectionNamed(ini.lines[i], section)) return static_cast<long>(i);
   return -1;
 }
 
 // One past the last line of the section whose header is at index header.
 size_t SectionEnd(const IniText& ini, size_t header) {
-  Text name;
   size_t i = header + 1;
-  while (i < ini.lines.size() && !SectionHeader(ini.lines[i], name)) ++i;
+  while (i < ini.lines.size() && !IsHeaderLine(ini.lines[i])) ++i;
   return i;
 }
 
 long FindKey(const IniText& ini, long header, const Text& key) {
   if (header < 0) return -1;
-  Text k, v;
+  Span k;
+  size_t eq = 0;
   size_t end = SectionEnd(ini, static_cast<size_t>(header));
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
-    if (KeyLine(ini.lines[i], k, v) && winsub::EqualNoCase(k, key)) return static_cast<long>(i);
+    if (KeySpan(ini.lines[i], k, eq) && EqualNoCaseAt(ini.lines[i], k, key)) return static_cast<long>(i);
   return -1;
 }
 
@@ -259,22 +307,31 @@ struct WriterLock {
   }
 };
 
-bool WriteIni(const std::string& host, const IniText& ini) {
+// The file's text: every line ended by CR LF, converted once as a whole.
+std::string IniBytes(const IniText& ini) {
+  size_t units = 0;
+  for (const Text& line : ini.lines) units += line.size() + 2;
+  Text text;
+  text.reserve(units);
+  for (const Text& line : ini.lines) text.append(line).append(u"\r\n");
+  if (!ini.utf16) return winsub::Utf16ToAnsi(text);
   std::string bytes;
-  if (ini.utf16) {
-    Text text;
-    for (const Text& line : ini.lines) text += line + u"\r\n";
-    bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-      bytes += static_cast<char>(c & 0xFF);
-      bytes += static_cast<char>(c >> 8);
-    }
-  } else {
-    for (const Text& line : ini.lines) bytes += winsub::Utf16ToAnsi(line) + "\r\n";
+  bytes.reserve(2 + units * 2);
+  bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
   }
+  return bytes;
+}
+
+// The file is replaced keeping its mode; a file read under the same writer lock needs no
+// second look.
+bool WriteIni(const std::string& host, const IniText& ini) {
   struct stat st {};
-  bool existed = ::stat(host.c_str(), &st) == 0;
-  mode_t mode = existed ? (st.st_mode & 07777) : 0666;
+  bool existed = ini.exists || ::stat(host.c_str(), &st) == 0;
+  mode_t mode = ini.exists ? ini.mode : existed ? (st.st_mode & 07777) : 0666;
+  std::string bytes = IniBytes(ini);
   winsub::internal::BeforeStoreWrite(true);
   std::string temp = winsub::internal::TemporaryPath("ini");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);

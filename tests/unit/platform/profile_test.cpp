@@ -109,6 +109,51 @@ TEST_F(ProfileTest, LineWithoutEqualsIsNoKey) {
   EXPECT_EQ(ListText(buffer, n + 1), u"first=1|Bare|spaced word|last=2|bare=x||");
 }
 
+TEST_F(ProfileTest, NamesAreFoundThroughBlanksAndCommentsAreNoKeys) {
+  WriteRaw(
+      "  [ Spaced Name ]  \r\n"
+      "  key one  =  v1 \r\n"
+      ";hidden=1\r\n"
+      "[Open\r\n"
+      "k=2\r\n"
+      "[Closed] trailing\r\n"
+      "k=3\r\n");
+  struct Case {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* expected;
+  } cases[] = {
+      {u"Spaced Name", u"key one", u"v1"},
+      {u"spaced name", u"KEY ONE", u"v1"},
+      {u"Spaced Name", u";hidden", u"<none>"},  // a comment is no key, even with '='
+      {u"Open", u"k", u"2"},                    // a header without ']' names the rest of the line
+      {u"Closed", u"k", u"3"},                  // text after ']' is no part of the name
+      {u"Closed] trailing", u"k", u"<none>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Get(c.section, c.key), c.expected)
+        << winsub::Utf16ToUtf8(c.section) << "/" << winsub::Utf16ToUtf8(c.key);
+  WCHAR buffer[64];
+  DWORD n = GetPrivateProfileSectionNamesW(buffer, 64, kIni);
+  EXPECT_EQ(ListText(buffer, n + 1), u"Spaced Name|Open|Closed||");
+  // A replaced value keeps the key's spelling; every other line stays as it was.
+  ASSERT_TRUE(WritePrivateProfileStringW(u"SPACED NAME", u"Key One", u"v2", kIni));
+  EXPECT_EQ(RawFile(),
+            "  [ Spaced Name ]  \r\nkey one=v2\r\n;hidden=1\r\n[Open\r\nk=2\r\n[Closed] trailing\r\nk=3\r\n");
+}
+
+TEST_F(ProfileTest, AUnicodeFileStaysUnicode) {
+  auto utf16 = [](const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    return bytes;
+  };
+  WriteRaw(utf16(u"[S]\r\nk=\u65e5\u672c\r\n"));
+  EXPECT_EQ(Get(u"S", u"k"), u"\u65e5\u672c");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k2", u"\u00e9", kIni));
+  EXPECT_EQ(RawFile(), utf16(u"[S]\r\nk=\u65e5\u672c\r\nk2=\u00e9\r\n"));
+}
+
 TEST_F(ProfileTest, TooSmallBuffers) {
   WriteRaw("[S]\r\nkey=abcdef\r\nsecond=zz\r\n");
   WCHAR buffer[16];

@@ -14,11 +14,14 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
+#include "persistence/settings_files/ini_codec.h"
 #include "persistence/settings_files/settings_walk.h"
 #include "settings/locks/setting_locks.h"
 #include "settings/paper/free_size_codes.h"
 #include "tables/setting_ids.h"
 #include "ui64/modules/quality_list_files.h"
+#include "winsub/codepage.h"
+#include "winsub/files.h"
 #include "winsub/format.h"
 #include "winsub/profile.h"
 
@@ -136,11 +139,82 @@ bool ReadSection(const WCHAR* file, const WCHAR* section, WCHAR* buffer) {
   return GetPrivateProfileSectionW(section, buffer, kSectionCopyChars, file) && buffer[0];
 }
 
-// Copies a section whole from one file into a section of another; false when it is empty
-// or cannot be written.
-bool CopySection(const WCHAR* fromFile, const WCHAR* fromSection, const WCHAR* toFile, const WCHAR* toSection,
-                 WCHAR* buffer) {
-  return ReadSection(fromFile, fromSection, buffer) && WriteBlock(toFile, toSection, buffer);
+// ---- Whole files -----------------------------------------------------------------------------
+// A copy is a file the export makes itself: its sections are put together in memory and the
+// file written once, in the layout the profile functions give a new file ("[section]" and
+// its lines, each ended by CR LF, in the ANSI code page), instead of one replace per section.
+
+// Wide text growing by doubling; starts as {}.
+struct WholeFile {
+  WCHAR* text;
+  DWORD fill;
+  DWORD capacity;
+};
+
+constexpr DWORD kWholeFileFirstChars = 16384;
+
+bool AppendText(WholeFile* image, const WCHAR* text, DWORD length) {
+  if (image->fill + length > image->capacity) {
+    DWORD capacity = image->capacity ? image->capacity : kWholeFileFirstChars;
+    while (capacity < image->fill + length) capacity *= 2;
+    auto* grown = static_cast<WCHAR*>(AllocMem(capacity * sizeof(WCHAR)));
+    if (!grown) return false;
+    if (image->fill) std::memcpy(grown, image->text, image->fill * sizeof(WCHAR));
+    FreeMem(image->text);
+    image->text = grown;
+    image->capacity = capacity;
+  }
+  std::memcpy(image->text + image->fill, text, length * sizeof(WCHAR));
+  image->fill += length;
+  return true;
+}
+
+bool AppendTextLine(WholeFile* image, const WCHAR* text) {
+  return AppendText(image, text, static_cast<DWORD>(WideLength(text))) && AppendText(image, u"\r\n", 2);
+}
+
+// "[section]" and every line of block.
+bool AppendSection(WholeFile* image, const WCHAR* section, const WCHAR* block) {
+  if (!AppendText(image, u"[", 1) || !AppendText(image, section, static_cast<DWORD>(WideLength(section))) ||
+      !AppendText(image, u"]\r\n", 3))
+    return false;
+  for (const WCHAR* line = block; *line; line += WideLength(line) + 1)
+    if (!AppendTextLine(image, line)) return false;
+  return true;
+}
+
+// "~" before the file name and ".tmp" after, beside the file.
+bool TemporaryPathBeside(const WCHAR* path, WCHAR* temp) {
+  const WCHAR* name = FileNamePart(path);
+  if (!name || name == path) return false;
+  lstrcpynW(temp, path, static_cast<int>(name - path) + 1);
+  return WideAppend(temp, kPathChars, u"~") && WideAppend(temp, kPathChars, name) &&
+         WideAppend(temp, kPathChars, u".tmp");
+}
+
+// Writes the image to a temporary file beside path, which then replaces path in one step:
+// a process stopped half-way leaves no half-written copy.
+bool WriteWholeFile(const WCHAR* path, const WholeFile* image) {
+  int length = static_cast<int>(image->fill);
+  // A character takes at most three bytes in any ANSI code page: one conversion, no sizing pass.
+  int room = length * 3;
+  auto* ansi = length ? static_cast<CHAR*>(AllocMem(static_cast<DWORD>(room))) : nullptr;
+  int bytes = ansi ? WideCharToMultiByte(CP_ACP, 0, image->text, length, ansi, room, nullptr, nullptr) : 0;
+  WCHAR temp[kPathChars];
+  bool done = false;
+  if (bytes > 0 && TemporaryPathBeside(path, temp)) {
+    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      DWORD written = 0;
+      bool whole = WriteFile(file, ansi, static_cast<DWORD>(bytes), &written, nullptr) &&
+                   written == static_cast<DWORD>(bytes);
+      whole = CloseHandle(file) && whole;
+      done = whole && MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING);
+      if (!done) DeleteFileW(temp);
+    }
+  }
+  FreeMem(ansi);
+  return done;
 }
 
 // ---- The deployment settings file -----------------------------------------------------------
@@ -191,21 +265,45 @@ bool WriteListsAndHeader(const WCHAR* backup, const WCHAR* language, PrinterCont
 
 using SlotSectionName = WCHAR* (*)(WCHAR*, DWORD, int, PrinterContext*);
 
-// Every slot's section copied from the per-user INI; an empty slot fails.
-bool CopySlotSections(const WCHAR* backup, int count, SlotSectionName nameOf, WCHAR* buffer,
-                      PrinterContext* context) {
+// Every slot's section copied from the per-user INI into the image; an empty slot fails.
+bool AppendSlotSections(WholeFile* image, int count, SlotSectionName nameOf, WCHAR* buffer,
+                        PrinterContext* context) {
   const WCHAR* userIni = UserIniPath(context);
   for (int slot = 0; slot < count; ++slot) {
     WCHAR name[kPrinterNameChars];
-    if (!nameOf(name, kPrinterNameChars, slot, context) || !CopySection(userIni, name, backup, name, buffer))
+    if (!nameOf(name, kPrinterNameChars, slot, context) || !ReadSection(userIni, name, buffer) ||
+        !AppendSection(image, name, buffer))
       return false;
   }
   return true;
 }
 
+// The file's text as the settings walks left it, read back into the image.
+bool ReadWholeFile(const WCHAR* path, WholeFile* image) {
+  CHAR* bytes = IniImageFromPath(path);
+  if (!bytes) return false;
+  DWORD length = 0;
+  while (bytes[length]) ++length;
+  bool read = true;
+  if (length) {
+    // No character takes fewer than one byte: the text has at most length characters.
+    WCHAR* wide = static_cast<WCHAR*>(AllocMem(length * sizeof(WCHAR)));
+    int chars =
+        wide ? MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(length), wide, static_cast<int>(length))
+             : 0;
+    read = chars > 0 && AppendText(image, wide, static_cast<DWORD>(chars));
+    FreeMem(wide);
+  }
+  FreeIniImage(bytes);
+  return read;
+}
+
 int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* file,
                               PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
+  // The file is this export's own: one left by an export of the same name in the same second
+  // goes first, so that the sections added below are new to the file.
+  if (GetFileAttributesW(backup) != INVALID_FILE_ATTRIBUTES && !DeleteFileW(backup)) return 0;
   if (!language || !WriteListsAndHeader(backup, language, context)) return 0;
   // As at an apply, an item range that cannot be written completely does not stop the export.
   WCHAR key[kPathChars + 1] = {};
@@ -213,15 +311,20 @@ int WriteScenarioSettingsFile(const WCHAR* backup, WCHAR* buffer, const WCHAR* f
                  kSetting_rdmLockDstResolutionBoth);
   WriteItemRange(backup, kDeviceRangeFlags, context, language, key, kSetting_wdmPrintPostTray1Name,
                  kSetting_wdmMedia16NameCharSet);
-  if (!CopySlotSections(backup, GetFreeSizeSlotCount(context), FreeSizeKeyName, buffer, context) ||
-      !CopySlotSections(backup, GetStampCount(context), StampKeyName, buffer, context))
-    return 0;
+  // The slot sections and the driver's keys follow the language section: added in memory to
+  // the file read back, which is then replaced once.
+  WholeFile image = {};
   DWORD fill = 0;
+  bool written =
+      ReadWholeFile(backup, &image) &&
+      AppendSlotSections(&image, GetFreeSizeSlotCount(context), FreeSizeKeyName, buffer, context) &&
+      AppendSlotSections(&image, GetStampCount(context), StampKeyName, buffer, context);
   buffer[0] = buffer[1] = 0;
-  return AppendHeaderLines(buffer, &fill, context) && AppendLine(buffer, &fill, u"DefaultRstName", file) &&
-                 WriteBlock(backup, kScenarioSection, buffer)
-             ? 1
-             : 0;
+  written = written && AppendHeaderLines(buffer, &fill, context) &&
+            AppendLine(buffer, &fill, u"DefaultRstName", file) &&
+            AppendSection(&image, kScenarioSection, buffer) && WriteWholeFile(backup, &image);
+  FreeMem(image.text);
+  return written ? 1 : 0;
 }
 
 // ---- The copies -----------------------------------------------------------------------------
@@ -239,11 +342,20 @@ bool AppendUserKey(WCHAR* block, DWORD* fill, const WCHAR* targetKey, const WCHA
   return AppendLine(block, fill, targetKey, value);
 }
 
-bool CopyOptionalSection(const WCHAR* from, const WCHAR* to, const WCHAR* section, WCHAR* buffer) {
-  if (!ReadSection(from, section, buffer)) return true;
-  return WriteBlock(to, section, buffer);
+// The source's section, when it has one, added to the copy's image.
+bool AppendOptionalSection(WholeFile* image, const WCHAR* source, const WCHAR* section, WCHAR* buffer) {
+  return !ReadSection(source, section, buffer) || AppendSection(image, section, buffer);
 }
 
+// The copy's closing section: the keys that say which driver it belongs to.
+bool AppendScenarioSection(WholeFile* image, WCHAR* buffer, PrinterContext* context) {
+  DWORD fill = 0;
+  buffer[0] = buffer[1] = 0;
+  return AppendHeaderLines(buffer, &fill, context) && AppendSection(image, kScenarioSection, buffer);
+}
+
+// A preset's copy: its settings with its name and comment, its conditions and disabled
+// items when it has them, and the driver's keys.
 bool WritePresetCopy(const WCHAR* copy, int index, const WCHAR* printerSection, WCHAR* buffer,
                      PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
@@ -253,15 +365,20 @@ bool WritePresetCopy(const WCHAR* copy, int index, const WCHAR* printerSection, 
   ReadUserKey(key, source, context);
   if (!ReadSection(source, printerSection, buffer)) return false;
   DWORD fill = BlockLength(buffer);
-  if (!PresetKeyName(key, kKeyChars, index, kPresetKeyName) ||
-      !AppendUserKey(buffer, &fill, u"setname", key, context) ||
-      !PresetKeyName(key, kKeyChars, index, kPresetKeyComment) ||
-      !AppendUserKey(buffer, &fill, u"setcomment", key, context) || !WriteBlock(copy, language, buffer))
-    return false;
-  return CopyOptionalSection(source, copy, u"condition", buffer) &&
-         CopyOptionalSection(source, copy, u"disable", buffer) && WriteScenarioHeader(copy, buffer, context);
+  WholeFile image = {};
+  bool written = PresetKeyName(key, kKeyChars, index, kPresetKeyName) &&
+                 AppendUserKey(buffer, &fill, u"setname", key, context) &&
+                 PresetKeyName(key, kKeyChars, index, kPresetKeyComment) &&
+                 AppendUserKey(buffer, &fill, u"setcomment", key, context) &&
+                 AppendSection(&image, language, buffer) &&
+                 AppendOptionalSection(&image, source, u"condition", buffer) &&
+                 AppendOptionalSection(&image, source, u"disable", buffer) &&
+                 AppendScenarioSection(&image, buffer, context) && WriteWholeFile(copy, &image);
+  FreeMem(image.text);
+  return written;
 }
 
+// A quality set's copy: its settings with its name, and the driver's keys.
 bool WriteQualityCopy(const WCHAR* copy, int index, const WCHAR* printerSection, WCHAR* buffer,
                       PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
@@ -271,9 +388,13 @@ bool WriteQualityCopy(const WCHAR* copy, int index, const WCHAR* printerSection,
   ReadUserKey(key, source, context);
   if (!ReadSection(source, printerSection, buffer)) return false;
   DWORD fill = BlockLength(buffer);
-  return QualityEntryKeyName(key, kKeyChars, index, kQualityKeyName) &&
-         AppendUserKey(buffer, &fill, u"qualityname", key, context) && WriteBlock(copy, language, buffer) &&
-         WriteScenarioHeader(copy, buffer, context);
+  WholeFile image = {};
+  bool written = QualityEntryKeyName(key, kKeyChars, index, kQualityKeyName) &&
+                 AppendUserKey(buffer, &fill, u"qualityname", key, context) &&
+                 AppendSection(&image, language, buffer) && AppendScenarioSection(&image, buffer, context) &&
+                 WriteWholeFile(copy, &image);
+  FreeMem(image.text);
+  return written;
 }
 
 using CopyWriter = bool (*)(const WCHAR*, int, const WCHAR*, WCHAR*, PrinterContext*);

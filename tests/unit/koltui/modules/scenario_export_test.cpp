@@ -9,6 +9,7 @@
 
 #include "list_files_fixture.h"
 #include "persistence/settings_file.h"
+#include "winsub/codepage.h"
 #include "winsub/host.h"
 #include "winsub/profile.h"
 
@@ -265,6 +266,84 @@ TEST_F(ScenarioExportTest, ListsPastThirtySixEntriesAreNamedNoFurther) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   EXPECT_EQ(files, 37);
+}
+
+// An export of the same name in the same second finds the folder of the first: the
+// deployment file it leaves is its own, each section once, nothing of the first kept.
+TEST_F(ScenarioExportTest, AnExportRepeatedInTheSameSecondLeavesTheSameFiles) {
+  AddPreset(0, u"Preset 0");
+  AddQuality(0);
+  ASSERT_EQ(Export(), 1);
+  const std::u16string rsb = Backup(u"RQOO28T1.rsb");
+  const std::string first = test_machine::ReadDriveFile(rsb);
+  const std::string copy = test_machine::ReadDriveFile(Backup(u"RQOO28T0.rsd"));
+  Write(rsb, Language(), u"stale", u"1");
+  ASSERT_EQ(Export(), 1);
+  EXPECT_EQ(test_machine::ReadDriveFile(rsb), first);
+  EXPECT_EQ(test_machine::ReadDriveFile(Backup(u"RQOO28T0.rsd")), copy);
+  EXPECT_NE(Sections(rsb).find(u"ScenarioInstallData;"), std::u16string::npos);
+}
+
+// A copy is made whole in memory and written once; its bytes are those the profile
+// functions give a new file written section by section, in the ANSI code page.
+TEST_F(ScenarioExportTest, EachCopyHoldsItsSectionsInTheProfileLayout) {
+  AddPreset(0, u"Pr\u00e9s\u00e9lection");
+  AddQuality(0);
+  ASSERT_EQ(Export(), 1);
+  std::string language = winsub::Utf16ToAnsi(Language());
+  std::string driverKeys =
+      "[ScenarioInstallData]\r\nDriverType=KOLT\r\nRstFileOSVersion=1\r\n"
+      "DriverVersion=9.01\r\nDrvInst=" +
+      winsub::Utf16ToAnsi(kUiDriver) + "\r\n";
+  EXPECT_EQ(test_machine::ReadDriveFile(Backup(u"RQOO28T0.rsd")),
+            "[" + language +
+                "]\r\nsetmark=preset 0\r\nsetname=Pr\xe9s\xe9lection\r\n"
+                "setcomment=Pr\xe9s\xe9lection comment\r\n[condition]\r\nwhen=always\r\n" +
+                driverKeys);
+  EXPECT_EQ(test_machine::ReadDriveFile(Backup(u"RQOO28U0.rsq")),
+            "[" + language + "]\r\nqualitymark=quality 0\r\nqualityname=Quality 0\r\n" + driverKeys);
+}
+
+// Every file the export makes itself holds its sections as the profile functions lay them
+// out when each is written in turn into a new file.
+TEST_F(ScenarioExportTest, EveryFileItMakesHasTheLayoutOfSectionWrites) {
+  AddPreset(0, u"Preset 0");
+  AddQuality(0);
+  ASSERT_EQ(Export(), 1);
+  for (const char16_t* name : {u"RQOO28T1.rsb", u"RQOO28T0.rsd", u"RQOO28U0.rsq"}) {
+    SCOPED_TRACE(winsub::Utf16ToUtf8(name));
+    const std::u16string file = Backup(name);
+    const std::u16string reference = u"C:\out\reference.ini";
+    DeleteFileW(reference.c_str());
+    std::u16string sections(4096, 0);
+    DWORD length = GetPrivateProfileSectionNamesW(sections.data(), 4096, file.c_str());
+    ASSERT_GT(length, 0u);
+    std::u16string block(32767, 0);
+    for (DWORD i = 0; i < length; i += lstrlenW(sections.c_str() + i) + 1) {
+      const WCHAR* section = sections.c_str() + i;
+      ASSERT_GT(GetPrivateProfileSectionW(section, block.data(), 32767, file.c_str()), 0u);
+      ASSERT_TRUE(WritePrivateProfileSectionW(section, block.c_str(), reference.c_str()));
+    }
+    EXPECT_EQ(test_machine::ReadDriveFile(file), test_machine::ReadDriveFile(reference));
+  }
+}
+
+// A copy that cannot be replaced fails the export and stays as it was, and the temporary
+// file it was written to goes again.
+TEST_F(ScenarioExportTest, ACopyThatCannotBeReplacedStaysWhole) {
+  AddPreset(0, u"Preset 0");
+  ASSERT_EQ(Export(), 1);
+  const std::u16string copy = Backup(u"RQOO28T0.rsd");
+  const std::string old = "[old]\r\nkept=1\r\n";
+  ASSERT_TRUE(test_machine::WriteDriveFile(copy, old));
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(Export(), 0);
+  EXPECT_EQ(test_machine::ReadDriveFile(copy), old);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder_ + u"~*").c_str(), &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE);
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  ASSERT_TRUE(SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL));
 }
 
 TEST_F(ScenarioExportTest, TheDeviceSectionGoesToTheDataFolderUnderTheDriverName) {
