@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "loop_counts.h"
 #include "machine_fixture.h"
 #include "sample_printer_host.h"
 #include "winsub/host.h"
@@ -128,6 +129,7 @@ Difference Compare(const Picture& b, const Picture& v) {
 }
 
 TEST_F(HostBanding, BandedAndVectorRunsOfTheSolidPageDifferInAtMostTwoPercentOfPixels) {
+  if (!ComparesWholePageRuns()) GTEST_SKIP() << "compared in the normal build";
   const std::string script = SourcePath("samples/jobs/solid.kps");
   const JsonValue banded = PrintAndDump(script, std::string(kColourA5) + " --set rdmImagePrint=1", "banded");
   const JsonValue vector = PrintAndDump(script, kColourA5, "vector");
@@ -205,6 +207,7 @@ const ComparedRun kComparedRuns[] = {
 };
 
 TEST_P(HostComparedRun, BandedAndVectorRunsOfTheComparePageDifferInAtMostTwoPercentOfPixels) {
+  if (!ComparesWholePageRuns()) GTEST_SKIP() << "compared in the normal build";
   const std::string script = SourcePath("samples/jobs/compare.kps");
   PrintAndDump(script, std::string(GetParam().options) + " --set rdmImagePrint=1", "banded");
   PrintAndDump(script, GetParam().options, "vector");

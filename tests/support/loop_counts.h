@@ -15,3 +15,9 @@ inline int LoopCount(int full, int sanitized) {
   if (kSanitizedBuild && !std::getenv("KOLT_FULL_COUNTS")) return sanitized;
   return full;
 }
+
+// The banded and vector runs of a whole page compared pixel by pixel: the normal build compares
+// them. Under the sanitizers each run renders the page at full resolution for most of a minute,
+// while the banded printing path itself is walked there by the banded-page and reviewed-picture
+// tests, so the comparison runs only with KOLT_FULL_COUNTS=1.
+inline bool ComparesWholePageRuns() { return !kSanitizedBuild || std::getenv("KOLT_FULL_COUNTS"); }

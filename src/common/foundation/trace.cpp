@@ -13,8 +13,11 @@ namespace {
 constexpr int kCachedSwitches = 32;
 constexpr int kLineChars = 512;
 
+constexpr size_t kComponentChars = 32;
+
+// Plain bytes, so that the table needs no constructor when a deliverable is loaded.
 struct TraceSwitch {
-  std::string component;
+  char component[kComponentChars];
   bool on;
 };
 
@@ -30,10 +33,15 @@ bool ReadSwitch(const char* component) {
 bool TraceOn(const char* component) {
   std::lock_guard<std::mutex> hold(switchesLock);
   for (int i = 0; i < switchCount; ++i) {
-    if (switches[i].component == component) return switches[i].on;
+    if (std::strcmp(switches[i].component, component) == 0) return switches[i].on;
   }
   bool on = ReadSwitch(component);
-  if (switchCount < kCachedSwitches) switches[switchCount++] = TraceSwitch{component, on};
+  // A name too long for the table is read again at each use.
+  if (switchCount < kCachedSwitches && std::strlen(component) < kComponentChars) {
+    TraceSwitch& entry = switches[switchCount++];
+    std::memcpy(entry.component, component, std::strlen(component) + 1);
+    entry.on = on;
+  }
   return on;
 }
 
