@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "deployed_model.h"
 #include "golden_text.h"
 #include "host_run.h"
 #include "machine_fixture.h"
@@ -47,10 +48,7 @@ class ClientFirstUseHost : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     root = dir + "/machine";
-    std::string model =
-        " --model " + SourcePath("samples/KOLTFULL.RPD") + " --ini " + SourcePath("samples/QV48L855.ini");
-    for (const char* file : {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd"})
-      model += " --ini " + SourcePath(std::string("samples/") + file);
+    std::string model = DeployedModelArguments();
     ASSERT_EQ(Run("machine init " + root).exit, 0);
     ASSERT_EQ(Run("machine set " + root + " clock.mode=manual clock.time=1700000000000").exit, 0);
     HostResult r = Run("install --root " + root + " --printer Local" + model);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "deployed_model.h"
 #include "golden_text.h"
 #include "host_run.h"
 #include "json_value.h"
@@ -26,10 +27,7 @@ class RenameHost : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     root = dir + "/machine";
-    std::string model =
-        " --model " + SourcePath("samples/KOLTFULL.RPD") + " --ini " + SourcePath("samples/QV48L855.ini");
-    for (const char* file : {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd"})
-      model += " --ini " + SourcePath(std::string("samples/") + file);
+    std::string model = DeployedModelArguments();
     for (const char* printer : {"Full", "Guest"}) {
       HostResult r = Run("install --root " + root + " --printer " + printer + model);
       ASSERT_EQ(r.exit, 0) << r.err;
