@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "description/desc_image.h"
+#include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
 #include "modules/cmm_module.h"
@@ -91,9 +92,8 @@ constexpr UINT kMessageChangeUndone = 32775;
 // A user set's row shows picture 6137 + row, 6152 + row while disabled.
 constexpr int kUserSetPicture = 6137;
 constexpr int kDisabledUserSetPicture = 6152;
-// Option codes: user sets 0 to 7 are 135 to 142 in the list, slots 6137 + k in the save dialog.
+// Option codes: user sets 0 to 7 are 135 to 142 in the list.
 constexpr INT_PTR kFirstUserSetCode = 135;
-constexpr INT_PTR kFirstSaveSlotCode = 6137;
 // Stored values of rdmUserPrintMacro that name user sets 0 to 7.
 constexpr INT_PTR kFirstUserSetValue = 32;
 constexpr INT_PTR kLastUserSetValue = 39;
@@ -563,18 +563,24 @@ int OnUserSetChosen(PrinterContext* context, const PageRecord* page, ControlReco
 }
 
 // The user-settings dialogs edit set s; their OK saves it into the slot the save dialog names.
+// The button's kind answers that it ran, not how its dialogs ended: the accept flag the last of
+// them leaves tells, and it starts cleared so that a button opening nothing saves nothing.
 int OnUserSetButton(PrinterContext* context, const PageRecord* page, ControlRecord* button, uint64_t wParam,
                     uint64_t lParam) {
   ControlRecord* list = DialogControl(context, page->pageId, kUserSetList);
   LRESULT row = list ? SelectedRow(list->window) : -1;
-  if (row < 0) return 0;
+  if (row < 0 || !context->workArea) return 0;
   LoadQualityEntry(context, static_cast<int>(row));
-  INT_PTR answer = kModulePageCalls.runKindCommand(context, page, button, static_cast<WPARAM>(wParam),
-                                                   static_cast<LPARAM>(lParam));
-  if (answer != IDOK) return 1;
+  context->workArea->dialogAcceptedFlag = 0;
+  kModulePageCalls.runKindCommand(context, page, button, static_cast<WPARAM>(wParam),
+                                  static_cast<LPARAM>(lParam));
+  if (context->workArea->dialogAcceptedFlag == 0) return 1;
   ApplyChangeClass(context, 1);
+  // The slot is the list's stored value, the row's place, whatever codes the model gives the rows.
   ControlRecord* slots = DialogControl(context, kPage_RPD_IDD_DIALOG_SAVE_USER, kSaveDialogSlotList);
-  INT_PTR slot = slots ? GetControlValue(context, slots) - kFirstSaveSlotCode : 0;
+  OptionItem* slotItem = LinkedControlItem(context, slots);
+  if (!slotItem) return 1;
+  INT_PTR slot = ReadItemValue(context, slotItem);
   if (slot < 0 || slot > kLastUserSetValue - kFirstUserSetValue) return 1;
   SetControlValue(context, list, kFirstUserSetCode + slot);
   SaveQualityEntry(context, static_cast<int>(slot));
