@@ -7,4 +7,5 @@ set(KOLT_UNITY_ALONE
   unit/common/persistence/list_loads.cpp
   unit/koltexc/exc/exc_fixture.cpp
   unit/koltexc/status/full_model_fixture.cpp
+  unit/koltui/support/fresh_environment.cpp
 )

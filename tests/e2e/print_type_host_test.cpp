@@ -429,4 +429,55 @@ TEST_F(AuthenticationHost, OkConfirmsThePasswordAndDeletesAnEmptiedUserName) {
   }
 }
 
+// The user ID and the document name typed in the print-type dialog are the person's own: the
+// document sheet's OK hands them to the job-credential plug-in, which gives them to the job, and
+// the DEVMODE handed back to the application carries neither. In this model the name edit of
+// the dialog holds rdmDocumentName.
+class PrintTypeCredentialsHost : public FullModelHost {
+ protected:
+  PrintTypeCredentialsHost() : FullModelHost("ptcredentials") {}
+  void Prepare() override { ASSERT_EQ(Run("fake install --root " + root + " --printer Full jc").exit, 0); }
+  std::string Held(int valueId) {
+    EXPECT_TRUE(winsub::machine::Attach(root));
+    std::string value = winsub::machine::GetSetting("fake.jc.value." + std::to_string(valueId), "<absent>");
+    winsub::machine::Detach();
+    return value;
+  }
+};
+
+std::string SettingText(const JsonValue& devmode, const std::string& name) {
+  for (const JsonValue& setting : devmode["settings"].items)
+    if (setting["name"].text == name) return setting["value"].text;
+  return "<missing>";
+}
+
+TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndNotTheDevmode) {
+  struct Case {
+    const char* printType;
+    const char* control;
+    const char* typed;
+    int valueId;  // the plug-in's value of the setting
+    const char* setting;
+  };
+  const Case cases[] = {
+      {kLockedPrint, "RPD_IDC_PRINTTYPE_EDIT_USERID2", "ab12", 4, "rdmUserID"},
+      {kJobMerge, "RPD_IDC_PRINTTYPE_EDIT_NAME", "summary", 5, "rdmDocumentName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::string script = std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + c.printType +
+                         "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ntype " + c.control + " \"" + c.typed +
+                         "\"\nok\nwait 0\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\nok\nwait 0\nok\n";
+    HostResult r = Ui(script, " --out " + dir + "/out.dm");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    // The session keeps what was typed: the dialog opened again shows it.
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((*window)["page"].number, kPrintTypeDialog);
+    EXPECT_EQ(EditText(*window, c.valueId == 4 ? kUserId : kMergeName), c.typed);
+    EXPECT_EQ(Held(c.valueId), c.typed);
+    EXPECT_EQ(SettingText(r.json["devmode"], c.setting), "");
+  }
+}
+
 }  // namespace print_type_host_test

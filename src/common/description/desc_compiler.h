@@ -131,6 +131,14 @@ enum RuleNameList {
   kRuleAlert,
   kRuleListCount
 };
+// A field that named a chain statement not registered yet; the end of the parse looks the
+// name up again, so that a chain may be named before the statement that defines it.
+struct DeferredRuleName {
+  DeferredRuleName* next;
+  uint64_t* field;
+  RuleNameList list;
+  const char* name;
+};
 
 // Blocks that the compiler state keeps until it is freed. Records replaced by a later
 // statement stay here because variants and Identity items may still share them.
@@ -178,6 +186,7 @@ struct DescCompilerState {
   // head), so that appending does not walk the lists.
   RuleStatement** ruleTails[kRuleListCount];
   ConstraintRow** exclusivesTail;
+  DeferredRuleName* deferredNames;
 };
 
 DescCompilerState* NewDescCompilerState();
@@ -258,6 +267,8 @@ uint16_t LookupRuleName(const DescCompilerState* state, const char* name, RuleNa
 void ClearRuleNameLists(DescCompilerState* state);
 void FreeRuleNameLists(DescCompilerState* state);
 void BeginRuleNames(DescCompilerState* state);
+// Settles the deferred names of the parse; call before EndRuleNames.
+void ResolveDeferredRuleNames(DescCompilerState* state);
 void EndRuleNames(DescCompilerState* state);
 
 // ---- Rule expressions and statements -----------------------------------------------
@@ -280,6 +291,10 @@ const RuleStatement* FindJudgeByNumber(const DescCompilerState* state, int32_t n
 const RuleStatement* FindJudgeByName(const DescCompilerState* state, const char* name);
 // The reference a field stores when it expects a statement of kind (1 Judge ... 6 AlertAction).
 uint32_t ResolveRuleReference(const DescCompilerState* state, const char* word, int kind, RuleNameList list);
+// Stores that reference in *field; a chain name not registered yet is looked up again when
+// the parse ends (a Judge name only counts after its statement, as expressions inline it).
+void SetRuleReference(DescCompilerState* state, uint64_t* field, const char* word, int kind,
+                      RuleNameList list);
 uint32_t RuleCellBytes(const RuleCell* cells);
 uint32_t ChainBytes40(const OptionRule* first);
 uint32_t ChainBytes24(const void* first);

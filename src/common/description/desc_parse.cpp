@@ -87,6 +87,7 @@ static DescCompilerState* ParseWithReader(DescReader* reader) {
       ++state->statementsDropped;
     }
   } while (status == kDescStatement || status == kDescSyntaxError);
+  ResolveDeferredRuleNames(state);
   EndRuleNames(state);
   FreeDescStatement(statement);
   if (status != kDescEnd || DescAllocationFailed()) {

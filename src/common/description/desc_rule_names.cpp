@@ -53,6 +53,12 @@ uint16_t LookupRuleName(const DescCompilerState* state, const char* name, RuleNa
   return 0;
 }
 
+void ResolveDeferredRuleNames(DescCompilerState* state) {
+  for (DeferredRuleName* deferred = state->deferredNames; deferred; deferred = deferred->next)
+    *deferred->field = LookupRuleName(state, deferred->name, deferred->list);
+  state->deferredNames = nullptr;  // the records live in the arena
+}
+
 void ClearRuleNameLists(DescCompilerState* state) {
   for (RuleName*& head : state->ruleNames) head = nullptr;
 }

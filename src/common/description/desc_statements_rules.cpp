@@ -13,6 +13,23 @@ uint32_t ResolveRuleReference(const DescCompilerState* state, const char* word, 
   return 0;
 }
 
+void SetRuleReference(DescCompilerState* state, uint64_t* field, const char* word, int kind,
+                      RuleNameList list) {
+  *field = ResolveRuleReference(state, word, kind, list);
+  if (*field != 0 || list == kRuleJudge || ParseRuleReference(word) != kRuleNamed) return;
+  if (std::strcmp(word, "NULL") == 0) return;  // the usual empty field, never a name
+  size_t length = std::strlen(word);
+  auto* deferred = static_cast<DeferredRuleName*>(DescAlloc(state, sizeof(DeferredRuleName)));
+  auto* name = static_cast<char*>(DescAlloc(state, length + 1));
+  if (!deferred || !name) return;  // the failed allocation fails the parse
+  std::memcpy(name, word, length + 1);
+  deferred->field = field;
+  deferred->list = list;
+  deferred->name = name;
+  deferred->next = state->deferredNames;
+  state->deferredNames = deferred;
+}
+
 // Reads the number and registers the name of a rule statement's option; 0 refuses.
 static int32_t ReadNumberAndName(DescCompilerState* state, const DescStatement* statement,
                                  RuleNameList list) {
@@ -86,7 +103,7 @@ static Record* NewChainEntry(DescCompilerState* state, Record*** tail) {
 // A chain statement: number and name from the option, entries of `width` fields each;
 // fill stores one field of the entry in hand.
 template <typename Record>
-using FillField = void (*)(const DescCompilerState* state, Record* entry, uint32_t field, const char* text);
+using FillField = void (*)(DescCompilerState* state, Record* entry, uint32_t field, const char* text);
 
 template <typename Record>
 static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleNameList list,
@@ -123,7 +140,7 @@ static uint32_t JudgeReference(const DescCompilerState* state, const char* text)
 }
 
 // Item: option, disable judge, hide judge, lock judge.
-static void FillOptionRule(const DescCompilerState* state, OptionRule* e, uint32_t field, const char* text) {
+static void FillOptionRule(DescCompilerState* state, OptionRule* e, uint32_t field, const char* text) {
   if (field == 0) e->optionCode = OptionCodeOf(text);
   if (field == 1) e->disableJudge = JudgeReference(state, text);
   if (field == 2) e->hideJudge = JudgeReference(state, text);
@@ -142,7 +159,7 @@ static int32_t ActionValue(const DescCompilerState* state, const TransactAction*
 }
 
 // Action: target (a page stops, a setting is set), value.
-static void FillAction(const DescCompilerState* state, TransactAction* e, uint32_t field, const char* text) {
+static void FillAction(DescCompilerState* state, TransactAction* e, uint32_t field, const char* text) {
   if (field == 1) {
     e->value = ActionValue(state, e, text);
   } else if (const PageRecord* page = FindPageRecordByName(text)) {
@@ -155,9 +172,9 @@ static void FillAction(const DescCompilerState* state, TransactAction* e, uint32
 }
 
 // Transact: judge, action.
-static void FillTransact(const DescCompilerState* state, TransactRule* e, uint32_t field, const char* text) {
+static void FillTransact(DescCompilerState* state, TransactRule* e, uint32_t field, const char* text) {
   if (field == 0) e->judge = JudgeReference(state, text);
-  if (field == 1) e->action = ResolveRuleReference(state, text, 3, kRuleAction);
+  if (field == 1) SetRuleReference(state, &e->action, text, 3, kRuleAction);
 }
 
 // Icon, button and timing words; a word no row names stores 0xFFFF.
@@ -166,24 +183,23 @@ static uint16_t StyleWord(DescEnumGroup group, const char* word) {
 }
 
 // Alert: judge, message, icon, buttons, timing, alert action.
-static void FillAlert(const DescCompilerState* state, AlertRule* e, uint32_t field, const char* text) {
+static void FillAlert(DescCompilerState* state, AlertRule* e, uint32_t field, const char* text) {
   const MessageRow* message = field == 1 ? FindMessageByName(text) : nullptr;
   if (field == 0) e->judge = JudgeReference(state, text);
   if (field == 1) e->messageId = message ? message->messageId : 0;
   if (field == 2) e->iconStyle = StyleWord(kEnumIcons, text);
   if (field == 3) e->buttonStyle = StyleWord(kEnumButtons, text);
   if (field == 4) e->alertTiming = StyleWord(kEnumAlertTimings, text);
-  if (field == 5) e->alertAction = ResolveRuleReference(state, text, 6, kRuleAlertAction);
+  if (field == 5) SetRuleReference(state, &e->alertAction, text, 6, kRuleAlertAction);
 }
 
 // AlertAction: answer button, transact, page, control.
-static void FillAlertAction(const DescCompilerState* state, AlertActionRow* e, uint32_t field,
-                            const char* text) {
+static void FillAlertAction(DescCompilerState* state, AlertActionRow* e, uint32_t field, const char* text) {
   if (field == 0) {
     const RpdNameRow* row = FindRpdName(text);
     e->answerKey = row ? row->key : 0;
   } else if (field == 1) {
-    e->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
+    SetRuleReference(state, &e->transact, text, 4, kRuleTransact);
   } else if (field == 2) {
     const PageRecord* page = FindPageRecordByName(text);
     e->pageId = page ? page->pageId : 0;
@@ -214,8 +230,7 @@ int HandleAlertAction(DescCompilerState* state, DescStatement* statement) {
                                      FillAlertAction);
 }
 
-static void FillRowField(const DescCompilerState* state, ConstraintRow* row, uint32_t field,
-                         const char* text) {
+static void FillRowField(DescCompilerState* state, ConstraintRow* row, uint32_t field, const char* text) {
   switch (field) {
     case 0: {
       const RpdNameRow* name = FindRpdName(text);
@@ -229,16 +244,16 @@ static void FillRowField(const DescCompilerState* state, ConstraintRow* row, uin
       row->hideJudge = ResolveRuleReference(state, text, 1, kRuleJudge);
       break;
     case 3:
-      row->optionRules = ResolveRuleReference(state, text, 2, kRuleItem);
+      SetRuleReference(state, &row->optionRules, text, 2, kRuleItem);
       break;
     case 4:
-      row->alerts = ResolveRuleReference(state, text, 5, kRuleAlert);
+      SetRuleReference(state, &row->alerts, text, 5, kRuleAlert);
       break;
     case 5:
-      row->transact = ResolveRuleReference(state, text, 4, kRuleTransact);
+      SetRuleReference(state, &row->transact, text, 4, kRuleTransact);
       break;
     case 6:
-      row->transact2 = ResolveRuleReference(state, text, 4, kRuleTransact);
+      SetRuleReference(state, &row->transact2, text, 4, kRuleTransact);
       break;
     default:
       row->lockJudge = ResolveRuleReference(state, text, 1, kRuleJudge);

@@ -151,6 +151,52 @@ TEST_F(DescRules, ForwardNumberedReferenceResolvesInTheImage) {
   EXPECT_EQ(ImgRead(ImgFirstItem(image.image)).row, ImgFirstRow(image.image));
 }
 
+// A chain may be named before the statement that defines it, in a row or in another chain;
+// a name no statement registers stays no reference.
+TEST_F(DescRules, ChainsNamedBeforeTheirStatementsResolve) {
+  Compile(
+      "*Exclusive: { RPD_Tray1PaperSize NULL NULL Rules Warn Fix Fix NULL }\n"
+      "*Transact 4=Fix: { { NULL Reset } { NULL Nowhere } }\n"
+      "*Alert 6=Warn: { NULL NULL MB_ICONSTOP MB_OK AlertDialog Answer }\n"
+      "*AlertAction 7=Answer: { IDOKBUTTON Fix NULL NULL }\n"
+      "*Action 3=Reset: { RPD_Tray1PaperSize 1 }\n"
+      "*Item 5=Rules: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n");
+  ASSERT_NE(state_, nullptr);
+  ASSERT_EQ(RowCount(), 1);
+  const ConstraintRow* row = state_->exclusives;
+  struct Case {
+    const char* field;
+    uint64_t actual, expected;
+  };
+  const TransactRule* fix = Chain<TransactRule>(state_->transacts);
+  const AlertRule* warn = Chain<AlertRule>(state_->alerts);
+  const AlertActionRow* answer = Chain<AlertActionRow>(state_->alertActions);
+  ASSERT_TRUE(fix && fix->next && warn && answer);
+  const Case cases[] = {
+      {"row item", row->optionRules, 5},        {"row alert", row->alerts, 6},
+      {"row transact", row->transact, 4},       {"row second transact", row->transact2, 4},
+      {"transact action", fix->action, 3},      {"alert answer rows", warn->alertAction, 7},
+      {"answer transact", answer->transact, 4}, {"never defined", fix->next->action, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.field;
+}
+
+TEST_F(DescRules, ARowNamingLaterChainsKeepsItsRulesInTheImage) {
+  ImageHolder image(
+      RelocatedImage("*OpenUI *RPD_Tray1PaperSize: PickOne\n*CloseUI: *RPD_Tray1PaperSize\n"
+                     "*Exclusive: { RPD_Tray1PaperSize NULL NULL NULL NULL Fix NULL NULL }\n"
+                     "*Transact 4=Fix: { { NULL Reset } }\n"
+                     "*Action 3=Reset: { RPD_Tray1PaperSize 2 }\n"));
+  ASSERT_NE(image.image, nullptr);
+  ConstraintRow row = ImgRead(ImgFirstRow(image.image));
+  const TransactRule* rule = ImgLink<TransactRule>(row.transact);
+  ASSERT_NE(rule, nullptr);
+  const TransactAction* action = ImgLink<TransactAction>(ImgRead(rule).action);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(ImgRead(action).targetId, SettingOf("RPD_Tray1PaperSize"));
+  EXPECT_EQ(ImgRead(action).value, 2);
+}
+
 TEST_F(DescRules, ChainStatementFields) {
   Compile(
       "*OpenUI *RPD_Tray1PaperSize: PickOne\n"
