@@ -2,7 +2,8 @@
 # helper, fixture, constant, or a using-directive) could meet another file's keeps them in a
 # namespace named for the file, so that in one batch the two neither clash nor, worse, one
 # file's helper quietly overloads the other's. The files listed here compile on their own: they
-# define a shared fixture's members, which must stay in the fixture's own namespace.
+# define a shared fixture's members, which must stay in the fixture's own namespace, or the
+# binary's test listener.
 set(KOLT_UNITY_ALONE
   unit/common/persistence/list_loads.cpp
   unit/koltexc/exc/exc_fixture.cpp
