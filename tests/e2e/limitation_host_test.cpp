@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/profile.h"
+#include "winsub/spooler.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -230,7 +234,7 @@ TEST_F(LimitationHost, ALockSectionBeyondTheStampCountIsLeftAsItWas) {
 // After the administrator locked the paper source and the defaults, a standard user's device
 // sheet shows the lock boxes ticked and the locked tray in the dialog; unticking the tray,
 // confirming and applying stores nothing: the lock byte, LockTrayData and the administrator's
-// stamp lock sections stay as they were.
+// stamp lock sections stay as they were, and no lock event is sent for locks never stored.
 TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
   HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
@@ -254,9 +258,65 @@ TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
   // The printer's default tray when it was locked: tray 3 (stored 2).
   EXPECT_EQ(published, "02000000");
   EXPECT_EQ(lockedTray, "Tray 3");
+  EXPECT_TRUE(LockEvents(r.err).empty());
   EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "03");
   EXPECT_EQ(PrinterData("LockTrayData"), published);
   EXPECT_EQ(LockSections(), AllStamps());
+}
+
+namespace locked_tray {
+// The stored tray codes of the paper sources the tests name.
+constexpr int kTray1 = 1;
+constexpr int kTray3 = 2;
+
+// A DEVMODE file's paper source, asked for through its public field.
+void AskForTray(const std::string& path, int tray) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  ASSERT_GE(bytes.size(), sizeof(DEVMODEW));
+  auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+  devmode->dmDefaultSource = static_cast<SHORT>(tray);
+  devmode->dmFields |= DM_DEFAULTSOURCE;
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// The paper source of the DEVMODE the sheet gave back.
+double ReturnedTray(const HostResult& r) { return r.json["devmode"]["public"]["dmDefaultSource"].number; }
+
+// The text a control of the sheet showed at the script's "state" step.
+std::string ShownText(const HostResult& r, const std::string& control) {
+  for (const JsonValue& step : r.json["steps"].items)
+    for (const JsonValue& shown : step["window"]["controls"].items)
+      if (shown["name"].text == control) return shown["text"].text;
+  return "<missing>";
+}
+}  // namespace locked_tray
+
+// After the administrator locked the paper source (Tray 3) and the defaults, a standard user's
+// document sheet opens with Tray 3, and an application's DEVMODE made before the lock, asking
+// for Tray 1, comes back with Tray 3.
+TEST_F(LimitationHost, AStandardUsersDocumentSheetKeepsTheLockedTray) {
+  using namespace locked_tray;
+  std::string caller = dir + "/caller.dm";
+  HostResult held =
+      Run("spooler docprops --root " + root + " --printer Full --json --mode out --out " + caller);
+  ASSERT_EQ(held.exit, 0) << held.err;
+  ASSERT_NO_FATAL_FAILURE(AskForTray(caller, kTray1));
+  HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
+  ASSERT_EQ(PrinterData("LockTrayData"), "02000000");
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+
+  r = Ui("open document\nstate\nok\n", " --user bob --out " + dir + "/sheet.dm");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  EXPECT_EQ(ShownText(r, "RPD_IDC_PRESET_CHOICE_SOURCETRAY"), "Tray 3");
+  EXPECT_EQ(ReturnedTray(r), kTray3);
+
+  r = Ui("open document\nok\n", " --user bob --in " + caller + " --out " + dir + "/application.dm");
+  ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+  EXPECT_EQ(ReturnedTray(r), kTray3);
 }
 
 // A scenario export after locking, through the settings-file page: twelve presets and three

@@ -224,7 +224,10 @@ int ConfirmOk(PrinterContext* context, const PageRecord* page) {
                                                   MB_ICONWARNING, MB_OKCANCEL);
   if (answer == IDCANCEL) return 1;
   SetItemValue(context, kSetting_wdmLock007Info, GetItemValue(context, kSetting_rdmLockDstResolutionBoth));
-  if (InterfaceSession* session = GetInterfaceSession(context)) session->limitationChanged = 1;
+  // A sheet without leave to change the printer cannot store locks, so its OK changes none: the
+  // apply then sends no lock event and rewrites no file for them.
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (session && session->mayChangePrinter) session->limitationChanged = 1;
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/devmode/devmode_merge.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "description/desc_queries.h"
@@ -23,6 +24,7 @@
 #include "settings/paper/free_size_cache.h"
 #include "settings/paper/free_size_codes.h"
 #include "settings/paper/paper_sync.h"
+#include "settings/paper/resolution.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
 #include "winsub/unaligned.h"
@@ -42,9 +44,15 @@ constexpr WORD kSessionBytes[] = {
     kSetting_rdmTSE,      kSetting_rdmAdmin,        kSetting_rdmBidiFunc};
 constexpr int kSessionByteCount = sizeof(kSessionBytes) / sizeof(kSessionBytes[0]);
 
+// The sixteen lock bits, default lock first.
+constexpr WORD kFirstLockBit = kSetting_rdmLock000InfoBitDefault;
+constexpr int kLockBitCount = 16;
+static_assert(kSetting_rdmLock001InfoBit7 == kFirstLockBit + kLockBitCount - 1);
+
 // What the merge keeps of the context's own private settings.
 struct KeptValues {
   BYTE session[kSessionByteCount];
+  INT_PTR lockBits[kLockBitCount];
   INT_PTR lockPrintMethod;
   INT_PTR frontFunc;
   INT_PTR supportBits[2];
@@ -53,6 +61,8 @@ struct KeptValues {
 void Remember(PrinterContext* context, KeptValues* kept) {
   for (int i = 0; i < kSessionByteCount; ++i)
     kept->session[i] = GetEnvironmentByte(context, kSessionBytes[i]);
+  for (int i = 0; i < kLockBitCount; ++i)
+    kept->lockBits[i] = GetItemValue(context, static_cast<WORD>(kFirstLockBit + i));
   kept->lockPrintMethod = GetItemValue(context, kSetting_rdmLockPrnMethod);
   kept->frontFunc = GetItemValue(context, kSetting_rdmFrontFunc);
   kept->supportBits[0] = GetItemValue(context, kSetting_rdmSupportFunc2SelectJobComplete);
@@ -61,6 +71,13 @@ void Remember(PrinterContext* context, KeptValues* kept) {
 
 void PutBack(PrinterContext* context, const KeptValues& kept, DWORD flags) {
   for (int i = 0; i < kSessionByteCount; ++i) SetEnvironmentByte(context, kSessionBytes[i], kept.session[i]);
+  // A merge that loads the locked values takes the locks as the printer holds them: a DEVMODE
+  // made before a lock was set, or after one was lifted, neither lifts nor sets one.
+  if (flags & kMergeLoadsLocks)
+    for (int i = 0; i < kLockBitCount; ++i) {
+      auto bit = static_cast<WORD>(kFirstLockBit + i);
+      if (GetItemValue(context, bit) != kept.lockBits[i]) SetItemValue(context, bit, kept.lockBits[i]);
+    }
   if (IsPrintTypeLocked(context) && GetItemValue(context, kSetting_rdmFunc2SelectPreviewFlag) == 0 &&
       !(flags & kMergeUiSession))
     SetItemValue(context, kSetting_rdmLockPrnMethod, kept.lockPrintMethod);
@@ -91,6 +108,29 @@ void LoadLocks(PrinterContext* context) {
   if (!IsConnectionQueue(context)) return;
   BroadcastModuleEvent(context, kModuleEventBeforeLocksChanged, nullptr);
   BroadcastModuleEvent(context, kModuleEventLocksChanged, nullptr);
+}
+
+// The public fields that carry a locked group's value.
+struct LockedField {
+  int (*locked)(PrinterContext* context);
+  DWORD field;
+};
+const LockedField kLockedFields[] = {
+    {IsTrayLocked, DM_DEFAULTSOURCE}, {IsMediaLocked, DM_MEDIATYPE},         {IsDuplexLocked, DM_DUPLEX},
+    {IsColorLocked, DM_COLOR},        {IsResolutionLocked, DM_PRINTQUALITY},
+};
+
+// The locked values just loaded win over the stored DEVMODE and over the caller's: the public
+// merge that follows leaves the locked fields alone. The print quality is the locked
+// resolution's, so that the merge maps it back to the same resolution.
+void KeepLockedFields(BYTE* work, PrinterContext* context) {
+  constexpr size_t kFieldsAt = offsetof(DEVMODEW, dmFields);
+  DWORD fields = winsub::LoadU32(work + kFieldsAt);
+  for (const LockedField& row : kLockedFields)
+    if (row.locked(context)) fields &= ~row.field;
+  winsub::StoreU32(work + kFieldsAt, fields);
+  if (IsResolutionLocked(context) && GetItemValue(context, kSetting_rdmDstResolutionW) > 0)
+    SyncResolutionFromWidth(reinterpret_cast<DEVMODEW*>(context->settingsImage), context);
 }
 
 // The end of a merge without a whole re-synchronisation: the custom size of the source paper
@@ -181,7 +221,10 @@ int MergeIntoImage(PrinterContext* context, const BYTE* incoming, DWORD flags) {
   PutBack(context, kept, flags);
   StampModelMarks(context);
   if (flags & kMergeImageForm) ApplyImageForm(context);
-  if (flags & kMergeLoadsLocks) LoadLocks(context);
+  if (flags & kMergeLoadsLocks) {
+    LoadLocks(context);
+    KeepLockedFields(work, context);
+  }
   MergePublicFields(image, work, context);
   if (!GetLibraryVariant()->settingsForm.skipsCompanionToolsInMerge) {
     SetSheaferInstalled(context, IsCompanionToolInstalled(kBinderTool, context) ? 1 : 0);

@@ -203,11 +203,13 @@ TEST_F(LimitationDialogTest, AllKindsListOnlyTheKindsTheDescriptionEnables) {
 
 // OK asks string 12034 with a warning and OK/Cancel. Cancel consumes the OK (the dialog stays
 // with its contents) and changes nothing; OK keeps the locked resolution and marks the
-// limitation edited for the sheet's apply, and lets the dialog close.
+// limitation edited for the sheet's apply, and lets the dialog close. A sheet without leave to
+// change the printer cannot store locks: its OK marks nothing.
 TEST_F(LimitationDialogTest, OkAsksFirstAndOnlyOkMarksTheLimitationEdited) {
   UseStrings({{kMessage_LimitationConfirm, kConfirmText}});
   InterfaceSession* session = GetInterfaceSession(context_);
   ASSERT_NE(session, nullptr);
+  session->mayChangePrinter = 1;  // an administrator's device sheet
   SetItemValue(context_, kSetting_rdmLockDstResolutionBoth, 600);
   SetItemValue(context_, kSetting_wdmLock007Info, 300);
   SetWindowTextW(GetDlgItem(dialog_, kTrayEdit), u"as shown");
@@ -233,6 +235,12 @@ TEST_F(LimitationDialogTest, OkAsksFirstAndOnlyOkMarksTheLimitationEdited) {
   // Cancel of the dialog itself asks nothing.
   EXPECT_EQ(Hook(nullptr, WM_COMMAND, IDCANCEL), 0);
   EXPECT_EQ(winsub::user::BoxLog().size(), 2u);
+
+  session->limitationChanged = 0;
+  session->mayChangePrinter = 0;
+  winsub::user::QueueBoxAnswer(IDOK);
+  EXPECT_EQ(Hook(nullptr, WM_COMMAND, IDOK), 0);
+  EXPECT_EQ(session->limitationChanged, 0u);
 }
 
 // The resolution box sets its lock bit from its checked state; the all-kinds box acts only when

@@ -1,6 +1,7 @@
 // The merge of an incoming DEVMODE over the sample model: the flags that do nothing, the
 // classes of an incoming private part, what a merge keeps of the session, the image-form rule,
-// the flag sets of the deliverables with and without a DEVMODE, and failed allocations.
+// the flag sets of the deliverables with and without a DEVMODE, the locked values over the
+// caller's and the stored ones, and failed allocations.
 #include "settings/devmode/devmode_merge.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "test_machine.h"
 #include "winsub/spooler.h"
 
 namespace devmode_merge_test {
@@ -215,6 +217,72 @@ TEST_F(DevmodeMergeTest, TheTwoEndings) {
   ASSERT_EQ(MergeDevmode(context_, incoming_.data(), 0x8), 1);
   EXPECT_EQ(Get(kSetting_wdmSrcFreeSizeWidth), 4800);
   EXPECT_EQ(Get(kSetting_wdmSrcFreeSizeLength), 7200);
+}
+
+// One locked group: its lock bit and printer-data value, the value a DEVMODE asks for through
+// its public field, and the setting that shows which won (held under the lock, asked when
+// the field is taken).
+struct LockedGroupCase {
+  const char* name;
+  WORD lockBit;
+  const char16_t* valueName;
+  DWORD locked;
+  DWORD field;
+  void (*ask)(DEVMODEW* devmode);
+  WORD setting;
+  INT_PTR held, asked;
+};
+
+const LockedGroupCase kLockedGroups[] = {
+    {"tray 3 over tray 1", kSetting_rdmLock000InfoBitTray, u"LockTrayData", 2, DM_DEFAULTSOURCE,
+     [](DEVMODEW* d) { d->dmDefaultSource = 1; }, kSetting_dmDefaultSource, 2, 1},
+    {"colour over monochrome", kSetting_rdmLock001InfoBitColor, u"LockColorData", 2, DM_COLOR,
+     [](DEVMODEW* d) { d->dmColor = 1; }, kSetting_dmColor, 2, 1},
+    {"recycled over plain paper", kSetting_rdmLock000InfoBitMedia, u"LockMediaData", 260, DM_MEDIATYPE,
+     [](DEVMODEW* d) { d->dmMediaType = 1; }, kSetting_rdmMediaType, 260, 1},
+    {"two-sided over one-sided", kSetting_rdmLock000InfoBitDuplex, u"LockDuplexTypeData", 1, DM_DUPLEX,
+     [](DEVMODEW* d) { d->dmDuplex = 1; }, kSetting_rdmFuncSelectDuplex, 1, 0},
+};
+
+constexpr DWORD kSheetMergeFlags = 0xC;  // a merge that loads the locks, as a sheet's does
+
+// The administrator locked the group after the caller's DEVMODE was made (its lock bits are
+// clear); the stored settings asked for another value too. A merge that loads the locks gives
+// the locked value over both and keeps the lock set; a merge that loads none takes the
+// caller's field as before.
+TEST_F(DevmodeMergeTest, TheLockedValueWinsOverTheCallersAndTheStoredOne) {
+  HANDLE admin = test_machine::OpenPrinterHandle(u"Sample", true);
+  ASSERT_NE(admin, nullptr);
+  std::vector<BYTE> clean = Snapshot();
+  for (const LockedGroupCase& c : kLockedGroups) {
+    DWORD locked = c.locked;
+    ASSERT_EQ(SetPrinterDataW(admin, const_cast<char16_t*>(c.valueName), REG_BINARY,
+                              reinterpret_cast<BYTE*>(&locked), sizeof locked),
+              static_cast<DWORD>(ERROR_SUCCESS))
+        << c.name;
+    for (bool withCaller : {false, true}) {
+      const char* way = withCaller ? "caller's DEVMODE" : "stored settings";
+      std::memcpy(Image(), clean.data(), clean.size());
+      // The stored settings ask as the caller does; the caller's DEVMODE is of before the lock.
+      c.ask(Out());
+      Out()->dmFields |= c.field;
+      incoming_.assign(Image(), Image() + kDevmodeBytes);
+      In()->dmFields = c.field;
+      Set(c.lockBit, 1);
+      ASSERT_EQ(MergeDevmode(context_, withCaller ? incoming_.data() : nullptr, kSheetMergeFlags), 1)
+          << c.name;
+      EXPECT_EQ(Get(c.setting), c.held) << c.name << ", " << way;
+      EXPECT_EQ(Get(c.lockBit), 1) << c.name << ", " << way;
+    }
+    std::memcpy(Image(), clean.data(), clean.size());
+    Set(c.lockBit, 1);
+    incoming_.assign(Image(), Image() + kDevmodeBytes);
+    c.ask(In());
+    In()->dmFields = c.field;
+    ASSERT_EQ(MergeDevmode(context_, incoming_.data(), kMergeSettings), 1) << c.name;
+    EXPECT_EQ(Get(c.setting), c.asked) << c.name << ", no lock loaded";
+  }
+  ClosePrinter(admin);
 }
 
 TEST_F(DevmodeMergeTest, AFailedAllocationLeavesTheImageAsItWas) {
