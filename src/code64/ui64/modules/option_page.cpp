@@ -225,6 +225,31 @@ void DrawOptionEntry(PrinterContext* context, const PageRecord* page, const Cont
 
 void RebuildTrayList(PrinterContext* context, const PageRecord* page);
 
+// The model binds the option list to no setting of its own (every option is a device setting
+// the toggles write), so the list kind, which fills only bound lists, leaves it empty. The page
+// lists the options of the list's description instead, each entry's data its display id.
+void FillUnboundOptionList(PrinterContext* context, const ControlRecord* control) {
+  HWND list = control->window;
+  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  if (!list || control->optionItem || !node) return;
+  bool combo = IsCombo(control);
+  SendMessageW(list, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  DescItem copy = ImgRead(node);
+  const DescValue* entry = ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
+  WCHAR text[kTextChars];
+  for (; entry; entry = ImgRead(entry).next) {
+    auto code = static_cast<WORD>(ImgRead(entry).optionCode);
+    if (code == 0) break;
+    if (IsOptionHidden(node, code, context) > 0) continue;
+    text[0] = 0;
+    LoadResourceString(context, code, text, kTextChars, 1);
+    LRESULT index =
+        SendMessageW(list, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (index < 0) continue;
+    SendMessageW(list, combo ? CB_SETITEMDATA : LB_SETITEMDATA, static_cast<WPARAM>(index), code);
+  }
+}
+
 void ToggleSelectedOption(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                           uint64_t lParam) {
   ULONG_PTR entry = SelectedEntry(control);
@@ -250,6 +275,8 @@ int OptionListMessage(PrinterContext* context, const PageRecord* page, ControlRe
     DrawFocus(draw);
     return 1;
   }
+  // 0 after the start as well: the control still gets its kind's window procedure.
+  if (message == WM_INITDIALOG) FillUnboundOptionList(context, control);
   if (message == WM_LBUTTONUP || (message == WM_CHAR && wParam == u' '))
     ToggleSelectedOption(context, page, control, reinterpret_cast<uint64_t>(control->window));
   return 0;

@@ -50,7 +50,18 @@ const char kOptPageTrays[] =
     "*Judge 2=RollOn: RPD_OptionRollTray == 1\n"
     "*Item 1=TrayRules: { { Opt_Step1x2 RollOn NULL NULL } { Opt_Duplex CutOn NULL NULL }"
     " { Opt_MailBox4 RollOn NULL NULL } }\n"
-    "*Exclusive: { RPD_IDC_OPTION_CHOICE_SOURCE NULL NULL TrayRules NULL NULL NULL NULL }\n";
+    "*Exclusive: { RPD_IDC_OPTION_CHOICE_SOURCE NULL NULL TrayRules NULL NULL NULL NULL }\n"
+    // The options the option list's description offers; the cut-paper option is hidden while
+    // the roll option is installed.
+    "*OpenUI *RPD_IDC_OPTION_CHOICE_OPTION: PickOne\n"
+    "*DefaultRPD_IDC_OPTION_CHOICE_OPTION: IDS_OPTION_FOLDING_FAN\n"
+    "*RPD_IDC_OPTION_CHOICE_OPTION IDS_OPTION_FOLDING_FAN: \"\"\n"
+    "*RPD_IDC_OPTION_CHOICE_OPTION IDS_OPTION_FOLDING_FOLDER: \"\"\n"
+    "*RPD_IDC_OPTION_CHOICE_OPTION IDS_OPTION_ROLLTRAY_1BUNK: \"\"\n"
+    "*RPD_IDC_OPTION_CHOICE_OPTION IDS_OPTION_CUTPAPERTRAY: \"\"\n"
+    "*CloseUI: *RPD_IDC_OPTION_CHOICE_OPTION\n"
+    "*Item 2=OptionRules: { { IDS_OPTION_CUTPAPERTRAY NULL RollOn NULL } }\n"
+    "*Exclusive: { RPD_IDC_OPTION_CHOICE_OPTION NULL NULL OptionRules NULL NULL NULL NULL }\n";
 constexpr INT_PTR kOptPageFirstTray = 2, kOptPageSecondTray = 3, kOptPageThirdTray = 5;
 
 std::map<UINT, std::u16string> OptionPageStrings() {
@@ -240,6 +251,47 @@ TEST_F(OptionPageTest, TogglingAnOptionAppliesItsListsAndRebuildsTheTraysWhereIt
       EXPECT_NE(ListedTrays().front(), chosen);
       Close();
     }
+  }
+}
+
+// The option list keeps no setting of its own, so the page lists its description's options
+// when it starts, leaving out the hidden ones; what it lists is what the toggles switch. A list
+// bound to a setting is its kind's to fill.
+TEST_F(OptionPageTest, AnOptionListWithoutASettingListsItsDescriptionsOptions) {
+  struct Case {
+    const char* name;
+    INT_PTR roll;
+    bool bound;
+    std::vector<INT_PTR> listed;
+  };
+  const Case cases[] = {
+      {"every option",
+       0,
+       false,
+       {kOptPageFanEntry, kOptPageFolderEntry, kOptPageRollEntry, kOptPageCutEntry}},
+      {"cut hidden", 1, false, {kOptPageFanEntry, kOptPageFolderEntry, kOptPageRollEntry}},
+      {"bound list", 0, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenOptions();
+    SendMessageW(options_->window, LB_RESETCONTENT, 0, 0);
+    options_->key = FindRpdName("RPD_IDC_OPTION_CHOICE_OPTION")->key;
+    options_->constraintNode = FindControlNode(options_->key, context_);
+    ASSERT_NE(options_->constraintNode, nullptr);
+    if (c.bound) options_->optionItem = FindItemById(context_, kSetting_rdmTray6Paper);
+    Set(kSetting_rdmSourceOptionTypeRoll, c.roll);
+    EXPECT_EQ(Hook(options_, WM_INITDIALOG), 0);
+    std::vector<INT_PTR> listed;
+    LRESULT count = SendMessageW(options_->window, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+      listed.push_back(SendMessageW(options_->window, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    EXPECT_EQ(listed, c.listed);
+    if (!c.bound) {
+      Toggle(kOptPageFolderEntry, true);
+      EXPECT_EQ(Value(kSetting_rdmOutputOption3TypeFoldingFolder), 1);
+    }
+    Close();
   }
 }
 
