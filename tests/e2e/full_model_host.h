@@ -48,6 +48,22 @@ class FullModelHost : public ::testing::Test {
             " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name Standard");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
+  // The per-user INI: the dumped INI whose section lists preset 0, its path and that section.
+  bool FindUserIni(std::string* path, std::string* section) {
+    HostResult dump = Run("machine dump --root " + root + " --json");
+    for (const JsonValue& ini : dump.json["inis"].items) {
+      std::string current;
+      for (const JsonValue& line : ini["lines"].items) {
+        const std::string& text = line.text;
+        if (!text.empty() && text[0] == '[') current = text.substr(1, text.size() - 2);
+        if (text.rfind("PresetList0=", 0) != 0) continue;
+        *path = ini["path"].text;
+        *section = current;
+        return true;
+      }
+    }
+    return false;
+  }
   // kolthost ui on printer Full with the script's steps, as JSON; options are appended.
   HostResult Ui(const std::string& script, const std::string& options = "") {
     std::string path = dir + "/script.txt";

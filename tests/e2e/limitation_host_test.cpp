@@ -49,19 +49,11 @@ class LimitationHost : public FullModelHost {
   // The per-user INI and its sections: the one listing preset 0, and the language section
   // that holds "Count" of the lists' stamps ("StampCount").
   bool FindUserIni() {
-    HostResult dump = Run("machine dump --root " + root + " --json");
-    for (const JsonValue& ini : dump.json["inis"].items) {
-      std::string current;
-      for (const JsonValue& line : ini["lines"].items) {
-        const std::string& text = line.text;
-        if (!text.empty() && text[0] == '[') current = text.substr(1, text.size() - 2);
-        if (text.rfind("PresetList0=", 0) != 0) continue;
-        ini_ = winsub::Utf8ToUtf16(ini["path"].text);
-        section_ = winsub::Utf8ToUtf16(current);
-        return true;
-      }
-    }
-    return false;
+    std::string path, section;
+    if (!FullModelHost::FindUserIni(&path, &section)) return false;
+    ini_ = winsub::Utf8ToUtf16(path);
+    section_ = winsub::Utf8ToUtf16(section);
+    return true;
   }
   std::u16string Read(const std::u16string& file, const std::u16string& section, const std::u16string& key) {
     WCHAR text[512] = {};

@@ -68,22 +68,6 @@ class ScenarioExportHost : public FullModelHost {
       EXPECT_TRUE(WritePrivateProfileStringW(printer.c_str(), key[0], key[1], file.c_str()));
     winsub::machine::Detach();
   }
-  // The per-user INI: the dumped INI whose section lists preset 0.
-  bool FindUserIni(std::string* path, std::string* section) {
-    HostResult dump = Run("machine dump --root " + root + " --json");
-    for (const JsonValue& ini : dump.json["inis"].items) {
-      std::string current;
-      for (const JsonValue& line : ini["lines"].items) {
-        const std::string& text = line.text;
-        if (!text.empty() && text[0] == '[') current = text.substr(1, text.size() - 2);
-        if (text.rfind("PresetList0=", 0) != 0) continue;
-        *path = ini["path"].text;
-        *section = current;
-        return true;
-      }
-    }
-    return false;
-  }
   // A key of the machine's INI file, read through winsub.
   std::string Key(const std::string& file, const std::string& section, const std::string& key) {
     if (!winsub::host::Attach(root)) return "<no machine>";
