@@ -3,16 +3,20 @@
 // brightness edit and slider to the chosen object's own setting, so each object keeps what was
 // typed for it and the whole-page setting is left alone. Its OK asks in the save dialog for the
 // slot the set goes to; the set saved there loads again from the user list of a later sheet,
-// and a cancelled dialog saves nothing.
+// and a cancelled dialog saves nothing. The page's profile button opens the colour-profile
+// list, whose add dialog takes its file from the profile file dialog: a file of another
+// family is refused there, a full list refuses the entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
+#include "srgb_profile.h"
 
 namespace {
 
@@ -152,6 +156,148 @@ TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
     // Neither the slot chosen nor the one the rolled-back dialog would name holds a set.
     for (int slot : {0, 2}) EXPECT_FALSE(SetWritten(slot)) << slot;
   }
+}
+
+// ---- The colour-profile list --------------------------------------------------------------------
+
+class ProfileListUi : public FullModelHost {
+ protected:
+  ProfileListUi() : FullModelHost("profile-list-ui") {}
+  // The fuller model installs the profile list without room (its limit 0); the user's list here
+  // takes sixteen entries.
+  void Prepare() override {
+    ListStandardPreset();
+    ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmMax", "16"));
+  }
+
+  // A profile file in the user's documents folder; the script names it from there.
+  void PutDocument(const std::string& name, const std::string& bytes) {
+    std::string folder = root + "/drives/c/Users/User/Documents";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+  }
+  // The first 52 bytes of a profile header of this printer family.
+  static std::string FamilyProfile() {
+    std::string bytes(52, '\0');
+    bytes.replace(4, 4, "TBXW");
+    bytes.replace(12, 4, "prtr");
+    bytes.replace(16, 4, "RGB ");
+    bytes.replace(20, 4, "RGB ");
+    bytes.replace(36, 4, "acsp");
+    bytes.replace(48, 4, "MLVS");
+    return bytes;
+  }
+  // A real profile of a display, whose header names another class, module and maker.
+  static std::string OtherProfile() {
+    std::vector<BYTE> bytes = SrgbProfileBytes();
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  // The per-user INI of the printer (the one that lists the preset) and its text.
+  std::filesystem::path UserIni(std::string* text) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream file(entry.path());
+      std::stringstream body;
+      body << file.rdbuf();
+      if (body.str().find("PresetList0=") == std::string::npos) continue;
+      *text = body.str();
+      return entry.path();
+    }
+    return {};
+  }
+  // The value of a key of the per-user INI, "" when no line sets it.
+  std::string UserKey(const std::string& key) {
+    std::string text;
+    if (UserIni(&text).empty()) return "<no INI>";
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+  }
+  // Replaces the value of a key the per-user INI already holds.
+  void SetUserKey(const std::string& key, const std::string& value) {
+    std::string text;
+    std::filesystem::path ini = UserIni(&text);
+    ASSERT_FALSE(ini.empty());
+    size_t at = text.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    at += key.size() + 2;
+    size_t end = text.find_first_of("\r\n", at);
+    text.replace(at, end - at, value);
+    std::ofstream(ini, std::ios::binary) << text;
+  }
+
+  static std::vector<std::string> Boxes(const HostResult& r) {
+    std::vector<std::string> texts;
+    for (const JsonValue& box : r.json["boxes"].items) texts.push_back(box["text"].text);
+    return texts;
+  }
+};
+
+// The list's dialog, its add dialog and the profile file dialog, one above the other.
+constexpr char kOpenAddProfile[] =
+    "open document\npage 1006\nclick RPD_IDC_PRINTQUALITY_BUTTON_STATUS\nstate\n"
+    "click RPD_IDC_EDIT_BUTTON_ICMMODE_ADD\nstate\nclick RPD_IDC_CMM_BUTTON_REFERENCE\nstate\n";
+constexpr char kChooseFamilyProfile[] = "file C:\\Users\\User\\Documents\\family.qcm\nok\n";
+
+TEST_F(ProfileListUi, AProfileOfThisFamilyIsAddedToTheList) {
+  PutDocument("family.qcm", FamilyProfile());
+  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile + "state\nok\nstate\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& steps = r.json["steps"];
+  EXPECT_EQ(steps[3]["window"]["page"].number, 4010);
+  EXPECT_EQ(steps[5]["window"]["page"].number, 4011);
+  EXPECT_EQ(steps[7]["window"]["page"].number, 4003);
+  // The file dialog let the profile go, and the add dialog is on top again.
+  ASSERT_EQ(r.json["files"].items.size(), 1u) << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["files"][0]["path"].text, "C:\\Users\\User\\Documents\\family.qcm");
+  EXPECT_EQ(steps[10]["window"]["page"].number, 4011);
+  EXPECT_TRUE(Boxes(r).empty()) << r.out.substr(0, 600);
+  // Its OK counted the new entry and went back to the list's dialog.
+  EXPECT_EQ(steps[12]["window"]["page"].number, 4010);
+  EXPECT_EQ(UserKey("CmmCount"), "1");
+}
+
+// The entry just added is the selected one, so the list's delete button takes it out again.
+TEST_F(ProfileListUi, TheDeleteButtonRemovesTheEntryJustAdded) {
+  PutDocument("family.qcm", FamilyProfile());
+  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile +
+                    "ok\nclick RPD_IDC_EDIT_BUTTON_ICMMODE_DELL\nstate\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  for (const JsonValue& step : r.json["steps"].items)
+    EXPECT_TRUE(step["done"].boolean) << step["line"].number;
+  EXPECT_EQ(r.json["steps"][12]["window"]["page"].number, 4010);
+  EXPECT_TRUE(Boxes(r).empty()) << r.out.substr(0, 600);
+  EXPECT_EQ(UserKey("CmmCount"), "0");
+}
+
+TEST_F(ProfileListUi, AFileOfAnotherFamilyIsRefusedAndNothingIsAdded) {
+  PutDocument("display.icc", OtherProfile());
+  HostResult r = Ui(std::string(kOpenAddProfile) +
+                    "file C:\\Users\\User\\Documents\\display.icc\nok\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(Boxes(r).size(), 1u) << r.out.substr(0, 600);
+  EXPECT_EQ(Boxes(r)[0], "This file is not a colour profile of this printer.");
+  // The file dialog stayed open after the warning and was left without a file, and the add
+  // dialog with it.
+  EXPECT_EQ(r.json["steps"][10]["window"]["page"].number, 4003);
+  ASSERT_EQ(r.json["files"].items.size(), 1u) << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["files"][0]["path"].type, JsonValue::kNull);
+  EXPECT_EQ(UserKey("CmmCount"), "0");
+}
+
+TEST_F(ProfileListUi, AFullListRefusesTheEntry) {
+  PutDocument("family.qcm", FamilyProfile());
+  ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmMax", "1"));
+  ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmCount", "1"));
+  HostResult r = Ui(std::string(kOpenAddProfile) + kChooseFamilyProfile + "ok\nstate\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(Boxes(r).size(), 1u) << r.out.substr(0, 600);
+  EXPECT_EQ(Boxes(r)[0], "The colour profile list is full.");
+  EXPECT_EQ(UserKey("CmmCount"), "1");
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ enum : WORD {
   kSettingsFileInUse = 375,
 };
 
-// The controls of an open-settings page's multi-select and the bitmap and overlay pages.
-enum : WORD { kStampImageFileEdit = 2341, kOverlayFileEdit = 2586 };
+// The edits the bitmap, overlay and colour-profile pages put the chosen file into.
+enum : WORD { kStampImageFileEdit = 2341, kOverlayFileEdit = 2586, kProfileFileEdit = 2825 };
 
 constexpr DWORD kHookFlags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
 constexpr DWORD kMultiSelectFlags = kHookFlags | OFN_ALLOWMULTISELECT | OFN_NOLONGNAMES;
@@ -93,7 +93,11 @@ struct FilePageRow {
   WORD textSetting;        // the text item that keeps it, or 0
 };
 
+// The first row whose flag the page has is the page's. The colour-profile kind is the bitmap
+// page with 0x4000 added: its row stands first and differs only in where the file goes, so a
+// chosen profile never lands in the stamp's file.
 const FilePageRow kFilePages[] = {
+    {kProfilePage, u"*.qcm", kBitmapFilterText, kBitmapTitle, 0, u"RefFilePath", kProfileFileEdit, 0},
     {kOpenSettingsPage, u"*.rst", kSettingsFilterText, kOpenSettingsTitle, 0, u"OpenFilePath", 0, 0},
     {kSettingsFilePage, u"*.rst", kSettingsFilterText, kSettingsFileTitle, 1, u"SaveFilePath", 0, 0},
     {kBitmapPage, u"*.bmp", kBitmapFilterText, kBitmapTitle, 0, u"RefFilePath", kStampImageFileEdit, 0},

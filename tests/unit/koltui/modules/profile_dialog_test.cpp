@@ -169,6 +169,11 @@ TEST_F(ProfileDialogTest, ThePathComesFromTheFolderAndOnlyAProfileIsTaken) {
     EXPECT_EQ(answer != 0, c.taken);
     EXPECT_EQ(context_->workArea->dialogAcceptedFlag, c.taken ? 1u : 0u);
     EXPECT_EQ(Warnings(), c.warnings);
+    // The page is the bitmap page with the profile kind added; a profile never becomes the
+    // stamp's picture file.
+    WCHAR stampFile[1025] = {};
+    GetItemTextById(context_, kSetting_wdmWmImage, stampFile, 1025);
+    EXPECT_EQ(std::u16string(stampFile), u"");
   }
 }
 
