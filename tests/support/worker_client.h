@@ -21,8 +21,9 @@ WorkerProcess StartWorker(const std::string& verb, const std::string& root,
                           const std::vector<std::string>& args,
                           unsigned watchdogSeconds = kWorkerWatchdogSeconds);
 // The next line the worker prints, without its line end; empty at its end (then `ended`) or
-// after timeoutMs (-1: no limit).
-std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs = 20000);
+// after timeoutMs (-1: no limit). By default it waits as long as a worker's watchdog lets it
+// live: a sanitized worker on a busy machine can take more than 20 s to start.
+std::string ReadWorkerLine(WorkerProcess& worker, int timeoutMs = kWorkerWatchdogSeconds * 1000);
 // Waits for the worker to end: its exit code, or 128 + the signal that ended it.
 int WaitWorker(WorkerProcess& worker);
 // Runs a worker to its end and answers its first line (waiting as long as its watchdog allows).

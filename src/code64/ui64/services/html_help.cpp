@@ -30,17 +30,32 @@ HMODULE LoadRegisteredServer() {
   return LoadLibraryA(path);
 }
 
-// The entry, loading the control on first use; null once anything failed.
+// The entry, loading the control on first use; null once anything failed. The control is
+// loaded and freed outside our lock: the DLL's detach takes our lock under the loader's, so
+// holding ours while the loader works would take the two in the other order.
 HTMLHELPW_PROC HtmlHelpEntry() {
-  std::lock_guard<std::mutex> hold(gHtmlHelpLock);
-  if (gHtmlHelp.entry || gHtmlHelp.failed) return gHtmlHelp.entry;
-  if (!gHtmlHelp.module) gHtmlHelp.module = LoadRegisteredServer();
-  if (!gHtmlHelp.module) gHtmlHelp.module = LoadLibraryW(kControlName);
-  if (gHtmlHelp.module)
-    gHtmlHelp.entry = winsub::ProcAs<HTMLHELPW_PROC>(
-        GetProcAddress(gHtmlHelp.module, WINSUB_ORDINAL_NAME(HTMLHELP_ORDINAL_W)));
-  if (!gHtmlHelp.entry) gHtmlHelp.failed = 1;
-  return gHtmlHelp.entry;
+  {
+    std::lock_guard<std::mutex> hold(gHtmlHelpLock);
+    if (gHtmlHelp.entry || gHtmlHelp.failed) return gHtmlHelp.entry;
+  }
+  HMODULE module = LoadRegisteredServer();
+  if (!module) module = LoadLibraryW(kControlName);
+  HTMLHELPW_PROC entry =
+      module ? winsub::ProcAs<HTMLHELPW_PROC>(GetProcAddress(module, WINSUB_ORDINAL_NAME(HTMLHELP_ORDINAL_W)))
+             : nullptr;
+  HMODULE spare = nullptr;
+  HTMLHELPW_PROC kept = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(gHtmlHelpLock);
+    if (gHtmlHelp.entry || gHtmlHelp.failed) {
+      spare = module;  // another thread got there first
+    } else {
+      gHtmlHelp = HtmlHelpControl{module, entry, entry ? 0 : 1};
+    }
+    kept = gHtmlHelp.entry;
+  }
+  if (spare) FreeLibrary(spare);
+  return kept;
 }
 }  // namespace
 
@@ -50,7 +65,11 @@ HWND CallHtmlHelp(HWND caller, const WCHAR* helpFile, UINT command, DWORD_PTR da
 }
 
 void ReleaseHtmlHelp() {
-  std::lock_guard<std::mutex> hold(gHtmlHelpLock);
-  if (gHtmlHelp.module) FreeLibrary(gHtmlHelp.module);
-  gHtmlHelp = HtmlHelpControl{};
+  HMODULE module = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(gHtmlHelpLock);
+    module = gHtmlHelp.module;
+    gHtmlHelp = HtmlHelpControl{};
+  }
+  if (module) FreeLibrary(module);
 }
