@@ -39,7 +39,7 @@ asan: deps
 # model fences; the one fence (winsub's read of the database's shared index, a mapping no
 # thread of ours writes) keeps its ordering, so that warning is not an error here. The tests
 # run in gtest shards, as in the address-sanitizer tree: one process per test took most of an
-# hour under this sanitizer.
+# hour under this sanitizer. The soak loops stay out, as in `make test`.
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer -DKOLT_SANITIZE=1 -Wno-tsan
 tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLT_TEST_SHARDS=ON \
@@ -48,7 +48,7 @@ tsan: deps
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
 	  -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
-	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" ctest --output-on-failure -LE source -j $(JOBS)
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" ctest --output-on-failure -LE 'soak|source' -j $(JOBS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
