@@ -429,6 +429,113 @@ TEST_F(AuthenticationHost, OkConfirmsThePasswordAndDeletesAnEmptiedUserName) {
   }
 }
 
+// The hidden-function dialog, opened from the extensions button of the device options page. A
+// row's switch flips with the space bar on the selected row. OK writes the ZTF and RDF save
+// switches as ZTFSave and RDFSave at once (a switch that is off deletes its value) and, with the
+// disk limit asked, opens the disk-limit dialog, whose OK writes the limit as DiskLimit. The
+// administrator's program opened the printer with full access, so the sheet may write printer
+// data; a standard user's writes are refused and the dialog closes as for anyone.
+class HiddenFunctionHost : public FullModelHost {
+ protected:
+  HiddenFunctionHost() : FullModelHost("hiddenfunc") {}
+  // The printer's values of the two dialogs as text ("<missing>" when absent).
+  std::map<std::string, std::string> DialogData() {
+    std::map<std::string, std::string> values{
+        {"ZTFSave", "<missing>"}, {"RDFSave", "<missing>"}, {"DiskLimit", "<missing>"}};
+    HostResult r = Run("printer-data --root " + root + " --printer Full --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    for (const JsonValue& value : r.json.items) {
+      auto found = values.find(value["name"].text);
+      if (found == values.end()) continue;
+      const JsonValue& data = value["value"];
+      found->second = data.type == JsonValue::kNumber ? std::to_string(data.number) : data.text;
+    }
+    return values;
+  }
+};
+
+// The rows of the ZTF save, RDF save and disk-limit switches (rdmHidden2Func3, 4 and 5) by their
+// item data.
+const char kZtfRow[] = "30366";
+const char kRdfRow[] = "30367";
+const char kDiskLimitRow[] = "30368";
+constexpr int kDeviceOptionsPage = 1010;
+constexpr int kHiddenFunctionDialog = 1065;
+
+std::string Flip(const char* row) {
+  return std::string("set RPD_IDC_HIDDEN_FUNC ") + row + "\ntype RPD_IDC_HIDDEN_FUNC \" \"\n";
+}
+
+TEST_F(HiddenFunctionHost, OkWritesTheSwitchesAndTheDiskLimitToPrinterData) {
+  const char kOpen[] = "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_EXTENSIONS\n";
+  const std::string kAskLimit = "ok\nset RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT ";
+  const char kMissing[] = "<missing>";
+  struct Case {
+    const char* what;
+    bool admin;
+    std::string steps;  // in the hidden-function dialog
+    int pageAfter;      // the dialog kept, or the device options page
+    std::map<std::string, std::string> data;
+  };
+  // The list's rows stand for the 96 switches in order: row 35 is the ZTF save switch.
+  HostResult shown = Ui(std::string(kOpen) + "state\ncancel\nwait 0\ncancel\n");
+  ASSERT_EQ(shown.exit, 0) << shown.err;
+  const JsonValue* dialog = LastWindow(shown.json);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<long long> rows;
+  for (const JsonValue& control : (*dialog)["controls"].items)
+    if (control["id"].number == 2817)
+      for (const JsonValue& item : control["items"].items) rows.push_back(item["data"].number);
+  ASSERT_EQ(rows.size(), 96u);
+  EXPECT_EQ(rows[0], 30331);
+  EXPECT_EQ(rows[35], std::stoll(kZtfRow));
+  EXPECT_EQ(rows[37], std::stoll(kDiskLimitRow));
+
+  // The cases run in order on one printer; every sheet starts with the switches off.
+  const Case cases[] = {
+      {"Cancel writes nothing",
+       true,
+       Flip(kZtfRow) + Flip(kRdfRow) + "cancel\n",
+       kDeviceOptionsPage,
+       {{"ZTFSave", kMissing}, {"RDFSave", kMissing}, {"DiskLimit", kMissing}}},
+      {"the three switches on and a limit typed",
+       true,
+       Flip(kZtfRow) + Flip(kRdfRow) + Flip(kDiskLimitRow) + kAskLimit + "\"2048\"\nok\n",
+       kDeviceOptionsPage,
+       {{"ZTFSave", "1"}, {"RDFSave", "1"}, {"DiskLimit", "2048"}}},
+      {"a switch off deletes its value, and a limit not asked stays",
+       true,
+       Flip(kZtfRow) + "ok\n",
+       kDeviceOptionsPage,
+       {{"ZTFSave", "1"}, {"RDFSave", kMissing}, {"DiskLimit", "2048"}}},
+      {"a cancelled disk-limit dialog keeps this one, the switches already written",
+       true,
+       Flip(kRdfRow) + Flip(kDiskLimitRow) + "ok\ncancel\n",
+       kHiddenFunctionDialog,
+       {{"ZTFSave", kMissing}, {"RDFSave", "1"}, {"DiskLimit", "2048"}}},
+      {"a standard user's writes are refused, and the dialogs close",
+       false,
+       Flip(kZtfRow) + Flip(kDiskLimitRow) + kAskLimit + "\"4096\"\nok\n",
+       kDeviceOptionsPage,
+       {{"ZTFSave", kMissing}, {"RDFSave", "1"}, {"DiskLimit", "2048"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run("machine set " + root + (c.admin ? " user.admin=1" : " user.admin=0")).exit, 0);
+    const bool kept = c.pageAfter == kHiddenFunctionDialog;
+    HostResult r =
+        Ui(std::string(kOpen) + c.steps + "wait 0\nstate\n" + (kept ? "cancel\nwait 0\ncancel\n" : "ok\n"),
+           " --full-access");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    EXPECT_EQ(r.json["boxes"].items.size(), 0u);
+    EXPECT_EQ(r.json["result"].number, kept ? 2 : 1);
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((*window)["page"].number, c.pageAfter);
+    EXPECT_EQ(DialogData(), c.data);
+  }
+}
+
 // The user ID and the document name typed in the print-type dialog are the person's own: the
 // document sheet's OK hands them to the job-credential plug-in, which gives them to the job, and
 // the DEVMODE handed back to the application carries neither. In this model the name edit of

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "description/desc_image.h"
 #include "foundation/paths.h"
 #include "foundation/text_checks.h"
 #include "kolt/job_credential.h"
@@ -63,6 +64,11 @@ enum : WORD {
   kNetworkKeyEdit = 2988,    // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
   kDiskLimitEdit = 2962,     // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
 };
+
+// The hidden-function dialog's list (RPD_IDC_HIDDEN_FUNC), and the settings of its block:
+// three words of 32 switches.
+constexpr WORD kHiddenFunctionList = 2817;
+constexpr int kHiddenFunctionRows = 96;
 
 // Stored values of rdmPrnMethod that carry fields here.
 enum : INT_PTR {
@@ -643,6 +649,25 @@ int DiskLimitDialog(PrinterContext* context, const PageRecord* page, ControlReco
   return 0;
 }
 
+// The hidden-function list shows no setting of its own, so its kind leaves it empty. Its rows
+// are the model's entries in order, none left out, since row i toggles the i-th setting of the
+// list's block; the block holds as many settings as the list may have rows.
+void FillHiddenFunctionRows(const ControlRecord* control) {
+  const DescItem* node = NodeOf(control);
+  if (!control->window || control->optionItem || !node) return;
+  DescItem list = ImgRead(node);
+  if (!ImgIsListType(list.type)) return;
+  SendMessageW(control->window, LB_RESETCONTENT, 0, 0);
+  int rows = 0;
+  for (const auto* entry = static_cast<const DescValue*>(list.values); entry && rows < kHiddenFunctionRows;
+       entry = ImgRead(entry).next, ++rows) {
+    LRESULT index = SendMessageW(control->window, LB_ADDSTRING, 0, 0);
+    if (index < 0) return;
+    SendMessageW(control->window, LB_SETITEMDATA, static_cast<WPARAM>(index),
+                 static_cast<LPARAM>(ImgRead(entry).optionCode));
+  }
+}
+
 int HiddenFunctionOk(PrinterContext* context, const PageRecord* page) {
   WriteOrDelete(context, kZtfSaveValue, kSetting_rdmHidden2Func3);
   WriteOrDelete(context, kRdfSaveValue, kSetting_rdmHidden2Func4);
@@ -680,6 +705,8 @@ int SmallDialogs(PrinterContext* context, const PageRecord* page, ControlRecord*
     case kPage_RPD_IDD_DIALOG_DISKLIMIT:
       return DiskLimitDialog(context, page, control, message, wParam);
     case kPage_RPD_IDD_DIALOG_HIDDEN_FUNC:
+      if (control && control->controlId == kHiddenFunctionList && message == WM_INITDIALOG)
+        FillHiddenFunctionRows(control);
       return dialogOk ? HiddenFunctionOk(context, page) : 0;
     default:
       return -1;
