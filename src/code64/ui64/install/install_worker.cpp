@@ -160,6 +160,11 @@ void InstallDefaultsStep(InstallRun& run) {
     JobCredentialOp400Guarded(context, kCredentialInitializeValues);
     CloseJobCredentialSessionIfEnabled(context);
   }
+  // The deployment INI is read, applied and consumed as one group under the global mutex: an
+  // installation in another process (the first-use gate does not hold the mutex across this
+  // worker) must not see a key half consumed, such as the network key overwritten before it
+  // goes, and take the section for a deployment of its own.
+  WaitGlobalMutex(nullptr);
   bool session = DeploymentSectionHasSettings(context) != 0;
   if (session) OpenJobCredentialSessionIfEnabled(context);
   ImportDefaults(run);
@@ -167,6 +172,7 @@ void InstallDefaultsStep(InstallRun& run) {
   MarkUserIni(run);
   RegisterModel(run);
   if (session) CloseJobCredentialSessionIfEnabled(context);
+  ReleaseGlobalMutex(nullptr);
 }
 
 // A locked default takes the current settings as the default image, stored for the printer.
@@ -234,7 +240,10 @@ void RunSteps(InstallRun& run) {
   CreateSharedDataFolder(run.printer);
   ResetCustomFunctions(run);
   RemoveReplacedDataFolder(run);
+  // Read under the global mutex for the same reason as the import below.
+  WaitGlobalMutex(nullptr);
   run.packInstall = HasDeploymentSettings(run.name) != 0;
+  ReleaseGlobalMutex(nullptr);
   RunExpandFilePrograms(context);
   SetOsKindNt5(context);
   if (run.type != kInstallInitialize) PublishHelpFileName(context);
