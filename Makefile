@@ -69,7 +69,7 @@ bench: deps
 tidy: deps
 	@cmake -S . -B build-tidy $(call generator,build-tidy) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	@cmake --build build-tidy -j $(JOBS) --target winsub-rc >/dev/null
-	@scripts/tidy build-tidy
+	@JOBS=$(JOBS) scripts/tidy build-tidy
 
 # Optional: line coverage of the tests, per folder of src/ (gcov; lcov is not needed).
 coverage: deps

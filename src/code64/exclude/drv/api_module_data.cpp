@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr DWORD kChapterPageTextChars = 16;
 constexpr DWORD kChapterKindFlag = 1;
 constexpr int32_t kChapterKindRange = 3;
 

@@ -55,7 +55,7 @@ constexpr DWORD kOrderAt = 416;
 constexpr DWORD kTextChars = kTextWidth - 1;
 constexpr size_t kSecurityFileChars = 32;
 
-constexpr DWORD kOff = 0;
+// The stamp kinds; zero prints no stamp.
 constexpr DWORD kText = 1;
 constexpr DWORD kImage = 2;
 constexpr DWORD kOverlay = 3;

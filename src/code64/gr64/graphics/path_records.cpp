@@ -11,9 +11,8 @@
 #include "winsub/unaligned.h"
 
 namespace {
-constexpr uint32_t kSubpathHeaderBytes = 12;  // element count, first point
-constexpr uint32_t kLineBytes = 12;           // kind, point
-constexpr uint32_t kBezierBytes = 28;         // kind, three points
+// A subpath is its element count and first point (12 bytes), then its elements: a line is a kind
+// and a point (12 bytes), a Bézier a kind and three points (28 bytes).
 constexpr uint32_t kPathHeaderBytes = sizeof(PathRecordHeader);
 constexpr uint32_t kBytesPerCurve = 40;
 

@@ -20,10 +20,6 @@ constexpr WORD kControl_RPD_IDC_PRESET_ICONLIST = 2001;
 bool HiddenValueIsOne(const ControlRecord* control) {
   return (control->state & kControlHiddenMask) == kControlHidden;
 }
-
-constexpr ControlKindEntry StaticRow(uint64_t kind) {
-  return {kind, nullptr, nullptr, nullptr, nullptr, nullptr, ControlSubclassProc};
-}
 }  // namespace
 
 // One row a kind, in the order the kinds are looked up; a null slot means the kind has no such

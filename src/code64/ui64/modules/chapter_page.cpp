@@ -67,7 +67,6 @@ constexpr INT_PTR kAutomaticSource = 7;
 constexpr int kTextChars = 1025;
 constexpr WCHAR kMarkGap[] = u"   ";
 constexpr WCHAR kRowText[] = u"ABCDEFG";
-constexpr int kNumberChars = 16;
 // The control-state bits of a disabled control.
 constexpr WORD kDisabledBits = 0x000C;
 constexpr WORD kDisabled = 0x0004;

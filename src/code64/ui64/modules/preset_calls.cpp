@@ -33,8 +33,6 @@ constexpr DWORD kValueChars = 1025;
 constexpr DWORD kPathChars = kListPathChars;
 constexpr int kUserFileNames = 10000;
 constexpr DWORD kReadonlyChars = 16;
-constexpr INT_PTR kFirstStampKind = 1;  // text, image and overlay stamps
-constexpr INT_PTR kLastStampKind = 3;
 
 bool IsPresetIndex(int index) { return index >= 0 && index < kPresetSlots; }
 

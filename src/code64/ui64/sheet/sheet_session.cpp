@@ -35,8 +35,6 @@
 
 namespace {
 // Bits of the change-state word the sheet uses.
-constexpr DWORD kWantSaveNewPreset = 0x80000000;
-constexpr DWORD kWantOverwritePreset = 0x40000000;
 constexpr DWORD kExtraButtonsInstalled = 0x00800000;
 constexpr DWORD kPresetSaved = 0x10000000;
 
@@ -44,9 +42,6 @@ constexpr uint64_t kItemChangeState = 0x3;
 constexpr int kPresetNumberBase = 119;  // rdmPresetNo of preset 0
 constexpr int kPresetSlots = 16;
 constexpr int kUserQualityBase = 32;  // rdmUserPrintMacro of user quality set 0
-constexpr DWORD kChapterEntryBytes = 38;
-constexpr DWORD kPresetNameBytes = 37;
-constexpr DWORD kPresetCommentBytes = 513;
 constexpr DWORD kPresetTextChars = 1025;
 constexpr DWORD kPresetItemsMask = 0x4;      // the settings-file mask of the preset items
 constexpr WORD kDocumentApplyCommand = 326;  // the document sheet's apply, to the modules
