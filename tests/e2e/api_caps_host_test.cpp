@@ -11,6 +11,7 @@
 #include "caps_forms.h"
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 
 namespace {
 
@@ -25,10 +26,13 @@ class ApiCapsHostTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     root_ = dir_ + "/machine";
-    std::ofstream(dir_ + "/QV48L855.ini") << "[KOLTAPI]\r\nKOLTAPIVer=20\r\nKOLTAPIFunc1=1543\r\n";
-    HostResult r = Run("install --root " + root_ + " --printer P --model " +
-                       SourcePath("samples/KOLTFULL.RPD") + " --ini " + dir_ + "/QV48L855.ini");
+    prepared_folder::FolderSetup setup(dir_, dir_ + "/stderr");
+    const std::string ini = "[KOLTAPI]\r\nKOLTAPIVer=20\r\nKOLTAPIFunc1=1543\r\n";
+    setup.Step("QV48L855.ini " + ini, [&] { std::ofstream(dir_ + "/QV48L855.ini") << ini; });
+    HostResult r = setup.Run("install --root " + root_ + " --printer P --model " +
+                             SourcePath("samples/KOLTFULL.RPD") + " --ini " + dir_ + "/QV48L855.ini");
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
   }
   void TearDown() override {
     if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());

@@ -8,6 +8,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 
 namespace {
 
@@ -18,10 +19,13 @@ struct HostApiDevmode : ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     root = dir + "/machine";
-    std::ofstream(dir + "/QV48L855.ini") << "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
-    HostResult r = Run("install --root " + root + " --printer P --model " +
-                       SourcePath("samples/KOLTFEND.RPD") + " --ini " + dir + "/QV48L855.ini");
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
+    const std::string ini = "[KOLTAPI]\r\nKOLTAPIVer=20\r\n";
+    setup.Step("QV48L855.ini " + ini, [&] { std::ofstream(dir + "/QV48L855.ini") << ini; });
+    HostResult r = setup.Run("install --root " + root + " --printer P --model " +
+                             SourcePath("samples/KOLTFEND.RPD") + " --ini " + dir + "/QV48L855.ini");
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }

@@ -12,6 +12,7 @@
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 
 namespace {
 
@@ -28,10 +29,12 @@ struct HostApiExcFull : ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     root = dir + "/machine";
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
     HostResult install =
-        Run("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
-            " --ini " + SourcePath("samples/QV48L855.ini"));
+        setup.Run("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
+                  " --ini " + SourcePath("samples/QV48L855.ini"));
     ASSERT_EQ(install.exit, 0) << install.err;
+    setup.Finish();
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir + "/stderr"); }

@@ -11,6 +11,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 
 namespace {
 
@@ -21,9 +22,11 @@ struct HostContext : ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     root = dir + "/machine";
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
     HostResult r =
-        Run("install --root " + root + " --printer Demo --model " + SourcePath("samples/KOLTFEND.RPD"));
+        setup.Run("install --root " + root + " --printer Demo --model " + SourcePath("samples/KOLTFEND.RPD"));
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
     data = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.RPD";
     bcs = root + "/drives/c/Windows/System32/spool/drivers/x64/3/KOLTFEND.BCS";
   }

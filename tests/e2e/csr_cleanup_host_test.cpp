@@ -28,7 +28,10 @@ class CsrCleanupHost : public FullModelHost {
   CsrCleanupHost() : FullModelHost("csr") {}
 
  protected:
-  void Prepare() override { ASSERT_TRUE(winsub::host::Attach(root)); }
+  void Prepare() override {
+    Ready();
+    ASSERT_TRUE(winsub::host::Attach(root));
+  }
   void TearDown() override {
     winsub::machine::Detach();
     FullModelHost::TearDown();

@@ -17,6 +17,7 @@
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 #include "winsub/machine.h"
 
 namespace deployment_host_test {
@@ -30,13 +31,17 @@ class DeploymentHost : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     root = dir + "/machine";
-    // The data folder the deployment names must exist before the printer is installed.
-    std::filesystem::create_directories(root + "/drives/c/Windows/data");
-    std::filesystem::create_directories(root + "/drives/c/spool");
-    // The driver's expand program ships among its files under the name its INI gives.
-    std::filesystem::copy_file(FAKE_EXPAND_PATH, dir + "/KOLTEXPD.EXE");
-    HostResult r = Run(InstallCommand("Full") + " --deploy " + SourcePath("samples/deploy/KOLT.ini"));
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
+    setup.Step("deployment folders and KOLTEXPD.EXE", [&] {
+      // The data folder the deployment names must exist before the printer is installed.
+      std::filesystem::create_directories(root + "/drives/c/Windows/data");
+      std::filesystem::create_directories(root + "/drives/c/spool");
+      // The driver's expand program ships among its files under the name its INI gives.
+      std::filesystem::copy_file(FAKE_EXPAND_PATH, dir + "/KOLTEXPD.EXE");
+    });
+    HostResult r = setup.Run(InstallCommand("Full") + " --deploy " + SourcePath("samples/deploy/KOLT.ini"));
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 

@@ -14,6 +14,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -30,9 +31,12 @@ class DeviceSetupHost : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     root = dir + "/machine";
-    std::filesystem::create_directories(root + "/drives/c/Windows/data");
-    std::filesystem::create_directories(root + "/drives/c/spool");
-    std::filesystem::copy_file(FAKE_EXPAND_PATH, dir + "/KOLTEXPD.EXE");
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
+    setup.Step("deployment folders and KOLTEXPD.EXE", [&] {
+      std::filesystem::create_directories(root + "/drives/c/Windows/data");
+      std::filesystem::create_directories(root + "/drives/c/spool");
+      std::filesystem::copy_file(FAKE_EXPAND_PATH, dir + "/KOLTEXPD.EXE");
+    });
     std::string install = "install --root " + root + " --printer Full --model " +
                           SourcePath("samples/KOLTFULL.RPD") + " --ini " +
                           SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
@@ -40,11 +44,12 @@ class DeviceSetupHost : public ::testing::Test {
     for (const char* file :
          {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd", "presets/KOLTPR01.rsd", "presets/KOLTPR02.rsd"})
       install += " --ini " + SourcePath(std::string("samples/") + file);
-    HostResult r = Run(install + " --deploy " + SourcePath("samples/deploy/KOLT.ini"));
+    HostResult r = setup.Run(install + " --deploy " + SourcePath("samples/deploy/KOLT.ini"));
     ASSERT_EQ(r.exit, 0) << r.err;
     // Device settings are written for an administrator only.
-    r = Run("machine set " + root + " user.admin=1");
+    r = setup.Run("machine set " + root + " user.admin=1");
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 

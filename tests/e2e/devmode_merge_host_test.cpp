@@ -13,6 +13,7 @@
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 #include "run_command.h"
 
 namespace devmode_merge_host_test {
@@ -35,11 +36,14 @@ struct HostDevmodeMerge : ::testing::Test {
     dir = pattern;
     root = dir + "/machine";
     std::string model = SourcePath("samples/KOLTFEND.RPD");
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
     for (const char* printer : {"P1", "P2"})
-      ASSERT_EQ(Run(std::string("settings --root ") + root + " --printer " + printer + " --model " + model +
-                    " --show dmPaperSize --json")
+      ASSERT_EQ(setup
+                    .Run(std::string("settings --root ") + root + " --printer " + printer + " --model " +
+                         model + " --show dmPaperSize --json")
                     .exit,
                 0);
+    setup.Finish();
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 

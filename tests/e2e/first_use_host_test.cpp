@@ -67,6 +67,7 @@ class FirstUseHost : public FullModelHost {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     root = dir + "/machine";
+    StartPreparing();
     std::string install = "install --root " + root + " --printer Full --model " +
                           SourcePath("samples/KOLTFULL.RPD") + " --ini " +
                           SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
@@ -81,6 +82,7 @@ class FirstUseHost : public FullModelHost {
     ASSERT_EQ(Run("machine set " + root + " fake.tse.answer=1").exit, 0);
     r = Run("spooler event --root " + root + " --printer Full initialize");
     ASSERT_EQ(r.exit, 0) << r.err;
+    Ready();
   }
   // A document sheet's DocumentPropertiesW, as the user.
   HostResult DocumentSheet(const std::string& user) {

@@ -44,7 +44,7 @@ class LimitationHost : public FullModelHost {
     ASSERT_EQ(Run("machine set " + root + " user.admin=1 trace.modules=1").exit, 0);
     ListStandardPreset();
     ASSERT_TRUE(FindUserIni());
-    ASSERT_NO_FATAL_FAILURE(AddStamps());
+    Step("limitation: twelve stamps", [&] { AddStamps(); });
   }
   // The per-user INI and its sections: the one listing preset 0, and the language section
   // that holds "Count" of the lists' stamps ("StampCount").
@@ -326,6 +326,9 @@ class LockedExportHost : public LimitationHost {
       ASSERT_EQ(Run("export --root " + root + " --printer Full " + file + " --mask 0x4").exit, 0);
       ASSERT_EQ(Run("presets add --root " + root + " --printer Full " + file + " --name " + name).exit, 0);
     }
+    Step("locked export: quality sets and custom sizes", [&] { AddQualitiesAndSizes(); });
+  }
+  void AddQualitiesAndSizes() {
     ASSERT_TRUE(winsub::host::Attach(root));
     for (int i = 0; i < 3; ++i) {
       std::u16string n = winsub::Utf8ToUtf16(std::to_string(i));

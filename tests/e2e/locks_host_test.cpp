@@ -19,15 +19,17 @@ struct HostLocks : SamplePrinterHost {
     ASSERT_EQ(Admin(true).exit, 0);
     // Two presets and a quality set in the user's lists: the per-user INI of the sample model
     // (C:\_kolt\QV48L856.ini), section of printer P. Preset b holds no dmDefaultSource.
-    std::string drive = root + "/drives/c";
-    std::filesystem::create_directories(drive + "/presets");
-    std::filesystem::create_directories(drive + "/_kolt");
-    Write(drive + "/presets/a.ini", "[P]\r\ndmDefaultSource=1\r\ndmColor=1\r\n");
-    Write(drive + "/presets/b.ini", "[P]\r\ndmColor=2\r\n");
-    Write(drive + "/presets/q.ini", "[P]\r\nrdmDstResolutionBoth=9999\r\n");
-    Write(drive + "/_kolt/QV48L856.ini",
-          "[P]\r\nCount=2\r\nPresetList0=C:\\presets\\a.ini\r\nPresetList1=C:\\presets\\b.ini\r\n"
-          "QualityCount=1\r\nQualityList0=C:\\presets\\q.ini\r\n");
+    Step("locks: two presets and a quality set", [&] {
+      std::string drive = root + "/drives/c";
+      std::filesystem::create_directories(drive + "/presets");
+      std::filesystem::create_directories(drive + "/_kolt");
+      Write(drive + "/presets/a.ini", "[P]\r\ndmDefaultSource=1\r\ndmColor=1\r\n");
+      Write(drive + "/presets/b.ini", "[P]\r\ndmColor=2\r\n");
+      Write(drive + "/presets/q.ini", "[P]\r\nrdmDstResolutionBoth=9999\r\n");
+      Write(drive + "/_kolt/QV48L856.ini",
+            "[P]\r\nCount=2\r\nPresetList0=C:\\presets\\a.ini\r\nPresetList1=C:\\presets\\b.ini\r\n"
+            "QualityCount=1\r\nQualityList0=C:\\presets\\q.ini\r\n");
+    });
   }
 
   static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host_run.h"
+#include "prepared_folder.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
 #include "winsub/host.h"
@@ -25,9 +26,11 @@ class MachineDumpTest : public ::testing::Test {
     dir_ = pattern;
     root_ = dir_ + "/machine";
     std::string model = dir_ + "/SAMPLE01.DAT";
-    std::ofstream(model) << "FileVersion \"9.01\"\n";
-    HostResult r = Run("install --root " + root_ + " --printer 'KOLT Sample' --model " + model);
+    prepared_folder::FolderSetup setup(dir_, dir_ + "/stderr");
+    setup.Step("SAMPLE01.DAT FileVersion 9.01", [&] { std::ofstream(model) << "FileVersion \"9.01\"\n"; });
+    HostResult r = setup.Run("install --root " + root_ + " --printer 'KOLT Sample' --model " + model);
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
     ASSERT_TRUE(winsub::host::Attach(root_));
   }
   void TearDown() override {

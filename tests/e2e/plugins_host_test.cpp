@@ -17,7 +17,10 @@ constexpr char16_t kDriverDir[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\
 
 struct PluginCommands : SamplePrinterHost {
   PluginCommands() : SamplePrinterHost("plugins") {}
-  void Prepare() override { ASSERT_TRUE(winsub::host::Attach(root)); }
+  void Prepare() override {
+    Ready();
+    ASSERT_TRUE(winsub::host::Attach(root));
+  }
   void TearDown() override {
     winsub::machine::Detach();
     SamplePrinterHost::TearDown();

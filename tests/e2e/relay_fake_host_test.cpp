@@ -12,6 +12,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 #include "relay_exports.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"
@@ -75,12 +76,14 @@ class RelayFakeHost : public ::testing::Test {
     server_ = dir_ + "/server";
     client_ = dir_ + "/client";
     std::string model = " --printer P --model " + SourcePath("samples/KOLTFEND.RPD");
-    HostResult made = Run("install --root " + server_ + model);
+    prepared_folder::FolderSetup setup(dir_, dir_ + "/stderr");
+    HostResult made = setup.Run("install --root " + server_ + model);
     ASSERT_EQ(made.exit, 0) << made.err;
-    made = Run("install --root " + client_ + model + " --connection SRV");
+    made = setup.Run("install --root " + client_ + model + " --connection SRV");
     ASSERT_EQ(made.exit, 0) << made.err;
-    made = Run("fake install --root " + client_ + " relay");
+    made = setup.Run("fake install --root " + client_ + " relay");
     ASSERT_EQ(made.exit, 0) << made.err;
+    setup.Finish();
     ASSERT_TRUE(winsub::host::Attach(server_));
     PrepareServer();
     winsub::machine::Detach();

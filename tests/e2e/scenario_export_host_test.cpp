@@ -49,6 +49,9 @@ class ScenarioExportHost : public FullModelHost {
                 0);
     std::string ini, section;
     ASSERT_TRUE(FindUserIni(&ini, &section));
+    Step("scenario: two quality sets and custom sizes", [&] { ListQualitySets(ini, section); });
+  }
+  void ListQualitySets(const std::string& ini, const std::string& section) {
     ASSERT_TRUE(winsub::host::Attach(root));
     std::u16string file = winsub::Utf8ToUtf16(ini), printer = winsub::Utf8ToUtf16(section);
     const char16_t* keys[][2] = {

@@ -16,6 +16,7 @@
 #include "host_run.h"
 #include "json_value.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 
 namespace {
 
@@ -35,27 +36,33 @@ class ServerRelayHost : public ::testing::Test {
     dir = pattern;
     server = dir + "/server";
     client = dir + "/client";
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
     std::string model = " --model " + SourcePath("samples/KOLTFEND.RPD");
-    HostResult r = Run("install --root " + server + " --printer P" + model);
+    HostResult r = setup.Run("install --root " + server + " --printer P" + model);
     ASSERT_EQ(r.exit, 0) << r.err;
     // The server's lists and settings files, and its device results.
-    ASSERT_EQ(Run("export --root " + server +
-                  " --printer P --raw dmCopies=7 'C:\\_kolt\\relayed.rst' --mask 0x8004")
+    ASSERT_EQ(setup
+                  .Run("export --root " + server +
+                       " --printer P --raw dmCopies=7 'C:\\_kolt\\relayed.rst' --mask 0x8004")
                   .exit,
               0);
-    ASSERT_EQ(Run("export --root " + server + " --printer P 'C:\\_kolt\\quality.rsq' --mask 0x10").exit, 0);
-    std::ofstream(server + "/drives/c/_kolt/QV48L856.ini", std::ios::binary) << kRelayedUserIni;
-    std::ofstream(server + "/drives/c/_kolt/QV71N857.ini", std::ios::binary) << "[P]\r\nBidiFlag=1\r\n";
+    ASSERT_EQ(setup.Run("export --root " + server + " --printer P 'C:\\_kolt\\quality.rsq' --mask 0x10").exit,
+              0);
+    setup.Step("server relay: the user's INI and the bidirectional INI", [&] {
+      std::ofstream(server + "/drives/c/_kolt/QV48L856.ini", std::ios::binary) << kRelayedUserIni;
+      std::ofstream(server + "/drives/c/_kolt/QV71N857.ini", std::ios::binary) << "[P]\r\nBidiFlag=1\r\n";
+    });
     // The client: the driver with a local printer, terminal services, the relay and its server.
-    ASSERT_EQ(Run("machine init " + client).exit, 0);
-    ASSERT_EQ(Run("machine set " + client + " clock.mode=manual clock.time=1700000000000").exit, 0);
-    r = Run("install --root " + client + " --printer Local" + model);
+    ASSERT_EQ(setup.Run("machine init " + client).exit, 0);
+    ASSERT_EQ(setup.Run("machine set " + client + " clock.mode=manual clock.time=1700000000000").exit, 0);
+    r = setup.Run("install --root " + client + " --printer Local" + model);
     ASSERT_EQ(r.exit, 0) << r.err;
-    ASSERT_EQ(Run("fake install --root " + client + " --printer Local tse").exit, 0);
-    ASSERT_EQ(Run("fake install --root " + client + " relay").exit, 0);
-    ASSERT_EQ(Run("machine set " + client + " fake.tse.answer=1 fake.relay.server=../server").exit, 0);
-    r = Run("install --root " + client + " --printer P" + model + " --connection SRV");
+    ASSERT_EQ(setup.Run("fake install --root " + client + " --printer Local tse").exit, 0);
+    ASSERT_EQ(setup.Run("fake install --root " + client + " relay").exit, 0);
+    ASSERT_EQ(setup.Run("machine set " + client + " fake.tse.answer=1 fake.relay.server=../server").exit, 0);
+    r = setup.Run("install --root " + client + " --printer P" + model + " --connection SRV");
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 

@@ -11,6 +11,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 #include "winsub/host.h"
 
 namespace {
@@ -24,12 +25,14 @@ struct HostSettingsFiles : ::testing::Test {
     dir = pattern;
     root = dir + "/machine";
     // Printers P and Q of the sample model, and the folder the files go to.
-    for (const char* printer : {"P", "Q"}) {
-      HostResult r =
-          Run("settings", printer, "--model " + SourcePath("samples/KOLTFEND.RPD") + " --show dmCopies");
+    prepared_folder::FolderSetup setup(dir, dir + "/stderr");
+    for (const std::string printer : {"P", "Q"}) {
+      HostResult r = setup.Run("settings --root " + root + " --printer " + printer + " --model " +
+                               SourcePath("samples/KOLTFEND.RPD") + " --show dmCopies --json");
       ASSERT_EQ(r.exit, 0) << r.err;
     }
-    ASSERT_EQ(mkdir((root + "/drives/c/Files").c_str(), 0755), 0);
+    setup.Step("folder C:\\Files", [&] { ASSERT_EQ(mkdir((root + "/drives/c/Files").c_str(), 0755), 0); });
+    setup.Finish();
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 

@@ -23,6 +23,7 @@ class SheetCommitHost : public FullModelHost {
   SheetCommitHost() : FullModelHost("commit") {}
   void Prepare() override {
     ASSERT_EQ(Run("fake install --root " + root + " --printer Full jc").exit, 0);
+    Ready();
     ASSERT_TRUE(winsub::host::Attach(root));
   }
   static std::string Held(int id) {

@@ -9,6 +9,7 @@
 
 #include "host_run.h"
 #include "machine_fixture.h"
+#include "prepared_folder.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"
 
@@ -21,9 +22,11 @@ class SpoolerHostTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     root_ = dir_ + "/machine";
-    HostResult r =
-        Run("install --root " + root_ + " --printer Sample --model " + SourcePath("samples/KOLTFEND.RPD"));
+    prepared_folder::FolderSetup setup(dir_, dir_ + "/stderr");
+    HostResult r = setup.Run("install --root " + root_ + " --printer Sample --model " +
+                             SourcePath("samples/KOLTFEND.RPD"));
     ASSERT_EQ(r.exit, 0) << r.err;
+    setup.Finish();
   }
   HostResult Run(const std::string& arguments) { return RunKolthost(arguments, dir_ + "/stderr"); }
   std::string Printer() { return " --root " + root_ + " --printer Sample --json"; }

@@ -1,0 +1,184 @@
+// The set-up of an acceptance test's folder, made once per process and copied for each test.
+//
+// A fixture runs its set-up commands through a FolderSetup over the test's own folder. Each step
+// (a host tool command, or a named step of the test's own code) extends a chain keyed by the
+// steps so far, the test's folder written as a placeholder. The first time a chain is reached
+// the step runs for real and the folder is saved as a template (/tmp/kolt-template-XXXXXX);
+// after that the step is skipped, its recorded result returned, and the folder is filled from
+// the template when the test needs it (Materialize, or Finish at the end of the set-up). Suites
+// whose set-up starts the same way share the templates of the common steps.
+//
+// A step is cached only when nothing it leaves behind names the test's folder: its output, its
+// stderr and every file of the folder are searched for the path; a chain that shows it is not
+// saved, and the rest of that set-up runs for real. Only deterministic steps belong here: a
+// step that depends on the test's parameters must come after Finish.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "host_run.h"
+
+namespace prepared_folder {
+
+// Single quotes around a path for the shell (the paths here hold no quote).
+inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+struct Template {
+  std::string folder;  // the saved copy of the test's folder
+  HostResult result;
+};
+
+// The templates of this process; their folders go at exit (by the process that made them, not
+// by a child that inherited the table).
+class Store {
+ public:
+  static Store& Get() {
+    static Store store;
+    return store;
+  }
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store() {
+    if (getpid() != owner_) return;
+    for (const auto& entry : templates_)
+      if (!entry.second.folder.empty()) std::system(("rm -rf " + Quoted(entry.second.folder)).c_str());
+  }
+  const Template* Find(const std::string& key) const {
+    auto found = templates_.find(key);
+    return found == templates_.end() ? nullptr : &found->second;
+  }
+  // Saves a copy of the folder for the key; false (and nothing saved) when the folder names
+  // itself anywhere.
+  bool Save(const std::string& key, const std::string& folder, const HostResult& result) {
+    if (result.out.find(folder) != std::string::npos || result.err.find(folder) != std::string::npos)
+      return false;
+    if (Names(folder)) return false;
+    std::string pattern = "/tmp/kolt-template-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return false;
+    if (std::system(("cp -a " + Quoted(folder) + "/. " + Quoted(pattern)).c_str()) != 0) {
+      std::system(("rm -rf " + Quoted(pattern)).c_str());
+      return false;
+    }
+    templates_[key] = Template{pattern, result};
+    return true;
+  }
+
+ private:
+  Store() : owner_(getpid()) {}
+  // Whether a file of the folder holds its path, as UTF-8 or UTF-16 text.
+  static bool Names(const std::string& folder) {
+    std::string wide;
+    for (char c : folder) wide += std::string{c, '\0'};
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+      if (!entry.is_regular_file()) continue;
+      std::string bytes(entry.file_size(ec), '\0');
+      std::ifstream(entry.path(), std::ios::binary)
+          .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (bytes.find(folder) != std::string::npos || bytes.find(wide) != std::string::npos) return true;
+    }
+    return ec.value() != 0;
+  }
+  pid_t owner_;
+  std::map<std::string, Template> templates_;
+};
+
+class FolderSetup {
+ public:
+  // folder: the test's own folder, empty, made by the fixture; errFile: where commands' stderr goes.
+  FolderSetup(std::string folder, std::string errFile)
+      : folder_(std::move(folder)),
+        errFile_(std::move(errFile)),
+        off_(std::getenv("KOLT_FRESH_FOLDERS") != nullptr) {}
+
+  // Runs the host tool with the arguments, or returns what it printed the first time this chain
+  // ran. extraKey names what the command reads besides its arguments (a script's text);
+  // before runs just ahead of a real run (writing that script).
+  HostResult Run(const std::string& arguments, const std::string& extraKey = "",
+                 const std::function<void()>& before = {}) {
+    if (inStep_ || off_) {
+      Materialize();
+      if (before) before();
+      return RunKolthost(arguments, errFile_);
+    }
+    std::string key = chain_ + "\n" + Placeheld(arguments) + "\n" + extraKey;
+    if (const Template* saved = Store::Get().Find(key)) {
+      chain_ = key;
+      live_ = false;
+      HostResult result = saved->result;
+      result.json = JsonReader(result.out).Read();
+      return result;
+    }
+    Materialize();
+    if (before) before();
+    HostResult result = RunKolthost(arguments, errFile_);
+    Saved(key, result);
+    return result;
+  }
+
+  // A step of the test's own code that only changes the folder; the same name must always mean
+  // the same change. Runs the host tool for real inside.
+  void Step(const std::string& name, const std::function<void()>& step) {
+    std::string key = chain_ + "\n#" + name;
+    if (!off_ && !inStep_) {
+      if (Store::Get().Find(key)) {
+        chain_ = key;
+        live_ = false;
+        return;
+      }
+    }
+    Materialize();
+    bool outer = !inStep_;
+    inStep_ = true;
+    step();
+    if (outer) inStep_ = false;
+    if (outer && !off_) Saved(key, HostResult{});
+  }
+
+  // Fills the folder with the state of the steps so far, from their template.
+  void Materialize() {
+    if (live_) return;
+    live_ = true;
+    const Template* saved = Store::Get().Find(chain_);
+    std::system(("find " + Quoted(folder_) + " -mindepth 1 -delete").c_str());
+    if (saved == nullptr ||
+        std::system(("cp -a " + Quoted(saved->folder) + "/. " + Quoted(folder_)).c_str()) != 0)
+      ADD_FAILURE() << "cannot copy the prepared folder of " << folder_;
+  }
+  void Finish() { Materialize(); }
+
+ private:
+  std::string Placeheld(const std::string& text) const {
+    std::string out = text;
+    for (size_t at = 0; (at = out.find(folder_, at)) != std::string::npos;) {
+      out.replace(at, folder_.size(), "$FOLDER");
+      at += 7;
+    }
+    return out;
+  }
+  void Saved(const std::string& key, const HostResult& result) {
+    if (::testing::Test::HasFailure() || !Store::Get().Save(key, folder_, result)) {
+      off_ = true;
+      return;
+    }
+    chain_ = key;
+  }
+
+  std::string folder_, errFile_;
+  std::string chain_;  // the steps so far
+  bool live_ = true;   // the folder holds the state of chain_ (an empty folder at first)
+  bool off_;           // the chain could not be saved (or templates are off): the rest runs for real
+  bool inStep_ = false;
+};
+
+}  // namespace prepared_folder
