@@ -62,12 +62,8 @@ std::string SortedDump(const HostResult& dump) {
 class FirstUseHost : public FullModelHost {
  protected:
   FirstUseHost() : FullModelHost("first-use") {}
-  void SetUp() override {
-    std::string pattern = "/tmp/kolt-first-use-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    StartPreparing();
+  // The printer with the deployment's files and the presets, initialised on a terminal server.
+  void Install() override {
     std::string install = "install --root " + root + " --printer Full --model " +
                           SourcePath("samples/KOLTFULL.RPD") + " --ini " +
                           SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
@@ -82,7 +78,6 @@ class FirstUseHost : public FullModelHost {
     ASSERT_EQ(Run("machine set " + root + " fake.tse.answer=1").exit, 0);
     r = Run("spooler event --root " + root + " --printer Full initialize");
     ASSERT_EQ(r.exit, 0) << r.err;
-    Ready();
   }
   // A document sheet's DocumentPropertiesW, as the user.
   HostResult DocumentSheet(const std::string& user) {

@@ -17,51 +17,18 @@
 #include "machine_fixture.h"
 #include "prepared_folder.h"
 
-class FullModelHost : public ::testing::Test {
+class FullModelHost : public prepared_folder::MachineHost {
  protected:
-  // The name marks the folder (/tmp/kolt-NAME-XXXXXX), so one a crashed run leaves says whose it is.
-  explicit FullModelHost(std::string name = "fullmodel") : name_(std::move(name)) {}
+  explicit FullModelHost(std::string name = "fullmodel") : MachineHost(std::move(name)) {}
 
-  void SetUp() override {
-    std::string pattern = "/tmp/kolt-" + name_ + "-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    root = dir + "/machine";
-    StartPreparing();
+  void Install() override {
     HostResult r =
         Run("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
             " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
             " --ini " + FULL_MODEL_SECOND_MODULE_PATH);
     ASSERT_EQ(r.exit, 0) << r.err;
-    Prepare();
-    if (setup_ && !HasFatalFailure()) setup_->Finish();
-    setup_.reset();
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  // What a suite adds to the installed machine before each of its tests; a fatal failure here
-  // skips the test. Its host tool commands run once per process and the folder is copied for the
-  // next test (prepared_folder.h): code that touches the folder itself goes in a Step, and what
-  // depends on the test's parameters comes after Ready().
-  virtual void Prepare() {}
-
-  HostResult Run(const std::string& arguments) {
-    return setup_ ? setup_->Run(arguments) : RunKolthost(arguments, dir + "/stderr");
-  }
-  // From here on the host tool commands of the set-up are made once per process, up to Ready().
-  void StartPreparing() { setup_ = std::make_unique<prepared_folder::FolderSetup>(dir, dir + "/stderr"); }
-  // A step of Prepare that changes the folder by the test's own code, made once per process.
-  void Step(const std::string& name, const std::function<void()>& step) {
-    if (setup_)
-      setup_->Step(name, step);
-    else
-      step();
-  }
-  // The folder as the steps so far left it, for Prepare's work that is not cached.
-  void Ready() {
-    if (setup_) setup_->Finish();
-    setup_.reset();
-  }
   // The printer's preset items saved as the standard preset and listed as entry 0, as after a
   // first sheet: the user's lists exist from then on.
   void ListStandardPreset() {
@@ -91,20 +58,11 @@ class FullModelHost : public ::testing::Test {
   // kolthost ui on printer Full with the script's steps, as JSON; options are appended.
   HostResult Ui(const std::string& script, const std::string& options = "") {
     std::string path = dir + "/script.txt";
-    std::string arguments = "ui --root " + root + " --printer Full --script " + path + " --json" + options;
-    auto write = [&] { std::ofstream(path) << script; };
-    if (setup_) return setup_->Run(arguments, script, write);
-    write();
-    return RunKolthost(arguments, dir + "/stderr");
+    return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options, script,
+               [&] { std::ofstream(path) << script; });
   }
   bool InDriverDirectory(const std::string& file) const {
     struct stat st {};
     return stat((root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + file).c_str(), &st) == 0;
   }
-
-  std::string dir, root;
-
- private:
-  std::unique_ptr<prepared_folder::FolderSetup> setup_;
-  std::string name_;
 };

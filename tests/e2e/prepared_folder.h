@@ -181,4 +181,65 @@ class FolderSetup {
   bool inStep_ = false;
 };
 
+// A test with its own folder (/tmp/kolt-NAME-XXXXXX, the name saying whose folder a crashed run
+// left) whose machine (root, below it) is installed and prepared once per process and copied for
+// each test: the acceptance tests' fixtures derive from it and say how they install.
+class MachineHost : public ::testing::Test {
+ protected:
+  explicit MachineHost(std::string name) : name_(std::move(name)) {}
+
+  void SetUp() override {
+    std::string pattern = "/tmp/kolt-" + name_ + "-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    root = dir + "/machine";
+    StartPreparing();
+    Install();
+    if (HasFatalFailure()) return;
+    Prepare();
+    if (setup_ && !HasFatalFailure()) setup_->Finish();
+    setup_.reset();
+  }
+  void TearDown() override { std::system(("rm -rf " + Quoted(dir)).c_str()); }
+
+  // The fixture's printer installed on the machine at root.
+  virtual void Install() = 0;
+  // What a suite adds to the installed machine before each of its tests; a fatal failure here
+  // skips the test. Its host tool commands run once per process and the folder is copied for the
+  // next test: code that touches the folder itself goes in a Step, and what depends on the
+  // test's parameters comes after Ready().
+  virtual void Prepare() {}
+
+  HostResult Run(const std::string& arguments) {
+    return setup_ ? setup_->Run(arguments) : RunKolthost(arguments, dir + "/stderr");
+  }
+  // As Run, for a command that also reads what before writes; extraKey names that content.
+  HostResult Run(const std::string& arguments, const std::string& extraKey,
+                 const std::function<void()>& before) {
+    if (setup_) return setup_->Run(arguments, extraKey, before);
+    before();
+    return RunKolthost(arguments, dir + "/stderr");
+  }
+  // From here on the host tool commands of the set-up are made once per process, up to Ready().
+  void StartPreparing() { setup_ = std::make_unique<FolderSetup>(dir, dir + "/stderr"); }
+  // A step of Prepare that changes the folder by the test's own code, made once per process.
+  void Step(const std::string& name, const std::function<void()>& step) {
+    if (setup_)
+      setup_->Step(name, step);
+    else
+      step();
+  }
+  // The folder as the steps so far left it, for Prepare's work that is not cached.
+  void Ready() {
+    if (setup_) setup_->Finish();
+    setup_.reset();
+  }
+
+  std::string dir, root;
+
+ private:
+  std::unique_ptr<FolderSetup> setup_;
+  std::string name_;
+};
+
 }  // namespace prepared_folder

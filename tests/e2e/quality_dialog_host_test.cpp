@@ -20,6 +20,21 @@
 
 namespace {
 
+// The per-user INI of the printer (the one that lists the preset) and its text; empty when no
+// file under root lists it.
+std::filesystem::path FindUserIniText(const std::string& root, std::string* text) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path());
+    std::stringstream body;
+    body << file.rdbuf();
+    if (body.str().find("PresetList0=") == std::string::npos) continue;
+    *text = body.str();
+    return entry.path();
+  }
+  return {};
+}
+
 class QualityDialogUi : public FullModelHost {
  protected:
   QualityDialogUi() : FullModelHost("quality-dialog-ui") {}
@@ -46,16 +61,7 @@ class QualityDialogUi : public FullModelHost {
   // user with three sets lists them (the fuller model installs none).
   void ListThreeQualitySets() {
     std::string ini;
-    std::filesystem::path found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream file(entry.path());
-      std::stringstream body;
-      body << file.rdbuf();
-      if (body.str().find("PresetList0=") == std::string::npos) continue;
-      ini = body.str();
-      found = entry.path();
-    }
+    std::filesystem::path found = FindUserIniText(root, &ini);
     ASSERT_FALSE(found.empty()) << "no per-user INI lists the standard preset";
     size_t section = ini.find("[Full]");
     ASSERT_NE(section, std::string::npos);
@@ -177,35 +183,14 @@ class ProfileListUi : public FullModelHost {
     std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
   }
   // The first 52 bytes of a profile header of this printer family.
-  static std::string FamilyProfile() {
-    std::string bytes(52, '\0');
-    bytes.replace(4, 4, "TBXW");
-    bytes.replace(12, 4, "prtr");
-    bytes.replace(16, 4, "RGB ");
-    bytes.replace(20, 4, "RGB ");
-    bytes.replace(36, 4, "acsp");
-    bytes.replace(48, 4, "MLVS");
-    return bytes;
-  }
+  static std::string FamilyProfile() { return FamilyProfileHeader(52); }
   // A real profile of a display, whose header names another class, module and maker.
   static std::string OtherProfile() {
     std::vector<BYTE> bytes = SrgbProfileBytes();
     return std::string(bytes.begin(), bytes.end());
   }
 
-  // The per-user INI of the printer (the one that lists the preset) and its text.
-  std::filesystem::path UserIni(std::string* text) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream file(entry.path());
-      std::stringstream body;
-      body << file.rdbuf();
-      if (body.str().find("PresetList0=") == std::string::npos) continue;
-      *text = body.str();
-      return entry.path();
-    }
-    return {};
-  }
+  std::filesystem::path UserIni(std::string* text) { return FindUserIniText(root, text); }
   // The value of a key of the per-user INI, "" when no line sets it.
   std::string UserKey(const std::string& key) {
     std::string text;

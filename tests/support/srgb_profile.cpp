@@ -11,3 +11,14 @@ std::vector<BYTE> SrgbProfileBytes() {
   cmsCloseProfile(srgb);
   return bytes;
 }
+
+std::string FamilyProfileHeader(size_t size) {
+  std::string bytes(size < 52 ? 52 : size, '\0');
+  bytes.replace(4, 4, "TBXW");
+  bytes.replace(12, 4, "prtr");
+  bytes.replace(16, 4, "RGB ");
+  bytes.replace(20, 4, "RGB ");
+  bytes.replace(36, 4, "acsp");
+  bytes.replace(48, 4, "MLVS");
+  return bytes;
+}

@@ -11,6 +11,7 @@
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
+#include "srgb_profile.h"
 #include "ui64/services/context_services.h"
 #include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sub_dialog.h"
@@ -32,13 +33,7 @@ const std::u16string kNotFamilyText = u"Not a profile of this printer";
 // A profile header of this family with one four-byte field replaced (offset -1: none), cut to
 // size bytes.
 std::string ProfileBytes(int offset = -1, const char* field = nullptr, size_t size = 128) {
-  std::string bytes(128, '\0');
-  bytes.replace(4, 4, "TBXW");
-  bytes.replace(12, 4, "prtr");
-  bytes.replace(16, 4, "RGB ");
-  bytes.replace(20, 4, "RGB ");
-  bytes.replace(36, 4, "acsp");
-  bytes.replace(48, 4, "MLVS");
+  std::string bytes = FamilyProfileHeader(128);
   if (offset >= 0) bytes.replace(static_cast<size_t>(offset), 4, field);
   return bytes.substr(0, size);
 }
