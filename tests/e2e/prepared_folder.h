@@ -33,6 +33,15 @@ namespace prepared_folder {
 // Single quotes around a path for the shell (the paths here hold no quote).
 inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
+// What stands for the test's folder in keys and in recorded output.
+inline const std::string kFolderToken = "$FOLDER";
+
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 struct Template {
   std::string folder;  // the saved copy of the test's folder
   HostResult result;
@@ -60,8 +69,6 @@ class Store {
   // Saves a copy of the folder for the key; false (and nothing saved) when the folder names
   // itself anywhere.
   bool Save(const std::string& key, const std::string& folder, const HostResult& result) {
-    if (result.out.find(folder) != std::string::npos || result.err.find(folder) != std::string::npos)
-      return false;
     if (Names(folder)) return false;
     std::string pattern = "/tmp/kolt-template-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return false;
@@ -69,7 +76,12 @@ class Store {
       std::system(("rm -rf " + Quoted(pattern)).c_str());
       return false;
     }
-    templates_[key] = Template{pattern, result};
+    // The output may name the folder (an install says where it went): it is recorded with the
+    // folder placeheld and given back naming the folder of the test that asks.
+    HostResult recorded = result;
+    recorded.out = Replaced(result.out, folder, kFolderToken);
+    recorded.err = Replaced(result.err, folder, kFolderToken);
+    templates_[key] = Template{pattern, recorded};
     return true;
   }
 
@@ -99,7 +111,7 @@ class FolderSetup {
   FolderSetup(std::string folder, std::string errFile)
       : folder_(std::move(folder)),
         errFile_(std::move(errFile)),
-        off_(std::getenv("KOLT_FRESH_FOLDERS") != nullptr) {}
+        off_(std::getenv("KOLT_FRESH_FOLDERS") != nullptr || !SeveralTestsRun()) {}
 
   // Runs the host tool with the arguments, or returns what it printed the first time this chain
   // ran. extraKey names what the command reads besides its arguments (a script's text);
@@ -116,6 +128,8 @@ class FolderSetup {
       chain_ = key;
       live_ = false;
       HostResult result = saved->result;
+      result.out = Replaced(result.out, kFolderToken, folder_);
+      result.err = Replaced(result.err, kFolderToken, folder_);
       result.json = JsonReader(result.out).Read();
       return result;
     }
@@ -158,14 +172,10 @@ class FolderSetup {
   void Finish() { Materialize(); }
 
  private:
-  std::string Placeheld(const std::string& text) const {
-    std::string out = text;
-    for (size_t at = 0; (at = out.find(folder_, at)) != std::string::npos;) {
-      out.replace(at, folder_.size(), "$FOLDER");
-      at += 7;
-    }
-    return out;
-  }
+  // A process that runs one test (each test's own process in the normal tree) would only pay for
+  // the templates.
+  static bool SeveralTestsRun() { return ::testing::UnitTest::GetInstance()->test_to_run_count() > 1; }
+  std::string Placeheld(const std::string& text) const { return Replaced(text, folder_, kFolderToken); }
   void Saved(const std::string& key, const HostResult& result) {
     if (::testing::Test::HasFailure() || !Store::Get().Save(key, folder_, result)) {
       off_ = true;

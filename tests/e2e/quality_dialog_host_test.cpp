@@ -173,7 +173,7 @@ class ProfileListUi : public FullModelHost {
   // takes sixteen entries.
   void Prepare() override {
     ListStandardPreset();
-    ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmMax", "16"));
+    Step("CmmMax=16", [&] { ASSERT_NO_FATAL_FAILURE(SetUserKey("CmmMax", "16")); });
   }
 
   // A profile file in the user's documents folder; the script names it from there.
