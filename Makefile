@@ -30,7 +30,7 @@ demo: build
 
 asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(call generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DKOLT_SANITIZE=ON -DKOLT_TEST_SHARDS=ON \
-	  -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" >/dev/null
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 $(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="-O1 $(DEBUG_INFO)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -LE 'soak|source' -j $(JOBS)
 
@@ -65,9 +65,11 @@ bench: deps
 	@scripts/bench build-release
 	@bench/compare-ppd build-release
 
-# clang-tidy with the checks of .clang-tidy over src/ and tools/; fails on any finding.
+# clang-tidy with the checks of .clang-tidy over src/ and tools/; fails on any finding. Its tree
+# has no precompiled headers: clang cannot read GCC's.
 tidy: deps
-	@cmake -S . -B build-tidy $(call generator,build-tidy) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@cmake -S . -B build-tidy $(call generator,build-tidy) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 	@cmake --build build-tidy -j $(JOBS) --target winsub-rc >/dev/null
 	@JOBS=$(JOBS) scripts/tidy build-tidy
 

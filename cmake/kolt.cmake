@@ -32,3 +32,18 @@ function(kolt_strict_warnings)
     target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${flags}>")
   endforeach()
 endfunction()
+
+# kolt_precompile_platform(target ...)
+# Most of a small source file's compile time went to parsing the platform's umbrella header and
+# the standard headers every file uses; each target parses them once, as a precompiled header.
+function(kolt_precompile_platform)
+  foreach(target ${ARGN})
+    target_precompile_headers(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:winsub/windows.h>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<algorithm$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<cstring$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<mutex$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>>"
+      "$<$<COMPILE_LANGUAGE:CXX>:<vector$<ANGLE-R>>")
+  endforeach()
+endfunction()

@@ -152,6 +152,15 @@ std::u16string ApplicationOf(LPCWSTR applicationName, LPCWSTR commandLine) {
   return line.substr(0, line.find(u' '));
 }
 
+// "NAME=value". Appended in place: GCC 12 at -O2 takes a concatenation of temporaries here for an
+// overflow (a false -Warray-bounds) once <string> comes from a precompiled header.
+std::string Assignment(const char* name, const std::string& value) {
+  std::string assignment = name;
+  assignment += '=';
+  assignment += value;
+  return assignment;
+}
+
 // The child's environment: this process's, with the root and its start facts replaced.
 std::vector<std::string> ChildEnvironment(const std::string& commandLine, int showWindow) {
   std::vector<std::string> variables;
@@ -161,10 +170,9 @@ std::vector<std::string> ChildEnvironment(const std::string& commandLine, int sh
     if (name == kRootVariable || name == kCommandLineVariable || name == kShowWindowVariable) continue;
     variables.push_back(variable);
   }
-  variables.push_back(std::string(kRootVariable) + "=" + winsub::machine::Root());
-  variables.push_back(std::string(kCommandLineVariable) + "=" + commandLine);
-  if (showWindow >= 0)
-    variables.push_back(std::string(kShowWindowVariable) + "=" + std::to_string(showWindow));
+  variables.push_back(Assignment(kRootVariable, winsub::machine::Root()));
+  variables.push_back(Assignment(kCommandLineVariable, commandLine));
+  if (showWindow >= 0) variables.push_back(Assignment(kShowWindowVariable, std::to_string(showWindow)));
   return variables;
 }
 

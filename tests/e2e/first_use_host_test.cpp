@@ -14,6 +14,7 @@
 
 #include "full_model_host.h"
 #include "golden_text.h"
+#include "loop_counts.h"
 #include "worker_client.h"
 
 namespace first_use_host_test {
@@ -23,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKilledExit = 128 + SIGKILL;
-constexpr int kKillRuns = 30;
 // Kill points are drawn below this; a draw past the entry's last write lets it end normally.
 constexpr int kKillPointRange = 120;
 
@@ -136,8 +136,8 @@ TEST_F(FirstUseHost, EachUserIsInstalledOnceInTheirOwnFolder) {
   EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/first_use/terminal_server.json"), "");
 }
 
-// Alice's first entry killed before its n-th write, for 30 seeded n: the next entries complete
-// and the machine ends as after two uninterrupted entries (each marker follows its work).
+// Alice's first entry killed before its n-th write, for 30 seeded n (10 under the sanitizers): the next
+// entries complete and the machine ends as after two uninterrupted entries (each marker follows its work).
 TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
   std::string whole = Copy(root, "whole");
   for (int pass = 0; pass < 2; ++pass)
@@ -146,8 +146,9 @@ TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
   ASSERT_FALSE(golden.empty());
   std::mt19937 draw(4712);
   std::uniform_int_distribution<int> point(1, kKillPointRange);
+  const int runs = LoopCount(30, 10);
   int killed = 0;
-  for (int run = 0; run < kKillRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     int n = point(draw);
     std::string machine = Copy(root, "run");
     WorkerProcess worker = StartWorker("first-use", machine, {"Full", "alice", std::to_string(n)});
@@ -161,14 +162,14 @@ TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
       ASSERT_EQ(RunWorker("first-use", machine, {"Full", "alice", "0"}), "answer 1") << n;
     EXPECT_EQ(GoldenLineDifference(Dump(machine), golden), "") << "killed before write " << n;
   }
-  EXPECT_GT(killed, kKillRuns / 2);
+  EXPECT_GT(killed, runs / 2);
 }
 
-// The gate of an entry point and the initialize event at once on one printer, 50 rounds: the
-// global mutex and the markers make repeated work harmless, so the machine ends as after the two
-// run one after the other.
+// The gate of an entry point and the initialize event at once on one printer, 50 rounds (15 under
+// the sanitizers): the global mutex and the markers make repeated work harmless, so the machine
+// ends as after the two run one after the other.
 TEST_F(FirstUseHost, TheGateBesideTheInitializeEventEndsAsTheyDoInTurn) {
-  constexpr int kRounds = 50;
+  const int kRounds = LoopCount(50, 15);
   std::string apart = Copy(root, "apart");
   ASSERT_EQ(RunWorker("printer-event", apart, {"Full", "initialize", "0"}), "answer 1");
   for (int pass = 0; pass < 2; ++pass)

@@ -313,7 +313,7 @@ TEST_F(ScenarioExportTest, EveryFileItMakesHasTheLayoutOfSectionWrites) {
   for (const char16_t* name : {u"RQOO28T1.rsb", u"RQOO28T0.rsd", u"RQOO28U0.rsq"}) {
     SCOPED_TRACE(winsub::Utf16ToUtf8(name));
     const std::u16string file = Backup(name);
-    const std::u16string reference = u"C:\out\reference.ini";
+    const std::u16string reference = u"C:\\out\\reference.ini";
     DeleteFileW(reference.c_str());
     std::u16string sections(4096, 0);
     DWORD length = GetPrivateProfileSectionNamesW(sections.data(), 4096, file.c_str());

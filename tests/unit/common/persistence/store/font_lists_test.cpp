@@ -149,8 +149,7 @@ TEST_F(StoreTest, TheLargerCountOfAListIsWrittenFirst) {
   Destroy(context);
 }
 
-// The interface DLL's hook as S7 will register it: it deletes the pairs above the new count.
-HANDLE gHookPrinter;
+// The interface DLL's hook, as it registers it: it deletes the pairs above the new count.
 std::vector<std::pair<WORD, WORD>> gHookCalls;
 void DeleteStalePairs(HANDLE printer, WORD count, WORD previous) {
   gHookCalls.emplace_back(count, previous);
