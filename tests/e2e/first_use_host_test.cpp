@@ -169,14 +169,14 @@ TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
 // the sanitizers): the global mutex and the markers make repeated work harmless, so the machine
 // ends as after the two run one after the other.
 TEST_F(FirstUseHost, TheGateBesideTheInitializeEventEndsAsTheyDoInTurn) {
-  const int kRounds = LoopCount(50, 15);
+  const int rounds = LoopCount(50, 15);
   std::string apart = Copy(root, "apart");
   ASSERT_EQ(RunWorker("printer-event", apart, {"Full", "initialize", "0"}), "answer 1");
   for (int pass = 0; pass < 2; ++pass)
     ASSERT_EQ(RunWorker("first-use", apart, {"Full", "alice", "0"}), "answer 1");
   const std::string golden = Dump(apart);
   std::string together = Copy(root, "together");
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     WorkerProcess gate = StartWorker("first-use", together, {"Full", "alice", "0"});
     WorkerProcess event = StartWorker("printer-event", together, {"Full", "initialize", "0"});
     ASSERT_GT(gate.pid, 0);
