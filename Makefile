@@ -12,7 +12,7 @@ DEBUG_INFO ?= -g
 GENERATOR ?= Ninja
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G $(GENERATOR))
 
-.PHONY: demo test test-full deps configure build asan tsan bench tidy coverage
+.PHONY: demo test test-full deps configure build asan tsan bench release-libs tidy coverage
 
 deps:
 	@scripts/install-deps
@@ -61,11 +61,20 @@ test-full: build
 	@cd $(BUILD) && ctest --output-on-failure -LE soak -j $(JOBS)
 	@KOLT_FULL_COUNTS=1 $(MAKE) --no-print-directory asan
 
+release_configure = @cmake -S . -B build-release $(call generator,build-release) -DCMAKE_BUILD_TYPE=Release \
+  -DKOLT_BENCH=ON >/dev/null
+
 bench: deps
-	@cmake -S . -B build-release $(call generator,build-release) -DCMAKE_BUILD_TYPE=Release -DKOLT_BENCH=ON >/dev/null
+	$(release_configure)
 	@cmake --build build-release -j $(JOBS)
 	@scripts/bench build-release
 	@bench/compare-ppd build-release
+
+# The benchmarks' Release tree (-O3), the three deliverables only: the optimiser finds warnings the
+# test trees never see, and CI compiles this much so that they cannot break `make bench` again.
+release-libs: deps
+	$(release_configure)
+	@cmake --build build-release -j $(JOBS) --target koltui koltgr koltexc
 
 # clang-tidy with the checks of .clang-tidy over src/ and tools/; fails on any finding. Its tree
 # has no precompiled headers: clang cannot read GCC's.

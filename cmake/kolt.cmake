@@ -47,3 +47,14 @@ function(kolt_precompile_platform)
       "$<$<COMPILE_LANGUAGE:CXX>:<vector$<ANGLE-R>>")
   endforeach()
 endfunction()
+
+# kolt_warnings_as_errors()
+# The tools and the tests build with warnings as errors too, for the targets of the calling
+# directory and below. The sanitizer trees optimise a little without the full flow analysis,
+# where GCC 12 reports uninitialised reads inside libstdc++'s own <regex>; that one stays a warning there.
+macro(kolt_warnings_as_errors)
+  add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Werror>")
+  if(KOLT_SANITIZE)
+    add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-error=maybe-uninitialized>")
+  endif()
+endmacro()

@@ -181,13 +181,17 @@ std::string SidText(const std::string& sid) {
   if (sid.size() < 8) return std::string();
   unsigned long long authority = 0;
   for (size_t i = 2; i < 8; ++i) authority = (authority << 8) | static_cast<unsigned char>(sid[i]);
-  std::string text =
-      "S-" + std::to_string(static_cast<unsigned char>(sid[0])) + "-" + std::to_string(authority);
+  // Appended in place: concatenated temporaries trip GCC 12's false overflow warnings at -O3.
+  std::string text = "S-";
+  text.append(std::to_string(static_cast<unsigned char>(sid[0])));
+  text.push_back('-');
+  text.append(std::to_string(authority));
   size_t count = static_cast<unsigned char>(sid[1]);
   for (size_t i = 0; i < count && 8 + 4 * i + 4 <= sid.size(); ++i) {
     DWORD sub;
     std::memcpy(&sub, sid.data() + 8 + 4 * i, 4);
-    text += "-" + std::to_string(sub);
+    text.push_back('-');
+    text.append(std::to_string(sub));
   }
   return text;
 }
@@ -197,13 +201,15 @@ std::u16string WindowsPathOf(const std::string& key) {
   const std::string drive = "/drives/";
   if (key.compare(0, drive.size(), drive) != 0 || key.size() < drive.size() + 1)
     return winsub::Utf8ToUtf16(key);
-  std::string rest = key.substr(drive.size() + 1);
-  std::string path(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[drive.size()]))));
-  path += ":";
-  if (rest.empty()) rest = "/";
-  for (char& c : rest)
-    if (c == '/') c = '\\';
-  return winsub::Utf8ToUtf16(path + rest);
+  std::string path;
+  path.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(key[drive.size()]))));
+  path.push_back(':');
+  const size_t restStart = drive.size() + 1;
+  if (restStart >= key.size()) path.push_back('/');
+  else path.append(key, restStart, std::string::npos);
+  for (size_t i = 2; i < path.size(); ++i)
+    if (path[i] == '/') path[i] = '\\';
+  return winsub::Utf8ToUtf16(path);
 }
 }  // namespace
 

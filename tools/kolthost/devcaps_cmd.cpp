@@ -106,11 +106,13 @@ std::string FactsJson(HDC dc) {
       ", \"palette\": " + PaletteJson(d.hpalDefault) + ", \"defaultFont\": " + FontJson(d.lfDefaultFont) +
       ", \"ansiVarFont\": " + FontJson(d.lfAnsiVarFont) + ", \"ansiFixFont\": " + FontJson(d.lfAnsiFixFont) +
       "}";
-  std::string surface = std::string("{\"kind\": \"") + (facts.banding ? "banded" : "device") +
-                        "\", \"format\": " + JsonString(FormatName(facts.format)) +
-                        ", \"width\": " + Int(facts.size.cx) + ", \"height\": " + Int(facts.size.cy) +
-                        ", \"bandRows\": " + (facts.banding ? Int(facts.size.cy) : std::string("null")) +
-                        ", \"hooks\": " + Hex(facts.hooks) + "}";
+  // Appended in place: a chain of temporaries trips GCC 12's false -Warray-bounds at -O2.
+  std::string surface = "{\"kind\": \"";
+  surface.append(facts.banding ? "banded" : "device").append("\", \"format\": ");
+  surface.append(JsonString(FormatName(facts.format))).append(", \"width\": ").append(Int(facts.size.cx));
+  surface.append(", \"height\": ").append(Int(facts.size.cy)).append(", \"bandRows\": ");
+  surface.append(facts.banding ? Int(facts.size.cy) : std::string("null"));
+  surface.append(", \"hooks\": ").append(Hex(facts.hooks)).append("}");
   return "\"caps\": " + caps + ", \"devinfo\": " + devinfo + ", \"surface\": " + surface;
 }
 }  // namespace

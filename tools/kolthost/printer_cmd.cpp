@@ -182,8 +182,11 @@ bool InstallDriverAndPrinter(const std::string& root, const std::string& printer
       driver.dependents.push_back(file);
   }
   std::string spool = SpoolStandInPath(driversDir);
-  if (spool.empty() || !fs::is_regular_file(spool))
-    return *error = std::string("no ") + kSpoolStandIn + " (build first, or give --drivers DIR)", false;
+  if (spool.empty() || !fs::is_regular_file(spool)) {
+    *error = "no ";
+    error->append(kSpoolStandIn).append(" (build first, or give --drivers DIR)");
+    return false;
+  }
   driver.dependents.push_back({spool, Utf8ToUtf16(GetModelRecord()[kModelSlotSpoolDll].text)});
   for (const std::string& ini : inis) {
     if (!fs::is_regular_file(ini)) return *error = "no INI file " + ini, false;

@@ -125,9 +125,11 @@ long long SymbolCode(WORD id, const std::string& name) {
 
 int ParseChange(const SettingsSession& session, bool raw, const std::string& word, SessionChange* change) {
   size_t equals = word.find('=');
-  if (equals == std::string::npos)
-    return SessionFail(session, 2,
-                       std::string(raw ? "--raw" : "--set") + " expects NAME=VALUE, not '" + word + "'");
+  if (equals == std::string::npos) {
+    std::string message = raw ? "--raw" : "--set";
+    message.append(" expects NAME=VALUE, not '").append(word).append("'");
+    return SessionFail(session, 2, message);
+  }
   change->raw = raw;
   change->name = word.substr(0, equals);
   change->given = word.substr(equals + 1);

@@ -122,7 +122,7 @@ TEST_F(RecordStreamTest, EdgeCases) {
     std::function<int(RecordStreamTest&)> run;
     int result;
     std::vector<Block> blocks;
-    std::vector<DWORD> pieces;  // checked when given
+    std::vector<DWORD> pieces = {};  // checked when given
     bool outputFailed = false;
   };
   auto flushAfter = [](std::vector<uint32_t> sizes, size_t repeat = 1) {

@@ -209,8 +209,9 @@ TEST_F(PresetsTest, OnlyAnAddWithoutRebuildAndWithoutTheCheckedFirstInstallation
   std::u16string mine = SavedPreset(u"mine.rst", 2);
   const std::vector<Preset> user = {{mine, u"Mine", u"my own"}};
   for (DWORD bits = 0; bits < 16; ++bits) {
-    DWORD flags = ((bits & 1) ? kPresetInstallAdd : 0) | ((bits & 2) ? kPresetInstallChecked : 0) |
-                  ((bits & 4) ? kPresetInstallRebuild : 0) | ((bits & 8) ? kPresetInstallFirst : 0);
+    const DWORD none = 0;
+    DWORD flags = ((bits & 1) ? DWORD{kPresetInstallAdd} : none) | ((bits & 2) ? DWORD{kPresetInstallChecked} : none) |
+                  ((bits & 4) ? DWORD{kPresetInstallRebuild} : none) | ((bits & 8) ? DWORD{kPresetInstallFirst} : none);
     bool resets = (flags & kPresetInstallAdd) && !(flags & kPresetInstallRebuild) &&
                   !((flags & kPresetInstallFirst) && (flags & kPresetInstallChecked));
     SetPresets(user);
