@@ -205,8 +205,10 @@ std::u16string WindowsPathOf(const std::string& key) {
   path.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(key[drive.size()]))));
   path.push_back(':');
   const size_t restStart = drive.size() + 1;
-  if (restStart >= key.size()) path.push_back('/');
-  else path.append(key, restStart, std::string::npos);
+  if (restStart >= key.size())
+    path.push_back('/');
+  else
+    path.append(key, restStart, std::string::npos);
   for (size_t i = 2; i < path.size(); ++i)
     if (path[i] == '/') path[i] = '\\';
   return winsub::Utf8ToUtf16(path);

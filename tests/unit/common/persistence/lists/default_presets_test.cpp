@@ -210,8 +210,9 @@ TEST_F(PresetsTest, OnlyAnAddWithoutRebuildAndWithoutTheCheckedFirstInstallation
   const std::vector<Preset> user = {{mine, u"Mine", u"my own"}};
   for (DWORD bits = 0; bits < 16; ++bits) {
     const DWORD none = 0;
-    DWORD flags = ((bits & 1) ? DWORD{kPresetInstallAdd} : none) | ((bits & 2) ? DWORD{kPresetInstallChecked} : none) |
-                  ((bits & 4) ? DWORD{kPresetInstallRebuild} : none) | ((bits & 8) ? DWORD{kPresetInstallFirst} : none);
+    DWORD flags =
+        ((bits & 1) ? DWORD{kPresetInstallAdd} : none) | ((bits & 2) ? DWORD{kPresetInstallChecked} : none) |
+        ((bits & 4) ? DWORD{kPresetInstallRebuild} : none) | ((bits & 8) ? DWORD{kPresetInstallFirst} : none);
     bool resets = (flags & kPresetInstallAdd) && !(flags & kPresetInstallRebuild) &&
                   !((flags & kPresetInstallFirst) && (flags & kPresetInstallChecked));
     SetPresets(user);
