@@ -492,7 +492,8 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip,
               static_cast<LONG>(std::min<long long>(box.right, right)),
               static_cast<LONG>(std::min<long long>(box.bottom, bottom))};
   if (box.left >= box.right || box.top >= box.bottom) return true;
-  const auto width = static_cast<size_t>(box.right - box.left), height = static_cast<size_t>(box.bottom - box.top);
+  const auto width = static_cast<size_t>(box.right - box.left),
+             height = static_cast<size_t>(box.bottom - box.top);
   // Kept by the thread: a band's wide line marks megabytes, and fresh pages of them cost more
   // than clearing the rows that were marked.
   thread_local std::vector<uint8_t> mask;
@@ -502,9 +503,10 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip,
   auto clear = [&] {
     for (size_t y = 0; y < height; ++y)
       if (from[y] < to[y])
-        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(from[y] - box.left)),
-                  mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(to[y] - box.left)),
-                  uint8_t{0});
+        std::fill(
+            mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(from[y] - box.left)),
+            mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(to[y] - box.left)),
+            uint8_t{0});
   };
   LONG turn = 0;
   for (const auto& piece : pieces) {

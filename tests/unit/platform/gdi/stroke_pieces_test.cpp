@@ -86,25 +86,32 @@ TEST_P(StrokePieces, UnionPaintsThePixelsOfTheWindingSweep) {
 }
 
 const MIX kCopy = R2_COPYPEN | (R2_COPYPEN << 8), kXor = R2_XORPEN | (R2_XORPEN << 8);
-INSTANTIATE_TEST_SUITE_P(Strokes, StrokePieces,
-                         ::testing::Values(Case{"Round", ENDCAP_ROUND, JOIN_ROUND, 9.5f, BMF_24BPP, kCopy, false},
-                                           Case{"SquareXor", ENDCAP_SQUARE, JOIN_BEVEL, 6, BMF_24BPP, kXor, false},
-                                           Case{"FlatClipped", ENDCAP_BUTT, JOIN_MITER, 3, BMF_24BPP, kXor, true},
-                                           Case{"RoundOneBit", ENDCAP_ROUND, JOIN_ROUND, 1.5f, BMF_1BPP, kXor, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, StrokePieces,
+    ::testing::Values(Case{"Round", ENDCAP_ROUND, JOIN_ROUND, 9.5f, BMF_24BPP, kCopy, false},
+                      Case{"SquareXor", ENDCAP_SQUARE, JOIN_BEVEL, 6, BMF_24BPP, kXor, false},
+                      Case{"FlatClipped", ENDCAP_BUTT, JOIN_MITER, 3, BMF_24BPP, kXor, true},
+                      Case{"RoundOneBit", ENDCAP_ROUND, JOIN_ROUND, 1.5f, BMF_1BPP, kXor, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A U-shaped piece (two runs a row), a square turned the other way over another, and a bow
 // tie: the union would differ from the winding fill, so the sweep fills them.
 TEST(StrokePieces, PiecesThatAreNotOneRunTurnedOneWayGoToTheSweep) {
   auto square = [](double x, double y, double side) {
-    return std::vector<POINTFIX>{{Fix(x), Fix(y)}, {Fix(x + side), Fix(y)}, {Fix(x + side), Fix(y + side)},
-                                 {Fix(x), Fix(y + side)}};
+    return std::vector<POINTFIX>{
+        {Fix(x), Fix(y)}, {Fix(x + side), Fix(y)}, {Fix(x + side), Fix(y + side)}, {Fix(x), Fix(y + side)}};
   };
   std::vector<POINTFIX> reversed = square(20, 20, 30);
   std::reverse(reversed.begin(), reversed.end());
   const Polygons kCases[] = {
-      {{{Fix(5), Fix(5)}, {Fix(15), Fix(5)}, {Fix(15), Fix(30)}, {Fix(30), Fix(30)}, {Fix(30), Fix(5)},
-        {Fix(40), Fix(5)}, {Fix(40), Fix(40)}, {Fix(5), Fix(40)}}},
+      {{{Fix(5), Fix(5)},
+        {Fix(15), Fix(5)},
+        {Fix(15), Fix(30)},
+        {Fix(30), Fix(30)},
+        {Fix(30), Fix(5)},
+        {Fix(40), Fix(5)},
+        {Fix(40), Fix(40)},
+        {Fix(5), Fix(40)}}},
       {square(10, 10, 30), reversed},
       {{{Fix(60), Fix(10)}, {Fix(90), Fix(40)}, {Fix(90), Fix(10)}, {Fix(60), Fix(40)}}},
   };
