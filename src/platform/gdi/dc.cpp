@@ -94,6 +94,7 @@ void DisableInstance(Dc* dc, DHPDEV dhpdev, HSURF hsurf) {
 
 void DropCachedObjects(Dc* dc) {
   DropFontRealizations(dc);
+  DropDitheredBrushes(dc);
   if (dc->clipObj) winsub::ddi::DeleteClip(dc->clipObj);
   dc->clipObj = nullptr;
 }
@@ -483,6 +484,7 @@ WINSUB_API INT StartPage(HDC hdc) {
   if (startPage && !startPage(TargetOf(dc))) return 0;
   dc->inPage = true;
   dc->journal.clear();
+  DropDitheredBrushes(dc);
   return 1;
 }
 
@@ -500,6 +502,7 @@ WINSUB_API INT EndPage(HDC hdc) {
   if (surface && surface->banding) {
     ok = ReplayBands(dc, so);
     dc->journal.clear();
+    DropDitheredBrushes(dc);
   } else {
     auto sendPage =
         winsub::ddi::PfnAs<PFN_DrvSendPage>(winsub::ddi::DeviceFunction(dc->hdev, INDEX_DrvSendPage));
@@ -516,6 +519,7 @@ static INT FinishDoc(Dc* dc, FLONG flags) {
   if (dc->inPage && !flags) EndPage(reinterpret_cast<HDC>(dc));
   dc->inPage = false;
   dc->journal.clear();
+  DropDitheredBrushes(dc);
   SendEvent(dc, flags ? DOCUMENTEVENT_ABORTDOC : DOCUMENTEVENT_ENDDOC, 0, nullptr);
   auto endDoc = winsub::ddi::PfnAs<PFN_DrvEndDoc>(winsub::ddi::DeviceFunction(dc->hdev, INDEX_DrvEndDoc));
   bool ok = !endDoc || endDoc(TargetOf(dc), flags);

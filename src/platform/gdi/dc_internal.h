@@ -104,6 +104,8 @@ struct Dc {
   DWORD jobId = 0;
   std::u16string document;  // the running document's name, for a reset in it
   std::vector<DrawCall> journal;
+  // Dithered brushes of solid colours made for the page, one a colour (see SolidBrushFor).
+  std::vector<std::pair<COLORREF, BRUSHOBJ*>> ditheredBrushes;
   std::vector<EscapeRecord> escapes;
   // The key of this DC instance's realisations in the font objects, new after each drop,
   // and the font objects it realised into.
@@ -150,7 +152,10 @@ CLIPOBJ* ClipFor(Dc* dc, POINTL offset, bool* owned);
 BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned);
 // A solid brush of the colour, which the caller deletes: on a banding surface of 1, 4 or 8
 // bits a pixel a colour outside the palette is dithered as the driver's DrvDitherColor asks.
-BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color);
+// A dithered one is kept by the DC until the page ends (DropDitheredBrushes), and owned is then
+// false: a banded page replays each fill once per band, and a colour's cell is the same in all.
+BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color, bool* owned);
+void DropDitheredBrushes(Dc* dc);
 void ReleaseBrushObjects(GdiObj* brush);
 FONTOBJ* FontFor(Dc* dc);
 // Deletes the engine fonts this DC realised (at a reset and with the DC).

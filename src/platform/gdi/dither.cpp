@@ -85,12 +85,23 @@ bool DithersSolids(Dc* dc, const Palette** palette) {
 }
 }  // namespace
 
-BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color) {
+void DropDitheredBrushes(Dc* dc) {
+  for (const auto& kept : dc->ditheredBrushes) winsub::ddi::DeleteBrush(kept.second);
+  dc->ditheredBrushes.clear();
+}
+
+BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color, bool* owned) {
+  *owned = true;
   color &= 0xFFFFFF;
   const Palette* palette = nullptr;
   const ULONG nearest = DeviceColor(dc, color);
   if (!DithersSolids(dc, &palette) || PaletteToColorRef(*palette, nearest) == color)
     return winsub::ddi::CreateSolidBrush(nearest);
+  for (const auto& kept : dc->ditheredBrushes)
+    if (kept.first == color) {
+      *owned = false;
+      return kept.second;
+    }
   auto dither =
       winsub::ddi::PfnAs<PFN_DrvDitherColor>(winsub::ddi::DeviceFunction(dc->hdev, INDEX_DrvDitherColor));
   const SIZEL cell = DitherCell(dc);
@@ -104,6 +115,9 @@ BRUSHOBJ* SolidBrushFor(Dc* dc, COLORREF color) {
     for (size_t i = 0; i < n; ++i) pixels[i] = HalftonePixel(*palette, color, ranks[i], n);
   }
   BRUSHOBJ* pbo = CellBrush(dc, cell, format, pixels);
-  return pbo ? pbo : winsub::ddi::CreateSolidBrush(nearest);
+  if (!pbo) return winsub::ddi::CreateSolidBrush(nearest);
+  dc->ditheredBrushes.emplace_back(color, pbo);
+  *owned = false;
+  return pbo;
 }
 }  // namespace winsub::gdi

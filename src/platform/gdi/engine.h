@@ -163,6 +163,10 @@ ULONG ApplyRop3(ULONG rop3, ULONG p, ULONG s, ULONG d);
 // Fills the polygons (28.4 points, each closed implicitly) with the scanline rasteriser.
 void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
                   bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix);
+// Fills the pieces of a wide line (WideStrokePolygons) with the winding rule: as their union
+// when every piece is convex and turned the same way, which paints the same pixels faster.
+void FillStrokePieces(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& pieces,
+                      BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix);
 // Calls span(row, x0, x1) for each run of pixels [x0, x1) inside the polygons on the rows
 // from firstRow to lastRow (pixel centres sampled, as the fills are); runs of one row come
 // left to right and may touch.

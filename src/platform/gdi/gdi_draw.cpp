@@ -40,8 +40,10 @@ struct CallObjects {
   }
   // A filled area's colour, dithered where the device asks for it.
   BRUSHOBJ* Fill(COLORREF color) {
-    brushes.push_back(SolidBrushFor(dc, color));
-    return brushes.back();
+    bool owned = false;
+    BRUSHOBJ* b = SolidBrushFor(dc, color, &owned);
+    if (owned) brushes.push_back(b);
+    return b;
   }
 };
 

@@ -133,8 +133,7 @@ BRUSHOBJ* BrushFor(Dc* dc, GdiObj* brush, bool* owned) {
   *owned = false;
   if (!brush || brush->brushStyle == BS_NULL) return nullptr;
   if (brush->brushStyle == BS_SOLID) {
-    *owned = true;
-    return SolidBrushFor(dc, brush->color);
+    return SolidBrushFor(dc, brush->color, owned);
   }
   // A hatch's background is the DC's background colour when it is opaque, else white; a
   // hatch realised with other colours is realised again.

@@ -291,7 +291,9 @@ void EmitRow(LONG row, const std::vector<std::pair<double, int>>& crossings, boo
 }
 
 // How a fill paints its spans: a brush of one value under R2_COPYPEN writes runs of that
-// value; other brushes and mixes go pixel by pixel.
+// value; other brushes and mixes go pixel by pixel, a hatch or pattern brush through the row
+// of its cell the span lies on, taken from the brush once per row rather than once per pixel
+// (each look-up of a brush asks the object registry, under its lock).
 struct SpanPaint {
   BRUSHOBJ* brush;
   POINTL* origin;
@@ -299,19 +301,54 @@ struct SpanPaint {
   ULONG mask;
   bool uniform;  // the brush gives `value` at every pixel
   ULONG value;
+  LONG cellWidth = 0, cellHeight = 0;  // the brush's cell when it repeats one
+  mutable LONG cellRow = -1;           // which of its rows `row` holds
+  mutable std::vector<ULONG> row;
 };
 
+LONG Wrap(LONG v, LONG n) { return ((v % n) + n) % n; }
+
 SpanPaint PaintOf(SURFOBJ* pso, BRUSHOBJ* pbo, POINTL* origin, MIX mix) {
-  SpanPaint paint{pbo, origin, mix & 0xFFu, PixelMask(pso->iBitmapFormat), false, 0};
+  SpanPaint paint{pbo, origin, mix & 0xFFu, PixelMask(pso->iBitmapFormat), false, 0, 0, 0, -1, {}};
   // No brush, or a solid one (its iSolidColor set, as the DDI defines solid), is one value.
   paint.uniform = !pbo || pbo->iSolidColor != 0xFFFFFFFFu;
-  if (paint.uniform) paint.value = BrushPixel(pbo, origin, 0, 0);
+  if (paint.uniform) {
+    paint.value = BrushPixel(pbo, origin, 0, 0);
+    return paint;
+  }
+  if (const Brush* brush = BrushOf(pbo)) {
+    if (brush->hatch < HS_DDI_MAX) {
+      paint.cellWidth = paint.cellHeight = 8;
+    } else if (const Surface* pattern = SurfaceOf(brush->pattern)) {
+      paint.cellWidth = pattern->so.sizlBitmap.cx;
+      paint.cellHeight = pattern->so.sizlBitmap.cy;
+    }
+  }
   return paint;
 }
 
 void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1) {
   if (paint.uniform && paint.rop2 == R2_COPYPEN) {
     WriteRun(pso, row, x0, x1, paint.value & paint.mask);
+    return;
+  }
+  if (!paint.uniform && paint.cellWidth > 0 && paint.cellHeight > 0) {
+    const LONG ox = paint.origin ? paint.origin->x : 0, oy = paint.origin ? paint.origin->y : 0;
+    const LONG cellRow = Wrap(row - oy, paint.cellHeight);
+    if (cellRow != paint.cellRow) {
+      // BrushPixel with no origin reads the cell at (x, y) itself.
+      paint.row.resize(static_cast<size_t>(paint.cellWidth));
+      for (LONG x = 0; x < paint.cellWidth; ++x)
+        paint.row[static_cast<size_t>(x)] = BrushPixel(paint.brush, nullptr, x, cellRow);
+      paint.cellRow = cellRow;
+    }
+    LONG at = Wrap(x0 - ox, paint.cellWidth);
+    for (LONG x = x0; x < x1; ++x) {
+      const ULONG p = paint.row[static_cast<size_t>(at)];
+      if (++at == paint.cellWidth) at = 0;
+      const ULONG d = paint.rop2 == R2_COPYPEN ? 0 : ReadPixel(pso, x, row);
+      WritePixel(pso, x, row, ApplyRop2(paint.rop2, p, d) & paint.mask);
+    }
     return;
   }
   for (LONG x = x0; x < x1; ++x) {
@@ -423,6 +460,136 @@ RECTL FillReach(SURFOBJ* pso, CLIPOBJ* pco) {
 }
 }  // namespace
 
+namespace {
+// The crossings of one convex piece with one row: its left and right ends.
+struct PieceRow {
+  double x[2];
+  LONG direction[2];
+  int count;
+};
+
+// The pieces of a wide line (quads and discs) are convex and all turned the same way, so their
+// winding fill is their union: a pixel is inside exactly when it lies within one of them. Each
+// piece marks its own runs in a mask of the rows and columns it reaches, and the mask is painted
+// once, at a cost of what the pieces cover instead of a sweep whose rows hold every piece's
+// edges at once. The crossings are the sweep's own, so the pixels are the same. False, with
+// nothing painted, when a piece is not one run a row or turns the other way.
+bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip,
+                      const std::vector<std::vector<POINTFIX>>& pieces, const SpanPaint& paint) {
+  RECTL box = clip[0];
+  for (const RECTL& r : clip)
+    box = RECTL{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                std::max(box.bottom, r.bottom)};
+  // Cut to what the pieces reach, so that a short line marks a small mask.
+  long long left = box.right, top = box.bottom, right = box.left, bottom = box.top;
+  for (const auto& piece : pieces)
+    for (const POINTFIX& p : piece) {
+      left = std::min<long long>(left, p.x >> 4), right = std::max<long long>(right, (p.x >> 4) + 2);
+      top = std::min<long long>(top, p.y >> 4), bottom = std::max<long long>(bottom, (p.y >> 4) + 2);
+    }
+  box = RECTL{static_cast<LONG>(std::max<long long>(box.left, left)),
+              static_cast<LONG>(std::max<long long>(box.top, top)),
+              static_cast<LONG>(std::min<long long>(box.right, right)),
+              static_cast<LONG>(std::min<long long>(box.bottom, bottom))};
+  if (box.left >= box.right || box.top >= box.bottom) return true;
+  const auto width = static_cast<size_t>(box.right - box.left),
+             height = static_cast<size_t>(box.bottom - box.top);
+  // Kept by the thread: a band's wide line marks megabytes, and fresh pages of them cost more
+  // than clearing the rows that were marked.
+  thread_local std::vector<uint8_t> mask;
+  thread_local std::vector<PieceRow> rows;
+  if (mask.size() < width * height) mask.assign(width * height, 0);
+  std::vector<LONG> from(height, box.right), to(height, box.left);
+  auto clear = [&] {
+    for (size_t y = 0; y < height; ++y)
+      if (from[y] < to[y])
+        std::fill(
+            mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(from[y] - box.left)),
+            mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(to[y] - box.left)),
+            uint8_t{0});
+  };
+  LONG turn = 0;
+  for (const auto& piece : pieces) {
+    LONG first = box.bottom, last = box.top - 1;
+    ForEachScanEdge(piece, box.top, box.bottom - 1, [&](const ScanEdge& e) {
+      first = std::min(first, e.firstRow), last = std::max(last, e.lastRow);
+    });
+    if (first > last) continue;
+    rows.assign(static_cast<size_t>(last - first + 1), PieceRow{{0, 0}, {0, 0}, 0});
+    bool convex = true;
+    ForEachScanEdge(piece, box.top, box.bottom - 1, [&](const ScanEdge& e) {
+      for (LONG row = e.firstRow; row <= e.lastRow; ++row) {
+        PieceRow& r = rows[static_cast<size_t>(row - first)];
+        if (r.count == 2) {
+          convex = false;
+          return;
+        }
+        double yc = static_cast<double>(row) * 16.0;
+        r.x[r.count] = e.x0 + (yc - e.y0) * e.dx / e.dy;
+        r.direction[r.count++] = e.direction;
+      }
+    });
+    if (!convex) {
+      clear();
+      return false;
+    }
+    for (LONG row = first; row <= last; ++row) {
+      PieceRow& r = rows[static_cast<size_t>(row - first)];
+      if (r.count != 2) {
+        clear();
+        return false;
+      }
+      // The sweep's order: by place, then by direction.
+      if (std::make_pair(r.x[1], r.direction[1]) < std::make_pair(r.x[0], r.direction[0]))
+        std::swap(r.x[0], r.x[1]), std::swap(r.direction[0], r.direction[1]);
+      LONG x0 = static_cast<LONG>(std::ceil(r.x[0] / 16)), x1 = static_cast<LONG>(std::ceil(r.x[1] / 16));
+      if (x0 >= x1) continue;
+      if (turn == 0) turn = r.direction[0];
+      if (r.direction[0] != turn) {
+        clear();
+        return false;
+      }
+      x0 = std::max(x0, box.left), x1 = std::min(x1, box.right);
+      if (x0 >= x1) continue;
+      const auto y = static_cast<size_t>(row - box.top);
+      std::fill(mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(x0 - box.left)),
+                mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(x1 - box.left)),
+                uint8_t{1});
+      from[y] = std::min(from[y], x0), to[y] = std::max(to[y], x1);
+    }
+  }
+  for (size_t y = 0; y < height; ++y) {
+    if (from[y] >= to[y]) continue;
+    const LONG row = box.top + static_cast<LONG>(y);
+    const uint8_t* marks = mask.data() + y * width - box.left;
+    for (LONG x = from[y]; x < to[y];) {
+      if (!marks[x]) {
+        ++x;
+        continue;
+      }
+      LONG end = x + 1;
+      while (end < to[y] && marks[end]) ++end;
+      for (const RECTL& r : clip) {
+        if (row < r.top || row >= r.bottom) continue;
+        LONG l = std::max(x, r.left), rr = std::min(end, r.right);
+        if (l < rr) PaintSpan(pso, paint, row, l, rr);
+      }
+      x = end;
+    }
+  }
+  clear();
+  return true;
+}
+}  // namespace
+
+void FillStrokePieces(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& pieces,
+                      BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
+  const std::vector<RECTL> clip = ClipRects(pso, pco, RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy});
+  if (clip.empty()) return;
+  if (FillConvexPieces(pso, clip, pieces, PaintOf(pso, pbo, brushOrigin, mix))) return;
+  FillPolygons(pso, pco, pieces, true, pbo, brushOrigin, mix);
+}
+
 void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
                   bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
   // The clip is cut to the surface once; each span is cut by it, row by row.
@@ -459,7 +626,7 @@ WINSUB_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ
   std::vector<std::vector<POINTFIX>> polygons;
   const RECTL reach = FillReach(pso, pco);
   if (WideStrokePolygons(ppo, pxo, plineattrs, &polygons, &reach)) {
-    FillPolygons(pso, pco, polygons, true, pbo, pptlBrushOrg, mix);
+    FillStrokePieces(pso, pco, polygons, pbo, pptlBrushOrg, mix);
     return TRUE;
   }
   std::vector<std::vector<POINTFIX>> figures;
