@@ -65,6 +65,25 @@ TEST_F(UiCheckFullHost, TheTableNamesEachWindowAndTheTotals) {
   EXPECT_NE(r.out.find("\ntotal "), std::string::npos) << r.out;
 }
 
+// The text stamp's size, angle and density are numbers: typed digits stay digits.
+TEST_F(UiCheckFullHost, TheTextStampsNumbersTakeTheDigitsTyped) {
+  HostResult r =
+      Ui("open document\npage 1003\nclick 2091\nset 2521 \"72\"\nset 2524 \"45\"\nset 3310 \"30\"\nstate\n"
+         "cancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& window = r.json["steps"][6]["window"];
+  ASSERT_EQ(window["page"].number, 1022) << r.out;
+  std::set<long long> seen;
+  for (const JsonValue& control : window["controls"].items) {
+    const long long id = control["id"].number;
+    if (id == 2521) EXPECT_EQ(control["text"].text, "72");
+    if (id == 2524) EXPECT_EQ(control["text"].text, "45");
+    if (id == 3310) EXPECT_EQ(control["text"].text, "30");
+    seen.insert(id);
+  }
+  for (long long id : {2521, 2524, 3310}) EXPECT_TRUE(seen.count(id)) << id;
+}
+
 class UiCheckSampleHost : public SamplePrinterHost {
  protected:
   UiCheckSampleHost() : SamplePrinterHost("uichecksample") {}
