@@ -86,3 +86,4 @@ int SpoolerEventCommand(const std::vector<std::string>& args);
 int SpoolerQueryPrintCommand(const std::vector<std::string>& args);
 int UiCommand(const std::vector<std::string>& args);
 int UiRenderCommand(const std::vector<std::string>& args);
+int UiCheckCommand(const std::vector<std::string>& args);

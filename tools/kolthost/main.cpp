@@ -277,6 +277,13 @@ const Command kCommands[] = {
      "spooler query-print --root DIR --printer NAME --in FILE [--json]  the scheduler's DevQueryPrintEx:\n"
      "                              the answer and the DEVMODE with its form written back",
      SpoolerQueryPrintCommand},
+    {"ui check",
+     "ui check --root DIR --printer NAME [--sheet document|device|both] [--json] [--findings]\n"
+     "                              open the sheets, every page and every dialog a button reaches, and\n"
+     "                              count per window: number or identifier labels, check boxes without\n"
+     "                              text, painted \"...\", overlapping controls, clipped text, empty\n"
+     "                              combos and buttons that do nothing (--findings: list each)",
+     UiCheckCommand},
     {"ui render",
      "ui render --root DIR --printer NAME [--sheet document|device] [--in FILE] --page ID|RPD_IDD_NAME\n"
      "                              -o FILE.png [--page-only]  open the sheet, select the page and write\n"

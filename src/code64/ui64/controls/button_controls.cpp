@@ -193,7 +193,7 @@ int DrawCaption(PrinterContext* context, HWND window, HDC dc, RECT* rect, bool f
   auto* caption = static_cast<WCHAR*>(AllocMem(kCaptionChars * sizeof(WCHAR)));
   if (!caption) return 0;
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
-  ButtonCaptionText(context, caption, kCaptionChars);
+  ButtonCaptionText(context, window, caption, kCaptionChars);
   SIZE size{};
   if (caption[0]) MeasureText(dc, caption, &size);
   int top = rect->top + ((rect->bottom - rect->top) - size.cy) / 2;
@@ -231,12 +231,15 @@ void ClearButtonCaption(PrinterContext* context) {
     session->buttonCaptionId = kButtonCaptionNoRow;
 }
 
-void ButtonCaptionText(PrinterContext* context, WCHAR* buffer, int capacity) {
+void ButtonCaptionText(PrinterContext* context, HWND window, WCHAR* buffer, int capacity) {
   if (!buffer || capacity <= 0) return;
   buffer[0] = 0;
   const InterfaceSession* session = FindInterfaceSession(context);
   WORD id = session ? session->buttonCaptionId : kButtonCaptionNoRow;
   if (id == kButtonCaptionNoRow) {
+    // A button without a caption row shows the text its template gave it; "..." only stands in
+    // when there is none.
+    if (window && GetWindowTextW(window, buffer, capacity) > 0) return;
     CopyText(buffer, capacity, kNoCaptionRowText);
     return;
   }
@@ -356,7 +359,7 @@ INT_PTR DrawButtonItem(PrinterContext* context, const PageRecord* page, const Co
   }
   LookupButtonCaption(context, control);
   WCHAR caption[kCaptionChars];
-  ButtonCaptionText(context, caption, kCaptionChars);
+  ButtonCaptionText(context, control->window, caption, kCaptionChars);
   int captionWidth = DrawButtonFace(context, page, control, control->window, item->hDC, &rc, kFaceStyleBevel,
                                     pushed, focused);
   ClearButtonCaption(context);

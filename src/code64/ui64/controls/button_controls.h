@@ -9,7 +9,7 @@
 
 struct PrinterContext;
 
-// The button-caption id of a button without a caption row: its face shows "...".
+// The button-caption id of a button without a caption row: its face shows its window text.
 inline constexpr WORD kButtonCaptionNoRow = 0;
 
 // Sets the context's button-caption id to the caption of the control's row in the caption
@@ -17,9 +17,10 @@ inline constexpr WORD kButtonCaptionNoRow = 0;
 WORD LookupButtonCaption(PrinterContext* context, const ControlRecord* control);
 // Sets the button-caption id to 0.
 void ClearButtonCaption(PrinterContext* context);
-// The caption text of the current button-caption id: "..." for 0, "" for 0xFFFF, else the
-// string (at most capacity - 1 characters).
-void ButtonCaptionText(PrinterContext* context, WCHAR* buffer, int capacity);
+// The caption text of the current button-caption id: for 0 the window's text, or "..." when
+// it has none (or there is no window); "" for 0xFFFF, else the string (at most capacity - 1
+// characters).
+void ButtonCaptionText(PrinterContext* context, HWND window, WCHAR* buffer, int capacity);
 
 // Kind 21: the caption row's string as the window text. 1.
 INT_PTR InitPictureButton(PrinterContext* context, const PageRecord* page, ControlRecord* control);

@@ -61,21 +61,25 @@ class ButtonControlsTest : public KindPageTest {
   }
 };
 
-TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringNothingForNoTextAndDotsWithoutARow) {
+TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringNothingForNoTextAndItsOwnTextWithoutARow) {
   ASSERT_NE(Open(kStrings), nullptr);
   struct Case {
     WORD controlId;
+    const char16_t* windowText;
     std::vector<std::u16string> texts;
     bool triangle;
   };
   const Case cases[] = {
-      {kChangeButton, {u"Change"}, false},
-      {kMaintenanceButton, {}, false},
-      {kRowlessButton, {u"..."}, false},
-      {kMoveBackButton, {}, true},
+      {kChangeButton, u"", {u"Change"}, false},
+      {kMaintenanceButton, u"", {}, false},
+      // Without a row the template's text is painted; "..." only where the button has none.
+      {kRowlessButton, u"Reset", {u"Reset"}, false},
+      {kRowlessButton, u"", {u"..."}, false},
+      {kMoveBackButton, u"", {}, true},
   };
   for (const Case& c : cases) {
     ControlRecord* button = Add(c.controlId, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
+    SetWindowTextW(button->window, c.windowText);
     Face face = DrawWhole(button);
     EXPECT_EQ(face.texts, c.texts) << c.controlId;
     EXPECT_EQ(face.triangle, c.triangle) << c.controlId;
@@ -123,7 +127,7 @@ TEST_F(ButtonControlsTest, ABlockOfAnotherTagIsNoTwoLineCaption) {
   SetWindowTextW(button->window, u"as made");
   EXPECT_EQ(InitTwoLineButton(context_, &page_, button), 1);
   EXPECT_EQ(TextOf(button->window), u"as made");
-  EXPECT_EQ(DrawWhole(button).texts, (std::vector<std::u16string>{u"..."}));
+  EXPECT_EQ(DrawWhole(button).texts, (std::vector<std::u16string>{u"as made"}));
 }
 
 TEST_F(ButtonControlsTest, MeasuringAButtonGivesItsClientSize) {

@@ -1,0 +1,100 @@
+// kolthost ui check over both samples: both sheets, every page and every dialog a button opens,
+// with no string number or identifier shown where a person reads a label.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "sample_printer_host.h"
+
+namespace {
+
+// The categories whose every finding is mended; the others still count (see the tools README).
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel"};
+const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
+                                      "overlap",     "clipped",      "emptyCombo",     "deadButton"};
+
+// Every window's counts name all the categories, and the mended ones are 0 on every window.
+void ExpectMended(const HostResult& r) {
+  ASSERT_GT(r.json["windows"].items.size(), 0u) << r.out;
+  for (const JsonValue& window : r.json["windows"].items) {
+    const std::string where = window["sheet"].text + " " + window["kind"].text + " " +
+                              std::to_string(window["id"].number) + " \"" + window["title"].text + "\"";
+    for (const char* category : kAllCategories)
+      EXPECT_TRUE(window["counts"].Has(category)) << where << " lacks " << category;
+    for (const char* category : kMendedCategories)
+      EXPECT_EQ(window["counts"][category].number, 0) << where << ": " << category;
+  }
+}
+
+// The pages of one sheet the check looked at, as their template ids.
+std::set<long long> PagesOf(const HostResult& r, const std::string& sheet) {
+  std::set<long long> pages;
+  for (const JsonValue& window : r.json["windows"].items)
+    if (window["sheet"].text == sheet && window["kind"].text == "page") pages.insert(window["id"].number);
+  return pages;
+}
+
+class UiCheckFullHost : public FullModelHost {
+ protected:
+  UiCheckFullHost() : FullModelHost("uicheck") {}
+};
+
+TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonReadsALabel) {
+  HostResult r = Run("ui check --root " + root + " --printer Full --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ExpectMended(r);
+  // Both sheets were opened whole: the document sheet's pages and the device sheet's.
+  std::set<long long> document = PagesOf(r, "document"), device = PagesOf(r, "device");
+  for (long long page : {1001, 1002, 1003, 1004, 1005, 1006, 1010}) EXPECT_TRUE(document.count(page)) << page;
+  for (long long page : {1011, 1008}) EXPECT_TRUE(device.count(page)) << page;
+  // Dialogs opened by the pages' buttons were looked at too: the file dialogs among them.
+  std::set<long long> dialogs;
+  for (const JsonValue& window : r.json["windows"].items)
+    if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
+  for (long long dialog : {1032, 4001, 4002}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+}
+
+TEST_F(UiCheckFullHost, TheTableNamesEachWindowAndTheTotals) {
+  HostResult r = Run("ui check --root " + root + " --printer Full --sheet device");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("device   page        1011"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("document "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\ntotal "), std::string::npos) << r.out;
+}
+
+// The text stamp's size, angle and density are numbers: typed digits stay digits.
+TEST_F(UiCheckFullHost, TheTextStampsNumbersTakeTheDigitsTyped) {
+  HostResult r =
+      Ui("open document\npage 1003\nclick 2091\nset 2521 \"72\"\nset 2524 \"45\"\nset 3310 \"30\"\nstate\n"
+         "cancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& window = r.json["steps"][6]["window"];
+  ASSERT_EQ(window["page"].number, 1022) << r.out;
+  std::set<long long> seen;
+  for (const JsonValue& control : window["controls"].items) {
+    const long long id = control["id"].number;
+    if (id == 2521) EXPECT_EQ(control["text"].text, "72");
+    if (id == 2524) EXPECT_EQ(control["text"].text, "45");
+    if (id == 3310) EXPECT_EQ(control["text"].text, "30");
+    seen.insert(id);
+  }
+  for (long long id : {2521, 2524, 3310}) EXPECT_TRUE(seen.count(id)) << id;
+}
+
+class UiCheckSampleHost : public SamplePrinterHost {
+ protected:
+  UiCheckSampleHost() : SamplePrinterHost("uichecksample") {}
+};
+
+TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonReadsALabel) {
+  HostResult r = Run("ui check --root " + root + " --printer P --json");
+  if (r.exit == 1 && r.json["windows"].items.empty())
+    GTEST_SKIP() << "the smaller sample's sheets do not open: its resource module is not installed";
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ExpectMended(r);
+}
+
+}  // namespace

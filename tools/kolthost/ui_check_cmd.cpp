@@ -1,0 +1,680 @@
+// kolthost ui check: opens the document sheet and the device sheet of a printer, selects every
+// page, presses every enabled push button and looks at every window a press opens (dialogs,
+// file dialogs, nested sheets), and counts on each what a person would find wrong: numbers or
+// identifier names where words belong, check boxes without text, painted "...", controls over
+// one another, text its control cuts, empty lists one may open, and buttons that do nothing.
+// Everything is read off the windows as a screen reader would; only the derived names come
+// from the page table, to tell a written label from one made of its identifier.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "cli.h"
+#include "tables/model_tables.h"
+#include "tables/page_tables.h"
+#include "winsub/commctrl.h"
+#include "winsub/host/controls_host.h"
+#include "winsub/host/gdi_host.h"
+#include "winsub/host/help_host.h"
+#include "winsub/host/user_host.h"
+#include "winsub/prsht.h"
+#include "winsub/spooler.h"
+#include "winsub/ui_script.h"
+#include "winsub/window_picture.h"
+#include "winsub/wtext.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+constexpr int kExitChecked = 0;
+constexpr int kExitNoSheet = 1;
+const size_t kDevmodeRoom = size_t{65536} * 2;
+// A press may open a dialog whose buttons open more: three levels below the sheet are looked
+// at, the deepest without pressing its buttons.
+constexpr int kDeepestPress = 2;
+// A label of this many digits or more is a string id shown as its number; shorter numbers are
+// values (a count, a percentage).
+constexpr size_t kIdDigits = 4;
+// Room a check box's or radio button's mark takes beside its text, a push button's frame, a
+// group box's corners and a drop-down list's arrow, in pixels.
+constexpr int kMarkRoom = 16;
+constexpr int kFrameRoom = 4;
+constexpr int kGroupRoom = 12;
+constexpr size_t kTextChars = 1024;
+// A combo box's field stands this many pixels taller than its text line (its frame).
+constexpr LONG kComboFrame = 6;
+
+enum Category {
+  kNumberLabel,
+  kDerivedLabel,
+  kEmptyCheckText,
+  kPaintedDots,
+  kOverlap,
+  kClipped,
+  kEmptyCombo,
+  kDeadButton,
+  kCategoryCount
+};
+const std::array<const char*, kCategoryCount> kCategoryNames = {
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
+    "overlap",     "clipped",      "emptyCombo",     "deadButton"};
+const std::array<const char*, kCategoryCount> kCategoryHeads = {"number",  "derived", "nocheck", "dots",
+                                                                "overlap", "clipped", "nocombo", "dead"};
+
+struct Finding {
+  Category category;
+  int control;
+  std::string text;
+};
+
+struct WindowReport {
+  std::string sheet;  // document or device
+  std::string kind;   // page, dialog, sheet page (a page of a sheet a button opened)
+  int id = 0;         // the template id (a file dialog: its template part's)
+  std::string title;
+  std::array<int, kCategoryCount> counts{};
+  std::vector<Finding> findings;
+};
+
+struct CheckArgs {
+  std::string root, printer, sheet = "both";
+  bool json = false, findings = false;
+};
+
+std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
+
+std::u16string TextOf(HWND hwnd) {
+  WCHAR text[kTextChars] = {};
+  GetWindowTextW(hwnd, text, static_cast<int>(kTextChars));
+  return text;
+}
+
+bool IsClass(HWND hwnd, const char16_t* name) {
+  WCHAR text[64] = {};
+  GetClassNameW(hwnd, text, 64);
+  return lstrcmpiW(text, name) == 0;
+}
+
+LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
+LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
+
+bool IsCheckOrRadio(HWND hwnd) {
+  switch (ButtonType(hwnd)) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPushButton(HWND hwnd) {
+  LONG type = ButtonType(hwnd);
+  return IsClass(hwnd, u"BUTTON") &&
+         (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW);
+}
+
+// A static that shows text (not a picture, frame or rectangle).
+bool IsTextStatic(HWND hwnd) {
+  if (!IsClass(hwnd, u"STATIC")) return false;
+  LONG type = StyleOf(hwnd) & SS_TYPEMASK;
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+         type == SS_LEFTNOWORDWRAP;
+}
+
+// A mark the page refresh placed beside a control (a bitmap static without id).
+bool IsMark(HWND hwnd) {
+  return IsClass(hwnd, u"STATIC") && GetDlgCtrlID(hwnd) == 0 && (StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP;
+}
+
+bool IsDialog(HWND hwnd) { return IsClass(hwnd, u"#32770"); }
+
+// The controls of a window: its children, and those of the dialogs inside it (a file dialog's
+// template part), not the parts of a control (a combo box's list).
+void CollectControls(HWND window, std::vector<HWND>* out) {
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (IsMark(c)) continue;
+    if (IsDialog(c)) {
+      CollectControls(c, out);
+      continue;
+    }
+    out->push_back(c);
+  }
+}
+
+bool IsSheet(HWND window) {
+  std::vector<UINT_PTR> pages;
+  int current = -1;
+  return window && winsub::controls::SheetPages(window, &pages, &current);
+}
+
+// The template id of a dialog, or of the first template part inside it.
+int TemplateOf(HWND window) {
+  UINT_PTR id = winsub::user::DialogTemplateId(window);
+  if (id) return static_cast<int>(id);
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsDialog(c) && winsub::user::DialogTemplateId(c))
+      return static_cast<int>(winsub::user::DialogTemplateId(c));
+  return 0;
+}
+
+// ---- The labels ------------------------------------------------------------------------------
+
+std::vector<std::string> Split(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i)
+    if (i == name.size() || name[i] == '_') {
+      parts.push_back(name.substr(start, i - start));
+      start = i + 1;
+    }
+  return parts;
+}
+
+bool AllDigits(const std::string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The caption a control gets when it is made from its identifier: RPD_IDC_PRESET_STATIC_SOURCE_TRAY
+// on the preset page gives "Source tray".
+std::string DerivedLabel(const std::string& controlName, const std::string& pageWord) {
+  static const std::set<std::string> kKindWords = {"STATIC",    "CHOICE", "BUTTON", "EDIT",  "SPIN", "BMP",
+                                                   "SCROLLBAR", "GROUP",  "RADIO",  "CHECK", "LIST", "COMBO"};
+  std::vector<std::string> all = Split(controlName);
+  if (all.size() < 3) return "";
+  std::vector<std::string> parts(all.begin() + 2, all.end());
+  if (!parts.empty() && parts[0] == pageWord) parts.erase(parts.begin());
+  std::vector<std::string> kept;
+  for (const std::string& p : parts)
+    if (!kKindWords.count(p) && !AllDigits(p)) kept.push_back(p);
+  if (kept.empty() && !parts.empty()) kept.push_back(parts.back());
+  std::string text;
+  for (const std::string& p : kept) text += (text.empty() ? "" : " ") + Lower(p);
+  return text;
+}
+
+// A page's title made from its identifier: RPD_IDD_SAVE_PRESET gives "Save Preset".
+std::string DerivedTitle(const std::string& pageName) {
+  std::vector<std::string> all = Split(pageName);
+  size_t first = pageName.rfind("RPD_IDD", 0) == 0 ? 2 : 1;
+  std::string text;
+  for (size_t i = first; i < all.size(); ++i) {
+    if (all[i] == "DIALOG" || all[i].empty()) continue;
+    text += (text.empty() ? "" : " ") + Lower(all[i]);
+  }
+  return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  size_t a = text.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  size_t b = text.find_last_not_of(" \t\r\n");
+  return text.substr(a, b - a + 1);
+}
+
+// A name made of one plain English word reads as a label even when it is the identifier's
+// word ("Copies", "Orientation"); every other derived name is an identifier shown as text.
+bool IsPlainWord(const std::string& derived) {
+  static const std::set<std::string> kWords = {
+      "add",     "address",   "advanced",       "back",    "basic",    "booklet",     "border",
+      "chapter", "color",     "copies",         "cover",   "creep",    "delete",      "density",
+      "device",  "direction", "duplex",         "edit",    "entry",    "extensions",  "face",
+      "folding", "front",     "head",           "help",    "hold",     "kind",        "landscape",
+      "layout",  "length",    "line",           "margin",  "mark",     "merge",       "message",
+      "name",    "network",   "notification",   "number",  "option",   "orientation", "overlay",
+      "page",    "password",  "photo",          "point",   "portrait", "position",    "preview",
+      "print",   "proof",     "punch",          "refresh", "remote",   "resolution",  "rotation",
+      "save",    "scale",     "security",       "sort",    "speed",    "stamp",       "status",
+      "tail",    "text",      "tray",           "unit",    "user",     "utility",     "version",
+      "width",   "write",     "authentication", "command", "action",   "limitation",  "maintenance",
+      "others",  "stored",    "crops"};
+  return derived.find(' ') == std::string::npos && kWords.count(derived) != 0;
+}
+
+// The standard dialog buttons (OK, Cancel, Abort, Retry, Ignore, Yes, No, Close, Help) carry
+// their standard words.
+bool IsStandardButtonId(int id) { return id >= IDOK && id <= 9; }
+
+// "#3606", or a string id's digits standing alone.
+bool IsNumberLabel(const std::string& text) {
+  std::string t = Trimmed(text);
+  if (t.size() > 1 && t[0] == '#' && AllDigits(t.substr(1))) return true;
+  return AllDigits(t) && t.size() >= kIdDigits;
+}
+
+// ---- Measuring -------------------------------------------------------------------------------
+
+// Whether the control's font cuts its text: a line wider than the room beside its mark or
+// inside its frame, or wrapped lines taller than the control.
+bool IsClipped(HWND hwnd, const std::u16string& text) {
+  if (text.empty()) return false;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int room = client.right - client.left;
+  bool wrap = false, checkHeight = true;
+  if (IsTextStatic(hwnd)) {
+    LONG type = StyleOf(hwnd) & SS_TYPEMASK;
+    wrap = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+  } else if (IsClass(hwnd, u"BUTTON")) {
+    LONG type = ButtonType(hwnd);
+    if (type == BS_GROUPBOX) {
+      room -= kGroupRoom;
+      checkHeight = false;
+    } else if (IsCheckOrRadio(hwnd)) {
+      room -= kMarkRoom;
+    } else {
+      room -= kFrameRoom;
+    }
+    wrap = (StyleOf(hwnd) & BS_MULTILINE) != 0 || type == BS_OWNERDRAW;
+  } else if (IsClass(hwnd, u"COMBOBOX")) {
+    room -= GetSystemMetrics(SM_CXVSCROLL) + kFrameRoom;
+    checkHeight = false;
+  } else {
+    return false;
+  }
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return false;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT need{0, 0, std::max(room, 1), 0};
+  DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return need.right > room || (checkHeight && need.bottom > client.bottom);
+}
+
+// The rectangle a control takes on its parent; a drop-down combo box's only its field, its list
+// drops over the others while it is open.
+RECT RectInParent(HWND hwnd, HWND parent) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  if (IsClass(hwnd, u"COMBOBOX") && (StyleOf(hwnd) & 3) != CBS_SIMPLE) {
+    LRESULT field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (field > 0) r.bottom = std::min<LONG>(r.bottom, r.top + static_cast<LONG>(field) + kComboFrame);
+  }
+  return r;
+}
+
+// Controls that stand over others by design: group boxes, frames and rectangles.
+bool IsBackdrop(HWND hwnd) {
+  if (IsClass(hwnd, u"BUTTON")) return ButtonType(hwnd) == BS_GROUPBOX;
+  if (IsClass(hwnd, u"STATIC")) {
+    LONG type = StyleOf(hwnd) & SS_TYPEMASK;
+    return (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ;
+  }
+  return IsClass(hwnd, u"SysTabControl32");
+}
+
+// ---- A window's state, to see whether a press changed anything -------------------------------
+
+struct Snapshot {
+  std::vector<std::string> rows;
+  bool operator==(const Snapshot& other) const { return rows == other.rows; }
+};
+
+void TakeSnapshot(HWND window, Snapshot* out) {
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    ui::WindowState s = ui::Read(c);
+    std::string row = std::to_string(s.id) + "|" + Utf8(s.text) + "|" + std::to_string(s.value) + "|" +
+                      std::to_string(s.check) + "|" + std::to_string(s.selection) + "|" +
+                      std::to_string(s.items.size()) + "|" + (s.enabled ? "e" : "-") +
+                      (s.visible ? "v" : "-");
+    out->rows.push_back(row);
+    TakeSnapshot(c, out);
+  }
+}
+
+// ---- The run -----------------------------------------------------------------------------------
+
+struct Checker {
+  std::string sheetName;
+  std::vector<WindowReport> reports;
+  std::set<std::string> seen;  // windows already looked at: kind and template id
+  std::vector<HWND> handling;  // the modal windows being looked at, outermost first
+  bool probeQueued = false;    // a probe waits in the scripted user's queue
+  bool* opened = nullptr;      // the press in progress: set when a window opened
+  int depth = 0;
+  bool ran = false;
+};
+
+void Probe(Checker* c, HWND modal);
+
+// The next idle wait of a modal loop tells whether a press opened a window.
+void EnsureProbe(Checker* c) {
+  if (c->probeQueued) return;
+  c->probeQueued = true;
+  ui::QueueStep([c](HWND m) { Probe(c, m); });
+}
+
+void Add(WindowReport* r, Category category, int control, const std::string& text) {
+  ++r->counts[category];
+  r->findings.push_back({category, control, text});
+}
+
+void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND>& controls) {
+  std::string pageWord;
+  if (page && page->name) pageWord = Split(page->name).back();
+  for (HWND hwnd : controls) {
+    if (!IsWindowVisible(hwnd)) continue;
+    int id = GetDlgCtrlID(hwnd);
+    std::u16string wide = TextOf(hwnd);
+    std::string text = Utf8(wide);
+    bool label = IsTextStatic(hwnd) || IsClass(hwnd, u"BUTTON");
+    if (label && IsNumberLabel(text)) Add(r, kNumberLabel, id, text);
+    if (IsClass(hwnd, u"COMBOBOX")) {
+      ui::WindowState state = ui::Read(hwnd);
+      for (const std::u16string& item : state.items) {
+        std::string t = Trimmed(Utf8(item));
+        if (t.size() > 1 && t[0] == '#' && AllDigits(t.substr(1))) Add(r, kNumberLabel, id, t);
+      }
+      if (IsWindowEnabled(hwnd) && state.items.empty()) Add(r, kEmptyCombo, id, "");
+      if (state.selection >= 0 && state.selection < static_cast<LRESULT>(state.items.size()) &&
+          IsClipped(hwnd, state.items[static_cast<size_t>(state.selection)]))
+        Add(r, kClipped, id, Utf8(state.items[static_cast<size_t>(state.selection)]));
+    }
+    if (label && !text.empty() && page) {
+      const ControlRecord* row = FindControlById(page, static_cast<WORD>(id));
+      const RpdNameRow* name = row ? FindRpdNameByKey(row->key) : nullptr;
+      if (name && name->name) {
+        std::string derived = DerivedLabel(name->name, pageWord);
+        if (!derived.empty() && !IsPlainWord(derived) && !IsStandardButtonId(id) &&
+            Lower(Trimmed(text)) == derived)
+          Add(r, kDerivedLabel, id, text);
+      }
+    }
+    if (IsClass(hwnd, u"BUTTON") && IsCheckOrRadio(hwnd) && Trimmed(text).empty())
+      Add(r, kEmptyCheckText, id, "");
+    if (label && IsClipped(hwnd, wide)) Add(r, kClipped, id, text);
+  }
+}
+
+void CheckOverlaps(WindowReport* r, HWND window) {
+  // Siblings only: a control inside a template part is compared with its own neighbours.
+  std::vector<HWND> parents = {window};
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsDialog(c) && IsWindowVisible(c)) parents.push_back(c);
+  for (HWND parent : parents) {
+    std::vector<std::pair<HWND, RECT>> boxes;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(c) || IsMark(c) || IsDialog(c) || IsBackdrop(c)) continue;
+      RECT rc = RectInParent(c, parent);
+      if (rc.right <= rc.left || rc.bottom <= rc.top) continue;
+      boxes.push_back({c, rc});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        RECT both{};
+        if (!IntersectRect(&both, &boxes[i].second, &boxes[j].second)) continue;
+        int a = GetDlgCtrlID(boxes[i].first), b = GetDlgCtrlID(boxes[j].first);
+        Add(r, kOverlap, a, std::to_string(a) + " and " + std::to_string(b));
+      }
+  }
+}
+
+// What the window's paint draws as text: "..." where a picture button has no caption.
+void CheckPaint(WindowReport* r, HWND window, HWND frame) {
+  winsub::gdi::SetDrawingLog(true);
+  ui::RenderWindow(frame);
+  winsub::gdi::SetDrawingLog(false);
+  std::set<HWND> counted;
+  for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog()) {
+    if (d.text != u"..." || d.window == nullptr || counted.count(d.window)) continue;
+    if (d.window != window && !IsChild(window, d.window)) continue;
+    counted.insert(d.window);
+    Add(r, kPaintedDots, GetDlgCtrlID(d.window), Utf8(TextOf(d.window)));
+  }
+}
+
+// A window looked at once per sheet; the report it fills, or null when it was seen.
+WindowReport* NewReport(Checker* c, const std::string& kind, HWND window) {
+  int id = TemplateOf(window);
+  std::string key = kind + ":" + std::to_string(id) + (id ? "" : ":" + Utf8(TextOf(window)));
+  if (!c->seen.insert(key).second) return nullptr;
+  WindowReport r;
+  r.sheet = c->sheetName;
+  r.kind = kind;
+  r.id = id;
+  r.title = Utf8(TextOf(window));
+  c->reports.push_back(r);
+  return &c->reports.back();
+}
+
+void Inspect(WindowReport* r, HWND window, HWND frame) {
+  const PageRecord* page = r->id ? FindPageRecord(static_cast<WORD>(r->id)) : nullptr;
+  if (page && page->name) {
+    std::string derived = DerivedTitle(page->name);
+    if (!r->title.empty() && !IsPlainWord(derived) && Lower(Trimmed(r->title)) == derived)
+      Add(r, kDerivedLabel, 0, r->title);
+  }
+  if (IsNumberLabel(r->title)) Add(r, kNumberLabel, 0, r->title);
+  std::vector<HWND> controls;
+  CollectControls(window, &controls);
+  CheckLabels(r, page, controls);
+  CheckOverlaps(r, window);
+  CheckPaint(r, window, frame);
+}
+
+// Presses each visible, enabled push button of the window; a press after which no window opens,
+// no box or menu shows, no help is asked and nothing on the modal window changes is dead.
+void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool dialog) {
+  std::vector<HWND> controls;
+  CollectControls(window, &controls);
+  for (HWND button : controls) {
+    if (!IsWindow(modal) || !IsWindow(button)) return;
+    if (!IsPushButton(button) || !IsWindowVisible(button) || !IsWindowEnabled(button)) continue;
+    int id = GetDlgCtrlID(button);
+    // A dialog's own OK, Cancel and Close end it.
+    if (dialog && (id == IDOK || id == IDCANCEL || id == 8)) continue;
+    Snapshot before, after;
+    TakeSnapshot(modal, &before);
+    size_t boxes = winsub::user::BoxLog().size(), menus = winsub::user::MenuLog().size();
+    size_t help = winsub::help::HelpLog().size();
+    bool opened = false;
+    bool* outer = c->opened;
+    c->opened = &opened;
+    EnsureProbe(c);
+    std::string text = Utf8(TextOf(button));
+    ui::Click(button);
+    c->opened = outer;
+    if (!IsWindow(modal) || !IsWindow(button)) continue;
+    TakeSnapshot(modal, &after);
+    bool acted = opened || winsub::user::BoxLog().size() != boxes ||
+                 winsub::user::MenuLog().size() != menus || winsub::help::HelpLog().size() != help ||
+                 !(before == after);
+    if (!acted) Add(&c->reports[reportIndex], kDeadButton, id, text);
+  }
+}
+
+// The sheet's pages one by one, or the dialog; then each of their buttons.
+void Handle(Checker* c, HWND modal) {
+  c->handling.push_back(modal);
+  ++c->depth;
+  bool press = c->depth <= kDeepestPress + 1;
+  if (IsSheet(modal)) {
+    std::vector<UINT_PTR> pages;
+    int current = -1;
+    winsub::controls::SheetPages(modal, &pages, &current);
+    for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i) {
+      ui::SelectTab(GetDlgItem(modal, IDC_SHEET_TABS), static_cast<int>(i));
+      HWND page = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
+      if (page == nullptr) continue;
+      WindowReport* r = NewReport(c, c->depth == 1 ? "page" : "sheet page", page);
+      if (r == nullptr) continue;
+      size_t index = static_cast<size_t>(r - c->reports.data());
+      Inspect(r, page, modal);
+      if (press) PressButtons(c, index, page, modal, false);
+    }
+  } else {
+    WindowReport* r = NewReport(c, "dialog", modal);
+    if (r != nullptr) {
+      size_t index = static_cast<size_t>(r - c->reports.data());
+      Inspect(r, modal, modal);
+      if (press) PressButtons(c, index, modal, modal, true);
+    }
+  }
+  --c->depth;
+  c->handling.pop_back();
+}
+
+// Leaves the window as a person does: Cancel on a sheet, Escape's command on a dialog.
+void Leave(HWND modal) {
+  if (!IsWindow(modal)) return;
+  if (IsSheet(modal))
+    ui::PressSheetButton(modal, IDCANCEL);
+  else
+    SendMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+}
+
+void Probe(Checker* c, HWND modal) {
+  c->probeQueued = false;
+  if (modal == nullptr) return;
+  // A probe left from a press that opened nothing, running on a window already being looked at.
+  if (std::find(c->handling.begin(), c->handling.end(), modal) != c->handling.end()) return;
+  if (c->opened) *c->opened = true;
+  c->ran = true;
+  bool* outer = c->opened;
+  c->opened = nullptr;
+  Handle(c, modal);
+  c->opened = outer;
+  Leave(modal);
+}
+
+LONG OpenDocumentSheet(HANDLE printer, const std::string& name) {
+  std::u16string device = winsub::Utf8ToUtf16(name);
+  LONG size = DocumentPropertiesW(nullptr, printer, device.data(), nullptr, nullptr, 0);
+  if (size <= 0) return -1;
+  std::vector<BYTE> output(std::max(static_cast<size_t>(size), kDevmodeRoom), 0);
+  return DocumentPropertiesW(nullptr, printer, device.data(), reinterpret_cast<DEVMODEW*>(output.data()),
+                             nullptr, DM_PROMPT | DM_OUT_BUFFER);
+}
+
+bool Parse(const std::vector<std::string>& args, CheckArgs* out, std::string* error) {
+  std::map<std::string, std::string*> values = {
+      {"--root", &out->root}, {"--printer", &out->printer}, {"--sheet", &out->sheet}};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--json") {
+      out->json = true;
+    } else if (word == "--findings") {
+      out->findings = true;
+    } else if (values.count(word)) {
+      if (i + 1 >= args.size()) return *error = "expected a value after " + word, false;
+      *values[word] = args[++i];
+    } else {
+      return *error = "unexpected '" + word + "' (try --help)", false;
+    }
+  }
+  if (out->root.empty() || out->printer.empty()) return *error = "expected --root DIR --printer NAME", false;
+  if (out->sheet != "document" && out->sheet != "device" && out->sheet != "both")
+    return *error = "--sheet is document, device or both, not '" + out->sheet + "'", false;
+  return true;
+}
+
+// One sheet checked whole; false when it did not open.
+bool CheckSheet(const std::string& printerName, bool device, std::vector<WindowReport>* reports) {
+  std::u16string name = winsub::Utf8ToUtf16(printerName);
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!(device && OpenPrinterW(name.data(), &printer, &all)) && !OpenPrinterW(name.data(), &printer, nullptr))
+    return false;
+  Checker c;
+  c.sheetName = device ? "device" : "document";
+  c.reports.reserve(4096);  // reports are filled through pointers while more are added
+  winsub::user::ResetScript();
+  winsub::help::ResetHelpLog();
+  EnsureProbe(&c);
+  if (device)
+    winsub::spooler::PrinterProperties(nullptr, printer);
+  else
+    OpenDocumentSheet(printer, printerName);
+  ClosePrinter(printer);
+  for (WindowReport& r : c.reports) reports->push_back(std::move(r));
+  return c.ran;
+}
+
+std::string CountsJson(const std::array<int, kCategoryCount>& counts) {
+  std::string out = "{";
+  for (size_t i = 0; i < kCategoryCount; ++i)
+    out += (i ? ", \"" : "\"") + std::string(kCategoryNames[i]) + "\": " + std::to_string(counts[i]);
+  return out + "}";
+}
+
+void PrintJson(const CheckArgs& a, const std::vector<WindowReport>& reports,
+               const std::array<int, kCategoryCount>& totals) {
+  std::string out = "{\"printer\": " + JsonString(a.printer) + ", \"windows\": [";
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const WindowReport& r = reports[i];
+    out += (i ? ", " : "") + std::string("{\"sheet\": \"") + r.sheet + "\", \"kind\": \"" + r.kind +
+           "\", \"id\": " + std::to_string(r.id) + ", \"title\": " + JsonString(r.title) +
+           ", \"counts\": " + CountsJson(r.counts) + ", \"findings\": [";
+    for (size_t j = 0; j < r.findings.size(); ++j)
+      out += (j ? ", " : "") + std::string("{\"category\": \"") + kCategoryNames[r.findings[j].category] +
+             "\", \"control\": " + std::to_string(r.findings[j].control) +
+             ", \"text\": " + JsonString(r.findings[j].text) + "}";
+    out += "]}";
+  }
+  out += "], \"totals\": " + CountsJson(totals) + "}";
+  std::printf("%s\n", out.c_str());
+}
+
+void PrintTable(const CheckArgs& a, const std::vector<WindowReport>& reports,
+                const std::array<int, kCategoryCount>& totals) {
+  std::printf("%-8s %-10s %5s  %-28s", "sheet", "window", "id", "title");
+  for (const char* head : kCategoryHeads) std::printf(" %7s", head);
+  std::printf("\n");
+  for (const WindowReport& r : reports) {
+    std::printf("%-8s %-10s %5d  %-28.28s", r.sheet.c_str(), r.kind.c_str(), r.id, r.title.c_str());
+    for (int n : r.counts) std::printf(" %7d", n);
+    std::printf("\n");
+    if (!a.findings) continue;
+    for (const Finding& f : r.findings)
+      std::printf("    %-14s %5d  %s\n", kCategoryNames[f.category], f.control, f.text.c_str());
+  }
+  std::printf("%-8s %-10s %5s  %-28s", "total", "", "", "");
+  for (int n : totals) std::printf(" %7d", n);
+  std::printf("\n");
+}
+}  // namespace
+
+int UiCheckCommand(const std::vector<std::string>& args) {
+  CheckArgs a;
+  std::string error;
+  if (!Parse(args, &a, &error)) return Fail("ui check: " + error);
+  if (!AttachExisting(a.root)) return Fail("ui check: no machine at " + a.root);
+  {
+    std::u16string name = winsub::Utf8ToUtf16(a.printer);
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, nullptr))
+      return Fail("ui check: no printer \"" + a.printer + "\"");
+    ClosePrinter(printer);
+  }
+  std::vector<WindowReport> reports;
+  bool opened = true;
+  if (a.sheet != "device") opened = CheckSheet(a.printer, false, &reports) && opened;
+  if (a.sheet != "document") opened = CheckSheet(a.printer, true, &reports) && opened;
+  std::array<int, kCategoryCount> totals{};
+  for (const WindowReport& r : reports)
+    for (size_t i = 0; i < kCategoryCount; ++i) totals[i] += r.counts[i];
+  if (a.json)
+    PrintJson(a, reports, totals);
+  else
+    PrintTable(a, reports, totals);
+  if (!opened) {
+    std::fprintf(stderr, "kolthost: ui check: a sheet did not open\n");
+    return kExitNoSheet;
+  }
+  return kExitChecked;
+}
