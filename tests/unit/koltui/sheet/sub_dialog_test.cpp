@@ -17,6 +17,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/services/context_services.h"
+#include "ui64/services/interface_session.h"
 #include "ui_fixture.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
@@ -34,6 +35,7 @@ constexpr WORD kStatusDialog = 1020;                // a plain modal dialog that
 constexpr WORD kNestedRows[] = {1021, 1038, 1029};  // the 0x20 rows, in table order
 constexpr WORD kCallerPage = 1002;
 constexpr WORD kMissingRow = 999;
+constexpr WORD kFinishingPage = 1004;  // a page of the document sheet
 
 struct EventSeen {
   DWORD event;
@@ -102,7 +104,8 @@ class SubDialogTest : public UiTest {
   // The context's resource module: the unit and status dialogs and the nested rows' pages.
   void GiveResourceModule() {
     winsub::host::ResourceModuleBuilder builder;
-    for (WORD id : {kUnitDialog, kStatusDialog}) winsub::host::AddDialog(builder, {id, u""}, ModalTemplate());
+    for (WORD id : {kUnitDialog, kStatusDialog, kFinishingPage})
+      winsub::host::AddDialog(builder, {id, u""}, ModalTemplate());
     for (WORD id : kNestedRows) winsub::host::AddDialog(builder, {id, u""}, PageTemplate());
     ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\Windows\\System32\\SUBPAGES.DLL",
                                              winsub::host::BuildResourceModule(builder)));
@@ -126,6 +129,27 @@ TEST_F(SubDialogTest, MissingRowAnswersZeroAndRestoresThePage) {
   EXPECT_EQ(OpenSubDialog(context_, nullptr, kMissingRow, 0), 0);
   EXPECT_EQ(context_->currentPageId, kCallerPage);
   EXPECT_TRUE(gEvents.empty());
+}
+
+// A page of the sheet that is open is already one of its tabs: asked for as a dialog (a stop
+// action naming it), the launcher opens nothing. From the other sheet it opens as a dialog.
+TEST_F(SubDialogTest, APageOfTheOpenSheetIsNotOpenedAgainAsADialog) {
+  GiveResourceModule();
+  InterfaceSession* session = GetInterfaceSession(context_);
+  ASSERT_NE(session, nullptr);
+  session->sheetKind = kSheetKindDocument;
+  INT_PTR before = Copies();
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kFinishingPage, 0), 0);
+  EXPECT_EQ(context_->currentPageId, kCallerPage);
+  EXPECT_EQ(Copies(), before);
+  EXPECT_TRUE(gEvents.empty());
+
+  session->sheetKind = kSheetKindDevice;
+  ui::QueueStep([](HWND dialog) { EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK))); });
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kFinishingPage, 0), IDOK);
+  ASSERT_EQ(gEvents.size(), 1u);
+  EXPECT_EQ(gEvents[0].pageId, kFinishingPage);
+  session->sheetKind = 0;
 }
 
 TEST_F(SubDialogTest, CancelRollsBackAndOkKeeps) {

@@ -1,0 +1,105 @@
+// The fuller model's conflicts as a person meets them on the document sheet: the control stays
+// enabled, ticking it asks the question that explains the conflict, the answer settles it, and
+// the sheet's OK still closes the sheet.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "full_model_host.h"
+
+namespace conflict_alerts_ui_host_test {
+
+namespace {
+
+class ConflictAlerts : public FullModelHost {
+ protected:
+  ConflictAlerts() : FullModelHost("conflicts") {}
+
+  // A DEVMODE of the printer after the changes, for the sheet to open on.
+  std::string StartingDevmode(const std::string& sets) {
+    const std::string file = dir + "/in.dm";
+    HostResult r =
+        Run("devmode default --root " + root + " --printer Full " + sets + " --out " + file + " --json");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return file;
+  }
+  HostResult Sheet(const std::string& script, const std::string& in = "") {
+    return Ui(script, (in.empty() ? "" : " --in " + in) + " --out " + dir + "/out.dm");
+  }
+  static long long Value(const HostResult& r, const char* name) {
+    for (const JsonValue& s : r.json["devmode"]["settings"].items)
+      if (s["name"].text == name) return static_cast<long long>(s["value"].number);
+    ADD_FAILURE() << "no " << name << " in " << r.out.substr(0, 400);
+    return -1;
+  }
+  static void ExpectEveryStepDone(const HostResult& r) {
+    for (const JsonValue& step : r.json["steps"].items)
+      EXPECT_TRUE(step["done"].boolean) << "line " << step["line"].number << " " << step["step"].text;
+  }
+};
+
+constexpr long long kIdOk = 1;
+constexpr long long kPaperA4 = 9;
+
+// Ticking the stapler opens nothing in the sheet's way: OK closes the sheet with the staple on.
+TEST_F(ConflictAlerts, TickingStapleLeavesTheSheetUsable) {
+  HostResult r = Sheet("open document\npage RPD_IDD_FINISH\nset RPD_IDC_FINISH_CHOICE_STAPLE 1\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ExpectEveryStepDone(r);
+  EXPECT_TRUE(r.json["boxes"].items.empty());
+  EXPECT_EQ(r.json["result"].number, kIdOk);
+  EXPECT_EQ(Value(r, "rdmFuncSelectStaple"), 1);
+}
+
+// On a small paper the staple box stays enabled and its question explains why: Yes staples on
+// A4, No leaves the stapler off and the paper as it was.
+TEST_F(ConflictAlerts, StapleOnASmallPaperAsksForALargerOne) {
+  const std::string a5 = StartingDevmode("--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5");
+  struct Case {
+    const char* answer;
+    long long staple, paper;
+  };
+  const Case cases[] = {{"IDYES", 1, kPaperA4}, {"IDNO", 0, 11}};
+  for (const Case& c : cases) {
+    HostResult r = Sheet(std::string("open document\npage RPD_IDD_FINISH\nanswer ") + c.answer +
+                             "\nclick RPD_IDC_FINISH_CHOICE_STAPLE\nok\n",
+                         a5);
+    ASSERT_EQ(r.exit, 0) << c.answer << " " << r.err;
+    ExpectEveryStepDone(r);
+    ASSERT_EQ(r.json["boxes"].items.size(), 1u) << c.answer << " " << r.out.substr(0, 600);
+    EXPECT_EQ(r.json["boxes"][0]["style"].number, 0x20 | 0x4) << c.answer;  // question, Yes/No
+    EXPECT_EQ(r.json["result"].number, kIdOk) << c.answer;
+    EXPECT_EQ(Value(r, "rdmFuncSelectStaple"), c.staple) << c.answer;
+    EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, c.paper) << c.answer;
+  }
+}
+
+// Duplex on transparencies: the duplex box stays enabled and asks; Yes prints one side on the
+// transparencies, No prints both sides on plain paper.
+TEST_F(ConflictAlerts, DuplexOnTransparenciesAsksWhichToKeep) {
+  const std::string film =
+      StartingDevmode("--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY");
+  struct Case {
+    const char* answer;
+    long long duplex;
+    const char* media;
+  };
+  const Case cases[] = {{"IDYES", 0, "IDS_MEDIATYPE_TRANSPARENCY"}, {"IDNO", 1, "IDS_MEDIATYPE_NORMAL"}};
+  for (const Case& c : cases) {
+    HostResult r = Sheet(std::string("open document\npage RPD_IDD_EDIT\nanswer ") + c.answer +
+                             "\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\nok\n",
+                         film);
+    ASSERT_EQ(r.exit, 0) << c.answer << " " << r.err;
+    ExpectEveryStepDone(r);
+    ASSERT_EQ(r.json["boxes"].items.size(), 1u) << c.answer << " " << r.out.substr(0, 600);
+    EXPECT_EQ(r.json["result"].number, kIdOk) << c.answer;
+    EXPECT_EQ(Value(r, "rdmFuncSelectDuplex"), c.duplex) << c.answer;
+    std::string media;
+    for (const JsonValue& s : r.json["devmode"]["settings"].items)
+      if (s["name"].text == "rdmMediaType") media = s["valueName"].text;
+    EXPECT_EQ(media, c.media) << c.answer;
+  }
+}
+
+}  // namespace
+}  // namespace conflict_alerts_ui_host_test

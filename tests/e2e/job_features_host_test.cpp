@@ -1,0 +1,238 @@
+// Each feature the fuller model offers on its sheets, chosen as the sheet chooses it, reaches
+// the job as its printer command. The job's command-text blocks are kept as a reviewed golden
+// per feature (KOLT_UPDATE_GOLDEN=1 rewrites them; review before committing); each row also
+// names the lines its job must and must not hold, which stays true when unrelated commands
+// change.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "golden_text.h"
+
+namespace job_features_host_test {
+
+namespace {
+struct FeatureCase {
+  const char* name;  // also the golden file's name
+  const char* sets;  // kolthost --set options, as a sheet makes the changes
+  bool stored;       // the changes are also saved as the user's settings before the print
+  std::vector<const char*> present;
+  std::vector<const char*> absent;
+};
+void PrintTo(const FeatureCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const kOff[] = {"FUNCSELECT", "BINDING=", "USERID=", "JOBPASSWORD="};
+
+const FeatureCase kFeatures[] = {
+    {"default",
+     "",
+     false,
+     {"@PJL SET PAPER=A4", "@PJL SET MEDIATYPE=PLAIN", "@PJL SET SIDES=1", "@PJL SET PRNMETHOD=0"},
+     {kOff[0], kOff[1], kOff[2], kOff[3]}},
+    {"duplex_long_edge",
+     "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1",
+     false,
+     {"@PJL SET SIDES=2", "@PJL SET BINDING=LONGEDGE"},
+     {"SIDES=1"}},
+    {"duplex_short_edge",
+     "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE=IDB_E_DUP_T_P",
+     false,
+     {"@PJL SET SIDES=2", "@PJL SET BINDING=SHORTEDGE"},
+     {}},
+    {"booklet",
+     "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE=IDB_E_BOO_AL_P",
+     false,
+     {"@PJL SET SIDES=2", "@PJL SET BINDING=LEFTBOOKLET"},
+     {}},
+    {"nup",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1",
+     false,
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=", "@PJL SET NUPTYPE=1\r", "@PJL SET NUPLINE="},
+     {}},
+    {"poster",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_POSTER "
+     "--set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_POS_4_P",
+     false,
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPTYPE=132"},
+     {}},
+    {"stamp",
+     "--set RPD_IDC_EDIT_CHOICE_STAMP=1",
+     false,
+     {"@PJL SET FUNCSELECTWATERMARK=ON", "@PJL SET WMID=", "@PJL SET WDMWMPOSI="},
+     {}},
+    {"scale",
+     "--set RPD_IDC_BASIC_CHOICE_SCALE=1 --set RPD_IDC_BASIC_CHOICE_SCALE_TYPE=IDS_SCALE_ZOOM "
+     "--set RPD_IDC_PRESET_EDIT_SCALE=50 --set RPD_IDC_PRESET_EDIT_SCALE_V=50",
+     false,
+     {"@PJL SET FUNCSELECTSCALE=ON", "@PJL SET SCALETYPE=1", "@PJL SET PAPERSCALEW = 50"},
+     {}},
+    {"custom_paper",
+     "--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_FREESIZE1",
+     false,
+     {"@PJL SET PAPER=CUSTOM1", "@PJL SET PAPERFREESIZEWIDTH=", "@PJL SET PAPERFREESIZELENGTH="},
+     {}},
+    {"binding_margin",
+     "--set RPD_IDC_FINISH_CHOICE_MARGIN=1 --set RPD_IDC_MARGIN_CHOICE_POSITION=IDS_MARGIN_TOP",
+     false,
+     {"@PJL SET FUNCSELECTMARGIN=ON", "@PJL SET SHIFTDIR="},
+     {}},
+    {"header_footer",
+     "--set RPD_IDC_HF_CHOICE_DATE=1 --set RPD_IDC_HF_CHOICE_PAGE=1",
+     false,
+     {"@PJL SET HFFUNCSELECTDATE=ON", "@PJL SET HFDATEPOSI=", "@PJL SET HFFUNCSELECTPAGE=ON",
+      "@PJL SET HFPAGEFORM="},
+     {"HFFUNCSELECTSTRING"}},
+    {"cover",
+     "--set RPD_IDC_BASIC_CHOICE_COVER=1 --set RPD_RADIOLIST_9=IDC_COVER_RADIO_SPRINT",
+     false,
+     {"@PJL SET FUNCSELECTCOVER=ON", "@PJL SET COVERTYPE=1", "@PJL SET COVERINPUTTRAY="},
+     {}},
+    {"back_cover",
+     "--set RPD_IDC_CVRMARK_CHOICE_BACKCOVER=1",
+     false,
+     {"@PJL SET FUNCSELECTBACK=ON", "@PJL SET BACKCOVERTYPE=", "@PJL SET BACKCOVERINPUTTRAY="},
+     {}},
+    {"slip_sheet",
+     "--set RPD_IDC_BASIC_CHOICE_MARKPAPER=1",
+     false,
+     {"@PJL SET FUNCSELECTMARK=ON", "@PJL SET MARKPAPERTYPE=", "@PJL SET MPINPUTTRAY="},
+     {}},
+    {"reverse_cover",
+     "--set RPD_IDC_CVRMARK_CHOICE_REVERSECOVER=1",
+     false,
+     {"@PJL SET FUNCSELECTREVERSECOVER=ON", "@PJL SET REVERSECOVERINPUTTRAY="},
+     {}},
+    {"chapters",
+     "--set RPD_IDC_CVRMARK_CHOICE_CHAPTER=1",
+     false,
+     {"@PJL SET FUNCSELECTCHAPTER=ON", "@PJL SET WDMCHAPTERKIND=", "@PJL SET WDMCHAPTERTRAY="},
+     {}},
+    {"staple",
+     "--set RPD_IDC_FINISH_CHOICE_STAPLE=1 --set RPD_IDC_FINISH_CHOICE_STAPLE_TYPE=3",
+     false,
+     {"@PJL SET STAPLE=ON", "@PJL SET STAPLETYPE=3"},
+     {}},
+    {"punch",
+     "--set RPD_IDC_FINISH_CHOICE_PUNCH=1 --set RPD_IDC_FINISH_CHOICE_PUNCH_TYPE=2",
+     false,
+     {"@PJL SET PUNCH=ON", "@PJL SET PUNCHTYPE=2"},
+     {}},
+    {"separation_sheet",
+     "--set RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET=1 --set RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE=5",
+     false,
+     {"@PJL SET EXTOUTPUT2SEPARATIONSHEET=ON", "@PJL SET SEPARATIONSHEETCYCLE=5"},
+     {}},
+    {"z_fold",
+     "--set RPD_IDC_FINISH_CHOICE_Z_FOLD=1",
+     false,
+     {"@PJL SET FUNCSELECTFOLD=ON", "@PJL SET FOLDTYPE="},
+     {}},
+    {"folding",
+     "--set RPD_IDC_FINISH_CHOICE_FOLDING=1",
+     false,
+     {"@PJL SET FUNC2SELECTFOLDING=ON", "@PJL SET FOLDINGTYPE="},
+     {}},
+    {"perfect_binding",
+     "--set RPD_IDC_FINISH_CHOICE_PERFECTBIND=1",
+     false,
+     {"@PJL SET FUNC2SELECTPERFECTBIND=ON"},
+     {}},
+    {"printer_stamp",
+     "--set RPD_IDC_FINISH_CHOICE_PRINTERSTAMP=1",
+     false,
+     {"@PJL SET FUNCSELECTPRINTERSTAMP=ON"},
+     {}},
+    {"copy_protect",
+     "--set RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT=1",
+     false,
+     {"@PJL SET FUNCSELECTCOPYPROTECT=ON", "@PJL SET COPYPROTECTCOLOR=", "@PJL SET COPYPROTECTPOSI="},
+     {}},
+    {"toner_save",
+     "--set RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE=1",
+     false,
+     {"@PJL SET FUNCSELECTTONERSAVE=ON", "@PJL SET TONERSAVE="},
+     {}},
+    {"media_output_colour",
+     "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_THICK --set "
+     "RPD_IDC_PRESET_CHOICE_OUTPUT=IDS_OUTPUT_REAR "
+     "--set RPD_IDC_PRESET_CHOICE_COLOR=IDS_MONO",
+     false,
+     {"@PJL SET MEDIATYPE=THICK", "@PJL SET OUTBIN=REAR", "@PJL SET RENDERMODE=GRAYSCALE"},
+     {}},
+    // The job takes the print type the user's settings keep, so the choice is saved first as a
+    // sheet's OK saves it.
+    {"locked_print",
+     "--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set RPD_IDC_PRINTTYPE_EDIT_USERID=ANNA "
+     "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234",
+     true,
+     {"@PJL SET PRNMETHOD=3", "@PJL SET USERID=\"ANNA\"", "@PJL SET JOBPASSWORD=\"1234\""},
+     {}},
+};
+
+// The command-text blocks of a job dump, one command a line under its block, control bytes
+// written as <hex> the way the model description writes them.
+std::string CommandBlocks(const JsonValue& dump) {
+  std::string out;
+  for (const JsonValue& block : dump["blocks"].items) {
+    if (block["text"].type != JsonValue::Type::kString) continue;
+    out +=
+        block["type"].text + " page " + std::to_string(static_cast<long long>(block["page"].number)) + "\n";
+    std::string line;
+    const std::string& text = block["text"].text;
+    for (size_t i = 0; i < text.size(); ++i) {
+      auto byte = static_cast<unsigned char>(text[i]);
+      if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        out += "  " + line + "\n";
+        line.clear();
+        ++i;
+      } else if (byte < 0x20) {
+        static const char kHex[] = "0123456789ABCDEF";
+        line += std::string("<") + kHex[byte >> 4] + kHex[byte & 15] + ">";
+      } else {
+        line += static_cast<char>(byte);
+      }
+    }
+    if (!line.empty()) out += "  " + line + "\n";
+  }
+  return out;
+}
+
+class HostJobFeature : public FullModelHost, public ::testing::WithParamInterface<FeatureCase> {
+ protected:
+  HostJobFeature() : FullModelHost("jobfeature") {}
+  void Prepare() override { ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0); }
+};
+
+TEST_P(HostJobFeature, ReachesTheJobAsItsCommand) {
+  const FeatureCase& c = GetParam();
+  const std::string sets = c.sets;
+  if (c.stored) {
+    HostResult saved = Run("settings --root " + root + " --printer Full " + sets + " --save --json");
+    ASSERT_EQ(saved.exit, 0) << saved.err;
+  }
+  const std::string job = dir + "/job.prn";
+  HostResult r =
+      Run("print --root " + root + " --printer Full builtin:blank " + sets + " -o " + job + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  HostResult dump = Run("job dump " + job + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string commands = CommandBlocks(dump.json);
+  std::string raw;
+  for (const JsonValue& block : dump.json["blocks"].items)
+    if (block["text"].type == JsonValue::Type::kString) raw += block["text"].text;
+  for (const char* line : c.present)
+    EXPECT_NE(raw.find(line), std::string::npos) << "no " << line << "\n" << commands;
+  for (const char* line : c.absent)
+    EXPECT_EQ(raw.find(line), std::string::npos) << "a " << line << "\n" << commands;
+  EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/" + std::string(c.name) + ".txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, HostJobFeature, ::testing::ValuesIn(kFeatures),
+                         [](const ::testing::TestParamInfo<FeatureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+}  // namespace
+}  // namespace job_features_host_test
