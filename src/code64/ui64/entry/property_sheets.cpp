@@ -221,10 +221,11 @@ PrinterContext* StartDocumentContext(const DOCUMENTPROPERTYHEADER* header, const
 
 // A sheet with no page to show says why instead of failing without a word: the resource module
 // that holds the page templates cannot be loaded, or holds none of the sheet's pages. Its texts
-// cannot come from that module, so they are the driver's own. The sheet call still fails (-1).
+// cannot come from that module, so they are the driver's own. The sheet call still fails (-1):
+// the common property sheet shows no sheet without a page.
 constexpr int kRefusalChars = 1024;
 
-LONG RefuseEmptySheet(PrinterContext* context, const WCHAR* printerName) {
+void ExplainEmptySheet(PrinterContext* context, const WCHAR* printerName) {
   WCHAR module[kPathChars] = {};
   const WCHAR* path = ResourceDllPath(context, GetImageUiResDllName(context));
   WideCopyCut(module, kPathChars, path && path[0] ? path : u"(none named by the model)");
@@ -236,7 +237,6 @@ LONG RefuseEmptySheet(PrinterContext* context, const WCHAR* printerName) {
              GetResourceModule(context) ? u" holds none of this sheet's pages."
                                         : u" is missing or cannot be loaded. Reinstall the printer driver.");
   MessageBoxW(nullptr, text, printerName && printerName[0] ? printerName : u"Printer", MB_OK | MB_ICONERROR);
-  return kFailed;
 }
 
 LONG InitDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, DOCUMENTPROPERTYHEADER* header,
@@ -252,8 +252,7 @@ LONG InitDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, DOCUMENT
   session->callerOutput = header->pdmOut;
   context->workArea->docPropsMode = header->fMode;
   GetResourceModule(context);
-  if (CreateSheetPages(context, kDocumentSheet) == 0)
-    return RefuseEmptySheet(context, header->pszPrinterName);
+  if (CreateSheetPages(context, kDocumentSheet) == 0) ExplainEmptySheet(context, header->pszPrinterName);
   return 1;
 }
 
@@ -393,7 +392,7 @@ LONG InitDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const DEVI
   SetDeviceEnvironment(context, header);
   session->mayChangePrinter = (header->Flags & DPS_NOPERMISSION) ? 0 : 1;
   GetResourceModule(context);
-  if (CreateSheetPages(context, kDeviceSheet) == 0) return RefuseEmptySheet(context, header->pszPrinterName);
+  if (CreateSheetPages(context, kDeviceSheet) == 0) ExplainEmptySheet(context, header->pszPrinterName);
   if (IsToolbarPluginBuilt(context)) LoadQuarnUiPlugin(context);
   return 1;
 }
