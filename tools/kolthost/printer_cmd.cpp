@@ -1,7 +1,9 @@
 // kolthost's spooler commands: installing the driver and a printer, listing printers and
 // printer data, and setting one printer-data value.
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,9 @@ const Deliverable kDeliverables[] = {
 };
 // The stand-in spool DLL, installed under the spool-DLL name of the model record.
 const char kSpoolStandIn[] = "spool_capture.so";
+// The driver's own UI resource modules, built beside the interface DLL and installed under
+// their own names: the module the sample model names (in English) and its second module.
+const char* const kResourceModules[] = {"QV48R8US.DLL", "QV48C8XX.DLL"};
 
 // Where the stand-in is: in --drivers DIR, else beside kolthost's folder in the build tree.
 std::string SpoolStandInPath(const std::string& driversDir) {
@@ -77,6 +82,15 @@ std::string DeliverablePath(const Deliverable& d, const std::string& driversDir)
   return (self.parent_path() / ".." / ".." / "src" / "code64" / d.buildDir / d.file)
       .lexically_normal()
       .string();
+}
+
+// A resource module of the driver: in --drivers DIR, else beside the built interface DLL.
+std::string ResourceModulePath(const char* file, const std::string& driversDir) {
+  return DeliverablePath(Deliverable{"ui64", file, nullptr}, driversDir);
+}
+
+bool SameFileName(const std::string& path, const char* name) {
+  return strcasecmp(fs::path(path).filename().string().c_str(), name) == 0;
 }
 
 std::string Text(LPCWSTR text) { return text ? Utf16ToUtf8(text) : std::string(); }
@@ -188,6 +202,13 @@ bool InstallDriverAndPrinter(const std::string& root, const std::string& printer
     return false;
   }
   driver.dependents.push_back({spool, Utf8ToUtf16(GetModelRecord()[kModelSlotSpoolDll].text)});
+  // A model's sheets need its resource module; a file of the same name given with --ini wins.
+  for (const char* module : kResourceModules) {
+    std::string path = ResourceModulePath(module, driversDir);
+    bool given = std::any_of(inis.begin(), inis.end(),
+                             [&](const std::string& ini) { return SameFileName(ini, module); });
+    if (!given && !path.empty() && fs::is_regular_file(path)) driver.dependents.push_back({path, {}});
+  }
   for (const std::string& ini : inis) {
     if (!fs::is_regular_file(ini)) return *error = "no INI file " + ini, false;
     driver.dependents.push_back({ini, {}});

@@ -220,6 +220,32 @@ TEST_F(ControlsTest, SetTextAndFocusNotifications) {
   EXPECT_EQ(heard[2].id, kSecond);
   EXPECT_EQ(heard[2].code, EN_SETFOCUS);
 }
+
+// A radio button's mark is round and a check box's square: the corner of the 13-pixel mark is
+// the face around a radio button and the box's edge on a check box; a chosen radio button has
+// its dot in the middle.
+TEST_F(ControlsTest, RadioButtonsPaintRoundAndCheckBoxesSquare) {
+  const int kMark = 13;
+  HWND radio = MakeControl(u"BUTTON", BS_AUTORADIOBUTTON, kFirst, u"Portrait", {10, 10, 110, 23});
+  HWND box = MakeControl(u"BUTTON", BS_AUTOCHECKBOX, kSecond, u"Duplex", {10, 40, 110, 53});
+  SendMessageW(radio, BM_SETCHECK, BST_CHECKED, 0);
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  struct Case {
+    HWND control;
+    COLORREF corner, middle;
+  };
+  for (const Case& c : {Case{radio, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)},
+                        Case{box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_WINDOW)}}) {
+    InvalidateRect(c.control, nullptr, TRUE);
+    UpdateWindow(c.control);
+    POINT origin{0, 0};
+    ClientToScreen(c.control, &origin);
+    EXPECT_EQ(GetPixel(screen, origin.x, origin.y), c.corner);
+    EXPECT_EQ(GetPixel(screen, origin.x + kMark / 2, origin.y + kMark / 2), c.middle);
+  }
+  ReleaseDC(nullptr, screen);
+}
 }  // namespace
 
 }  // namespace controls_button_edit_test

@@ -236,6 +236,42 @@ TEST_F(ControlsTest, TabChangeIsAskedThenTold) {
   EXPECT_EQ(item.lParam, 42);
 }
 
+// Each tab is as wide as its text in the tab's font, so that a long title is neither cut nor
+// run into the next tab: the tabs stand side by side and each holds its text's extent.
+TEST_F(ControlsTest, TabsAreAsWideAsTheirTexts) {
+  HWND tabs = MakeControl(WC_TABCONTROLW, 0, kList, u"", {10, 10, 400, 200});
+  // A font larger than the dialog font's six pixels a character.
+  LOGFONTW face{};
+  face.lfHeight = -24;
+  lstrcpyW(face.lfFaceName, u"Arial");
+  HFONT font = CreateFontIndirectW(&face);
+  ASSERT_NE(font, nullptr);
+  SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  const char16_t* titles[] = {u"Options", u"Post-processing Trays", u"Advanced"};
+  for (int i = 0; i < 3; ++i) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(titles[i]);
+    SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  HDC dc = GetDC(tabs);
+  ASSERT_NE(dc, nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  LONG right = 0;
+  for (int i = 0; i < 3; ++i) {
+    RECT rect{};
+    ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect)));
+    SIZE text{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, titles[i], lstrlenW(titles[i]), &text));
+    EXPECT_EQ(rect.left, right) << i;
+    EXPECT_GT(rect.right - rect.left, text.cx) << i;
+    right = rect.right;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(tabs, dc);
+  DeleteObject(font);
+}
+
 HTREEITEM InsertItem(HWND tree, HTREEITEM parent, const char16_t* text, LPARAM param) {
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;

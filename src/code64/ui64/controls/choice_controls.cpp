@@ -412,12 +412,17 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
   HBRUSH brush = CreateSolidBrush(fill);
   FillRect(dc, &draw->rcItem, brush);
   DeleteObject(brush);
-  if (control->flags & kPictureListFlag) {
-    DrawEntryPicture(context, page, control, dc, static_cast<WORD>(draw->itemData), &draw->rcItem,
-                     kPictureListFlags, fill);
+  // A picture the resource modules lack is shown as the entry's text, not as an empty band.
+  auto picture = static_cast<WORD>(draw->itemData);
+  if ((control->flags & kPictureListFlag) && FindPictureResource(context, picture)) {
+    DrawEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
   } else {
     WCHAR* text = context->workArea->scratchText;
-    CopyEntryText(control->window, ListWindow::kList, static_cast<int>(draw->itemID), text);
+    // A picture entry holds no text of its own: its option code names its string.
+    if (control->flags & kPictureListFlag)
+      LoadResourceString(context, picture, text, kScratchTextChars, 1);
+    else
+      CopyEntryText(control->window, ListWindow::kList, static_cast<int>(draw->itemID), text);
     COLORREF oldBackground = SetBkColor(dc, fill);
     if (!DrawDisabledOption(context, page, control, draw, text)) {
       SetTextColor(dc, GetSysColor(TextColourIndex(control, draw)));

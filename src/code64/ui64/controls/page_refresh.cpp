@@ -27,7 +27,13 @@ constexpr DWORD kFlagRefreshWhileHidden = 0x80000000;
 constexpr WORD kEmfSpoolChoice = 2478;     // never shown while the description has it
 constexpr WORD kOptionChoice = 2164;       // never disabled by a refresh
 constexpr WORD kStampDeleteButton = 2406;  // refreshed whatever changed
+constexpr WORD kStampEditButton = 2090;    // as the delete button: enabled by the stamp list
+constexpr int kClassNameChars = 16;
 constexpr WORD kCancelButton = IDCANCEL;
+// The buttons a dialog template closes itself with, and the page flags of the sheets that show
+// a page (document, device, preset-edit and nested sheets).
+constexpr WORD kTemplateButtons[] = {IDOK, IDCANCEL, IDCLOSE, IDHELP};
+constexpr WORD kSheetPageFlags = 0x0001 | 0x0002 | 0x0010 | 0x0020;
 constexpr WORD kMaintenanceCommentEdit = 2146;
 // A cell of this kind ends a compiled judge, as the end operator does.
 constexpr uint16_t kCellEnd = 10;
@@ -251,7 +257,8 @@ bool ReinitialiseOrSkip(PrinterContext* context, const PageRecord* page, Control
   }
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
   if (force || (item && ChangeBits(item) != 0)) return true;
-  if (PictureDependencyChanged(context, page, control) || control->controlId == kStampDeleteButton)
+  if (PictureDependencyChanged(context, page, control) || control->controlId == kStampDeleteButton ||
+      control->controlId == kStampEditButton)
     return true;
   return GetUpdateRect(window, nullptr, FALSE) != FALSE;
 }
@@ -272,6 +279,22 @@ void ApplyVisibleState(PrinterContext* context, PageRecord* page, ControlRecord*
     UpdateMarkOnSteadyState(context, page->window, control, disabled);
   }
   if ((IsWindowVisible(window) != FALSE) == hidden) ShowWindow(window, hidden ? SW_HIDE : SW_SHOW);
+}
+
+// A dialog that is also a page of a sheet closes with the sheet while it is shown there: its own
+// OK, Cancel, Close and Help would stand above the sheet's and do what they do in a dialog. They
+// show only while it runs as a dialog.
+bool IsTemplateButton(const PageRecord* page, const ControlRecord* control) {
+  if (!(page->flags & kSheetPageFlags)) return false;
+  for (WORD id : kTemplateButtons)
+    if (control->controlId == id) return true;
+  return false;
+}
+
+bool IsEmptyDropDown(HWND window) {
+  WCHAR name[kClassNameChars] = {};
+  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"ComboBox") == 0 &&
+         SendMessageW(window, CB_GETCOUNT, 0, 0) == 0;
 }
 
 void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
@@ -296,6 +319,11 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (session && session->firstUse && page->pageId == kPage_RPD_IDD_DIALOG_OPTION &&
       control->controlId == kCancelButton)
     hidden = true;
+  if (IsTemplateButton(page, control)) {
+    hidden = (NodeOf(control) && hidden) || !page->modalOpen;
+    // Shown again as a dialog's button, it is no longer disabled for having been hidden.
+    if (!hidden) control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
+  }
   bool disabled = hidden || ControlIsDisabled(context, page, control) != 0;
   control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
                                      (hidden ? kControlHidden : 0) | (disabled ? kControlDisabled : 0));
@@ -303,6 +331,8 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (hidden && !(control->flags & kFlagRefreshWhileHidden)) return;
   if (control->kind == kControlSpin && disabled) return;
   RefreshControl(context, page, control);
+  // A drop-down list with no entry offers nothing to choose: it is not shown.
+  if (IsEmptyDropDown(window)) ShowWindow(window, SW_HIDE);
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------

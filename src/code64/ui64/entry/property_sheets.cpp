@@ -4,6 +4,7 @@
 
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "description/image_cache.h"
 #include "device/bidi_state.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -13,6 +14,7 @@
 #include "foundation/print_notification.h"
 #include "foundation/registry_values.h"
 #include "foundation/resource_strings.h"
+#include "foundation/wide_text.h"
 #include "kolt/settings_file.h"
 #include "persistence/settings_file.h"
 #include "plugins/job_credential_binding.h"
@@ -217,6 +219,26 @@ PrinterContext* StartDocumentContext(const DOCUMENTPROPERTYHEADER* header, const
   return context;
 }
 
+// A sheet with no page to show says why instead of failing without a word: the resource module
+// that holds the page templates cannot be loaded, or holds none of the sheet's pages. Its texts
+// cannot come from that module, so they are the driver's own. The sheet call still fails (-1):
+// the common property sheet shows no sheet without a page.
+constexpr int kRefusalChars = 1024;
+
+void ExplainEmptySheet(PrinterContext* context, const WCHAR* printerName) {
+  WCHAR module[kPathChars] = {};
+  const WCHAR* path = ResourceDllPath(context, GetImageUiResDllName(context));
+  WideCopyCut(module, kPathChars, path && path[0] ? path : u"(none named by the model)");
+  WCHAR text[kRefusalChars] = {};
+  WideCopyCut(text, kRefusalChars,
+              u"The printer's settings cannot be shown: the driver's interface resource module ");
+  WideAppend(text, kRefusalChars, module);
+  WideAppend(text, kRefusalChars,
+             GetResourceModule(context) ? u" holds none of this sheet's pages."
+                                        : u" is missing or cannot be loaded. Reinstall the printer driver.");
+  MessageBoxW(nullptr, text, printerName && printerName[0] ? printerName : u"Printer", MB_OK | MB_ICONERROR);
+}
+
 LONG InitDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, DOCUMENTPROPERTYHEADER* header,
                        int pending) {
   InterfaceSession* session = GetInterfaceSession(context);
@@ -229,7 +251,8 @@ LONG InitDocumentSheet(PROPSHEETUI_INFO* info, PrinterContext* context, DOCUMENT
   session->callerInput = header->pdmIn;
   session->callerOutput = header->pdmOut;
   context->workArea->docPropsMode = header->fMode;
-  CreateSheetPages(context, kDocumentSheet);
+  GetResourceModule(context);
+  if (CreateSheetPages(context, kDocumentSheet) == 0) ExplainEmptySheet(context, header->pszPrinterName);
   return 1;
 }
 
@@ -368,7 +391,8 @@ LONG InitDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context, const DEVI
   StartSession(context, session, info, kSheetKindDevice);
   SetDeviceEnvironment(context, header);
   session->mayChangePrinter = (header->Flags & DPS_NOPERMISSION) ? 0 : 1;
-  CreateSheetPages(context, kDeviceSheet);
+  GetResourceModule(context);
+  if (CreateSheetPages(context, kDeviceSheet) == 0) ExplainEmptySheet(context, header->pszPrinterName);
   if (IsToolbarPluginBuilt(context)) LoadQuarnUiPlugin(context);
   return 1;
 }

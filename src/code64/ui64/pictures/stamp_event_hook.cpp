@@ -12,6 +12,7 @@ enum : WORD {
   kNewImageButton = 2092,    // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
   kNewOverlayButton = 2407,  // RPD_IDC_EDIT_BUTTON_OVERLAY
   kDeleteButton = 2406,      // RPD_IDC_EDIT_BUTTON_STAMP_DEL
+  kEditButton = 2090,        // RPD_IDC_EDIT_BUTTON_STAMP
 };
 // Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
 constexpr WORD kControlDisabledMask = 0x000C;
@@ -27,10 +28,12 @@ int ButtonState(ControlStateEventParams* record) {
   ControlRecord* control = record->control;
   WORD id = control->controlId;
   bool newButton = id == kNewTextButton || id == kNewImageButton || id == kNewOverlayButton;
-  if (!newButton && id != kDeleteButton) return 0;
+  if (!newButton && id != kDeleteButton && id != kEditButton) return 0;
   HWND list = StampListBeside(record);
-  bool disabled = newButton ? list && SendMessageW(list, CB_GETCOUNT, 0, 0) >= kMostStamps
-                            : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < kInstalledStamps;
+  // The edit button needs a chosen stamp to edit; the delete button one the user added.
+  bool disabled = newButton           ? list && SendMessageW(list, CB_GETCOUNT, 0, 0) >= kMostStamps
+                  : id == kEditButton ? !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < 0
+                                      : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < kInstalledStamps;
   // Enabled: the constraint node decides; a button without one must not keep the disabled bits
   // an earlier answer left.
   control->state =

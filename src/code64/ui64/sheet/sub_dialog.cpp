@@ -96,11 +96,50 @@ INT_PTR RunNestedSheet(PrinterContext* context, const PageRecord* page, HWND own
   return answer;
 }
 
+// A dialog that is also a page of the open sheet takes the page record's windows while it runs
+// and forgets them when it ends; the page's own windows are given back, so that the page still
+// answers its controls afterwards.
+struct KeptControl {
+  HWND window;
+  void* savedWindowProc;
+};
+struct KeptWindows {
+  HWND page = nullptr;
+  KeptControl* controls = nullptr;
+};
+
+KeptWindows KeepWindows(PageRecord* page) {
+  KeptWindows kept{page->window, nullptr};
+  if (!page->window || page->controlCount <= 0 || !page->controls) return kept;
+  auto bytes = static_cast<DWORD>(static_cast<size_t>(page->controlCount) * sizeof(KeptControl));
+  kept.controls = static_cast<KeptControl*>(AllocMem(bytes));
+  if (!kept.controls) return kept;
+  for (int16_t i = 0; i < page->controlCount; ++i)
+    kept.controls[i] = {page->controls[i].window, page->controls[i].savedWindowProc};
+  return kept;
+}
+
+void GiveBackWindows(PageRecord* page, KeptWindows kept) {
+  if (!kept.page || !IsWindow(kept.page)) {
+    FreeMem(kept.controls);
+    return;
+  }
+  page->window = kept.page;
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int16_t i = 0; kept.controls && i < page->controlCount; ++i) {
+    controls[i].window = kept.controls[i].window;
+    controls[i].savedWindowProc = kept.controls[i].savedWindowProc;
+  }
+  FreeMem(kept.controls);
+}
+
 INT_PTR RunModalDialog(PrinterContext* context, PageRecord* page, HWND owner, HMODULE resources) {
+  KeptWindows kept = KeepWindows(page);
   page->modalOpen = 1;
   INT_PTR answer = DialogBoxParamW(resources, MAKEINTRESOURCEW(page->pageId), owner, DialogProc,
                                    reinterpret_cast<LPARAM>(context));
   page->modalOpen = 0;
+  GiveBackWindows(page, kept);
   InterfaceSession* session = FindInterfaceSession(context);
   if (session && session->commitPageId == page->pageId) session->commitPageId = 0;
   return answer;

@@ -2,6 +2,8 @@
 // (auto ones clear the rest of their group), group boxes and owner-drawn buttons. A click is a
 // press and a release inside the button, by the pointer or the space bar, and BM_CLICK plays
 // one; each tells the parent BN_CLICKED after the check has changed.
+#include <cmath>
+
 #include "user/controls/control_common.h"
 #include "user/controls/control_procs.h"
 #include "winsub/wtext.h"
@@ -137,13 +139,40 @@ void DrawPush(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {
                                     IsWindowEnabled(hwnd));
 }
 
+// A disc of the given radius centred in the box, filled one row at a time.
+void FillDisc(HDC dc, const RECT& box, double radius, int sysColour) {
+  double centreX = (box.left + box.right) / 2.0, centreY = (box.top + box.bottom) / 2.0;
+  for (LONG y = box.top; y < box.bottom; ++y) {
+    double dy = y + 0.5 - centreY;
+    if (dy * dy >= radius * radius) continue;
+    double half = std::sqrt(radius * radius - dy * dy);
+    auto left = static_cast<LONG>(std::lround(centreX - half));
+    auto right = static_cast<LONG>(std::lround(centreX + half));
+    if (right > left) winsub::controls::FillColour(dc, {left, y, right, y + 1}, sysColour);
+  }
+}
+
+// A radio button is round: a shadowed ring, the well inside it and the dot of a chosen one.
+void DrawRadioMark(HDC dc, const ButtonState& state, const RECT& box) {
+  double radius = (box.right - box.left) / 2.0;
+  FillDisc(dc, box, radius, COLOR_BTNSHADOW);
+  FillDisc(dc, box, radius - 1, state.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
+  if (state.check != BST_UNCHECKED)
+    FillDisc(dc, box, radius / 2 - 0.5, state.check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+}
+
 void DrawCheck(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {
   winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORBTN, COLOR_BTNFACE);
   int top = client.top + ((client.bottom - client.top) - kCheckBoxSize) / 2;
   RECT box{client.left, top, client.left + kCheckBoxSize, top + kCheckBoxSize};
-  winsub::controls::FillColour(dc, box, state.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
-  winsub::controls::DrawEdge3d(dc, box, true);
-  if (state.check != BST_UNCHECKED) {
+  LONG type = Type(hwnd);
+  if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+    DrawRadioMark(dc, state, box);
+  } else {
+    winsub::controls::FillColour(dc, box, state.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
+    winsub::controls::DrawEdge3d(dc, box, true);
+  }
+  if (state.check != BST_UNCHECKED && type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) {
     RECT mark = box;
     InflateRect(&mark, -kCheckMarkInset, -kCheckMarkInset);
     winsub::controls::FillColour(dc, mark, state.check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);

@@ -30,18 +30,34 @@ winsub::controls::StateTable<TabState> gTabs;
 int Count(const TabState& state) { return static_cast<int>(state.tabs.size()); }
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
-RECT TabRect(const TabState& state, int index) {
-  int left = 0;
-  for (int i = 0; i < index; ++i)
-    left += kTabPadding + kCharWidth * static_cast<int>(state.tabs[static_cast<size_t>(i)].text.size());
-  int width = kTabPadding + kCharWidth * static_cast<int>(state.tabs[static_cast<size_t>(index)].text.size());
-  return {left, 0, left + width, kTabHeight};
+// A tab is as wide as its text in the tab's font, with room either side; the average width of
+// a character stands in when the text cannot be measured.
+int TabWidth(HWND hwnd, const TabState& state, int index) {
+  std::u16string shown;
+  const std::u16string& text = state.tabs[static_cast<size_t>(index)].text;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != u'&' || (i + 1 < text.size() && text[i + 1] == u'&')) shown += text[i];
+  int width = kCharWidth * static_cast<int>(shown.size());
+  if (HDC dc = GetDC(hwnd)) {
+    HGDIOBJ old = state.font ? SelectObject(dc, state.font) : nullptr;
+    SIZE size{};
+    if (GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size)) width = size.cx;
+    if (old) SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+  }
+  return kTabPadding + width;
 }
 
-int TabAt(const TabState& state, int x, int y) {
+RECT TabRect(HWND hwnd, const TabState& state, int index) {
+  int left = 0;
+  for (int i = 0; i < index; ++i) left += TabWidth(hwnd, state, i);
+  return {left, 0, left + TabWidth(hwnd, state, index), kTabHeight};
+}
+
+int TabAt(HWND hwnd, const TabState& state, int x, int y) {
   POINT point{x, y};
   for (int i = 0; i < Count(state); ++i) {
-    RECT rect = TabRect(state, i);
+    RECT rect = TabRect(hwnd, state, i);
     if (PtInRect(&rect, point)) return i;
   }
   return -1;
@@ -124,7 +140,7 @@ LRESULT OnPaint(HWND hwnd, const TabState& state) {
   RECT body{client.left, client.top + kTabHeight, client.right, client.bottom};
   winsub::controls::DrawEdge3d(dc, body, false);
   for (int i = 0; i < Count(state); ++i) {
-    RECT tab = TabRect(state, i);
+    RECT tab = TabRect(hwnd, state, i);
     if (i != state.current) tab.top += 2;
     winsub::controls::DrawEdge3d(dc, tab, false);
     winsub::controls::DrawControlText(dc, state.font, state.tabs[static_cast<size_t>(i)].text, tab,
@@ -166,7 +182,7 @@ LRESULT OnTabMessage(HWND hwnd, TabState* state, UINT message, WPARAM wParam, LP
     }
     case TCM_GETITEMRECT:
       if (wParam >= state->tabs.size() || lParam == 0) return FALSE;
-      *reinterpret_cast<RECT*>(lParam) = TabRect(*state, static_cast<int>(wParam));
+      *reinterpret_cast<RECT*>(lParam) = TabRect(hwnd, *state, static_cast<int>(wParam));
       return TRUE;
     case TCM_ADJUSTRECT:
       return AdjustRect(wParam, reinterpret_cast<RECT*>(lParam));
@@ -179,7 +195,7 @@ LRESULT OnMessage(HWND hwnd, TabState* state, UINT message, WPARAM wParam, LPARA
   if (message == winsub::user::kUserSelectTab) return Choose(hwnd, state, static_cast<int>(wParam));
   switch (message) {
     case WM_LBUTTONDOWN: {
-      int index = TabAt(*state, winsub::controls::PointX(lParam), winsub::controls::PointY(lParam));
+      int index = TabAt(hwnd, *state, winsub::controls::PointX(lParam), winsub::controls::PointY(lParam));
       if (index >= 0) Choose(hwnd, state, index);
       return 0;
     }

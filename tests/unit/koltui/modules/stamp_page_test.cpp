@@ -235,8 +235,9 @@ TEST_F(StampPageTest, DeleteFollowsTheInstalledStampsAndTheAnswer) {
 }
 
 // Event 3: delete is disabled while none of the stamps after the installed five is selected,
-// the new buttons once 32 stamps are listed; enabled buttons lose an earlier answer's disabled
-// bits and are left to their node, and other controls are not the hook's.
+// edit while no stamp is selected, the new buttons once 32 stamps are listed; enabled buttons
+// lose an earlier answer's disabled bits and are left to their node, and other controls are not
+// the hook's.
 TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
   HWND page = MakePage(kPage_RPD_IDD_EDIT);
   ASSERT_NE(page, nullptr);
@@ -251,7 +252,8 @@ TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
       {5, -1, kDelete, 1, true},      {5, 4, kDelete, 1, true},      {8, 4, kDelete, 1, true},
       {8, 5, kDelete, 1, false},      {31, 0, kNewText, 1, false},   {32, 0, kNewText, 1, true},
       {32, 0, kNewImage, 1, true},    {32, 0, kNewOverlay, 1, true}, {32, 7, kDelete, 1, false},
-      {32, 7, kEditButton, 0, false}, {8, 5, kSwitch, 0, false},
+      {32, 7, kEditButton, 1, false}, {8, -1, kEditButton, 1, true}, {0, -1, kEditButton, 1, true},
+      {8, 5, kSwitch, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows * 1000 + c.selected * 10 + c.control);

@@ -1,0 +1,72 @@
+// The smaller sample model's property sheets through kolthost ui: the install puts the driver's
+// own resource module beside it, so both sheets open on their pages; without that module a
+// sheet does not open, and a box says which file is missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "json_value.h"
+#include "sample_printer_host.h"
+
+namespace {
+
+class SampleSheets : public SamplePrinterHost {
+ protected:
+  SampleSheets() : SamplePrinterHost("sample-sheets") {}
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+               [&] { std::ofstream(path) << script; });
+  }
+  std::string DriverFile(const std::string& name) const {
+    return root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + name;
+  }
+};
+
+std::vector<long long> Pages(const JsonValue& run) {
+  std::vector<long long> pages;
+  for (const JsonValue& page : run["pages"].items) pages.push_back(page.number);
+  return pages;
+}
+
+TEST_F(SampleSheets, BothSheetsOpenOnTheirPagesFromTheInstalledResourceModule) {
+  ASSERT_EQ(access(DriverFile("QV48R8US.DLL").c_str(), F_OK), 0);
+  HostResult document = Ui("open document\nstate\nok\n");
+  ASSERT_EQ(document.exit, 0) << document.err << document.out.substr(0, 400);
+  EXPECT_EQ(Pages(document.json), (std::vector<long long>{1001, 1002, 1003, 1004, 1005, 1006, 1010, 4023}));
+  EXPECT_EQ(document.json["result"].number, 1);
+  EXPECT_TRUE(document.json["boxes"].items.empty());
+  const JsonValue& window = document.json["steps"][1]["window"];
+  EXPECT_EQ(window["page"].number, 1001);
+  EXPECT_EQ(window["title"].text, "Presets");
+
+  HostResult device = Ui("open device\nstate\nok\n");
+  ASSERT_EQ(device.exit, 0) << device.err << device.out.substr(0, 400);
+  EXPECT_EQ(Pages(device.json), (std::vector<long long>{1011, 1008, 1015, 4019}));
+  EXPECT_EQ(device.json["result"].number, 1);
+  EXPECT_TRUE(device.json["boxes"].items.empty());
+}
+
+TEST_F(SampleSheets, ASheetWithoutItsResourceModuleSaysWhichFileIsMissing) {
+  ASSERT_EQ(unlink(DriverFile("QV48R8US.DLL").c_str()), 0);
+  struct Case {
+    const char* open;
+    long long result;  // DocumentPropertiesW fails with -1, PrinterProperties with 0
+  };
+  for (const Case& c : {Case{"open document", -1}, Case{"open device", 0}}) {
+    SCOPED_TRACE(c.open);
+    HostResult r = Ui(std::string(c.open) + "\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    EXPECT_TRUE(r.json["pages"].items.empty());
+    EXPECT_EQ(r.json["result"].number, c.result);
+    ASSERT_EQ(r.json["boxes"].items.size(), 1u);
+    const JsonValue& box = r.json["boxes"][0];
+    EXPECT_EQ(box["caption"].text, "P");
+    EXPECT_NE(box["text"].text.find("QV48R8us.DLL is missing"), std::string::npos) << box["text"].text;
+  }
+}
+
+}  // namespace
