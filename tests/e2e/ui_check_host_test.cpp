@@ -91,8 +91,6 @@ class UiCheckSampleHost : public SamplePrinterHost {
 
 TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonReadsALabel) {
   HostResult r = Run("ui check --root " + root + " --printer P --json");
-  if (r.exit == 1 && r.json["windows"].items.empty())
-    GTEST_SKIP() << "the smaller sample's sheets do not open: its resource module is not installed";
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectMended(r);
 }
