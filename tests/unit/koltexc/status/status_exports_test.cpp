@@ -262,6 +262,24 @@ TEST_F(StatusExportsTest, SettingsFilePathsThatNameNoFile) {
   EXPECT_EQ(api().getStatus(handle_, 1, nullptr, 1), 824);
 }
 
+// A structure of a later version than the item has is refused with code 6 by the set, as by
+// the get, before its path is read (a later layout may put it elsewhere).
+TEST_F(StatusExportsTest, ASettingsFileOfALaterVersionIsRefused) {
+  KoltDrvSettingsFile file = {};
+  file.version = 2;
+  const char* path = "relative\\file.rst";
+  std::memcpy(file.path, path, std::strlen(path));
+  EXPECT_EQ(api().setStatus(handle_, 1, &file, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+  EXPECT_EQ(api().getStatus(handle_, 1, &file, 2), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+  for (uint32_t version : {0u, 1u}) {
+    file.version = version;
+    EXPECT_EQ(api().setStatus(handle_, 1, &file, nullptr, 0), -1);
+    EXPECT_EQ(api().getLastError(handle_), 10) << version;  // read, and its path names no file
+  }
+}
+
 }  // namespace
 
 namespace {
