@@ -39,7 +39,7 @@ struct HostChapters : SamplePrinterHost {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (text.find("wdmChapterMax") == std::string::npos) continue;
+      if (text.find("wdmChapterPage1") == std::string::npos) continue;
       std::string relative = entry.path().string().substr(drive.size());
       for (char& c : relative)
         if (c == '/') c = '\\';

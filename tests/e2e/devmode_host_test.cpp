@@ -189,7 +189,8 @@ TEST_F(HostDevmode, OnlyTheInterfaceFormMarksTheImagesItBuilds) {
     Result r = Default(std::string("--as ") + form);
     EXPECT_EQ(r.exit, 0) << r.err;
     const JsonValue& header = r.json["devmode"]["header"];
-    return header["zcomMark"].text + "/" + std::to_string(static_cast<long long>(header["zcomVersion"].number));
+    return header["zcomMark"].text + "/" +
+           std::to_string(static_cast<long long>(header["zcomVersion"].number));
   };
   for (const char* form : {"exc", "ui", "gr"}) EXPECT_EQ(mark(form), "ZCOMMON/5") << form;
   // The printer's DEVMODE replaced by one without a private part, which no form takes: each

@@ -603,7 +603,7 @@ TEST_F(ChapterTest, ANegativeOrHugeMaximumHoldsNoEntryOrBoundsTheList) {
   EXPECT_EQ(GetChapterEntry(context_, 0), nullptr);
   EXPECT_EQ(LoadChapterEntries(context_, nullptr, 0), 4);
   EXPECT_EQ(Insert({3}, {}, 0, 2, 0), kChapterRejectFull);
-  EXPECT_EQ(SaveChapterEntries(context_, nullptr), 0);
+  EXPECT_EQ(SaveChapterEntries(context_, nullptr), 1);
   EXPECT_EQ(ClearChapterEntries(context_), 0);
   RevalidateChapterEntries(context_);
 

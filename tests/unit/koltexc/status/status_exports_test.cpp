@@ -10,6 +10,9 @@
 #include "api_library.h"
 #include "kolt/koltdrv_items.h"
 #include "machine_fixture.h"
+#include "test_machine.h"
+#include "winsub/machine.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -416,6 +419,9 @@ TEST_F(StatusExportsTest, DriverInformation) {
 namespace {
 
 TEST_F(StatusExportsTest, ChaptersSwitchAndRefusedChapters) {
+  // The item stores the chapter list in the per-user INI, whose folder the installer makes.
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(
+      u"C:\\Users\\" + winsub::Utf8ToUtf16(winsub::machine::GetSetting("user.name", "User")) + u"\\_kolt"));
   KoltDrvChaptersV1 chapters = {};
   chapters.version = 1;
   chapters.functionOn = 1;
