@@ -32,11 +32,11 @@ struct HostChapters : SamplePrinterHost {
     EXPECT_EQ(r.err, "");
     return r.exit;
   }
-  // The per-user INI that holds the chapter list, by its Windows path on the machine.
+  // The INI that holds the chapter list (the per-user INI), by its Windows path on the machine.
   std::u16string UserIni() {
     std::string drive = root + "/drives/c/";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(drive + "Users")) {
-      if (!entry.is_regular_file()) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drive)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".ini") continue;
       std::ifstream in(entry.path(), std::ios::binary);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (text.find("wdmChapterPage1") == std::string::npos) continue;
