@@ -419,9 +419,11 @@ TEST_F(StatusExportsTest, DriverInformation) {
 namespace {
 
 TEST_F(StatusExportsTest, ChaptersSwitchAndRefusedChapters) {
-  // The item stores the chapter list in the per-user INI, whose folder the installer makes.
+  // The item stores the chapter list in the per-user INI, whose folder the installer makes: in
+  // the user's profile, or at the drive's root for a user without one.
   ASSERT_TRUE(test_machine::MakeDriveDirectory(
       u"C:\\Users\\" + winsub::Utf8ToUtf16(winsub::machine::GetSetting("user.name", "User")) + u"\\_kolt"));
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\_kolt"));
   KoltDrvChaptersV1 chapters = {};
   chapters.version = 1;
   chapters.functionOn = 1;
