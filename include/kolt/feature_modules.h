@@ -220,11 +220,13 @@ struct AcquireDeviceConfigEventParams {
 static_assert(sizeof(AcquireDeviceConfigEventParams) == 16);
 
 // 18 and 23: after a load or save pass of device items.
+// A module whose own writes of a save pass failed sets writeFailed to 1.
 struct DeviceItemsPassEventParams {
   uint64_t storageClass;
   uint64_t mode;
+  uint64_t writeFailed;
 };
-static_assert(sizeof(DeviceItemsPassEventParams) == 16);
+static_assert(sizeof(DeviceItemsPassEventParams) == 24);
 
 // 21, 30, 33 and 65: a yes-or-no question; 0 until a module answers.
 struct AnswerEventParams {

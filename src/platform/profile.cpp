@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "files_internal.h"
@@ -235,11 +238,142 @@ DWORD Deliver(const std::vector<std::basic_string<C>>& items, bool list, C* outp
   return static_cast<DWORD>(at);
 }
 
+// ---- Reading large files once ----------------------------------------------------------------
+// A read parses the whole file. For a small file that costs nothing; a large one (a per-user
+// INI of many megabytes) read key by key would be parsed once per key, so the last large file
+// read is kept parsed, with its sections and their keys indexed, until it changes.
+
+constexpr off_t kCachedIniBytes = 64 * 1024;  // files from this size on are kept parsed
+
+Text Upper(const Text& text, Span span) {
+  Text out(text, span.begin, span.end - span.begin);
+  for (char16_t& c : out) c = winsub::UpperChar(c);
+  return out;
+}
+
+struct ParsedIni {
+  IniText ini;
+  bool indexed = false;  // small files are searched line by line instead
+  // The first section of each name (upper case) and, in it, the first line of each key.
+  std::unordered_map<Text, long> sections;
+  std::unordered_map<Text, std::unordered_map<Text, long>> keys;
+};
+
+std::shared_ptr<ParsedIni> Unindexed(IniText ini) {
+  auto parsed = std::make_shared<ParsedIni>();
+  parsed->ini = std::move(ini);
+  return parsed;
+}
+
+std::shared_ptr<ParsedIni> IndexIni(IniText ini) {
+  auto parsed = Unindexed(std::move(ini));
+  parsed->indexed = true;
+  std::unordered_map<Text, long>* current = nullptr;
+  const std::vector<Text>& lines = parsed->ini.lines;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Text& line = lines[i];
+    Span t = TrimSpan(line, 0, line.size());
+    if (!t.empty() && line[t.begin] == u'[') {
+      size_t close = line.find(u']', t.begin);
+      Text name =
+          Upper(line, TrimSpan(line, t.begin + 1, close == Text::npos || close > t.end ? t.end : close));
+      bool first = parsed->sections.emplace(name, static_cast<long>(i)).second;
+      current = first ? &parsed->keys[name] : nullptr;
+      continue;
+    }
+    Span k;
+    size_t eq = 0;
+    if (current && KeySpan(line, k, eq)) current->emplace(Upper(line, k), static_cast<long>(i));
+  }
+  return parsed;
+}
+
+// The file the cache holds: kept open, so that its inode cannot be reused by another file
+// while it is cached (writers replace a file by renaming a new one over it).
+struct IniCache {
+  std::mutex lock;
+  std::string host;
+  int fd = -1;
+  struct stat st {};
+  std::shared_ptr<ParsedIni> parsed;
+
+  void Drop() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    host.clear();
+    parsed.reset();
+  }
+};
+
+IniCache& TheIniCache() {
+  static IniCache* cache = new IniCache;  // never destroyed: readers may run during exit
+  return *cache;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// A write of this process drops the cached file whatever its times say.
+void ForgetIni(const std::string& host) {
+  IniCache& cache = TheIniCache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (cache.host == host) cache.Drop();
+}
+
+// The parsed file for a read: the cached one while the file is unchanged, else parsed now
+// (and kept when large).
+std::shared_ptr<ParsedIni> ParsedIniOf(const std::string& host) {
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || st.st_size < kCachedIniBytes)
+    return Unindexed(ReadIni(host));
+  IniCache& cache = TheIniCache();
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (cache.parsed && cache.host == host && SameFile(cache.st, st)) return cache.parsed;
+  }
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat opened {};
+  std::shared_ptr<ParsedIni> parsed = IndexIni(ReadIni(host));
+  // Kept only when the file read is the one stat saw and nothing changed it meanwhile.
+  struct stat after {};
+  if (fd >= 0 && ::fstat(fd, &opened) == 0 && SameFile(opened, st) && ::stat(host.c_str(), &after) == 0 &&
+      SameFile(after, st) && !parsed->ini.cut) {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.Drop();
+    cache.host = host;
+    cache.fd = fd;
+    cache.st = st;
+    cache.parsed = parsed;
+    return parsed;
+  }
+  if (fd >= 0) ::close(fd);
+  return parsed;
+}
+
+long IndexedSection(const ParsedIni& parsed, const Text& section) {
+  if (!parsed.indexed) return FindSection(parsed.ini, section);
+  Text name = Upper(section, Span{0, section.size()});
+  auto found = parsed.sections.find(name);
+  return found == parsed.sections.end() ? -1 : found->second;
+}
+
+long IndexedKey(const ParsedIni& parsed, const Text& section, long header, const Text& key) {
+  if (!parsed.indexed) return FindKey(parsed.ini, header, key);
+  auto found = parsed.keys.find(Upper(section, Span{0, section.size()}));
+  if (found == parsed.keys.end()) return -1;
+  auto line = found->second.find(Upper(key, Span{0, key.size()}));
+  return line == found->second.end() ? -1 : line->second;
+}
+
 Answer ReadAnswer(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileName) {
   Answer answer;
   bool ok = false;
   std::string host = HostIniPath(fileName, ok);
-  IniText ini = ok ? ReadIni(host) : IniText();
+  std::shared_ptr<ParsedIni> parsed = ok ? ParsedIniOf(host) : Unindexed(IniText());
+  const IniText& ini = parsed->ini;
   if (section == nullptr) {
     answer.list = true;
     Text name;
@@ -247,7 +381,7 @@ Answer ReadAnswer(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fi
       if (SectionHeader(line, name)) answer.items.push_back(name);
     return answer;
   }
-  long header = FindSection(ini, section);
+  long header = IndexedSection(*parsed, section);
   if (key == nullptr && header >= 0) {
     answer.list = true;
     Text k, v;
@@ -256,7 +390,7 @@ Answer ReadAnswer(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fi
       if (KeyLine(ini.lines[i], k, v)) answer.items.push_back(k);
     return answer;
   }
-  long line = key != nullptr ? FindKey(ini, header, key) : -1;
+  long line = key != nullptr && header >= 0 ? IndexedKey(*parsed, section, header, key) : -1;
   if (line >= 0) {
     Text k, v;
     KeyLine(ini.lines[static_cast<size_t>(line)], k, v);
@@ -277,8 +411,9 @@ Answer SectionAnswer(LPCWSTR section, LPCWSTR fileName) {
   bool ok = false;
   std::string host = HostIniPath(fileName, ok);
   if (!ok || section == nullptr) return answer;
-  IniText ini = ReadIni(host);
-  long header = FindSection(ini, section);
+  std::shared_ptr<ParsedIni> parsed = ParsedIniOf(host);
+  const IniText& ini = parsed->ini;
+  long header = IndexedSection(*parsed, section);
   if (header < 0) return answer;
   Text k, v;
   size_t end = SectionEnd(ini, static_cast<size_t>(header));
@@ -373,6 +508,7 @@ BOOL UpdateIni(LPCWSTR fileName, Change change) {
     return FALSE;
   }
   WriterLock lock(host);
+  ForgetIni(host);
   IniText ini = ReadIni(host);
   // Writing back the start of a file would drop the rest of it.
   if (ini.cut) {

@@ -3,11 +3,17 @@
 // before the system sees it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "json_value.h"
 #include "sample_printer_host.h"
+#include "winsub/files.h"
+#include "winsub/host.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -25,6 +31,25 @@ struct HostChapters : SamplePrinterHost {
                    " --raw wdmChapterTrayMax=" + std::to_string(trayMax) + " --save --json");
     EXPECT_EQ(r.err, "");
     return r.exit;
+  }
+  // The INI that holds the chapter list (the per-user INI), by its Windows path on the machine.
+  std::u16string UserIni() {
+    std::string drive = root + "/drives/c/";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drive)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".ini") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.find("wdmChapterPage1") == std::string::npos) continue;
+      std::string relative = entry.path().string().substr(drive.size());
+      for (char& c : relative)
+        if (c == '/') c = '\\';
+      return u"C:\\" + winsub::Utf8ToUtf16(relative);
+    }
+    return u"";
+  }
+  bool SetIniAttributes(DWORD attributes) {
+    std::u16string ini = UserIni();
+    return !ini.empty() && winsub::host::Attach(root) && SetFileAttributesW(ini.c_str(), attributes);
   }
   static std::vector<int> Pages(const Result& r) {
     std::vector<int> pages;
@@ -60,6 +85,31 @@ TEST_F(HostChapters, EachInsertIsStoredForTheNextProcess) {
   ASSERT_EQ(shown.json["chapterTrays"].items.size(), 1u);
   EXPECT_EQ(shown.json["chapterTrays"][0].number, 2);
   EXPECT_TRUE(shown.json["designTrays"].items.empty());
+}
+
+// A settings save stores the work items it loaded first: the chapter list stays.
+TEST_F(HostChapters, ASettingsSaveKeepsTheStoredChapterList) {
+  ASSERT_EQ(Chapters("--insert 3,7").exit, 0);
+  Result saved = Run("settings --root " + root + " --printer P --raw dmCopies=2 --save --json");
+  ASSERT_EQ(saved.exit, 0) << saved.err;
+  EXPECT_EQ(Pages(Chapters()), (std::vector<int>{3, 7}));
+}
+
+// With the per-user INI read-only nothing can be stored: the insert and a settings save say so
+// and exit 1, and the stored list is the one before.
+TEST_F(HostChapters, AnInsertOrSaveThatCannotBeStoredExitsOne) {
+  ASSERT_EQ(Chapters("--insert 3,7").exit, 0);
+  ASSERT_TRUE(SetIniAttributes(FILE_ATTRIBUTE_READONLY));
+  Result insert = Chapters("--insert 5");
+  EXPECT_EQ(insert.exit, 1);
+  EXPECT_NE(insert.err.find("kolthost: chapters: the chapter list was not stored (Access is denied"),
+            std::string::npos)
+      << insert.err;
+  Result saved = Run("settings --root " + root + " --printer P --raw dmCopies=2 --save --json");
+  EXPECT_EQ(saved.exit, 1);
+  EXPECT_NE(saved.err.find("the per-user INI was not written"), std::string::npos) << saved.err;
+  ASSERT_TRUE(SetIniAttributes(FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(Pages(Chapters()), (std::vector<int>{3, 7}));
 }
 
 TEST_F(HostChapters, ARejectedInsertExitsOneAndLeavesTheStoredList) {

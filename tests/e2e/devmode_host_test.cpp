@@ -17,6 +17,8 @@
 #include "loop_counts.h"
 #include "machine_fixture.h"
 #include "run_command.h"
+#include "winsub/host.h"
+#include "winsub/spooler.h"
 
 namespace {
 
@@ -176,6 +178,44 @@ TEST_F(HostDevmode, TheSampleDefaultCarriesTheCurrentHeader) {
     EXPECT_TRUE(d["checks"][check].boolean) << check;
   }
   EXPECT_EQ(d["checks"]["versionCompare"].number, 0);
+}
+
+// The job-credential mark is the interface DLL's: a default built by the settings API's or the
+// graphics DLL's form has none. A printer's stored DEVMODE, which the interface DLL made at
+// installation, is taken whole by every form, its mark with it: that is what the three forms
+// report while it is there.
+TEST_F(HostDevmode, OnlyTheInterfaceFormMarksTheImagesItBuilds) {
+  auto mark = [&](const char* form) {
+    Result r = Default(std::string("--as ") + form);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    const JsonValue& header = r.json["devmode"]["header"];
+    return header["zcomMark"].text + "/" +
+           std::to_string(static_cast<long long>(header["zcomVersion"].number));
+  };
+  for (const char* form : {"exc", "ui", "gr"}) EXPECT_EQ(mark(form), "ZCOMMON/5") << form;
+  // The printer's DEVMODE replaced by one without a private part, which no form takes: each
+  // builds its own default.
+  ASSERT_EQ(RunHost("machine set " + root + " user.admin=1").exit, 0);
+  ASSERT_TRUE(winsub::host::Attach(root));
+  WCHAR name[] = u"P";
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(name, &printer, &all));
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, block.data(), needed, &needed));
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(block.data());
+  ASSERT_NE(info->pDevMode, nullptr);
+  std::vector<BYTE> publicOnly(reinterpret_cast<const BYTE*>(info->pDevMode),
+                               reinterpret_cast<const BYTE*>(info->pDevMode) + kPublicBytes);
+  reinterpret_cast<DEVMODEW*>(publicOnly.data())->dmDriverExtra = 0;
+  info->pDevMode = reinterpret_cast<DEVMODEW*>(publicOnly.data());
+  ASSERT_TRUE(SetPrinterW(printer, 2, block.data(), 0));
+  ClosePrinter(printer);
+  EXPECT_EQ(mark("exc"), "/0");
+  EXPECT_EQ(mark("ui"), "ZCOMMON/5");
+  EXPECT_EQ(mark("gr"), "/0");
 }
 
 TEST_F(HostDevmode, TheReportHasTheContractsMembers) {

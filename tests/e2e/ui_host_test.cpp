@@ -123,6 +123,33 @@ TEST_F(UiHost, OpenDeviceShowsTheDevicePages) {
   EXPECT_EQ(r.json["result"].number, 1);  // PrinterProperties' TRUE: the sheet reported
 }
 
+// The spooler's "Printing Defaults": an administrator's document sheet of the printer opened
+// with full access, whose OK stores the result as the printer's default DEVMODE; another user's
+// new document then starts from it. A standard user is refused before a sheet opens.
+TEST_F(UiHost, PrintingDefaultsBecomeEveryUsersDefaults) {
+  ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+  HostResult refused = Ui("open document\nok\n", " --printing-defaults");
+  EXPECT_EQ(refused.exit, 2);
+  EXPECT_NE(refused.err.find("cannot be opened with full access"), std::string::npos) << refused.err;
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  HostResult r =
+      Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nok\n", " --printing-defaults");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  EXPECT_EQ(r.json["result"].number, 1);
+  EXPECT_TRUE(r.json["printingDefaultsStored"].boolean);
+  HostResult other = Run("spooler docprops --root " + root + " --printer Full --mode out --out " + dir +
+                         "/other.dm --json --user other");
+  ASSERT_EQ(other.exit, 0) << other.err;
+  EXPECT_EQ(other.json["devmode"]["public"]["dmPaperSize"].number, kDmPaperA3) << other.out.substr(0, 400);
+  // A plain sheet's OK stores nothing for anyone else.
+  HostResult plain = Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A4\"\nok\n");
+  ASSERT_EQ(plain.exit, 0) << plain.err;
+  EXPECT_EQ(plain.json["printingDefaultsStored"].type, JsonValue::kNull);
+  other = Run("spooler docprops --root " + root + " --printer Full --mode out --out " + dir +
+              "/other.dm --json --user other");
+  EXPECT_EQ(other.json["devmode"]["public"]["dmPaperSize"].number, kDmPaperA3);
+}
+
 // A control the topmost window lacks when its step runs exits 2 naming the line: the sheet is
 // cancelled, nothing is printed or written, and nothing was committed.
 TEST_F(UiHost, AControlTheWindowLacksExitsTwoAndCommitsNothing) {

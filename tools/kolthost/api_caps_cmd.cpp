@@ -331,7 +331,7 @@ int ApiCapsCommand(const std::vector<std::string>& args) {
   CapsOptions o;
   std::string refused = ReadCapsOptions(args, &o);
   if (!refused.empty()) return ApiFail(refused);
-  if (!AttachExisting(o.root)) return ApiFail("no machine at " + o.root);
+  if (!AttachExisting(o.root)) return ApiFail(NoMachine(o.root));
   DriverLibrary library;
   Exports api;
   refused = LoadCapsExports(o, &library, &api);

@@ -81,7 +81,7 @@ int ApiDevmodeCommand(const std::vector<std::string>& args) {
   std::vector<BYTE> input;
   std::string error;
   if (!in.empty() && !ReadDevmodeFile(in, &input, &error)) return ApiFail(error);
-  if (!AttachExisting(root)) return ApiFail("no machine at " + root);
+  if (!AttachExisting(root)) return ApiFail(NoMachine(root));
   std::u16string wide = winsub::Utf8ToUtf16(printer);
   DriverLibrary library;
   DriverLoadFault fault = LoadDriverLibrary(wide, u"KOLTEXC.DLL", &library);

@@ -42,7 +42,7 @@ int LoadExc(const std::vector<std::string>& args, const char* command, Exc* exc)
   std::string printer = Option(args, "--printer");
   if (root.empty() || printer.empty())
     return Fail(std::string("api ") + command + ": --root and --printer are needed");
-  if (!AttachExisting(root)) return Fail(std::string("api ") + command + ": no machine at " + root);
+  if (!AttachExisting(root)) return Fail(std::string("api ") + command + ": " + NoMachine(root));
   DriverLibrary library;
   DriverLoadFault fault = LoadDriverLibrary(winsub::Utf8ToUtf16(printer), u"KOLTEXC.DLL", &library);
   if (fault == kNoPrinterDriver)

@@ -80,7 +80,7 @@ std::string Int(long long value) { return std::to_string(value); }
 // Attaches, loads KOLTEXC.DLL of the printer and resolves the exports; 0, or 2 after the message.
 int LoadDrv(const std::string& root, const std::string& printer, const std::string& command, Drv* drv) {
   if (root.empty() || printer.empty()) return Fail("api " + command + ": --root and --printer are needed");
-  if (!AttachExisting(root)) return Fail("api " + command + ": no machine at " + root);
+  if (!AttachExisting(root)) return Fail("api " + command + ": " + NoMachine(root));
   DriverLibrary library;
   DriverLoadFault fault = LoadDriverLibrary(winsub::Utf8ToUtf16(printer), u"KOLTEXC.DLL", &library);
   if (fault == kNoPrinterDriver) return Fail("api " + command + ": no printer \"" + printer + "\"");

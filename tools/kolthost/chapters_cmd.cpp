@@ -14,6 +14,7 @@
 #include "settings/item_store.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"
+#include "winsub/errors.h"
 #include "winsub/wtext.h"
 
 using winsub::Utf16ToUtf8;
@@ -199,7 +200,8 @@ int ChaptersCommand(const std::vector<std::string>& args) {
   }
   // What was refused changed nothing, so only a change is stored.
   bool edited = failure.empty() && (!edit.pages.empty() || edit.deleteIndex >= 0 || edit.clear);
-  if (edited) SaveWorkItems(context);
+  if (edited && !SaveWorkItems(context))
+    failure = "the chapter list was not stored (" + LastErrorText(GetLastError()) + ")";
   std::string out = ReportJson(context, result, reason);
   CloseSession(&session);
   std::printf("%s\n", out.c_str());

@@ -18,6 +18,10 @@ bool HasFlag(const std::vector<std::string>& args, const char* flag);
 std::string Option(const std::vector<std::string>& args, const char* name);
 // Attaches to the machine at root when one was made there.
 bool AttachExisting(const std::string& root);
+// Why AttachExisting failed: "no machine at ROOT", or what kept an existing machine closed.
+std::string NoMachine(const std::string& root);
+// The system's text of a last-error code with its number ("Access is denied, error 5").
+std::string LastErrorText(uint32_t error);
 // JSON string literal of text.
 std::string JsonString(const std::string& text);
 // The bytes as lower-case hexadecimal, two digits each.

@@ -74,7 +74,7 @@ std::string BcsPathOf(HANDLE printer) {
 int ContextCommand(const std::vector<std::string>& args) {
   std::string root = Option(args, "--root"), printerName = Option(args, "--printer");
   if (root.empty() || printerName.empty()) return Fail("context: expected --root DIR --printer NAME");
-  if (!AttachExisting(root)) return Fail("context: no machine at " + root);
+  if (!AttachExisting(root)) return Fail("context: " + NoMachine(root));
   std::u16string name = Utf8ToUtf16(printerName);
   HANDLE printer = nullptr;
   // The driver's process has what the identity may have: an administrator's context carries

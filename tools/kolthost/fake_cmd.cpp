@@ -111,7 +111,7 @@ int FakeInstallCommand(const std::vector<std::string>& args) {
   if (root.empty() || (printer.empty() && !relay) || !fake)
     return Fail(
         "fake install: expected --root DIR --printer NAME [--from FILE] jc|bidi|tse|expand NAME|relay");
-  if (!AttachExisting(root)) return Fail("fake install: no machine at " + root);
+  if (!AttachExisting(root)) return Fail("fake install: " + NoMachine(root));
   if (relay) {
     std::string source = from.empty() ? BuiltFake(*fake) : from;
     if (source.empty() || !fs::is_regular_file(source)) return Fail("fake install: no file " + source);

@@ -65,7 +65,7 @@ int JobRenderCommand(const std::vector<std::string>& args) {
   std::string probe;
   if (all && !PageFileName(out, 1, &probe))
     return Fail("job render: with --all, OUT holds one %d for the page");
-  if (!root.empty() && !AttachExisting(root)) return Fail("job render: no machine at " + root);
+  if (!root.empty() && !AttachExisting(root)) return Fail("job render: " + NoMachine(root));
   // The file is read as its pages are drawn: a banded page is too large to hold whole.
   jobstream::JobFileReader reader;
   if (!reader.Open(path)) return Fail("job render: cannot read " + path);

@@ -16,7 +16,7 @@ int MachineShow(const std::vector<std::string>& args) {
   for (const std::string& a : args)
     if (a.rfind("--", 0) != 0) dir = a;
   if (dir.empty()) return Fail("machine show: expected DIR");
-  if (!AttachExisting(dir)) return Fail("machine show: no machine at " + dir);
+  if (!AttachExisting(dir)) return Fail("machine show: " + NoMachine(dir));
   auto settings = winsub::host::ListSettings();
   if (HasFlag(args, "--json")) {
     std::printf("{");
@@ -73,7 +73,7 @@ int MachineSet(const std::vector<std::string>& args) {
     pairs.emplace_back(name, value);
   }
   if (pairs.empty()) return Fail("machine set: expected NAME=VALUE ...");
-  if (!AttachExisting(dir)) return Fail("machine set: no machine at " + dir);
+  if (!AttachExisting(dir)) return Fail("machine set: " + NoMachine(dir));
   // Every assignment is checked before the first is stored, so bad input changes nothing.
   for (const auto& [name, value] : pairs)
     if (!winsub::host::SetSetting(name, value)) {

@@ -268,7 +268,7 @@ void PrintText(const std::vector<IniFile>& inis, const std::vector<RegistryKey>&
 int MachineDumpCommand(const std::vector<std::string>& args) {
   std::string root = Option(args, "--root");
   if (root.empty()) return Fail("machine dump: expected --root DIR [--json]");
-  if (!AttachExisting(root)) return Fail("machine dump: no machine at " + root);
+  if (!AttachExisting(root)) return Fail("machine dump: " + NoMachine(root));
   std::vector<IniFile> inis = ListInis(winsub::machine::Root());
   std::vector<RegistryKey> keys;
   ListRegistryKey(HKEY_LOCAL_MACHINE, kVendorKey, &keys);

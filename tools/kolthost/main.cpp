@@ -1,4 +1,8 @@
 // kolthost plays the spooler, GDI and applications so that a person can run the system.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,7 +11,9 @@
 
 #include "cli.h"
 #include "relay_serve.h"
+#include "winsub/errors.h"
 #include "winsub/host.h"
+#include "winsub/wtext.h"
 
 namespace {
 const Command kCommands[] = {
@@ -291,7 +297,8 @@ const Command kCommands[] = {
      "                              when it cannot be drawn or written",
      UiRenderCommand},
     {"ui",
-     "ui --root DIR --printer NAME [--in FILE] [--out FILE] [--full-access] --script FILE|- [--json]\n"
+     "ui --root DIR --printer NAME [--in FILE] [--out FILE] [--full-access|--printing-defaults]\n"
+     "                              --script FILE|- [--json]\n"
      "                              open a property sheet as an application does (open document: the\n"
      "                              DocumentPropertiesW prompt; open device: PrinterProperties) and run\n"
      "                              the script's steps in its modal loop, one a line, on the topmost\n"
@@ -299,7 +306,10 @@ const Command kCommands[] = {
      "                              state, ok, cancel, apply, help; a bad script exits 2 naming its line;\n"
      "                              --user NAME (also for spooler ...): run as that user, this process "
      "only;\n"
-     "                              --full-access: the document sheet's printer opened with full access",
+     "                              --full-access: the document sheet's printer opened with full access;\n"
+     "                              --printing-defaults: the spooler's Printing Defaults, the document\n"
+     "                              sheet (full access) from the printer's default DEVMODE, whose OK\n"
+     "                              stores its result as that default for every user",
      UiCommand},
     {"relay-serve",
      "relay-serve --root SERVER     the print server behind the relay fake: answers its requests, one a\n"
@@ -349,6 +359,38 @@ bool AttachExisting(const std::string& root) {
          winsub::host::Attach(root);
 }
 
+std::string NoMachine(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (root.empty() || !fs::exists(fs::path(root) / "machine.db", ec)) return "no machine at " + root;
+  // The machine is there but would not open: what the file system answers a small write in it
+  // says why (a full disk, a read-only or foreign-owned folder).
+  std::string probe = (fs::path(root) / ("kolthost-probe-" + std::to_string(::getpid()))).string();
+  std::string reason;
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+  } else {
+    std::vector<char> block(65536, 0);
+    if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+      reason = errno ? std::strerror(errno) : "a write was cut short";
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+  return "the machine at " + root + " could not be opened" +
+         (reason.empty() ? std::string(" (its database did not open)") : ": " + reason);
+}
+
+std::string LastErrorText(uint32_t error) {
+  WCHAR text[512] = {};
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                text, 512, nullptr);
+  while (length && (text[length - 1] == u'\n' || text[length - 1] == u'\r' || text[length - 1] == u'.'))
+    text[--length] = 0;
+  std::string number = "error " + std::to_string(error);
+  return length ? winsub::Utf16ToUtf8(std::u16string(text, length)) + ", " + number : number;
+}
+
 bool ReadJobFile(const std::string& path, std::vector<uint8_t>* bytes) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
@@ -384,6 +426,23 @@ int main(int argc, char** argv) {
       return 0;
     }
     return c.run(args);
+  }
+  // A group's name alone (or with --help, or with a word that is none of its commands) shows
+  // the group's commands.
+  std::string group = words[0] + " ";
+  std::vector<const Command*> members;
+  for (const Command& c : kCommands)
+    if (std::strncmp(c.name, group.c_str(), group.size()) == 0) members.push_back(&c);
+  if (!members.empty()) {
+    bool help = words.size() > 1 && (words[1] == "--help" || words[1] == "-h");
+    bool bare = words.size() == 1;
+    FILE* out = help ? stdout : stderr;
+    if (!help && !bare)
+      std::fprintf(stderr, "kolthost: unknown command '%s %s'\n", words[0].c_str(), words[1].c_str());
+    std::fprintf(out, "usage: kolthost %s SUBCOMMAND [ARGS]\n\ncommands:\n", words[0].c_str());
+    for (const Command* c : members) std::fprintf(out, "  %s\n", c->summary);
+    std::fprintf(out, "\nEvery command takes --help.\n");
+    return help ? 0 : 2;
   }
   return Fail("unknown command '" + words[0] + "' (try --help)");
 }

@@ -39,7 +39,7 @@ struct HostContext {
 
 // 0, or the exit code after the message.
 int OpenContext(const char* command, const std::string& root, const std::string& printer, HostContext* host) {
-  if (!AttachExisting(root)) return Fail(std::string(command) + ": no machine at " + root);
+  if (!AttachExisting(root)) return Fail(std::string(command) + ": " + NoMachine(root));
   std::u16string name = Utf8ToUtf16(printer);
   PRINTER_DEFAULTSW defaults = {nullptr, nullptr, MAXIMUM_ALLOWED};
   if (!OpenPrinterW(name.data(), &host->printer, &defaults))

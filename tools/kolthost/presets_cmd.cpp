@@ -13,6 +13,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
+#include "persistence/preset_list.h"
 #include "persistence/settings_file.h"
 #include "settings/item_store.h"
 #include "settings/paper/free_size_cache.h"
@@ -130,6 +131,10 @@ int PresetsAddCommand(const std::vector<std::string>& args) {
   const std::string& path = own.words[0];
   if (!IsDrivePath(path))
     return SessionFail(session, 2, "expected a Windows path (C:\\...), not '" + path + "'");
+  // A name the list would change (cut, broken at a line, characters turned into "?") is
+  // refused before anything is written.
+  if (int fault = PresetNameFault(winsub::Utf8ToUtf16(own.Value("--name")).c_str()))
+    return SessionFail(session, 2, std::string("--name refused: ") + PresetNameFaultText(fault));
   if (int code = OpenFileSession(&session)) {
     CloseSession(&session);
     return code;

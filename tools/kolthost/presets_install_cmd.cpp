@@ -111,7 +111,7 @@ void ClosePresetsSession(PresetsSession* session) {
 // per-user "DefaultRst", else the one installed with the driver, recorded as "DefaultRst"
 // when the user has none yet. 0, or the exit code after the message.
 int OpenPresetsSession(const PresetsOptions& options, PresetsSession* session) {
-  if (!AttachExisting(options.root)) return PresetsFail(options, 2, "no machine at " + options.root);
+  if (!AttachExisting(options.root)) return PresetsFail(options, 2, NoMachine(options.root));
   std::u16string name = Utf8ToUtf16(options.printer);
   PRINTER_DEFAULTSW defaults = {nullptr, nullptr, MAXIMUM_ALLOWED};
   if (!OpenPrinterW(name.data(), &session->printer, &defaults))

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -242,9 +243,27 @@ int Install(const std::vector<std::string>& args) {
     return Fail("install: expected --root DIR --printer NAME --model FILE");
   std::string driver, error;
   std::string server = Option(args, "--connection");
+  // The other printers' data files before: a driver installed again with another model changes
+  // the data file of every printer of that driver, which deserves a word.
+  std::map<std::string, PrinterFacts> before;
+  if (AttachExisting(root)) {
+    for (const std::u16string& name : winsub::host::ListPrinters()) {
+      PrinterFacts f;
+      if (QueryFacts(name, &f)) before[f.name] = f;
+    }
+  }
   if (!InstallDriverAndPrinter(root, printer, model, Option(args, "--driver"), Option(args, "--drivers"),
                                Options(args, "--ini"), &driver, &error, Option(args, "--deploy"), server))
     return Fail("install: " + error);
+  for (const auto& [name, old] : before) {
+    PrinterFacts now;
+    if (name == printer || !QueryFacts(Utf8ToUtf16(name), &now) || now.driver != driver) continue;
+    if (now.dataFile != old.dataFile)
+      std::fprintf(stderr,
+                   "kolthost: install: warning: printer \"%s\" of driver \"%s\" now uses the data file %s "
+                   "(it used %s)\n",
+                   name.c_str(), driver.c_str(), now.dataFile.c_str(), old.dataFile.c_str());
+  }
   std::string queue = server.empty() ? printer : "\\\\" + server + "\\" + printer;
   std::printf("installed %s \"%s\" with driver \"%s\" at %s\n", server.empty() ? "printer" : "connection",
               queue.c_str(), driver.c_str(), root.c_str());

@@ -237,7 +237,7 @@ std::string ServerRoot(const std::string& root) {
 
 int RelayServeCommand(const std::vector<std::string>& args) {
   std::string root = ServerRoot(Option(args, "--root"));
-  if (!AttachExisting(root)) return Fail("relay-serve: no machine at " + root);
+  if (!AttachExisting(root)) return Fail("relay-serve: " + NoMachine(root));
   std::string line;
   while (ReadLine(&line)) {
     Answer answer = AnswerLine(line);

@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "gr64/graphics_variant.h"
 #include "persistence/device_store.h"
+#include "persistence/lists/user_lists.h"
 #include "settings/derived_settings.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
@@ -24,6 +25,7 @@
 #include "tables/shared_tables.h"
 #include "ui64/entry/context_variant.h"
 #include "winsub/codepage.h"
+#include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"
 #include "winsub/wtext.h"
@@ -352,7 +354,7 @@ int OpenSession(SettingsSession* session) {
     if (!InstallModel(session->root, session->printer, session->model, &error))
       return SessionFail(*session, 1, error);
   }
-  if (!AttachExisting(session->root)) return SessionFail(*session, 2, "no machine at " + session->root);
+  if (!AttachExisting(session->root)) return SessionFail(*session, 2, NoMachine(session->root));
   std::u16string name = Utf8ToUtf16(session->printer);
   // A session that saves opens with what the machine's identity may have: an administrator's
   // handle writes printer data, a standard user's is refused. Others only read.
@@ -366,6 +368,9 @@ int OpenSession(SettingsSession* session) {
       CreatePrinterContext(session->handle, session->handle, nullptr, 0, form->mode, 0, nullptr, nullptr);
   if (!session->context || !session->context->settingsImage || !session->context->descImage)
     return SessionFail(*session, 1, "no settings context for \"" + session->printer + "\"");
+  // A save writes the work items back, the chapter list among them: they are read first, or
+  // the save would store the empty list of a context that never loaded it.
+  if (session->save) EnsureWorkItemsLoaded(session->context);
   return 0;
 }
 
@@ -454,9 +459,17 @@ std::string SaveSession(SettingsSession* session, bool* refused) {
   IniKeys before = ReadIniKeys(iniPath);
   winsub::spooler::ResetCallLog();
   SaveDeviceItems(session->handle, context, kStorageClassDevice, 0);
-  SaveWorkAndDocumentItems(session->handle, context);
-  std::vector<std::string> written, ini;
   std::string refusals;
+  // Refused printer-data writes are in the spooler's log below; the INI writes say so here.
+  if (!SaveWorkAndDocumentItems(session->handle, context)) {
+    DWORD error = GetLastError();
+    *refused = true;
+    refusals = "{\"name\": " + JsonString(Utf16ToUtf8(iniPath ? iniPath : u"")) +
+               ", \"error\": " + JsonInt(error) + "}";
+    std::fprintf(stderr, "kolthost: %s: the per-user INI was not written (%s)\n", session->command,
+                 LastErrorText(error).c_str());
+  }
+  std::vector<std::string> written, ini;
   for (const winsub::spooler::PrinterDataCall& call : winsub::spooler::CallLog()) {
     if (call.function != "SetPrinterDataW") continue;
     if (call.result == ERROR_SUCCESS) {

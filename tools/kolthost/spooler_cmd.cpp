@@ -3,6 +3,7 @@
 // printer events and the printable check.
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ int Prepare(const SpoolerArgs& a, std::vector<BYTE>* input, HANDLE* printer) {
     if (!ReadDevmodeFile(a.in, &file, &error)) return Fail("spooler: " + error);
     *input = ClaimedDevmodeBuffer(file);
   }
-  if (!AttachExisting(a.root)) return Fail("spooler: no machine at " + a.root);
+  if (!AttachExisting(a.root)) return Fail("spooler: " + NoMachine(a.root));
   if (!printer) return 0;
   std::u16string name = winsub::Utf8ToUtf16(a.printer);
   if (!OpenPrinterW(name.data(), printer, nullptr)) return Fail("spooler: no printer \"" + a.printer + "\"");
@@ -246,8 +247,16 @@ int SpoolerCapsCommand(const std::vector<std::string>& args) {
   std::string error;
   if (!Parse(args, &a, &error)) return Fail("spooler caps: " + error);
   std::vector<const CapsRow*> rows;
+  // Any index reaches the DLL, as an application may pass any: one it does not know is asked
+  // as a plain count.
+  std::deque<CapsRow> other;
   for (const std::string& word : a.words) {
     const CapsRow* row = FindCaps(word);
+    long long number = 0;
+    if (!row && ParseNumber(word, &number) && number >= 0 && number <= 0xFFFF) {
+      other.push_back({static_cast<int>(number), "", kScalar, 0});
+      row = &other.back();
+    }
     if (!row) return Fail("spooler caps: unknown capability '" + word + "'");
     rows.push_back(row);
   }
@@ -269,10 +278,10 @@ int SpoolerCapsCommand(const std::vector<std::string>& args) {
     }
     if (a.json) {
       json += std::string(json.size() > 1 ? ", " : "") + "{\"index\": " + std::to_string(row->index) +
-              ", \"name\": " + JsonString(row->name) + ", \"answer\": " + std::to_string(answer) +
-              ", \"values\": " + values + "}";
+              ", \"name\": " + (row->name[0] ? JsonString(row->name) : std::string("null")) +
+              ", \"answer\": " + std::to_string(answer) + ", \"values\": " + values + "}";
     } else {
-      std::printf("%d %s %d %s\n", row->index, row->name, answer, values.c_str());
+      std::printf("%d %s %d %s\n", row->index, row->name[0] ? row->name : "-", answer, values.c_str());
     }
   }
   if (a.json) std::printf("%s]\n", json.c_str());

@@ -19,6 +19,7 @@
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/commdlg.h"
+#include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/file_dialog_host.h"
@@ -35,6 +36,9 @@ struct UiArgs {
   std::string root, printer, in, out, script;
   bool json = false;
   bool fullAccess = false;  // the document sheet's printer opened with full access too
+  // The spooler's "Printing Defaults": the document sheet of a printer opened with full access,
+  // started from the printer's default DEVMODE, whose OK stores the result as that default.
+  bool printingDefaults = false;
 };
 
 // Where the script's steps stand while the sheet runs.
@@ -79,6 +83,8 @@ bool Parse(const std::vector<std::string>& args, UiArgs* out, std::string* error
       out->json = true;
     } else if (word == "--full-access") {
       out->fullAccess = true;
+    } else if (word == "--printing-defaults") {
+      out->printingDefaults = out->fullAccess = true;
     } else if (values.count(word)) {
       if (i + 1 >= args.size()) return *error = "expected a value after " + word, false;
       *values[word] = args[++i];
@@ -434,6 +440,34 @@ HANDLE OpenForSheet(const std::string& printerName, bool fullAccess) {
   return OpenPrinterW(name.data(), &printer, nullptr) ? printer : nullptr;
 }
 
+// The printer's PRINTER_INFO_2 block; empty when it cannot be read.
+std::vector<BYTE> PrinterInfo2(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed);
+  if (!needed || !GetPrinterW(printer, 2, block.data(), needed, &needed)) block.clear();
+  return block;
+}
+
+// The printer's default DEVMODE, which the printing defaults start from.
+std::vector<BYTE> PrinterDefaultDevmode(HANDLE printer) {
+  std::vector<BYTE> block = PrinterInfo2(printer);
+  const auto* info = block.empty() ? nullptr : reinterpret_cast<const PRINTER_INFO_2W*>(block.data());
+  if (!info || !info->pDevMode) return {};
+  const auto* bytes = reinterpret_cast<const BYTE*>(info->pDevMode);
+  return std::vector<BYTE>(bytes, bytes + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra);
+}
+
+// Stores the sheet's result as the printer's default DEVMODE, as the spooler does after the
+// printing defaults' OK; false with the last error set.
+bool StorePrinterDefault(HANDLE printer, std::vector<BYTE>* devmode) {
+  std::vector<BYTE> block = PrinterInfo2(printer);
+  if (block.empty()) return false;
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(block.data());
+  info->pDevMode = reinterpret_cast<DEVMODEW*>(devmode->data());
+  return SetPrinterW(printer, 2, block.data(), 0) != FALSE;
+}
+
 // The device sheet as the spooler's own dialog opens it, as the calling user.
 long long RunDeviceSheet(HANDLE printer) { return winsub::spooler::PrinterProperties(nullptr, printer); }
 
@@ -555,8 +589,21 @@ int UiCommand(const std::vector<std::string>& args) {
     if (!ReadDevmodeFile(a.in, &file, &error)) return Fail("ui: " + error);
     input = ClaimedDevmodeBuffer(file);
   }
-  if (!AttachExisting(a.root)) return Fail("ui: no machine at " + a.root);
-  HANDLE printer = OpenForSheet(a.printer, a.fullAccess || OpensDeviceSheet(run.steps));
+  if (a.printingDefaults && OpensDeviceSheet(run.steps))
+    return Fail("ui: --printing-defaults opens the document sheet, not the device sheet");
+  if (!AttachExisting(a.root)) return Fail("ui: " + NoMachine(a.root));
+  HANDLE printer = nullptr;
+  if (a.printingDefaults) {
+    // Only a user who may change the printer has its printing defaults.
+    std::u16string name = winsub::Utf8ToUtf16(a.printer);
+    PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(name.data(), &printer, &all))
+      return Fail("ui: --printing-defaults: \"" + a.printer + "\" cannot be opened with full access (" +
+                  LastErrorText(GetLastError()) + ")");
+    if (input.empty()) input = PrinterDefaultDevmode(printer);
+  } else {
+    printer = OpenForSheet(a.printer, a.fullAccess || OpensDeviceSheet(run.steps));
+  }
   if (!printer) return Fail("ui: no printer \"" + a.printer + "\"");
   winsub::user::ResetScript();
   ResetHelpRun();
@@ -582,13 +629,33 @@ int UiCommand(const std::vector<std::string>& args) {
     });
   long long result =
       run.device ? RunDeviceSheet(printer) : RunDocumentSheet(printer, a.printer, &input, &output);
+  std::string stored = "null";
+  if (a.printingDefaults && result == IDOK) {
+    output = Trimmed(output);
+    if (!StorePrinterDefault(printer, &output)) {
+      DWORD why = GetLastError();
+      ClosePrinter(printer);
+      std::fprintf(stderr, "kolthost: ui: the printing defaults were not stored (%s)\n",
+                   LastErrorText(why).c_str());
+      return 1;
+    }
+    stored = "true";
+  } else if (a.printingDefaults) {
+    stored = "false";
+  }
   ClosePrinter(printer);
   if (!run.fault.empty())
     return Fail("ui: " + a.script + ":" + std::to_string(run.faultLine) + ": " + run.fault);
   bool windowless = RunLeftSteps(&run);
+  // A sheet that never showed a page leaves every step unrun: say why rather than only exit 1.
+  if (run.pages.empty() && result <= 0)
+    std::fprintf(stderr,
+                 "kolthost: ui: the %s sheet of \"%s\" showed no page (answer %lld): its pages come from the "
+                 "driver's UI resource module, which is missing or holds none of them\n",
+                 run.device ? "device" : "document", a.printer.c_str(), result);
   std::string devmode = "null";
   if (!run.device && result == IDOK && !a.out.empty()) {
-    output = Trimmed(output);
+    if (!a.printingDefaults) output = Trimmed(output);
     if (!WriteDevmodeFile(a.out, output, false, &error)) return Fail("ui: " + error);
     devmode = PrinterDevmodeReport("ui", a.root, a.printer, output);
   }
@@ -599,10 +666,11 @@ int UiCommand(const std::vector<std::string>& args) {
     for (size_t i = 0; i < run.entries.size(); ++i) steps += (i ? ", " : "") + run.entries[i];
     std::printf(
         "{\"printer\": %s, \"sheet\": \"%s\", \"pages\": %s, \"steps\": [%s], \"boxes\": %s, \"help\": %s, "
-        "\"result\": %lld, \"devmode\": %s, \"files\": %s, \"publications\": %s, \"sheetFunctions\": %s}\n",
+        "\"result\": %lld, \"devmode\": %s, \"files\": %s, \"publications\": %s, \"sheetFunctions\": %s, "
+        "\"printingDefaultsStored\": %s}\n",
         JsonString(a.printer).c_str(), run.device ? "device" : "document", PagesJson(run).c_str(),
         steps.c_str(), BoxesJson().c_str(), HelpJson().c_str(), result, devmode.c_str(), FilesJson().c_str(),
-        PublicationsJson().c_str(), SheetFunctionsJson().c_str());
+        PublicationsJson().c_str(), SheetFunctionsJson().c_str(), stored.c_str());
   }
   return windowless ? 0 : 1;
 }

@@ -158,7 +158,7 @@ int UiRenderCommand(const std::vector<std::string>& args) {
     if (!ReadDevmodeFile(a.in, &file, &error)) return Fail("ui render: " + error);
     input = ClaimedDevmodeBuffer(file);
   }
-  if (!AttachExisting(a.root)) return Fail("ui render: no machine at " + a.root);
+  if (!AttachExisting(a.root)) return Fail("ui render: " + NoMachine(a.root));
   std::u16string name = winsub::Utf8ToUtf16(a.printer);
   HANDLE printer = nullptr;
   if (!OpenPrinterW(name.data(), &printer, nullptr))

@@ -393,10 +393,10 @@ int SaveChapterEntries(PrinterContext* context, const WCHAR* iniPath) {
   wsprintfW(number, u"%d", ChapterCount(context));
   bool built = AppendSectionLine(&lines, countKey, number);
   for (int i = 0; built && i < stored; ++i) built = AppendEntryLines(&lines, i, GetChapterEntry(context, i));
-  if (built)
-    ReplaceSectionGroup(IniFile(context, iniPath), PrinterNameWithServer(context), &lines, IsChapterEntryKey);
+  bool written = built && ReplaceSectionGroup(IniFile(context, iniPath), PrinterNameWithServer(context),
+                                              &lines, IsChapterEntryKey) == 1;
   FreeSectionLines(&lines);
-  return 0;
+  return written ? 1 : 0;
 }
 
 int AppendChapterFileKeys(PrinterContext* context, IniOutputBuffer* buffer, DWORD* fill) {

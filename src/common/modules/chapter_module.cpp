@@ -245,8 +245,8 @@ int ChapterModuleEvent(PrinterContext* context, DWORD event, void* params, void*
       if (!record || record->storageClass != kWorkItemClass || record->mode != kModulePassMode) return 0;
       if (event == kModuleEventAfterDeviceItemsLoad)
         LoadChapterEntries(context, nullptr, 0);
-      else
-        SaveChapterEntries(context, nullptr);
+      else if (!SaveChapterEntries(context, nullptr))
+        record->writeFailed = 1;
       return 0;
     }
     case kModuleEventAfterSettingsFileSection: {

@@ -58,7 +58,8 @@ int WriteChapterText(PrinterContext* context, int index, int keyKind, const WCHA
 int LoadChapterEntries(PrinterContext* context, const WCHAR* iniPath, DWORD flags);
 // Writes the entries in use and wdmChapterNum (under its setting name) as one unit, in one
 // section write that also drops the keys of entries beyond the count; an empty entry among
-// them ends the list there (wdmChapterNum is lowered to its index). 0.
+// them ends the list there (wdmChapterNum is lowered to its index). 1 when written, 0 when
+// the write failed (or the count has no setting name).
 int SaveChapterEntries(PrinterContext* context, const WCHAR* iniPath);
 
 // ---- Editing --------------------------------------------------------------------------------

@@ -46,11 +46,13 @@ int LoadDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
                     RelayBlock* relayBlock);
 // LoadDeviceItems (mode 0, no relay block) of one class on the context's own printer.
 void LoadItemsOfClass(PrinterContext* context, int itemClass);
-// The save pass; a class-3 save with flags 0 then runs the module-filtered pass; 1.
+// The save pass; a class-3 save with flags 0 then runs the module-filtered pass. 1 when every
+// write succeeded; 0 with the first failed write's last error when any did not (the other
+// items are still written).
 int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, DWORD flags);
-// SaveDeviceItems (3, 0) then (1, 0); 1.
+// SaveDeviceItems (3, 0) then (1, 0); 1 when both stored everything, else 0.
 int SaveWorkAndDocumentItems(HANDLE printer, PrinterContext* context);
-// SaveDeviceItems (3, 2) on the context's own printer; 1.
+// SaveDeviceItems (3, 2) on the context's own printer: its answer.
 int SaveWorkItems(PrinterContext* context);
 
 // 1 for an item of the device ids 10001..10434 that the device walks save (not in id group 5:

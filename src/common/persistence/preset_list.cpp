@@ -12,11 +12,15 @@
 #include "foundation/wide_text.h"
 #include "persistence/lists/section_group.h"
 #include "persistence/lists/user_lists.h"
+#include "winsub/codepage.h"
+#include "winsub/errors.h"
 
 namespace {
 // The list has one slot per preset snapshot; an entry beyond them could never be applied.
 constexpr UINT kPresetListSlots = kPresetSnapshotSlots;
 constexpr WCHAR kCountKey[] = u"Count";
+// What the list's readers take of a name.
+constexpr int kPresetNameMaxChars = 259;
 
 // The per-user INI and the user-list section; false when either cannot be named.
 bool PresetListPlace(PrinterContext* context, const WCHAR** file, const WCHAR** section) {
@@ -78,9 +82,39 @@ bool PutCount(const WCHAR* section, UINT count, const WCHAR* file) {
 }
 }  // namespace
 
+int PresetNameFault(const WCHAR* name) {
+  if (!name) return kPresetNameKept;
+  int length = 0;
+  for (const WCHAR* c = name; *c; ++c, ++length)
+    if (*c < 0x20 || *c == 0x7F) return kPresetNameLineBreak;
+  if (length > kPresetNameMaxChars) return kPresetNameTooLong;
+  BOOL usedDefault = FALSE;
+  char bytes[4 * kPresetNameMaxChars + 4];
+  if (length && WideCharToMultiByte(CP_ACP, 0, name, length, bytes, sizeof bytes, nullptr, &usedDefault) <= 0)
+    return kPresetNameNotInAnsi;
+  return usedDefault ? kPresetNameNotInAnsi : kPresetNameKept;
+}
+
+const char* PresetNameFaultText(int fault) {
+  switch (fault) {
+    case kPresetNameTooLong:
+      return "a preset name holds at most 259 characters";
+    case kPresetNameLineBreak:
+      return "a preset name cannot hold a line break or another control character";
+    case kPresetNameNotInAnsi:
+      return "a preset name can hold only characters of the system's ANSI code page";
+    default:
+      return "";
+  }
+}
+
 int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* name, const WCHAR* comment) {
   const WCHAR* ini = nullptr;
   const WCHAR* section = nullptr;
+  if (PresetNameFault(name) != kPresetNameKept) {
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
   if (!file || !PresetListPlace(context, &ini, &section)) return 0;
   if (PresetDraft* draft = DraftOf(context)) return DraftEntry(draft, file, name, comment) ? 1 : 0;
   WaitGlobalMutex(context);

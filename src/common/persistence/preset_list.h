@@ -9,7 +9,21 @@ struct PrinterContext;
 // drops the preset snapshots. Holds the global mutex from the count's read to its write. 1
 // when written; 0 when the list holds 16 entries already (or a negative count), file is
 // null, or a write failed (the count then stays).
+// A name that the list cannot keep as given is refused (0, last error ERROR_INVALID_NAME)
+// rather than stored changed: see PresetNameFault.
 int AppendPresetEntry(PrinterContext* context, const WCHAR* file, const WCHAR* name, const WCHAR* comment);
+
+// Why a preset name would not come back from the list as given: the list lives in an ANSI INI
+// whose readers take 259 characters, one line a key.
+enum PresetNameFaultKind : int {
+  kPresetNameKept = 0,
+  kPresetNameTooLong = 1,    // more than 259 characters
+  kPresetNameLineBreak = 2,  // a line break or another control character
+  kPresetNameNotInAnsi = 3,  // a character the ANSI code page does not hold
+};
+int PresetNameFault(const WCHAR* name);
+// The fault's words for a message ("" for kPresetNameKept).
+const char* PresetNameFaultText(int fault);
 // A rebuild of the preset list as one unit: from Begin the appends of this thread for the
 // context go to a list drafted in memory (empty at first) while the global mutex is held; End
 // writes the whole draft with its count in one section write (with write set, dropping the

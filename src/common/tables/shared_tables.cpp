@@ -122,13 +122,20 @@ static constinit const ResolutionRow kResolutions[] = {
     {21, 600, 600},  {22, 600, 600}, {23, 600, 600}, {0, 0, 0}};
 const ResolutionRow* GetResolutionTable() { return kResolutions; }
 
+// The class column: 9 for the languages of double-byte and Cyrillic text, else 1. The end row
+// is 0xFFFF in every number.
 static constinit const LanguageRow kLanguages[] = {
-    {0, 0x11, 0, 0, "jp"},  {1, 0x09, 0, 0, "us"},     {2, 0x05, 0, 0, "cz"},  {3, 0x06, 0, 0, "dn"},
-    {4, 0x07, 0, 0, "gm"},  {5, 0x0A, 0, 0, "sp"},     {6, 0x0C, 0, 0, "fr"},  {7, 0x10, 0, 0, "it"},
-    {8, 0x0E, 0, 0, "hn"},  {9, 0x13, 0, 0, "dt"},     {10, 0x14, 0, 0, "nw"}, {11, 0x15, 0, 0, "pl"},
-    {12, 0x16, 0, 0, "pr"}, {13, 0x0B, 0, 0, "fn"},    {14, 0x1D, 0, 0, "sw"}, {16, 0x04, 2, 0, "cs"},
-    {17, 0x04, 1, 0, "ct"}, {18, 0x12, 0, 0, "kr"},    {15, 0x19, 0, 0, "ru"}, {20, 0x1F, 0, 0, "tr"},
-    {21, 0x03, 0, 0, "ca"}, {0xFFFF, 0, 0, 0, nullptr}};
+    {0, 0x11, 0, 9, "jp"},  {1, 0x09, 0, 1, "us"},
+    {2, 0x05, 0, 1, "cz"},  {3, 0x06, 0, 1, "dn"},
+    {4, 0x07, 0, 1, "gm"},  {5, 0x0A, 0, 1, "sp"},
+    {6, 0x0C, 0, 1, "fr"},  {7, 0x10, 0, 1, "it"},
+    {8, 0x0E, 0, 1, "hn"},  {9, 0x13, 0, 1, "dt"},
+    {10, 0x14, 0, 1, "nw"}, {11, 0x15, 0, 1, "pl"},
+    {12, 0x16, 0, 1, "pr"}, {13, 0x0B, 0, 1, "fn"},
+    {14, 0x1D, 0, 1, "sw"}, {16, 0x04, 2, 9, "cs"},
+    {17, 0x04, 1, 9, "ct"}, {18, 0x12, 0, 9, "kr"},
+    {15, 0x19, 0, 9, "ru"}, {20, 0x1F, 0, 1, "tr"},
+    {21, 0x03, 0, 1, "ca"}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, nullptr}};
 const LanguageRow* GetLanguageTable() { return kLanguages; }
 
 BOOL IsEmptyTextAllowed(WORD settingId) {

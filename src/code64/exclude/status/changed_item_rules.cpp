@@ -221,7 +221,8 @@ void ComputeChangedItems(PrinterContext* context, const StatusItem* row, const B
   if (ChaptersDiffer(context, chapters, entries)) SetChangedItem(changed, level, kStatusItem_Chapters);
 }
 
-void SaveChangedWorkItems(PrinterContext* context, const StatusItem* row, const BYTE* chapters,
-                          DWORD entries) {
-  if (row->id == 67 || ChaptersDiffer(context, chapters, entries)) SaveWorkItems(context);
+int SaveChangedWorkItems(PrinterContext* context, const StatusItem* row, const BYTE* chapters,
+                         DWORD entries) {
+  if (row->id == 67 || ChaptersDiffer(context, chapters, entries)) return SaveWorkItems(context);
+  return 1;
 }

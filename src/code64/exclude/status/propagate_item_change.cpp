@@ -133,9 +133,9 @@ void SyncDevmodeKeepingUserSize(PrinterContext* context, DWORD id, const BYTE* d
 
 }  // namespace
 
-void PropagateItemChange(PrinterContext* context, const StatusItem* row, const BYTE* data, BYTE* changed,
-                         HANDLE printer) {
-  if (!context || !context->workArea || !context->workArea->savedImage) return;
+int PropagateItemChange(PrinterContext* context, const StatusItem* row, const BYTE* data, BYTE* changed,
+                        HANDLE printer) {
+  if (!context || !context->workArea || !context->workArea->savedImage) return 1;
   bool uiModeChange = GetItemValue(context, kSetting_rdmUIModeChange) == 1;
   if (uiModeChange) SetItemValue(context, kSetting_rdmUIModeChange, 0);
   // The chapter table before the rules, for the comparison of the changed-item bitmap; its
@@ -149,7 +149,7 @@ void PropagateItemChange(PrinterContext* context, const StatusItem* row, const B
     chapters = static_cast<BYTE*>(AllocMem(bytes));
     if (!chapters) {
       if (uiModeChange) SetItemValue(context, kSetting_rdmUIModeChange, 1);
-      return;
+      return 1;
     }
     std::memcpy(chapters, current, bytes);
   }
@@ -162,7 +162,8 @@ void PropagateItemChange(PrinterContext* context, const StatusItem* row, const B
   reapplyDevmode(context, nullptr);
   RefreshModules(context);
   if (changed) ComputeChangedItems(context, row, data, changed, chapters, chapters ? entries : 0);
-  SaveChangedWorkItems(context, row, chapters, chapters ? entries : 0);
+  int saved = SaveChangedWorkItems(context, row, chapters, chapters ? entries : 0);
   FreeMem(chapters);
   if (uiModeChange) SetItemValue(context, kSetting_rdmUIModeChange, 1);
+  return saved;
 }

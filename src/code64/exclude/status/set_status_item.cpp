@@ -51,7 +51,9 @@ int32_t RunSet(DWORD handle, PrinterContext* context, const StatusItem* row, BYT
   setApiLastError(handle, KOLTDRV_ERROR_NOT_SETTABLE);
   if (row->set(context, row->id, data, changed, mode) != 1) return fail(0);
   setApiLastError(handle, saved);
-  PropagateItemChange(context, row, data, changed, printer);
+  // A value that could not be stored is not set: the caller hears so, and the context goes
+  // back to what the store still holds.
+  if (!PropagateItemChange(context, row, data, changed, printer)) return fail(KOLTDRV_ERROR_INTERNAL);
   // Without shift-margin ranges the shift margin is never reported.
   if (changed && CapabilityKeepingPrinter(context, kCapability_ShiftMarginRanges) == 0)
     ClearChangedItem(changed, level, kStatusItem_ShiftMargin);

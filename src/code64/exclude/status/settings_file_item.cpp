@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kSettingsFileItemBytes = 824;
+constexpr DWORD kSettingsFileVersion = 1;
 constexpr DWORD kPathAt = 4;
 constexpr DWORD kPathWidth = 260;
 constexpr int kPathChars = 261;
@@ -70,6 +71,12 @@ void ExpandLineBreaks(CHAR* text, size_t width) {
 }  // namespace
 
 int SetSettingsFileItem(PrinterContext* context, DWORD, BYTE* data, BYTE*, int) {
+  // The structure is read as the one version there is (0 reads as 1), as the get reads it; a
+  // later version may lay its fields out otherwise and is refused as the get refuses it.
+  if (ItemU32(data, 0) > kSettingsFileVersion) {
+    setApiLastError(HandleOfContext(context), KOLTDRV_ERROR_VERSION);
+    return -1;
+  }
   INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
   if (method == 3 || method == 5 || method == 7) return -1;
   WCHAR path[kPathChars];

@@ -16,9 +16,10 @@ void TakeItemLockSnapshot(PrinterContext* context);
 bool ReadItemLockSnapshot(PrinterContext* context, DWORD id, int slot, DWORD* disabled, DWORD* hidden);
 
 // Runs the rules a set of the row's item may have set off, brings the DEVMODE in line and,
-// with a bitmap, reports the items that changed. Only while there is a saved image.
-void PropagateItemChange(PrinterContext* context, const StatusItem* row, const BYTE* data, BYTE* changed,
-                         HANDLE printer);
+// with a bitmap, reports the items that changed. Only while there is a saved image. 0 when the
+// work items it had to store were not stored, else 1.
+int PropagateItemChange(PrinterContext* context, const StatusItem* row, const BYTE* data, BYTE* changed,
+                        HANDLE printer);
 
 // The changed-item bitmap after a set of row's item; chapters is the chapter table as it was
 // before the rules ran (entries of it).
@@ -27,8 +28,8 @@ void ComputeChangedItems(PrinterContext* context, const StatusItem* row, const B
 
 // Saves the work items after a set of the chapter item or one whose rules changed the chapter
 // table, with or without a bitmap, so that the next call does not load the old ones again.
-void SaveChangedWorkItems(PrinterContext* context, const StatusItem* row, const BYTE* chapters,
-                          DWORD entries);
+// 0 when that save failed, else 1.
+int SaveChangedWorkItems(PrinterContext* context, const StatusItem* row, const BYTE* chapters, DWORD entries);
 
 // 1 when capability id answers neither 0 nor -1 for the context's handle.
 int IsCapabilityAvailable(PrinterContext* context, DWORD id);

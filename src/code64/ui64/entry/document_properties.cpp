@@ -9,6 +9,7 @@
 #include "ui64/services/first_use.h"
 #include "ui64/services/sheet_commit.h"
 #include "ui64/sheet/sheet_pages.h"
+#include "winsub/errors.h"
 
 namespace {
 constexpr WORD kHeaderBytes = 48;
@@ -97,8 +98,13 @@ LONG MergeDocumentNoUi(DOCUMENTPROPERTYHEADER* header, const PRINTER_INFO_2W* pr
     if (!MergeDevmode(context, reinterpret_cast<const BYTE*>(header->pdmIn), flags)) return Abandon(context);
     RestoreDocumentEnvironment(context, remembered);
   }
-  if (mode & (DM_OUT_BUFFER | DM_OUT_DEFAULT))
-    WriteDevmodeOut(context, header->pdmIn, header->pdmOut, mode, 1);
+  // A caller whose DEVMODE was not written must not be told it was.
+  if ((mode & (DM_OUT_BUFFER | DM_OUT_DEFAULT)) &&
+      WriteDevmodeOut(context, header->pdmIn, header->pdmOut, mode, 1) <= 0) {
+    ReleasePrinterContext(context);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return kFailed;
+  }
   ReleasePrinterContext(context);
   return 1;
 }

@@ -127,7 +127,14 @@ int ReplaceFileBytes(const WCHAR* path, const BYTE* bytes, DWORD length) {
   bool whole = WriteFile(file, bytes, length, &written, nullptr) && written == length;
   CloseHandle(file);
   if (whole) CarryFileTraits(path, temp);
-  if (whole && MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) return 1;
+  // A read-only file is still stripped (what it held must go) and stays read-only: the
+  // attribute is lifted for the replacement and set again on the file that replaced it.
+  DWORD attributes = GetFileAttributesW(path);
+  bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  if (whole && readOnly) SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  bool replaced = whole && MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING);
+  if (readOnly) SetFileAttributesW(path, attributes);
+  if (replaced) return 1;
   DeleteFileW(temp);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "ui64/install/installer_inis.h"
 
 #include "context/printer_context.h"
+#include "description/desc_queries.h"
 #include "foundation/context_records.h"
 #include "foundation/files.h"
 #include "foundation/ini_access.h"
@@ -247,18 +248,6 @@ bool IsEmptyValue(const WCHAR* section, const WCHAR* key, const WCHAR* ini) {
   return value[0] == 0;
 }
 
-bool IsFreeSizeListDamaged(PrinterContext* context, const WCHAR* ini, int slots, int driverCount) {
-  if (slots == 0 || (driverCount != 0 && driverCount != slots)) return true;
-  for (int slot = 0; slot < slots; ++slot) {
-    WCHAR section[kSectionChars];
-    if (!FreeSizeKeyName(section, kSectionChars, slot, context)) return true;
-    // A slot without a name is allowed.
-    for (int k = 1; k < kFreeSizeKeyCount; ++k)
-      if (IsEmptyValue(section, GetItemName(context, kFreeSizeKeys[k]), ini)) return true;
-  }
-  return false;
-}
-
 // Text and image keys matter only for a stamp of their kind.
 bool MayBeEmpty(WORD setting, UINT kind) {
   if (setting == kSetting_wdmWmChar || setting == kSetting_wdmWmCharName) return kind != 1;
@@ -285,6 +274,35 @@ void RebuildFreeSizes(PrinterContext* context, int driverCount) {
   for (int slot = 0; slot < driverCount; ++slot)
     if (LoadDriverIniFreeSize(context, slot)) SaveFreeSize(context, slot);
   PopDevmodeSnapshot(context, 1);
+}
+
+// A list of the right length with a slot whose value went empty: only that slot is made again,
+// from the driver INI's slot when it has one, else by filling its empty values with the
+// settings' defaults. The user's other sizes stay.
+bool IsFreeSizeSlotDamaged(PrinterContext* context, const WCHAR* ini, int slot) {
+  WCHAR section[kSectionChars];
+  if (!FreeSizeKeyName(section, kSectionChars, slot, context)) return false;
+  for (int k = 1; k < kFreeSizeKeyCount; ++k)
+    if (IsEmptyValue(section, GetItemName(context, kFreeSizeKeys[k]), ini)) return true;
+  return false;
+}
+
+void RebuildFreeSizeSlot(PrinterContext* context, const WCHAR* ini, int slot, int driverCount) {
+  if (slot < driverCount) {
+    PushDevmodeSnapshot(context);
+    if (LoadDriverIniFreeSize(context, slot)) SaveFreeSize(context, slot);
+    PopDevmodeSnapshot(context, 1);
+    return;
+  }
+  WCHAR section[kSectionChars];
+  if (!FreeSizeKeyName(section, kSectionChars, slot, context)) return;
+  for (int k = 1; k < kFreeSizeKeyCount; ++k) {
+    const WCHAR* key = GetItemName(context, kFreeSizeKeys[k]);
+    if (!key || !IsEmptyValue(section, key, ini)) continue;
+    WCHAR value[kValueChars];
+    wsprintfW(value, u"%u", static_cast<unsigned>(DescItemDefault(kFreeSizeKeys[k], context)));
+    IniPutString(section, key, value, ini);
+  }
 }
 
 void RebuildStamps(PrinterContext* context, int count, int driverCount) {
@@ -614,7 +632,16 @@ int RepairUserLists(PrinterContext* context) {
   if (!printer || !printer[0] || !CopyText(language, kSectionChars, GetLanguageSectionCached(context)))
     return 0;
   int driverSizes = GetDriverIniFreeSizeCount(context);
-  if (IsFreeSizeListDamaged(context, ini, GetFreeSizeSlotCount(context), driverSizes))
+  int slots = GetFreeSizeSlotCount(context);
+  bool slotRebuilt = false;
+  for (int slot = 0; slot < slots; ++slot) {
+    if (!IsFreeSizeSlotDamaged(context, ini, slot)) continue;
+    RebuildFreeSizeSlot(context, ini, slot, driverSizes);
+    slotRebuilt = true;
+  }
+  // No list at all, or whole slots that differ in number from the driver's: the list is the
+  // driver's again.
+  if (!slotRebuilt && (slots == 0 || (driverSizes != 0 && driverSizes != slots)))
     RebuildFreeSizes(context, driverSizes);
   int stamps = GetStampCount(context);
   if (IsStampListDamaged(context, ini, stamps))

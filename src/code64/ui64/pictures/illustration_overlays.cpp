@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
@@ -417,18 +418,31 @@ void DrawWatermarkText(const WatermarkSettings& s, HDC dc, const ControlRecord* 
 }
 
 // The image file stretched to its printed size on the illustration's sheet, tiled or placed.
-void DrawWatermarkImage(const WatermarkSettings& s, HDC dc, LONG shortSide, LONG w, LONG h) {
-  auto scale = static_cast<LONG>(s.Code(kRefScale));
+// The image of the path the settings name, kept in the session: the preview repaints often,
+// and the file is read again only when the path changes.
+HBITMAP WatermarkImageOf(const WatermarkSettings& s, InterfaceSession* session, LONG* wi, LONG* hi) {
   WCHAR path[kScratchTextChars];
   ReadText(s.context, s.refs[kRefImage], path);
+  if (!session->watermarkImageTried || std::u16string_view(path) != session->watermarkImagePath) {
+    if (session->watermarkImage) DeleteObject(session->watermarkImage);
+    session->watermarkImage =
+        LoadDibFile(path, &session->watermarkImageWidth, &session->watermarkImageHeight);
+    std::memcpy(session->watermarkImagePath, path, sizeof path);
+    session->watermarkImageTried = 1;
+  }
+  *wi = session->watermarkImageWidth;
+  *hi = session->watermarkImageHeight;
+  return session->watermarkImage;
+}
+
+void DrawWatermarkImage(const WatermarkSettings& s, InterfaceSession* session, HDC dc, LONG shortSide, LONG w,
+                        LONG h) {
+  auto scale = static_cast<LONG>(s.Code(kRefScale));
   LONG wi = 0, hi = 0;
-  HBITMAP image = LoadDibFile(path, &wi, &hi);
+  HBITMAP image = WatermarkImageOf(s, session, &wi, &hi);
   if (!image) return;
   HDC source = CreateCompatibleDC(dc);
-  if (!source) {
-    DeleteObject(image);
-    return;
-  }
+  if (!source) return;
   HGDIOBJ displaced = SelectObject(source, image);
   auto dpi = static_cast<LONG>(GetItemValue(s.context, kSetting_rdmDstResolutionW));
   LONG side = shortSide > 0 ? shortSide : 1;
@@ -457,7 +471,6 @@ void DrawWatermarkImage(const WatermarkSettings& s, HDC dc, LONG shortSide, LONG
     }
   }
   SelectObject(source, displaced);
-  DeleteObject(image);
   DeleteDC(source);
 }
 
@@ -590,7 +603,7 @@ void DrawWatermarkPreview(PrinterContext* context, const ControlRecord* control,
       ApplyExactColour(frame.dc, exact, exactBitmap, exactDisplaced, colour, frame.width, frame.height,
                        opaque);
   } else if (kind == kKindImage && block->refs[kRefImage]) {
-    DrawWatermarkImage(s, frame.dc, shortSide, frame.width, frame.height);
+    DrawWatermarkImage(s, session, frame.dc, shortSide, frame.width, frame.height);
   }
   CloseOverlay(session, &frame, opaque ? SRCCOPY : SRCAND);
 }

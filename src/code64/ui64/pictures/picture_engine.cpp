@@ -30,6 +30,9 @@ constexpr PictureModuleRange kModuleRanges[] = {
 // BMP files: the header checks and the size of the pieces read.
 constexpr DWORD kBmpPiece = 16384;
 constexpr LONG kMaxBmpSide = 16384;
+// The most pixel bytes a picture file may bring: 64 MB holds a 4096-dot square at 32 bits, far
+// past any watermark or sample picture.
+constexpr unsigned long long kMaxBmpBytes = 64ull << 20;
 constexpr DWORD kInfoHeaderBytes = 40;
 constexpr LONG kFileHeaderBytes = 14;
 constexpr LONG kBitsOffsetAt = 10;
@@ -190,15 +193,20 @@ HBITMAP LoadDibFile(const WCHAR* path, LONG* width, LONG* height) {
         (static_cast<unsigned long long>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
     const unsigned long long bytes =
         stride * static_cast<unsigned long long>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
-    BITMAPINFO* info = bytes <= 0xFFFFFFFFull ? ReadBmpHeader(file, h) : nullptr;
-    HGLOBAL memory = info ? GlobalAlloc(GPTR, static_cast<SIZE_T>(bytes)) : nullptr;
+    BITMAPINFO* info = bytes <= kMaxBmpBytes ? ReadBmpHeader(file, h) : nullptr;
+    // The rows start where the file header says when that lies past the colours; a file
+    // whose offset points back into its header reads the rows right after the colours.
+    LONG here = info ? _llseek(file, 0, FILE_CURRENT) : -1;
+    if (here >= 0 && bitsOffset > static_cast<DWORD>(here) && bitsOffset < 0x7FFFFFFFu)
+      here = _llseek(file, static_cast<LONG>(bitsOffset), FILE_BEGIN);
+    // A header claiming more rows than the file holds is refused before anything of that size
+    // is allocated: a few bytes must not cost the claimed megabytes.
+    LONG end = here >= 0 ? _llseek(file, 0, FILE_END) : -1;
+    bool held = end >= here && here >= 0 && static_cast<unsigned long long>(end - here) >= bytes;
+    if (held) _llseek(file, here, FILE_BEGIN);
+    HGLOBAL memory = held ? GlobalAlloc(GPTR, static_cast<SIZE_T>(bytes)) : nullptr;
     if (memory) {
       info->bmiHeader.biSizeImage = static_cast<DWORD>(bytes);
-      // The rows start where the file header says when that lies past the colours; a file
-      // whose offset points back into its header reads the rows right after the colours.
-      LONG here = _llseek(file, 0, FILE_CURRENT);
-      if (bitsOffset > static_cast<DWORD>(here) && bitsOffset < 0x7FFFFFFFu)
-        _llseek(file, static_cast<LONG>(bitsOffset), FILE_BEGIN);
       ReadBmpBits(file, memory, static_cast<DWORD>(bytes));
       bitmap = DeviceBitmapOf(info, memory);
       GlobalFree(memory);

@@ -23,6 +23,11 @@ int WriteCallerDevmode(const BYTE* contextDevmode, const DEVMODEW* input, DEVMOD
   if (!output) return -1;
   DEVMODEW own;
   std::memcpy(&own, contextDevmode, sizeof own);
+  // A caller's DEVMODE whose public size is below the smallest version's, or whose version the
+  // copy cannot read, says nothing about the form the caller wants: it gets the driver's own
+  // form, as the merge takes the driver's settings for it, rather than a private part written
+  // over its public fields.
+  if (input && (input->dmSize < kDevmodeSize188 || SpecVersionForSize(Bytes(input)) == 0)) input = nullptr;
   if (!input) {
     std::memcpy(output, contextDevmode, static_cast<size_t>(own.dmSize) + own.dmDriverExtra);
     return 1;

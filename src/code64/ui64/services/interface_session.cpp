@@ -22,6 +22,7 @@ void ReleaseInterfaceSession(PrinterContext* context) {
   if (!session) return;
   if (session->buttonFaceBrush) DeleteObject(session->buttonFaceBrush);
   if (session->whiteBrush) DeleteObject(session->whiteBrush);
+  if (session->watermarkImage) DeleteObject(session->watermarkImage);
   if (session->helpMenu) DestroyMenu(session->helpMenu);
   if (session->acquisitionSnapshot) GlobalFree(session->acquisitionSnapshot);
   if (session->rememberedDeviceValues) FreeMem(session->rememberedDeviceValues);

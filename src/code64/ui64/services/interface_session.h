@@ -105,6 +105,13 @@ struct InterfaceSession {
   LONG pictureBaseWidth;
   LONG pictureBaseHeight;
   DWORD adjustedLayer;  // the next composed layer goes through the adjusted-layer drawing
+  // The watermark preview's image file, loaded once per path rather than on every repaint;
+  // null while none is loaded (or the file gave no picture: watermarkImageTried is then 1).
+  HBITMAP watermarkImage;
+  LONG watermarkImageWidth;
+  LONG watermarkImageHeight;
+  DWORD watermarkImageTried;
+  WCHAR watermarkImagePath[kScratchTextChars];
   // ---- The sheet commit ----
   // The first-use preset refresh a device commit runs (it lives above the commit); set by the
   // sheet start-up, null where no sheet runs, and the commit then does without.

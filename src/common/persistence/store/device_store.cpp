@@ -16,6 +16,7 @@
 #include "settings/services/user_functions.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
+#include "winsub/errors.h"
 
 namespace {
 // The public DEVMODE fields (positions 0..33) are never loaded here, nor the private header
@@ -138,7 +139,7 @@ int LoadDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
     LoadOneItem(printer, context, item, mode, relayBlock, iniPath, readsIni);
   }
   if (jobActions) LoadJobActions(context, iniPath);
-  DeviceItemsPassEventParams done = {static_cast<uint32_t>(storageClass), mode};
+  DeviceItemsPassEventParams done = {static_cast<uint32_t>(storageClass), mode, 0};
   BroadcastModuleEvent(context, kModuleEventAfterDeviceItemsLoad, &done);
   if (IsDefaultLocked(context)) LoadLockDefaultData(printer, context);
   // The registry switch of function 2 is read only with build feature 1, which is off.
@@ -152,6 +153,14 @@ void LoadItemsOfClass(PrinterContext* context, int itemClass) {
 
 int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, DWORD flags) {
   if (!context || !context->optionItems || !context->settingsImage) return 1;
+  // Every write is tried; the first failure's error is what the caller is left with.
+  bool stored = true;
+  DWORD firstError = ERROR_SUCCESS;
+  auto note = [&](bool written) {
+    if (written || !stored) return;
+    stored = false;
+    firstError = GetLastError();
+  };
   {
     MutexScope lock(context);
     bool all = (flags & kSaveAllItems) != 0;
@@ -182,33 +191,37 @@ int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
       // the whole group.
       if (unchangedFilter && ItemEqualsSaved(context, item, groupRole == 1)) continue;
       if (groupRole == 1) {
-        SaveLockGroup(printer, context, item);
+        note(SaveLockGroup(printer, context, item) == 1);
         continue;
       }
       if (IsJobActionItem(id) && item->storageKind == 2 && itemClass != kStorageClassDevice) {
         if (id == kSetting_rdmActionSecurity) jobActions = true;
         continue;
       }
-      WriteItemToStore(printer, context, item, iniPath);
+      note(WriteItemToStore(printer, context, item, iniPath) == 1);
     }
-    if (jobActions) SaveJobActions(printer, context, iniPath);
-    DeviceItemsPassEventParams done = {static_cast<uint32_t>(storageClass), flags};
+    if (jobActions) note(SaveJobActions(printer, context, iniPath) == 1);
+    DeviceItemsPassEventParams done = {static_cast<uint32_t>(storageClass), flags, 0};
     BroadcastModuleEvent(context, kModuleEventAfterDeviceItemsSave, &done);
+    note(done.writeFailed == 0);
   }
   if (storageClass == kStorageClassWork && flags == 0)
-    SaveDeviceItems(printer, context, kStorageClassWork, 2);
-  return 1;
+    note(SaveDeviceItems(printer, context, kStorageClassWork, 2) == 1);
+  if (stored) return 1;
+  SetLastError(firstError != ERROR_SUCCESS ? firstError : ERROR_WRITE_FAULT);
+  return 0;
 }
 
 int SaveWorkAndDocumentItems(HANDLE printer, PrinterContext* context) {
-  SaveDeviceItems(printer, context, kStorageClassWork, 0);
-  SaveDeviceItems(printer, context, kStorageClassDocument, 0);
-  return 1;
+  int work = SaveDeviceItems(printer, context, kStorageClassWork, 0);
+  DWORD error = GetLastError();
+  int document = SaveDeviceItems(printer, context, kStorageClassDocument, 0);
+  if (!work) SetLastError(error);
+  return work && document ? 1 : 0;
 }
 
 int SaveWorkItems(PrinterContext* context) {
-  if (context) SaveDeviceItems(context->printerHandle, context, kStorageClassWork, kStoreModeModules);
-  return 1;
+  return context ? SaveDeviceItems(context->printerHandle, context, kStorageClassWork, kStoreModeModules) : 1;
 }
 
 int LoadStoredSettings(HANDLE printer, int selector, PrinterContext* context) {

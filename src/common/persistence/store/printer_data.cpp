@@ -28,10 +28,12 @@ int ReadPrinterData(HANDLE printer, void* buffer, DWORD bytes, const WCHAR* valu
 
 int WritePrinterDataTyped(HANDLE printer, const void* data, DWORD bytes, DWORD type, const WCHAR* valueName) {
   if (!printer || !data || bytes == 0 || type == 0 || !valueName) return 0;
-  return SetPrinterDataW(printer, Name(valueName), type, static_cast<LPBYTE>(const_cast<void*>(data)),
-                         bytes) == ERROR_SUCCESS
-             ? 1
-             : 0;
+  DWORD result =
+      SetPrinterDataW(printer, Name(valueName), type, static_cast<LPBYTE>(const_cast<void*>(data)), bytes);
+  // The spooler answers its error instead of setting it: the caller that reports the failure
+  // finds it as the last error.
+  if (result != ERROR_SUCCESS) SetLastError(result);
+  return result == ERROR_SUCCESS ? 1 : 0;
 }
 
 int WritePrinterDataBinary(HANDLE printer, const void* data, DWORD bytes, const WCHAR* valueName) {

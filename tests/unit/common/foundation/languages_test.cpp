@@ -18,6 +18,18 @@ TEST(LanguagesTest, TableHoldsTwentyOneRowsInLookupOrder) {
   EXPECT_EQ(std::string(rows[18].code), "ru");
   EXPECT_EQ(IsKnownLanguage(19), 0);
   EXPECT_EQ(IsKnownLanguage(21), 1);
+  // The class column (the row's fourth number): 9 for Japanese, the two Chinese, Korean and Russian, 1 for
+  // the others.
+  std::string nines;
+  for (int i = 0; i < count; ++i) {
+    EXPECT_TRUE(rows[i].reserved == 1 || rows[i].reserved == 9) << rows[i].code;
+    if (rows[i].reserved == 9) nines += std::string(rows[i].code) + " ";
+  }
+  EXPECT_EQ(nines, "jp cs ct kr ru ");
+  // The end row is 0xFFFF in every number.
+  EXPECT_EQ(rows[count].primaryLanguage, 0xFFFF);
+  EXPECT_EQ(rows[count].subLanguage, 0xFFFF);
+  EXPECT_EQ(rows[count].reserved, 0xFFFF);
 }
 
 TEST(LanguagesTest, LookupsBetweenNumberAndCode) {

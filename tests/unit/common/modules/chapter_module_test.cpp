@@ -451,7 +451,7 @@ TEST_F(ChapterTest, GetTrayBitIndex) {
 TEST_F(ChapterTest, EntriesRoundTripThroughTheUserIni) {
   std::vector<Entry> entries = {Page(3, 2, 1), Range(5, u"5-9", 4), {12, 2, 0, 2, u""}};
   SetEntries(entries);
-  EXPECT_EQ(SaveChapterEntries(context_, nullptr), 0);
+  EXPECT_EQ(SaveChapterEntries(context_, nullptr), 1);
   EXPECT_EQ(Key(u"wdmChapterPage1"), u"3");
   EXPECT_EQ(Key(u"wdmChapterTray1"), u"2");
   EXPECT_EQ(Key(u"wdmChapterPrint1"), u"1");
@@ -466,7 +466,7 @@ TEST_F(ChapterTest, EntriesRoundTripThroughTheUserIni) {
 
   // A file of the caller's.
   std::u16string file = u"C:\\chapters.ini";
-  EXPECT_EQ(SaveChapterEntries(context_, file.c_str()), 0);
+  EXPECT_EQ(SaveChapterEntries(context_, file.c_str()), 1);
   ClearChapterEntries(context_);
   Set(kSetting_wdmChapterNum, 3);
   EXPECT_EQ(LoadChapterEntries(context_, file.c_str(), 0), 3);
@@ -603,7 +603,7 @@ TEST_F(ChapterTest, ANegativeOrHugeMaximumHoldsNoEntryOrBoundsTheList) {
   EXPECT_EQ(GetChapterEntry(context_, 0), nullptr);
   EXPECT_EQ(LoadChapterEntries(context_, nullptr, 0), 4);
   EXPECT_EQ(Insert({3}, {}, 0, 2, 0), kChapterRejectFull);
-  EXPECT_EQ(SaveChapterEntries(context_, nullptr), 0);
+  EXPECT_EQ(SaveChapterEntries(context_, nullptr), 1);
   EXPECT_EQ(ClearChapterEntries(context_), 0);
   RevalidateChapterEntries(context_);
 
@@ -856,13 +856,13 @@ TEST_F(ChapterTest, DeviceItemPassesLoadAndSaveTheEntriesInModuleModeOnly) {
   };
   for (Case c : {Case{3, 2, true}, Case{3, 0, false}, Case{2, 2, false}, Case{3, 0x12, false}}) {
     PutKey(u"wdmChapterPage1", u"1");
-    DeviceItemsPassEventParams record = {c.storageClass, c.mode};
+    DeviceItemsPassEventParams record = {c.storageClass, c.mode, 0};
     EXPECT_EQ(ChapterModuleEvent(context_, kModuleEventAfterDeviceItemsSave, &record, nullptr), 0);
     EXPECT_EQ(Key(u"wdmChapterPage1"), c.acts ? u"3" : u"1");
   }
   PutKey(u"wdmChapterPage2", u"8");
   for (Case c : {Case{3, 0, false}, Case{3, 2, true}}) {
-    DeviceItemsPassEventParams record = {c.storageClass, c.mode};
+    DeviceItemsPassEventParams record = {c.storageClass, c.mode, 0};
     EXPECT_EQ(ChapterModuleEvent(context_, kModuleEventAfterDeviceItemsLoad, &record, nullptr), 0);
     EXPECT_EQ(Entries()[1].page, c.acts ? 8 : 6);
   }

@@ -16,6 +16,7 @@
 #include "foundation/paths.h"
 #include "persistence/lists/user_lists.h"
 #include "test_machine.h"
+#include "winsub/errors.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 #include "worker_client.h"
@@ -75,6 +76,40 @@ TEST_F(PresetListTest, FirstAppendWritesIndexZerosKeysThenTheCount) {
                                                       "PresetList0Name=Office\r\n"
                                                       "PresetList0Comment=Two-sided\r\n"
                                                       "Count=1\r\n");
+}
+
+// A name the list would give back changed is refused, with nothing written; a name at the
+// edge of each rule is kept whole.
+TEST_F(PresetListTest, ANameTheListWouldChangeIsRefused) {
+  struct Case {
+    const char* what;
+    std::u16string name;
+    int fault;
+  };
+  const Case cases[] = {
+      {"259 characters", std::u16string(259, u'n'), kPresetNameKept},
+      {"1,000 characters", std::u16string(1000, u'n'), kPresetNameTooLong},
+      {"260 characters", std::u16string(260, u'n'), kPresetNameTooLong},
+      {"a line break", u"Office\nTwo-sided", kPresetNameLineBreak},
+      {"a carriage return", u"Office\r", kPresetNameLineBreak},
+      {"a tab", u"Office\tA", kPresetNameLineBreak},
+      {"characters of the code page", u"Caf\u00E9 \u00BD", kPresetNameKept},
+      {"a character outside it", u"Office \u4E00", kPresetNameNotInAnsi},
+      {"an empty name", u"", kPresetNameKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PresetNameFault(c.name.c_str()), c.fault);
+    if (c.fault == kPresetNameKept) continue;
+    EXPECT_STRNE(PresetNameFaultText(c.fault), "");
+    SetLastError(0);
+    EXPECT_EQ(AppendPresetEntry(context_, u"C:\\presets\\a.rsr", c.name.c_str(), u""), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+    EXPECT_EQ(Get(u"Count"), u"<missing>");
+  }
+  std::u16string longest(259, u'n');
+  ASSERT_EQ(AppendPresetEntry(context_, u"C:\\presets\\a.rsr", longest.c_str(), u""), 1);
+  EXPECT_EQ(Get(u"PresetList0Name"), longest);
 }
 
 TEST_F(PresetListTest, AppendWritesAtTheCountUntilTheListIsFull) {

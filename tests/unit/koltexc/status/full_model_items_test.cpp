@@ -26,6 +26,7 @@
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
 #include "test_machine.h"
+#include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/profile.h"
@@ -290,6 +291,31 @@ TEST_F(FullModelItems, ChaptersAddedAndReadBack) {
     EXPECT_EQ(ApiGetLastError(handle_), r.code);
     EXPECT_TRUE(before == Take());
   }
+}
+
+// A chapter that cannot be stored (every profile write fails, as on a full disk or a read-only
+// folder) is not set: item 67 answers -1 with code 100, and the table a new read gives is the
+// one stored before; the next set on a writable disk succeeds.
+TEST_F(FullModelItems, AChapterThatCannotBeStoredIsNotSet) {
+  const WCHAR* section = GetUserIniSection(context_);
+  const std::u16string ini = UserIniPath(context_);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterMax", u"10", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterTrayMax", u"2", ini.c_str()));
+  std::vector<BYTE> data = Structure(36, 1, {{4, 1}, {8, 1}, {20, 5}, {24, 0}, {28, 1}, {32, 0}});
+  auto count = [&] {
+    std::vector<BYTE> out = Structure(36, 1, {});
+    EXPECT_EQ(ApiGetStatus(handle_, 67, out.data(), 1), 36);
+    return winsub::LoadU32(out.data() + 12);
+  };
+  ASSERT_EQ(count(), 0u);
+  winsub::faults::FailProfileWrites(winsub::faults::kEveryCall);
+  EXPECT_EQ(ApiSetStatus(handle_, 67, data.data(), nullptr, 0), -1);
+  EXPECT_EQ(ApiGetLastError(handle_), KOLTDRV_ERROR_INTERNAL);
+  winsub::faults::FailProfileWrites(0);
+  EXPECT_EQ(count(), 0u);
+  ASSERT_EQ(ApiSetStatus(handle_, 67, data.data(), nullptr, 0), 0) << ApiGetLastError(handle_);
+  EXPECT_EQ(count(), 1u);
 }
 
 // A user paper side past 32760 tenths of a millimetre fits no 16-bit DEVMODE field: within

@@ -10,6 +10,9 @@
 #include "api_library.h"
 #include "kolt/koltdrv_items.h"
 #include "machine_fixture.h"
+#include "test_machine.h"
+#include "winsub/machine.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -262,6 +265,24 @@ TEST_F(StatusExportsTest, SettingsFilePathsThatNameNoFile) {
   EXPECT_EQ(api().getStatus(handle_, 1, nullptr, 1), 824);
 }
 
+// A structure of a later version than the item has is refused with code 6 by the set, as by
+// the get, before its path is read (a later layout may put it elsewhere).
+TEST_F(StatusExportsTest, ASettingsFileOfALaterVersionIsRefused) {
+  KoltDrvSettingsFile file = {};
+  file.version = 2;
+  const char* path = "relative\\file.rst";
+  std::memcpy(file.path, path, std::strlen(path));
+  EXPECT_EQ(api().setStatus(handle_, 1, &file, nullptr, 0), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+  EXPECT_EQ(api().getStatus(handle_, 1, &file, 2), -1);
+  EXPECT_EQ(api().getLastError(handle_), 6);
+  for (uint32_t version : {0u, 1u}) {
+    file.version = version;
+    EXPECT_EQ(api().setStatus(handle_, 1, &file, nullptr, 0), -1);
+    EXPECT_EQ(api().getLastError(handle_), 10) << version;  // read, and its path names no file
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -398,6 +419,11 @@ TEST_F(StatusExportsTest, DriverInformation) {
 namespace {
 
 TEST_F(StatusExportsTest, ChaptersSwitchAndRefusedChapters) {
+  // The item stores the chapter list in the per-user INI, whose folder the installer makes: in
+  // the user's profile, or at the drive's root for a user without one.
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(
+      u"C:\\Users\\" + winsub::Utf8ToUtf16(winsub::machine::GetSetting("user.name", "User")) + u"\\_kolt"));
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\_kolt"));
   KoltDrvChaptersV1 chapters = {};
   chapters.version = 1;
   chapters.functionOn = 1;

@@ -98,6 +98,18 @@ TEST_F(CsrCleanupTest, AFileWithoutPrefixedSectionsIsReadButNotRewritten) {
   EXPECT_EQ(StripCsrSections(u"C:\\strip\\missing.ini"), 0);
 }
 
+// A read-only file is stripped all the same and is read-only afterwards, with its other
+// attributes.
+TEST_F(CsrCleanupTest, AReadOnlyFileIsStrippedAndStaysReadOnly) {
+  ASSERT_TRUE(test_machine::WriteDriveFile(kCsrFixtureFile, "[A]\r\nk=1\r\n" + kCsrSection + "x=1\r\n"));
+  const DWORD attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+  ASSERT_TRUE(SetFileAttributesW(kCsrFixtureFile, attributes));
+  EXPECT_EQ(StripCsrSections(kCsrFixtureFile), 1);
+  EXPECT_EQ(test_machine::ReadDriveFile(kCsrFixtureFile), "[A]\r\nk=1\r\n");
+  EXPECT_EQ(GetFileAttributesW(kCsrFixtureFile) & (attributes | FILE_ATTRIBUTE_NORMAL), attributes);
+  ASSERT_TRUE(SetFileAttributesW(kCsrFixtureFile, FILE_ATTRIBUTE_NORMAL));
+}
+
 TEST_F(CsrCleanupTest, AFailedRewriteKeepsTheWholeFileAndLeavesNoTemporaryFile) {
   const std::string before = "[A]\r\nk=1\r\n" + kCsrSection + "x=1\r\n";
   ASSERT_TRUE(test_machine::WriteDriveFile(kCsrFixtureFile, before));

@@ -12,6 +12,7 @@
 
 #include "../modules/list_files_fixture.h"
 #include "context/printer_context.h"
+#include "description/desc_queries.h"
 #include "foundation/languages.h"
 #include "foundation/os_env.h"
 #include "persistence/settings_file.h"
@@ -23,6 +24,7 @@
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/process_log.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -317,9 +319,9 @@ TEST_F(RepairUserListsTest, ACustomSizeWithoutTrayIsDamagedOneWithoutNameIsNot) 
     WORD blanked;
     int rebuilt;
   } cases[] = {{kSetting_wdmFreeSizeName, 0},
-               {kSetting_wdmFreeSizeTray, 10},
-               {kSetting_wdmFreeSizeWidth, 10},
-               {kSetting_wdmFreeSizeOrient, 10}};
+               {kSetting_wdmFreeSizeTray, 1},
+               {kSetting_wdmFreeSizeWidth, 1},
+               {kSetting_wdmFreeSizeOrient, 1}};
   for (const Case& c : cases) {
     WriteSizes(IniPath());
     Blank(SizeSection(4), c.blanked);
@@ -330,13 +332,35 @@ TEST_F(RepairUserListsTest, ACustomSizeWithoutTrayIsDamagedOneWithoutNameIsNot) 
   }
 }
 
-TEST_F(RepairUserListsTest, ADamagedSizeListIsEmptiedWhenTheDriverHasNoTenSlots) {
-  Write(DriverIni(), Language(), u"FreeSizeCount", u"9");
-  WriteSizes(IniPath());
-  Blank(SizeSection(0), kSetting_wdmFreeSizeTray);
-  EXPECT_EQ(RepairUserLists(context_), 1);
-  EXPECT_EQ(Read(IniPath(), Language(), u"FreeSizeCount"), u"0");
-  EXPECT_EQ(DriverIniLoads(kListMaskFreeSize), 0);
+// A slot with an empty value is made again alone, whatever the driver INI's list: from the
+// driver's slot when it has one, else its empty values take the settings' defaults. The user's
+// other sizes stay as they were.
+TEST_F(RepairUserListsTest, OnlyTheDamagedSizeSlotIsRebuilt) {
+  struct Case {
+    const char* what;
+    const char16_t* driverCount;
+    int damagedSlot;
+    int driverLoads;
+  } cases[] = {{"the driver has ten slots", u"10", 4, 1},
+               {"the driver's list is not ten slots (no list)", u"9", 0, 0},
+               {"the driver has no list", u"0", 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(DriverIni(), Language(), u"FreeSizeCount", c.driverCount);
+    WriteSizes(DriverIni());
+    WriteSizes(IniPath());
+    Write(IniPath(), SizeSection(5), Key(kSetting_wdmFreeSizeWidth), u"2345");
+    Blank(SizeSection(c.damagedSlot), kSetting_wdmFreeSizeTray);
+    loads_.clear();
+    EXPECT_EQ(RepairUserLists(context_), 1);
+    EXPECT_NE(Read(IniPath(), Language(), u"FreeSizeCount"), u"0");
+    EXPECT_EQ(DriverIniLoads(kListMaskFreeSize), c.driverLoads);
+    EXPECT_EQ(Read(IniPath(), SizeSection(5), Key(kSetting_wdmFreeSizeWidth)), u"2345");
+    EXPECT_EQ(Read(IniPath(), SizeSection(1), Key(kSetting_wdmFreeSizeName)), u"Size");
+    if (c.driverLoads == 0)
+      EXPECT_EQ(Read(IniPath(), SizeSection(c.damagedSlot), Key(kSetting_wdmFreeSizeTray)),
+                winsub::Utf8ToUtf16(std::to_string(DescItemDefault(kSetting_wdmFreeSizeTray, context_))));
+  }
 }
 
 TEST_F(RepairUserListsTest, StampKeysMatterOnlyForTheirKind) {

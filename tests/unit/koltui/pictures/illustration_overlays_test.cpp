@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "mini_page.h"
+#include "picture_support.h"
 #include "settings/item_store.h"
+#include "test_machine.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/host/gdi_host.h"
 
@@ -191,6 +193,50 @@ TEST_F(OverlayTest, TiledTextStepsByTheBoxPlusOne) {
 // The printed preview is one tint over its whole frame; the copied one, with copy guard on,
 // fills with the density's description default (0 in this description: white) instead of the
 // user's 5 (black), and shows its rows with every second one reversed from the right edge.
+// The image watermark's file is read when its path changes, not on every repaint: a preview
+// painted again after the file went still shows it; a new path loads the new file.
+TEST_F(OverlayTest, TheWatermarkImageIsLoadedOncePerPath) {
+  auto writeImage = [](const std::u16string& path, COLORREF colour) {
+    pictures_test::Dib d;
+    d.bits = 24;
+    d.width = d.height = 10;
+    d.pixels.assign(100, static_cast<int>(colour));
+    return test_machine::WriteDriveFile(path, pictures_test::BmpFile(d));
+  };
+  auto whiteSheet = [&] {
+    HBRUSH white = CreateSolidBrush(0x00FFFFFF);
+    RECT all = kArea;
+    FillRect(cache_, &all, white);
+    DeleteObject(white);
+  };
+  auto colours = [&] {
+    std::vector<COLORREF> pixels = Pixels();
+    return std::set<COLORREF>(pixels.begin(), pixels.end());
+  };
+  ASSERT_TRUE(writeImage(u"C:\\marks\\red.bmp", 0x000000FF));
+  ASSERT_TRUE(writeImage(u"C:\\marks\\blue.bmp", 0x00FF0000));
+  SetCode(kSetting_rdmWmKind, 2);
+  SetCode(kSetting_wdmWmFontScale, 10);
+  SetText(kSetting_wdmWmImage, u"C:\\marks\\red.bmp");
+  whiteSheet();
+  Watermark();
+  ASSERT_EQ(colours().count(0x000000FF), 1u);
+  ASSERT_TRUE(DeleteFileW(u"C:\\marks\\red.bmp"));
+  whiteSheet();
+  Watermark();
+  EXPECT_EQ(colours().count(0x000000FF), 1u);
+  SetText(kSetting_wdmWmImage, u"C:\\marks\\blue.bmp");
+  whiteSheet();
+  Watermark();
+  EXPECT_EQ(colours().count(0x000000FF), 0u);
+  EXPECT_EQ(colours().count(0x00FF0000), 1u);
+  // A path whose file gives no picture draws nothing.
+  SetText(kSetting_wdmWmImage, u"C:\\marks\\red.bmp");
+  whiteSheet();
+  Watermark();
+  EXPECT_EQ(colours(), (std::set<COLORREF>{0x00FFFFFF}));
+}
+
 TEST_F(OverlayTest, CopyGuardPreviews) {
   Set(kSetting_rdmFuncSelectCopyProtect, 1);
   SetCode(kSetting_rdmCopyProtectDensity, 5);

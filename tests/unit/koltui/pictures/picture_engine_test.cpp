@@ -390,9 +390,27 @@ std::vector<BmpCase> BmpCases() {
     std::memcpy(&b[28], &bits, 2);
     cases.push_back({"odd bit count", b, false, 0, 0, CLR_INVALID});
   }
+  // A file must hold the rows its header claims: a cut file or a header claiming a picture
+  // far larger than its bytes gives none, rather than a zero-filled allocation of the claim.
   std::string cut = BmpFile(rgb);
   cut.resize(cut.size() - 10);
-  cases.push_back({"cut inside its bits", cut, true, 2, 2, CLR_INVALID});
+  cases.push_back({"cut inside its bits", cut, false, 0, 0, CLR_INVALID});
+  std::string lastByte = BmpFile(rgb);
+  lastByte.resize(lastByte.size() - 1);
+  cases.push_back({"one byte short of its rows", lastByte, false, 0, 0, CLR_INVALID});
+  std::string claim = withField(18, 16384);
+  std::memcpy(&claim[22], "\x00\x40\x00\x00", 4);  // 16384 x 16384 at 24 bits: 768 MB in 62 bytes
+  cases.push_back({"claims a huge picture", claim, false, 0, 0, CLR_INVALID});
+  // A 55-byte file whose header claims 2560 x 13621 at 24 bits (105 MB).
+  std::string claim55(
+      "BM6\0\0\0\0\0\0\0"
+      "6\0\0\0(\0\0\0\0\n\0\0"
+      "55\0\0\1\0\x18\0",
+      30);
+  claim55.resize(55, '\0');
+  cases.push_back({"55 bytes claiming 105 MB", claim55, false, 0, 0, CLR_INVALID});
+  std::string past = withField(10, 200);  // the rows said to start past the file's end
+  cases.push_back({"rows past the end", past, false, 0, 0, CLR_INVALID});
   cases.push_back({"no BMP", std::string("GIF89a") + std::string(60, '\0'), false, 0, 0, CLR_INVALID});
   cases.push_back({"header only", BmpFile(rgb).substr(0, 30), false, 0, 0, CLR_INVALID});
   return cases;

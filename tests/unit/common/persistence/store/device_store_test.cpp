@@ -13,6 +13,8 @@
 #include "modules/module_table.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "winsub/errors.h"
+#include "winsub/faults.h"
 
 namespace device_store_test {
 
@@ -207,7 +209,10 @@ TEST_F(StoreTest, AStandardUsersWritesAreRefusedWhileThePassCompletes) {
   PrinterContext* context = Fresh(user);
   SetItemValue(context, kSetting_rdmPrinterMemory, 64);
   winsub::spooler::ResetCallLog();
-  EXPECT_EQ(SaveDeviceItems(user, context, kStorageClassDevice, 0), 1);
+  // The pass goes on past the refusal, and says it stored not everything.
+  SetLastError(0);
+  EXPECT_EQ(SaveDeviceItems(user, context, kStorageClassDevice, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   std::vector<winsub::spooler::PrinterDataCall> calls = LoggedCalls("SetPrinterDataW");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].result, static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -242,6 +247,45 @@ TEST_F(StoreTest, AWorkItemSaveRunsTheModuleFilteredPassAfterwards) {
   EXPECT_EQ(std::u16string(FindItemById(context, kSetting_wdmChapterMax)->valueName), u"wdmChapterMax");
   EXPECT_EQ(std::u16string(FindItemById(context, kSetting_wdmOvlPath)->valueName), u"OverlayDataPath")
       << "an item a module keeps out is not renamed";
+}
+
+// Every save path answers whether it stored what it had to, through the profile writes of the
+// per-user INI and the module pass's own writes: failing them all (a full disk, a read-only
+// folder) answers 0 with the first failure's error; the INI keeps what it held.
+int FailingModuleWrites(PrinterContext*, DWORD event, void* params, void*) {
+  if (event == kModuleEventBeforeDeviceItemSave || event == kModuleEventBeforeDeviceItemLoad) {
+    auto* record = static_cast<DeviceItemEventParams*>(params);
+    record->skip = record->item->id != kSetting_wdmChapterMax;
+    return 0;
+  }
+  if (event == kModuleEventAfterDeviceItemsSave)
+    static_cast<DeviceItemsPassEventParams*>(params)->writeFailed = 1;
+  return 0;
+}
+
+TEST_F(StoreTest, ASaveThatStoredNothingSaysSo) {
+  PrinterContext* context = Fresh();
+  int32_t count = 0;
+  FeatureModuleEntry* rows = GetModuleInstanceRows(context, &count);
+  ASSERT_GT(count, 4);
+  rows[4].eventHook = RecordingModule;  // wdmChapterMax is kept in the INI by the module pass
+  SetItemValue(context, kSetting_wdmChapterMax, 7);
+  ASSERT_EQ(SaveWorkItems(context), 1);
+  SetItemValue(context, kSetting_wdmChapterMax, 9);
+  winsub::faults::FailProfileWrites(winsub::faults::kEveryCall);
+  SetLastError(0);
+  EXPECT_EQ(SaveWorkItems(context), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  SetLastError(0);
+  EXPECT_EQ(SaveWorkAndDocumentItems(printer_, context), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(SaveDeviceItems(printer_, context, kStorageClassWork, 0), 0);
+  winsub::faults::FailProfileWrites(0);
+  EXPECT_EQ(Ini(context, u"wdmChapterMax"), u"7");
+  // A module whose own writes failed fails the pass too.
+  rows[4].eventHook = FailingModuleWrites;
+  EXPECT_EQ(SaveWorkItems(context), 0);
+  EXPECT_EQ(Ini(context, u"wdmChapterMax"), u"9");
 }
 
 int AnsweringNothing(PrinterContext*, DWORD, void*, void*) { return 0; }

@@ -108,14 +108,17 @@ TEST_F(StoreTest, FailingWritesLeaveThePassComplete) {
   SetItemValue(context, kSetting_rdmCoverDefTray, -3);
   winsub::faults::FailPrinterDataWrites(1);
   winsub::spooler::ResetCallLog();
-  EXPECT_EQ(SaveDeviceItems(printer_, context, kStorageClassDevice, 0), 1);
+  // The pass goes on after the failed write and answers that not everything was stored.
+  SetLastError(0);
+  EXPECT_EQ(SaveDeviceItems(printer_, context, kStorageClassDevice, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
   std::vector<winsub::spooler::PrinterDataCall> calls = LoggedCalls("SetPrinterDataW");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].result, static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(calls[1].result, 0u) << "the pass goes on after a failed write";
   winsub::faults::FailProfileWrites(winsub::faults::kEveryCall);
   SetItemValue(context, kSetting_wdmChapterMax, 5);
-  EXPECT_EQ(SaveWorkAndDocumentItems(printer_, context), 1);
+  EXPECT_EQ(SaveWorkAndDocumentItems(printer_, context), 0);
   EXPECT_EQ(Ini(context, u"ChapterMax"), u"<missing>");
 }
 }  // namespace

@@ -1,0 +1,133 @@
+// A per-user INI of 22 MB (a user's file grown over years of presets and imports): one key read
+// from it, and the fuller model's document sheet opened and cancelled with it as the user's INI.
+// Each profile read used to parse the whole file again, so the sheet's thousands of reads made
+// the opening take tens of seconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "context/printer_context.h"
+#include "foundation/locks.h"
+#include "foundation/paths.h"
+#include "settings/devmode/devmode_layout.h"
+#include "test_machine.h"
+#include "ui64/entry/property_sheets.h"
+#include "winsub/host/user_host.h"
+#include "winsub/modules.h"
+#include "winsub/profile.h"
+#include "winsub/prsht.h"
+#include "winsub/spooler.h"
+#include "winsub/ui_script.h"
+
+namespace {
+
+constexpr size_t kLargeIniBytes = 22u << 20;
+
+// Sections of twenty keys each after what the file already holds, up to about 22 MB.
+std::string Filler(size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 4096);
+  for (int section = 0; text.size() < bytes; ++section) {
+    text += "[Imported " + std::to_string(section) + "]\r\n";
+    for (int key = 0; key < 20; ++key)
+      text +=
+          "rdmSetting" + std::to_string(key) + "=" + std::string(40, static_cast<char>('a' + key)) + "\r\n";
+  }
+  return text;
+}
+
+bool CopyIntoDriverDirectory(const std::string& hostPath, const std::u16string& name) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return in && test_machine::WriteDriveFile(test_machine::kDriverDir + name, bytes.str());
+}
+
+// The fuller model's printer whose user INI has grown to 22 MB; set up once per run.
+HANDLE LargeIniPrinter() {
+  static HANDLE printer = [] {
+    const char* base = std::getenv("KOLT_SOURCE_DIR");
+    std::string source = std::string(base ? base : ".") + "/samples/";
+    const std::u16string driver = u"KOLT Bench Large Ini Driver";
+    test_machine::SetAdministrator(true);
+    if (!test_machine::InstallDriverFromHostFile(driver, source + "KOLTFULL.RPD", u"KOLTFULL.RPD") ||
+        !CopyIntoDriverDirectory(source + "QV48L855.ini", u"QV48L855.ini") ||
+        !CopyIntoDriverDirectory(FULL_MODEL_RESOURCE_MODULE_PATH, u"KOLTFLUS.DLL") ||
+        !test_machine::AddPrinter(u"Bench Large Ini", driver))
+      return static_cast<HANDLE>(nullptr);
+    HANDLE opened = test_machine::OpenPrinterHandle(u"Bench Large Ini");
+    if (!opened) return opened;
+    InitLibraryLocks();
+    // The user's INI as a first context writes it, then grown.
+    PrinterContext* context =
+        CreatePrinterContext(opened, opened, nullptr, 0, 0x80000000, 0, nullptr, nullptr);
+    const WCHAR* ini = context ? UserIniPath(context) : nullptr;
+    std::u16string path = ini ? ini : u"";
+    if (context) DestroyPrinterContext(context, kDestroyNowReason);
+    if (path.empty()) return static_cast<HANDLE>(nullptr);
+    std::string text = test_machine::ReadDriveFile(path);
+    if (!test_machine::WriteDriveFile(path, text + Filler(kLargeIniBytes)))
+      return static_cast<HANDLE>(nullptr);
+    return opened;
+  }();
+  return printer;
+}
+
+std::u16string LargeIniPath() {
+  static std::u16string path = [] {
+    std::u16string file = u"C:\\bench\\large.ini";
+    test_machine::WriteDriveFile(file, Filler(kLargeIniBytes) + "[Last]\r\nKey=value\r\n");
+    return file;
+  }();
+  return path;
+}
+
+// One key near the end of the 22 MB file: a read as the driver makes hundreds of.
+void BM_LargeIniKeyRead(benchmark::State& run) {
+  std::u16string path = LargeIniPath();
+  WCHAR value[64];
+  for (auto _ : run)
+    benchmark::DoNotOptimize(GetPrivateProfileStringW(u"Last", u"Key", u"", value, 64, path.c_str()));
+}
+BENCHMARK(BM_LargeIniKeyRead)->Unit(benchmark::kMicrosecond);
+
+using CommonSheetUi = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
+
+// The document sheet opened to its first refreshed page with the 22 MB user INI, then
+// cancelled: under a second where each read parsed the file, 27 s.
+void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) {
+  HANDLE printer = LargeIniPrinter();
+  static HMODULE compstui = LoadLibraryW(u"compstui.dll");
+  auto sheet =
+      compstui ? winsub::ProcAs<CommonSheetUi>(GetProcAddress(compstui, "CommonPropertySheetUIW")) : nullptr;
+  if (!printer || !sheet) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  std::vector<BYTE> out(kDevmodeBytes);
+  std::u16string name = u"Bench Large Ini";
+  winsub::user::ResetScript();
+  for (auto _ : run) {
+    winsub::host::ui::QueueStep([](HWND window) { winsub::host::ui::PressSheetButton(window, IDCANCEL); });
+    DOCUMENTPROPERTYHEADER header{};
+    header.cbSize = sizeof header;
+    header.hPrinter = printer;
+    header.pszPrinterName = name.data();
+    header.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+    header.cbOut = static_cast<DWORD>(out.size());
+    header.fMode = DM_PROMPT | DM_OUT_BUFFER;
+    DWORD result = 0;
+    if (sheet(nullptr, reinterpret_cast<PFNPROPSHEETUI>(&DocumentSheetsWorker),
+              reinterpret_cast<LPARAM>(&header), &result) < 0) {
+      run.SkipWithError("the sheet did not open");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LargeIniSheetStartUpToCancel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
