@@ -129,10 +129,12 @@ bool Type(HWND hwnd, const std::u16string& text) {
 
 bool Key(HWND hwnd, UINT virtualKey) {
   if (!IsWindow(hwnd)) return false;
-  // Inside a modal loop the key reaches the control as that loop's message loop hands it on:
-  // through its window's dialog manager, which takes Tab, Enter and Escape for the dialog.
+  // Inside a modal loop Tab, Enter and Escape reach the control as that loop's message loop
+  // hands them on: through its window's dialog manager, which takes them for the dialog. Every
+  // other key goes to the control alone, as it always did.
   HWND modal = winsub::user::ModalWindow();
-  bool throughDialog = modal && (modal == hwnd || IsChild(modal, hwnd));
+  bool dialogKey = virtualKey == VK_TAB || virtualKey == VK_RETURN || virtualKey == VK_ESCAPE;
+  bool throughDialog = dialogKey && modal && (modal == hwnd || IsChild(modal, hwnd));
   for (auto [message, flags] : {std::pair<UINT, LPARAM>{WM_KEYDOWN, 1}, {WM_KEYUP, kKeyUpFlags}}) {
     if (!IsWindow(hwnd)) break;
     MSG msg{};

@@ -56,7 +56,6 @@ struct InterfaceSession {
   HWND helpMenuTarget;
   HWND tipWindow;
   UINT_PTR tipTimer;
-  HWND tipTimerWindow;  // the page window the tip timer was set on: killed there, not on another page
   HWND tipTarget;
   WORD tipControlId;
   HDC paintDc;  // the DC of the WM_PAINT the control procedure is serving
@@ -73,7 +72,6 @@ struct InterfaceSession {
   DWORD mayChangePrinter;     // the device sheet was opened without DPS_NOPERMISSION
   DWORD appliedFlag;          // an Apply committed the settings during this sheet
   WORD sheetKind;             // kSheetKindDocument or kSheetKindDevice; 0 without a sheet
-  DWORD pagesStarted;         // the running sheet's start-up has bound its pages
   DWORD fileButtonCode;       // the file dialog's button: 0, 5001 save, 5002 load, 5003 delete
   BYTE* acquisitionSnapshot;  // the settings after the acquired tray defaults, or null
   // Controls: this context's copies of the two parameter blocks that the quality sample 2249
@@ -134,6 +132,9 @@ struct InterfaceSession {
   BYTE driverVersionKept;
   // The job password typed again in its confirmation dialog, whose edit has no setting.
   WCHAR jobPasswordConfirm[9];
+  // ---- Sheet state kept across sub-dialogs ----
+  HWND tipTimerWindow;  // the page window the tip timer was set on: killed there, not on another page
+  DWORD pagesStarted;   // the running sheet's start-up has bound its pages
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };
