@@ -53,4 +53,26 @@ TEST_F(EditControlsHost, TheCopiesAlertComesOnceWhenTheEditIsLeft) {
   EXPECT_EQ(r.json["devmode"]["public"]["dmCopies"].number, 501);
 }
 
+// What a person leaves in the copies edit is bounded by the copies the printer takes (1 to 999,
+// as its capabilities say): the edit shows the bounded count once left, and OK commits it. The
+// ten-copy alert may come first; its answer is queued for every row.
+TEST_F(EditControlsHost, CopiesLeftOutsideTheirRangeComeBackToItsNearerEnd) {
+  struct Case {
+    const char* typed;
+    long long committed;
+  } const cases[] = {{"0", 1},      {"", 1},       {"1", 1},         {"999", 999},
+                     {"1000", 999}, {"9999", 999}, {"99999999", 999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    HostResult r = Ui(std::string("open document\nanswer IDOK\nset RPD_IDC_PRESET_EDIT_COPIES \"") + c.typed +
+                          "\"\nstate\nok\n",
+                      " --out " + dir + "/out.dm");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    const JsonValue* copies = Control(r.json["steps"][3], kCopiesEdit);
+    ASSERT_NE(copies, nullptr);
+    EXPECT_EQ((*copies)["text"].text, std::to_string(c.committed));
+    EXPECT_EQ(r.json["devmode"]["public"]["dmCopies"].number, c.committed);
+  }
+}
+
 }  // namespace

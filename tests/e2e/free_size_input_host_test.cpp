@@ -21,12 +21,13 @@ class FreeSizeInputUi : public FullModelHost {
         Run("devmode default --root " + root + " --printer Full --raw rdmDspUnit=0 --out " + metricDevmode);
     ASSERT_EQ(r.exit, 0) << r.err;
   }
-  // The user size chosen on the presets page, 100 x 148 typed into the input dialog it opens,
+  // The user size chosen on the presets page, 210 x 297 (within the printer's custom sizes)
+  // typed into the input dialog it opens,
   // the dialog ended with the button given and the sheet with OK (30034: the user size).
   HostResult TypedSize(const std::string& button) {
     return Ui(
         "open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nstate\n"
-        "set RPD_IDC_FREE_EDIT_WIDTH1 \"100.0\"\nset RPD_IDC_FREE_EDIT_LENGTH1 \"148.0\"\n" +
+        "set RPD_IDC_FREE_EDIT_WIDTH1 \"210.0\"\nset RPD_IDC_FREE_EDIT_LENGTH1 \"297.0\"\n" +
             button + "\nok\n",
         " --in " + metricDevmode + " --out " + dir + "/out.bin");
   }
@@ -45,9 +46,9 @@ TEST_F(FreeSizeInputUi, ASizeTypedInTheInputDialogComesBackInTheOutputDevmode) {
     const char* button;
     double width, length;  // 1/1200 inch
   };
-  // 100.0 and 148.0 mm in 1/1200 inch, the largest even values not above them; nothing after
+  // 210.0 and 297.0 mm in 1/1200 inch, the largest even values not above them; nothing after
   // Cancel.
-  const Case cases[] = {{"ok", 4724, 6992}, {"cancel", 0, 0}};
+  const Case cases[] = {{"ok", 9920, 14030}, {"cancel", 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     HostResult r = TypedSize(c.button);

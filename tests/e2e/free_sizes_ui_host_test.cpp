@@ -49,12 +49,12 @@ class FreeSizesUi : public FullModelHost {
     return body.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
   }
   // Opens the list dialog from the defaults page, picks slot 3 (item data 112) and types
-  // 3.94 x 5.83 (about 100 x 148 mm: the installer gives a machine of country 1 inches), then
-  // ends the dialog with the button given.
+  // 8.5 x 11 (letter, within the printer's custom sizes: the installer gives a machine of
+  // country 1 inches), then ends the dialog with the button given.
   std::string SlotScript(const std::string& end) {
     return "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset RPD_IDC_FREESIZE_CHOICE_ENTRY "
            "112\n"
-           "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"3.94\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"5.83\"\n" +
+           "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"8.5\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"11\"\n" +
            end + "\nok\n";
   }
 };
@@ -68,11 +68,39 @@ TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   std::string ini = FilesWithSection("FreeSize3us");
   ASSERT_NE(ini, "");
-  // 3.94 and 5.83 inches in 1/1200 inch.
-  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), "4728");
-  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), "6996");
+  // 8.5 and 11 inches in 1/1200 inch.
+  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), "10200");
+  EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), "13200");
   // The other slots keep their installed size.
-  EXPECT_NE(Value(ini, "FreeSize0us", "wdmFreeSizeWidth"), "4728");
+  EXPECT_NE(Value(ini, "FreeSize0us", "wdmFreeSizeWidth"), "10200");
+}
+
+// A size left in the list dialog's edits outside what the printer takes (its capabilities: 182 x
+// 210 mm at least, 914.4 mm wide at most; the length at most what its edit holds) is brought to
+// the nearer limit when the edit is left, and the slot stores what the edits then show.
+TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
+  struct Case {
+    const char *width, *length;
+    const char *storedWidth, *storedLength;
+  } const cases[] = {
+      {"0", "0", "8604", "9924"},         // nothing typed: the least size
+      {"1", "1", "8604", "9924"},         // below the least
+      {"7.17", "8.27", "8604", "9924"},   // the least itself
+      {"36", "1181", "43200", "100000"},  // the most
+      {"50", "2000", "43200", "100000"},  // above the most
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.length);
+    HostResult r =
+        Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset RPD_IDC_FREESIZE_CHOICE_ENTRY "
+           "112\n"
+           "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"" +
+           std::string(c.width) + "\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"" + c.length + "\"\nok\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::string ini = FilesWithSection("FreeSize3us");
+    EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), c.storedWidth);
+    EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), c.storedLength);
+  }
 }
 
 }  // namespace

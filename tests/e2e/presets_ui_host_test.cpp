@@ -180,4 +180,67 @@ TEST_F(PresetsUi, MaintenanceMovesAndDeletesButNeverTouchesRowZero) {
   EXPECT_EQ(Presets()[1]["name"].text, "B");
 }
 
+// Choosing a preset whose list entry holds no name empties the name edit, which showed the
+// previous preset's name.
+TEST_F(PresetsUi, ChoosingAPresetWithoutANameEmptiesTheNameEdit) {
+  HostResult r =
+      Run("presets add --root " + root + " --printer Full 'C:\\Windows\\Temp\\standard.rst' --name C");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::string path, section;
+  ASSERT_TRUE(FindUserIni(&path, &section));
+  std::replace(path.begin(), path.end(), '\\', '/');
+  std::string file = root + "/drives/c/" + path.substr(3);
+  std::string text, line;
+  {
+    std::ifstream in(file);
+    ASSERT_TRUE(in.good()) << file;
+    while (std::getline(in, line))
+      if (line.rfind("PresetList1Name=", 0) != 0) text += line + "\n";
+  }
+  std::ofstream(file) << text;
+  r =
+      Ui("open document\npage 1002\nset RPD_IDC_BASIC_CHOICE_PRESETNAME 119\nstate\n"
+         "set RPD_IDC_BASIC_CHOICE_PRESETNAME 120\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* before = Control(r.json["steps"][3], 2388);  // RPD_IDC_BASIC_EDIT_NAME
+  const JsonValue* after = Control(r.json["steps"][5], 2388);
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ((*before)["text"].text, "Standard");
+  EXPECT_EQ((*after)["text"].text, "");
+}
+
+// A printer whose name holds brackets: its per-user list section is written with the brackets
+// replaced, and every reader finds it under the same name. The choices list the presets' names,
+// a second "Standard" is refused, and a name typed "A" is stored as "A".
+TEST_F(PresetsUi, APrinterNamedWithBracketsReadsTheListItWrites) {
+  const std::string printer = "'Br [x]'";
+  HostResult r = Run("install --root " + root + " --printer " + printer + " --model " +
+                     SourcePath("samples/KOLTFULL.RPD") + " --ini " + SourcePath("samples/QV48L855.ini") +
+                     " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH + " --ini " + FULL_MODEL_SECOND_MODULE_PATH);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  r = Run("export --root " + root + " --printer " + printer + " 'C:\\Windows\\Temp\\br.rst' --mask 0x4");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  r = Run("presets add --root " + root + " --printer " + printer +
+          " 'C:\\Windows\\Temp\\br.rst' --name Standard");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::string script = dir + "/br.txt";
+  std::ofstream(script)
+      << "open document\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\n"
+         "click 11111\nset RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Standard\"\nanswer IDOK\nok\n"
+         "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"A\"\nok\n"
+         "page 1002\nstate\ncancel\n";
+  r = Run("ui --root " + root + " --printer " + printer + " --script " + script + " --json");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused}));
+  const JsonValue* choice = Control(r.json["steps"][10], 2036);
+  ASSERT_NE(choice, nullptr) << r.out.substr(0, 600);
+  ASSERT_EQ((*choice)["items"].items.size(), 2u);
+  EXPECT_EQ((*choice)["items"][0]["text"].text, "Standard");
+  EXPECT_EQ((*choice)["items"][1]["text"].text, "A");
+  r = Run("presets --root " + root + " --printer " + printer + " --json");
+  ASSERT_EQ(r.json["presets"].items.size(), 2u) << r.out;
+  EXPECT_EQ(r.json["presets"][1]["name"].text, "A");
+}
+
 }  // namespace

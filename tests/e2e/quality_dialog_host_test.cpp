@@ -138,6 +138,22 @@ TEST_F(QualityDialogUi, ASetSavedIntoTheChosenSlotLoadsAgainFromTheUserList) {
   }
 }
 
+// A slot the user's list has no entry for (the fuller model installs no sets) gets one: the set
+// is saved into a new file of the user's, listed under the slot, and loads again later.
+TEST_F(QualityDialogUi, ASetSavedIntoAnUnlistedSlotIsListedAndLoadsAgain) {
+  HostResult r = Ui(std::string(kEditSetOne) + "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(r.json["result"].number, 1);
+  HostResult lists = Run("presets --root " + root + " --printer Full --json");
+  const JsonValue& quality = lists.json["quality"];
+  ASSERT_EQ(quality.items.size(), 3u) << lists.out.substr(0, 600);
+  EXPECT_NE(quality[2]["path"].text, "");
+  r = Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30122\nok\n",
+         " --out " + dir + "/out.bin");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(Setting(r, "rdmBrightness"), 25);
+}
+
 TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
   ListThreeQualitySets();
   struct Case {

@@ -178,6 +178,72 @@ TEST_F(UiHost, AStepWithNoWindowLeftExitsOneAfterTheReport) {
   EXPECT_EQ(r.json["result"].number, 2);
 }
 
+// A tip waiting on the preset page while the change button's nested sheet opens is stopped on
+// that page when the nested sheet drops it: the sheet's loop runs idle once the script ends and
+// the sheet ends cancelled, rather than waking every second for ever.
+TEST_F(UiHost, ATipWaitingUnderANestedSheetLetsTheSheetEnd) {
+  HostResult r = Ui("open document\nclick 2003\nhover 2080\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  EXPECT_EQ(r.json["result"].number, 2);
+}
+
+// The keyboard of a dialog: Escape cancels the maintenance dialog, Enter in the save dialog's
+// name edit presses its default button, which saves the preset.
+TEST_F(UiHost, EscapeCancelsASubDialogAndEnterPressesItsDefaultButton) {
+  HostResult r =
+      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nkey 2139 VK_ESCAPE\nstate\n"
+         "click RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\ntype RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME Keyed\n"
+         "key RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME VK_RETURN\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  const JsonValue& steps = r.json["steps"];
+  EXPECT_EQ(steps[3]["window"]["page"].number, 1001);
+  EXPECT_EQ(steps[8]["window"]["page"].number, 1001);
+  HostResult presets = Run("presets --root " + root + " --printer Full --json");
+  ASSERT_EQ(presets.json["presets"].items.size(), 1u) << presets.out.substr(0, 300);
+  EXPECT_EQ(presets.json["presets"][0]["name"].text, "Keyed");
+}
+
+// Each defaults button brings the settings its page shows back to the printer's defaults: the
+// preset page's its paper, copies and paper type (not the duplex, which it does not show), the
+// edit page's its paper and duplex (not the copies), Reset every page's. Set first: A3, 2 copies,
+// duplex on, thick paper.
+TEST_F(UiHost, DefaultsButtonsRestoreTheirPagesSettings) {
+  const long long kDmA4 = 9, kDmDuplexOff = 1, kDmDuplexOn = 3;
+  const long long kMediaNormal = 12, kMediaThick = 21;
+  struct Case {
+    long long page;
+    const char* button;
+    long long copies, media;
+    bool duplex;
+  } const cases[] = {
+      {1001, "RPD_IDC_PRESET_BUTTON_DEFAULT", 1, kMediaNormal, true},
+      {1001, "RPD_IDC_PRESET_BUTTON_INIT", 1, kMediaNormal, false},
+      {1002, "RPD_IDC_BASIC_BUTTON_DEFAULT", 1, kMediaNormal, false},
+      {1003, "RPD_IDC_EDIT_BUTTON_DEFAULT", 2, kMediaThick, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    HostResult r =
+        Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nset RPD_IDC_PRESET_EDIT_COPIES 2\n"
+           "page 1003\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\npage 1002\nset RPD_IDC_BASIC_CHOICE_MEDIATYPE "
+           "\"Thick\"\n"
+           "page " +
+               std::to_string(c.page) + "\nclick " + c.button + "\npage 1002\nstate\npage 1003\nstate\nok\n",
+           " --out " + dir + "/out.dm");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    const JsonValue& basic = r.json["steps"][10];
+    ASSERT_NE(Control(basic, 2077), nullptr) << r.out.substr(0, 400);
+    EXPECT_EQ((*Control(basic, 2077))["text"].text, std::to_string(c.copies));
+    EXPECT_EQ((*Control(basic, 2017))["value"].number, kPaperA4);
+    EXPECT_EQ((*Control(basic, 2064))["value"].number, c.media);
+    EXPECT_EQ((*Control(r.json["steps"][12], 2150))["checked"].boolean, c.duplex);
+    const JsonValue& out = r.json["devmode"]["public"];
+    EXPECT_EQ(out["dmCopies"].number, c.copies);
+    EXPECT_EQ(out["dmPaperSize"].number, kDmA4);
+    EXPECT_EQ(out["dmDuplex"].number, c.duplex ? kDmDuplexOn : kDmDuplexOff);
+  }
+}
+
 // Unknown steps, malformed arguments and names the tables lack stop the run before anything
 // opens, naming the script's line.
 TEST_F(UiHost, ABadScriptExitsTwoNamingItsLineBeforeAnyWindow) {

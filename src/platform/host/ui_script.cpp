@@ -1,6 +1,7 @@
 #include "winsub/ui_script.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "user/user_actions.h"
 #include "winsub/clock.h"
@@ -128,8 +129,24 @@ bool Type(HWND hwnd, const std::u16string& text) {
 
 bool Key(HWND hwnd, UINT virtualKey) {
   if (!IsWindow(hwnd)) return false;
-  SendMessageW(hwnd, WM_KEYDOWN, virtualKey, 1);
-  if (IsWindow(hwnd)) SendMessageW(hwnd, WM_KEYUP, virtualKey, kKeyUpFlags);
+  // Inside a modal loop Tab, Enter and Escape reach the control as that loop's message loop
+  // hands them on: through its window's dialog manager, which takes them for the dialog. Every
+  // other key goes to the control alone, as it always did.
+  HWND modal = winsub::user::ModalWindow();
+  bool dialogKey = virtualKey == VK_TAB || virtualKey == VK_RETURN || virtualKey == VK_ESCAPE;
+  bool throughDialog = dialogKey && modal && (modal == hwnd || IsChild(modal, hwnd));
+  for (auto [message, flags] : {std::pair<UINT, LPARAM>{WM_KEYDOWN, 1}, {WM_KEYUP, kKeyUpFlags}}) {
+    if (!IsWindow(hwnd)) break;
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = virtualKey;
+    msg.lParam = flags;
+    if (throughDialog && IsWindow(modal))
+      IsDialogMessageW(modal, &msg);
+    else
+      SendMessageW(hwnd, message, virtualKey, flags);
+  }
   return true;
 }
 

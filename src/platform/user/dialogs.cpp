@@ -445,12 +445,28 @@ WINSUB_API BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
         if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
         return TRUE;
       case VK_ESCAPE:
+        if (code & DLGC_WANTMESSAGE) break;
         winsub::user::SendCommand(dialog, IDCANCEL);
         return TRUE;
-      case VK_RETURN:
-        if (code & DLGC_WANTALLKEYS) break;
-        winsub::user::SendCommand(dialog, LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)));
+      case VK_RETURN: {
+        if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
+        // A push button with the focus is the one Enter presses; else the dialog's default
+        // button (IDOK when it names none). A disabled one is not pressed.
+        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+          HWND focused = msg->hwnd;
+          if (IsWindowEnabled(focused))
+            SendMessageW(GetParent(focused), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focused), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focused));
+          return TRUE;
+        }
+        int id = IDOK;
+        LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+        if (HIWORD(defaultId) == DC_HASDEFID) id = LOWORD(defaultId);
+        HWND button = GetDlgItem(dialog, id);
+        if (button && !IsWindowEnabled(button)) return TRUE;
+        winsub::user::SendCommand(dialog, id);
         return TRUE;
+      }
       default:
         break;
     }

@@ -299,6 +299,40 @@ TEST_F(UserDialogTest, DialogKeysMoveTheFocusAlongTabStopsAndPressTheDefaultAndC
   FreeLibrary(module);
 }
 
+// Enter presses the push button that has the focus; elsewhere the default button, and nothing
+// while that button is disabled. Escape cancels from any control.
+TEST_F(UserDialogTest, EnterPressesTheFocusedPushButtonElseAnEnabledDefaultButton) {
+  int code = 0;
+  HMODULE module = Compile(
+      "DIALOG 401 0 0 100 100\n"
+      "  CONTROL \"go\" 21 Button 0x50010001 0 0 40 14\n"     // default push button
+      "  CONTROL \"more\" 22 Button 0x50010000 0 20 40 14\n"  // push button
+      "  CONTROL \"e\" 23 Edit 0x50010000 0 40 40 14\n"
+      "END\n",
+      &code);
+  ASSERT_NE(module, nullptr);
+  gCommands.clear();
+  HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(401), nullptr, CommandDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  auto press = [&](HWND focus, UINT key) {
+    SetFocus(focus);
+    MSG msg{focus, WM_KEYDOWN, key, 1, 0, {0, 0}, 0};
+    return IsDialogMessageW(dialog, &msg);
+  };
+  HWND go = GetDlgItem(dialog, 21), more = GetDlgItem(dialog, 22), edit = GetDlgItem(dialog, 23);
+  EXPECT_TRUE(press(more, VK_RETURN));
+  EXPECT_TRUE(press(edit, VK_RETURN));
+  EnableWindow(go, FALSE);
+  EXPECT_TRUE(press(edit, VK_RETURN));
+  EXPECT_TRUE(press(edit, VK_ESCAPE));
+  std::vector<int> buttons;  // the edit's own notifications left out
+  for (int id : gCommands)
+    if (id != 23) buttons.push_back(id);
+  EXPECT_EQ(buttons, (std::vector<int>{22, 21, IDCANCEL}));
+  DestroyWindow(dialog);
+  FreeLibrary(module);
+}
+
 TEST_F(UserDialogTest, CursorsComeFromTheModuleOrTheStockSet) {
   std::string dir = root_ + "/rc";
   std::filesystem::create_directories(dir);

@@ -254,6 +254,7 @@ void ShowBalloonTip(PrinterContext* context, const ControlRecord* control, HWND 
       session->tipKey = key;
       session->tipTarget = control->window;
       session->tipTimer = SetTimer(pageWindow, kTipTimerId, kTipDelayMs, nullptr);
+      session->tipTimerWindow = session->tipTimer ? pageWindow : nullptr;
     }
   }
   delete tip;
@@ -298,9 +299,15 @@ void PaintTipWindow(PrinterContext* context) {
 
 void ShowWaitingTip(PrinterContext* context, HWND pageWindow) {
   InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->tipTimer) return;
+  // A tick of a timer the session no longer waits on (or one set on another page) is stopped
+  // where it ticks: left running it would wake this page every second for ever.
+  if (!session || !session->tipTimer || session->tipTimerWindow != pageWindow) {
+    KillTimer(pageWindow, kTipTimerId);
+    return;
+  }
   KillTimer(pageWindow, session->tipTimer);
   session->tipTimer = 0;
+  session->tipTimerWindow = nullptr;
   if (!session->tipWindow || !session->tipTarget) return;
   POINT cursor{};
   GetCursorPos(&cursor);

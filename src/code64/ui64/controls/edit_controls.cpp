@@ -462,6 +462,10 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
     } else {
       value = ParseControlText(context, control, range, text);
     }
+    // What the range cannot hold is brought to its nearer end, as a person leaving the edit
+    // sees: a count the printer cannot take is never committed, nor changed later unseen.
+    if (value < range->minimum) value = range->minimum;
+    if (value > range->maximum) value = range->maximum;
     bool answered = false;
     LONG before = EditValue(context, control, kModuleEventEditShowValueAgain, &answered);
     if (before != value) {

@@ -8,6 +8,7 @@
 #include "device/bidi_state.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/ini_access.h"
 #include "foundation/languages.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
@@ -90,9 +91,9 @@ void ApplyInstallerIni(PrinterContext* context) {
   if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
   const WCHAR* section = PrinterNameWithServer(context);
   if (!section) return;
-  auto done = static_cast<BYTE>(GetPrivateProfileIntW(section, u"KoltInstDone", kInstallDoneUnknown, path));
+  auto done = static_cast<BYTE>(IniGetInt(section, u"KoltInstDone", kInstallDoneUnknown, path));
   if (done == kInstallDone) {
-    auto language = static_cast<BYTE>(GetPrivateProfileIntW(section, u"DispLang", 0, path));
+    auto language = static_cast<BYTE>(IniGetInt(section, u"DispLang", 0, path));
     SetItemValue(context, kSetting_rdmLanguageID, language);
   } else if (done == kInstallPending) {
     ApplyInstallerDefaults(section, context);
@@ -150,6 +151,7 @@ void StartSession(PrinterContext* context, InterfaceSession* session, const PROP
   session->sheetHandle = info->hComPropSheet;
   session->appliedFlag = 0;
   session->sheetKind = kind;
+  session->pagesStarted = 0;
   CreateHelpMenu(context, session);
   ApplyLocaleDefaults(context);
 }

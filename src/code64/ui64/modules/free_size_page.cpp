@@ -5,6 +5,7 @@
 #include "foundation/resource_strings.h"
 #include "modules/paper_size_module.h"
 #include "persistence/lists/user_lists.h"
+#include "settings/capabilities/capabilities.h"
 #include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
@@ -489,6 +490,18 @@ int IsFreeSizeEditDefault(PrinterContext* context, LONG value, int isLength) {
   return range.defaultValue == value ? 1 : 0;
 }
 
+namespace {
+constexpr LONG kInchUnits = 1200;
+constexpr LONG kTenthMmPerInch = 254;
+LONG TenthMmToInchUnitsRoundedUp(LONG tenthMm) {
+  return static_cast<LONG>((static_cast<int64_t>(tenthMm) * kInchUnits + kTenthMmPerInch - 1) /
+                           kTenthMmPerInch);
+}
+LONG TenthMmToInchUnitsRoundedDown(LONG tenthMm) {
+  return static_cast<LONG>(static_cast<int64_t>(tenthMm) * kInchUnits / kTenthMmPerInch);
+}
+}  // namespace
+
 int GetFreeSizeEditLimitsOnPage(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                                 LONG* maximum, LONG* minimum) {
   if (!context || !page || !control) return 0;
@@ -510,8 +523,29 @@ int GetFreeSizeEditLimitsOnPage(PrinterContext* context, const PageRecord* page,
     isLength = 0;
   else
     return 0;
-  return GetFreeSizeLimits(context, Stored(context, tray), Stored(context, orientation), maximum, minimum,
-                           isLength);
+  LONG tableMaximum = 0, tableMinimum = 0;
+  bool tabled = GetFreeSizeLimits(context, Stored(context, tray), Stored(context, orientation), &tableMaximum,
+                                  &tableMinimum, isLength) != 0;
+  // Neither a tray's row nor the edit's own range reaches past the sizes the printer itself
+  // takes, which its capabilities report: a size outside them would be accepted here and printed
+  // as another. Without a row for the tray those sizes are the limits.
+  PaperSizePair least = {}, most = {};
+  GetCustomSizeLimits(context, &least, 0);
+  GetCustomSizeLimits(context, &most, 1);
+  // The capabilities' limits are in 0.1 mm: the least is rounded up, the most down.
+  LONG low = TenthMmToInchUnitsRoundedUp(isLength ? least.length : least.width);
+  LONG high = TenthMmToInchUnitsRoundedDown(isLength ? most.length : most.width);
+  if (!tabled && (low <= 0 || high <= 0)) return 0;
+  if (!tabled) {
+    tableMinimum = low;
+    tableMaximum = high;
+  }
+  if (low > 0 && tableMinimum < low) tableMinimum = low;
+  if (high > 0 && tableMaximum > high) tableMaximum = high;
+  if (tableMaximum < tableMinimum) tableMaximum = tableMinimum;
+  if (maximum) *maximum = tableMaximum;
+  if (minimum) *minimum = tableMinimum;
+  return 1;
 }
 
 int FreeSizeEditLimitsOfControl(PrinterContext* context, const ControlRecord* control, LONG* maximum,

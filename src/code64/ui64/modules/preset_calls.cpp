@@ -3,6 +3,9 @@
 // the user settings file a preset is saved into, and the list rewritten after an upgrade.
 #include "ui64/modules/preset_calls.h"
 
+#include <cstring>
+
+#include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
@@ -17,6 +20,7 @@
 #include "persistence/lists/section_group.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
+#include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
@@ -28,6 +32,8 @@
 
 namespace {
 constexpr int kPresetSlots = 16;
+constexpr int kFirstPresetNumber = 119;     // rdmPresetNo of preset 0
+constexpr uint64_t kPresetItemGroup = 0xC;  // the item flags of the settings a preset carries
 constexpr DWORD kKeyChars = 64;
 constexpr DWORD kValueChars = 1025;
 constexpr DWORD kPathChars = kListPathChars;
@@ -56,6 +62,9 @@ bool WriteListKey(PrinterContext* context, const WCHAR* key, const WCHAR* value)
   return section && CopyUserIniPath(context, ini, false) && IniPutString(section, key, value, ini);
 }
 
+constexpr uint64_t kItemChangeStateBits = 0x3;
+constexpr uint64_t kItemChanged = 0x1;
+
 char* PresetTextField(PrinterContext* context, WORD settingId, DWORD* size) {
   OptionItem* item = FindItemById(context, settingId);
   *size = item ? DescriptorSize(item->descriptor) : 0;
@@ -73,6 +82,9 @@ void CopyListTextToField(PrinterContext* context, const WCHAR* key, const WCHAR*
   if (SuffixedKey(fullKey, key, suffix)) ReadUserListText(context, fullKey, text, kValueChars);
   WideToAnsi(field, text, static_cast<int>(size - 1));
   field[size - 1] = 0;
+  // Marked changed as every store is, so that the refresh rewrites the edits showing it.
+  if (OptionItem* item = FindItemById(context, settingId))
+    item->flags = (item->flags & ~kItemChangeStateBits) | kItemChanged;
 }
 
 // What every preset load ends with before the modules hear of it: the name and comment, the
@@ -316,4 +328,37 @@ char* GetPresetNameBuffer(PrinterContext* context) {
 char* GetPresetCommentBuffer(PrinterContext* context) {
   DWORD size = 0;
   return PresetTextField(context, kSetting_wdmPresetComment, &size);
+}
+
+int SelectedPresetHolds(PrinterContext* context) {
+  if (!context || !context->workArea || !context->optionItems || !context->settingsImage) return 1;
+  int index = static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kFirstPresetNumber;
+  if (index < 0 || index >= kPresetSlots || index >= GetPresetCount(context)) return 1;
+  WCHAR key[kKeyChars];
+  WCHAR path[kPathChars] = {};
+  if (!PresetKey(key, index) || !ReadUserListText(context, key, path, kPathChars) || !path[0] ||
+      GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+    return 1;
+  auto* before = static_cast<BYTE*>(AllocMem(kSettingsImageBytes));
+  if (!before) return 1;
+  std::memcpy(before, context->settingsImage, kSettingsImageBytes);
+  // The preset's settings read over the current ones as choosing it would, compared, and the
+  // current ones put back.
+  PushDevmodeSnapshot(context);
+  LoadSettingsFile(context->printerHandle, path, kListMaskPresetLoad, context);
+  int holds = 1;
+  const TableVector<OptionItem>* items = context->optionItems;
+  for (int i = 0; holds && i < items->count; ++i) {
+    const OptionItem& item = items->rows[i];
+    auto id = static_cast<WORD>(item.id);
+    // A preset carries its preset items (the paper, copies and orientation are the document's).
+    if (!(item.flags & kPresetItemGroup) || id == kSetting_rdmPresetNo || IsFontTableItem(id)) continue;
+    const BYTE* now = ItemFieldAddress(context->settingsImage, &item);
+    const BYTE* was = ItemFieldAddress(before, &item);
+    DWORD size = DescriptorSize(item.descriptor);
+    if (now && was && size && std::memcmp(now, was, size) != 0) holds = 0;
+  }
+  PopDevmodeSnapshot(context, 1);
+  FreeMem(before);
+  return holds;
 }

@@ -48,6 +48,10 @@ int LoadPresetCompanionDefaults(PrinterContext* context, int index);
 int ResavePresets(PrinterContext* context);
 // 1 when preset index (0..15) has a settings file that is not read-only.
 int IsPresetWritable(PrinterContext* context, int index);
+// 0 when the selected preset's file holds other values of the settings a preset carries (its
+// preset items) than the current ones, so that the sheet must not show it as current; else 1,
+// also without a selected preset or a file to compare.
+int SelectedPresetHolds(PrinterContext* context);
 // The ANSI wdmPresetName (37 bytes) and wdmPresetComment (513 bytes) of the settings; null
 // without settings.
 char* GetPresetNameBuffer(PrinterContext* context);

@@ -1,6 +1,7 @@
 #include "ui64/modules/preset_page.h"
 
 #include "description/desc_image.h"
+#include "foundation/ini_access.h"
 #include "foundation/print_notification.h"
 #include "foundation/resource_strings.h"
 #include "persistence/device_store.h"
@@ -9,6 +10,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/modules/module_page_calls.h"
+#include "ui64/modules/page_defaults.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_maintenance.h"
 #include "ui64/services/page_lookups.h"
@@ -38,6 +40,8 @@ enum : WORD {
   kPresetChangeButton = 2003,
   kPresetChangeToDefaultsButton = 2004,  // no control record of this model carries it
   kPresetDefaultButton = 2034,
+  kPresetResetButton = 2008,   // RPD_IDC_PRESET_BUTTON_INIT
+  kBasicDefaultButton = 2098,  // RPD_IDC_BASIC_BUTTON_DEFAULT
   kPresetUtilityButton = 3010,
   kEditDefaultButton = 2093,  // RPD_IDC_EDIT_BUTTON_DEFAULT
   kEditNameEdit = 2389,       // RPD_IDC_EDIT_EDIT_NAME
@@ -144,7 +148,7 @@ bool ReadPresetName(PrinterContext* context, int index, WCHAR* name) {
   if (!section || !CopyUserIniPath(context, path, true) ||
       !PresetKeyName(key, kUserListKeyChars, index, kPresetKeyName))
     return false;
-  GetPrivateProfileStringW(section, key, u"", name, kPresetTextChars, path);
+  IniGetString(section, key, u"", name, kPresetTextChars, path);
   return true;
 }
 
@@ -164,7 +168,7 @@ void ReadChoiceName(PrinterContext* context, INT_PTR code, WCHAR* name) {
   WCHAR path[kUserIniPathChars];
   const WCHAR* section = GetUserIniSection(context);
   if (!section || !CopyUserIniPath(context, path, true)) return;
-  GetPrivateProfileStringW(section, key, u"", name, kPresetTextChars, path);
+  IniGetString(section, key, u"", name, kPresetTextChars, path);
 }
 
 int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
@@ -324,9 +328,30 @@ int OnChangeButton(PrinterContext* context, const PageRecord* page, ControlRecor
   return 1;
 }
 
-int OnDefaultButton(PrinterContext* context, const PageRecord* page) {
-  SelectPreset(context, page, 0);
-  return 0;
+bool IsDefaultsButton(const PageRecord* page, const ControlRecord* control) {
+  WORD id = control->controlId;
+  switch (page->pageId) {
+    case kPage_RPD_IDD_PRESET:
+      return id == kPresetResetButton || id == kPresetDefaultButton;
+    case kPage_RPD_IDD_BASIC:
+      return id == kBasicDefaultButton;
+    case kPage_RPD_IDD_EDIT:
+      return id == kEditDefaultButton;
+    default:
+      return false;
+  }
+}
+
+// Reset brings every setting of the sheet back to the printer's defaults, a page's Restore
+// Defaults that page's settings; the preset page's also selects the standard preset when one
+// is listed. The edit page's button goes on to its stamp (0), the others end here.
+int OnDefaultsButton(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
+  PageRecord* own = ContextPage(context, page);
+  if (!own) return 0;
+  RestoreDefaults(context, own, control->controlId == kPresetResetButton);
+  if (control->controlId == kPresetDefaultButton && GetPresetCount(context) > 0)
+    SelectPreset(context, page, 0);
+  return control->controlId == kEditDefaultButton ? 0 : 1;
 }
 
 int OnUtilityButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
@@ -344,8 +369,6 @@ int PresetPageMessage(PrinterContext* context, const PageRecord* page, ControlRe
     case kPresetChangeButton:
     case kPresetChangeToDefaultsButton:
       return OnChangeButton(context, page, control);
-    case kPresetDefaultButton:
-      return OnDefaultButton(context, page);
     case kPresetUtilityButton:
       return OnUtilityButton(context, page, control, wParam, lParam);
     case kPresetMaintenanceButton:
@@ -449,6 +472,8 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
     if (row) RunRequestedControl(context, page);
     return 0;
   }
+  if (message == WM_COMMAND && OwnCommand(control, wParam) && IsDefaultsButton(page, control))
+    return OnDefaultsButton(context, page, control);
   if (page->pageId == kPage_RPD_IDD_PRESET)
     return PresetPageMessage(context, page, control, message, wParam, lParam);
   return row ? DocumentPageMessage(context, page, control, *row, message, wParam, lParam) : 0;

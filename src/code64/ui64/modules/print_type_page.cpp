@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "description/desc_image.h"
+#include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/text_checks.h"
 #include "kolt/job_credential.h"
@@ -292,7 +293,7 @@ bool ReadMergeSetting(PrinterContext* context, const WCHAR* key, const WCHAR* fa
   const WCHAR* ini = UserIniPath(context);
   const WCHAR* section = GetUserIniSection(context);
   if (!ini || !*ini || !section || !*section) return false;
-  GetPrivateProfileStringW(section, key, fallback, value, static_cast<DWORD>(capacity), ini);
+  IniGetString(section, key, fallback, value, static_cast<DWORD>(capacity), ini);
   // The installation writes these keys empty; an empty folder or extension would name a file at
   // the drive's root, so it counts as not set.
   if (!value[0]) lstrcpynW(value, fallback, capacity);

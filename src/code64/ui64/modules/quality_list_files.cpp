@@ -12,6 +12,7 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/modules/preset_calls.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -124,4 +125,35 @@ int ResaveQualityEntries(PrinterContext* context) {
   }
   PopDevmodeSnapshot(context, 1);
   return 1;
+}
+
+int SaveQualityIntoSlot(PrinterContext* context, int slot) {
+  WCHAR key[kKeyChars];
+  WCHAR nameKey[kKeyChars];
+  WCHAR path[kListPathChars] = {};
+  if (!context || slot < 0 || !QualityEntryKeyName(key, kKeyChars, slot, kQualityKeyPath) ||
+      !QualityEntryKeyName(nameKey, kKeyChars, slot, kQualityKeyName))
+    return 0;
+  ReadUserListText(context, key, path, kListPathChars);
+  if (path[0]) return SaveQualityEntry(context, slot);
+  // A slot the list has no file for gets one of the user's own, listed under the slot with the
+  // set's name; the count covers it from then on.
+  WCHAR ini[kUserIniPathChars];
+  const WCHAR* section = nullptr;
+  WCHAR file[kListPathChars];
+  if (!ListPlace(context, ini, &section) || !NextUserSettingsFile(context, file)) return 0;
+  WCHAR name[kQualityNameChars] = {};
+  GetItemTextById(context, kSetting_wdmUserSetName, name, kQualityNameChars);
+  WaitGlobalMutex(context);
+  int count = GetQualityCount(context);
+  WCHAR countText[16];
+  wsprintfW(countText, u"%d", count > slot ? count : slot + 1);
+  SectionLines lines = {};
+  int written = AppendSectionLine(&lines, key, file) && AppendSectionLine(&lines, nameKey, name) &&
+                        AppendSectionLine(&lines, kCountKey, countText)
+                    ? ReplaceSectionGroup(ini, section, &lines, nullptr)
+                    : 0;
+  ReleaseGlobalMutex(context);
+  FreeSectionLines(&lines);
+  return written ? SaveQualityEntry(context, slot) : 0;
 }

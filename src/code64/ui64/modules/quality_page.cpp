@@ -583,7 +583,7 @@ int OnUserSetButton(PrinterContext* context, const PageRecord* page, ControlReco
   INT_PTR slot = ReadItemValue(context, slotItem);
   if (slot < 0 || slot > kLastUserSetValue - kFirstUserSetValue) return 1;
   SetControlValue(context, list, kFirstUserSetCode + slot);
-  SaveQualityEntry(context, static_cast<int>(slot));
+  SaveQualityIntoSlot(context, static_cast<int>(slot));
   if (list->window) InvalidateRect(list->window, nullptr, TRUE);
   return 1;
 }

@@ -139,6 +139,9 @@ struct InterfaceSession {
   BYTE driverVersionKept;
   // The job password typed again in its confirmation dialog, whose edit has no setting.
   WCHAR jobPasswordConfirm[9];
+  // ---- Sheet state kept across sub-dialogs ----
+  HWND tipTimerWindow;  // the page window the tip timer was set on: killed there, not on another page
+  DWORD pagesStarted;   // the running sheet's start-up has bound its pages
 };
 
 enum : WORD { kSheetKindDocument = 1, kSheetKindDevice = 2 };

@@ -6,8 +6,9 @@
 void DestroyTip(InterfaceSession* session, HWND pageWindow) {
   if (!session) return;
   bool visible = session->tipWindow && session->tipTimer == 0;
-  if (session->tipTimer) KillTimer(pageWindow, session->tipTimer);
+  if (session->tipTimer) KillTimer(session->tipTimerWindow, session->tipTimer);
   session->tipTimer = 0;
+  session->tipTimerWindow = nullptr;
   if (session->tipWindow) DestroyWindow(session->tipWindow);
   session->tipWindow = nullptr;
   session->tipControlId = 0;

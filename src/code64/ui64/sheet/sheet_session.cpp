@@ -41,7 +41,8 @@ constexpr DWORD kPresetSaved = 0x10000000;
 constexpr uint64_t kItemChangeState = 0x3;
 constexpr int kPresetNumberBase = 119;  // rdmPresetNo of preset 0
 constexpr int kPresetSlots = 16;
-constexpr int kUserQualityBase = 32;  // rdmUserPrintMacro of user quality set 0
+constexpr INT_PTR kNoPresetNumber = 118;  // rdmPresetNo when the settings are no listed preset
+constexpr int kUserQualityBase = 32;      // rdmUserPrintMacro of user quality set 0
 constexpr DWORD kPresetTextChars = 1025;
 constexpr DWORD kPresetItemsMask = 0x4;      // the settings-file mask of the preset items
 constexpr WORD kDocumentApplyCommand = 326;  // the document sheet's apply, to the modules
@@ -301,12 +302,23 @@ int InitPageSession(PrinterContext* context, PageRecord* page) {
   EnsureChapterArray(context);
   const PageRecord* tested = page ? page : &context->pages->rows[0];
   if (IsPageBound(tested)) return tested->controlCount;
+  // A sub-dialog of a started sheet must not start it again: the start-up clears the change
+  // state, which holds what the sub-dialog was opened for (a save as new among others), and
+  // the first page need not be bound for the sheet to have started.
+  if (!page && session->pagesStarted) return 1;
   SetUiAttributeFlags(context);
   BindControls(context);
   ClearChangeBits(context, 0xFFFFFFFF);
   LoadAllFreeSizes(context);
   PrepareGdi(context, session);
   FillSheetCalls(session);
+  // A preset shown as current must be what the settings are: one whose file holds other
+  // settings (saved in a sheet that was then cancelled, among others) is not current.
+  if (!SelectedPresetHolds(context)) {
+    SetMappedValue(context, kSetting_rdmPresetNo, kNoPresetNumber);
+    if (char* name = GetPresetNameBuffer(context)) name[0] = 0;
+    if (char* comment = GetPresetCommentBuffer(context)) comment[0] = 0;
+  }
   LoadPresetTexts(context);
   CheckStamp(context);
   CheckUserQuality(context);
@@ -315,6 +327,7 @@ int InitPageSession(PrinterContext* context, PageRecord* page) {
   ClearChangeBits(context, 0xFFFFFFFF);
   ClearItemChangeBits(context);
   PushDevmodeSnapshot(context);
+  session->pagesStarted = 1;
   return 1;
 }
 

@@ -280,13 +280,19 @@ TEST_F(FreeSizePageTest, EditLimitsFollowThePageThatHoldsTheEdit) {
       EXPECT_EQ(answer, 0);
       continue;
     }
+    // The tray's row, never past the printer's own custom sizes; without a row those sizes.
     int want = GetFreeSizeLimits(context_, c.tray, c.orientation, &wantMaximum, &wantMinimum, c.isLength);
-    EXPECT_EQ(answer, want);
-    EXPECT_EQ(maximum, wantMaximum);
-    EXPECT_EQ(minimum, wantMinimum);
+    EXPECT_EQ(answer, 1);
+    EXPECT_LE(minimum, maximum);
+    EXPECT_GT(minimum, 0);
+    if (want) {
+      EXPECT_LE(maximum, wantMaximum);
+      EXPECT_GE(minimum, wantMinimum);
+    }
     LONG slotMaximum = -1, slotMinimum = -1;
-    EXPECT_EQ(FreeSizeEditLimitsOfControl(context_, control, &slotMaximum, &slotMinimum), want);
-    EXPECT_EQ(slotMaximum, wantMaximum);
+    EXPECT_EQ(FreeSizeEditLimitsOfControl(context_, control, &slotMaximum, &slotMinimum), 1);
+    EXPECT_EQ(slotMaximum, maximum);
+    EXPECT_EQ(slotMinimum, minimum);
   }
 }
 

@@ -59,6 +59,22 @@ TEST_F(SheetSessionTest, BindsEveryControlOnceAndPreparesTheSession) {
   EXPECT_TRUE(Changed(context_, kSetting_dmCopies));
 }
 
+// A sub-dialog of a started sheet (the save dialog of a save as new) does not start the sheet
+// again, even when the model binds nothing on the first page: the change state it was opened
+// with (the save-as-new bit) survives its initialisation.
+TEST_F(SheetSessionTest, ASubDialogOfAStartedSheetKeepsTheChangeStateWhenTheFirstPageIsUnbound) {
+  ASSERT_EQ(InitPageSession(context_, nullptr), 1);
+  PageRecord* first = &const_cast<PageRecord*>(context_->pages->rows)[0];
+  auto* controls = const_cast<ControlRecord*>(first->controls);
+  for (int16_t i = 0; i < first->controlCount; ++i) controls[i].constraintNode = nullptr;
+  constexpr DWORD kSaveAsNew = 0x10000000;
+  MarkChanged(context_, kSaveAsNew);
+  SetItemValue(context_, kSetting_dmCopies, 5);
+  InitPageSession(context_, nullptr);
+  EXPECT_EQ(GetChangeState(context_) & kSaveAsNew, kSaveAsNew);
+  EXPECT_TRUE(Changed(context_, kSetting_dmCopies));
+}
+
 TEST_F(SheetSessionTest, StampIsKeptOnlyWhileOnListedAndOfAListedKind) {
   struct Case {
     INT_PTR on, id, kind;
