@@ -123,6 +123,24 @@ TEST_F(PresetsUi, AFullListRefusesANewName) {
   EXPECT_FALSE((*import)["enabled"].boolean);
 }
 
+// The maintenance dialog's status box shows the settings summary of the preset selected in its
+// list, for the standard preset and for a saved one.
+TEST_F(PresetsUi, MaintenanceShowsTheSettingsOfTheSelectedPreset) {
+  ASSERT_EQ(SaveDuplexPreset("A", "a").exit, 0);
+  constexpr long long kStatus = 2148;  // RPD_IDC_MAINTENANCE_STATUS
+  HostResult r =
+      Ui("open document\nclick RPD_IDC_PRESET_BUTTON_MAINTENANCE\nset 2139 \"PresetList0\"\nstate\n"
+         "set 2139 \"PresetList1\"\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue* standard = Control(r.json["steps"][3], kStatus);
+  const JsonValue* duplex = Control(r.json["steps"][5], kStatus);
+  ASSERT_NE(standard, nullptr) << r.out.substr(0, 600);
+  ASSERT_NE(duplex, nullptr) << r.out.substr(0, 600);
+  EXPECT_NE((*standard)["text"].text, "");
+  EXPECT_NE((*duplex)["text"].text, "");
+  EXPECT_NE((*duplex)["text"].text.find("Media type: Normal"), std::string::npos) << (*duplex)["text"].text;
+}
+
 // The maintenance dialog from the presets page: the standard preset in row 0 never moves and
 // nothing moves into it; a delete asks first, keeps the preset's file and selects the new last
 // row when the last was deleted.

@@ -99,26 +99,36 @@ TEST_F(HostSettings, EverySettingHasTheContractsMembers) {
   for (const JsonValue& s : r.json["settings"].items) ExpectSettingShape(s);
 }
 
-TEST_F(HostSettings, DuplexOnTransparencyAlertsAndIsForcedOff) {
-  HostResult r = Run(
-      "settings",
-      "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --set RPD_IDC_EDIT_CHOICE_DUPLEX=1 "
-      "--show rdmFuncSelectDuplex");
-  ASSERT_EQ(r.exit, 0) << r.err;
-  ASSERT_EQ(r.json["sets"].items.size(), 2u) << r.out;
-  for (const JsonValue& set : r.json["sets"].items) ExpectSetShape(set);
-  const JsonValue& media = r.json["sets"][0];
-  EXPECT_TRUE(media["accepted"].boolean);
-  const JsonValue& duplex = r.json["sets"][1];
-  EXPECT_EQ(duplex["kind"].text, "set");
-  EXPECT_EQ(duplex["check"].number, 1);
-  EXPECT_TRUE(duplex["accepted"].boolean);
-  EXPECT_EQ(duplex["alert"]["name"].text, "RPD_DuplexOnMessage");
-  const JsonValue* forced = FindByName(duplex["forced"], "rdmFuncSelectDuplex");
-  ASSERT_NE(forced, nullptr) << r.out;
-  EXPECT_EQ((*forced)["old"].number, 1);
-  EXPECT_EQ((*forced)["new"].number, 0);
-  EXPECT_EQ(r.json["settings"][0]["value"].number, 0);
+// Duplex on transparencies alerts, and the alert's answer decides as on the sheet: the box's
+// default OK keeps duplex and makes the media plain paper; Cancel puts duplex back off. The
+// duplex row's own forcing rule does not run while the alert holds.
+TEST_F(HostSettings, DuplexOnTransparencyAlertsAndItsAnswerDecides) {
+  struct Case {
+    const char* answer;
+    long long answered, duplex, media;
+    bool accepted;
+  } const cases[] = {{"", 1, 1, 1, true}, {" --answer IDCANCEL", 2, 0, 1103, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    HostResult r = Run("settings",
+                       "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --set "
+                       "RPD_IDC_EDIT_CHOICE_DUPLEX=1 --show rdmFuncSelectDuplex rdmMediaType" +
+                           std::string(c.answer));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.json["sets"].items.size(), 2u) << r.out;
+    for (const JsonValue& set : r.json["sets"].items) ExpectSetShape(set);
+    EXPECT_TRUE(r.json["sets"][0]["accepted"].boolean);
+    const JsonValue& duplex = r.json["sets"][1];
+    EXPECT_EQ(duplex["kind"].text, "set");
+    EXPECT_EQ(duplex["check"].number, 1);
+    EXPECT_EQ(duplex["accepted"].boolean, c.accepted);
+    EXPECT_EQ(duplex["alert"]["name"].text, "RPD_DuplexOnMessage");
+    EXPECT_EQ(duplex["alert"]["answer"].number, c.answered);
+    EXPECT_EQ(duplex["alert"]["refused"].boolean, !c.accepted);
+    // Shown in table order: the media type, then duplex.
+    EXPECT_EQ(r.json["settings"][0]["value"].number, c.media) << r.out;
+    EXPECT_EQ(r.json["settings"][1]["value"].number, c.duplex) << r.out;
+  }
 }
 
 TEST_F(HostSettings, TransparencyIsRefusedWhileDuplexIsOn) {

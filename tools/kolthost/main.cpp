@@ -62,9 +62,10 @@ const Command kCommands[] = {
     {"settings",
      "settings --root DIR --printer NAME [--model FILE] [--as exc|ui|gr] [--set NAME=VALUE] [--raw "
      "NAME=VALUE]\n"
-     "                              [--resync] [--show NAME ...] [--save] [--json]\n"
+     "                              [--answer ID] [--resync] [--show NAME ...] [--save] [--json]\n"
      "                              the settings of a fresh kind-0 context after the changes, in order\n"
-     "                              (--resync: then the derived resolution, paper and forced settings;\n"
+     "                              (--answer: every alert's answer; without it its default button;\n"
+     "                              --resync: then the derived resolution, paper and forced settings;\n"
      "                              --save: then saved to printer data and the per-user INI)",
      SettingsCommand},
     {"rules",

@@ -74,6 +74,19 @@ WORD ResolveName(const std::string& name) {
   return id <= 0xFFFF && CatalogueRow(static_cast<WORD>(id)) ? static_cast<WORD>(id) : 0;
 }
 
+// The answer of an alert box: a button's name or its number.
+bool ParseAnswer(const std::string& text, int* answer) {
+  static const std::pair<const char*, int> kNames[] = {{"IDOK", 1},    {"IDCANCEL", 2}, {"IDABORT", 3},
+                                                       {"IDRETRY", 4}, {"IDIGNORE", 5}, {"IDYES", 6},
+                                                       {"IDNO", 7}};
+  for (const auto& [name, id] : kNames)
+    if (text == name) return *answer = id, true;
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  *answer = std::stoi(text);
+  return *answer > 0;
+}
+
 // Decimal or 0x hexadecimal, with an optional sign; false when malformed.
 bool ParseInteger(const std::string& text, long long* value) {
   size_t at = 0;
@@ -233,7 +246,8 @@ std::string AlertJson(const OptionChange& change) {
   if (!change.alertMessage) return "null";
   const MessageRow* row = change.alert;
   return "{\"message\": " + JsonInt(change.alertMessage) +
-         ", \"name\": " + JsonName(row ? row->name : nullptr) + "}";
+         ", \"name\": " + JsonName(row ? row->name : nullptr) + ", \"answer\": " + JsonInt(change.answer) +
+         ", \"refused\": " + JsonBool(change.refused) + "}";
 }
 
 // The settings the change's forcing rules changed; the whole table is compared again only when
@@ -253,11 +267,12 @@ std::string RunSet(SettingsSession* session, const SessionChange& change) {
   std::vector<BYTE> before(kSettingsImageBytes);
   OptionChange done;
   ApplyOptionChange(context, change.id, static_cast<INT_PTR>(change.number),
-                    text ? change.text.c_str() : nullptr, before.data(), &done);
+                    text ? change.text.c_str() : nullptr, before.data(), &done, session->answer);
   // A text has no stored form until it is written (cut to its field).
   std::string storedJson = text ? "null" : JsonInt(done.stored);
   if (text && done.accepted) storedJson = JsonValue(FindItemById(context, change.id), before.data());
-  std::string forced = done.accepted ? ForcedJson(context, done, before) : "[]";
+  // A value an alert's answer refused was stored too: its answer's actions are listed.
+  std::string forced = done.accepted || done.refused ? ForcedJson(context, done, before) : "[]";
   return "{\"kind\": \"set\", \"id\": " + JsonInt(change.id) +
          ", \"name\": " + JsonName(GetItemName(context, change.id)) +
          ", \"value\": " + JsonString(change.given) +
@@ -313,6 +328,9 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
       session->loadLocks = true;
     } else if (word == "--resync") {
       session->resync = true;
+    } else if (word == "--answer") {
+      if (!hasValue || !ParseAnswer(args[++i], &session->answer))
+        return SessionFail(*session, 2, "--answer expects IDOK, IDCANCEL, IDYES, IDNO or a number");
     } else if (word == "--save" && session->allowSave) {
       session->save = true;
     } else if (word == "--show" && allowShow) {

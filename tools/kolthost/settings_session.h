@@ -32,6 +32,7 @@ struct SettingsSession {
   std::string model;  // --model FILE
   bool json = false;
   bool resync = false;  // --resync: re-derive the derived settings after the changes
+  int answer = 0;       // --answer: the answer of every alert box of a --set (0: its default button)
   std::vector<SessionChange> changes;
   std::vector<WORD> shown;   // --show NAME ... (settings only)
   bool loadLocks = false;    // --load-locks

@@ -8,6 +8,7 @@
 #include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/values/option_change.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/option_change.h"
 #include "ui64/modules/preset_calls.h"
@@ -24,13 +25,6 @@ constexpr int kAlertTextChars = 1025;
 // Preset numbers: 119 + the preset's list position; 118 and below mean none.
 constexpr INT_PTR kFirstPresetNumber = 119;
 constexpr WORD kPresetIconList = 2001;
-// Print methods whose alerts about stored jobs only inform: the value stays whatever the
-// answer (string ids of the rows' texts).
-constexpr INT_PTR kPrintMethodStored = 56;
-constexpr INT_PTR kPrintMethodStoredFolding = 13360;
-constexpr WORD kStoredAlertText = kMessage_StoredIllegal;
-constexpr WORD kStoredAlertTextOther = 10012;
-constexpr WORD kStoredFoldingAlertText = 12061;
 
 // The mark that last took the focus and the STATIC procedure every mark had: one each for the
 // process, as marks of every page share them.
@@ -38,32 +32,37 @@ WNDPROC gMarkClassProc = nullptr;
 HWND gFocusedMark = nullptr;
 MarkPicturePainter gMarkPicturePainter = nullptr;
 
-const AlertRule* AlertsOf(const DescItem* node) {
-  const ConstraintRow* row = ImgRead(node).row;
-  return row ? ImgLink<AlertRule>(ImgRead(row).alerts) : nullptr;
+// A change on the sheet: the control, and its value before the store to put back.
+struct SheetChange {
+  PrinterContext* context;
+  PageRecord* page;
+  ControlRecord* control;
+  INT_PTR kept;
+  bool stored;
+};
+
+// The alert's box; a numeric edit still has the focus, so its box is shown once the edit let
+// it go, and the change counts as answered OK.
+int AskAlert(void* data, const AlertRule* rule) {
+  auto* change = static_cast<SheetChange*>(data);
+  if (change->control->kind == kControlNumericEdit) {
+    PostMessageW(change->page->window, kMessageDeferredAlert, change->control->controlId,
+                 reinterpret_cast<LPARAM>(rule));
+    return IDOK;
+  }
+  return ShowAlertMessage(change->context, rule, change->page->window);
 }
 
-// The judge of the node; while PSN_APPLY runs it leaves the items' change bits as they were.
-WORD FirstTrueAlertKeepingItems(PrinterContext* context, const DescItem* node) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->applyInProgress) return GetFirstTrueAlert(node, context);
-  TableVector<OptionItem>* saved = SaveItemTable(context);
-  WORD alert = GetFirstTrueAlert(node, context);
-  RestoreItemTable(context, saved);
-  return alert;
+void RestoreControlValue(void* data) {
+  auto* change = static_cast<SheetChange*>(data);
+  if (change->stored) SetControlValue(change->context, change->control, change->kept);
 }
 
-bool OnlyInforms(PrinterContext* context, const AlertRule& rule) {
-  const MessageRow* row = FindMessage(context, rule.messageId);
-  WORD text = row ? row->stringId : 0;
-  INT_PTR method = GetMappedValue(context, kSetting_rdmPrnMethod);
-  if (method == kPrintMethodStored) return text == kStoredAlertText || text == kStoredAlertTextOther;
-  return method == kPrintMethodStoredFolding && text == kStoredFoldingAlertText;
-}
-
-bool Accepted(const AlertRule& rule, int answer) {
-  if (rule.buttonStyle == MB_OKCANCEL) return answer == IDOK;
-  return rule.buttonStyle == MB_OK && rule.iconStyle == MB_ICONINFORMATION;
+// The answer row's control takes the focus when its page is open.
+void FocusAnswerControl(PrinterContext* context, WORD pageId, WORD controlId) {
+  const PageRecord* page = pageId ? FindPageRecord(context, pageId) : nullptr;
+  if (!page || !page->window) return;
+  if (HWND window = GetDlgItem(page->window, controlId)) SetFocus(window);
 }
 
 // The actions chose another preset: load it, select it in the page's icon list and show it.
@@ -176,44 +175,30 @@ int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
                       int store) {
   if (!context || !page || !control) return 0;
   RemoveVisibleTip(context, page->window);
-  INT_PTR kept = 0;
+  SheetChange change{context, page, control, 0, store != 0};
   if (store) {
-    kept = GetControlValue(context, control);
+    change.kept = GetControlValue(context, control);
     SetControlValue(context, control, optionCode);
   }
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
   if (!node) return 0;
   INT_PTR presetBefore = GetMappedValue(context, kSetting_rdmPresetNo);
-  if (FirstTrueAlertKeepingItems(context, node) == 0) {
-    ApplyOptionChange(context, page, node, control->changeClass);
+  const InterfaceSession* session = FindInterfaceSession(context);
+  OptionChangeHost host{AskAlert, RestoreControlValue, &change, AlertGuardHolds(context, node),
+                        session && session->applyInProgress};
+  OptionChangeSteps steps{};
+  RunOptionChangeSteps(context, page, node, control->changeClass, &host, &steps);
+  if (!steps.alert) {
+    if (steps.stopPage != 0 && !host.rulesHeld) OpenFollowUpDialog(context, page, node, steps.stopPage);
     FollowPresetNumber(context, page, presetBefore);
     return 0;
   }
-  const AlertRule* at = FirstTrueAlertInListUi(AlertsOf(node), context);
-  if (!at) return 0;
-  AlertRule rule = ImgRead(at);
-  int answer = IDOK;
-  if (control->kind == kControlNumericEdit) {
-    // The edit still has the focus: the page shows the box once the edit let it go.
-    PostMessageW(page->window, kMessageDeferredAlert, control->controlId, reinterpret_cast<LPARAM>(at));
-  } else {
-    answer = ShowAlertMessage(context, at, page->window);
-  }
-  if (OnlyInforms(context, rule)) {
-    RunAlertAction(node, at, answer, context);
-    return 0;
-  }
-  if (Accepted(rule, answer)) {
-    RunAlertAction(node, at, answer, context);
-    FollowPresetNumber(context, page, presetBefore);
-    return 0;
-  }
-  if (store) SetControlValue(context, control, kept);
-  RunAlertAction(node, at, answer, context);
-  BroadcastModuleEvent(context, kModuleEventClampInchSize, nullptr);
+  FocusAnswerControl(context, steps.focusPage, steps.focusControl);
+  if (AlertOnlyInforms(context, steps.alert)) return 0;
   bool presetChanged = GetMappedValue(context, kSetting_rdmPresetNo) != presetBefore;
   FollowPresetNumber(context, page, presetBefore);
-  TellHooksRefused(context, page, control, rule.messageId, presetChanged);
+  if (!steps.refused) return 0;
+  TellHooksRefused(context, page, control, ImgRead(steps.alert).messageId, presetChanged);
   return 1;
 }
 

@@ -95,17 +95,23 @@ Conversion ReadConversion(const WCHAR* at) {
   return c;
 }
 
-void FillConversion(const Conversion& c, Arguments* args, WCHAR* piece, size_t capacity) {
+// The conversion's text in piece, sized for the whole argument: a text is never cut here, only
+// by the message's own capacity.
+void FillConversion(const Conversion& c, Arguments* args, std::u16string* piece) {
   bool haveText = args->text && args->next == 0;
   bool haveNumber = args->numbers && args->next < args->count;
+  const WCHAR* text = haveText ? args->text : u"";
+  piece->assign((c.type == u's' ? Length(text) : 0) + kConversionFieldMax * 2 + 8, 0);
   if (c.type == u's') {
     // A number never reaches a text conversion: it counts as a missing text.
-    swprintf(piece, capacity, c.conversion, haveText ? args->text : u"");
+    swprintf(piece->data(), piece->size(), c.conversion, text);
   } else if (c.type == u'u') {
-    swprintf(piece, capacity, c.conversion, haveNumber ? static_cast<DWORD>(args->numbers[args->next]) : 0u);
+    swprintf(piece->data(), piece->size(), c.conversion,
+             haveNumber ? static_cast<DWORD>(args->numbers[args->next]) : 0u);
   } else {
-    swprintf(piece, capacity, c.conversion, haveNumber ? args->numbers[args->next] : 0);
+    swprintf(piece->data(), piece->size(), c.conversion, haveNumber ? args->numbers[args->next] : 0);
   }
+  piece->resize(Length(piece->c_str()));
   ++args->next;
 }
 
@@ -114,7 +120,7 @@ int FillWith(WCHAR* out, size_t capacity, const WCHAR* format, Arguments args) {
   out[0] = 0;
   if (!format) return 0;
   size_t at = 0;
-  WCHAR piece[kConversionFieldMax * 2 + 8];
+  std::u16string piece;
   for (size_t i = 0; format[i] && at + 1 < capacity;) {
     if (format[i] != u'%') {
       out[at++] = format[i++];
@@ -127,16 +133,14 @@ int FillWith(WCHAR* out, size_t capacity, const WCHAR* format, Arguments args) {
     }
     Conversion c = ReadConversion(format + i);
     if (c.known) {
-      FillConversion(c, &args, piece, std::size(piece));
+      FillConversion(c, &args, &piece);
     } else {
       // Copied as it stands: %n and conversions the filler does not take reach nothing.
-      size_t n = c.length < std::size(piece) - 1 ? c.length : std::size(piece) - 1;
-      std::char_traits<char16_t>::copy(piece, format + i, n);
-      piece[n] = 0;
+      piece.assign(format + i, c.length);
     }
     i += c.length;
     out[at] = 0;
-    Append(out, capacity, piece);
+    Append(out, capacity, piece.c_str());
     at = Length(out);
   }
   out[at] = 0;

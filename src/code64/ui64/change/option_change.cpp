@@ -6,6 +6,7 @@
 #include "settings/item_store.h"
 #include "settings/paper/paper_sync.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/values/option_change.h"
 #include "ui64/change/control_values.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
@@ -20,29 +21,28 @@ enum : SHORT {
   kClassOutputFreeSize = 4,
 };
 
-bool GuardHolds(const InterfaceSession* session, const DescItem* node) {
-  return session && session->alertGuard.pending && session->alertGuard.node == node;
-}
-
-// The dialog a stop action names, opened under the alert guard so that the node's own rules
-// do not run again from inside it. A cancelled dialog rolled the settings back: the page shows
-// them again.
-void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescItem* node, WORD dialogId) {
-  InterfaceSession* session = GetInterfaceSession(context);
-  if (!session) return;
-  session->alertGuard = {1, node};
-  const SheetCalls& calls = session->sheetCalls;
-  if (!calls.openSubDialog) return;
-  INT_PTR end = calls.openSubDialog(context, page->window, dialogId, kFollowUpDialogKind);
-  if (end == IDCANCEL && calls.refreshPage) calls.refreshPage(context, page, 1);
-}
-
 const AlertRule* AlertsOf(const DescItem* node) {
   const ConstraintRow* row = ImgRead(node).row;
   return row ? ImgLink<AlertRule>(ImgRead(row).alerts) : nullptr;
 }
 
 }  // namespace
+
+int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  return session && session->alertGuard.pending && session->alertGuard.node == node ? 1 : 0;
+}
+
+// A cancelled dialog rolled the settings back: the page shows them again.
+void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescItem* node, WORD dialogId) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session || !page) return;
+  session->alertGuard = {1, node};
+  const SheetCalls& calls = session->sheetCalls;
+  if (!calls.openSubDialog) return;
+  INT_PTR end = calls.openSubDialog(context, page->window, dialogId, kFollowUpDialogKind);
+  if (end == IDCANCEL && calls.refreshPage) calls.refreshPage(context, page, 1);
+}
 
 int CheckOptionChange(PrinterContext* context, PageRecord* page, const DescItem* node) {
   if (!context || !page || !node || GetFirstTrueAlert(node, context) == 0) return 0;
@@ -55,11 +55,8 @@ int CheckOptionChange(PrinterContext* context, PageRecord* page, const DescItem*
 }
 
 int ApplyOptionChange(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass) {
-  if (!context || !node || GuardHolds(FindInterfaceSession(context), node)) return 0;
-  FreeSizeDialogEventParams params{page, node};
-  BroadcastModuleEvent(context, kModuleEventFreeSizeDialogApplied, &params);
-  WORD dialogId = ApplyTransactRules(node, context);
-  ApplyChangeClassUi(context, static_cast<WORD>(changeClass));
+  if (!context || !node || AlertGuardHolds(context, node)) return 0;
+  WORD dialogId = ApplyChangeRules(context, page, node, changeClass);
   if (dialogId == 0 || !page) return 0;
   OpenFollowUpDialog(context, page, node, dialogId);
   return 1;

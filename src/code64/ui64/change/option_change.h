@@ -19,6 +19,12 @@ int CheckOptionChange(PrinterContext* context, PageRecord* page, const DescItem*
 // the page forced. 1 when a dialog was opened; 0 otherwise, also for a null node and while
 // the node's own follow-up dialog is open.
 int ApplyOptionChange(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass);
+// 1 while the node's own follow-up dialog is open: its rules are held.
+int AlertGuardHolds(PrinterContext* context, const DescItem* node);
+// The dialog a stop action names, opened owned by the page under the alert guard, so that
+// controls inside it bound to the same node store their values without running the node's
+// rules again.
+void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescItem* node, WORD dialogId);
 // The interface's change-class side effects (registered as the variant's applyChangeClass,
 // so the common ApplyChangeClass and the forcing rules' 1047 reach it): 1, 3 and 4 re-derive
 // paper and scale of that kind, 2 raises kChangeStateRulesChanged, any other value goes to the

@@ -647,12 +647,24 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
 }
 
 // Names of the preset and quality lists of the printer's per-user section.
+// Two spellings of one file (another case, "." and ".." steps, a relative path) are one path:
+// both are compared as canonical full paths; a path too long for that is compared as written.
+bool SameFilePath(const WCHAR* a, const WCHAR* b) {
+  WCHAR fullA[kListEntryChars] = {};
+  WCHAR fullB[kListEntryChars] = {};
+  DWORD lengthA = GetFullPathNameW(a, kListEntryChars, fullA, nullptr);
+  DWORD lengthB = GetFullPathNameW(b, kListEntryChars, fullB, nullptr);
+  if (lengthA == 0 || lengthA >= kListEntryChars || lengthB == 0 || lengthB >= kListEntryChars)
+    return lstrcmpiW(a, b) == 0;
+  return lstrcmpiW(fullA, fullB) == 0;
+}
+
 bool ListNamesFile(PrinterContext* context, const WCHAR* key, const WCHAR* path) {
   WCHAR entry[kListEntryChars] = {};
   const WCHAR* section = GetUserIniSection(context);
   if (!section || !key) return false;
   IniGetString(section, key, u"", entry, kListEntryChars, UserIniPath(context));
-  return entry[0] && lstrcmpiW(entry, path) == 0;
+  return entry[0] && SameFilePath(entry, path);
 }
 }  // namespace
 

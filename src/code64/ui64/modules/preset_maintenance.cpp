@@ -20,6 +20,7 @@
 #include "ui64/modules/module_page_calls.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/settings_file_calls.h"
+#include "ui64/modules/settings_summary.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/tip_window.h"
@@ -37,6 +38,7 @@ enum : WORD {
   kMoveNextButton = 2144,
   kNameEdit = 2145,
   kCommentEdit = 2146,
+  kStatusBox = 2148,
   kExportButton = 2705,
 };
 // The private message that points the dialog at a preset whose name another one has.
@@ -391,6 +393,11 @@ INT_PTR DialogMessage(PrinterContext* context, const PageRecord* page, UINT mess
 
 INT_PTR ControlMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
                        WPARAM wParam, LPARAM lParam) {
+  // The status box shows the settings of the selected preset, rebuilt at each repaint.
+  if (control->controlId == kStatusBox && message == WM_PAINT) {
+    BuildSettingsSummary(context, page, control);
+    return 0;
+  }
   if (message != WM_COMMAND || LOWORD(wParam) != control->controlId) return 0;
   ControlRecord* list = PageControl(page, kMaintenanceList);
   if (!list) return 0;

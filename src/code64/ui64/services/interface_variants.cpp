@@ -9,6 +9,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/values/command_values.h"
+#include "settings/values/option_change.h"
 #include "winsub/spooler.h"
 #include "winsub/sysinfo.h"
 #include "winsub/user.h"
@@ -53,24 +54,16 @@ int HasAllowedValues(PrinterContext* context, WORD settingId) {
 }
 
 const AlertRule* FirstTrueAlertInListUi(const AlertRule* list, PrinterContext* context) {
-  for (const AlertRule* at = list; at;) {
-    AlertRule rule = ImgRead(at);
-    if (rule.judge && EvaluateRuleCells(ImgLink<RuleCell>(rule.judge), context) != 0) return at;
-    at = rule.next;
-  }
-  return nullptr;
+  return FirstHoldingAlert(list, context);
 }
 
 WORD RunAlertActionByKey(const AlertRule* rule, int answer, PrinterContext* context) {
-  if (!rule) return 0;
-  const AlertActionRow* row = ImgLink<AlertActionRow>(ImgRead(rule).alertAction);
-  while (row && ImgRead(row).answerKey != static_cast<uint16_t>(answer)) row = ImgRead(row).next;
-  if (!row) return 0;
-  AlertActionRow action = ImgRead(row);
-  WORD stopPage = RunTransactRows(ImgLink<TransactRule>(action.transact), context);
-  const PageRecord* page = FindPageRecord(context, action.pageId);
+  WORD pageId = 0;
+  WORD controlId = 0;
+  WORD stopPage = RunAlertAnswer(context, rule, answer, &pageId, &controlId);
+  const PageRecord* page = pageId ? FindPageRecord(context, pageId) : nullptr;
   if (page && page->window) {
-    if (HWND control = GetDlgItem(page->window, action.controlId)) SetFocus(control);
+    if (HWND control = GetDlgItem(page->window, controlId)) SetFocus(control);
   }
   return stopPage;
 }

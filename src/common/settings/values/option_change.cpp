@@ -3,15 +3,69 @@
 
 #include <cstring>
 
+#include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/library_variant.h"
+#include "kolt/feature_modules.h"
+#include "modules/module_bus.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/values/value_checks.h"
+#include "tables/setting_ids.h"
 
 namespace {
+
+// The box styles and answers of the alert rows (the window system's values: the box itself is
+// the sheet's).
+enum : int {
+  kIdOk = 1,
+  kIdCancel,
+  kIdAbort,
+  kIdRetry,
+  kIdIgnore,
+  kIdYes,
+  kIdNo,
+  kIdTryAgain = 10,
+  kIdContinue
+};
+constexpr UINT kBoxOk = 0;
+constexpr UINT kBoxOkCancel = 1;
+constexpr UINT kBoxTypeMask = 0xF;
+constexpr UINT kBoxDefaultMask = 0xF00;
+constexpr UINT kIconInformation = 0x40;
+
+// Print methods whose alerts about stored jobs only inform: the value stays whatever the
+// answer (string ids of the rows' texts).
+constexpr INT_PTR kPrintMethodStored = 56;
+constexpr INT_PTR kPrintMethodStoredFolding = 13360;
+constexpr WORD kStoredAlertText = kMessage_StoredIllegal;
+constexpr WORD kStoredAlertTextOther = 10012;
+constexpr WORD kStoredFoldingAlertText = 12061;
+
+bool OnlyInforms(PrinterContext* context, const AlertRule& rule) {
+  const MessageRow* row = FindMessage(context, rule.messageId);
+  WORD text = row ? row->stringId : 0;
+  INT_PTR method = GetMappedValue(context, kSetting_rdmPrnMethod);
+  if (method == kPrintMethodStored) return text == kStoredAlertText || text == kStoredAlertTextOther;
+  return method == kPrintMethodStoredFolding && text == kStoredFoldingAlertText;
+}
+
+const AlertRule* AlertsOf(const DescItem* node) {
+  const ConstraintRow* row = ImgRead(node).row;
+  return row ? ImgLink<AlertRule>(ImgRead(row).alerts) : nullptr;
+}
+
+// The node's first holding alert; with keepItemBits the items' change bits stay as they were.
+const AlertRule* JudgeAlert(PrinterContext* context, const DescItem* node, bool keepItemBits) {
+  if (!keepItemBits) return FirstHoldingAlert(AlertsOf(node), context);
+  TableVector<OptionItem>* saved = SaveItemTable(context);
+  const AlertRule* alert = FirstHoldingAlert(AlertsOf(node), context);
+  RestoreItemTable(context, saved);
+  return alert;
+}
 
 bool IsNumberType(DWORD type) {
   return (type >= kItemTypeI8 && type <= kItemTypeU32Alt) ||
@@ -82,26 +136,161 @@ void StoreCheckedValue(PrinterContext* context, WORD settingId, INT_PTR optionCo
   }
 }
 
-void RunChangeRules(PrinterContext* context, WORD settingId, BYTE* before, OptionChange* change) {
-  change->alertMessage = GetFirstTrueAlert(DescItemNode(settingId, context), context);
-  change->alert = change->alertMessage ? FindMessage(context, change->alertMessage) : nullptr;
+// A host without windows: the given answer (else the box's default button), and the image
+// as it stood before the store to put back.
+struct WindowlessChange {
+  PrinterContext* context;
+  const BYTE* prior;
+  BYTE* before;
+  int answer;
+};
+
+void RunChangeSteps(PrinterContext* context, WORD settingId, const BYTE* prior, BYTE* before, int answer,
+                    OptionChange* change) {
   std::memcpy(before, context->settingsImage, kSettingsImageBytes);
-  change->stopPage = ApplyTransactRulesById(context, settingId);
+  WindowlessChange data{context, prior, before, answer};
+  OptionChangeHost host{};
+  host.data = &data;
+  // A value typed into a numeric edit is stored as it is typed: the sheet shows its alert once
+  // the edit is left, counts the answer as OK and has no older value to put back.
+  const OptionItem* item = FindItemById(context, settingId);
+  const ControlRecord* control =
+      item ? FindControlByKey(context, nullptr, static_cast<WORD>(item->key)) : nullptr;
+  bool typed = control && control->kind == kControlNumericEdit;
+  if (typed) {
+    host.askAlert = [](void*, const AlertRule*) { return static_cast<int>(kIdOk); };
+  } else if (answer != 0) {
+    host.askAlert = [](void* at, const AlertRule*) { return static_cast<WindowlessChange*>(at)->answer; };
+  }
+  // Nothing but the store ran since prior was taken: putting the image back undoes just it.
+  // What the answer's actions change is then counted from there.
+  if (!typed) {
+    host.restoreValue = [](void* at) {
+      auto* windowless = static_cast<WindowlessChange*>(at);
+      std::memcpy(windowless->context->settingsImage, windowless->prior, kSettingsImageBytes);
+      std::memcpy(windowless->before, windowless->prior, kSettingsImageBytes);
+    };
+  }
+  OptionChangeSteps steps{};
+  RunOptionChangeSteps(context, nullptr, DescItemNode(settingId, context),
+                       ChangeClassOfSetting(context, settingId), &host, &steps);
+  if (steps.alert) {
+    change->alertMessage = ImgRead(steps.alert).messageId;
+    change->alert = FindMessage(context, change->alertMessage);
+    change->answer = steps.answer;
+  }
+  change->refused = steps.refused && host.restoreValue ? TRUE : FALSE;
+  if (change->refused) change->accepted = FALSE;
+  change->stopPage = steps.stopPage;
   ListChangedSettings(context, before, change);
 }
 
 }  // namespace
 
+const AlertRule* FirstHoldingAlert(const AlertRule* list, PrinterContext* context) {
+  for (const AlertRule* at = list; at;) {
+    AlertRule rule = ImgRead(at);
+    if (rule.judge && EvaluateRuleCells(ImgLink<RuleCell>(rule.judge), context) != 0) return at;
+    at = rule.next;
+  }
+  return nullptr;
+}
+
+int AlertDefaultAnswer(UINT buttonStyle) {
+  // The buttons of each box type in order; MB_DEFBUTTON2 and 3 pick the second and third.
+  static constexpr int kButtons[][3] = {
+      {kIdOk, kIdOk, kIdOk},
+      {kIdOk, kIdCancel, kIdCancel},
+      {kIdAbort, kIdRetry, kIdIgnore},
+      {kIdYes, kIdNo, kIdCancel},
+      {kIdYes, kIdNo, kIdNo},
+      {kIdRetry, kIdCancel, kIdCancel},
+      {kIdCancel, kIdTryAgain, kIdContinue},
+  };
+  UINT type = buttonStyle & kBoxTypeMask;
+  if (type >= sizeof kButtons / sizeof kButtons[0]) return kIdOk;
+  UINT index = (buttonStyle & kBoxDefaultMask) >> 8;
+  return kButtons[type][index < 3 ? index : 0];
+}
+
+BOOL AlertOnlyInforms(PrinterContext* context, const AlertRule* rule) {
+  return rule && OnlyInforms(context, ImgRead(rule)) ? TRUE : FALSE;
+}
+
+BOOL AlertAnswerKeepsValue(PrinterContext* context, const AlertRule* rule, int answer) {
+  if (!rule) return TRUE;
+  AlertRule copy = ImgRead(rule);
+  if (OnlyInforms(context, copy)) return TRUE;
+  if (copy.buttonStyle == kBoxOkCancel) return answer == kIdOk;
+  return copy.buttonStyle == kBoxOk && copy.iconStyle == kIconInformation;
+}
+
+WORD RunAlertAnswer(PrinterContext* context, const AlertRule* rule, int answer, WORD* focusPage,
+                    WORD* focusControl) {
+  if (focusPage) *focusPage = 0;
+  if (focusControl) *focusControl = 0;
+  if (!rule) return 0;
+  const AlertActionRow* row = ImgLink<AlertActionRow>(ImgRead(rule).alertAction);
+  while (row && ImgRead(row).answerKey != static_cast<uint16_t>(answer)) row = ImgRead(row).next;
+  if (!row) return 0;
+  AlertActionRow action = ImgRead(row);
+  WORD stopPage = RunTransactRows(ImgLink<TransactRule>(action.transact), context);
+  if (focusPage) *focusPage = action.pageId;
+  if (focusControl) *focusControl = action.controlId;
+  return stopPage;
+}
+
+WORD ApplyChangeRules(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass) {
+  if (!context || !node) return 0;
+  FreeSizeDialogEventParams params{page, node};
+  BroadcastModuleEvent(context, kModuleEventFreeSizeDialogApplied, &params);
+  WORD stopPage = ApplyTransactRules(node, context);
+  ApplyChangeClass(context, static_cast<WORD>(changeClass));
+  return stopPage;
+}
+
+void RunOptionChangeSteps(PrinterContext* context, PageRecord* page, const DescItem* node, SHORT changeClass,
+                          const OptionChangeHost* host, OptionChangeSteps* steps) {
+  *steps = {};
+  if (!context || !node) return;
+  OptionChangeHost none{};
+  if (!host) host = &none;
+  steps->alert = JudgeAlert(context, node, host->keepItemBits);
+  if (!steps->alert) {
+    if (!host->rulesHeld) steps->stopPage = ApplyChangeRules(context, page, node, changeClass);
+    return;
+  }
+  AlertRule rule = ImgRead(steps->alert);
+  steps->answer =
+      host->askAlert ? host->askAlert(host->data, steps->alert) : AlertDefaultAnswer(rule.buttonStyle);
+  steps->refused = !AlertAnswerKeepsValue(context, steps->alert, steps->answer);
+  if (steps->refused && host->restoreValue) host->restoreValue(host->data);
+  steps->stopPage =
+      RunAlertAnswer(context, steps->alert, steps->answer, &steps->focusPage, &steps->focusControl);
+  if (steps->refused) BroadcastModuleEvent(context, kModuleEventClampInchSize, nullptr);
+}
+
+SHORT ChangeClassOfSetting(PrinterContext* context, WORD settingId) {
+  const OptionItem* item = FindItemById(context, settingId);
+  if (!item) return 0;
+  const ControlRecord* control = FindControlByKey(context, nullptr, static_cast<WORD>(item->key));
+  return control ? control->changeClass : SHORT{0};
+}
+
 int ApplyOptionChange(PrinterContext* context, WORD settingId, INT_PTR optionCode, const WCHAR* text,
-                      BYTE* before, OptionChange* change) {
+                      BYTE* before, OptionChange* change, int answer) {
   if (!change) return 0;
   *change = {};
   if (!context || !context->settingsImage) return 0;
-  // The copy comes first, so that a failure leaves the settings as they were.
+  // The copies come first, so that a failure leaves the settings as they were.
   BYTE* baseline = before ? before : static_cast<BYTE*>(AllocMem(kSettingsImageBytes));
-  if (!baseline) return 0;
-  StoreCheckedValue(context, settingId, optionCode, text, change);
-  if (change->accepted) RunChangeRules(context, settingId, baseline, change);
-  if (baseline != before) FreeMem(baseline);
-  return 1;
+  BYTE* prior = static_cast<BYTE*>(AllocMem(kSettingsImageBytes));
+  if (baseline && prior) {
+    std::memcpy(prior, context->settingsImage, kSettingsImageBytes);
+    StoreCheckedValue(context, settingId, optionCode, text, change);
+    if (change->accepted) RunChangeSteps(context, settingId, prior, baseline, answer, change);
+  }
+  if (prior) FreeMem(prior);
+  if (baseline && baseline != before) FreeMem(baseline);
+  return baseline && prior ? 1 : 0;
 }

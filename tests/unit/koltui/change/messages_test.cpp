@@ -82,6 +82,9 @@ TEST(MessageTemplateTest, TheFillerTakesItsArgumentsInOrderAndNothingElse) {
 TEST_F(MessagesTest, AMessageIsFramedByItsPreambleAndPostscriptUnderThePrinterName) {
   ASSERT_TRUE(Open("", kStrings));
   const WORD numbers[] = {1, 5, 7, 7, 7, 7, 7, 7, 7};
+  // A path of 217 characters reaches the message whole.
+  const std::u16string longPath = u"C:\\" + std::u16string(208, u'd') + u"\\a.rst";
+  const std::u16string longText = u"File " + longPath + u" is missing.";
   struct Case {
     MessageRequest request;
     const char16_t* text;
@@ -99,6 +102,9 @@ TEST_F(MessagesTest, AMessageIsFramedByItsPreambleAndPostscriptUnderThePrinterNa
         u"After"},
        u"Before\r\n\r\nFile a.rst is missing.\r\n\r\nAfter\r\n\r\n",
        u"Notice"},
+      {{kOneText, 0, MB_ICONWARNING, MB_OK, nullptr, kMessageArgumentText, 0, longPath.c_str(), nullptr},
+       longText.c_str(),
+       nullptr},
       {{kPlain, 0, MB_ICONWARNING, MB_YESNO, nullptr, kMessageArgumentNone, 0, nullptr, u"More"},
        u"Check the settings.\r\n\r\nMore\r\n\r\n",
        nullptr},

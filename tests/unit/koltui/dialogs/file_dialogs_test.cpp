@@ -321,4 +321,21 @@ TEST_F(FileDialogTest, SettingsFileAPresetNamesStaysAndNothingIsMarked) {
   EXPECT_EQ(IsSettingsFileInUse(context_, other.c_str()), 1);
   EXPECT_EQ(IsSettingsFileInUse(context_, (Documents() + u"\\free.rst").c_str()), 0);
 }
+
+// Another spelling of a listed file (".", "..", another case) is the same file.
+TEST_F(FileDialogTest, AnySpellingOfAListedFileIsInUse) {
+  std::u16string used = Documents() + u"\\used.rst";
+  WriteSettingsFile(used);
+  SetUserList(u"Count", u"1");
+  SetUserList(u"PresetList0", used);
+  size_t slash = Documents().rfind(u'\\');
+  ASSERT_NE(slash, std::u16string::npos);
+  std::u16string folder = Documents().substr(slash + 1);
+  for (const std::u16string& spelling :
+       {Documents() + u"\\.\\used.rst", Documents() + u"\\..\\" + folder + u"\\used.rst",
+        Documents() + u"\\sub\\..\\USED.RST"}) {
+    EXPECT_EQ(IsSettingsFileInUse(context_, spelling.c_str()), 1)
+        << std::string(spelling.begin(), spelling.end());
+  }
+}
 }  // namespace

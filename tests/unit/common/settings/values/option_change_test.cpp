@@ -53,7 +53,8 @@ struct Answer {
   int check;
   const char* alert;  // message name, null for none
   WORD stopPage;
-  std::vector<WORD> changed;
+  std::vector<WORD> changed;  // against the image once the value was stored (or put back)
+  bool refused = false;       // the alert's answer put the old value back
 };
 
 struct ChangeCase {
@@ -62,6 +63,7 @@ struct ChangeCase {
   Step change;
   Answer answer;
   const char* after;  // the setting's value afterwards, in the form of Step's
+  int boxAnswer = 0;  // the alert box's answer; 0 takes its default button
 };
 
 const ChangeCase kCases[] = {
@@ -82,23 +84,33 @@ const ChangeCase kCases[] = {
      {kSetting_dmPaperSize, "9999"},
      {kCheckInvalid, nullptr, 0, {}},
      "IDS_PAPERSIZE_A4"},
-    // Duplex on transparencies alerts, and its rule forces duplex off again.
+    // Duplex on transparencies alerts. Its box's default OK keeps duplex and runs the OK
+    // row's rule, which makes the media plain paper; the node's own forcing rules (duplex
+    // off on transparencies) do not run while an alert holds.
     {"AlertingValue",
      {kSetting_rdmMediaType, "IDS_MEDIATYPE_TRANSPARENCY"},
      {kSetting_rdmFuncSelectDuplex, "1"},
-     {kCheckValid, "RPD_DuplexOnMessage", 0, {kSetting_rdmFuncSelectDuplex}},
-     "0"},
+     {kCheckValid, "RPD_DuplexOnMessage", 0, {kSetting_rdmMediaType}},
+     "1"},
+    // Cancel puts duplex back off and keeps the transparencies.
+    {"AlertingValueCancelled",
+     {kSetting_rdmMediaType, "IDS_MEDIATYPE_TRANSPARENCY"},
+     {kSetting_rdmFuncSelectDuplex, "1"},
+     {kCheckValid, "RPD_DuplexOnMessage", 0, {}, true},
+     "0",
+     2},
     // The manual tray forces the paper size and the tray back to automatic, listed in table order.
     {"ForcingValue",
      {kSetting_dmPaperSize, "IDS_PAPERSIZE_A3"},
      {kSetting_dmDefaultSource, "IDS_SOURCE_MANUAL"},
      {kCheckValid, nullptr, 0, {kSetting_dmPaperSize, kSetting_dmDefaultSource}},
      "IDS_SOURCE_AUTO"},
-    // Staples on a small paper alert, are forced off and send the sheet to the finishing page.
+    // Staples on a small paper alert; the Yes/No box's default Yes does not keep them (only an
+    // OK keeps a value), and its row sends the sheet to the finishing page.
     {"StoppingValue",
      {kSetting_dmPaperSize, "IDS_PAPERSIZE_A5"},
      {kSetting_rdmFuncSelectStaple, "1"},
-     {kCheckValid, "RPD_PrintSizeIllegalMessage", kPage_RPD_IDD_FINISH, {kSetting_rdmFuncSelectStaple}},
+     {kCheckValid, "RPD_PrintSizeIllegalMessage", kPage_RPD_IDD_FINISH, {}, true},
      "0"},
     // A text is checked as 0 and cut to its field of nine bytes.
     {"Text", {}, {kSetting_rdmJOBPassword, "secret-and-more"}, {kCheckValid, nullptr, 0, {}}, "secret-a"},
@@ -117,8 +129,14 @@ class OptionChangeCase : public OptionChangeTest, public ::testing::WithParamInt
   static INT_PTR Number(const char* value) {
     return std::isdigit(static_cast<unsigned char>(value[0])) ? std::stoll(value) : Code(value);
   }
-  OptionChange Make(Step step) {
-    if (!IsText(step.settingId)) return Change(step.settingId, Number(step.value));
+  OptionChange Make(Step step, int boxAnswer = 0) {
+    if (!IsText(step.settingId)) {
+      OptionChange change;
+      EXPECT_EQ(ApplyOptionChange(context_, step.settingId, Number(step.value), nullptr, nullptr, &change,
+                                  boxAnswer),
+                1);
+      return change;
+    }
     std::u16string text(step.value, step.value + std::strlen(step.value));
     return Change(step.settingId, 0, text.c_str());
   }
@@ -141,10 +159,11 @@ TEST_P(OptionChangeCase, AnswersWhatASheetShows) {
   if (c.earlier.settingId) {
     ASSERT_TRUE(Make(c.earlier).accepted);
   }
-  OptionChange change = Make(c.change);
+  OptionChange change = Make(c.change, c.boxAnswer);
   const Answer& answer = c.answer;
   EXPECT_EQ(change.check, answer.check);
-  EXPECT_EQ(change.accepted, answer.check == kCheckValid);
+  EXPECT_EQ(change.accepted, answer.check == kCheckValid && !answer.refused);
+  EXPECT_EQ(change.refused, answer.refused);
   if (answer.alert) {
     ASSERT_NE(change.alert, nullptr);
     EXPECT_STREQ(change.alert->name, answer.alert);
