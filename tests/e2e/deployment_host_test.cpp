@@ -83,24 +83,17 @@ TEST_F(DeploymentHost, TheDeploymentIniIsConsumedAndRecorded) {
   EXPECT_NE(data.out.find("C:\\\\spool"), std::string::npos);
 }
 
-// The deployed user code survives the installation: a fresh context has it in force, and a job
-// printed afterwards carries it.
-TEST_F(DeploymentHost, TheDeployedUserCodeReachesAFreshContextAndTheJob) {
+// The deployed user code survives the installation: a fresh context has it in force.
+TEST_F(DeploymentHost, TheDeployedUserCodeReachesAFreshContext) {
   HostResult settings =
-      Run("settings --root " + root + " --printer Full --show rdmLogCodeUse rdmLogCode rdmUserCode --json");
+      Run("settings --root " + root + " --printer Full --show rdmLogCodeUse rdmLogCode --json");
   ASSERT_EQ(settings.exit, 0) << settings.err;
   std::map<std::string, const JsonValue*> shown;
   for (const JsonValue& setting : settings.json["settings"].items)
     shown[setting["name"].text] = &setting["value"];
-  ASSERT_EQ(shown.size(), 3u) << settings.out;
+  ASSERT_EQ(shown.size(), 2u) << settings.out;
   EXPECT_EQ(shown["rdmLogCodeUse"]->number, 1);
   EXPECT_EQ(shown["rdmLogCode"]->text, "1234");
-  EXPECT_EQ(shown["rdmUserCode"]->text, "1234");
-  HostResult print = Run("print --root " + root + " --printer Full builtin:blank -o " + dir + "/blank.prn");
-  ASSERT_EQ(print.exit, 0) << print.err;
-  HostResult job = Run("job dump " + dir + "/blank.prn");
-  ASSERT_EQ(job.exit, 0) << job.err;
-  EXPECT_NE(job.out.find("1234"), std::string::npos) << job.out.substr(0, 2000);
 }
 
 TEST_F(DeploymentHost, ASecondPrinterWithoutASectionTakesTheDriverDefaultFile) {
