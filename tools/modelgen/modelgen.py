@@ -899,6 +899,23 @@ def gen_pages_rc(layout, pages, controls):
     return "".join(out)
 
 
+def gen_option_names(rows, syms):
+    """The names of the options the code's own tables key on, loaded by their option codes: a
+    string table appended to the page templates, so that every model's resource module has them."""
+    code_of = {}
+    for s in syms:
+        code_of.setdefault(s["name"], s["option_code"])
+    out = ["\n# The names of the options whose codes the code's own tables fix (data/ui/option_names.tsv).\n",
+           "STRINGTABLE\n"]
+    for r in rows:
+        if code_of.get(r["symbol"]) != r["string_id"]:
+            fail("option names: %s has code %s, its name is string %s"
+                 % (r["symbol"], code_of.get(r["symbol"]), r["string_id"]))
+        out.append("  %s %s  # %s\n" % (r["string_id"], rc_text(r["text"]), r["symbol"]))
+    out.append("END\n")
+    return "".join(out)
+
+
 def generate(root):
     cat, rpd, syms, msgs, lists = load(root)
     keys = {r["name"]: r["key"] for r in rpd}
@@ -946,7 +963,8 @@ def generate(root):
     files[UI_TABLES + "picture_layout_rows.cpp"] = gen_picture_layout(
         read_tsv(root, "picture_layout.tsv", "ui"))
     files[UI_TABLES + "help_topic_rows.cpp"] = help_topics.generate(read_tsv(root, "help_topics.tsv"), fail)
-    files["data/ui/pages.rc"] = gen_pages_rc(read_tsv(root, "layout.tsv", "ui"), pages, controls)
+    files["data/ui/pages.rc"] = gen_pages_rc(read_tsv(root, "layout.tsv", "ui"), pages, controls) + \
+        gen_option_names(read_tsv(root, "option_names.tsv", "ui"), syms)
     check_code_keyed_tables(root, syms, rpd, controls, read_tsv(root, "tray_hotspots.tsv", "ui"),
                             read_tsv(root, "value_pictures.tsv", "ui"))
     return files
