@@ -963,10 +963,10 @@ def generate(root):
     files[UI_TABLES + "picture_layout_rows.cpp"] = gen_picture_layout(
         read_tsv(root, "picture_layout.tsv", "ui"))
     files[UI_TABLES + "help_topic_rows.cpp"] = help_topics.generate(read_tsv(root, "help_topics.tsv"), fail)
-    files["data/ui/pages.rc"] = gen_pages_rc(read_tsv(root, "layout.tsv", "ui"), pages, controls) + \
-        gen_option_names(read_tsv(root, "option_names.tsv", "ui"), syms)
     check_code_keyed_tables(root, syms, rpd, controls, read_tsv(root, "tray_hotspots.tsv", "ui"),
                             read_tsv(root, "value_pictures.tsv", "ui"))
+    files["data/ui/pages.rc"] = gen_pages_rc(read_tsv(root, "layout.tsv", "ui"), pages, controls) + \
+        gen_option_names(read_tsv(root, "option_names.tsv", "ui"), syms)
     return files
 
 
