@@ -102,13 +102,13 @@ TEST_F(OptionChangeAgree, AnAlertsAnswerDecidesTheSameOnBothWays) {
   std::stringstream read;
   read << in.rdbuf();
   std::string text = read.str();
-  const std::string row = "RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL MediaRules NULL ForcePlain NULL NULL";
+  const std::string row = "RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL MediaRules TransparencyAlert MediaWithDuplex NULL NULL";
   size_t at = text.find(row);
   size_t exclusive = text.find("*Exclusive: {");
   ASSERT_NE(at, std::string::npos);
   ASSERT_NE(exclusive, std::string::npos);
   text.replace(at, row.size(),
-               "RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL MediaRules ThickAlert ForcePlain NULL NULL");
+               "RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL MediaRules ThickAlert MediaWithDuplex NULL NULL");
   text.insert(exclusive,
               "*Judge 95=ThickChosen: (RPD_IDC_PRESET_CHOICE_MEDIATYPE == IDS_MEDIATYPE_THICK)\n"
               "*Alert 95=ThickAlert: { { ThickChosen RPD_DuplexOnMessage MB_ICONEXCLAMATION MB_OKCANCEL "

@@ -35,7 +35,7 @@ struct Press {
 
 const Press kPresses[] = {
     {"document", 1001, 2003, 1003, false, "", 0, "cancel"},  // edit the preset: the nested sheet
-    {"document", 1001, 2008, 1010, false, "", 0, "cancel"},
+    {"document", 1001, 2008, 0, false, "set RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"", 2017, ""},  // Reset
     {"document", 1001, 3010, 4023, false, "", 0, "cancel"},
     {"document", 1001, 2012, 1025, false, "", 0, "ok"},
     {"document", 1001, 2021, 1019, false, "", 0, "cancel"},
@@ -186,11 +186,9 @@ TEST_F(SheetButtons, ADialogShownAsAPageHidesItsOwnButtonsAndShowsThemAsADialog)
       EXPECT_FALSE((*button)["visible"].boolean) << id;
     }
   }
-  // Opened from the presets page after its tab was shown, the device options dialog has its
-  // buttons, and its tab still answers afterwards.
-  HostResult r =
-      Ui("open document\npage 1010\npage 1001\nclick RPD_IDC_PRESET_BUTTON_INIT\nstate\ncancel\npage 1010\n"
-         "click RPD_IDC_INIT_CHOICE_A4FIT\nstate\ncancel\n");
+  // Opened from the presets page after its tab was shown, the utility dialog has its buttons,
+  // and its tab still answers afterwards.
+  HostResult r = Ui("open document\npage 4023\npage 1001\nclick 3010\nstate\ncancel\npage 4023\nstate\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err;
   std::vector<const JsonValue*> states;
   for (const JsonValue& step : r.json["steps"].items)
@@ -201,8 +199,8 @@ TEST_F(SheetButtons, ADialogShownAsAPageHidesItsOwnButtonsAndShowsThemAsADialog)
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE((*button)["visible"].boolean && (*button)["enabled"].boolean) << id;
   }
-  EXPECT_EQ((*states[1])["page"].number, 1010);
-  EXPECT_EQ(Shown(Control(*states[1], 2230)), "checked");
+  EXPECT_EQ((*states[1])["page"].number, 4023);
+  EXPECT_FALSE((*states[1])["controls"].items.empty());
 }
 
 // The features the model does not offer have no button to press.

@@ -181,15 +181,6 @@ void DeleteChosenFile(PrinterContext* context, const WCHAR* file) {
   if (DeleteFileW(file)) DeleteScenarioExport(file, context);
 }
 
-// A page of the sheet that is open is a tab of that sheet already: opened again as a plain
-// modal dialog it would have no frame and no buttons of its own, and its controls would take
-// over the records of the tab's controls. A nested sheet of such pages has its own frame.
-bool IsPageOfOpenSheet(PrinterContext* context, const PageRecord* page, int sheetFlag) {
-  if (IsFileDialogPage(page) || IsNestedSheet(page, sheetFlag)) return false;
-  InterfaceSession* session = FindInterfaceSession(context);
-  return session && session->sheetKind && (page->flags & session->sheetKind);
-}
-
 void RunFileButtonAction(PrinterContext* context, const PageRecord* page, DWORD button, const WCHAR* file) {
   if (button == kFileButtonSave) SaveChosenFile(context, page, file);
   if (button == kFileButtonLoad) LoadChosenFile(context, file);
@@ -248,8 +239,6 @@ INT_PTR OpenSubDialog(PrinterContext* context, HWND owner, WORD pageId, int shee
   HMODULE resources = GetResourceModule(context);
   if (!resources) return kNoResourceModule;
   if (!context->workArea) return 0;
-  const PageRecord* asked = FindPageRecord(context, pageId);
-  if (asked && IsPageOfOpenSheet(context, asked, sheetFlag)) return 0;
   UINT_PTR callerId = context->currentPageId;
   context->currentPageId = pageId;
   PushDevmodeSnapshot(context);

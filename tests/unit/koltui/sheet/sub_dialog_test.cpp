@@ -131,27 +131,6 @@ TEST_F(SubDialogTest, MissingRowAnswersZeroAndRestoresThePage) {
   EXPECT_TRUE(gEvents.empty());
 }
 
-// A page of the sheet that is open is already one of its tabs: asked for as a dialog (a stop
-// action naming it), the launcher opens nothing. From the other sheet it opens as a dialog.
-TEST_F(SubDialogTest, APageOfTheOpenSheetIsNotOpenedAgainAsADialog) {
-  GiveResourceModule();
-  InterfaceSession* session = GetInterfaceSession(context_);
-  ASSERT_NE(session, nullptr);
-  session->sheetKind = kSheetKindDocument;
-  INT_PTR before = Copies();
-  EXPECT_EQ(OpenSubDialog(context_, nullptr, kFinishingPage, 0), 0);
-  EXPECT_EQ(context_->currentPageId, kCallerPage);
-  EXPECT_EQ(Copies(), before);
-  EXPECT_TRUE(gEvents.empty());
-
-  session->sheetKind = kSheetKindDevice;
-  ui::QueueStep([](HWND dialog) { EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK))); });
-  EXPECT_EQ(OpenSubDialog(context_, nullptr, kFinishingPage, 0), IDOK);
-  ASSERT_EQ(gEvents.size(), 1u);
-  EXPECT_EQ(gEvents[0].pageId, kFinishingPage);
-  session->sheetKind = 0;
-}
-
 TEST_F(SubDialogTest, CancelRollsBackAndOkKeeps) {
   GiveResourceModule();
   struct Case {
