@@ -102,7 +102,8 @@ TEST_F(OptionChangeAgree, AnAlertsAnswerDecidesTheSameOnBothWays) {
   std::stringstream read;
   read << in.rdbuf();
   std::string text = read.str();
-  const std::string row = "RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL MediaRules TransparencyAlert MediaWithDuplex NULL NULL";
+  const std::string row =
+      "RPD_IDC_PRESET_CHOICE_MEDIATYPE NULL NULL MediaRules TransparencyAlert MediaWithDuplex NULL NULL";
   size_t at = text.find(row);
   size_t exclusive = text.find("*Exclusive: {");
   ASSERT_NE(at, std::string::npos);

@@ -188,7 +188,8 @@ TEST_F(SheetButtons, ADialogShownAsAPageHidesItsOwnButtonsAndShowsThemAsADialog)
   }
   // Opened from the presets page after its tab was shown, the utility dialog has its buttons,
   // and its tab still answers afterwards.
-  HostResult r = Ui("open document\npage 4023\npage 1001\nclick 3010\nstate\ncancel\npage 4023\nstate\ncancel\n");
+  HostResult r =
+      Ui("open document\npage 4023\npage 1001\nclick 3010\nstate\ncancel\npage 4023\nstate\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err;
   std::vector<const JsonValue*> states;
   for (const JsonValue& step : r.json["steps"].items)
