@@ -60,9 +60,6 @@ class FreeSizesUi : public FullModelHost {
 };
 
 TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
-  // Known fault, listed in the README's "What does not work yet": the list dialog's Cancel no
-  // longer keeps the typed slot out of the sheet's commit.
-  GTEST_SKIP() << "the custom-size list dialog's Cancel leaves the slot to the sheet's commit";
   HostResult r = Ui(SlotScript("cancel"));
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(FilesWithSection("FreeSize3us"), "");

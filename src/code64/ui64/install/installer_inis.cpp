@@ -279,12 +279,14 @@ void RebuildFreeSizes(PrinterContext* context, int driverCount) {
 // A list of the right length with a slot whose value went empty: only that slot is made again,
 // from the driver INI's slot when it has one, else by filling its empty values with the
 // settings' defaults. The user's other sizes stay.
+// A slot with some of its values and not others; a slot never stored has none and stays so.
 bool IsFreeSizeSlotDamaged(PrinterContext* context, const WCHAR* ini, int slot) {
   WCHAR section[kSectionChars];
   if (!FreeSizeKeyName(section, kSectionChars, slot, context)) return false;
+  int empty = 0;
   for (int k = 1; k < kFreeSizeKeyCount; ++k)
-    if (IsEmptyValue(section, GetItemName(context, kFreeSizeKeys[k]), ini)) return true;
-  return false;
+    if (IsEmptyValue(section, GetItemName(context, kFreeSizeKeys[k]), ini)) ++empty;
+  return empty > 0 && empty < kFreeSizeKeyCount - 1;
 }
 
 void RebuildFreeSizeSlot(PrinterContext* context, const WCHAR* ini, int slot, int driverCount) {
