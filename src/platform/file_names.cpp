@@ -53,10 +53,14 @@ WINSUB_API DWORD GetFullPathNameW(LPCWSTR fileName, DWORD capacity, LPWSTR buffe
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
     size_t server = path.find(u'\\', 2);
     size_t share = server == std::u16string::npos ? server : path.find(u'\\', server + 1);
-    prefix = share == std::u16string::npos ? path + u"\\" : path.substr(0, share + 1);
+    // Assigned and appended in place: a concatenated temporary trips GCC 12's false overread
+    // warning at -O3.
+    prefix.assign(path, 0, share == std::u16string::npos ? path.size() : share + 1);
+    if (share == std::u16string::npos) prefix.push_back(u'\\');
     rest = share == std::u16string::npos ? std::u16string() : path.substr(share + 1);
   } else if (path.size() >= 2 && path[1] == u':') {
-    prefix = path.substr(0, 2) + u"\\";
+    prefix.assign(path, 0, 2);
+    prefix.push_back(u'\\');
     rest = path.substr(2);
   } else {
     prefix = u"C:\\";

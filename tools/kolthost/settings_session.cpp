@@ -10,6 +10,7 @@
 #include "context/printer_context.h"
 #include "devmode_report.h"
 #include "exclude/settings_api_variant.h"
+#include "foundation/resource_strings.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "gr64/graphics_variant.h"
@@ -509,6 +510,8 @@ std::string SaveSession(SettingsSession* session, bool* refused) {
 }
 
 void CloseSession(SettingsSession* session) {
+  // The string DLL a lookup loaded (bin names) is freed with the context, as a DLL's detach does.
+  if (session->context) ReleaseResourceModules(session->context);
   if (session->context) DestroyPrinterContext(session->context, kDestroyNowReason);
   session->context = nullptr;
   if (session->handle) {

@@ -47,7 +47,9 @@ void ApplyCollateRule(PrinterContext* context, const DEVMODEW* input, BYTE* targ
   std::memcpy(&fields, target + offsetof(DEVMODEW, dmFields), sizeof fields);
   SHORT collate = 0;
   if (HasSortChoice(context)) {
-    bool callerChose = input && (input->dmFields & DM_COLLATE);
+    // A caller's DEVMODE too short to hold its field bits chose nothing: they are not read.
+    bool callerChose = input && input->dmSize >= offsetof(DEVMODEW, dmFields) + sizeof(DWORD) &&
+                       (input->dmFields & DM_COLLATE);
     if (callerChose && (IsWindows2000BeforeSp4() || GetCallSrc(context) != 1)) return;
     fields |= DM_COLLATE;
     collate = GetItemValue(context, kSetting_rdmFuncSelectSort) != 0 ? 1 : 0;
