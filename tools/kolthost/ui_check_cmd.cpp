@@ -14,6 +14,7 @@
 #include "cli.h"
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
+#include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/gdi_host.h"
@@ -99,20 +100,6 @@ bool IsClass(HWND hwnd, const char16_t* name) {
 
 LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
 LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
-
-bool IsCheckOrRadio(HWND hwnd) {
-  switch (ButtonType(hwnd)) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-    case BS_AUTORADIOBUTTON:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool IsPushButton(HWND hwnd) {
   LONG type = ButtonType(hwnd);
@@ -272,7 +259,7 @@ bool IsClipped(HWND hwnd, const std::u16string& text) {
     if (type == BS_GROUPBOX) {
       room -= kGroupRoom;
       checkHeight = false;
-    } else if (IsCheckOrRadio(hwnd)) {
+    } else if (IsCheckButton(hwnd)) {
       room -= kMarkRoom;
     } else {
       room -= kFrameRoom;
@@ -395,7 +382,7 @@ void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND
           Add(r, kDerivedLabel, id, text);
       }
     }
-    if (IsClass(hwnd, u"BUTTON") && IsCheckOrRadio(hwnd) && Trimmed(text).empty())
+    if (IsClass(hwnd, u"BUTTON") && IsCheckButton(hwnd) && Trimmed(text).empty())
       Add(r, kEmptyCheckText, id, "");
     if (label && IsClipped(hwnd, wide)) Add(r, kClipped, id, text);
   }

@@ -40,20 +40,6 @@ std::u16string ClassOf(HWND hwnd) {
   return name;
 }
 
-bool IsCheckButton(HWND hwnd) {
-  switch (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-    case BS_AUTORADIOBUTTON:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A mark the page refresh placed beside a control: a bitmap STATIC without id holding a
 // control record, right after the control in the z-order.
 bool IsMark(HWND hwnd) {
@@ -168,6 +154,20 @@ HWND ChildWithId(const std::vector<HWND>& children, int id) {
   return nullptr;
 }
 }  // namespace
+
+bool IsCheckButton(HWND hwnd) {
+  switch (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::string WindowStateJson(HWND window, int pageId) {
   WCHAR title[256] = {};
