@@ -14,6 +14,7 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/control_tips.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/pictures/layered_picture.h"
@@ -373,6 +374,19 @@ INT_PTR OnChoiceListCommand(PrinterContext* context, const PageRecord* page, Con
 
 // ---- Owner-drawn entries --------------------------------------------------------------------
 
+namespace {
+// The tip of the entry under the selection of a dropped-down list, beside the list's right edge
+// at the entry's height.
+void ShowEntryTip(PrinterContext* context, HWND pageWindow, const ControlRecord* control,
+                  const DRAWITEMSTRUCT* draw) {
+  RECT combo{};
+  GetWindowRect(control->window, &combo);
+  POINT anchor{combo.right, combo.bottom + draw->rcItem.top};
+  ScreenToClient(pageWindow, &anchor);
+  ShowBalloonTip(context, control, pageWindow, anchor.x, anchor.y, static_cast<int>(draw->itemID));
+}
+}  // namespace
+
 INT_PTR DrawChoiceComboItem(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                             UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_DRAWITEM || !context || !context->workArea || !control) return 0;
@@ -382,6 +396,9 @@ INT_PTR DrawChoiceComboItem(PrinterContext* context, const PageRecord* page, Con
   WCHAR* text = context->workArea->scratchText;
   text[0] = 0;
   COLORREF oldBackground = SetBkColor(dc, GetSysColor(BackgroundIndex(control, draw)));
+  if (page && page->window && (draw->itemState & ODS_SELECTED) &&
+      SendMessageW(control->window, CB_GETDROPPEDSTATE, 0, 0))
+    ShowEntryTip(context, page->window, control, draw);
   CopyEntryText(control->window, ListWindow::kCombo, static_cast<int>(draw->itemID), text);
   if (!DrawDisabledOption(context, page, control, draw, text)) {
     SetTextColor(dc, GetSysColor(TextColourIndex(control, draw)));

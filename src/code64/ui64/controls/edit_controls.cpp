@@ -135,9 +135,12 @@ LONG ParseControlText(PrinterContext* context, const ControlRecord* control, con
 // The value the edit stands for: a feature module's answer to event (in display units),
 // else the stored option code. answered tells which.
 LONG EditValue(PrinterContext* context, const ControlRecord* control, ModuleEvent event, bool* answered) {
-  ControlValueEventParams ask = {control, 0};
+  // 0 is a value a module may give (an edit showing nothing): no answer is told by a value no
+  // 32-bit number, widened, can be.
+  constexpr uint64_t kNoAnswer = uint64_t{1} << 63;
+  ControlValueEventParams ask = {control, kNoAnswer};
   BroadcastModuleEvent(context, event, &ask);
-  *answered = ask.value != 0;
+  *answered = ask.value != kNoAnswer;
   if (*answered) return SetItemFromDisplayUnits(context, 0, static_cast<LONG>(ask.value));
   return static_cast<LONG>(GetItemMappedValue(context, ItemOf(control)));
 }

@@ -253,7 +253,13 @@ bool OpenOverlay(InterfaceSession* session, int64_t paperWidth, int64_t paperHei
   frame->width = static_cast<LONG>(paperWidth - 2);
   frame->height = static_cast<LONG>(paperHeight - 2);
   session->overlayBitmap = CreateCompatibleBitmap(frame->cache, frame->width, frame->height);
-  if (session->overlayBitmap) frame->displaced = SelectObject(frame->dc, session->overlayBitmap);
+  // Without its bitmap the overlay DC draws into nothing of its own: putting that back would
+  // mark the picture with whatever the DC's stock bitmap holds.
+  if (!session->overlayBitmap) {
+    DeleteDC(frame->dc);
+    return false;
+  }
+  frame->displaced = SelectObject(frame->dc, session->overlayBitmap);
   return true;
 }
 
@@ -431,7 +437,8 @@ HBITMAP WatermarkImageOf(const WatermarkSettings& s, InterfaceSession* session, 
     session->watermarkImageTried = 1;
   }
   *wi = session->watermarkImageWidth;
-  *hi = session->watermarkImageHeight;
+  // A top-down file gives its height negative; the picture is as tall either way.
+  *hi = session->watermarkImageHeight < 0 ? -session->watermarkImageHeight : session->watermarkImageHeight;
   return session->watermarkImage;
 }
 

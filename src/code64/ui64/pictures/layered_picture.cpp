@@ -138,8 +138,17 @@ void DrawLayers(LayerRun* run, InterfaceSession* session, const DescItem* node, 
     WORD picture = static_cast<WORD>(ImgRead(entry).optionCode);
     if (picture == 0) break;
     if (filter != 0 && picture != filter) continue;
+    DWORD flags = run->flags;
+    LONG adjustments[kPictureAdjustments];
+    for (int i = 0; i < kPictureAdjustments; ++i) adjustments[i] = session->pictureAdjustments[i];
     AskLayerBrightness(run, session, picture);
-    if (rules && IsOptionDisabled(node, picture, run->context)) continue;
+    if (rules && IsOptionDisabled(node, picture, run->context)) {
+      // The brightness was this layer's: a layer that is not drawn leaves none to the next.
+      session->adjustedLayer = 0;
+      run->flags = flags;
+      SetAdjustments(session, adjustments);
+      continue;
+    }
     DrawLayer(run, picture);
     RaisePageOverlay(run, picture);
     if (pickOne) break;

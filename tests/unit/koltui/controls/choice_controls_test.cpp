@@ -9,6 +9,7 @@
 #include "mini_page.h"
 #include "modules/module_bus.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/services/tip_window.h"
 #include "winsub/host/user_host.h"
 
 namespace choice_controls_test {
@@ -299,6 +300,52 @@ TEST_F(ChoiceControlsTest, ACheckBoxStoresOnlyWhenItsStateDisagreesWithTheValue)
     RefreshCheckBox(context_, page_, box);
     EXPECT_EQ(IsDlgButtonChecked(page_->window, box->controlId), static_cast<UINT>(c.after));
   }
+}
+
+// Drawing the selected entry of a dropped-down owner-drawn combo prepares that entry's tip (its
+// own text, keyed by the entry); a closed list or an entry that is not selected prepares none.
+TEST_F(ChoiceControlsTest, TheSelectedEntryOfADroppedDownListPreparesItsTip) {
+  OpenMini();
+  ControlRecord* combo = Control(kMiniMedia);
+  combo->kind = kControlPictureCombo;
+  InitControl(context_, page_, combo);
+  HWND window = combo->window;
+  ASSERT_GE(SendMessageW(window, CB_GETCOUNT, 0, 0), 2);
+  WCHAR entry[64] = {};
+  SendMessageW(window, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
+  InterfaceSession* session = GetInterfaceSession(context_);
+  struct Case {
+    bool dropped;
+    UINT state;
+    bool tip;
+  };
+  for (Case c : {Case{false, ODS_SELECTED, false}, Case{true, 0, false}, Case{true, ODS_SELECTED, true}}) {
+    SCOPED_TRACE(testing::Message() << c.dropped << " " << c.state);
+    DestroyTip(session, page_->window);
+    SendMessageW(window, CB_SHOWDROPDOWN, c.dropped, 0);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = kMiniMedia;
+    item.itemID = 1;
+    item.itemAction = ODA_SELECT;
+    item.itemState = c.state;
+    item.hwndItem = window;
+    item.hDC = GetDC(window);
+    item.rcItem = RECT{0, 20, 100, 32};
+    item.itemData = static_cast<ULONG_PTR>(SendMessageW(window, CB_GETITEMDATA, 1, 0));
+    EXPECT_EQ(DrawChoiceComboItem(context_, page_, combo, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)),
+              1);
+    ReleaseDC(window, item.hDC);
+    SendMessageW(window, CB_SHOWDROPDOWN, FALSE, 0);
+    ASSERT_EQ(session->tipWindow != nullptr, c.tip);
+    if (!c.tip) continue;
+    EXPECT_EQ(session->tipControlId, kMiniMedia);
+    EXPECT_EQ(session->tipKey, 1);
+    WCHAR shown[64] = {};
+    GetWindowTextW(session->tipWindow, shown, 64);
+    EXPECT_EQ(std::u16string(shown), std::u16string(entry));
+  }
+  DestroyTip(session, page_->window);
 }
 
 }  // namespace

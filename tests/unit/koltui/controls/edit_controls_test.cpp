@@ -9,6 +9,8 @@
 
 #include "edit_controls_fixture.h"
 #include "foundation/resource_strings.h"
+#include "kolt/feature_modules.h"
+#include "modules/module_table.h"
 #include "settings/length_units.h"
 #include "winsub/machine.h"
 
@@ -302,6 +304,42 @@ TEST_F(EditControlsTest, ACommaLengthInMillimetresStoresInchUnitsAndShowsItsUnit
   EXPECT_EQ(SendMessageW(edit.window, EM_GETLIMITTEXT, 0, 0), 9);
   Type(edit, u"25,4", EN_UPDATE);
   EXPECT_EQ(SendMessageW(edit.window, EM_GETLIMITTEXT, 0, 0), 6);
+}
+
+// What a feature module answers to the edit's show-value event (38) is what the edit shows,
+// 0 included; only a module that leaves the value alone lets the stored one through.
+struct ShowValueAnswer {
+  bool answers;
+  uint64_t value;
+};
+ShowValueAnswer gShowValueAnswer{};
+int AnswerShowValue(PrinterContext*, DWORD event, void* params, void*) {
+  if (event != kModuleEventEditShowValue || !gShowValueAnswer.answers) return 0;
+  static_cast<ControlValueEventParams*>(params)->value = gShowValueAnswer.value;
+  return 1;
+}
+
+TEST_F(EditControlsTest, AModulesAnswerOfZeroIsShownAsZero) {
+  auto* instances = static_cast<ModuleInstances*>(context_->workArea->moduleInstances);
+  ASSERT_NE(instances, nullptr);
+  ASSERT_GT(instances->count, 0);
+  FeatureModuleEntry kept = instances->rows[0];
+  instances->rows[0].eventHook = AnswerShowValue;
+  ControlRecord& edit = Bind(kEdit, kControlNumericEdit, kSetting_rdmCutPosTail, NumericNode(0, 500));
+  struct Case {
+    ShowValueAnswer answer;
+    const char16_t* shown;
+  };
+  for (const Case& c : {Case{{false, 0}, u"7"}, Case{{true, 0}, u"0"}}) {
+    SCOPED_TRACE(c.answer.answers);
+    gShowValueAnswer = c.answer;
+    SetValue(kSetting_rdmCutPosTail, 7);
+    SetWindowTextW(edit.window, u"");
+    RefreshControl(context_, &page_, &edit);
+    EXPECT_EQ(Text(edit.window), c.shown);
+  }
+  gShowValueAnswer = {};
+  instances->rows[0] = kept;
 }
 
 TEST_F(EditControlsTest, NumericEditsWithoutItemOrRangeDoNothing) {

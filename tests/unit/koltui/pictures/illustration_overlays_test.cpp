@@ -237,6 +237,76 @@ TEST_F(OverlayTest, TheWatermarkImageIsLoadedOncePerPath) {
   EXPECT_EQ(colours(), (std::set<COLORREF>{0x00FFFFFF}));
 }
 
+// An image watermark is drawn at its printed size, upright whichever way the file stores its
+// rows: on a 300-dot short side at 600 dpi a 20 x 20 image at 100 % covers 20 x 20, red rows
+// above blue ones, centred in the frame (at 25 + 14, 15 + 23) or tiled from the frame's corner.
+TEST_F(OverlayTest, ImageWatermarksAreDrawnUprightWhicheverWayTheirRowsRun) {
+  constexpr COLORREF kRed = 0x000000FF, kBlue = 0x00FF0000, kWhite = 0x00FFFFFF;
+  Set(kSetting_rdmDstPaperWidthDot, 300);
+  Set(kSetting_rdmDstPaperLengthDot, 400);
+  SetCode(kSetting_rdmWmKind, 2);
+  SetCode(kSetting_wdmWmFontScale, 100);
+  struct Case {
+    bool topDown;
+    INT_PTR tile;
+    POINT corner;  // the image's top-left pixel in the cache
+  };
+  const Case cases[] = {{false, 0, {39, 38}}, {true, 0, {39, 38}}, {false, 1, {25, 15}}, {true, 1, {25, 15}}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "top-down " << c.topDown << " tile " << c.tile);
+    pictures_test::Dib d;
+    d.bits = 24;
+    d.width = d.height = 20;
+    d.topDown = c.topDown;
+    for (int i = 0; i < 400; ++i) d.pixels.push_back(static_cast<int>(i < 200 ? kRed : kBlue));
+    // A new path each time: the session keeps the image of a path it has read.
+    std::u16string path = u"C:\\marks\\m" + std::u16string(1, static_cast<char16_t>(u'0' + n++)) + u".bmp";
+    ASSERT_TRUE(test_machine::WriteDriveFile(path, pictures_test::BmpFile(d)));
+    SetText(kSetting_wdmWmImage, path);
+    Set(kSetting_wdmWmPosiTile, c.tile);
+    HBRUSH white = CreateSolidBrush(kWhite);
+    RECT all = kArea;
+    FillRect(cache_, &all, white);
+    DeleteObject(white);
+    Watermark();
+    LONG x = c.corner.x, y = c.corner.y;
+    EXPECT_EQ(GetPixel(cache_, x, y), kRed);
+    EXPECT_EQ(GetPixel(cache_, x + 19, y + 9), kRed);
+    EXPECT_EQ(GetPixel(cache_, x, y + 10), kBlue);
+    EXPECT_EQ(GetPixel(cache_, x + 19, y + 19), kBlue);
+    if (c.tile) {
+      EXPECT_EQ(GetPixel(cache_, x + 20, y), kRed);  // the next tile, exactly one image on
+      EXPECT_EQ(GetPixel(cache_, x, y + 20), kRed);
+    } else {
+      EXPECT_EQ(GetPixel(cache_, x - 1, y), kWhite);
+      EXPECT_EQ(GetPixel(cache_, x + 20, y + 19), kWhite);
+      EXPECT_EQ(GetPixel(cache_, x, y + 20), kWhite);
+    }
+  }
+}
+
+// A frame too large for its bitmap adds nothing to the picture: no blit reaches the cache.
+TEST_F(OverlayTest, AnOverlayWithoutItsBitmapLeavesThePictureAlone) {
+  Set(kSetting_rdmFuncSelectCopyProtect, 1);
+  std::vector<COLORREF> before = Pixels();
+  for (bool guard : {false, true}) {
+    SCOPED_TRACE(guard);
+    winsub::gdi::SetDrawingLog(true);
+    if (guard) {
+      control_.controlId = 2931;
+      DrawCopyGuardPreview(context_, &control_, 10000, 10000, nullptr, &kArea);
+    } else {
+      DrawWatermarkPreview(context_, &control_, 10000, 10000, nullptr, &kArea);
+    }
+    winsub::gdi::SetDrawingLog(false);
+    for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog())
+      EXPECT_NE(r.call, "BitBlt") << r.rect.right - r.rect.left;
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(session_->overlayBitmap, nullptr);
+  }
+}
+
 TEST_F(OverlayTest, CopyGuardPreviews) {
   Set(kSetting_rdmFuncSelectCopyProtect, 1);
   SetCode(kSetting_rdmCopyProtectDensity, 5);

@@ -92,6 +92,7 @@ class LayeredPictureTest : public MiniPageTest {
   std::vector<WORD> asked_;  // event 56's pictures, in order
   std::vector<OverlaySeen> overlays_;
   uint64_t brightness_ = 0xFFFF;  // event 56's answer
+  WORD brightFor_ = 0;            // the one picture it answers for; 0 for all
   LONG adjustmentsSeen_[kPictureAdjustments] = {};
 
  private:
@@ -100,7 +101,8 @@ class LayeredPictureTest : public MiniPageTest {
     if (event == kModuleEventPictureId) {
       auto* ask = static_cast<PictureIdEventParams*>(params);
       layered_->asked_.push_back(ask->pictureId);
-      ask->answer = layered_->brightness_;
+      if (!layered_->brightFor_ || layered_->brightFor_ == ask->pictureId)
+        ask->answer = layered_->brightness_;
     }
     if (event == kModuleEventPictureLayer) {
       auto* overlay = static_cast<PageOverlayEventParams*>(params);
@@ -181,6 +183,27 @@ TEST_F(LayeredPictureTest, ModuleBrightnessIsPutBackAfterThePicture) {
   for (LONG value : session_->pictureAdjustments) EXPECT_EQ(value, 50);
   EXPECT_EQ(session_->buttonFaceColour, kPageColour);
   EXPECT_EQ(session_->paintDc, nullptr);
+}
+
+// A brightness answered for a layer that is disabled goes with it: the sheet drawn before or
+// after it is not adjusted, and no adjusted layer is left waiting for the next picture.
+TEST_F(LayeredPictureTest, ADisabledLayersBrightnessIsNotLeftToAnother) {
+  brightness_ = 20;
+  brightFor_ = kLandscapeSheet;
+  const std::vector<std::vector<WORD>> orders = {{kLandscapeSheet, kPortraitSheet},
+                                                 {kPortraitSheet, kLandscapeSheet}};
+  for (const std::vector<WORD>& order : orders) {
+    SCOPED_TRACE(order[0]);
+    overlays_.clear();
+    LayerNode layers(kUiPickMany, order, kLandscapeSheet);
+    std::vector<LONG> before(std::begin(session_->pictureAdjustments),
+                             std::end(session_->pictureAdjustments));
+    Draw(layers);
+    ASSERT_EQ(overlays_.size(), 1u);
+    EXPECT_EQ(std::vector<LONG>(std::begin(adjustmentsSeen_), std::end(adjustmentsSeen_)), before);
+    EXPECT_EQ(session_->adjustedLayer, 0u);
+    for (LONG value : session_->pictureAdjustments) EXPECT_EQ(value, 50);
+  }
 }
 
 // Drawn into its own window, a watermark preview shows the sheet on white; the page colour
