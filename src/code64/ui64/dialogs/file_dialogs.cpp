@@ -455,6 +455,8 @@ UINT_PTR OkExport(const OkCall& call) {
     ReplaceExtension(call.dialog, call.page, path);
   }
   *ButtonCode(call.context) = kFileButtonSave;
+  // An export the user confirmed is an accepted dialog, as every other page's OK is.
+  SetAccepted(call.context, 1);
   return 0;
 }
 

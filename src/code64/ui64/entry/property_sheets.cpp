@@ -465,10 +465,14 @@ LONG DocumentSheetsWorker(void* sheetInfo, LPARAM lParam) {
   HANDLE printer = header->hPrinter;
   if (!info && (header->fMode == 0 || !header->pdmOut)) return MergeDocumentNoUi(header, nullptr, nullptr, 0);
   PrinterEntryBracket bracket(printer, -1);
-  if (!bracket.printerInfo) return kFailed;
-  int renamed = IsPrinterRenamed(printer, bracket.printerInfo);
-  if (!renamed && EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
-    return kFailed;
+  int renamed = 0;
+  // The sheet's end releases what its start made, whatever the printer's state has become.
+  if (!info || info->Reason != PROPSHEETUI_REASON_DESTROY) {
+    if (!bracket.printerInfo) return kFailed;
+    renamed = IsPrinterRenamed(printer, bracket.printerInfo);
+    if (!renamed && EnsurePrinterInitialized(printer, 1, bracket.printerInfo, bracket.driverInfo) != 1)
+      return kFailed;
+  }
   if (!info) return MergeDocumentNoUi(header, bracket.printerInfo, bracket.driverInfo, renamed);
   return RunDocumentReason(info, lParam, header, bracket, renamed);
 }

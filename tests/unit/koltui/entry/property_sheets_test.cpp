@@ -158,6 +158,32 @@ TEST_F(PropertySheetsTest, ResultIsReportedOnlyWhenTheUserAccepted) {
   }
 }
 
+// The sheet's end does not ask the printer to be ready again: a printer that can no longer be
+// read (nor so its first use checked) still has the sheet's context released, for both sheets.
+TEST_F(PropertySheetsTest, TheSheetsEndReleasesItsContextWhenThePrinterCannotBeRead) {
+  struct Case {
+    const char* sheet;
+    SheetWorker worker;
+    HANDLE* printer;
+    LPARAM header;
+  };
+  const Case cases[] = {
+      {"document", DocumentSheetsWorker, &document_.hPrinter, reinterpret_cast<LPARAM>(&document_)},
+      {"device", DeviceSheetsWorker, &device_.hPrinter, reinterpret_cast<LPARAM>(&device_)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    *c.printer = printer_;
+    PROPSHEETUI_INFO info = Info(c.header);
+    ASSERT_EQ(Call(c.worker, &info, PROPSHEETUI_REASON_INIT), 1);
+    ASSERT_NE(ContextOf(info), nullptr);
+    *c.printer = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7E57));
+    EXPECT_EQ(Call(c.worker, &info, PROPSHEETUI_REASON_DESTROY), 1);
+    EXPECT_EQ(info.UserData, 0u);
+    EXPECT_EQ(info.Result, static_cast<ULONG_PTR>(CPSUI_CANCEL));
+    *c.printer = printer_;
+  }
+}
+
 TEST_F(PropertySheetsTest, AcceptedDocumentSheetWritesTheCallersDevmode) {
   std::fill(output_.begin(), output_.end(), 0);
   document_.fMode = DM_OUT_BUFFER | DM_PROMPT;
