@@ -201,6 +201,43 @@ TEST_F(FileDialogTest, RefusalsKeepTheDialogOpen) {
   EXPECT_TRUE(test_machine::DriveFileExists(Documents() + u"\\used.rst"));
 }
 
+// OK of the image dialog (a stamp's bitmap) or of the overlay-reference dialog with a file it
+// cannot take shows 10043 and keeps the dialog open: the next step still finds it there, and
+// nothing is chosen.
+TEST_F(FileDialogTest, AFileTheImageOrOverlayDialogCannotTakeKeepsItOpen) {
+  WriteSettingsFile(Documents() + u"\\text.bmp");  // a file, but no bitmap
+  struct Case {
+    WORD page;
+    const char16_t* name;
+  };
+  const Case cases[] = {{4003, u"missing.bmp"}, {4003, u"text.bmp"}, {4008, u"missing.rpo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(winsub::Utf16ToUtf8(c.name));
+    winsub::user::ResetScript();
+    ui::QueueBoxAnswer(IDOK);
+    Queue(c.name, IDOK);
+    bool stillOpen = false;
+    ui::QueueStep([&stillOpen](HWND dialog) {
+      stillOpen = GetDlgItem(dialog, kFileNameEdit) != nullptr;
+      EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDCANCEL)));
+    });
+    EXPECT_EQ(OpenSubDialog(context_, nullptr, c.page, 0), 0);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Showed(10043));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(context_->workArea->dialogAcceptedFlag, 0u);
+  }
+}
+
+// An export the user confirms is an accepted dialog, as any other page's OK: the file is
+// written and the accept flag is up.
+TEST_F(FileDialogTest, AnExportAcceptsItsDialog) {
+  Queue(u"exported", IDOK);
+  EXPECT_NE(OpenSubDialog(context_, nullptr, 4009, 0), 0);
+  EXPECT_TRUE(test_machine::DriveFileExists(Documents() + u"\\exported.rst"));
+  EXPECT_EQ(context_->workArea->dialogAcceptedFlag, 1u);
+}
+
 TEST_F(FileDialogTest, DeleteAsksAndDeletes) {
   WriteSettingsFile(Documents() + u"\\old.rst");
   ui::QueueBoxAnswer(IDOK);
