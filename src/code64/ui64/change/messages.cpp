@@ -199,6 +199,18 @@ int ShowWith(PrinterContext* context, HWND owner, WORD messageId, UINT icon, UIN
   return ShowMessage(context, &request, owner ? owner : GetActiveWindow());
 }
 
+// The button a box of this style has as its default: the first, or the one MB_DEFBUTTON2..4
+// names when the box has that many.
+int DefaultButtonAnswer(UINT buttonFlags) {
+  static const int kButtons[][3] = {
+      {IDOK, 0, 0},     {IDOK, IDCANCEL, 0},    {IDABORT, IDRETRY, IDIGNORE},      {IDYES, IDNO, IDCANCEL},
+      {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}};
+  UINT type = buttonFlags & MB_TYPEMASK;
+  if (type >= std::size(kButtons)) return IDOK;
+  UINT index = (buttonFlags & MB_DEFMASK) >> 8;
+  if (index >= 3 || kButtons[type][index] == 0) index = 0;
+  return kButtons[type][index];
+}
 }  // namespace
 
 int FillMessageTemplate(WCHAR* out, size_t capacity, const WCHAR* format, const WCHAR* text,
@@ -207,9 +219,11 @@ int FillMessageTemplate(WCHAR* out, size_t capacity, const WCHAR* format, const 
 }
 
 int ShowMessage(PrinterContext* context, const MessageRequest* request, HWND owner) {
-  // Painting a preset's preview cannot wait for the user.
+  if (Malformed(request)) return 0;
+  // Painting a preset's preview cannot wait for the user: the box is not shown, and its caller
+  // gets the answer of its default button, as if the user had pressed Enter.
   const InterfaceSession* session = FindInterfaceSession(context);
-  if (Malformed(request) || (session && session->previewLoading)) return 0;
+  if (session && session->previewLoading) return DefaultButtonAnswer(request->buttonFlags);
   size_t bytes = MessageBytes(*request);
   auto* message = static_cast<WCHAR*>(LocalAlloc(LPTR, bytes));
   auto* formatted = static_cast<WCHAR*>(LocalAlloc(LPTR, bytes));

@@ -128,6 +128,30 @@ TEST_F(MessagesTest, AMessageIsFramedByItsPreambleAndPostscriptUnderThePrinterNa
   EXPECT_EQ(winsub::user::BoxLog().size(), shown);
 }
 
+// While a preset's preview loads no box is shown, and the caller gets the box's default
+// button, as if the user had pressed Enter: never 0, which no button answers.
+TEST_F(MessagesTest, WhileAPreviewLoadsTheDefaultButtonAnswersUnseen) {
+  ASSERT_TRUE(Open("", kStrings));
+  GetInterfaceSession(context_)->previewLoading = 1;
+  struct Case {
+    WORD buttons;
+    int answer;
+  };
+  const Case cases[] = {{MB_OK, IDOK},
+                        {MB_OKCANCEL, IDOK},
+                        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+                        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                        {MB_OKCANCEL | MB_DEFBUTTON3, IDOK}};
+  for (const Case& c : cases) {
+    const MessageRequest request{kPlain, 0,       MB_ICONWARNING, c.buttons, nullptr, kMessageArgumentNone,
+                                 0,      nullptr, nullptr};
+    EXPECT_EQ(ShowMessage(context_, &request, page_->window), c.answer) << c.buttons;
+  }
+  EXPECT_TRUE(winsub::user::BoxLog().empty());
+  GetInterfaceSession(context_)->previewLoading = 0;
+}
+
 TEST_F(MessagesTest, TheWrappersOwnedByNobodyStayModalToTheActiveWindow) {
   ASSERT_TRUE(Open("", kStrings));
   SetActiveWindow(page_->window);
@@ -146,10 +170,10 @@ TEST_F(MessagesTest, TheWrappersOwnedByNobodyStayModalToTheActiveWindow) {
   winsub::user::QueueBoxAnswer(IDOK);
   EXPECT_EQ(ShowVariantMessage(context_, kOneText, u"c.rst", kMessageOk), kMessageAnswerOk);
   EXPECT_EQ(LastBox().text, u"File c.rst is missing.");
-  // While a preset preview paints, nothing is shown.
+  // While a preset preview paints, nothing is shown; the box's one button answers.
   size_t shown = winsub::user::BoxLog().size();
   GetInterfaceSession(context_)->previewLoading = 1;
-  EXPECT_EQ(ShowWarning(context_, nullptr, kPlain), 0);
+  EXPECT_EQ(ShowWarning(context_, nullptr, kPlain), IDOK);
   EXPECT_EQ(winsub::user::BoxLog().size(), shown);
 }
 
