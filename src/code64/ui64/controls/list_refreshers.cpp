@@ -101,8 +101,9 @@ void RefreshPresetControls(PrinterContext* context) {
 }
 
 void RefreshStampTypeList(PrinterContext* context) {
-  if (!GetItemValue(context, kSetting_rdmFuncSelectWaterMark) || !GetItemValue(context, kSetting_rdmWmID))
-    return;
+  // A stamp is active while the watermark switch is on, whichever stamp it is: id 0 is the
+  // first stamp of the list, not "none".
+  if (!GetItemValue(context, kSetting_rdmFuncSelectWaterMark)) return;
   const PageRecord* page = nullptr;
   ControlRecord* control = OpenControl(context, kStampTypeList[0].pageId, kStampTypeList[0].controlId, &page);
   if (!control) return;

@@ -210,16 +210,15 @@ bool AppendNewPreset(PrinterContext* context) {
 }
 
 // An existing preset is saved only into a file of its own: when none can be made (the
-// standard preset, no free name) nothing is written.
+// standard preset, no free name) nothing is written. The preset controls are rebuilt either
+// way, so that they show the list as it now is.
 void SavePreset(PrinterContext* context) {
   int index = PresetIndex(context);
   bool ready = index >= 0 ? EnsurePresetUserFile(context, index) != 0 : AppendNewPreset(context);
-  if (!ready) return;
   index = PresetIndex(context);
-  if (index < 1 || index >= kPresetSlots) return;
-  SavePresetByIndex(context, index);
+  if (ready && index >= 1 && index < kPresetSlots) SavePresetByIndex(context, index);
   RefreshPresetControls(context);
-  SetPresetIndex(context, index);
+  if (index >= 0 && index < GetPresetCount(context)) SetPresetIndex(context, index);
 }
 
 bool CommitsHere(PrinterContext* context, const PageRecord* page, InterfaceSession* session) {
