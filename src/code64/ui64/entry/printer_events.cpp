@@ -81,8 +81,11 @@ struct EventPrinter {
   }
 };
 
-void DropCredentials(PrinterContext* context, const int* types, size_t count) {
+// The printer's user code is emptied inside the credential session, so that nothing the
+// session's opening brings can stand in for it afterwards.
+void DropCredentials(PrinterContext* context, const int* types, size_t count, bool emptyUserCode) {
   OpenJobCredentialSessionIfEnabled(context);
+  if (emptyUserCode) SetItemText(context, FindItemById(context, kSetting_rdmUserCode), u"");
   for (size_t i = 0; i < count; ++i) DeleteJobCredentialValue(context, types[i]);
   CloseJobCredentialSessionIfEnabled(context);
 }
@@ -124,8 +127,7 @@ BOOL OnPrinterDelete(LPWSTR printerName) {
   EventPrinter opened(handle);
   PrinterContext* context = AcquirePrinterContext(handle, handle, nullptr, kModeInterface);
   if (!context) return TRUE;
-  SetItemText(context, FindItemById(context, kSetting_rdmUserCode), u"");
-  DropCredentials(context, kPrinterCredentialTypes, std::size(kPrinterCredentialTypes));
+  DropCredentials(context, kPrinterCredentialTypes, std::size(kPrinterCredentialTypes), true);
   ForgetUserInstallation(context);
   ReleasePrinterContext(context);
   return TRUE;
@@ -157,7 +159,7 @@ BOOL OnDeleteConnection(LPWSTR printerName) {
   SpoolerIdentity identity;
   PrinterContext* context = AcquirePrinterContext(handle, handle, nullptr, kModeInterface);
   if (!context) return TRUE;
-  DropCredentials(context, kConnectionCredentialTypes, std::size(kConnectionCredentialTypes));
+  DropCredentials(context, kConnectionCredentialTypes, std::size(kConnectionCredentialTypes), false);
   ReleasePrinterContext(context);
   return TRUE;
 }
