@@ -275,7 +275,9 @@ int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord
     return 0;
   }
   if (message == WM_INITDIALOG) ShowDummyVersion(context);
-  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) RestoreDriverVersion(context);
+  // However the dialog closes, the real version comes back.
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+    RestoreDriverVersion(context);
   return 0;
 }
 }  // namespace

@@ -71,6 +71,7 @@ constexpr DWORD kPathChars = 260;
 constexpr DWORD kKeyChars = 96;
 constexpr int kNupTextChars = 1025;
 constexpr int kOptionTextChars = 256;
+constexpr DWORD kPresetTextChars = 1025;
 constexpr WCHAR kLockSuffix[] = u"Lock";
 constexpr WCHAR kLineBreak[] = u"\r\n";
 
@@ -190,9 +191,10 @@ void LoadPresetField(PrinterContext* context, int preset, int kind, WORD setting
   auto* field = size ? reinterpret_cast<char*>(ItemValueAddress(context, item)) : nullptr;
   if (!field) return;
   WCHAR key[kKeyChars];
-  WCHAR text[kPathChars] = {};
+  // Room for the longest comment the list keeps, not a path's: the field cuts it to its own size.
+  WCHAR text[kPresetTextChars] = {};
   if (preset >= 0 && preset < kPresetSlots && PresetKeyName(key, kKeyChars, preset, kind))
-    ReadUserListText(context, key, text, kPathChars);
+    ReadUserListText(context, key, text, kPresetTextChars);
   WideToAnsi(field, text, static_cast<int>(size - 1));
   field[size - 1] = 0;
 }

@@ -380,9 +380,10 @@ bool IsStampPage(WORD pageId) {
          pageId == kPage_RPD_IDD_DIALOG_STAMP_IMAGE || pageId == kPage_RPD_IDD_DIALOG_OVERLAY;
 }
 
-// The margin dialog's collapsed group: from the edge-corner frame to the crops of the first
-// page, and the creep picture.
-const WORD kCollapsedMarginControls[] = {2561, 2562, 2563, 2564, 2566, 2567, 2568, 2593};
+// The margin dialog's collapsed groups: from the edge-corner frame to the crops of the first
+// page, and the whole creep group (its frame, picture, edits, spins and texts), 17 controls.
+const WORD kCollapsedMarginControls[] = {2561, 2562, 2563, 2564, 2566, 2567, 2568, 2592, 2593,
+                                         2594, 2595, 2596, 2597, 2598, 2599, 2600, 2601};
 enum : WORD {
   kMarginAnchor = 2602,  // RPD_IDC_MARGIN_STATIC_POINT
   kMarginUnitButton = 2583,

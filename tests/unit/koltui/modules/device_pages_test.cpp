@@ -72,7 +72,7 @@ class DevicePagesTest : public FontPagesTest {
 };
 
 // Without DummyVersion the version dialogs show and keep the real version; with one, the first
-// 8 characters are shown while the dialog is open and OK puts the real version back.
+// 8 characters are shown while the dialog is open and OK or Cancel puts the real version back.
 TEST_F(DevicePagesTest, TheVersionDialogsShowTheDummyVersionOnlyWhileOpen) {
   SetText(kSetting_wdmDriverVersion, u"9.01.000");
   const std::u16string real = Text(kSetting_wdmDriverVersion);
@@ -81,11 +81,14 @@ TEST_F(DevicePagesTest, TheVersionDialogsShowTheDummyVersionOnlyWhileOpen) {
     WORD pageId;
     const char16_t* dummy;
     const char16_t* shown;  // null: the real version
+    WORD closedWith;
   };
   const Case cases[] = {
-      {kPage_RPD_IDD_DIALOG_VERSION, u"", nullptr},
-      {kPage_RPD_IDD_DIALOG_VERSION, u"TEST", u"TEST"},
-      {kPage_RPD_IDD_DIALOG_VERSION2, u"ABCDEFGHIJKLMNOPQRST", u"ABCDEFGH"},
+      {kPage_RPD_IDD_DIALOG_VERSION, u"", nullptr, IDOK},
+      {kPage_RPD_IDD_DIALOG_VERSION, u"TEST", u"TEST", IDOK},
+      {kPage_RPD_IDD_DIALOG_VERSION, u"TEST", u"TEST", IDCANCEL},
+      {kPage_RPD_IDD_DIALOG_VERSION2, u"ABCDEFGHIJKLMNOPQRST", u"ABCDEFGH", IDOK},
+      {kPage_RPD_IDD_DIALOG_VERSION2, u"ABCDEFGHIJKLMNOPQRST", u"ABCDEFGH", IDCANCEL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(winsub::Utf16ToUtf8(c.dummy));
@@ -93,7 +96,7 @@ TEST_F(DevicePagesTest, TheVersionDialogsShowTheDummyVersionOnlyWhileOpen) {
     HWND dialog = MakePage(c.pageId);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Text(kSetting_wdmDriverVersion), c.shown ? std::u16string(c.shown) : real);
-    EXPECT_EQ(DialogCommand(c.pageId, IDOK), 0);
+    EXPECT_EQ(DialogCommand(c.pageId, c.closedWith), 0);
     EXPECT_EQ(Text(kSetting_wdmDriverVersion), real);
     DestroyWindow(dialog);
     pages_.clear();

@@ -175,7 +175,9 @@ TEST_F(LimitationDialogTest, OpeningShowsTheLockedValuesAndThePreset) {
   const std::u16string ini = UserIniPath(context_);
   const std::u16string section = GetUserIniSection(context_);
   ASSERT_TRUE(IniPutString(section.c_str(), u"PresetList1Name", u"Office", ini.c_str()));
-  ASSERT_TRUE(IniPutString(section.c_str(), u"PresetList1Comment", u"Two-sided drafts", ini.c_str()));
+  // A comment of 400 characters comes whole: the item holds 512.
+  const std::u16string comment = u"Two-sided drafts " + std::u16string(383, u'x');
+  ASSERT_TRUE(IniPutString(section.c_str(), u"PresetList1Comment", comment.c_str(), ini.c_str()));
 
   for (INT_PTR preset : {120, 118}) {
     SCOPED_TRACE(preset);
@@ -183,7 +185,7 @@ TEST_F(LimitationDialogTest, OpeningShowsTheLockedValuesAndThePreset) {
     EXPECT_EQ(Hook(nullptr, WM_INITDIALOG, 0), 0);
     for (const auto& row : rows) EXPECT_EQ(Shown(row.edit), row.text) << row.symbol;
     EXPECT_EQ(Text(kSetting_wdmPresetName), preset == 120 ? u"Office" : u"");
-    EXPECT_EQ(Text(kSetting_wdmPresetComment), preset == 120 ? u"Two-sided drafts" : u"");
+    EXPECT_EQ(Text(kSetting_wdmPresetComment), preset == 120 ? comment : u"");
   }
 }
 

@@ -273,7 +273,9 @@ TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
 // points at the anchor static and the four buttons move up to its top, keeping their left edge
 // and size. With the bit set nothing moves.
 TEST_F(StampPageTest, TheMarginDialogCollapsesWithoutFeatureBit6) {
-  const WORD collapsed[] = {2561, 2562, 2563, 2564, 2566, 2567, 2568, 2593};
+  // The edge-corner group (7 controls) and the creep group (10).
+  const WORD collapsed[] = {2561, 2562, 2563, 2564, 2566, 2567, 2568, 2592, 2593,
+                            2594, 2595, 2596, 2597, 2598, 2599, 2600, 2601};
   for (bool bitSet : {false, true}) {
     SCOPED_TRACE(bitSet);
     const DWORD bitmap = bitSet ? 0x40u : 0u;
