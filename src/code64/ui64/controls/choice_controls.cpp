@@ -455,9 +455,11 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
 // ---- The check list -------------------------------------------------------------------------
 
 namespace {
-// The row's setting: the list's extra block is a plain array of setting ids, one per row.
+// The row's setting: the list's extra block is a plain array of setting ids, one per row, and
+// it holds 96 of them; a row past them has none.
+constexpr UINT kCheckListSettings = 96;
 WORD RowSetting(const ControlRecord* control, UINT row) {
-  return control->extraBlock ? CheckListSettingIds(control->extraBlock)[row] : 0;
+  return control->extraBlock && row < kCheckListSettings ? CheckListSettingIds(control->extraBlock)[row] : 0;
 }
 
 void DrawCheckRow(PrinterContext* context, const PageRecord* page, const ControlRecord* control,

@@ -2,6 +2,7 @@
 // turned into a mask through the picture's own palette, the background under the transparent
 // parts (the earlier layers, the themed tab pane or the page colour), palette-adjusted base
 // layers, all composed into the off-screen cache while it is active.
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/alloc.h"
@@ -80,6 +81,18 @@ bool OpenRawPicture(PrinterContext* context, const LayerSource& source, RawPictu
   if (size < kInfoHeaderBytes + 4 * raw->colours) return false;
   raw->bits = raw->bytes + kInfoHeaderBytes + size_t{4} * raw->colours;
   raw->paletteBytes = kInfoHeaderBytes + 4 * full;
+  // The rows are read from the resource only as far as it reaches: plain rows must all be
+  // there; a run-length stream that claims more than the resource holds ends where it does.
+  const unsigned long long held = size - (kInfoHeaderBytes + 4ull * raw->colours);
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
+  if (h.biCompression == BI_RGB) {
+    const unsigned long long stride =
+        (static_cast<unsigned long long>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
+    const unsigned long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+    if (stride * rows > held) return false;
+  } else if (h.biSizeImage == 0 || h.biSizeImage > held) {
+    raw->header.biSizeImage = static_cast<DWORD>(held);
+  }
   return true;
 }
 
@@ -90,6 +103,7 @@ BITMAPINFO* CopyPalette(const RawPicture& raw) {
   if (!info) return nullptr;
   std::memcpy(info, raw.bytes, kInfoHeaderBytes + 4 * raw.colours);
   info->bmiHeader.biClrUsed = 0;
+  info->bmiHeader.biSizeImage = raw.header.biSizeImage;
   return info;
 }
 

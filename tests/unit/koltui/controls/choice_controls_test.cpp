@@ -282,6 +282,32 @@ TEST_F(ChoiceControlsTest, CheckListRowsToggleTheirSettingUnjudged) {
   }
 }
 
+// A check list's block names 96 settings: a row past them toggles nothing, whatever lies
+// after the block (here a setting id, which a row left unbounded would flip).
+TEST_F(ChoiceControlsTest, ACheckListRowPastItsNinetySixSettingsTogglesNothing) {
+  static WORD rowSettings[97] = {};
+  rowSettings[95] = kSetting_rdmHiddenFunc1;
+  rowSettings[96] = kSetting_rdmHiddenFunc0;
+  struct Case {
+    int row;
+    INT_PTR func1, func0;
+  };
+  for (const Case& c : {Case{95, 1, 0}, Case{96, 0, 0}}) {
+    SCOPED_TRACE(c.row);
+    OpenMini();
+    ControlRecord* list = MediaList(kControlHiddenFunctionList);
+    list->extraBlock = reinterpret_cast<const ControlExtra*>(rowSettings);
+    InitControl(context_, page_, list);
+    while (SendMessageW(list->window, LB_GETCOUNT, 0, 0) < 97) SendMessageW(list->window, LB_ADDSTRING, 0, 0);
+    SetItemValue(context_, kSetting_rdmHiddenFunc0, 0);
+    SetItemValue(context_, kSetting_rdmHiddenFunc1, 0);
+    SendMessageW(list->window, LB_SETCURSEL, static_cast<WPARAM>(c.row), 0);
+    SendMessageW(list->window, WM_CHAR, ' ', 0);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmHiddenFunc1), c.func1);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmHiddenFunc0), c.func0);
+  }
+}
+
 TEST_F(ChoiceControlsTest, ACheckBoxStoresOnlyWhenItsStateDisagreesWithTheValue) {
   OpenMini();
   ControlRecord* box = Control(kMiniDuplex);
