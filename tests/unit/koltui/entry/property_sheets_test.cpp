@@ -8,6 +8,7 @@
 
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "device/bidi_state.h"
 #include "foundation/context_records.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
@@ -182,6 +183,65 @@ TEST_F(PropertySheetsTest, TheSheetsEndReleasesItsContextWhenThePrinterCannotBeR
     EXPECT_EQ(info.Result, static_cast<ULONG_PTR>(CPSUI_CANCEL));
     *c.printer = printer_;
   }
+}
+
+// The document sheet's end over {OK, Cancel} x {a device acquisition pending or not} x {a
+// nested preset edit committed or not}: OK commits and reports; Cancel after a pending
+// acquisition still commits the acquired trays, reports and marks the acquisition done; Cancel
+// after a nested commit reports what that commit did without writing again; a plain Cancel
+// reports nothing. Whenever an acquisition was pending, the end marks it done.
+TEST_F(PropertySheetsTest, TheDocumentSheetsEndByDecisionPendingAcquisitionAndNestedCommit) {
+  struct Case {
+    DWORD accepted;
+    bool pending;
+    bool nestedCommit;
+    ULONG_PTR result;
+    bool written;  // the caller's DEVMODE
+  };
+  const Case cases[] = {
+      {1, false, false, CPSUI_OK, true},      {1, true, false, CPSUI_OK, true},
+      {1, false, true, CPSUI_OK, true},       {1, true, true, CPSUI_OK, true},
+      {0, false, false, CPSUI_CANCEL, false}, {0, true, false, CPSUI_OK, true},
+      {0, false, true, CPSUI_OK, false},      {0, true, true, CPSUI_OK, false},
+  };
+  auto pendingNow = [&] {
+    PrinterContext* probe =
+        CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    int pending = probe ? IsAcquisitionPending(probe) : -1;
+    if (probe) DestroyPrinterContext(probe, kDestroyNowReason);
+    return pending;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "accepted " << c.accepted << " pending " << c.pending << " nested "
+                                    << c.nestedCommit);
+    DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"BidiExFlag"));
+    PrinterContext* reset =
+        CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    ASSERT_NE(reset, nullptr);
+    SetUserBidiExFlag(reset, 0);
+    DestroyPrinterContext(reset, kDestroyNowReason);
+    DWORD flag = c.pending ? 1 : 0;
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY,
+                              reinterpret_cast<LPBYTE>(&flag), sizeof flag),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(pendingNow(), c.pending ? 1 : 0);
+    std::fill(output_.begin(), output_.end(), 0);
+    gSheetCalls.clear();
+    PROPSHEETUI_INFO info = Info(reinterpret_cast<LPARAM>(&document_));
+    ASSERT_EQ(Call(DocumentSheetsWorker, &info, PROPSHEETUI_REASON_INIT), 1);
+    PrinterContext* context = ContextOf(info);
+    ASSERT_NE(context, nullptr);
+    context->workArea->dialogAcceptedFlag = c.accepted;
+    GetInterfaceSession(context)->appliedFlag = c.nestedCommit ? 1 : 0;
+    EXPECT_EQ(Call(DocumentSheetsWorker, &info, PROPSHEETUI_REASON_DESTROY), 1);
+    EXPECT_EQ(info.Result, c.result);
+    EXPECT_EQ(AsDevmode(output_)->dmSize != 0, c.written);
+    EXPECT_EQ(pendingNow(), 0);
+  }
+  DWORD clear = 0;
+  SetPrinterDataW(printer_, const_cast<LPWSTR>(u"BidiFlag"), REG_BINARY, reinterpret_cast<LPBYTE>(&clear),
+                  sizeof clear);
+  DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"BidiExFlag"));
 }
 
 TEST_F(PropertySheetsTest, AcceptedDocumentSheetWritesTheCallersDevmode) {

@@ -86,6 +86,53 @@ TEST_F(SheetPagesTest, WithoutUsableResourceModuleNoPageIsAddedAndNothingIsLeft)
   }
 }
 
+// The deferred layout of a new page: children reaching past the client less 3 are scaled into
+// it (left and right by width over the largest right, top and bottom likewise), children that
+// fit stay; every child is shown, the page enabled and no longer initialising.
+TEST_F(SheetPagesTest, TheDeferredLayoutScalesTheChildrenIntoThePage) {
+  struct Case {
+    const char* what;
+    RECT second;  // the second child; the first lies at 10, 10 - 60, 40
+    RECT firstAfter, secondAfter;
+  };
+  const Case cases[] = {
+      {"fits", {50, 50, 100, 80}, {10, 10, 60, 40}, {50, 50, 100, 80}},
+      {"too wide", {50, 20, 200, 40}, {5, 10, 30, 40}, {25, 20, 100, 40}},
+      {"too tall", {20, 50, 40, 160}, {10, 5, 60, 20}, {20, 25, 40, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND page = CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_DISABLED, 0, 0, 103, 83, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(page, nullptr);
+    auto child = [&](const RECT& r) {
+      return CreateWindowExW(0, u"STATIC", u"", WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             page, nullptr, nullptr, nullptr);
+    };
+    HWND first = child(RECT{10, 10, 60, 40});
+    HWND second = child(c.second);
+    Session()->pageInitialising = 1;
+    FitPageChildren(context_, page);
+    auto rectOf = [&](HWND window) {
+      RECT rect{};
+      GetWindowRect(window, &rect);
+      MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
+      return rect;
+    };
+    for (auto [window, expected] : {std::pair{first, c.firstAfter}, std::pair{second, c.secondAfter}}) {
+      RECT rect = rectOf(window);
+      EXPECT_EQ(rect.left, expected.left);
+      EXPECT_EQ(rect.top, expected.top);
+      EXPECT_EQ(rect.right, expected.right);
+      EXPECT_EQ(rect.bottom, expected.bottom);
+      EXPECT_TRUE(IsWindowVisible(window) || (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE));
+    }
+    EXPECT_TRUE(IsWindowEnabled(page));
+    EXPECT_EQ(Session()->pageInitialising, 0u);
+    DestroyWindow(page);
+  }
+}
+
 TEST_F(SheetPagesTest, NoPagesWithoutTheSheetCallback) {
   UseResourceModule({1001});
   EXPECT_EQ(CreateSheetPages(context_, kDocumentSheet), 0);

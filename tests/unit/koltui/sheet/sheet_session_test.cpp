@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "persistence/lists/user_lists.h"
+#include "persistence/settings_file.h"
 #include "settings/rules/rule_eval.h"
 #include "sheet_fixture.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/modules/preset_calls.h"
+#include "ui64/sheet/sheet_pages.h"
 
 namespace {
 
@@ -257,6 +262,63 @@ TEST_F(CommitTest, OverwritingAPresetChecksItsName) {
     EXPECT_EQ((GetChangeState(context_) & 0x00800000) == 0, c.saved) << i;
     EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), c.presetAfter) << i;
   }
+}
+
+// Saved with the standard preset selected, nothing is written over it, yet the preset controls
+// are rebuilt (the icon list loses an entry it did not make) and OK is pressed.
+TEST_F(CommitTest, SavingWithTheStandardPresetSelectedStillRebuildsThePresetControls) {
+  WritePresetList(context_);
+  HWND icons = GetDlgItem(first_, 2001);
+  ASSERT_NE(icons, nullptr);
+  SendMessageW(icons, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"stale"));
+  SetMappedValue(context_, kSetting_rdmPresetNo, 119);
+  SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), u"Fresh");
+  ClearChangeBits(context_, 0xFFFFFFFF);
+  MarkChanged(context_, 0x00800000);
+  EXPECT_EQ(RunSavePresetCommand(context_, Page(1001), first_, kCommandOverwritePreset, 1), 0);
+  EXPECT_TRUE(winsub::user::BoxLog().empty());
+  EXPECT_EQ(
+      SendMessageW(icons, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"stale")),
+      LB_ERR);
+  EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), 119);
+  MSG posted{};
+  EXPECT_TRUE(PeekMessageW(&posted, first_, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&
+              LOWORD(posted.wParam) == kCommandPressOk);
+}
+
+// A handled command on the preset page that changes nothing (the paper source chosen again,
+// which still runs its judge) re-applies the selected preset: what differs from the preset goes
+// back to it (duplex), except the paper source, media type, output tray and colour, which keep
+// what the user sees. The preset stays selected.
+TEST_F(CommitTest, ThePresetPagesReapplyKeepsSourceMediaTrayAndColour) {
+  WritePresetList(context_);
+  const INT_PTR duplex = GetItemValue(context_, kSetting_rdmFuncSelectDuplex);
+  ASSERT_EQ(SaveSettingsFile(printer_, u"C:\\presets\\p1.rst", 0x4, context_), 1);
+  SetMappedValue(context_, kSetting_rdmPresetNo, 120);
+  context_->currentPageId = 1001;
+  FitPageChildren(context_, first_);  // the page's deferred layout, which ends its start
+  HWND source = GetDlgItem(first_, 2007);
+  ASSERT_NE(source, nullptr);
+  ASSERT_GT(SendMessageW(source, CB_GETCOUNT, 0, 0), 1);
+  LRESULT pick = SendMessageW(source, CB_GETCURSEL, 0, 0) == 0 ? 1 : 0;
+  const INT_PTR picked = SendMessageW(source, CB_GETITEMDATA, static_cast<WPARAM>(pick), 0);
+  // The settings differ from the preset's file, though the user changed nothing since.
+  SetMappedValue(context_, kSetting_dmDefaultSource, picked);
+  const WORD kept[] = {kSetting_rdmMediaType, kSetting_rdmOutputTrayID, kSetting_dmColor};
+  std::vector<INT_PTR> shown;
+  for (WORD setting : kept) {
+    shown.push_back(GetItemValue(context_, setting) + 1);
+    SetItemValue(context_, setting, shown.back());
+  }
+  SetItemValue(context_, kSetting_rdmFuncSelectDuplex, duplex ? 0 : 1);
+  ClearItemChangeBits(context_);
+  SendMessageW(source, CB_SETCURSEL, static_cast<WPARAM>(pick), 0);
+  SendMessageW(first_, WM_COMMAND, MAKEWPARAM(2007, CBN_SELCHANGE), reinterpret_cast<LPARAM>(source));
+  EXPECT_EQ(GetMappedValue(context_, kSetting_rdmPresetNo), 120);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmFuncSelectDuplex), duplex);
+  EXPECT_EQ(GetMappedValue(context_, kSetting_dmDefaultSource), picked);
+  for (size_t i = 0; i < std::size(kept); ++i)
+    EXPECT_EQ(GetItemValue(context_, kept[i]), shown[i]) << kept[i];
 }
 
 TEST_F(CommitTest, SavingAsNewPresetPressesOkOnlyFromTheButton) {
