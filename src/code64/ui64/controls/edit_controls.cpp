@@ -280,6 +280,19 @@ bool FilteredTextEdit(const ControlRecord* control, HWND window, StringSpec* spe
 bool IsAsciiAlphanumeric(WCHAR c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
+
+// The texts the printer or the job credentials take as letters and digits only; every other
+// ASCII text holds any printable character (a stamp reads "TOP SECRET").
+constexpr WORD kAlphanumericTexts[] = {kSetting_rdmUserID, kSetting_rdmUserCode, kSetting_rdmStoredPassword,
+                                       kSetting_wdmAuthenticationNetworkKey,
+                                       kSetting_wdmAuthenticationUserName};
+
+bool AsciiTextTakes(const ControlRecord* control, WCHAR c) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  for (WORD id : kAlphanumericTexts)
+    if (item->id == id) return IsAsciiAlphanumeric(c);
+  return c >= u' ' && c <= u'~';
+}
 }  // namespace
 
 // ---- Parsing and the signed-edit mark ------------------------------------------------------------
@@ -576,7 +589,7 @@ int TextEditRefusesChar(PrinterContext*, const ControlRecord* control, HWND wind
   StringSpec spec;
   if (!FilteredTextEdit(control, window, &spec)) return 0;
   if (character == kBackspace) return 0;
-  if ((spec.charClass & kCharAscii) && !IsAsciiAlphanumeric(character)) return 1;
+  if ((spec.charClass & kCharAscii) && !AsciiTextTakes(control, character)) return 1;
   WCHAR text[kTextRoom];
   bool emptySelection = true;
   int kept = TextOutsideSelection(window, text, &emptySelection);

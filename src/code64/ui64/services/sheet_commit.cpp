@@ -71,7 +71,7 @@ void ClearNetworkKey(PrinterContext* context) {
   if (edit) SetWindowTextW(edit, context->workArea->scratchText);
 }
 
-void CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
+int CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
   bool keyEntered = (AuthenticationFieldsPresent(context, kAuthNetworkKey) & kAuthNetworkKey) != 0;
   OpenJobCredentialSessionIfEnabled(context);
   if (keyEntered)
@@ -82,7 +82,7 @@ void CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
     SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 0);
   CloseJobCredentialSessionIfEnabled(context);
   if (session->refreshPresetsOnFirstUse) session->refreshPresetsOnFirstUse(context, kPresetsAtDeviceCommit);
-  CommitDeviceSheet(context);
+  return CommitDeviceSheet(context);
 }
 
 void CommitDocumentKind(PrinterContext* context) {
@@ -102,6 +102,12 @@ void ReportResult(PrinterContext* context, InterfaceSession* session) {
     return;
   }
   session->sheetCallback(session->sheetHandle, CPSFUNC_SET_RESULT, 0, CPSUI_OK);
+}
+
+// A device sheet changed the printer only when its user may change it and every write was
+// taken; anything else is no result to report.
+bool DeviceCommitStored(const InterfaceSession* session, int result) {
+  return session->sheetKind != kSheetKindDevice || (result == 1 && session->mayChangePrinter);
 }
 
 bool CanCommit(PrinterContext* context) { return context && context->settingsImage && context->workArea; }
@@ -141,17 +147,14 @@ int CommitDeviceSettings(PrinterContext* context, int callerKind) {
   if (!CanCommit(context)) return 1;
   RefreshUserCodeIni(context);
   SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
-  SaveDeviceSettingsChangedFonts(context->printerHandle, context);
-  return 1;
+  return SaveDeviceSettingsChangedFonts(context->printerHandle, context);
 }
 
 int CommitSheetSettings(PrinterContext* context) {
   InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
   if (!session) return 1;
-  if (session->sheetKind == kSheetKindDevice)
-    CommitDeviceKind(context, session);
-  else
-    CommitDocumentKind(context);
+  if (session->sheetKind == kSheetKindDevice) return CommitDeviceKind(context, session);
+  CommitDocumentKind(context);
   return 1;
 }
 
@@ -166,7 +169,7 @@ int CommitSheet(PrinterContext* context) {
   TakeSavedImage(context);
   ReadJobCredentialsIfEnabled(context, kCredentialAllSecrets);
   SetPresentUIMode(context, uiMode);
-  ReportResult(context, session);
+  if (DeviceCommitStored(session, result)) ReportResult(context, session);
   return result;
 }
 
