@@ -31,6 +31,7 @@ namespace {
 constexpr DWORD kCredentialNetworkKey = 0x2000;
 constexpr DWORD kCredentialDocumentSecrets = 6302;
 constexpr DWORD kCredentialAllSecrets = kJobCredentialSettingsMask;
+constexpr DWORD kCredentialUserId = 0x8;
 // The kind read back into rdmUserCode after a document sheet handed its secrets over.
 constexpr int kCredentialUserCode = 1;
 // PRINTER_INFO_7's action that asks the spooler to republish the printer.
@@ -117,8 +118,12 @@ int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* ou
   if (!(mode & (DM_UPDATE | DM_COPY))) return 1;
   if (!context || !context->settingsImage) return 0;
   if (mode & DM_COPY) ExportCompactBlock(context);
-  // Names, passwords and the user code never leave in the DEVMODE handed back.
-  ClearJobCredentialItems(context, kCredentialAllSecrets);
+  // Names, passwords and the user code never leave in the DEVMODE handed back. Without the
+  // job-credential plug-in nothing else takes a locked print's user ID to the job, and an ID is
+  // no secret: it stays.
+  DWORD secrets = kCredentialAllSecrets;
+  if (!CanOpenJobCredentialSession(context)) secrets &= ~kCredentialUserId;
+  ClearJobCredentialItems(context, secrets);
   if ((mode & DM_COPY) || noUi) {
     int written = WriteCallerDevmode(context->settingsImage, input, output, context);
     if (output && written > 0) ApplyCollateRule(context, input, reinterpret_cast<BYTE*>(output));
