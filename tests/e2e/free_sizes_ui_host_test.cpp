@@ -77,17 +77,19 @@ TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
 
 // A size left in the list dialog's edits outside what the printer takes (its capabilities: 182 x
 // 210 mm at least, 914.4 mm wide at most; the length at most what its edit holds) is brought to
-// the nearer limit when the edit is left, and the slot stores what the edits then show.
+// the nearer limit when the edit is left, with message 10022 for each edit brought back, and
+// the slot stores what the edits then show.
 TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
   struct Case {
     const char *width, *length;
     const char *storedWidth, *storedLength;
+    size_t told;  // the boxes that said a size was brought back
   } const cases[] = {
-      {"0", "0", "8604", "9924"},         // nothing typed: the least size
-      {"1", "1", "8604", "9924"},         // below the least
-      {"7.17", "8.27", "8604", "9924"},   // the least itself
-      {"36", "1181", "43200", "100000"},  // the most
-      {"50", "2000", "43200", "100000"},  // above the most
+      {"0", "0", "8604", "9924", 2},         // nothing typed: the least size
+      {"1", "1", "8604", "9924", 2},         // below the least
+      {"7.17", "8.27", "8604", "9924", 0},   // the least itself
+      {"36", "1181", "43200", "100000", 1},  // the widest; 1181 is past the longest
+      {"50", "2000", "43200", "100000", 2},  // above the most
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.length);
@@ -97,6 +99,10 @@ TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
            "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"" +
            std::string(c.width) + "\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"" + c.length + "\"\nok\nok\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    size_t told = 0;
+    for (const JsonValue& box : r.json["boxes"].items)
+      if (box["text"].text == "The custom size is outside the sizes this tray takes.") ++told;
+    EXPECT_EQ(told, c.told);
     std::string ini = FilesWithSection("FreeSize3us");
     EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), c.storedWidth);
     EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), c.storedLength);
