@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
@@ -107,6 +108,25 @@ TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
     EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), c.storedWidth);
     EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), c.storedLength);
   }
+}
+
+// A slot saved below the least size the printer takes is not kept without a word: the list
+// dialog's OK brings it back to the least size, says so and stays open; the next OK stores it.
+TEST_F(FreeSizesUi, ASavedSlotBelowTheLeastIsBroughtBackAtOk) {
+  ASSERT_EQ(Ui(SlotScript("ok")).exit, 0);
+  std::string command = "grep -rl --include='*.ini' --include='*.INI' '\\[FreeSize3us\\]' " + root +
+                        " | xargs sed -i 's/^wdmFreeSizeWidth=10200/wdmFreeSizeWidth=1200/'";
+  ASSERT_EQ(system(command.c_str()), 0);
+  ASSERT_EQ(Value(FilesWithSection("FreeSize3us"), "FreeSize3us", "wdmFreeSizeWidth"), "1200");
+  HostResult r = Ui(
+      "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset RPD_IDC_FREESIZE_CHOICE_ENTRY 112\n"
+      "ok\nstate\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<std::string> boxes;
+  for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+  EXPECT_EQ(boxes, std::vector<std::string>{"The custom size is outside the sizes this tray takes."});
+  EXPECT_EQ(r.json["steps"][5]["window"]["page"].number, 1017);
+  EXPECT_EQ(Value(FilesWithSection("FreeSize3us"), "FreeSize3us", "wdmFreeSizeWidth"), "8604");
 }
 
 }  // namespace

@@ -280,10 +280,13 @@ int OnSlotList(PrinterContext* context, const PageRecord* page, ControlRecord* l
 
 int IsEditChange(WORD code) { return code == EN_KILLFOCUS || code == EN_CHANGE; }
 
+}  // namespace
+
 // At OK every shown length must lie within what the tray takes, a size the dialog opened with
 // included: one outside is brought back to the nearer limit and said, and the dialog stays so
 // that the person sees the size that will be kept.
-int RefuseSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
+int RefuseFreeSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
+  if (!context || !page) return 0;
   bool broughtBack = false;
   for (WORD id : kSizeEdits) {
     ControlRecord* edit = DialogControl(context, page, id);
@@ -305,15 +308,12 @@ int RefuseSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
   return 1;
 }
 
-}  // namespace
-
 int FreeSizeDialogHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                        uint64_t wParam, uint64_t lParam) {
   if (!context || !control) return 0;
   if (message == WM_COMMAND && !OwnCommand(control, wParam)) return 0;
   WORD id = control->controlId;
   if (id == kSlotList) return OnSlotList(context, page, control, message, wParam, lParam);
-  if (id == IDOK && message == WM_COMMAND) return RefuseSizeOutsideTray(context, page);
   if (Lists(kSlotEdits, id) && message == WM_COMMAND && IsEditChange(HIWORD(wParam))) {
     KindCommand(context, page, control, wParam, lParam);
     return StoreAfterEdit(context, page);
@@ -340,7 +340,6 @@ int FreeSizeInputHook(PrinterContext* context, const PageRecord* page, ControlRe
   if (!context || !control) return 0;
   WORD id = control->controlId;
   if (message == WM_COMMAND && !OwnCommand(control, wParam)) return 0;
-  if (id == IDOK && message == WM_COMMAND) return RefuseSizeOutsideTray(context, page);
   if (Lists(kInputEdits, id) && message == WM_COMMAND && IsEditChange(HIWORD(wParam))) {
     KindCommand(context, page, control, wParam, lParam);
     return 1;
