@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
@@ -60,6 +61,44 @@ TEST_F(FreeSizeInputUi, ASizeTypedInTheInputDialogComesBackInTheOutputDevmode) {
     EXPECT_EQ(Setting(r, "rdmPaperFreeSizeWidth"), c.width);
     EXPECT_EQ(Setting(r, "rdmPaperFreeSizeLength"), c.length);
     EXPECT_EQ(Setting(r, "rdmDspUnit"), 0);
+  }
+}
+
+// A width or length typed outside what the tray takes is brought back to the nearer limit when
+// the edit is left, and message 10022 says so; a size at a limit is taken without a word.
+TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
+  const std::string outside = "The custom size is outside the sizes this tray takes.";
+  struct Case {
+    const char* edit;
+    const char* typed;
+    const char* shown;  // the edit's text after it was left
+    bool told;
+  };
+  const Case cases[] = {
+      {"RPD_IDC_FREE_EDIT_WIDTH1", "0", "182.1", true},
+      {"RPD_IDC_FREE_EDIT_WIDTH1", "100.0", "182.1", true},
+      {"RPD_IDC_FREE_EDIT_WIDTH1", "182.1", "182.1", false},
+      {"RPD_IDC_FREE_EDIT_WIDTH1", "914.4", "914.4", false},
+      {"RPD_IDC_FREE_EDIT_WIDTH1", "1000.0", "914.4", true},
+      {"RPD_IDC_FREE_EDIT_LENGTH1", "0", "210.1", true},
+      {"RPD_IDC_FREE_EDIT_LENGTH1", "100.0", "210.1", true},
+      {"RPD_IDC_FREE_EDIT_LENGTH1", "210.1", "210.1", false},
+      {"RPD_IDC_FREE_EDIT_LENGTH1", "2116.7", "2116.7", false},
+      {"RPD_IDC_FREE_EDIT_LENGTH1", "50800.0", "2116.7", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+    HostResult r = Ui("open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nset " +
+                          std::string(c.edit) + " \"" + c.typed + "\"\nstate\ncancel\ncancel\n",
+                      " --in " + metricDevmode);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, c.told ? std::vector<std::string>{outside} : std::vector<std::string>{});
+    std::string shown = "<missing>";
+    for (const JsonValue& control : r.json["steps"][4]["window"]["controls"].items)
+      if (control["name"].text == c.edit) shown = control["text"].text;
+    EXPECT_EQ(shown, c.shown);
   }
 }
 

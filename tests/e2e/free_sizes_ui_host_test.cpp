@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
@@ -77,17 +78,19 @@ TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
 
 // A size left in the list dialog's edits outside what the printer takes (its capabilities: 182 x
 // 210 mm at least, 914.4 mm wide at most; the length at most what its edit holds) is brought to
-// the nearer limit when the edit is left, and the slot stores what the edits then show.
+// the nearer limit when the edit is left, with message 10022 for each edit brought back, and
+// the slot stores what the edits then show.
 TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
   struct Case {
     const char *width, *length;
     const char *storedWidth, *storedLength;
+    size_t told;  // the boxes that said a size was brought back
   } const cases[] = {
-      {"0", "0", "8604", "9924"},         // nothing typed: the least size
-      {"1", "1", "8604", "9924"},         // below the least
-      {"7.17", "8.27", "8604", "9924"},   // the least itself
-      {"36", "1181", "43200", "100000"},  // the most
-      {"50", "2000", "43200", "100000"},  // above the most
+      {"0", "0", "8604", "9924", 2},         // nothing typed: the least size
+      {"1", "1", "8604", "9924", 2},         // below the least
+      {"7.17", "8.27", "8604", "9924", 0},   // the least itself
+      {"36", "1181", "43200", "100000", 1},  // the widest; 1181 is past the longest
+      {"50", "2000", "43200", "100000", 2},  // above the most
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.length);
@@ -97,10 +100,33 @@ TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
            "set RPD_IDC_FREESIZE_EDIT_WIDTH_MM \"" +
            std::string(c.width) + "\"\nset RPD_IDC_FREESIZE_EDIT_LENGTH_MM \"" + c.length + "\"\nok\nok\n");
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    size_t told = 0;
+    for (const JsonValue& box : r.json["boxes"].items)
+      if (box["text"].text == "The custom size is outside the sizes this tray takes.") ++told;
+    EXPECT_EQ(told, c.told);
     std::string ini = FilesWithSection("FreeSize3us");
     EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeWidth"), c.storedWidth);
     EXPECT_EQ(Value(ini, "FreeSize3us", "wdmFreeSizeLength"), c.storedLength);
   }
+}
+
+// A slot saved below the least size the printer takes is not kept without a word: the list
+// dialog's OK brings it back to the least size, says so and stays open; the next OK stores it.
+TEST_F(FreeSizesUi, ASavedSlotBelowTheLeastIsBroughtBackAtOk) {
+  ASSERT_EQ(Ui(SlotScript("ok")).exit, 0);
+  std::string command = "grep -rl --include='*.ini' --include='*.INI' '\\[FreeSize3us\\]' " + root +
+                        " | xargs sed -i 's/^wdmFreeSizeWidth=10200/wdmFreeSizeWidth=1200/'";
+  ASSERT_EQ(system(command.c_str()), 0);
+  ASSERT_EQ(Value(FilesWithSection("FreeSize3us"), "FreeSize3us", "wdmFreeSizeWidth"), "1200");
+  HostResult r = Ui(
+      "open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset RPD_IDC_FREESIZE_CHOICE_ENTRY 112\n"
+      "ok\nstate\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::vector<std::string> boxes;
+  for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+  EXPECT_EQ(boxes, std::vector<std::string>{"The custom size is outside the sizes this tray takes."});
+  EXPECT_EQ(r.json["steps"][5]["window"]["page"].number, 1017);
+  EXPECT_EQ(Value(FilesWithSection("FreeSize3us"), "FreeSize3us", "wdmFreeSizeWidth"), "8604");
 }
 
 }  // namespace

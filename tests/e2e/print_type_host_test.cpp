@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -585,6 +586,25 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
     EXPECT_EQ(Held(c.valueId), c.typed);
     EXPECT_EQ(SettingText(r.json["devmode"], c.setting), "");
   }
+}
+
+// Without the job-credential plug-in nothing else holds a locked print's user ID: the DEVMODE
+// handed back keeps the ID typed in the dialog, and the job names it.
+TEST_F(PrintTypeHost, WithoutThePluginTheTypedUserIdReachesTheJob) {
+  std::string devmode = dir + "/out.dm", job = dir + "/job.prn";
+  HostResult r =
+      Ui(std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + kLockedPrint +
+             "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ntype RPD_IDC_PRINTTYPE_EDIT_USERID2 \"ab12\"\n"
+             "ok\nwait 0\nok\n",
+         " --out " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(SettingText(r.json["devmode"], "rdmUserID"), "ab12");
+  HostResult printed =
+      Run("print --root " + root + " --printer Full builtin:shapes -o " + job + " --devmode " + devmode);
+  ASSERT_EQ(printed.exit, 0) << printed.err;
+  std::ifstream in(job, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("@PJL SET USERID=\"ab12\""), std::string::npos);
 }
 
 }  // namespace print_type_host_test

@@ -118,6 +118,9 @@ TEST_F(SheetButtons, EveryButtonAPersonCanPressOpensAWindowShowsABoxOrChangesASe
   ListStandardPreset();
   for (const char* sheet : {"document", "device"}) {
     SCOPED_TRACE(sheet);
+    // The device sheet's buttons act for a user who may change the printer; a standard user's
+    // sheet shows what printer data keeps disabled.
+    if (std::string(sheet) == "device") ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
     // The sheet's pages, and the buttons each shows visible and enabled.
     HostResult opened = Ui(std::string("open ") + sheet + "\ncancel\n");
     ASSERT_EQ(opened.exit, 0) << opened.err;

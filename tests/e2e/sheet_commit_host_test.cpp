@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,18 +36,38 @@ class SheetCommitHost : public FullModelHost {
   }
 };
 
-// OK on the device sheet reports the sheet's result to the common property sheet UI.
-TEST_F(SheetCommitHost, DeviceOkReportsTheResult) {
-  HostResult r = Ui("open device\nset RPD_IDC_OPTION_CHOICE_TOTALRAM 30134\nok\n");
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
-  int results = 0;
-  for (const JsonValue& call : r.json["sheetFunctions"].items)
-    if (call["function"].number == kSetResult) {
-      ++results;
-      EXPECT_EQ(call["lParam1"].number, 0);
-      EXPECT_EQ(call["lParam2"].number, 1);
-    }
-  EXPECT_GE(results, 1) << r.out.substr(0, 400);
+// OK on the device sheet reports the sheet's result to the common property sheet UI when it
+// stored what the person chose. A standard user may not write printer data: the controls of
+// what printer data keeps (the memory choice, the options page's defaults button) are shown
+// disabled, the change is refused, and the OK that stored nothing reports no result.
+TEST_F(SheetCommitHost, DeviceOkReportsOnlyWhatItStored) {
+  struct Case {
+    bool admin;
+    bool enabled;
+    bool reported;
+  };
+  for (const Case& c : {Case{true, true, true}, Case{false, false, false}}) {
+    SCOPED_TRACE(c.admin ? "administrator" : "standard user");
+    ASSERT_EQ(Run("machine set " + root + " user.admin=" + std::string(c.admin ? "1" : "0")).exit, 0);
+    HostResult r = Ui("open device\nstate\nset RPD_IDC_OPTION_CHOICE_TOTALRAM 30134\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    const JsonValue& steps = r.json["steps"];
+    std::map<long long, bool> enabled;
+    for (const JsonValue& control : steps.items[1]["window"]["controls"].items)
+      enabled[static_cast<long long>(control["id"].number)] = control["enabled"].boolean;
+    EXPECT_EQ(enabled[2282], c.enabled);  // RPD_IDC_OPTION_CHOICE_TOTALRAM
+    EXPECT_EQ(enabled[2295], c.enabled);  // RPD_IDC_OPTION_BUTTON_DEFAULT
+    EXPECT_TRUE(enabled[2296]);           // the version button only shows
+    EXPECT_EQ(steps.items[2]["done"].boolean, c.enabled);
+    int results = 0;
+    for (const JsonValue& call : r.json["sheetFunctions"].items)
+      if (call["function"].number == kSetResult) {
+        ++results;
+        EXPECT_EQ(call["lParam1"].number, 0);
+        EXPECT_EQ(call["lParam2"].number, 1);
+      }
+    EXPECT_EQ(results > 0, c.reported) << r.out.substr(0, 400);
+  }
 }
 
 // The printers folder opens the device sheet with what the user may do. The sheet asks the

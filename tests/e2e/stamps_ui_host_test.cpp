@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,23 @@ TEST_F(StampsUi, ANewTextStampIsCountedOnlyAfterOk) {
   r = Ui("open document\npage 1003\n" + NewTextStamp("Mine") + "ok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(StampCount(), before + 1);
+}
+
+// A stamp's text and name take what a person types of printable ASCII: spaces and punctuation
+// stay ("TOP SECRET" is not "TOPSECRET").
+TEST_F(StampsUi, AStampTextKeepsItsSpacesAndPunctuation) {
+  HostResult r =
+      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+         "type RPD_IDC_STAMP_CHAR_EDIT_CHAR \"TOP SECRET\"\n"
+         "type RPD_IDC_STAMP_CHAR_EDIT_NAME \"Top-1, draft\"\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::map<long long, std::string> texts;
+  for (const JsonValue& step : r.json["steps"].items)
+    if (step.Has("window"))
+      for (const JsonValue& control : step["window"]["controls"].items)
+        texts[static_cast<long long>(control["id"].number)] = control["text"].text;
+  EXPECT_EQ(texts[2312], "TOP SECRET");    // RPD_IDC_STAMP_CHAR_EDIT_CHAR
+  EXPECT_EQ(texts[2310], "Top-1, draft");  // RPD_IDC_STAMP_CHAR_EDIT_NAME
 }
 
 // The installed stamps are never deleted; a later one is, after the question.

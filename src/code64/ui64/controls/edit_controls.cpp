@@ -13,6 +13,7 @@
 #include "settings/length_units.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
+#include "ui64/change/messages.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/services/page_lookups.h"
 
@@ -31,7 +32,8 @@ constexpr DWORD kKeepBlanksFlag = 0x00800000;
 constexpr WORD kHiddenBits = 0x0003;
 constexpr uint64_t kChangeStateBits = 0x3;
 constexpr uint64_t kChangedState = 0x1;
-constexpr WORD kTextListBlockTag = 4;  // edits whose text another part of the sheet fills
+constexpr WORD kFreeSizeIllegalMessage = 10022;  // the custom size is outside what the tray takes
+constexpr WORD kTextListBlockTag = 4;            // edits whose text another part of the sheet fills
 
 // Words of a numeric range record: the unit text's string id, the edit's text limit and the
 // decimal scale.
@@ -182,6 +184,16 @@ PageRecord* Writable(PrinterContext* context, const PageRecord* page) {
   return own ? own : const_cast<PageRecord*>(page);
 }
 
+// The custom size's length as it now stands shown first, then the box saying it was brought
+// back within what the tray takes.
+void WarnSizeBroughtBack(PrinterContext* context, ControlRecord* control) {
+  if (control->window) {
+    ItemOf(control)->flags = (ItemOf(control)->flags & ~kChangeStateBits) | kChangedState;
+    InvalidateRect(control->window, nullptr, FALSE);
+  }
+  ShowWarning(context, control->window ? GetParent(control->window) : nullptr, kFreeSizeIllegalMessage);
+}
+
 bool IsFreeSizePage(const PageRecord* page) {
   return page && (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE ||
                   page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE_INPUT);
@@ -282,6 +294,19 @@ bool FilteredTextEdit(const ControlRecord* control, HWND window, StringSpec* spe
 
 bool IsAsciiAlphanumeric(WCHAR c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// The texts the printer or the job credentials take as letters and digits only; every other
+// ASCII text holds any printable character (a stamp reads "TOP SECRET").
+constexpr WORD kAlphanumericTexts[] = {kSetting_rdmUserID, kSetting_rdmUserCode, kSetting_rdmStoredPassword,
+                                       kSetting_wdmAuthenticationNetworkKey,
+                                       kSetting_wdmAuthenticationUserName};
+
+bool AsciiTextTakes(const ControlRecord* control, WCHAR c) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  for (WORD id : kAlphanumericTexts)
+    if (item->id == id) return IsAsciiAlphanumeric(c);
+  return c >= u' ' && c <= u'~';
 }
 }  // namespace
 
@@ -448,6 +473,7 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
   OptionItem* item = ItemOf(control);
   NumericRange rangeRecord;
   const NumericRange* range = ReadRange(control, &rangeRecord) ? &rangeRecord : nullptr;
+  bool broughtBack = false;
   if (range && control->window) {
     WCHAR text[kTextRoom];
     GetWindowTextW(control->window, text, kTextRoom);
@@ -467,8 +493,10 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
     }
     // What the range cannot hold is brought to its nearer end, as a person leaving the edit
     // sees: a count the printer cannot take is never committed, nor changed later unseen.
+    LONG typed = value;
     if (value < range->minimum) value = range->minimum;
     if (value > range->maximum) value = range->maximum;
+    broughtBack = value != typed;
     bool answered = false;
     LONG before = EditValue(context, control, kModuleEventEditShowValueAgain, &answered);
     if (before != value) {
@@ -493,7 +521,10 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
       ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(length))};
       BroadcastModuleEvent(context, kModuleEventEditStoreInternalValue, &told);
       SetItemMappedValue(context, item, length);
+      broughtBack = true;
     }
+    // A custom size the printer cannot take is not changed without a word.
+    if (broughtBack) WarnSizeBroughtBack(context, control);
   }
   // The refresh reformats the text once the item reads as changed.
   item->flags = (item->flags & ~kChangeStateBits) | kChangedState;
@@ -579,7 +610,7 @@ int TextEditRefusesChar(PrinterContext*, const ControlRecord* control, HWND wind
   StringSpec spec;
   if (!FilteredTextEdit(control, window, &spec)) return 0;
   if (character == kBackspace) return 0;
-  if ((spec.charClass & kCharAscii) && !IsAsciiAlphanumeric(character)) return 1;
+  if ((spec.charClass & kCharAscii) && !AsciiTextTakes(control, character)) return 1;
   WCHAR text[kTextRoom];
   bool emptySelection = true;
   int kept = TextOutsideSelection(window, text, &emptySelection);

@@ -5,6 +5,8 @@
 #include "foundation/resource_strings.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
+#include "persistence/device_store.h"
+#include "persistence/store/store_items.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
@@ -51,6 +53,9 @@ constexpr int kExtraSettingsCount = 6;
 constexpr int kExtraStampCount = 14;
 constexpr LONG kOsKindRestricted1 = 1;
 constexpr LONG kOsKindRestricted2 = 2;
+// The defaults buttons whose settings printer data keeps: the device options page, the font
+// substitution dialog and the administrator's limitations.
+constexpr WORD kPrinterDataDefaultsButtons[] = {2295, 2300, 3014};
 
 // Items whose change is no hand change of the preset's settings.
 constexpr WORD kPresetNeutralItems[] = {kSetting_wdmPresetComment, kSetting_wdmPresetName,
@@ -413,6 +418,19 @@ void MoveFocusOffDisabled(HWND focused) {
   }
 }
 
+// A device sheet opened by a user who may not change the printer cannot store what printer data
+// keeps: the controls that would change it are shown disabled rather than taking a change the
+// commit would drop.
+bool BeyondUsersReach(PrinterContext* context, const ControlRecord* control) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!session || session->sheetKind != kSheetKindDevice || session->mayChangePrinter) return false;
+  if (const auto* item = static_cast<const OptionItem*>(control->optionItem))
+    return item->storageKind == 1 && StorageClassOf(item) == kStorageClassDevice;
+  for (WORD id : kPrinterDataDefaultsButtons)
+    if (control->controlId == id) return true;
+  return false;
+}
+
 }  // namespace
 
 void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
@@ -444,6 +462,7 @@ int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlI
 
 int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control) return 0;
+  if (BeyondUsersReach(context, control)) return 1;
   WORD kept = control->state & kControlDisabledMask;
   ControlStateEventParams params{control, page, 0};
   BroadcastModuleEvent(context, kModuleEventControlDisabledState, &params);

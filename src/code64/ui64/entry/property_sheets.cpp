@@ -421,11 +421,17 @@ void CommitNetworkKey(PrinterContext* context) {
 LONG DestroyDeviceSheet(PROPSHEETUI_INFO* info, PrinterContext* context) {
   if (context->workArea->dialogAcceptedFlag == 1) {
     CommitNetworkKey(context);
-    CommitDeviceSheet(context);
+    int stored = CommitDeviceSheet(context);
     SaveDeviceSetupCopy(context);
     RefreshPresetsOnFirstUse(context, kPresetRefreshSheetEnd);
     if (CanWritePrinterData(context)) ClearUserBidiSettings(context);
-    ReportResult(info, context);
+    // A sheet whose user may not change the printer, or whose writes were refused, changed
+    // nothing: its OK is no result.
+    const InterfaceSession* session = GetInterfaceSession(context);
+    if (stored == 1 && session && session->mayChangePrinter)
+      ReportResult(info, context);
+    else
+      info->Result = CPSUI_CANCEL;
   } else {
     info->Result = CPSUI_CANCEL;
   }

@@ -47,6 +47,9 @@ constexpr WORD kInputSpins[] = {2685, 2686, 2687, 2692, 2693, 2694};
 constexpr WORD kInputClampedControls[] = {2697, 2701, 2702, 2704};
 
 // Length and width controls of both dialogs (edits and spins).
+constexpr WORD kFreeSizeIllegalMessage = 10022;  // the custom size is outside what the tray takes
+// The width and length edits of both dialogs, in every unit.
+constexpr WORD kSizeEdits[] = {2220, 2224, 2392, 2394, 2400, 2398, 2682, 2683, 2684, 2689, 2690, 2691};
 constexpr WORD kLengthControls[] = {2220, 2221, 2392, 2393, 2400, 2401, 2682, 2683, 2684, 2685, 2686, 2687};
 constexpr WORD kWidthControls[] = {2224, 2225, 2394, 2395, 2398, 2399, 2689, 2690, 2691, 2692, 2693, 2694};
 
@@ -278,6 +281,32 @@ int OnSlotList(PrinterContext* context, const PageRecord* page, ControlRecord* l
 int IsEditChange(WORD code) { return code == EN_KILLFOCUS || code == EN_CHANGE; }
 
 }  // namespace
+
+// At OK every shown length must lie within what the tray takes, a size the dialog opened with
+// included: one outside is brought back to the nearer limit and said, and the dialog stays so
+// that the person sees the size that will be kept.
+int RefuseFreeSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
+  if (!context || !page) return 0;
+  bool broughtBack = false;
+  for (WORD id : kSizeEdits) {
+    ControlRecord* edit = DialogControl(context, page, id);
+    if (!edit || !edit->window || !IsWindowVisible(edit->window) || !edit->optionItem) continue;
+    auto* item = static_cast<OptionItem*>(const_cast<void*>(edit->optionItem));
+    LONG shown = GetItemInDisplayUnits(context, 0, static_cast<LONG>(GetItemMappedValue(context, item)));
+    LONG low = shown;
+    LONG high = shown;
+    GetControlDisplayRange(context, edit, &low, &high);
+    LONG limit = shown < low ? low : shown > high ? high : shown;
+    if (limit == shown) continue;
+    SetItemMappedValue(context, item, SetItemFromDisplayUnits(context, 0, limit));
+    broughtBack = true;
+  }
+  if (!broughtBack) return 0;
+  if (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE) StoreAfterEdit(context, page);
+  RefreshDialog(context, page);
+  kModulePageCalls.showMessageStyled(context, page->window, kFreeSizeIllegalMessage, MB_ICONWARNING, MB_OK);
+  return 1;
+}
 
 int FreeSizeDialogHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                        uint64_t wParam, uint64_t lParam) {

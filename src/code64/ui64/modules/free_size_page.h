@@ -22,6 +22,10 @@ int FreeSizeInputHook(PrinterContext* context, const PageRecord* page, ControlRe
                       uint64_t wParam, uint64_t lParam);
 // The unit dialog's conversion of the job's custom paper size.
 void ConvertFreeSizeUnits(PrinterContext* context);
+// At the OK of a custom-size dialog: every shown width and length outside what the tray takes
+// brought back to the nearer limit and the box saying so shown; 1 when one was (the dialog
+// stays open), else 0.
+int RefuseFreeSizeOutsideTray(PrinterContext* context, const PageRecord* page);
 // 1 when value equals the default of the first usable length (isLength 1) or width edit of the
 // input dialog.
 int IsFreeSizeEditDefault(PrinterContext* context, LONG value, int isLength);

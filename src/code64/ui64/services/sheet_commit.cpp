@@ -31,6 +31,7 @@ namespace {
 constexpr DWORD kCredentialNetworkKey = 0x2000;
 constexpr DWORD kCredentialDocumentSecrets = 6302;
 constexpr DWORD kCredentialAllSecrets = kJobCredentialSettingsMask;
+constexpr DWORD kCredentialUserId = 0x8;
 // The kind read back into rdmUserCode after a document sheet handed its secrets over.
 constexpr int kCredentialUserCode = 1;
 // PRINTER_INFO_7's action that asks the spooler to republish the printer.
@@ -71,7 +72,7 @@ void ClearNetworkKey(PrinterContext* context) {
   if (edit) SetWindowTextW(edit, context->workArea->scratchText);
 }
 
-void CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
+int CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
   bool keyEntered = (AuthenticationFieldsPresent(context, kAuthNetworkKey) & kAuthNetworkKey) != 0;
   OpenJobCredentialSessionIfEnabled(context);
   if (keyEntered)
@@ -82,7 +83,7 @@ void CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
     SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 0);
   CloseJobCredentialSessionIfEnabled(context);
   if (session->refreshPresetsOnFirstUse) session->refreshPresetsOnFirstUse(context, kPresetsAtDeviceCommit);
-  CommitDeviceSheet(context);
+  return CommitDeviceSheet(context);
 }
 
 void CommitDocumentKind(PrinterContext* context) {
@@ -104,6 +105,12 @@ void ReportResult(PrinterContext* context, InterfaceSession* session) {
   session->sheetCallback(session->sheetHandle, CPSFUNC_SET_RESULT, 0, CPSUI_OK);
 }
 
+// A device sheet changed the printer only when its user may change it and every write was
+// taken; anything else is no result to report.
+bool DeviceCommitStored(const InterfaceSession* session, int result) {
+  return session->sheetKind != kSheetKindDevice || (result == 1 && session->mayChangePrinter);
+}
+
 bool CanCommit(PrinterContext* context) { return context && context->settingsImage && context->workArea; }
 }  // namespace
 
@@ -111,8 +118,12 @@ int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* ou
   if (!(mode & (DM_UPDATE | DM_COPY))) return 1;
   if (!context || !context->settingsImage) return 0;
   if (mode & DM_COPY) ExportCompactBlock(context);
-  // Names, passwords and the user code never leave in the DEVMODE handed back.
-  ClearJobCredentialItems(context, kCredentialAllSecrets);
+  // Names, passwords and the user code never leave in the DEVMODE handed back. Without the
+  // job-credential plug-in nothing else takes a locked print's user ID to the job, and an ID is
+  // no secret: it stays.
+  DWORD secrets = kCredentialAllSecrets;
+  if (!CanOpenJobCredentialSession(context)) secrets &= ~kCredentialUserId;
+  ClearJobCredentialItems(context, secrets);
   if ((mode & DM_COPY) || noUi) {
     int written = WriteCallerDevmode(context->settingsImage, input, output, context);
     if (output && written > 0) ApplyCollateRule(context, input, reinterpret_cast<BYTE*>(output));
@@ -141,17 +152,14 @@ int CommitDeviceSettings(PrinterContext* context, int callerKind) {
   if (!CanCommit(context)) return 1;
   RefreshUserCodeIni(context);
   SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
-  SaveDeviceSettingsChangedFonts(context->printerHandle, context);
-  return 1;
+  return SaveDeviceSettingsChangedFonts(context->printerHandle, context);
 }
 
 int CommitSheetSettings(PrinterContext* context) {
   InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
   if (!session) return 1;
-  if (session->sheetKind == kSheetKindDevice)
-    CommitDeviceKind(context, session);
-  else
-    CommitDocumentKind(context);
+  if (session->sheetKind == kSheetKindDevice) return CommitDeviceKind(context, session);
+  CommitDocumentKind(context);
   return 1;
 }
 
@@ -166,7 +174,7 @@ int CommitSheet(PrinterContext* context) {
   TakeSavedImage(context);
   ReadJobCredentialsIfEnabled(context, kCredentialAllSecrets);
   SetPresentUIMode(context, uiMode);
-  ReportResult(context, session);
+  if (DeviceCommitStored(session, result)) ReportResult(context, session);
   return result;
 }
 

@@ -15,17 +15,19 @@ int WriteDevmodeOut(PrinterContext* context, const DEVMODEW* input, DEVMODEW* ou
 // WriteDevmodeOut for the sheet's caller, then the work and document items saved; 1.
 int WriteDevmodeOutAndSave(PrinterContext* context);
 // The commit at Apply of either sheet: CommitSheetSettings, the saved image retaken, the
-// secrets read back, the UI-mode byte kept, the result reported to the sheet; 1.
+// secrets read back, the UI-mode byte kept, the result reported to the sheet (a device sheet's
+// only when it stored every device item and its user may change the printer); what
+// CommitSheetSettings answered.
 int CommitSheet(PrinterContext* context);
 // The commit by sheet kind: the job-credential exchange of that kind, then the kind's final
-// steps; 1.
+// steps; 1, or for a device sheet 0 when a device item's write was refused.
 int CommitSheetSettings(PrinterContext* context);
 // The document sheet's final steps at OK: CommitDocumentSettings for a closing sheet.
 int CommitDocumentSheet(PrinterContext* context);
 // The device sheet's final steps at OK: CommitDeviceSettings for a closing sheet.
 int CommitDeviceSheet(PrinterContext* context);
 // The user-code INI entries refreshed, the public DEVMODE fields derived for callerKind, the
-// device items and the changed font lists saved; 1.
+// device items and the changed font lists saved; 1, 0 when a device item's write was refused.
 int CommitDeviceSettings(PrinterContext* context, int callerKind);
 // The public DEVMODE fields derived for callerKind, then WriteDevmodeOutAndSave; 1.
 int CommitDocumentSettings(PrinterContext* context, int callerKind);

@@ -18,6 +18,7 @@
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/context_help.h"
+#include "ui64/modules/free_size_page.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/help_model.h"
@@ -368,6 +369,13 @@ int MaintenanceStaysOpen(PrinterContext* context, PageRecord* page, HWND window,
 }
 
 // The page's own steps at its end; 1 when the dialog stays open, with *answer what to return.
+// A dialog whose OK found something to correct stays open, not accepted.
+int KeepOpen(PrinterContext* context, INT_PTR* answer) {
+  context->workArea->dialogAcceptedFlag = 0;
+  *answer = 0;
+  return 1;
+}
+
 int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD command,
                    ControlRecord* control, int bidi, INT_PTR* answer) {
   bool ok = command == IDOK;
@@ -376,6 +384,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
   SHORT changeClass = control ? control->changeClass : SHORT{0};
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE_INPUT:
+      if (ok && RefuseFreeSizeOutsideTray(context, page)) return KeepOpen(context, answer);
       if (ok) ApplyOptionChange(context, page, node, changeClass);
       return 0;
     case kPage_RPD_IDD_DIALOG_FREESIZE:
@@ -384,6 +393,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
         LoadAllFreeSizes(context);
         return 0;
       }
+      if (RefuseFreeSizeOutsideTray(context, page)) return KeepOpen(context, answer);
       ApplyOptionChange(context, page, node, changeClass);
       StoreAllFreeSizes(context);
       ApplyChangeClassUi(context, 1);

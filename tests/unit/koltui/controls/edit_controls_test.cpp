@@ -18,6 +18,7 @@ namespace {
 
 constexpr WORD kEdit = 2201;
 constexpr WORD kOtherEdit = 2202;
+constexpr WORD kUserIdEdit = 2203;
 constexpr WORD kUnitString = 901;
 constexpr WORD kAnsiNameSetting = kSetting_wdmPresetName;  // 37 bytes of ANSI text, driver's own
 constexpr int kAnsiNameBytes = 37;
@@ -109,6 +110,7 @@ TEST_F(EditControlsTest, TextEditFiltersByCharacterSetAndAnsiRoom) {
   ASSERT_TRUE(winsub::machine::SetSetting("codepage", "932"));
   ControlRecord& ascii = Bind(kEdit, kControlTextEdit, kAnsiNameSetting, StringNode(36, kCharAscii));
   ControlRecord& any = Bind(kOtherEdit, kControlTextEdit, kAnsiNameSetting, StringNode(36));
+  ControlRecord& userId = Bind(kUserIdEdit, kControlTextEdit, kSetting_rdmUserID, StringNode(8, kCharAscii));
   const std::u16string full(kAnsiNameBytes - 1, u'x');
   const std::u16string oneShort(kAnsiNameBytes - 2, u'x');
   const std::u16string twoShort(kAnsiNameBytes - 3, u'x');
@@ -119,8 +121,16 @@ TEST_F(EditControlsTest, TextEditFiltersByCharacterSetAndAnsiRoom) {
     WCHAR character;
     int refused;
   } cases[] = {
-      {"ASCII refuses a minus", &ascii, u"", u'-', 1},
+      {"ASCII takes a minus", &ascii, u"", u'-', 0},
+      {"ASCII takes a space", &ascii, u"TOP", u' ', 0},
+      {"ASCII takes a tilde", &ascii, u"", u'~', 0},
+      {"ASCII refuses a control character", &ascii, u"", u'\t', 1},
+      {"ASCII refuses DEL", &ascii, u"", 0x7F, 1},
+      {"ASCII refuses a Latin-1 letter", &ascii, u"", u'\u00e9', 1},
       {"ASCII takes a letter", &ascii, u"", u'q', 0},
+      {"a user ID takes a digit", &userId, u"", u'7', 0},
+      {"a user ID refuses a minus", &userId, u"", u'-', 1},
+      {"a user ID refuses a space", &userId, u"ab", u' ', 1},
       {"ASCII takes backspace when full", &ascii, full, 8, 0},
       {"ASCII refuses a double-byte letter", &ascii, u"", u'\u65e5', 1},
       {"one byte fits before size - 1", &any, oneShort, u'a', 0},

@@ -134,21 +134,25 @@ TEST_F(SheetCommitTest, TheDeviceCommitKeepsOrEmptiesTheNetworkKey) {
 }
 
 // An Apply marks the sheet applied, asks the spooler to republish a device's printer and reports
-// the result; a document sheet reports it only when its caller asked for a DEVMODE.
+// the result; a document sheet reports it only when its caller asked for a DEVMODE, a device
+// sheet only when its user may change the printer.
 TEST_F(SheetCommitTest, AnApplyRepublishesTheDeviceAndReportsTheResult) {
   struct Case {
     WORD kind;
     DWORD mode;
+    DWORD mayChange;
     size_t publications;
     bool reported;
   } cases[] = {
-      {kSheetKindDevice, 0, 1, true},
-      {kSheetKindDocument, DM_COPY, 0, true},
-      {kSheetKindDocument, 0, 0, false},
+      {kSheetKindDevice, 0, 1, 1, true},
+      {kSheetKindDevice, 0, 0, 0, false},
+      {kSheetKindDocument, DM_COPY, 0, 0, true},
+      {kSheetKindDocument, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.mode));
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.mode) + " " + std::to_string(c.mayChange));
     OpenAsSheet(c.kind);
+    session_->mayChangePrinter = c.mayChange;
     session_->appliedFlag = 0;
     context_->workArea->docPropsMode = c.mode;
     gSheetCalls.clear();
