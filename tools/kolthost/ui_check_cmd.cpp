@@ -400,7 +400,8 @@ void CheckOverlaps(WindowReport* r, HWND window) {
     for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
       if (!IsWindowVisible(c) || IsMark(c) || IsDialog(c) || IsBackdrop(c)) continue;
       RECT rc = RectInParent(c, parent);
-      if (rc.right <= rc.left || rc.bottom <= rc.top) continue;
+      // A control collapsed to a pixel shows nothing: the margin dialog folds its marks so.
+      if (rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1) continue;
       boxes.push_back({c, rc});
     }
     for (size_t i = 0; i < boxes.size(); ++i)
