@@ -12,7 +12,7 @@
 namespace {
 
 // The categories whose every finding is mended; the others still count (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel"};
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "emptyCombo"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap",     "clipped",      "emptyCombo",     "deadButton"};
 
@@ -55,6 +55,21 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   for (const JsonValue& window : r.json["windows"].items)
     if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
   for (long long dialog : {1032, 4001, 4002}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+}
+
+// The file dialogs stand as file dialogs: nothing over the name, the folders or the type, and
+// every text whole ("Overlay files (*.rpo)" once lost its end under the buttons).
+TEST_F(UiCheckFullHost, TheFileDialogsHaveNothingOverlappingOrCut) {
+  HostResult r = Run("ui check --root " + root + " --printer Full --sheet document --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::set<long long> fileDialogs = {4001, 4002, 4003, 4007, 4015}, seen;
+  for (const JsonValue& window : r.json["windows"].items) {
+    if (!fileDialogs.count(window["id"].number)) continue;
+    seen.insert(window["id"].number);
+    for (const char* category : {"overlap", "clipped", "emptyCombo", "numberLabel"})
+      EXPECT_EQ(window["counts"][category].number, 0) << window["id"].number << ": " << category;
+  }
+  for (long long dialog : {4002, 4003, 4007, 4015}) EXPECT_TRUE(seen.count(dialog)) << dialog;
 }
 
 TEST_F(UiCheckFullHost, TheTableNamesEachWindowAndTheTotals) {

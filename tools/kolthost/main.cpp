@@ -286,10 +286,11 @@ const Command kCommands[] = {
      SpoolerQueryPrintCommand},
     {"ui check",
      "ui check --root DIR --printer NAME [--sheet document|device|both] [--json] [--findings]\n"
-     "                              open the sheets, every page and every dialog a button reaches, and\n"
-     "                              count per window: number or identifier labels, check boxes without\n"
-     "                              text, painted \"...\", overlapping controls, clipped text, empty\n"
-     "                              combos and buttons that do nothing (--findings: list each)",
+     "                              [--pictures DIR]  open the sheets, every page and every dialog a\n"
+     "                              button reaches, and count per window: number or identifier labels,\n"
+     "                              check boxes without text, painted \"...\", overlapping controls,\n"
+     "                              clipped text, empty combos and buttons that do nothing (--findings:\n"
+     "                              list each; --pictures: a PNG of each window into DIR)",
      UiCheckCommand},
     {"ui render",
      "ui render --root DIR --printer NAME [--sheet document|device] [--in FILE] --page ID|RPD_IDD_NAME\n"

@@ -80,7 +80,7 @@ struct WindowReport {
 };
 
 struct CheckArgs {
-  std::string root, printer, sheet = "both";
+  std::string root, printer, sheet = "both", pictures;
   bool json = false, findings = false;
 };
 
@@ -234,9 +234,10 @@ bool IsPlainWord(const std::string& derived) {
 // their standard words.
 bool IsStandardButtonId(int id) { return id >= IDOK && id <= 9; }
 
-// "#3606", or a string id's digits standing alone.
+// "#3606", or a string id's digits standing alone (a label's colon after them included: "10904:").
 bool IsNumberLabel(const std::string& text) {
   std::string t = Trimmed(text);
+  if (!t.empty() && t.back() == ':') t.pop_back();
   if (t.size() > 1 && t[0] == '#' && AllDigits(t.substr(1))) return true;
   return AllDigits(t) && t.size() >= kIdDigits;
 }
@@ -328,6 +329,7 @@ void TakeSnapshot(HWND window, Snapshot* out) {
 
 struct Checker {
   std::string sheetName;
+  std::string pictures;  // the folder each window's picture is written to, or empty
   std::vector<WindowReport> reports;
   std::set<std::string> seen;  // windows already looked at: kind and template id
   std::vector<HWND> handling;  // the modal windows being looked at, outermost first
@@ -398,7 +400,8 @@ void CheckOverlaps(WindowReport* r, HWND window) {
     for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
       if (!IsWindowVisible(c) || IsMark(c) || IsDialog(c) || IsBackdrop(c)) continue;
       RECT rc = RectInParent(c, parent);
-      if (rc.right <= rc.left || rc.bottom <= rc.top) continue;
+      // A control collapsed to a pixel shows nothing: the margin dialog folds its marks so.
+      if (rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1) continue;
       boxes.push_back({c, rc});
     }
     for (size_t i = 0; i < boxes.size(); ++i)
@@ -437,6 +440,14 @@ WindowReport* NewReport(Checker* c, const std::string& kind, HWND window) {
   r.title = Utf8(TextOf(window));
   c->reports.push_back(r);
   return &c->reports.back();
+}
+
+// The window as CheckPaint drew it, for a person to look at: DIR/SHEET-KIND-ID.png.
+void WritePicture(const Checker& c, const WindowReport& r, HWND frame) {
+  if (c.pictures.empty()) return;
+  std::string kind = r.kind == "sheet page" ? "sheetpage" : r.kind;
+  ui::WriteWindowPicture(frame, c.pictures + "/" + r.sheet + "-" + kind + "-" + std::to_string(r.id) + ".png",
+                         false);
 }
 
 void Inspect(WindowReport* r, HWND window, HWND frame) {
@@ -502,6 +513,7 @@ void Handle(Checker* c, HWND modal) {
       if (r == nullptr) continue;
       size_t index = static_cast<size_t>(r - c->reports.data());
       Inspect(r, page, modal);
+      WritePicture(*c, *r, modal);
       if (press) PressButtons(c, index, page, modal, false);
     }
   } else {
@@ -509,6 +521,7 @@ void Handle(Checker* c, HWND modal) {
     if (r != nullptr) {
       size_t index = static_cast<size_t>(r - c->reports.data());
       Inspect(r, modal, modal);
+      WritePicture(*c, *r, modal);
       if (press) PressButtons(c, index, modal, modal, true);
     }
   }
@@ -549,8 +562,10 @@ LONG OpenDocumentSheet(HANDLE printer, const std::string& name) {
 }
 
 bool Parse(const std::vector<std::string>& args, CheckArgs* out, std::string* error) {
-  std::map<std::string, std::string*> values = {
-      {"--root", &out->root}, {"--printer", &out->printer}, {"--sheet", &out->sheet}};
+  std::map<std::string, std::string*> values = {{"--root", &out->root},
+                                                {"--printer", &out->printer},
+                                                {"--sheet", &out->sheet},
+                                                {"--pictures", &out->pictures}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (word == "--json") {
@@ -571,7 +586,8 @@ bool Parse(const std::vector<std::string>& args, CheckArgs* out, std::string* er
 }
 
 // One sheet checked whole; false when it did not open.
-bool CheckSheet(const std::string& printerName, bool device, std::vector<WindowReport>* reports) {
+bool CheckSheet(const std::string& printerName, bool device, const std::string& pictures,
+                std::vector<WindowReport>* reports) {
   std::u16string name = winsub::Utf8ToUtf16(printerName);
   HANDLE printer = nullptr;
   PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -579,6 +595,7 @@ bool CheckSheet(const std::string& printerName, bool device, std::vector<WindowR
     return false;
   Checker c;
   c.sheetName = device ? "device" : "document";
+  c.pictures = pictures;
   c.reports.reserve(4096);  // reports are filled through pointers while more are added
   winsub::user::ResetScript();
   winsub::help::ResetHelpLog();
@@ -650,8 +667,8 @@ int UiCheckCommand(const std::vector<std::string>& args) {
   }
   std::vector<WindowReport> reports;
   bool opened = true;
-  if (a.sheet != "device") opened = CheckSheet(a.printer, false, &reports) && opened;
-  if (a.sheet != "document") opened = CheckSheet(a.printer, true, &reports) && opened;
+  if (a.sheet != "device") opened = CheckSheet(a.printer, false, a.pictures, &reports) && opened;
+  if (a.sheet != "document") opened = CheckSheet(a.printer, true, a.pictures, &reports) && opened;
   std::array<int, kCategoryCount> totals{};
   for (const WindowReport& r : reports)
     for (size_t i = 0; i < kCategoryCount; ++i) totals[i] += r.counts[i];

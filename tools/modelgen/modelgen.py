@@ -741,6 +741,13 @@ CONTROL_CLASS = {
 # The template's own buttons: push buttons, OK the default one.
 TEMPLATE_BUTTONS = {"1": 0x50010001, "2": 0x50010000, "8": 0x50010000, "9": 0x50010000}
 WS_GROUP_TABSTOP = 0x00030000
+WS_VISIBLE = 0x10000000
+
+
+def layout_style(text):
+    """The bits a layout row adds to its control's style; "hidden" takes WS_VISIBLE away (a copy of
+    a file dialog's own item, which the dialog shows in its own control)."""
+    return (-WS_VISIBLE if text == "hidden" else int(text, 0))
 # The file dialog's own items, which a file page's template holds without a control row: the
 # hook, not the page framework, runs them. The name edit, the folder list (with strings), the
 # file-type list, the save, load and delete buttons, the spool folder's default button and its
@@ -809,7 +816,7 @@ def gen_pages_rc(layout, pages, controls):
             if r["control_id"] == "0":
                 continue
             c = ctl_of.get(p["page_id"], {}).get(r["control_id"])
-            extra = int(r["style"], 0)
+            extra = layout_style(r["style"])
             if r["control_id"] in TEMPLATE_BUTTONS:
                 cls, style, name = "Button", TEMPLATE_BUTTONS[r["control_id"]], c["name"] if c else "template button"
             elif c is None and r["control_id"] in FILE_DIALOG_ITEMS and int(p["flags"], 0) & FILE_PAGE_FLAGS:
@@ -825,7 +832,8 @@ def gen_pages_rc(layout, pages, controls):
                     style |= WS_GROUP_TABSTOP  # the first button of a radio list starts its group
             last_key = c["key"] if c and c["kind"] == "41" else None
             out.append("  CONTROL %s %s %s 0x%08X %s %s %s %s  # %s\n" % (
-                rc_text(r["caption"]), r["control_id"], cls, style | extra, r["x"], r["y"], r["cx"], r["cy"], name))
+                rc_text(r["caption"]), r["control_id"], cls, style & ~WS_VISIBLE if extra < 0 else style | extra,
+                r["x"], r["y"], r["cx"], r["cy"], name))
         out.append("END\n")
     if rows_of:
         fail("layout of pages that the page table lacks: %s" % ", ".join(sorted(rows_of)))

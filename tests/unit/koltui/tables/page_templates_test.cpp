@@ -16,7 +16,13 @@
 
 namespace {
 // Template buttons (1 OK, 2 Cancel, 8 Close, 9 Help) are push buttons whatever their kind.
-bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t) {
+// The file dialogs' parts, whose copies of the dialog's own items (name edit, folder and type
+// lists) the template hides: the dialog shows them in its own controls.
+bool IsFileDialogPart(WORD pageId) {
+  return pageId == 4001 || pageId == 4002 || pageId == 4003 || pageId == 4007 || pageId == 4015;
+}
+
+bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t, WORD pageId) {
   if (c.controlId == 1 || c.controlId == 2 || c.controlId == 8 || c.controlId == 9)
     return winsub::EqualNoCase(t.className, u"Button") && (t.style & 0xF) <= 1;
   // The printer options page's tray list: its hook drives an owner-drawn, single-selection
@@ -53,7 +59,7 @@ bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t) {
   for (const Row& r : rows) {
     if (r.kind == c.kind)
       return winsub::EqualNoCase(t.className, r.className) && (t.style & r.mask) == r.type &&
-             (t.style & 0x50000000) == 0x50000000;
+             (t.style & 0x40000000) && ((t.style & 0x10000000) || IsFileDialogPart(pageId));
   }
   return false;
 }
@@ -80,7 +86,7 @@ TEST_F(PageTemplatesTest, EveryControlRowHasItsIdInAClassItsKindDrives) {
       for (const winsub::user::DialogControl& d : t.controls)
         if (d.id == c.controlId) item = &d;
       ASSERT_NE(item, nullptr) << page.name << " lacks " << c.controlId;
-      EXPECT_TRUE(ClassFits(c, *item))
+      EXPECT_TRUE(ClassFits(c, *item, page.pageId))
           << page.name << " " << c.controlId << " kind " << c.kind << " "
           << winsub::Utf16ToUtf8(item->className) << " 0x" << std::hex << item->style;
       ++checked;
