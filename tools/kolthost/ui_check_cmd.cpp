@@ -473,36 +473,37 @@ bool PressActs(Checker* c, HWND button, HWND modal) {
          winsub::help::HelpLog().size() != help || !(before == after);
 }
 
-// A person's change of one setting of the window: another entry of its first drop-down list
-// (way 0) or a click on its first check box (way 1). False when the window has no such control.
-constexpr int kSettingChanges = 2;
+// A person's change of one setting of the window: another entry of a drop-down list or a click on a
+// check box, the way-th of those the window has (its drop-down lists first). False when it has
+// fewer.
+constexpr int kSettingChanges = 6;
 
 bool ChangeOneSetting(Checker* c, HWND window, int way) {
-  std::vector<HWND> controls;
+  std::vector<HWND> controls, lists, boxes;
   CollectControls(window, &controls);
   for (HWND control : controls) {
     if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
-    if (way == 0 && IsClass(control, u"COMBOBOX") && (StyleOf(control) & 3) == CBS_DROPDOWNLIST) {
-      LRESULT count = SendMessageW(control, CB_GETCOUNT, 0, 0);
-      if (count < 2) continue;
-      LRESULT now = SendMessageW(control, CB_GETCURSEL, 0, 0);
-      EnsureProbe(c);
-      return ui::ChooseItem(control, now == 0 ? 1 : 0);
-    }
-    if (way == 1 && IsClass(control, u"BUTTON") &&
-        (ButtonType(control) == BS_AUTOCHECKBOX || ButtonType(control) == BS_CHECKBOX)) {
-      EnsureProbe(c);
-      return ui::Click(control);
-    }
+    if (IsClass(control, u"COMBOBOX") && (StyleOf(control) & 3) == CBS_DROPDOWNLIST &&
+        SendMessageW(control, CB_GETCOUNT, 0, 0) >= 2)
+      lists.push_back(control);
+    if (IsClass(control, u"BUTTON") && (ButtonType(control) == BS_AUTOCHECKBOX || ButtonType(control) == BS_CHECKBOX))
+      boxes.push_back(control);
   }
-  return false;
+  size_t index = static_cast<size_t>(way);
+  EnsureProbe(c);
+  if (index < lists.size()) {
+    LRESULT now = SendMessageW(lists[index], CB_GETCURSEL, 0, 0);
+    return ui::ChooseItem(lists[index], now == 0 ? 1 : 0);
+  }
+  index -= lists.size();
+  return index < boxes.size() && ui::Click(boxes[index]);
 }
 
 // Presses each visible, enabled push button of the window; a press after which no window opens,
 // no box or menu shows, no help is asked and nothing on the modal window changes is dead. A button
 // that brings settings back (Restore Defaults, Reset) changes nothing on a window that is as it
-// opened, so a press that did nothing is tried again after a person changed one setting (each way
-// of ChangeOneSetting in turn).
+// opened, so a press that did nothing is tried again after a person changed one setting (each of
+// the first few ways of ChangeOneSetting in turn).
 void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool dialog) {
   std::vector<HWND> controls;
   CollectControls(window, &controls);
