@@ -486,7 +486,8 @@ bool ChangeOneSetting(Checker* c, HWND window, int way) {
     if (IsClass(control, u"COMBOBOX") && (StyleOf(control) & 3) == CBS_DROPDOWNLIST &&
         SendMessageW(control, CB_GETCOUNT, 0, 0) >= 2)
       lists.push_back(control);
-    if (IsClass(control, u"BUTTON") && (ButtonType(control) == BS_AUTOCHECKBOX || ButtonType(control) == BS_CHECKBOX))
+    if (IsClass(control, u"BUTTON") &&
+        (ButtonType(control) == BS_AUTOCHECKBOX || ButtonType(control) == BS_CHECKBOX))
       boxes.push_back(control);
   }
   size_t index = static_cast<size_t>(way);
