@@ -29,6 +29,15 @@ void ExpectMended(const HostResult& r) {
   }
 }
 
+// No page of either sheet offers a button that does nothing: each opens its dialog, restores its
+// settings or is hidden where the model does not offer its feature.
+void ExpectNoDeadButtonOnAPage(const HostResult& r) {
+  for (const JsonValue& window : r.json["windows"].items)
+    if (window["kind"].text == "page")
+      EXPECT_EQ(window["counts"]["deadButton"].number, 0)
+          << window["sheet"].text << " page " << window["id"].number << " \"" << window["title"].text << "\"";
+}
+
 // The pages of one sheet the check looked at, as their template ids.
 std::set<long long> PagesOf(const HostResult& r, const std::string& sheet) {
   std::set<long long> pages;
@@ -55,6 +64,28 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   for (const JsonValue& window : r.json["windows"].items)
     if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
   for (long long dialog : {1032, 4001, 4002}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+  ExpectNoDeadButtonOnAPage(r);
+}
+
+// The buttons of the covers dialog and the unit buttons open the dialogs they name.
+TEST_F(UiCheckFullHost, TheCoverAndUnitButtonsOpenTheirDialogs) {
+  struct Case {
+    const char* clicks;
+    long long dialog;
+  };
+  const Case cases[] = {
+      {"page 1002\nclick 2065\nclick 2699\n", 1030},  // Covers..., then Cover
+      {"page 1002\nclick 2065\nclick 2701\n", 1043},  // Back cover
+      {"page 1002\nclick 2065\nclick 2703\n", 4014},  // Inside cover
+      {"page 1002\nclick 2065\nclick 2708\n", 1031},  // Slip sheets
+      {"page 1004\nclick 2177\nclick 3077\n", 1013},  // Perfect binding..., then Unit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks);
+    HostResult r = Ui(std::string("open document\n") + c.clicks + "state\ncancel\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.json["steps"][4]["window"]["page"].number, c.dialog) << r.out.substr(0, 300);
+  }
 }
 
 // The file dialogs stand as file dialogs: nothing over the name, the folders or the type, and
@@ -108,6 +139,7 @@ TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRe
   HostResult r = Run("ui check --root " + root + " --printer P --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectMended(r);
+  ExpectNoDeadButtonOnAPage(r);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST_F(UiHelpHost, HelpStepsShowTheTopicsOfTheirHelpIds) {
       {"choose 20004\ncontext RPD_IDC_PRESET_EDIT_COPIES\nwait 10\n", {kPresetTopic + "#copies"}},
       // The menu dismissed: nothing.
       {"choose 0\ncontext RPD_IDC_PRESET_EDIT_COPIES\n", {}},
-      // A group frame without a help id offers no menu.
-      {"context RPD_IDC_PRESET_GROUP_COPIES\n", {}},
+      // A group frame has its group's topic: the menu's command helps it (copies, 10112).
+      {"choose 20004\ncontext RPD_IDC_PRESET_GROUP_COPIES\nwait 10\n", {kPresetTopic + "#copies"}},
       // A right click on the page's background helps the control under the point.
       {"choose 20004\ncontext RPD_IDC_PRESET_EDIT_COPIES 2 2\nwait 10\n", {kPresetTopic + "#copies"}},
       // The sheet's Help button: the page's own topic.
@@ -58,6 +58,40 @@ TEST_F(UiHelpHost, HelpStepsShowTheTopicsOfTheirHelpIds) {
       const std::string& file = h["file"].text;
       EXPECT_EQ(file.substr(file.size() - 4), ".chm") << file;
     }
+  }
+}
+
+// F1 on a control of every page of both sheets shows that control's topic: the page's topic file
+// with the control's anchor, or the topic of the feature the page belongs to.
+TEST_F(UiHelpHost, HelpKeyOnAControlOfEveryPageShowsItsTopic) {
+  struct Case {
+    const char* sheet;
+    int page;
+    int control;
+    const char* topic;
+  };
+  const Case cases[] = {
+      {"document", 1001, 2009, "kolt_rtf/IDH_TAB_PRESET.htm#mediatype"},
+      {"document", 1002, 2036, "kolt_rtf/IDH_TAB_SETUP.htm#presetname"},
+      {"document", 1003, 2078, "kolt_rtf/IDH_TAB_EDIT.htm#presetname"},
+      {"document", 1004, 2095, "kolt_rtf/IDH_TAB_FINISH.htm#presetname"},
+      {"document", 1005, 2109, "kolt_rtf/IDH_TAB_MISC.htm#presetname"},
+      {"document", 1006, 2207, "kolt_rtf/IDH_TAB_PRINTQUALITY.htm#tonersavemode"},
+      {"document", 1010, 2218, "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#printarea"},
+      {"document", 4023, 2898, "kolt_rtf/IDH_TAB_UTILITY.htm#notifyprintout"},
+      {"device", 1011, 2164, "kolt_rtf/IDH_DLG_PRESET_TOOLS_OPTION.htm#option"},
+      // The user-code page has no topic file of its own: the tools topic tells the user code.
+      {"device", 1008, 2301, "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#usercode"},
+      // A tray name has no anchor of its own: its page's topic.
+      {"device", 1015, 2309, "koltvosh_rtf/IDH_DLG_PRESET_TOOLS_BYPASSTRAY.htm"},
+      {"device", 4019, 2868, "kolt_rtf/IDH_TAB_ADVANCED.htm#authentication"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.control));
+    HostResult r = Ui(std::string("open ") + c.sheet + "\npage " + std::to_string(c.page) + "\nf1 " +
+                      std::to_string(c.control) + "\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    EXPECT_EQ(Topics(r), std::vector<std::string>{c.topic});
   }
 }
 

@@ -57,6 +57,8 @@ CASES = [
      {"control_id": "3086", "line": "10"}, "control_id", "2248", "line 10 out of order"),
     ("the stamp's size typed into a text edit", MODEL + "controls.tsv",
      {"page_id": "1022", "control_id": "2521"}, "kind", "61", "a text edit (kind 61) over the number setting 966"),
+    ("a control's help id without a help topic", MODEL + "controls.tsv",
+     {"page_id": "1001", "control_id": "2009"}, "help_id", "10199", "help id 10199 has no help topic"),
     ("a caption for a control the page's layout lacks", UI + "captions.tsv",
      {"page_id": "1006", "control_id": "2200"}, "control_id", "9999", "the layout has no such row"),
     ("one more centred picture than the design counts", UI + "picture_layout.tsv",

@@ -465,8 +465,57 @@ void Inspect(WindowReport* r, HWND window, HWND frame) {
   CheckPaint(r, window, frame);
 }
 
+// One press of the button: whether a window opened, a box, menu or help showed, or anything on the
+// modal window changed.
+bool PressActs(Checker* c, HWND button, HWND modal) {
+  Snapshot before, after;
+  TakeSnapshot(modal, &before);
+  size_t boxes = winsub::user::BoxLog().size(), menus = winsub::user::MenuLog().size();
+  size_t help = winsub::help::HelpLog().size();
+  bool opened = false;
+  bool* outer = c->opened;
+  c->opened = &opened;
+  EnsureProbe(c);
+  ui::Click(button);
+  c->opened = outer;
+  if (!IsWindow(modal) || !IsWindow(button)) return true;
+  TakeSnapshot(modal, &after);
+  return opened || winsub::user::BoxLog().size() != boxes || winsub::user::MenuLog().size() != menus ||
+         winsub::help::HelpLog().size() != help || !(before == after);
+}
+
+// A person's change of one setting of the window: another entry of a drop-down list or a click on a
+// check box, the way-th of those the window has (its drop-down lists first). False when it has
+// fewer.
+constexpr int kSettingChanges = 6;
+
+bool ChangeOneSetting(Checker* c, HWND window, int way) {
+  std::vector<HWND> controls, lists, boxes;
+  CollectControls(window, &controls);
+  for (HWND control : controls) {
+    if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
+    if (IsClass(control, u"COMBOBOX") && (StyleOf(control) & 3) == CBS_DROPDOWNLIST &&
+        SendMessageW(control, CB_GETCOUNT, 0, 0) >= 2)
+      lists.push_back(control);
+    if (IsClass(control, u"BUTTON") &&
+        (ButtonType(control) == BS_AUTOCHECKBOX || ButtonType(control) == BS_CHECKBOX))
+      boxes.push_back(control);
+  }
+  size_t index = static_cast<size_t>(way);
+  EnsureProbe(c);
+  if (index < lists.size()) {
+    LRESULT now = SendMessageW(lists[index], CB_GETCURSEL, 0, 0);
+    return ui::ChooseItem(lists[index], now == 0 ? 1 : 0);
+  }
+  index -= lists.size();
+  return index < boxes.size() && ui::Click(boxes[index]);
+}
+
 // Presses each visible, enabled push button of the window; a press after which no window opens,
-// no box or menu shows, no help is asked and nothing on the modal window changes is dead.
+// no box or menu shows, no help is asked and nothing on the modal window changes is dead. A button
+// that brings settings back (Restore Defaults, Reset) changes nothing on a window that is as it
+// opened, so a press that did nothing is tried again after a person changed one setting (each of
+// the first few ways of ChangeOneSetting in turn).
 void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool dialog) {
   std::vector<HWND> controls;
   CollectControls(window, &controls);
@@ -476,22 +525,14 @@ void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool 
     int id = GetDlgCtrlID(button);
     // A dialog's own OK, Cancel and Close end it.
     if (dialog && (id == IDOK || id == IDCANCEL || id == 8)) continue;
-    Snapshot before, after;
-    TakeSnapshot(modal, &before);
-    size_t boxes = winsub::user::BoxLog().size(), menus = winsub::user::MenuLog().size();
-    size_t help = winsub::help::HelpLog().size();
-    bool opened = false;
-    bool* outer = c->opened;
-    c->opened = &opened;
-    EnsureProbe(c);
     std::string text = Utf8(TextOf(button));
-    ui::Click(button);
-    c->opened = outer;
-    if (!IsWindow(modal) || !IsWindow(button)) continue;
-    TakeSnapshot(modal, &after);
-    bool acted = opened || winsub::user::BoxLog().size() != boxes ||
-                 winsub::user::MenuLog().size() != menus || winsub::help::HelpLog().size() != help ||
-                 !(before == after);
+    bool acted = PressActs(c, button, modal);
+    for (int way = 0; way < kSettingChanges && !acted; ++way) {
+      if (!IsWindow(modal) || !IsWindow(button) || !ChangeOneSetting(c, window, way)) continue;
+      if (IsWindow(modal) && IsWindow(button) && IsWindowVisible(button) && IsWindowEnabled(button))
+        acted = PressActs(c, button, modal);
+    }
+    if (!IsWindow(modal)) return;
     if (!acted) Add(&c->reports[reportIndex], kDeadButton, id, text);
   }
 }

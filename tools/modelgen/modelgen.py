@@ -840,6 +840,16 @@ def gen_pages_rc(layout, pages, controls):
     return "".join(out)
 
 
+def check_control_help(controls, topics):
+    """Refuses a control whose help id has no topic: F1 on it would show nothing."""
+    known = {int(t["help_id"]) for t in topics}
+    for c in controls:
+        help_id = int(c["help_id"])
+        if help_id and help_id not in known:
+            fail("controls: page %s control %s (%s): help id %d has no help topic"
+                 % (c["page_id"], c["control_id"], c["name"], help_id))
+
+
 def generate(root):
     cat, rpd, syms, msgs, lists = load(root)
     keys = {r["name"]: r["key"] for r in rpd}
@@ -853,6 +863,7 @@ def generate(root):
     controls = read_tsv(root, "controls.tsv")
     check_named_controls(read_tsv(root, "named_controls.tsv"), controls)
     check_edit_kinds(controls, rpd, cat)
+    check_control_help(controls, read_tsv(root, "help_topics.tsv"))
     pages = read_tsv(root, "pages.tsv")
     runs = read_tsv(root, "reset_runs.tsv")
     model_values = read_tsv(root, "model_values.tsv")

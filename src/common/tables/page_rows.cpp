@@ -95,844 +95,844 @@ static constinit const StepGroupBlock kExtra2503_5 = {{5}, 3, kExtra2503_5Rows};
 //  lock text, lock setting}
 static constinit const ControlRecord kControls1001[] = {
     {544, 2001, 50, 0, 0, 0, 0, 2039, 0, 1, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_ICONLIST
-    {545, 2245, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_COPIES
+    {545, 2245, 4, 0, 10112, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_COPIES
     {546, 2003, 21, 0, 10108, 2503, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_CHANGE
-    {547, 2005, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_MEDIATYPE
-    {548, 2009, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, &kExtra2009_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_MEDIATYPE
+    {547, 2005, 1, 0, 10103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_MEDIATYPE
+    {548, 2009, 48, 0, 10103, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, &kExtra2009_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_MEDIATYPE
     {549, 2006, 1, 0, 10102, 0, 2004, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_SOURCETRAY
     {550, 2007, 48, 0, 10102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY
-    {551, 2010, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
-    {552, 2011, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, &kExtra2011_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
-    {553, 2008, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
-    {554, 3010, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_UTILITY
-    {555, 2012, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_VERSION
-    {556, 2013, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PAPERSIZE
-    {557, 2017, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE
-    {558, 2014, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE
-    {559, 2015, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE
-    {560, 2016, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRINTSIZE
-    {561, 2023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, &kExtra2023_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
-    {562, 2018, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_ORIENTATION
+    {551, 2010, 1, 0, 10104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_OUTPUT
+    {552, 2011, 48, 0, 10104, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, &kExtra2011_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_OUTPUT
+    {553, 2008, 21, 0, 10105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_INIT
+    {554, 3010, 21, 0, 10106, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_UTILITY
+    {555, 2012, 21, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_VERSION
+    {556, 2013, 1, 0, 10110, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PAPERSIZE
+    {557, 2017, 48, 0, 10110, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE
+    {558, 2014, 1, 0, 10111, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE
+    {559, 2015, 63, 0, 10111, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE
+    {560, 2016, 1, 0, 10113, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRINTSIZE
+    {561, 2023, 48, 0, 10113, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, &kExtra2023_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
+    {562, 2018, 4, 0, 10109, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_ORIENTATION
     {563, 2026, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
     {563, 2027, 41, 0, 10109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_1
     {564, 2025, 2, 0, 10109, 0, 0, 563, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_ORIENTATION
-    {565, 2019, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_COPIES
+    {565, 2019, 1, 0, 10112, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_COPIES
     {566, 2029, 63, 0, 10112, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_COPIES
     {567, 2030, 23, 0, 10112, 0, 0, 2029, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_SPIN_COPIES
-    {568, 2020, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_PRINTTYPE
-    {569, 2032, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, &kExtra2032_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
-    {570, 2021, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_PRINTTYPE
+    {568, 2020, 1, 0, 10114, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_PRINTTYPE
+    {569, 2032, 48, 0, 10114, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, &kExtra2032_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PRINTTYPE
+    {570, 2021, 21, 0, 10114, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_PRINTTYPE
     {571, 2034, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_DEFAULT
-    {572, 2022, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_COLOR
-    {573, 2024, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_COLOR
-    {574, 2028, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_V
-    {575, 2031, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_V
-    {576, 2033, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_H
-    {577, 2035, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_H
-    {578, 2040, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRESETNAME
-    {579, 2408, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_PRESETNAME
-    {580, 2002, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_MAINTENANCE
-    {581, 2042, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_COLOR
-    {582, 2043, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_PAPERSIZE
-    {583, 2044, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_PRINTSIZE
-    {584, 2045, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_ARROW_SCALE
+    {572, 2022, 1, 0, 10116, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_COLOR
+    {573, 2024, 48, 0, 10116, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_COLOR
+    {574, 2028, 1, 0, 10117, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_V
+    {575, 2031, 63, 0, 10117, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_V
+    {576, 2033, 1, 0, 20101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_SCALE_H
+    {577, 2035, 63, 0, 20101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_SCALE_H
+    {578, 2040, 1, 0, 20101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_STATIC_PRESETNAME
+    {579, 2408, 61, 0, 20101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_EDIT_PRESETNAME
+    {580, 2002, 21, 0, 20101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_MAINTENANCE
+    {581, 2042, 2, 0, 10116, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_COLOR
+    {582, 2043, 2, 0, 10110, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_PAPERSIZE
+    {583, 2044, 2, 0, 10113, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_PRINTSIZE
+    {584, 2045, 2, 0, 10111, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BMP_ARROW_SCALE
 };
 static constinit const ControlRecord kControls1002[] = {
-    {585, 2036, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRESETNAME
-    {586, 2037, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MAINTENANCE
-    {587, 2038, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW
-    {589, 2046, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_PRINT_TYPE
-    {590, 2041, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINT_TYPE
-    {591, 2047, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRINT_TYPE
-    {592, 2048, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_COLOR
-    {593, 2049, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COLOR
-    {594, 2050, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_COLOR
-    {595, 2051, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PAPERSIZE
-    {596, 2017, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE2
-    {597, 2052, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PAPERSIZE
-    {598, 2054, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ARROW_SCALE
-    {599, 2055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE
-    {600, 2056, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE
-    {601, 2057, 23, 0, 0, 0, 0, 2056, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_SCALE
-    {602, 2058, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRINTSIZE
-    {603, 2053, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
-    {604, 2059, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTSIZE
-    {605, 2060, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
-    {606, 2061, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[86], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
-    {607, 2067, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTER
-    {608, 3203, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
-    {609, 2062, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
-    {610, 2063, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
-    {611, 2065, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
-    {612, 2068, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
-    {613, 2069, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MARKPAPER
-    {614, 2070, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_VERSION
-    {615, 2072, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_ORIENTATION
-    {616, 2026, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_2
-    {616, 2027, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_2
-    {617, 2074, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_COPIES
-    {618, 2075, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ORIENTATION
-    {619, 2076, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_COPIES
-    {620, 2077, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_COPIES
-    {621, 2081, 23, 0, 0, 0, 0, 2077, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_COPIES
-    {622, 2083, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[87], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_CENTERING
-    {623, 2084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_MEDIATYPE
-    {624, 2064, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MEDIATYPE
-    {625, 2086, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_SOURCETRAY
-    {626, 2007, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY2
-    {627, 2094, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_OUTPUT
-    {628, 2066, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_OUTPUT
+    {585, 2036, 48, 0, 12001, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRESETNAME
+    {586, 2037, 21, 0, 12002, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MAINTENANCE
+    {587, 2038, 21, 0, 12003, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRESETSAVE
+    {588, 2039, 2, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW
+    {589, 2046, 1, 0, 12004, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_PRINT_TYPE
+    {590, 2041, 48, 0, 12004, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[208], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINT_TYPE
+    {591, 2047, 21, 0, 12004, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_PRINT_TYPE
+    {592, 2048, 1, 0, 12005, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_COLOR
+    {593, 2049, 48, 0, 12005, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[14], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COLOR
+    {594, 2050, 2, 0, 12005, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_COLOR
+    {595, 2051, 1, 0, 12006, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PAPERSIZE
+    {596, 2017, 48, 0, 12006, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_PAPERSIZE2
+    {597, 2052, 2, 0, 12006, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PAPERSIZE
+    {598, 2054, 2, 0, 12007, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ARROW_SCALE
+    {599, 2055, 1, 0, 12007, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE
+    {600, 2056, 63, 0, 12007, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE
+    {601, 2057, 23, 0, 12007, 0, 0, 2056, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_SCALE
+    {602, 2058, 1, 0, 12008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRINTSIZE
+    {603, 2053, 48, 0, 12008, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
+    {604, 2059, 2, 0, 12008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTSIZE
+    {605, 2060, 22, 0, 12007, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[54], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE
+    {606, 2061, 48, 0, 12009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[86], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
+    {607, 2067, 2, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTER
+    {608, 3203, 2, 0, 12010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
+    {609, 2062, 21, 0, 12010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
+    {610, 2063, 22, 0, 12011, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
+    {611, 2065, 21, 0, 12011, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
+    {612, 2068, 22, 0, 12012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
+    {613, 2069, 21, 0, 12012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_MARKPAPER
+    {614, 2070, 21, 0, 12013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_VERSION
+    {615, 2072, 4, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_ORIENTATION
+    {616, 2026, 41, 0, 22001, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_2
+    {616, 2027, 41, 0, 22001, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[6], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_2
+    {617, 2074, 4, 0, 12014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_GROUP_COPIES
+    {618, 2075, 2, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_ORIENTATION
+    {619, 2076, 1, 0, 12014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_COPIES
+    {620, 2077, 63, 0, 12014, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_COPIES
+    {621, 2081, 23, 0, 12014, 0, 0, 2077, 0, 0, nullptr, &kOptionItemRows[11], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_SPIN_COPIES
+    {622, 2083, 48, 0, 12015, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[87], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_CENTERING
+    {623, 2084, 1, 0, 12016, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_MEDIATYPE
+    {624, 2064, 48, 0, 12016, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[53], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MEDIATYPE
+    {625, 2086, 1, 0, 12017, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_BASIC_STATIC_SOURCETRAY
+    {626, 2007, 48, 0, 12017, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, &kExtra2007_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_CHOICE_SOURCETRAY2
+    {627, 2094, 1, 0, 12020, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_OUTPUT
+    {628, 2066, 48, 0, 12020, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[52], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_OUTPUT
     {629, 2098, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_DEFAULT
-    {630, 2099, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_INPUT
-    {631, 2103, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_OUTPUT
-    {632, 2104, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_V
-    {633, 2105, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_H
-    {634, 2106, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_V
-    {635, 2107, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_H
-    {636, 2388, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_NAME
-    {637, 2108, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRESETNAME
+    {630, 2099, 2, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_INPUT
+    {631, 2103, 2, 0, 12020, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_OUTPUT
+    {632, 2104, 1, 0, 12022, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_V
+    {633, 2105, 1, 0, 12023, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_SCALE_H
+    {634, 2106, 63, 0, 12022, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_V
+    {635, 2107, 63, 0, 12023, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_SCALE_H
+    {636, 2388, 61, 0, 12024, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_EDIT_NAME
+    {637, 2108, 1, 0, 12001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1003[] = {
-    {638, 2078, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_PRESETNAME
-    {639, 2079, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_MAINTENANCE
-    {640, 2080, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW2
+    {638, 2078, 48, 0, 12301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_PRESETNAME
+    {639, 2079, 21, 0, 12302, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_MAINTENANCE
+    {640, 2080, 21, 0, 12303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_PRESETSAVE
+    {588, 2039, 2, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW2
     {642, 2093, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_DEFAULT
-    {643, 2110, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_POSITION
-    {644, 2470, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN
-    {645, 2111, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_SHIFT_Y
-    {646, 2112, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_SHIFT_Y
-    {647, 2113, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_NUP_TERM
-    {648, 2116, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX_TERM
-    {649, 2117, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[66], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_MARGIN
-    {650, 2118, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_FACE
-    {651, 2119, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_FACE
-    {652, 2120, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_BACK
-    {653, 2121, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_BACK
-    {654, 2123, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MARGIN
-    {655, 2124, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PAPERSIZE
-    {656, 2125, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PAPERSIZE
-    {657, 2129, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ARROW_SCALE
-    {658, 2130, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRINTSIZE
-    {659, 2135, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PRINTSIZE
-    {660, 2082, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[55], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP
-    {661, 2137, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[56], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_REPEAT
-    {662, 2138, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_NUP
-    {663, 2147, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[90], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10421},  // RPD_IDC_EDIT_CHOICE_NUP_KIND
-    {664, 2149, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[92], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_LINE
-    {665, 2085, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE
-    {666, 2466, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND
-    {667, 2150, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
-    {668, 2151, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
-    {669, 2087, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
-    {670, 2467, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
-    {671, 2088, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
-    {672, 2089, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
-    {673, 2090, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
-    {674, 2406, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
-    {675, 2407, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_OVERLAY
-    {676, 2091, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
-    {677, 2092, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
-    {678, 2974, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT
-    {679, 2928, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
-    {680, 2929, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT
-    {681, 2389, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_NAME
-    {682, 2152, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRESETNAME
+    {643, 2110, 1, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_POSITION
+    {644, 2470, 63, 0, 12305, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN
+    {645, 2111, 1, 0, 12306, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_SHIFT_Y
+    {646, 2112, 63, 0, 12306, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_SHIFT_Y
+    {647, 2113, 1, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_NUP_TERM
+    {648, 2116, 1, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX_TERM
+    {649, 2117, 22, 0, 12305, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[66], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_MARGIN
+    {650, 2118, 1, 0, 12307, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_FACE
+    {651, 2119, 63, 0, 12307, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_FACE
+    {652, 2120, 1, 0, 12308, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_MARGIN_BACK
+    {653, 2121, 63, 0, 12308, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_MARGIN_BACK
+    {654, 2123, 21, 0, 12305, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MARGIN
+    {655, 2124, 1, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PAPERSIZE
+    {656, 2125, 47, 0, 12309, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[7], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PAPERSIZE
+    {657, 2129, 2, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ARROW_SCALE
+    {658, 2130, 1, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRINTSIZE
+    {659, 2135, 48, 0, 12310, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[45], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATUS_PRINTSIZE
+    {660, 2082, 22, 0, 12311, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[55], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP
+    {661, 2137, 48, 0, 12313, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[56], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_REPEAT
+    {662, 2138, 1, 0, 12311, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_NUP
+    {663, 2147, 48, 0, 12314, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[90], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10421},  // RPD_IDC_EDIT_CHOICE_NUP_KIND
+    {664, 2149, 48, 0, 12315, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[92], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_LINE
+    {665, 2085, 47, 0, 12316, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE
+    {666, 2466, 48, 0, 12317, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND
+    {667, 2150, 22, 0, 12318, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
+    {668, 2151, 1, 0, 12318, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
+    {669, 2087, 47, 0, 12319, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
+    {670, 2467, 48, 0, 12320, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
+    {671, 2088, 22, 0, 12321, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
+    {672, 2089, 48, 0, 12322, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
+    {673, 2090, 21, 0, 12321, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP
+    {674, 2406, 21, 0, 12351, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_STAMP_DEL
+    {675, 2407, 21, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_OVERLAY
+    {676, 2091, 21, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_CHARSTAMP
+    {677, 2092, 21, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
+    {678, 2974, 2, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT
+    {679, 2928, 22, 0, 22301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[78], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT
+    {680, 2929, 21, 0, 22301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT
+    {681, 2389, 61, 0, 22301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_EDIT_NAME
+    {682, 2152, 1, 0, 12301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1004[] = {
-    {683, 2095, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRESETNAME
-    {684, 2096, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MAINTENANCE
-    {685, 2097, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW3
+    {683, 2095, 48, 0, 12701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRESETNAME
+    {684, 2096, 21, 0, 12702, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_MAINTENANCE
+    {685, 2097, 21, 0, 12703, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PRESETSAVE
+    {588, 2039, 2, 0, 22701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW3
     {687, 2153, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_DEFAULT
-    {688, 2154, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE_TERM
-    {689, 2155, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH_TERM
-    {690, 2156, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD_TERM
-    {691, 2157, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[60], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SORT
-    {692, 2158, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
-    {693, 2159, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATIONSHEETCYCLE
-    {694, 2160, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
-    {695, 2161, 23, 0, 0, 0, 0, 2160, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
-    {696, 2162, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
-    {697, 2163, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
-    {698, 2100, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
-    {699, 2476, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE_LAND
-    {700, 2101, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[61], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH
-    {701, 2165, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH
-    {702, 2102, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
-    {703, 2477, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND
-    {704, 2166, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
-    {705, 2167, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD
-    {706, 2895, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
-    {707, 2169, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
-    {708, 2171, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
-    {709, 2172, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
-    {710, 2174, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
-    {711, 2176, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
-    {712, 2177, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PERFECTBIND
-    {713, 2390, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_NAME
-    {714, 2178, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PRESETNAME
+    {688, 2154, 1, 0, 22701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE_TERM
+    {689, 2155, 1, 0, 22701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH_TERM
+    {690, 2156, 1, 0, 22701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD_TERM
+    {691, 2157, 48, 0, 12705, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[60], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SORT
+    {692, 2158, 22, 0, 12706, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[387], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET
+    {693, 2159, 1, 0, 12707, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATIONSHEETCYCLE
+    {694, 2160, 63, 0, 12707, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE
+    {695, 2161, 23, 0, 12707, 0, 0, 2160, 0, 0, nullptr, &kOptionItemRows[410], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_SPIN_SEPARATIONSHEETCYCLE
+    {696, 2162, 22, 0, 12709, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[62], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE
+    {697, 2163, 1, 0, 12709, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_STAPLE
+    {698, 2100, 47, 0, 12710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
+    {699, 2476, 48, 0, 12711, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[120], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE_LAND
+    {700, 2101, 22, 0, 12708, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[61], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH
+    {701, 2165, 1, 0, 12708, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PUNCH
+    {702, 2102, 47, 0, 12712, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
+    {703, 2477, 48, 0, 12713, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[119], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE_LAND
+    {704, 2166, 22, 0, 12714, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[77], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD
+    {705, 2167, 1, 0, 12714, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_Z_FOLD
+    {706, 2895, 47, 0, 12715, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[510], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE
+    {707, 2169, 1, 0, 22701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_SEPARATE_LINE
+    {708, 2171, 22, 0, 12751, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[70], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PRINTERSTAMP
+    {709, 2172, 22, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[542], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_FOLDING
+    {710, 2174, 21, 0, 12771, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_FOLDING
+    {711, 2176, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[546], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_CHOICE_PERFECTBIND
+    {712, 2177, 21, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_BUTTON_PERFECTBIND
+    {713, 2390, 61, 0, 12773, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_EDIT_NAME
+    {714, 2178, 1, 0, 12701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FINISH_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1005[] = {
-    {715, 2109, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_PRESETNAME
-    {716, 2114, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_MAINTENANCE
-    {717, 2115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
+    {715, 2109, 48, 0, 12801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_PRESETNAME
+    {716, 2114, 21, 0, 12802, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_MAINTENANCE
+    {717, 2115, 21, 0, 12803, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_PRESETSAVE
+    {588, 2039, 2, 0, 22801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW4
     {719, 2179, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_DEFAULT
-    {720, 2180, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
-    {721, 2181, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX
-    {722, 2182, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[182], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_DIRECTION
-    {723, 2183, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[183], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_ORDER
-    {724, 2184, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_APPLICATIONSORT
-    {725, 2185, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_JAMBACKUPOFF
-    {726, 2186, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_FACE_UP
-    {727, 2478, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMFSPOOL
-    {728, 2187, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[187], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_REVERSAL
-    {729, 2188, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[186], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_SPACE
-    {730, 2189, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE
-    {731, 2190, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_EMULATION
-    {732, 2191, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[200], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMULATION
-    {733, 2391, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_EDIT_NAME
-    {734, 2192, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_PRESETNAME
+    {720, 2180, 22, 0, 12805, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[196], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX_ROTATION
+    {721, 2181, 48, 0, 12806, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_INDEX
+    {722, 2182, 22, 0, 12808, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[182], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_DIRECTION
+    {723, 2183, 22, 0, 12809, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[183], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_ORDER
+    {724, 2184, 48, 0, 12810, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[191], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_APPLICATIONSORT
+    {725, 2185, 48, 0, 12811, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[190], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_JAMBACKUPOFF
+    {726, 2186, 48, 0, 12812, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_FACE_UP
+    {727, 2478, 22, 0, 12813, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMFSPOOL
+    {728, 2187, 48, 0, 12814, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[187], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_REVERSAL
+    {729, 2188, 22, 0, 12815, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[186], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_SPACE
+    {730, 2189, 21, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE
+    {731, 2190, 1, 0, 12817, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_EMULATION
+    {732, 2191, 48, 0, 12817, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[200], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_CHOICE_EMULATION
+    {733, 2391, 61, 0, 12818, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_EDIT_NAME
+    {734, 2192, 1, 0, 12801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_STATIC_PRESETNAME
 };
 static constinit const ControlRecord kControls1006[] = {
-    {735, 2193, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINTMODE
-    {736, 2194, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_STANDARD
-    {737, 2195, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PHOTO
-    {738, 2196, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_TONERSAVE
-    {739, 2197, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_DTP
-    {740, 2198, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_CAD
-    {741, 2199, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_POP
-    {742, 2122, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {742, 2126, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {742, 3605, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {742, 2481, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {742, 2127, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {742, 2128, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {742, 2565, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {742, 2883, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
-    {743, 2200, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINT_BALANCE
-    {744, 2201, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PRINT_BALANCE
-    {745, 2202, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE
-    {746, 2203, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE_TYPE
-    {747, 3606, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
-    {747, 3607, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
-    {747, 3608, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
-    {748, 2204, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP
-    {749, 2205, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP_PRINT_BALANCE
-    {750, 2206, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_BALANCE
-    {751, 2131, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
-    {751, 2132, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
-    {751, 3197, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
-    {752, 2207, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE
-    {753, 2208, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_INKSAVE_MODE
-    {754, 2209, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_DENSITY
-    {755, 2210, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_DENSITY
-    {756, 2133, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[175], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER
-    {757, 2136, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_USER
-    {758, 2211, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_DEFAULT
-    {759, 2212, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
-    {760, 2134, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
-    {761, 2213, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
-    {762, 2214, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
+    {735, 2193, 4, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINTMODE
+    {736, 2194, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_STANDARD
+    {737, 2195, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PHOTO
+    {738, 2196, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_TONERSAVE
+    {739, 2197, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_DTP
+    {740, 2198, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_CAD
+    {741, 2199, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_POP
+    {742, 2122, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {742, 2126, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {742, 3605, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {742, 2481, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {742, 2127, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {742, 2128, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {742, 2565, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {742, 2883, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[176], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_3
+    {743, 2200, 4, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_PRINT_BALANCE
+    {744, 2201, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_PRINT_BALANCE
+    {745, 2202, 1, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE
+    {746, 2203, 1, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_MEDIATYPE_TYPE
+    {747, 3606, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
+    {747, 3607, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
+    {747, 3608, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_30
+    {748, 2204, 1, 0, 11401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP
+    {749, 2205, 1, 0, 11402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_HELP_PRINT_BALANCE
+    {750, 2206, 4, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_GROUP_BALANCE
+    {751, 2131, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
+    {751, 2132, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
+    {751, 3197, 41, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_4
+    {752, 2207, 22, 0, 11403, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[67], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE_MODE
+    {753, 2208, 48, 0, 11404, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_INKSAVE_MODE
+    {754, 2209, 1, 0, 11405, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_STATIC_DENSITY
+    {755, 2210, 48, 0, 11405, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[602], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_DENSITY
+    {756, 2133, 22, 0, 11412, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[175], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER
+    {757, 2136, 21, 0, 11412, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_USER
+    {758, 2211, 21, 0, 106, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_DEFAULT
+    {759, 2212, 2, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BMP_SPEED
+    {760, 2134, 48, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[178], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE
+    {761, 2213, 21, 0, 21401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_BUTTON_STATUS
+    {762, 2214, 22, 0, 21401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_TONERSAVE
 };
 static constinit const ControlRecord kControls1010[] = {
-    {763, 2215, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_PRINTAREA
-    {764, 2216, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_SHOWTYPE
-    {765, 2218, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[172], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_PRINTAREA
-    {766, 2219, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
-    {767, 2570, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
-    {768, 3301, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
-    {769, 2222, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ROTATION
-    {770, 2223, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_COMMAND
-    {771, 3302, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
-    {772, 3303, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
-    {773, 2226, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION
-    {774, 2228, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
-    {775, 2229, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_A4FIT
-    {776, 2230, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[382], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_A4FIT
-    {777, 2231, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ACTION
-    {778, 2232, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_FREESIZE
-    {779, 2233, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_OPTION
-    {780, 2234, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_PRINTER
-    {781, 2235, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_EXTENSIONS
-    {782, 2236, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_EXTENSIONS
-    {783, 2237, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_OPTION
+    {763, 2215, 1, 0, 10301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_PRINTAREA
+    {764, 2216, 4, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_SHOWTYPE
+    {765, 2218, 48, 0, 10301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[172], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_PRINTAREA
+    {766, 2219, 22, 0, 10302, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[393], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_NEAR_STANDARD_SIZE
+    {767, 2570, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_USERCODE
+    {768, 3301, 21, 0, 10304, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_AUTHENTICATION
+    {769, 2222, 21, 0, 10305, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ROTATION
+    {770, 2223, 21, 0, 10306, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_COMMAND
+    {771, 3302, 21, 0, 10307, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
+    {772, 3303, 21, 0, 10308, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
+    {773, 2226, 21, 0, 10309, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION
+    {774, 2228, 21, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
+    {775, 2229, 2, 0, 10311, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_A4FIT
+    {776, 2230, 22, 0, 10311, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[382], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_A4FIT
+    {777, 2231, 21, 0, 10312, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ACTION
+    {778, 2232, 21, 0, 10313, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_FREESIZE
+    {779, 2233, 4, 0, 10315, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_GROUP_OPTION
+    {780, 2234, 2, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_PRINTER
+    {781, 2235, 2, 0, 10314, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_EXTENSIONS
+    {782, 2236, 21, 0, 10314, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_EXTENSIONS
+    {783, 2237, 21, 0, 10315, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_OPTION
     {784, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_OK
-    {785, 2238, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MIDFILES
+    {785, 2238, 21, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MIDFILES
     {786, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_CANCEL
     {787, 2239, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_DEFAULT
-    {788, 2240, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_RAMTYPE
-    {789, 2241, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TOTALRAM
-    {790, 2242, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM
-    {791, 2243, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_TYPE
-    {792, 2244, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_SUB
-    {793, 2538, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
-    {794, 2539, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
-    {795, 2540, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
-    {796, 2439, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
-    {797, 2250, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_TAB
-    {798, 3609, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
-    {798, 3610, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
+    {788, 2240, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_RAMTYPE
+    {789, 2241, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TOTALRAM
+    {790, 2242, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM
+    {791, 2243, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_TYPE
+    {792, 2244, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_OPTIONRAM_SUB
+    {793, 2538, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY4
+    {794, 2539, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_LCTTRAY
+    {795, 2540, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MANUALTRAY
+    {796, 2439, 2, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_PRESET
+    {797, 2250, 2, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_SHOWTYPE_TAB
+    {798, 3609, 41, 0, 10315, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
+    {798, 3610, 41, 0, 10315, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[35], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_12
     {799, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INIT_HELP
-    {800, 2251, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_VERSION
-    {801, 2410, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY1
-    {802, 2411, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
-    {803, 2253, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY5
-    {804, 2254, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_NTRAY5
-    {805, 2255, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY2
-    {806, 2257, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY3
-    {807, 2259, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID
-    {808, 2261, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID
-    {809, 2262, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID_PROOF
-    {810, 2265, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_BORDER
+    {800, 2251, 21, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OTHERS_BUTTON_VERSION
+    {801, 2410, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY1
+    {802, 2411, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_MULTITRAY
+    {803, 2253, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY5
+    {804, 2254, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_NTRAY5
+    {805, 2255, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY2
+    {806, 2257, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_TRAY3
+    {807, 2259, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID
+    {808, 2261, 61, 0, 20301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID
+    {809, 2262, 61, 0, 20301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID_PROOF
+    {810, 2265, 1, 0, 20301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_STATIC_BORDER
 };
 static constinit const ControlRecord kControls1011[] = {
-    {811, 2268, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PRINTER
-    {812, 2271, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_EXTENSIONS
-    {813, 2278, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_EXTENSIONS
-    {814, 2279, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTION
-    {815, 2164, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_OPTION
-    {816, 2280, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_TOTALRAM
-    {817, 2282, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TOTALRAM
-    {818, 2283, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM
-    {819, 2284, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_TYPE
-    {820, 2285, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_SUB
-    {821, 2286, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_OPTION_STATIC_SOURCE
-    {822, 2287, 105, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_SOURCE
-    {823, 2288, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERSIZE
-    {824, 2168, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1771], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
-    {825, 2291, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERMEDIA
-    {826, 2170, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1803], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
-    {827, 2292, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_GROUP_ORIENTATION
-    {828, 2293, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PORTLAIT
-    {829, 2173, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_5
-    {829, 2175, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_5
+    {811, 2268, 2, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PRINTER
+    {812, 2271, 2, 0, 11001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_EXTENSIONS
+    {813, 2278, 21, 0, 11001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_EXTENSIONS
+    {814, 2279, 1, 0, 11002, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTION
+    {815, 2164, 48, 0, 11002, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_OPTION
+    {816, 2280, 1, 0, 11003, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_TOTALRAM
+    {817, 2282, 48, 0, 11003, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TOTALRAM
+    {818, 2283, 1, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM
+    {819, 2284, 1, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_TYPE
+    {820, 2285, 1, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_OPTIONRAM_SUB
+    {821, 2286, 1, 0, 11004, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_OPTION_STATIC_SOURCE
+    {822, 2287, 105, 0, 11004, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[12], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_SOURCE
+    {823, 2288, 1, 0, 11005, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERSIZE
+    {824, 2168, 48, 0, 11005, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1771], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
+    {825, 2291, 1, 0, 11006, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_STATIC_PAPERMEDIA
+    {826, 2170, 48, 0, 11006, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1803], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
+    {827, 2292, 4, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_GROUP_ORIENTATION
+    {828, 2293, 2, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_PORTLAIT
+    {829, 2173, 41, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_5
+    {829, 2175, 41, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_5
     {830, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OPTION_OK
     {831, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OPTION_CANCEL
-    {832, 2294, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_LANDSCAPE
+    {832, 2294, 2, 0, 21001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BMP_LANDSCAPE
     {833, 2295, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_DEFAULT
     {834, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OPTION_HELP
-    {835, 2296, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_VERSION
-    {836, 2297, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1835], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TRAYLOCK
+    {835, 2296, 21, 0, 11008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_BUTTON_VERSION
+    {836, 2297, 22, 0, 11009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1835], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OPTION_CHOICE_TRAYLOCK
 };
 static constinit const ControlRecord kControls1009[] = {
-    {837, 2380, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_LIST
-    {838, 2298, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_DEVICE
-    {839, 2299, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
-    {840, 2385, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
-    {841, 2382, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_TTF
-    {842, 2384, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
+    {837, 2380, 47, 0, 13203, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_LIST
+    {838, 2298, 1, 0, 23201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_DEVICE
+    {839, 2299, 48, 0, 13201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_SELECT_TTF
+    {840, 2385, 47, 0, 13203, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF
+    {841, 2382, 1, 0, 13203, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_STATIC_TTF
+    {842, 2384, 47, 0, 23201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT
     {843, 2300, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_BUTTON_DEFAULT
     {844, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_OK
     {845, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_CANCEL
     {846, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_TTF_HELP
 };
 static constinit const ControlRecord kControls1008[] = {
-    {847, 2301, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1597], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_SERVER
-    {848, 2302, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1598], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_USERCODE
-    {849, 2304, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_STATIC_USERCODE
-    {850, 2305, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_EDIT_USERCODE
-    {851, 2306, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_BUTTON_CHANGE
+    {847, 2301, 48, 0, 10303, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1597], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_SERVER
+    {848, 2302, 48, 0, 10303, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1598], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHOICE_USERCODE
+    {849, 2304, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_STATIC_USERCODE
+    {850, 2305, 61, 0, 10303, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1599], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_EDIT_USERCODE
+    {851, 2306, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_BUTTON_CHANGE
 };
 static constinit const ControlRecord kControls1015[] = {
-    {852, 2307, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BMP_PRINTER
-    {853, 2308, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY1
-    {854, 2309, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME1
-    {855, 2311, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY2
-    {856, 2313, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME2
-    {857, 2315, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY3
-    {858, 2316, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME3
-    {859, 2317, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY4
-    {860, 2318, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME4
-    {861, 2319, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY5
-    {862, 2320, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME5
-    {863, 2321, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY6
-    {864, 2322, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME6
-    {865, 2323, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY7
-    {866, 2324, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME7
-    {867, 2325, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY8
-    {868, 2326, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME8
-    {869, 2327, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY9
-    {870, 2328, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME9
+    {852, 2307, 2, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BMP_PRINTER
+    {853, 2308, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY1
+    {854, 2309, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME1
+    {855, 2311, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY2
+    {856, 2313, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME2
+    {857, 2315, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY3
+    {858, 2316, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME3
+    {859, 2317, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY4
+    {860, 2318, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME4
+    {861, 2319, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY5
+    {862, 2320, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME5
+    {863, 2321, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY6
+    {864, 2322, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME6
+    {865, 2323, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY7
+    {866, 2324, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME7
+    {867, 2325, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY8
+    {868, 2326, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME8
+    {869, 2327, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY9
+    {870, 2328, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME9
     {871, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_OK
     {872, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_CANCEL
     {873, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_HELP
     {874, 2329, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls1007[] = {
-    {875, 2139, 50, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_ICONLIST
-    {876, 2331, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_STATUS
-    {877, 2141, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_REFRESH
-    {878, 2140, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_DELETE
-    {879, 2705, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_SAVE
-    {880, 2332, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_PRESETNAME
-    {881, 2145, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_EDIT_PRESETNAME
-    {882, 2142, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD
-    {883, 8, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_MAINTENANCE_CLOSE
+    {875, 2139, 50, 0, 20201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_ICONLIST
+    {876, 2331, 47, 0, 10208, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_STATUS
+    {877, 2141, 21, 0, 10201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_REFRESH
+    {878, 2140, 21, 0, 10202, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_DELETE
+    {879, 2705, 21, 0, 10203, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_SAVE
+    {880, 2332, 1, 0, 10204, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATIC_PRESETNAME
+    {881, 2145, 61, 0, 10204, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_EDIT_PRESETNAME
+    {882, 2142, 21, 0, 10205, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD
+    {883, 8, 21, 0, 20201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_MAINTENANCE_CLOSE
     {884, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_MAINTENANCE_HELP
-    {885, 2143, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVEBACK
-    {886, 2144, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVENEXT
-    {887, 2148, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2148_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATUS
-    {888, 2146, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_EDIT_HELP
+    {885, 2143, 21, 0, 10206, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVEBACK
+    {886, 2144, 21, 0, 10207, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_BUTTON_MOVENEXT
+    {887, 2148, 61, 0, 10208, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2148_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_STATUS
+    {888, 2146, 61, 0, 10209, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MAINTENANCE_EDIT_HELP
 };
 static constinit const ControlRecord kControls1012[] = {
-    {889, 2333, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_PORTRAIT
-    {890, 2334, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_LANDSCAPE
-    {891, 2335, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION1
-    {892, 2336, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION2
-    {893, 2337, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_CHOICE_DIRECTION
+    {889, 2333, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_PORTRAIT
+    {890, 2334, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_STATIC_LANDSCAPE
+    {891, 2335, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION1
+    {892, 2336, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_BMP_ILLUSTRATION2
+    {893, 2337, 22, 0, 10401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION_CHOICE_DIRECTION
     {894, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION_OK
     {895, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION_CANCEL
     {896, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION_HELP
 };
 static constinit const ControlRecord kControls1013[] = {
-    {897, 2338, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UNIT_GROUP_UNIT
-    {898, 3611, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[170], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_6
-    {898, 3612, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[170], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_6
+    {897, 2338, 4, 0, 20501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UNIT_GROUP_UNIT
+    {898, 3611, 41, 0, 20501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[170], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_6
+    {898, 3612, 41, 0, 20501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[170], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_6
     {899, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_UNIT_OK
     {900, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_UNIT_CANCEL
     {901, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_UNIT_HELP
 };
 static constinit const ControlRecord kControls1014[] = {
-    {902, 2340, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_GROUP_SORT
-    {903, 3613, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
-    {903, 3614, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
-    {903, 3615, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
+    {902, 2340, 4, 0, 20601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_GROUP_SORT
+    {903, 3613, 41, 0, 20601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
+    {903, 3614, 41, 0, 20601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
+    {903, 3615, 41, 0, 20601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[118], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_7
     {904, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SORT_OK
     {905, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SORT_CANCEL
-    {906, 2342, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_STANDARD
-    {907, 2343, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_ROTATION
-    {908, 2344, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_SHIFT
+    {906, 2342, 2, 0, 20601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_STANDARD
+    {907, 2343, 2, 0, 20601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_ROTATION
+    {908, 2344, 2, 0, 20601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BMP_SHIFT
     {909, 2345, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SORT_BUTTON_DEFAULT
     {910, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SORT_HELP
 };
 static constinit const ControlRecord kControls1016[] = {
-    {911, 2346, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[214], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_MERGE
-    {912, 2348, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[211], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PROOF
-    {913, 2349, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[212], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORED
-    {914, 2350, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[213], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORE_FILE
-    {915, 2351, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[216], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_OVERLAY
-    {916, 2353, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[217], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_HOLD
-    {917, 2354, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[218], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SAVE
-    {918, 2356, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[219], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PRINT_AND_SAVE
-    {919, 2358, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[215], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_REMOTE
+    {911, 2346, 22, 0, 10701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[214], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_MERGE
+    {912, 2348, 22, 0, 10702, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[211], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PROOF
+    {913, 2349, 22, 0, 10703, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[212], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORED
+    {914, 2350, 48, 0, 10704, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[213], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_STORE_FILE
+    {915, 2351, 22, 0, 10706, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[216], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_OVERLAY
+    {916, 2353, 22, 0, 10707, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[217], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_HOLD
+    {917, 2354, 22, 0, 10708, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[218], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SAVE
+    {918, 2356, 22, 0, 10709, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[219], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_PRINT_AND_SAVE
+    {919, 2358, 48, 0, 10710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[215], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_REMOTE
     {920, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_OK
     {921, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_CANCEL
     {922, 2359, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_BUTTON_DEFAULT
     {923, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ACTION_HELP
-    {924, 2360, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[210], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SECURITY
+    {924, 2360, 22, 0, 20701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[210], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ACTION_CHOICE_SECURITY
 };
 static constinit const ControlRecord kControls1017[] = {
-    {925, 2362, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_SOURCETRAY
-    {926, 2217, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[937], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_SOURCETRAY
-    {927, 2363, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_GROUP_ORIENTATION
-    {928, 2366, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTLAIT
-    {929, 2367, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE
-    {930, 2368, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL1
-    {931, 2369, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL1
-    {932, 2370, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL2
-    {933, 2371, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL2
-    {934, 3616, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[938], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_18
-    {934, 3617, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[938], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_18
-    {935, 3618, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_26
-    {935, 3619, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_26
-    {936, 3620, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
-    {936, 3621, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
-    {937, 2372, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTH
-    {938, 2220, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
-    {939, 2221, 81, 0, 0, 0, 0, 2220, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
-    {940, 2375, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTH
-    {941, 2224, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
-    {942, 2225, 81, 0, 0, 0, 0, 2224, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
+    {925, 2362, 1, 0, 10901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_SOURCETRAY
+    {926, 2217, 48, 0, 10901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[937], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_SOURCETRAY
+    {927, 2363, 4, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_GROUP_ORIENTATION
+    {928, 2366, 2, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTLAIT
+    {929, 2367, 2, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE
+    {930, 2368, 2, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL1
+    {931, 2369, 2, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL1
+    {932, 2370, 2, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_LANDSCAPE_ROLL2
+    {933, 2371, 2, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BMP_PORTRAIT_ROLL2
+    {934, 3616, 41, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[938], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_18
+    {934, 3617, 41, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[938], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_18
+    {935, 3618, 41, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_26
+    {935, 3619, 41, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1197], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_26
+    {936, 3620, 41, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
+    {936, 3621, 41, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1198], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_27
+    {937, 2372, 1, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTH
+    {938, 2220, 63, 0, 10902, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MM
+    {939, 2221, 81, 0, 10902, 0, 0, 2220, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MM
+    {940, 2375, 1, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTH
+    {941, 2224, 63, 0, 10903, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MM
+    {942, 2225, 81, 0, 10903, 0, 0, 2224, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MM
     {943, 2227, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_DEFAULT
-    {944, 2378, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_ENTRY
-    {945, 2364, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_ENTRY
-    {946, 2379, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_NAME
-    {947, 2365, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[934], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_NAME
-    {948, 2381, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_UNIT
+    {944, 2378, 1, 0, 10905, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_ENTRY
+    {945, 2364, 48, 0, 10905, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_CHOICE_ENTRY
+    {946, 2379, 1, 0, 10906, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_NAME
+    {947, 2365, 61, 0, 10906, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[934], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_NAME
+    {948, 2381, 21, 0, 10907, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_BUTTON_UNIT
     {949, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_OK
     {950, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_CANCEL
     {951, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_HELP
-    {952, 2392, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
-    {953, 2393, 81, 0, 0, 0, 0, 2392, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
-    {954, 2400, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
-    {955, 2401, 81, 0, 0, 0, 0, 2400, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
-    {956, 2394, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
-    {957, 2395, 81, 0, 0, 0, 0, 2394, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
-    {958, 2398, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
-    {959, 2399, 81, 0, 0, 0, 0, 2398, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
-    {960, 3304, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
-    {961, 3305, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
+    {952, 2392, 63, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_INCH
+    {953, 2393, 81, 0, 20901, 0, 0, 2392, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_INCH
+    {954, 2400, 63, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_LENGTH_MISC
+    {955, 2401, 81, 0, 20901, 0, 0, 2400, 0, 0, nullptr, &kOptionItemRows[936], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_LENGTH_MISC
+    {956, 2394, 63, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_INCH
+    {957, 2395, 81, 0, 20901, 0, 0, 2394, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_INCH
+    {958, 2398, 63, 0, 20901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_EDIT_WIDTH_MISC
+    {959, 2399, 81, 0, 20901, 0, 0, 2398, 0, 0, nullptr, &kOptionItemRows[935], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_SPIN_WIDTH_MISC
+    {960, 3304, 1, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_LENGTHRANGE
+    {961, 3305, 1, 0, 20901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREESIZE_STATIC_WIDTHRANGE
 };
 static constinit const ControlRecord kControls1018[] = {
-    {962, 3306, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_GROUP_SCALE
-    {963, 3307, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_LENGTH
-    {964, 2402, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_LENGTH
-    {965, 2403, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_LENGTH
-    {966, 2404, 23, 0, 0, 0, 0, 2403, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_LENGTH
-    {967, 2405, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_WIDTH
-    {968, 2409, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_WIDTH
-    {969, 3308, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
-    {970, 2412, 23, 0, 0, 0, 0, 3308, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
+    {962, 3306, 4, 0, 21101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_GROUP_SCALE
+    {963, 3307, 2, 0, 11101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_LENGTH
+    {964, 2402, 1, 0, 11101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_LENGTH
+    {965, 2403, 63, 0, 11101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_LENGTH
+    {966, 2404, 23, 0, 11101, 0, 0, 2403, 0, 0, nullptr, &kOptionItemRows[89], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_LENGTH
+    {967, 2405, 2, 0, 11102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_WIDTH
+    {968, 2409, 1, 0, 11102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_STATIC_WIDTH
+    {969, 3308, 63, 0, 11102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_EDIT_WIDTH
+    {970, 2412, 23, 0, 11102, 0, 0, 3308, 0, 0, nullptr, &kOptionItemRows[88], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_SPIN_WIDTH
     {971, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_OK
     {972, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_CANCEL
     {973, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SCALE_HELP
-    {974, 2413, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_ILLUSTRATION
+    {974, 2413, 2, 0, 21101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SCALE_BMP_ILLUSTRATION
 };
 static constinit const ControlRecord kControls1019[] = {
-    {975, 2414, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_NAME
-    {976, 2415, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USER_ID
-    {977, 2416, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID2
-    {978, 2417, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID_HELP
-    {979, 2418, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[205], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME
-    {980, 2419, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD
-    {981, 2420, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[206], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD
+    {975, 2414, 1, 0, 11206, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_NAME
+    {976, 2415, 1, 0, 11205, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USER_ID
+    {977, 2416, 61, 0, 11205, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[201], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_USERID2
+    {978, 2417, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_USERID_HELP
+    {979, 2418, 61, 0, 11206, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[205], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME
+    {980, 2419, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD
+    {981, 2420, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[206], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD
     {982, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTTYPE_OK
     {983, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTTYPE_CANCEL
     {984, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTTYPE_HELP
     {985, 2421, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_BUTTON_DEFAULT
-    {986, 2422, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[207], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
-    {987, 2423, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[609], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE
-    {988, 2424, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[681], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE
-    {989, 2425, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP2
-    {990, 2426, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER_HELP
-    {991, 2427, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_DOCUMENT_HELP
-    {992, 2428, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_FILE_HELP
-    {993, 2429, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP
-    {994, 2430, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_BORDER
-    {995, 2431, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[606], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA
-    {996, 2432, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
-    {997, 2433, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[607], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
-    {998, 2434, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
-    {999, 2435, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[682], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
-    {1000, 2436, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER
-    {1001, 2437, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[203], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_OWNER
+    {986, 2422, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[207], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
+    {987, 2423, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[609], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE
+    {988, 2424, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[681], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE
+    {989, 2425, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP2
+    {990, 2426, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER_HELP
+    {991, 2427, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_DOCUMENT_HELP
+    {992, 2428, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_FILE_HELP
+    {993, 2429, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP
+    {994, 2430, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_BORDER
+    {995, 2431, 22, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[606], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA
+    {996, 2432, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
+    {997, 2433, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[607], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
+    {998, 2434, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[608], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
+    {999, 2435, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[682], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
+    {1000, 2436, 1, 0, 21201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_STATIC_OWNER
+    {1001, 2437, 61, 0, 21201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[203], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTTYPE_EDIT_OWNER
 };
 static constinit const ControlRecord kControls1020[] = {
-    {1002, 2438, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_STATIC_LIST
-    {1003, 2248, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2248_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_LIST
+    {1002, 2438, 47, 0, 11701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_STATIC_LIST
+    {1003, 2248, 61, 0, 11701, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2248_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STATUS_LIST
     {1004, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STATUS_OK
 };
 static constinit const ControlRecord kControls1021[] = {
-    {1005, 2440, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_GROUP_SETTING
-    {1006, 2441, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_NAME
-    {1007, 2281, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_NAME
-    {1008, 2442, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE
-    {1009, 2443, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2
-    {1010, 2444, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_MODE
-    {1011, 2633, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
-    {1011, 2634, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
-    {1012, 2635, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
-    {1012, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
-    {1012, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
-    {1013, 2445, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
-    {1014, 2256, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
-    {1015, 2446, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
-    {1016, 2260, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[133], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE
-    {1017, 2447, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[181], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_SMOOTHING
-    {1018, 2820, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[162], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION
-    {1019, 2448, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM
-    {1020, 2449, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE
-    {1021, 2572, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE
-    {1022, 2450, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT
-    {1023, 2574, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[131], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT
-    {1024, 2451, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
-    {1025, 2454, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
-    {1026, 2456, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
-    {1027, 3309, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
-    {1028, 2459, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
-    {1029, 2460, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[443], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_RESOLUTION
-    {1030, 2461, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MEDIATYPE
-    {1031, 2462, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2_MEDIATYPE
-    {1032, 2463, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_IMAGE
-    {1033, 2464, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE
-    {1034, 2465, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_DITHERING
-    {1035, 2258, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[136], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_DITHERING
+    {1005, 2440, 4, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_GROUP_SETTING
+    {1006, 2441, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_NAME
+    {1007, 2281, 61, 0, 11601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_NAME
+    {1008, 2442, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE
+    {1009, 2443, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2
+    {1010, 2444, 48, 0, 11602, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_MODE
+    {1011, 2633, 41, 0, 21601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
+    {1011, 2634, 41, 0, 21601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_13
+    {1012, 2635, 41, 0, 21601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
+    {1012, 2636, 41, 0, 21601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
+    {1012, 2637, 41, 0, 21601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_14
+    {1013, 2445, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE
+    {1014, 2256, 63, 0, 11603, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
+    {1015, 2446, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
+    {1016, 2260, 22, 0, 11604, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[133], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE
+    {1017, 2447, 48, 0, 11605, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[181], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_SMOOTHING
+    {1018, 2820, 22, 0, 11606, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[162], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION
+    {1019, 2448, 48, 0, 11607, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM
+    {1020, 2449, 1, 0, 11608, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE
+    {1021, 2572, 22, 0, 11608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[130], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE
+    {1022, 2450, 1, 0, 11609, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT
+    {1023, 2574, 22, 0, 11609, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[131], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT
+    {1024, 2451, 48, 0, 11610, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[134], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_CHARBLACK
+    {1025, 2454, 48, 0, 11611, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[163], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ENHANCEBOLD
+    {1026, 2456, 48, 0, 11612, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_INCREASEBOLD
+    {1027, 3309, 48, 0, 11613, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[135], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_AUTOCOR
+    {1028, 2459, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
+    {1029, 2460, 48, 0, 11614, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[443], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_RESOLUTION
+    {1030, 2461, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MEDIATYPE
+    {1031, 2462, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_MODE2_MEDIATYPE
+    {1032, 2463, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_IMAGE
+    {1033, 2464, 48, 0, 11615, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE
+    {1034, 2465, 1, 0, 21601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_DITHERING
+    {1035, 2258, 48, 0, 11616, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[136], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_DITHERING
     {1036, 2468, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_DEFAULT
-    {1037, 2469, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE600
+    {1037, 2469, 48, 0, 11618, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[173], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE600
 };
 static constinit const ControlRecord kControls1038[] = {
-    {1038, 2633, 41, 0, 0, 0, 0, 0, 0, 108, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
-    {1038, 2634, 41, 0, 0, 0, 0, 0, 0, 109, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
-    {1039, 2635, 41, 0, 0, 0, 0, 0, 0, 104, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1039, 2636, 41, 0, 0, 0, 0, 0, 0, 105, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1039, 2637, 41, 0, 0, 0, 0, 0, 0, 106, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
-    {1040, 2249, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2249_1.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
-    {1041, 2471, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
-    {1042, 2263, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
-    {1043, 2264, 84, 0, 0, 0, 0, 2263, 0, 0, nullptr, &kOptionItemRows[137], nullptr, &kExtra2264_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
-    {1044, 2472, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_CONTRAST
-    {1045, 2266, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
-    {1046, 2267, 84, 0, 0, 0, 0, 2266, 0, 0, nullptr, &kOptionItemRows[138], nullptr, &kExtra2267_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
-    {1047, 2473, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_SATURATION
-    {1048, 2269, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_SATURATION
-    {1049, 2270, 84, 0, 0, 0, 0, 2269, 0, 0, nullptr, &kOptionItemRows[139], nullptr, &kExtra2270_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
-    {1050, 2474, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_COLORBALANCE
-    {1051, 2272, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER
-    {1052, 2273, 84, 0, 0, 0, 0, 2272, 0, 0, nullptr, &kOptionItemRows[140], nullptr, &kExtra2273_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
-    {1053, 2274, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG
-    {1054, 2275, 84, 0, 0, 0, 0, 2274, 0, 0, nullptr, &kOptionItemRows[141], nullptr, &kExtra2275_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
-    {1055, 2276, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB
-    {1056, 2277, 84, 0, 0, 0, 0, 2276, 0, 0, nullptr, &kOptionItemRows[142], nullptr, &kExtra2277_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
-    {1057, 2502, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2502_5.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
-    {1058, 2503, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2503_5.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
-    {1059, 2475, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_BALANCE_BUTTON_DEFAULT
+    {1038, 2633, 41, 0, 23601, 0, 0, 0, 0, 108, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
+    {1038, 2634, 41, 0, 23601, 0, 0, 0, 0, 109, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_15
+    {1039, 2635, 41, 0, 23601, 0, 0, 0, 0, 104, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
+    {1039, 2636, 41, 0, 23601, 0, 0, 0, 0, 105, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
+    {1039, 2637, 41, 0, 23601, 0, 0, 0, 0, 106, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_16
+    {1040, 2249, 2, 0, 13618, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2249_1.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SAMPLE
+    {1041, 2471, 1, 0, 23601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_BRIGHTNESS
+    {1042, 2263, 63, 0, 23601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[137], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS
+    {1043, 2264, 84, 0, 23601, 0, 0, 2263, 0, 0, nullptr, &kOptionItemRows[137], nullptr, &kExtra2264_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS
+    {1044, 2472, 1, 0, 23601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_CONTRAST
+    {1045, 2266, 63, 0, 23601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[138], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_CONTRAST
+    {1046, 2267, 84, 0, 23601, 0, 0, 2266, 0, 0, nullptr, &kOptionItemRows[138], nullptr, &kExtra2267_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST
+    {1047, 2473, 1, 0, 23601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_SATURATION
+    {1048, 2269, 63, 0, 23601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[139], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_SATURATION
+    {1049, 2270, 84, 0, 23601, 0, 0, 2269, 0, 0, nullptr, &kOptionItemRows[139], nullptr, &kExtra2270_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION
+    {1050, 2474, 1, 0, 23601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_COLORBALANCE
+    {1051, 2272, 63, 0, 23601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[140], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER
+    {1052, 2273, 84, 0, 23601, 0, 0, 2272, 0, 0, nullptr, &kOptionItemRows[140], nullptr, &kExtra2273_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER
+    {1053, 2274, 63, 0, 23601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[141], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG
+    {1054, 2275, 84, 0, 23601, 0, 0, 2274, 0, 0, nullptr, &kOptionItemRows[141], nullptr, &kExtra2275_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG
+    {1055, 2276, 63, 0, 23601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB
+    {1056, 2277, 84, 0, 23601, 0, 0, 2276, 0, 0, nullptr, &kOptionItemRows[142], nullptr, &kExtra2277_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB
+    {1057, 2502, 21, 0, 23601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2502_5.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEDOWN
+    {1058, 2503, 21, 0, 23601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2503_5.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_BUTTON_COLORBALANCEUP
+    {1059, 2475, 21, 0, 107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_BALANCE_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4004[] = {
-    {1060, 3622, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
-    {1060, 3623, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
-    {1060, 3624, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
-    {1061, 2289, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
-    {1062, 2385, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
-    {1063, 2480, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
-    {1064, 2482, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
-    {1065, 2290, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
-    {1066, 2384, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
+    {1060, 3622, 41, 0, 21402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
+    {1060, 3623, 41, 0, 21402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
+    {1060, 3624, 41, 0, 21402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_8
+    {1061, 2289, 1, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_DEVICE
+    {1062, 2385, 47, 0, 21402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[179], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_TTF2
+    {1063, 2480, 47, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_LIST
+    {1064, 2482, 48, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_SELECT_TTF
+    {1065, 2290, 1, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_STATIC_TTF
+    {1066, 2384, 47, 0, 21402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_TTF_CHOICE_DEVICEFONT2
     {1067, 2484, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_TTF_BUTTON_DEFAULT
     {1068, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_OK
     {1069, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_CANCEL
     {1070, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USER_TTF_HELP
 };
 static constinit const ControlRecord kControls1029[] = {
-    {1071, 2485, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
-    {1072, 2486, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[174], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_APPLICATION
+    {1071, 2485, 48, 0, 11801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_IMAGE
+    {1072, 2486, 48, 0, 11802, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[174], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_APPLICATION
     {1073, 2487, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_DEFAULT
-    {1074, 2488, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_GROUP_CMYK
-    {1075, 2489, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[143], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_C
-    {1076, 2490, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[145], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_Y
-    {1077, 2491, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[144], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_M
-    {1078, 2492, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[146], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_K
-    {1079, 2493, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
-    {1080, 2303, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
-    {1081, 2494, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
-    {1082, 2495, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
-    {1083, 2496, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
-    {1084, 2497, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
-    {1085, 2498, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
+    {1074, 2488, 4, 0, 21801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_GROUP_CMYK
+    {1075, 2489, 22, 0, 11805, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[143], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_C
+    {1076, 2490, 22, 0, 11806, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[145], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_Y
+    {1077, 2491, 22, 0, 11807, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[144], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_M
+    {1078, 2492, 22, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[146], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_K
+    {1079, 2493, 48, 0, 21801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE_MODE
+    {1080, 2303, 22, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[199], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TONERSAVE
+    {1081, 2494, 48, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[152], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_LINE168
+    {1082, 2495, 48, 0, 21801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_CHOICE_TTF
+    {1083, 2496, 21, 0, 21801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_OTHERS_BUTTON_TTFMOD
+    {1084, 2497, 22, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[151], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION_MODE
+    {1085, 2498, 48, 0, 21801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[37], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 10425},  // RPD_IDC_PRINTQUALITY_CHOICE_OUTPUT_RESOLUTION
 };
 static constinit const ControlRecord kControls1022[] = {
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
-    {1087, 2499, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_POSITION
-    {1088, 2500, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_POSITION
-    {1089, 2501, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
-    {1090, 2504, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_OPAQUE
-    {1091, 2505, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_PAGE
-    {1092, 2506, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
-    {1093, 2878, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
-    {1094, 2508, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_NAME
-    {1095, 2310, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_NAME
-    {1096, 2509, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_CHAR
-    {1097, 2312, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[948], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_CHAR
-    {1098, 2510, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONT
-    {1099, 2314, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[964], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONT
-    {1100, 2511, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONTSTYLE
-    {1101, 2512, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[970], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE
-    {1102, 2513, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_EFFECT
-    {1103, 2514, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[957], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_EFFECT
-    {1104, 2515, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_COLOR
-    {1105, 2516, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
-    {1106, 2517, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
-    {1107, 3310, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
-    {1108, 2519, 84, 0, 0, 0, 0, 3310, 0, 0, nullptr, &kOptionItemRows[956], nullptr, &kExtra2519_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
-    {1109, 2520, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
-    {1110, 2521, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
-    {1111, 2522, 84, 0, 0, 0, 0, 2521, 0, 0, nullptr, &kOptionItemRows[965], nullptr, &kExtra2522_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
-    {1112, 2523, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_ANGLE
-    {1113, 2524, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_ANGLE
-    {1114, 2525, 84, 0, 0, 0, 0, 2524, 0, 0, nullptr, &kOptionItemRows[963], nullptr, &kExtra2525_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
+    {588, 2039, 2, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW5
+    {1087, 2499, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_POSITION
+    {1088, 2500, 48, 0, 12401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_POSITION
+    {1089, 2501, 48, 0, 12402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[959], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_TILING
+    {1090, 2504, 22, 0, 12403, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_OPAQUE
+    {1091, 2505, 22, 0, 12404, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_PAGE
+    {1092, 2506, 48, 0, 12405, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_ORIGINALPAGE
+    {1093, 2878, 22, 0, 12406, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
+    {1094, 2508, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_NAME
+    {1095, 2310, 61, 0, 12407, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_NAME
+    {1096, 2509, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_CHAR
+    {1097, 2312, 61, 0, 12408, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[948], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_CHAR
+    {1098, 2510, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONT
+    {1099, 2314, 48, 0, 12409, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[964], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONT
+    {1100, 2511, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_FONTSTYLE
+    {1101, 2512, 48, 0, 12410, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[970], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_FONTSTYLE
+    {1102, 2513, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_EFFECT
+    {1103, 2514, 48, 0, 12411, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[957], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_EFFECT
+    {1104, 2515, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_COLOR
+    {1105, 2516, 48, 0, 12412, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[966], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_CHOICE_COLOR
+    {1106, 2517, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_DENSITY
+    {1107, 3310, 63, 0, 12413, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[956], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_DENSITY
+    {1108, 2519, 84, 0, 12414, 0, 0, 3310, 0, 0, nullptr, &kOptionItemRows[956], nullptr, &kExtra2519_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_DENSITY
+    {1109, 2520, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_SIZE
+    {1110, 2521, 63, 0, 12415, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[965], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_SIZE
+    {1111, 2522, 84, 0, 12416, 0, 0, 2521, 0, 0, nullptr, &kOptionItemRows[965], nullptr, &kExtra2522_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_SIZE
+    {1112, 2523, 1, 0, 22401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_STATIC_ANGLE
+    {1113, 2524, 63, 0, 22401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[963], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_EDIT_ANGLE
+    {1114, 2525, 84, 0, 22401, 0, 0, 2524, 0, 0, nullptr, &kOptionItemRows[963], nullptr, &kExtra2525_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_SCROLLBAR_ANGLE
     {1115, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_OK
     {1116, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_CANCEL
     {1117, 2330, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_CHAR_BUTTON_DEFAULT
     {1118, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_CHAR_HELP
 };
 static constinit const ControlRecord kControls1023[] = {
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
-    {1120, 2526, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
-    {1121, 2527, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
-    {1122, 2528, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
-    {1123, 2529, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
-    {1124, 2530, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
-    {1125, 2531, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
-    {1126, 2879, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
-    {1127, 2533, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
-    {1128, 2339, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
-    {1129, 2534, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
-    {1130, 2341, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
-    {1131, 2535, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_SIZE
-    {1132, 2536, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_SIZE
-    {1133, 2537, 84, 0, 0, 0, 0, 2536, 0, 0, nullptr, &kOptionItemRows[971], nullptr, &kExtra2537_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
+    {588, 2039, 2, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2039_8.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW6
+    {1120, 2526, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_POSITION
+    {1121, 2527, 48, 0, 12501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[958], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_POSITION
+    {1122, 2528, 48, 0, 12502, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_TILING
+    {1123, 2529, 48, 0, 12503, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_OPAQUE
+    {1124, 2530, 48, 0, 12504, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_PAGE
+    {1125, 2531, 48, 0, 12505, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_ORIGINALPAGE
+    {1126, 2879, 22, 0, 12506, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_CHOICE_2PLANEPRINT
+    {1127, 2533, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
+    {1128, 2339, 61, 0, 12507, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
+    {1129, 2534, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
+    {1130, 2341, 61, 0, 12508, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
+    {1131, 2535, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_SIZE
+    {1132, 2536, 63, 0, 12509, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_SIZE
+    {1133, 2537, 84, 0, 12510, 0, 0, 2536, 0, 0, nullptr, &kOptionItemRows[971], nullptr, &kExtra2537_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
     {1134, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_OK
     {1135, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_CANCEL
     {1136, 2347, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT
     {1137, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_STAMP_IMAGE_HELP
-    {1138, 3311, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
+    {1138, 3311, 21, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_BUTTON_REFERENCE
 };
 static constinit const ControlRecord kControls1024[] = {
-    {1139, 3312, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
-    {1140, 3313, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW7
-    {1142, 2541, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_FONT
-    {1143, 2647, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
-    {1144, 2542, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_SIZE
-    {1145, 2543, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_EDIT_SIZE
-    {1146, 2544, 84, 0, 0, 0, 0, 2543, 0, 0, nullptr, &kOptionItemRows[115], nullptr, &kExtra2544_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
-    {1147, 2545, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
-    {1148, 2546, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[99], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE
-    {1149, 2547, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_DATE_POS
-    {1150, 2548, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[107], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_POS
-    {1151, 2549, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_DATE_FORM
-    {1152, 2550, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[108], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_FORM
-    {1153, 2551, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[100], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE
-    {1154, 2552, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_PAGE_POS
-    {1155, 2553, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_POS
-    {1156, 2554, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_PAGE_FORM
-    {1157, 2555, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[110], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_FORM
-    {1158, 2556, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[101], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR
-    {1159, 2557, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_STR_POS
-    {1160, 2558, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[111], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_POS
-    {1161, 2559, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_STR_FORM
-    {1162, 2560, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[112], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_FORM
-    {1163, 2561, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_EDGECORNER
-    {1164, 2562, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGE_CORNER
-    {1165, 2563, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_EDGECORNER
-    {1166, 2564, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGECORNER
-    {1167, 2566, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[689], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER
-    {1168, 2567, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
-    {1169, 2568, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
-    {1170, 2569, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN
-    {1171, 3314, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
+    {1139, 3312, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POSITION
+    {1140, 3313, 4, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_GROUP_TITLE
+    {588, 2039, 2, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW7
+    {1142, 2541, 1, 0, 12601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_FONT
+    {1143, 2647, 48, 0, 12601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[114], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_FONT
+    {1144, 2542, 1, 0, 12602, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_SIZE
+    {1145, 2543, 63, 0, 12602, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[115], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_EDIT_SIZE
+    {1146, 2544, 84, 0, 12603, 0, 0, 2543, 0, 0, nullptr, &kOptionItemRows[115], nullptr, &kExtra2544_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_SCROLLBAR_SIZE
+    {1147, 2545, 48, 0, 12604, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_ORIGINALPAGE
+    {1148, 2546, 22, 0, 12605, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[99], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE
+    {1149, 2547, 1, 0, 12606, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_DATE_POS
+    {1150, 2548, 48, 0, 12606, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[107], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_POS
+    {1151, 2549, 1, 0, 12607, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_DATE_FORM
+    {1152, 2550, 48, 0, 12607, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[108], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_DATE_FORM
+    {1153, 2551, 22, 0, 12608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[100], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE
+    {1154, 2552, 1, 0, 12609, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_PAGE_POS
+    {1155, 2553, 48, 0, 12609, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[109], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_POS
+    {1156, 2554, 1, 0, 12610, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_PAGE_FORM
+    {1157, 2555, 48, 0, 12610, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[110], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_PAGE_FORM
+    {1158, 2556, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[101], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR
+    {1159, 2557, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_HF_STATIC_STR_POS
+    {1160, 2558, 48, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[111], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_POS
+    {1161, 2559, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_STATIC_STR_FORM
+    {1162, 2560, 48, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[112], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HF_CHOICE_STR_FORM
+    {1163, 2561, 4, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_EDGECORNER
+    {1164, 2562, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[536], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGE_CORNER
+    {1165, 2563, 2, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_EDGECORNER
+    {1166, 2564, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_EDGECORNER
+    {1167, 2566, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[689], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER
+    {1168, 2567, 22, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[80], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS
+    {1169, 2568, 22, 0, 12608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[81], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE
+    {1170, 2569, 4, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN
+    {1171, 3314, 2, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_SIMPLEX
     {1172, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_OK
     {1173, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_CANCEL
-    {1174, 2571, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[94], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_POSITION
-    {1175, 2573, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN
-    {1176, 2396, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN
-    {1177, 2575, 23, 0, 0, 0, 0, 2396, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN
-    {1178, 2576, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE
-    {1179, 2577, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_TB
-    {1180, 2605, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN_TB
-    {1181, 2578, 23, 0, 0, 0, 0, 2605, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN_TB
-    {1182, 2579, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE_TB
-    {1183, 2580, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_DUPLEX_MARGIN
-    {1184, 2582, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_DUPLEX
-    {1185, 2583, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_UNIT
-    {1186, 2585, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_FACE
-    {1187, 2352, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_FACE_MM
-    {1188, 2587, 23, 0, 0, 0, 0, 2352, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_FACE_MM
-    {1189, 2588, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_FACERANGE
-    {1190, 2589, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_BACK
-    {1191, 2355, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_BACK_MM
-    {1192, 2590, 23, 0, 0, 0, 0, 2355, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_BACK_MM
-    {1193, 2591, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_BACKRANGE
-    {1194, 2592, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_CREEP
-    {1195, 2593, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_CREEP
-    {1196, 2594, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_INSIDE_PAGE
-    {1197, 2595, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE
-    {1198, 2596, 23, 0, 0, 0, 0, 2595, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE
-    {1199, 2597, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_INSIDE_PAGE
-    {1200, 2598, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_OUTSIDE_PAGE
-    {1201, 2599, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE
-    {1202, 2600, 23, 0, 0, 0, 0, 2599, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE
-    {1203, 2601, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_OUTSIDE_PAGE
+    {1174, 2571, 48, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[94], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_CHOICE_POSITION
+    {1175, 2573, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN
+    {1176, 2396, 63, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN
+    {1177, 2575, 23, 0, 22601, 0, 0, 2396, 0, 0, nullptr, &kOptionItemRows[95], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN
+    {1178, 2576, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE
+    {1179, 2577, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_TB
+    {1180, 2605, 63, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_MARGIN_TB
+    {1181, 2578, 23, 0, 22601, 0, 0, 2605, 0, 0, nullptr, &kOptionItemRows[96], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_MARGIN_TB
+    {1182, 2579, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_WIDTHRANGE_TB
+    {1183, 2580, 4, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_DUPLEX_MARGIN
+    {1184, 2582, 2, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_DUPLEX
+    {1185, 2583, 21, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_UNIT
+    {1186, 2585, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_FACE
+    {1187, 2352, 63, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_FACE_MM
+    {1188, 2587, 23, 0, 22601, 0, 0, 2352, 0, 0, nullptr, &kOptionItemRows[97], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_FACE_MM
+    {1189, 2588, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_FACERANGE
+    {1190, 2589, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_BACK
+    {1191, 2355, 63, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_BACK_MM
+    {1192, 2590, 23, 0, 22601, 0, 0, 2355, 0, 0, nullptr, &kOptionItemRows[98], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_BACK_MM
+    {1193, 2591, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_MARGIN_BACKRANGE
+    {1194, 2592, 4, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_GROUP_CREEP
+    {1195, 2593, 2, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BMP_CREEP
+    {1196, 2594, 1, 0, 12608, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_INSIDE_PAGE
+    {1197, 2595, 63, 0, 12608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE
+    {1198, 2596, 23, 0, 12608, 0, 0, 2595, 0, 0, nullptr, &kOptionItemRows[690], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE
+    {1199, 2597, 1, 0, 12608, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_INSIDE_PAGE
+    {1200, 2598, 1, 0, 12608, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_CREEP_OUTSIDE_PAGE
+    {1201, 2599, 63, 0, 12608, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE
+    {1202, 2600, 23, 0, 12608, 0, 0, 2599, 0, 0, nullptr, &kOptionItemRows[691], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE
+    {1203, 2601, 1, 0, 12608, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_RANGE_CREEP_OUTSIDE_PAGE
     {1204, 2357, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_BUTTON_DEFAULT
-    {1205, 2602, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POINT
+    {1205, 2602, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARGIN_STATIC_POINT
     {1206, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARGIN_HELP
 };
 static constinit const ControlRecord kControls1030[] = {
-    {1207, 2603, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_PRINTER
-    {1208, 2604, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYC
-    {1209, 2606, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[124], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_TRAY
-    {1210, 2607, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYN
-    {1211, 2608, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_GROUP_PRINTTYPE
-    {1212, 2609, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_NOPRINT
-    {1213, 2610, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_SPRINT
-    {1214, 2611, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_DPRINT
-    {1215, 3625, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
-    {1215, 3626, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
-    {1215, 3627, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
+    {1207, 2603, 2, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_PRINTER
+    {1208, 2604, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYC
+    {1209, 2606, 48, 0, 12101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[124], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_TRAY
+    {1210, 2607, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAYN
+    {1211, 2608, 4, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_GROUP_PRINTTYPE
+    {1212, 2609, 2, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_NOPRINT
+    {1213, 2610, 2, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_SPRINT
+    {1214, 2611, 2, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_DPRINT
+    {1215, 3625, 41, 0, 22101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
+    {1215, 3626, 41, 0, 22101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
+    {1215, 3627, 41, 0, 22101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[123], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_9
     {1216, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_OK
     {1217, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_CANCEL
     {1218, 2612, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BUTTON_DEFAULT
     {1219, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COVER_HELP
-    {1220, 2613, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_COVER
-    {1221, 2614, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_INPUT
-    {1222, 2458, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
-    {1223, 2616, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL
-    {1224, 2617, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL
-    {1225, 2618, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_MEDIATYPE
-    {1226, 2619, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[403], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_MEDIATYPE
-    {1227, 2620, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_COVER
+    {1220, 2613, 2, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_COVER
+    {1221, 2614, 2, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_BMP_INPUT
+    {1222, 2458, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_COVER
+    {1223, 2616, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL
+    {1224, 2617, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL
+    {1225, 2618, 1, 0, 12105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_MEDIATYPE
+    {1226, 2619, 22, 0, 12105, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[403], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_MEDIATYPE
+    {1227, 2620, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_COVER
 };
 static constinit const ControlRecord kControls1031[] = {
-    {1228, 2621, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINTER
-    {1229, 2622, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYM
-    {1230, 2623, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[122], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_TRAY
-    {1231, 2518, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
-    {1232, 2625, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY2_MARK
-    {1233, 2626, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYN
-    {1234, 2627, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_GROUP_PRINTTYPE
-    {1235, 2628, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_NOPRINT
-    {1236, 2629, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINT
-    {1237, 3628, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[121], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_10
-    {1237, 3629, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[121], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_10
+    {1228, 2621, 2, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINTER
+    {1229, 2622, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYM
+    {1230, 2623, 48, 0, 12201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[122], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_TRAY
+    {1231, 2518, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY1_MARK
+    {1232, 2625, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAY2_MARK
+    {1233, 2626, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_TRAYN
+    {1234, 2627, 4, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_GROUP_PRINTTYPE
+    {1235, 2628, 2, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_NOPRINT
+    {1236, 2629, 2, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_PRINT
+    {1237, 3628, 41, 0, 22201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[121], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_10
+    {1237, 3629, 41, 0, 22201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[121], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_10
     {1238, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARK_OK
     {1239, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARK_CANCEL
     {1240, 2630, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BUTTON_DEFAULT
     {1241, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_MARK_HELP
-    {1242, 2631, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_MARK
-    {1243, 2632, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_INPUT
-    {1244, 2638, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL2
-    {1245, 2639, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL2
-    {1246, 2640, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_MEDIATYPE
-    {1247, 2641, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[405], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_MEDIATYPE
+    {1242, 2631, 2, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_MARK
+    {1243, 2632, 2, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_BMP_INPUT
+    {1244, 2638, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL2
+    {1245, 2639, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL2
+    {1246, 2640, 1, 0, 12204, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_MEDIATYPE
+    {1247, 2641, 22, 0, 12204, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[405], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_MEDIATYPE
 };
 static constinit const ControlRecord kControls1034[] = {
-    {1248, 3630, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[228], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_11
-    {1248, 3631, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[228], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_11
-    {1249, 2642, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[229], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_ADDRESS
-    {1250, 2643, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[230], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_EDIT_TELNO
-    {1251, 2644, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_STATIC_TELLINE
-    {1252, 2645, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[231], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_TELLINE
+    {1248, 3630, 41, 0, 10710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[228], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_11
+    {1248, 3631, 41, 0, 10710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[228], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_11
+    {1249, 2642, 22, 0, 10710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[229], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_ADDRESS
+    {1250, 2643, 61, 0, 10710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[230], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_EDIT_TELNO
+    {1251, 2644, 1, 0, 10710, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_STATIC_TELLINE
+    {1252, 2645, 22, 0, 10710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[231], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_CHOICE_TELLINE
     {1253, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REMOTE_OK
     {1254, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REMOTE_CANCEL
-    {1255, 2646, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_BUTTON_ADDRESS
+    {1255, 2646, 21, 0, 10710, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REMOTE_BUTTON_ADDRESS
     {1256, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REMOTE_HELP
 };
 static constinit const ControlRecord kControls1041[] = {
-    {1257, 2648, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTH
-    {1258, 2682, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH1
-    {1259, 2685, 81, 0, 0, 0, 0, 2682, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH1
-    {1260, 2683, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH2
-    {1261, 2686, 81, 0, 0, 0, 0, 2683, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH2
-    {1262, 2684, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH3
-    {1263, 2687, 81, 0, 0, 0, 0, 2684, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH3
-    {1264, 2649, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTH
-    {1265, 2689, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH1
-    {1266, 2692, 81, 0, 0, 0, 0, 2689, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH1
-    {1267, 2690, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH2
-    {1268, 2693, 81, 0, 0, 0, 0, 2690, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH2
-    {1269, 2691, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH3
-    {1270, 2694, 81, 0, 0, 0, 0, 2691, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH3
-    {1271, 2650, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTHRANGE
-    {1272, 2651, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTHRANGE
-    {1273, 2652, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_UNIT
-    {1274, 2653, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_SOURCETRAY
-    {1275, 2697, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[341], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_CHOICE_SOURCETRAY
-    {1276, 2654, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_GROUP_ORIENTATION
-    {1277, 2655, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTLAIT
-    {1278, 2656, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE
-    {1279, 2657, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL1
-    {1280, 2658, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL1
-    {1281, 2659, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL2
-    {1282, 2660, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL2
-    {1283, 3601, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[342], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_19
-    {1283, 3602, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[342], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_19
-    {1284, 3603, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_28
-    {1284, 3604, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_28
-    {1285, 3632, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1194], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_29
-    {1285, 3633, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1194], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_29
-    {1286, 2661, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_FREESIZE
+    {1257, 2648, 1, 0, 13902, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTH
+    {1258, 2682, 63, 0, 13901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH1
+    {1259, 2685, 81, 0, 13901, 0, 0, 2682, 0, 0, nullptr, &kOptionItemRows[340], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH1
+    {1260, 2683, 63, 0, 13902, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH2
+    {1261, 2686, 81, 0, 13902, 0, 0, 2683, 0, 0, nullptr, &kOptionItemRows[344], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH2
+    {1262, 2684, 63, 0, 13903, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_LENGTH3
+    {1263, 2687, 81, 0, 13903, 0, 0, 2684, 0, 0, nullptr, &kOptionItemRows[941], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_LENGTH3
+    {1264, 2649, 1, 0, 13905, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTH
+    {1265, 2689, 63, 0, 13904, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH1
+    {1266, 2692, 81, 0, 13904, 0, 0, 2689, 0, 0, nullptr, &kOptionItemRows[339], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH1
+    {1267, 2690, 63, 0, 13905, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH2
+    {1268, 2693, 81, 0, 13905, 0, 0, 2690, 0, 0, nullptr, &kOptionItemRows[343], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH2
+    {1269, 2691, 63, 0, 13906, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_EDIT_WIDTH3
+    {1270, 2694, 81, 0, 13906, 0, 0, 2691, 0, 0, nullptr, &kOptionItemRows[940], nullptr, nullptr, 0x80000000, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_SPIN_WIDTH3
+    {1271, 2650, 1, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_LENGTHRANGE
+    {1272, 2651, 1, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_WIDTHRANGE
+    {1273, 2652, 21, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_UNIT
+    {1274, 2653, 1, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_STATIC_SOURCETRAY
+    {1275, 2697, 48, 0, 23901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[341], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_CHOICE_SOURCETRAY
+    {1276, 2654, 4, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_GROUP_ORIENTATION
+    {1277, 2655, 2, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTLAIT
+    {1278, 2656, 2, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE
+    {1279, 2657, 2, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL1
+    {1280, 2658, 2, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL1
+    {1281, 2659, 2, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_LANDSCAPE_ROLL2
+    {1282, 2660, 2, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BMP_PORTRAIT_ROLL2
+    {1283, 3601, 41, 0, 23901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[342], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_19
+    {1283, 3602, 41, 0, 23901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[342], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_19
+    {1284, 3603, 41, 0, 23901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_28
+    {1284, 3604, 41, 0, 23901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1193], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_28
+    {1285, 3632, 41, 0, 23901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1194], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_29
+    {1285, 3633, 41, 0, 23901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1194], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_29
+    {1286, 2661, 21, 0, 23901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_FREESIZE
     {1287, 2704, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FREE_BUTTON_DEFAULT
     {1288, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_INPUT_OK
     {1289, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FREESIZE_INPUT_CANCEL
@@ -954,404 +954,404 @@ static constinit const ControlRecord kControls1035[] = {
     {1303, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ADDRESS_HELP
 };
 static constinit const ControlRecord kControls1036[] = {
-    {1304, 2674, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_BUTTON_DEFAULT
+    {1304, 2674, 21, 0, 108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_BUTTON_DEFAULT
     {1305, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ICM_OK
     {1306, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ICM_CANCEL
     {1307, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ICM_HELP
 };
 static constinit const ControlRecord kControls1037[] = {
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW8
-    {1309, 2675, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_FRONT
-    {1310, 2676, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_PAGE
-    {1311, 2677, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_NAME
-    {1312, 2584, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_NAME
-    {1313, 2678, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_FILE
-    {1314, 2586, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[972], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_FILE
-    {1315, 2681, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_REFERENCE
+    {588, 2039, 2, 0, 23501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW8
+    {1309, 2675, 22, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_FRONT
+    {1310, 2676, 22, 0, 13502, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_PAGE
+    {1311, 2677, 1, 0, 13503, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_NAME
+    {1312, 2584, 61, 0, 13503, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_NAME
+    {1313, 2678, 1, 0, 13504, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_FILE
+    {1314, 2586, 61, 0, 13504, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[972], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_FILE
+    {1315, 2681, 21, 0, 13505, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_REFERENCE
     {1316, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_OK
     {1317, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_CANCEL
     {1318, 2581, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_DEFAULT
     {1319, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_HELP
 };
 static constinit const ControlRecord kControls1039[] = {
-    {1320, 2688, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_STRING
-    {1321, 2667, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[113], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_EDIT_STRING
-    {1322, 2695, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_HELP
+    {1320, 2688, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_STRING
+    {1321, 2667, 61, 0, 22601, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[113], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_EDIT_STRING
+    {1322, 2695, 1, 0, 22601, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INPUT_HF_STATIC_HELP
     {1323, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INPUT_HFSTRING_OK
     {1324, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_INPUT_HFSTRING_CANCEL
 };
 static constinit const ControlRecord kControls1040[] = {
-    {1325, 3634, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
-    {1325, 3635, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
-    {1325, 3636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
-    {1325, 3637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
-    {1325, 3638, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
-    {1325, 3639, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
+    {1325, 3634, 41, 0, 23701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
+    {1325, 3635, 41, 0, 23701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
+    {1325, 3636, 41, 0, 23701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
+    {1325, 3637, 41, 0, 23701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
+    {1325, 3638, 41, 0, 23701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
+    {1325, 3639, 41, 0, 23701, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[226], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_17
     {1326, 2696, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COMMAND_BUTTON_DEFAULT
     {1327, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COMMAND_OK
     {1328, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COMMAND_CANCEL
     {1329, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_COMMAND_HELP
 };
 static constinit const ControlRecord kControls1042[] = {
-    {1330, 2698, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_PRESETNAME
-    {1331, 2713, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_PRESETNAME
-    {1332, 2733, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_EDIT_NAME
-    {1333, 2714, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MAINTENANCE
-    {1334, 2715, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW9
-    {1336, 2071, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER2
-    {1337, 2699, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_COVER
-    {1338, 2700, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[65], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_BACKCOVER
-    {1339, 2701, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_BACKCOVER
-    {1340, 2702, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[69], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_REVERSECOVER
-    {1341, 2703, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_REVERSECOVER
-    {1342, 2706, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[68], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTER
-    {1343, 2707, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_CHAPTER
-    {1344, 2073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER2
-    {1345, 2708, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MARKPAPER
-    {1346, 2709, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_STATUS
-    {1347, 2710, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_NUMBER
-    {1348, 2711, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PAGE
-    {1349, 2712, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_KIND
-    {1350, 2716, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_COLON
-    {1351, 2717, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_TRAY
-    {1352, 2718, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PRINT
-    {1353, 2813, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTERLIST
-    {1354, 2719, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BMP_TRAY
+    {1330, 2698, 1, 0, 14001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_PRESETNAME
+    {1331, 2713, 48, 0, 14001, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_PRESETNAME
+    {1332, 2733, 61, 0, 14002, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_EDIT_NAME
+    {1333, 2714, 21, 0, 14003, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MAINTENANCE
+    {1334, 2715, 21, 0, 14004, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_PRESETSAVE
+    {588, 2039, 2, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW9
+    {1336, 2071, 22, 0, 14005, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER2
+    {1337, 2699, 21, 0, 14006, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_COVER
+    {1338, 2700, 22, 0, 14007, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[65], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_BACKCOVER
+    {1339, 2701, 21, 0, 14007, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_BACKCOVER
+    {1340, 2702, 22, 0, 14008, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[69], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_REVERSECOVER
+    {1341, 2703, 21, 0, 14008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_REVERSECOVER
+    {1342, 2706, 22, 0, 14009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[68], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTER
+    {1343, 2707, 21, 0, 14009, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_CHAPTER
+    {1344, 2073, 22, 0, 14010, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER2
+    {1345, 2708, 21, 0, 14010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MARKPAPER
+    {1346, 2709, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_STATUS
+    {1347, 2710, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_NUMBER
+    {1348, 2711, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PAGE
+    {1349, 2712, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_KIND
+    {1350, 2716, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_COLON
+    {1351, 2717, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_TRAY
+    {1352, 2718, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_PRINT
+    {1353, 2813, 47, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTERLIST
+    {1354, 2719, 2, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BMP_TRAY
     {1355, 2720, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls1043[] = {
-    {1356, 2721, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_PRINTER
-    {1357, 2722, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_COVER
-    {1358, 2723, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY
-    {1359, 2752, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[126], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_TRAY
-    {1360, 2754, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
-    {1361, 2725, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY2_BACKCOVER
-    {1362, 2726, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_INPUT
-    {1363, 2727, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAYN
-    {1364, 2728, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL3
-    {1365, 2729, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL3
-    {1366, 2730, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_MEDIATYPE
-    {1367, 2731, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[404], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_MEDIATYPE
-    {1368, 2732, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_GROUP_PRINTTYPE
-    {1369, 2734, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_NOPRINT
-    {1370, 2735, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_SPRINT
-    {1371, 2736, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_DPRINT
-    {1372, 3640, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
-    {1372, 3641, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
-    {1372, 3642, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
-    {1373, 2737, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_OUTSIDE
+    {1356, 2721, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_PRINTER
+    {1357, 2722, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_COVER
+    {1358, 2723, 1, 0, 14011, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY
+    {1359, 2752, 43, 0, 14011, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[126], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_TRAY
+    {1360, 2754, 1, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER
+    {1361, 2725, 1, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAY2_BACKCOVER
+    {1362, 2726, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_INPUT
+    {1363, 2727, 1, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_TRAYN
+    {1364, 2728, 1, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL3
+    {1365, 2729, 1, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL3
+    {1366, 2730, 1, 0, 14012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_MEDIATYPE
+    {1367, 2731, 22, 0, 14012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[404], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_MEDIATYPE
+    {1368, 2732, 4, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_GROUP_PRINTTYPE
+    {1369, 2734, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_NOPRINT
+    {1370, 2735, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_SPRINT
+    {1371, 2736, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_DPRINT
+    {1372, 3640, 41, 0, 24012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
+    {1372, 3641, 41, 0, 24012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
+    {1372, 3642, 41, 0, 24012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[125], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_20
+    {1373, 2737, 22, 0, 14013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_OUTSIDE
     {1374, 2738, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BUTTON_DEFAULT
     {1375, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_BACKCOVER_OK
     {1376, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_BACKCOVER_CANCEL
     {1377, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_BACKCOVER_HELP
 };
 static constinit const ControlRecord kControls1044[] = {
-    {1378, 2739, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_CHAPTER
-    {1379, 2740, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER1
-    {1380, 2741, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_PAGE
-    {1381, 2742, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PREVIEW
-    {1382, 2743, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER2
-    {1383, 2781, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_KIND
-    {1384, 2744, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_CHAPTER
-    {1385, 2745, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER3
-    {1386, 2771, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_TRAY
-    {1387, 2772, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
-    {1388, 2747, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY2_COVER
-    {1389, 2748, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_MEDIATYPE
-    {1390, 2749, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
-    {1391, 2750, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_INPUT
-    {1392, 2751, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAYN
-    {1393, 2753, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL4
-    {1394, 3315, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
-    {1395, 2755, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER4
-    {1396, 2791, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
-    {1397, 2792, 21, 0, 0, 0, 0, 0, 0, 300, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_ADD
-    {1398, 2756, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_STATUS
-    {1399, 2757, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUMBER
-    {1400, 2758, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PAGE
-    {1401, 2759, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_KIND
-    {1402, 2760, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_COLON
-    {1403, 2761, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY
-    {1404, 2762, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PRINT
-    {1405, 2800, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_CHAPTER
-    {1406, 2763, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_TRAY
-    {1407, 2802, 21, 0, 0, 0, 0, 0, 0, 301, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELL
-    {1408, 2803, 21, 0, 0, 0, 0, 0, 0, 302, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELLALL
+    {1378, 2739, 1, 0, 14025, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_CHAPTER
+    {1379, 2740, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER1
+    {1380, 2741, 61, 0, 14019, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_PAGE
+    {1381, 2742, 2, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PREVIEW
+    {1382, 2743, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER2
+    {1383, 2781, 22, 0, 14020, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_KIND
+    {1384, 2744, 2, 0, 14025, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_CHAPTER
+    {1385, 2745, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER3
+    {1386, 2771, 43, 0, 14021, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_TRAY
+    {1387, 2772, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
+    {1388, 2747, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY2_COVER
+    {1389, 2748, 1, 0, 14022, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_MEDIATYPE
+    {1390, 2749, 22, 0, 14022, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
+    {1391, 2750, 2, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_INPUT
+    {1392, 2751, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAYN
+    {1393, 2753, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL4
+    {1394, 3315, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
+    {1395, 2755, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER4
+    {1396, 2791, 22, 0, 14023, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
+    {1397, 2792, 21, 0, 14024, 0, 0, 0, 0, 300, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_ADD
+    {1398, 2756, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_STATUS
+    {1399, 2757, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUMBER
+    {1400, 2758, 1, 0, 14019, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PAGE
+    {1401, 2759, 1, 0, 14020, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_KIND
+    {1402, 2760, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_COLON
+    {1403, 2761, 1, 0, 14021, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY
+    {1404, 2762, 1, 0, 14023, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PRINT
+    {1405, 2800, 47, 0, 14025, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_CHAPTER
+    {1406, 2763, 2, 0, 14021, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_TRAY
+    {1407, 2802, 21, 0, 14026, 0, 0, 0, 0, 301, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELL
+    {1408, 2803, 21, 0, 24013, 0, 0, 0, 0, 302, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_DELLALL
     {1409, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_OK
     {1410, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_CANCEL
     {1411, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CHAPTER_HELP
-    {1412, 2764, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_DUPLEX
-    {1413, 2765, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUP
-    {1414, 2766, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_ILLUSTRATION
+    {1412, 2764, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_DUPLEX
+    {1413, 2765, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUP
+    {1414, 2766, 2, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_ILLUSTRATION
 };
 static constinit const ControlRecord kControls4014[] = {
-    {1415, 2767, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINTER
-    {1416, 2768, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_REVERSECOVER
-    {1417, 2769, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY
-    {1418, 2770, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[407], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_TRAY
-    {1419, 3316, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
-    {1420, 2773, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY2_REVERSECOVER
-    {1421, 2774, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_INPUT
-    {1422, 2775, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAYN
-    {1423, 2776, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL5
-    {1424, 2777, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL5
-    {1425, 2778, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_MEDIATYPE
-    {1426, 2779, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[408], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_MEDIATYPE
-    {1427, 2780, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_GROUP_PRINTTYPE
-    {1428, 2782, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_NOPRINT
-    {1429, 2783, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINT
-    {1430, 3643, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[409], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_24
-    {1430, 3644, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[409], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_24
-    {1431, 2784, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[386], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_OUTSIDE
+    {1415, 2767, 2, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINTER
+    {1416, 2768, 2, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_REVERSECOVER
+    {1417, 2769, 1, 0, 14027, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY
+    {1418, 2770, 43, 0, 14027, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[407], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_TRAY
+    {1419, 3316, 1, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER
+    {1420, 2773, 1, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAY2_REVERSECOVER
+    {1421, 2774, 2, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_INPUT
+    {1422, 2775, 1, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_TRAYN
+    {1423, 2776, 1, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL5
+    {1424, 2777, 1, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL5
+    {1425, 2778, 1, 0, 14028, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_MEDIATYPE
+    {1426, 2779, 22, 0, 14028, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[408], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_MEDIATYPE
+    {1427, 2780, 4, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_GROUP_PRINTTYPE
+    {1428, 2782, 2, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_NOPRINT
+    {1429, 2783, 2, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINT
+    {1430, 3643, 41, 0, 24014, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[409], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_24
+    {1430, 3644, 41, 0, 24014, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[409], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_24
+    {1431, 2784, 22, 0, 14029, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[386], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_OUTSIDE
     {1432, 2785, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BUTTON_DEFAULT
     {1433, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REVERSECOVER_OK
     {1434, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REVERSECOVER_CANCEL
     {1435, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_REVERSECOVER_HELP
 };
 static constinit const ControlRecord kControls4015[] = {
-    {1436, 10887, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10887
-    {1437, 11217, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11217
-    {1438, 2786, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CREATE_MIDFILES_CHOICE_ALL_PRINTERS
-    {1439, 10917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10917
-    {1440, 11377, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11377
+    {1436, 10887, 1, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10887
+    {1437, 11217, 47, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11217
+    {1438, 2786, 22, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CREATE_MIDFILES_CHOICE_ALL_PRINTERS
+    {1439, 10917, 1, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10917
+    {1440, 11377, 47, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11377
     {1441, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CREATE_MIDFILES_OK
     {1442, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_CREATE_MIDFILES_CANCEL
-    {1443, 10377, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10377
+    {1443, 10377, 21, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10377
     {1444, 2787, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CREATE_MIDFILES_BUTTON_DEFAULT
-    {1445, 11527, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11527
+    {1445, 11527, 61, 0, 10316, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11527
 };
 static constinit const ControlRecord kControls4016[] = {
-    {1446, 2788, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_PRESETNAME
-    {1447, 2921, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME
-    {1448, 2924, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_NAME
-    {1449, 2922, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE
-    {1450, 2923, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW10
-    {1452, 2789, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[195], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRNSIDE
-    {1453, 2790, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[72], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_AUTO_PRINT
-    {1454, 2793, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER1
-    {1455, 2794, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_JOBSEPARATOR
-    {1456, 2795, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[73], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SORT
-    {1457, 2796, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SKIPFEED
-    {1458, 2797, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SKIPFEED
-    {1459, 2798, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_SKIPFEED
-    {1460, 2799, 23, 0, 0, 0, 0, 2798, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SPIN_SKIPFEED
-    {1461, 2801, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE
-    {1462, 2804, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE_TYPE
-    {1463, 2805, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SPEED
-    {1464, 2806, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SPEED_TYPE
-    {1465, 2807, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ENABLE_SMASTER
+    {1446, 2788, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_PRESETNAME
+    {1447, 2921, 48, 0, 14101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME
+    {1448, 2924, 61, 0, 14103, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_NAME
+    {1449, 2922, 21, 0, 14104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE
+    {1450, 2923, 21, 0, 14105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE
+    {588, 2039, 2, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW10
+    {1452, 2789, 22, 0, 14106, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[195], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_PRNSIDE
+    {1453, 2790, 22, 0, 14107, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[72], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_AUTO_PRINT
+    {1454, 2793, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER1
+    {1455, 2794, 22, 0, 14108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_JOBSEPARATOR
+    {1456, 2795, 22, 0, 14109, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[73], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SORT
+    {1457, 2796, 22, 0, 14110, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[75], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SKIPFEED
+    {1458, 2797, 1, 0, 14110, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SKIPFEED
+    {1459, 2798, 63, 0, 14110, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_EDIT_SKIPFEED
+    {1460, 2799, 23, 0, 14110, 0, 0, 2798, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SPIN_SKIPFEED
+    {1461, 2801, 22, 0, 14111, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[153], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE
+    {1462, 2804, 22, 0, 14112, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ECOMODE_TYPE
+    {1463, 2805, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_SPEED
+    {1464, 2806, 22, 0, 14113, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[445], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_SPEED_TYPE
+    {1465, 2807, 22, 0, 14114, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_CHOICE_ENABLE_SMASTER
     {1466, 2808, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BUTTON_DEFAULT
-    {1467, 2809, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_JOBSEPARATOR_SHOW
-    {1468, 2810, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SORT_SHOW
-    {1469, 2811, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_JOBSEPARATOR
-    {1470, 2812, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_SORT
-    {1471, 2814, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER2
+    {1467, 2809, 1, 0, 14116, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_JOBSEPARATOR_SHOW
+    {1468, 2810, 1, 0, 14117, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_SORT_SHOW
+    {1469, 2811, 2, 0, 14108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_JOBSEPARATOR
+    {1470, 2812, 2, 0, 14109, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_BMP_SORT
+    {1471, 2814, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT_STATIC_BORDER2
 };
 static constinit const ControlRecord kControls4017[] = {
-    {1472, 2815, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_PRINDED
-    {1473, 2816, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED
-    {1474, 2931, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW
-    {1475, 2818, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_ARROW_PREVIEW
-    {1476, 2819, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_COPIED
-    {1477, 2821, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED
-    {1478, 2943, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW
-    {1479, 2822, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_PATTERN
-    {1480, 2824, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[514], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COPY_GUARD
-    {1481, 2827, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COLOR
-    {1482, 2937, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
-    {1483, 2828, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_DENSITY
-    {1484, 2829, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
-    {1485, 2934, 84, 0, 0, 0, 0, 2829, 0, 0, nullptr, &kOptionItemRows[512], nullptr, &kExtra2934_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
-    {1486, 2831, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[515], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN
-    {1487, 2832, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PATTERN_TYPE
-    {1488, 2941, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
-    {1489, 2833, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[513], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH
-    {1490, 2834, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_TEXT
-    {1491, 2835, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_CHAR
-    {1492, 2836, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[523], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR
-    {1493, 2837, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONT
-    {1494, 2948, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
-    {1495, 2838, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONTSTYLE
-    {1496, 2839, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[525], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONTSTYLE
-    {1497, 2840, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_POSITION
-    {1498, 2841, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
-    {1499, 2842, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SIZE
-    {1500, 2843, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
-    {1501, 2844, 84, 0, 0, 0, 0, 2843, 0, 0, nullptr, &kOptionItemRows[526], nullptr, &kExtra2844_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
-    {1502, 2845, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_ANGLE
-    {1503, 2846, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
-    {1504, 2847, 84, 0, 0, 0, 0, 2846, 0, 0, nullptr, &kOptionItemRows[527], nullptr, &kExtra2847_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
-    {1505, 2848, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
-    {1506, 2849, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
-    {1507, 2850, 82, 0, 0, 0, 0, 2849, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
-    {1508, 2851, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_BORDER
-    {1509, 2852, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
-    {1510, 2853, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_RETURN
-    {1511, 2854, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_OUTLINE
-    {1512, 2855, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_BG_WHITE
+    {1472, 2815, 2, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_PRINDED
+    {1473, 2816, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED
+    {1474, 2931, 2, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW
+    {1475, 2818, 2, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_ARROW_PREVIEW
+    {1476, 2819, 2, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BMP_COPIED
+    {1477, 2821, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED
+    {1478, 2943, 2, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW
+    {1479, 2822, 4, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_PATTERN
+    {1480, 2824, 22, 0, 11501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[514], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COPY_GUARD
+    {1481, 2827, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COLOR
+    {1482, 2937, 48, 0, 11551, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[511], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR
+    {1483, 2828, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_DENSITY
+    {1484, 2829, 63, 0, 11552, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[512], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_DENSITY
+    {1485, 2934, 84, 0, 11553, 0, 0, 2829, 0, 0, nullptr, &kOptionItemRows[512], nullptr, &kExtra2934_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_DENSITY
+    {1486, 2831, 22, 0, 11554, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[515], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN
+    {1487, 2832, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PATTERN_TYPE
+    {1488, 2941, 47, 0, 11555, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[521], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE
+    {1489, 2833, 22, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[513], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_SWITCH
+    {1490, 2834, 4, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_GROUP_TEXT
+    {1491, 2835, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_CHAR
+    {1492, 2836, 61, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[523], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_CHAR
+    {1493, 2837, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONT
+    {1494, 2948, 48, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[524], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
+    {1495, 2838, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_FONTSTYLE
+    {1496, 2839, 48, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[525], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONTSTYLE
+    {1497, 2840, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_POSITION
+    {1498, 2841, 48, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[522], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_POSITION
+    {1499, 2842, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SIZE
+    {1500, 2843, 63, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[526], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SIZE
+    {1501, 2844, 84, 0, 21501, 0, 0, 2843, 0, 0, nullptr, &kOptionItemRows[526], nullptr, &kExtra2844_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SIZE
+    {1502, 2845, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_ANGLE
+    {1503, 2846, 63, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[527], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_ANGLE
+    {1504, 2847, 84, 0, 21501, 0, 0, 2846, 0, 0, nullptr, &kOptionItemRows[527], nullptr, &kExtra2847_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_ANGLE
+    {1505, 2848, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_SPACE
+    {1506, 2849, 63, 0, 21501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_EDIT_SPACE
+    {1507, 2850, 82, 0, 21501, 0, 0, 2849, 0, 0, nullptr, &kOptionItemRows[528], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_SCROLLBAR_SPACE
+    {1508, 2851, 1, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_BORDER
+    {1509, 2852, 22, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_TILING
+    {1510, 2853, 22, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_RETURN
+    {1511, 2854, 22, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_OUTLINE
+    {1512, 2855, 22, 0, 21501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_BG_WHITE
     {1513, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_OK
     {1514, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_CANCEL
     {1515, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ILLEGALCOPY_PROTECT_HELP
     {1516, 2973, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ILLEGALCOPY_PROTECT_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4013[] = {
-    {1517, 2856, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_GROUP_ORIENTATION
-    {1518, 2857, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION
-    {1519, 2858, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION_MULTI
-    {1520, 2859, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_PORTLAIT
-    {1521, 2860, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_LANDSCAPE
-    {1522, 3645, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[402], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_23
-    {1522, 3646, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[402], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_23
+    {1517, 2856, 4, 0, 10309, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_GROUP_ORIENTATION
+    {1518, 2857, 22, 0, 10309, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION
+    {1519, 2858, 22, 0, 10309, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_CHOICE_ORIENTATION_MULTI
+    {1520, 2859, 2, 0, 10309, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_PORTLAIT
+    {1521, 2860, 2, 0, 10309, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BMP_LANDSCAPE
+    {1522, 3645, 41, 0, 10309, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[402], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_23
+    {1522, 3646, 41, 0, 10309, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[402], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_23
     {1523, 2861, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ORIENTATION_BUTTON_DEFAULT
     {1524, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ORIENTATION_OK
     {1525, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ORIENTATION_CANCEL
     {1526, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ORIENTATION_HELP
 };
 static constinit const ControlRecord kControls4018[] = {
-    {1527, 2862, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DIALOG_PAPER_POS_CHOICE_ORIENTATION
-    {1528, 2863, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_GROUP_ORIENTATION
-    {1529, 2864, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_PORTLAIT
-    {1530, 2865, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_LANDSCAPE
-    {1531, 3647, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_25
-    {1531, 3648, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_25
+    {1527, 2862, 22, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DIALOG_PAPER_POS_CHOICE_ORIENTATION
+    {1528, 2863, 4, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_GROUP_ORIENTATION
+    {1529, 2864, 2, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_PORTLAIT
+    {1530, 2865, 2, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BMP_LANDSCAPE
+    {1531, 3647, 41, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_25
+    {1531, 3648, 41, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_25
     {1532, 2866, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PAPER_POS_BUTTON_DEFAULT
     {1533, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PAPER_POS_OK
     {1534, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PAPER_POS_CANCEL
     {1535, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PAPER_POS_HELP
 };
 static constinit const ControlRecord kControls4019[] = {
-    {1536, 2867, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_GROUP_AUTHENTICATION
-    {1537, 2868, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
-    {1538, 2869, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
-    {1539, 2870, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
-    {1540, 2988, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
-    {1541, 2872, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
-    {1542, 2873, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
-    {1543, 2874, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
-    {1544, 2875, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
-    {1545, 2876, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
-    {1546, 2877, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
+    {1536, 2867, 4, 0, 16101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_GROUP_AUTHENTICATION
+    {1537, 2868, 22, 0, 16101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
+    {1538, 2869, 22, 0, 16102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
+    {1539, 2870, 1, 0, 16103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
+    {1540, 2988, 61, 0, 16103, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
+    {1541, 2872, 1, 0, 26101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
+    {1542, 2873, 21, 0, 16104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
+    {1543, 2874, 21, 0, 16105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
+    {1544, 2875, 22, 0, 16106, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
+    {1545, 2876, 22, 0, 16107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
+    {1546, 2877, 22, 0, 16108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
     {1547, 3317, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4020[] = {
-    {1548, 3318, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
-    {1549, 2880, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
-    {1550, 2881, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT2
+    {1548, 3318, 1, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT
+    {1549, 2880, 61, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
+    {1550, 2881, 1, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ATPASSWORD_INPUT_STATIC_INPUT2
     {1551, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_OK
     {1552, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ATPASSWORD_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls4021[] = {
-    {1553, 2882, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT
-    {1554, 2884, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY
-    {1555, 2885, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT2
+    {1553, 2882, 1, 0, 16103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT
+    {1554, 2884, 61, 0, 16103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY
+    {1555, 2885, 1, 0, 16103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_NETWORK_KEY_INPUT_STATIC_INPUT2
     {1556, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_NETWORK_KEY_INPUT_OK
     {1557, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_NETWORK_KEY_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls4022[] = {
-    {1558, 2886, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_CHOICE_AUTHENTICATION
-    {1559, 2887, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_BORDER
-    {1560, 2888, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER
-    {1561, 2889, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_USER
-    {1562, 2890, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER_HELP
-    {1563, 2891, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD
-    {1564, 2892, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_PASSWORD
-    {1565, 2893, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD_HELP
+    {1558, 2886, 22, 0, 10317, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_CHOICE_AUTHENTICATION
+    {1559, 2887, 1, 0, 20303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_BORDER
+    {1560, 2888, 1, 0, 10318, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER
+    {1561, 2889, 61, 0, 10318, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_USER
+    {1562, 2890, 1, 0, 20303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_USER_HELP
+    {1563, 2891, 1, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD
+    {1564, 2892, 61, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_EDIT_PASSWORD
+    {1565, 2893, 1, 0, 20303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_STATIC_PASSWORD_HELP
     {1566, 2894, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_AUTHENTICATION_BUTTON_DEFAULT
     {1567, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_AUTHENTICATION_OK
     {1568, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_AUTHENTICATION_CANCEL
     {1569, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_AUTHENTICATION_HELP
 };
 static constinit const ControlRecord kControls4023[] = {
-    {1570, 2896, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_GROUP_NOTIFICATION
-    {1571, 2897, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_REFRESH_INFO
-    {1572, 2898, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
-    {1573, 2899, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
-    {1574, 2900, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
-    {1575, 2901, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY
-    {1576, 2902, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
+    {1570, 2896, 4, 0, 25101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_GROUP_NOTIFICATION
+    {1571, 2897, 21, 0, 15102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_REFRESH_INFO
+    {1572, 2898, 22, 0, 15103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_PRINTOUT
+    {1573, 2899, 22, 0, 15104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_NOTIFY_ERROR
+    {1574, 2900, 22, 0, 15105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_IMAGEOVERLAY
+    {1575, 2901, 21, 0, 15105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_IMAGEOVERLAY
+    {1576, 2902, 22, 0, 15106, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_CHOICE_PREVIEW
     {1577, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_OK
     {1578, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_CANCEL
     {1579, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_UTILITY_HELP
     {1580, 2903, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_UTILITY_BUTTON_DEFAULT
 };
 static constinit const ControlRecord kControls4024[] = {
-    {1581, 3039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BMP_SAMPLE
-    {1582, 2904, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TYPE_DENSITY
-    {1583, 2905, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_CHOICE_TYPE_DENSITY
-    {1584, 2906, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_DEEPLY
-    {1585, 2907, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
-    {1586, 2908, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
-    {1587, 2909, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
-    {1588, 3032, 82, 0, 0, 0, 0, 2909, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
-    {1589, 2910, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LINE
-    {1590, 2911, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
-    {1591, 3035, 82, 0, 0, 0, 0, 2911, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
-    {1592, 2912, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_PHOTO
-    {1593, 2913, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
-    {1594, 3038, 82, 0, 0, 0, 0, 2913, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
+    {1581, 3039, 2, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BMP_SAMPLE
+    {1582, 2904, 1, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TYPE_DENSITY
+    {1583, 2905, 22, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_CHOICE_TYPE_DENSITY
+    {1584, 2906, 1, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_DEEPLY
+    {1585, 2907, 1, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LIGHTLY
+    {1586, 2908, 1, 0, 17102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_TEXT
+    {1587, 2909, 63, 0, 17102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_TEXT
+    {1588, 3032, 82, 0, 17103, 0, 0, 2909, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_TEXT
+    {1589, 2910, 1, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_LINE
+    {1590, 2911, 63, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_LINE
+    {1591, 3035, 82, 0, 17101, 0, 0, 2911, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_LINE
+    {1592, 2912, 1, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_STATIC_PHOTO
+    {1593, 2913, 63, 0, 17101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_EDIT_PHOTO
+    {1594, 3038, 82, 0, 17101, 0, 0, 2913, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_SCROLLBAR_PHOTO
     {1595, 2914, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_DENSITY_BUTTON_DEFAULT
     {1596, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_OK
     {1597, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_CANCEL
     {1598, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DENSITY_HELP
 };
 static constinit const ControlRecord kControls4025[] = {
-    {1599, 2915, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
-    {1600, 2916, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER
-    {1601, 2917, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP
-    {1602, 2918, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP2
-    {1603, 2919, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME
-    {1604, 2920, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
-    {1605, 2925, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME_HELP
-    {1606, 2926, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_GROUP_DIRECTION
-    {1607, 2927, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME
-    {1608, 2930, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME2
-    {1609, 2932, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION
-    {1610, 2933, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
-    {1611, 3649, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
-    {1611, 3650, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1599, 2915, 61, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NUMBER
+    {1600, 2916, 1, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER
+    {1601, 2917, 1, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP
+    {1602, 2918, 1, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NUMBER_HELP2
+    {1603, 2919, 1, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME
+    {1604, 2920, 61, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_EDIT_ENTRY_NAME
+    {1605, 2925, 1, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_STATIC_ENTRY_NAME_HELP
+    {1606, 2926, 4, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_GROUP_DIRECTION
+    {1607, 2927, 2, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME
+    {1608, 2930, 2, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_SAME2
+    {1609, 2932, 2, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION
+    {1610, 2933, 2, 0, 25201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BMP_DIRECTION_ROTATION2
+    {1611, 3649, 41, 0, 25201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
+    {1611, 3650, 41, 0, 25201, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1192], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_31
     {1612, 2830, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_IMAGEOVERLAY_BUTTON_DEFAULT
     {1613, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_OK
     {1614, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_CANCEL
     {1615, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_IMAGEOVERLAY_HELP
 };
 static constinit const ControlRecord kControls4026[] = {
-    {1616, 3651, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
-    {1616, 3652, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
-    {1617, 2935, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_CHOICE_DIRECTION
-    {1618, 2936, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PRINT_RESULT
-    {1619, 2938, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PORTRAIT
-    {1620, 2939, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_LANDSCAPE
-    {1621, 2940, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION1
-    {1622, 2942, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION2
+    {1616, 3651, 41, 0, 20401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1616, 3652, 41, 0, 20401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[601], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_32
+    {1617, 2935, 22, 0, 10401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_CHOICE_DIRECTION
+    {1618, 2936, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PRINT_RESULT
+    {1619, 2938, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_PORTRAIT
+    {1620, 2939, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_STATIC_LANDSCAPE
+    {1621, 2940, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION1
+    {1622, 2942, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION2_BMP_ILLUSTRATION2
     {1623, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION2_OK
     {1624, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION2_CANCEL
     {1625, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION2_HELP
 };
 static constinit const ControlRecord kControls4027[] = {
-    {1626, 3085, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_BMP_BRAND
-    {1627, 3086, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra3086_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_STATUS_LIST
+    {1626, 3085, 2, 0, 12013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_BMP_BRAND
+    {1627, 3086, 61, 0, 12013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra3086_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION2_STATUS_LIST
     {1628, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION2_OK
 };
 static constinit const ControlRecord kControls4028[] = {
-    {1629, 3653, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_33
-    {1629, 3654, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_33
-    {1630, 2945, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_PRINT_RESULT
-    {1631, 2946, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_DIRECTION
-    {1632, 2947, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_BORDER
-    {1633, 2949, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_PORTRAIT
-    {1634, 2950, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_LANDSCAPE
-    {1635, 2951, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION1
-    {1636, 2952, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION2
-    {1637, 2953, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_LAYOUT
-    {1638, 2954, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT1
-    {1639, 2955, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT2
-    {1640, 2956, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[678], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
-    {1641, 2957, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
-    {1642, 2958, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
-    {1643, 2959, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
-    {1644, 2960, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
+    {1629, 3653, 41, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_33
+    {1629, 3654, 41, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_33
+    {1630, 2945, 4, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_PRINT_RESULT
+    {1631, 2946, 21, 0, 10401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_DIRECTION
+    {1632, 2947, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_BORDER
+    {1633, 2949, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_PORTRAIT
+    {1634, 2950, 1, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_STATIC_LANDSCAPE
+    {1635, 2951, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION1
+    {1636, 2952, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_ILLUSTRATION2
+    {1637, 2953, 4, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_LAYOUT
+    {1638, 2954, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT1
+    {1639, 2955, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_LAYOUT2
+    {1640, 2956, 48, 0, 20401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[678], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_LAYOUT
+    {1641, 2957, 4, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_GROUP_BOOKLET
+    {1642, 2958, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET1
+    {1643, 2959, 2, 0, 20401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BMP_BOOKLET2
+    {1644, 2960, 22, 0, 20401, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[679], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_CHOICE_BOOKLET
     {1645, 2961, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ROTATION3_BUTTON_DEFAULT
     {1646, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_OK
     {1647, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_ROTATION3_CANCEL
@@ -1363,144 +1363,144 @@ static constinit const ControlRecord kControls4029[] = {
     {1651, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_DISKLIMIT_CANCEL
 };
 static constinit const ControlRecord kControls4030[] = {
-    {1652, 2963, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_PRESETNAME
-    {1653, 3112, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME
-    {1654, 3113, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_NAME
-    {1655, 3114, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE
-    {1656, 3115, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE
-    {588, 2039, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW11
-    {1658, 2964, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC
-    {1659, 2965, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRNSIDE
-    {1660, 2966, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_CYCLE_SETTING
-    {1661, 2967, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_CYCLE_SETTING
-    {1662, 2968, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_AUTO_PRINT
-    {1663, 2969, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER1
-    {1664, 2970, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_JOBSEPARATOR
-    {1665, 2971, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SORT
-    {1666, 2972, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_JOBSEPARATOR_SHOW
-    {1667, 2975, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SORT_SHOW
-    {1668, 2976, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_JOBSEPARATOR
-    {1669, 2977, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_SORT
-    {1670, 2978, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER2
-    {1671, 2979, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SKIPFEED
-    {1672, 2980, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SKIPFEED
-    {1673, 2981, 63, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_SKIPFEED
-    {1674, 2982, 23, 0, 0, 0, 0, 2981, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SPIN_SKIPFEED
-    {1675, 2983, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE
-    {1676, 2984, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE_TYPE
-    {1677, 2985, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
-    {1678, 2986, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
-    {1679, 2987, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
-    {1680, 3319, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
+    {1652, 2963, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_PRESETNAME
+    {1653, 3112, 48, 0, 14101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME
+    {1654, 3113, 61, 0, 14103, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_NAME
+    {1655, 3114, 21, 0, 14104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE
+    {1656, 3115, 21, 0, 14105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE
+    {588, 2039, 2, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW11
+    {1658, 2964, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC
+    {1659, 2965, 22, 0, 14106, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_PRNSIDE
+    {1660, 2966, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_CYCLE_SETTING
+    {1661, 2967, 21, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_CYCLE_SETTING
+    {1662, 2968, 22, 0, 14107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_AUTO_PRINT
+    {1663, 2969, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER1
+    {1664, 2970, 21, 0, 14108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_JOBSEPARATOR
+    {1665, 2971, 22, 0, 14109, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SORT
+    {1666, 2972, 1, 0, 14116, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_JOBSEPARATOR_SHOW
+    {1667, 2975, 1, 0, 14117, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SORT_SHOW
+    {1668, 2976, 2, 0, 14108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_JOBSEPARATOR
+    {1669, 2977, 2, 0, 14109, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BMP_SORT
+    {1670, 2978, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER2
+    {1671, 2979, 22, 0, 14110, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SKIPFEED
+    {1672, 2980, 1, 0, 14110, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SKIPFEED
+    {1673, 2981, 63, 0, 14110, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_EDIT_SKIPFEED
+    {1674, 2982, 23, 0, 14110, 0, 0, 2981, 0, 0, nullptr, &kOptionItemRows[444], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_SPIN_SKIPFEED
+    {1675, 2983, 22, 0, 14111, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE
+    {1676, 2984, 21, 0, 14112, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ECOMODE_TYPE
+    {1677, 2985, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_SPEED
+    {1678, 2986, 22, 0, 14113, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_SPEED_TYPE
+    {1679, 2987, 22, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_RESET_PRNPANEL
+    {1680, 3319, 21, 0, 14114, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_CHOICE_ENABLE_SMASTER
     {1681, 2989, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_BUTTON_DEFAULT
-    {1682, 2990, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_1
-    {1683, 2991, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_2
-    {1684, 2992, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_3
-    {1685, 2993, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_4
-    {1686, 2994, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_5
+    {1682, 2990, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_1
+    {1683, 2991, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_2
+    {1684, 2992, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_3
+    {1685, 2993, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_4
+    {1686, 2994, 1, 0, 14101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MASTERPRINT2_STATIC_BORDER_GROUP_5
 };
 static constinit const ControlRecord kControls4031[] = {
-    {1687, 2995, 22, 0, 0, 0, 10201, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
-    {1688, 2996, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_SOURCETRAY
-    {1689, 2997, 22, 0, 0, 0, 10202, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
-    {1690, 2998, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_PRINT_TYPE
-    {1691, 2999, 22, 0, 0, 0, 10203, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
-    {1692, 3000, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
-    {1693, 3001, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
-    {1694, 3002, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2030], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
-    {1695, 3003, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
-    {1696, 3004, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_NUP
-    {1697, 3005, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
-    {1698, 3006, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
-    {1699, 3007, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MARGIN
-    {1700, 3008, 22, 0, 0, 0, 10210, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
-    {1701, 3009, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_COLOR
-    {1702, 3011, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_GROUP_DRIVER_DEFAULT_SETTING
-    {1703, 3012, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
-    {1704, 3013, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_STATUS
+    {1687, 2995, 22, 0, 16201, 0, 10201, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
+    {1688, 2996, 61, 0, 16201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_SOURCETRAY
+    {1689, 2997, 22, 0, 16202, 0, 10202, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
+    {1690, 2998, 61, 0, 16202, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_PRINT_TYPE
+    {1691, 2999, 22, 0, 16203, 0, 10203, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
+    {1692, 3000, 61, 0, 16203, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
+    {1693, 3001, 22, 0, 16204, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
+    {1694, 3002, 48, 0, 16204, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[2030], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COMBO_RESOLUTION
+    {1695, 3003, 22, 0, 16206, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP
+    {1696, 3004, 61, 0, 16206, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_NUP
+    {1697, 3005, 22, 0, 16207, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
+    {1698, 3006, 22, 0, 16208, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DUPLEX
+    {1699, 3007, 21, 0, 16209, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_MARGIN
+    {1700, 3008, 22, 0, 16210, 0, 10210, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_COLOR
+    {1701, 3009, 61, 0, 16210, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_EDIT_COLOR
+    {1702, 3011, 4, 0, 26201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_GROUP_DRIVER_DEFAULT_SETTING
+    {1703, 3012, 22, 0, 16211, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
+    {1704, 3013, 21, 0, 26201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_STATUS
     {1705, 3014, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_BUTTON_DEFAULT
     {1706, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_OK
     {1707, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_CANCEL
     {1708, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_HELP
 };
 static constinit const ControlRecord kControls4032[] = {
-    {1709, 3015, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_STATIC_LIST
-    {1710, 3164, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra3164_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
+    {1709, 3015, 47, 0, 26201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_STATIC_LIST
+    {1710, 3164, 61, 0, 26201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra3164_4.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
     {1711, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_LIMITATION_STATUS_OK
 };
 static constinit const ControlRecord kControls4033[] = {
-    {1712, 3017, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EXTENSIONS_BMP_PRINTER
+    {1712, 3017, 2, 0, 10314, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EXTENSIONS_BMP_PRINTER
     {1713, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_EXTENSIONS_OK
 };
 static constinit const ControlRecord kControls4034[] = {
-    {1714, 3018, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE
-    {1715, 3019, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE_OUTPUT
-    {1716, 3020, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_GROUP_FOLDING_SETUP
-    {1717, 3655, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3656, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3657, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3658, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3659, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3660, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3661, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 3662, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1717, 30313, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
-    {1718, 3021, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[693], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
-    {1719, 3022, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[694], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
-    {1720, 3023, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[695], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
-    {1721, 3024, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
-    {1722, 3025, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
-    {1723, 3026, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
+    {1714, 3018, 1, 0, 12771, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE
+    {1715, 3019, 1, 0, 12771, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_STATIC_PAPERSIZE_OUTPUT
+    {1716, 3020, 4, 0, 12771, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_GROUP_FOLDING_SETUP
+    {1717, 3655, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3656, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3657, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3658, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3659, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3660, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3661, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 3662, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1717, 30313, 41, 0, 12771, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[692], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_34
+    {1718, 3021, 48, 0, 12901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[693], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_LONGFAN
+    {1719, 3022, 48, 0, 12902, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[694], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_CUSTOM
+    {1720, 3023, 48, 0, 12903, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[695], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_COMMBO_PROGRAM
+    {1721, 3024, 22, 0, 12708, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_PUNCH
+    {1722, 3025, 22, 0, 12904, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_STAMP
+    {1723, 3026, 22, 0, 12905, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_CHOICE_FOLD_CORNER
     {1724, 3027, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_FOLDING_BUTTON_DEFAULT
     {1725, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_OK
     {1726, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_CANCEL
     {1727, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_FOLDING_HELP
 };
 static constinit const ControlRecord kControls4035[] = {
-    {1728, 3028, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_BODYPAGE
-    {1729, 3029, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PAPERSIZE
-    {1730, 3030, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_PAPERSIZE
-    {1731, 3031, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE
-    {1732, 3033, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
-    {1733, 3034, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY
-    {1734, 3036, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_SOURCETRAY
-    {1735, 3037, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION
-    {1736, 3040, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
-    {1737, 3041, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUTOPTION
-    {1738, 3042, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
-    {1739, 3043, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDTRAY
-    {1740, 3044, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
-    {1741, 3045, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_MARGIN
-    {1742, 3046, 2, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_MARGIN
-    {1743, 3047, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_TB
-    {1744, 3048, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
-    {1745, 3049, 23, 0, 0, 0, 0, 3048, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB
-    {1746, 3050, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_LR
-    {1747, 3051, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
-    {1748, 3052, 23, 0, 0, 0, 0, 3051, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR
-    {1749, 3053, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_CUTPOSITION
-    {1750, 3054, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_CUTOPTION
-    {1751, 3055, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_HEAD
-    {1752, 3056, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
-    {1753, 3057, 23, 0, 0, 0, 0, 3056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_HEAD
-    {1754, 3058, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
-    {1755, 3059, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_TAIL
-    {1756, 3060, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
-    {1757, 3061, 23, 0, 0, 0, 0, 3060, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_TAIL
-    {1758, 3062, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
-    {1759, 3063, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FORE
-    {1760, 3064, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
-    {1761, 3065, 23, 0, 0, 0, 0, 3064, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_FORE
-    {1762, 3066, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
-    {1763, 3067, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_WIDTH
-    {1764, 3068, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
-    {1765, 3071, 23, 0, 0, 0, 0, 3068, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_WIDTH
-    {1766, 3072, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FINISHSIZE
-    {1767, 3073, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
-    {1768, 3074, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUT_V
-    {1769, 3075, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
-    {1770, 3076, 23, 0, 0, 0, 0, 3075, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_CUT_V
-    {1771, 3077, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_UNIT
+    {1728, 3028, 4, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_BODYPAGE
+    {1729, 3029, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PAPERSIZE
+    {1730, 3030, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_PAPERSIZE
+    {1731, 3031, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE
+    {1732, 3033, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
+    {1733, 3034, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY
+    {1734, 3036, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_SOURCETRAY
+    {1735, 3037, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION
+    {1736, 3040, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
+    {1737, 3041, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUTOPTION
+    {1738, 3042, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
+    {1739, 3043, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDTRAY
+    {1740, 3044, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
+    {1741, 3045, 4, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_MARGIN
+    {1742, 3046, 2, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_MARGIN
+    {1743, 3047, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_TB
+    {1744, 3048, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
+    {1745, 3049, 23, 0, 12772, 0, 0, 3048, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB
+    {1746, 3050, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_LR
+    {1747, 3051, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
+    {1748, 3052, 23, 0, 12772, 0, 0, 3051, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR
+    {1749, 3053, 4, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_CUTPOSITION
+    {1750, 3054, 4, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_CUTOPTION
+    {1751, 3055, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_HEAD
+    {1752, 3056, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
+    {1753, 3057, 23, 0, 12772, 0, 0, 3056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_HEAD
+    {1754, 3058, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
+    {1755, 3059, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_TAIL
+    {1756, 3060, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
+    {1757, 3061, 23, 0, 12772, 0, 0, 3060, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_TAIL
+    {1758, 3062, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
+    {1759, 3063, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FORE
+    {1760, 3064, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
+    {1761, 3065, 23, 0, 12772, 0, 0, 3064, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_FORE
+    {1762, 3066, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
+    {1763, 3067, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_WIDTH
+    {1764, 3068, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
+    {1765, 3071, 23, 0, 12772, 0, 0, 3068, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_WIDTH
+    {1766, 3072, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FINISHSIZE
+    {1767, 3073, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
+    {1768, 3074, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUT_V
+    {1769, 3075, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
+    {1770, 3076, 23, 0, 12772, 0, 0, 3075, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_CUT_V
+    {1771, 3077, 21, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_UNIT
     {1772, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_OK
     {1773, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_CANCEL
     {1774, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_HELP
@@ -1509,66 +1509,66 @@ static constinit const ControlRecord kControls4035[] = {
 static constinit const ControlRecord kControls1065[] = {
     {1776, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_OK
     {1777, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_HIDDEN_FUNC_CANCEL
-    {1778, 2817, 49, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2817_ids.first, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
+    {1778, 2817, 49, 0, 10314, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &kExtra2817_ids.first, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_HIDDEN_FUNC
 };
 static constinit const ControlRecord kControls1032[] = {
-    {1779, 3079, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETNAME
-    {1780, 2452, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME
-    {1781, 3080, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETHELP
-    {1782, 2453, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_HELP
+    {1779, 3079, 1, 0, 21301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETNAME
+    {1780, 2452, 61, 0, 11301, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[944], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME
+    {1781, 3080, 1, 0, 21301, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_STATIC_PRESETHELP
+    {1782, 2453, 61, 0, 11302, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[945], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_PRESET_EDIT_HELP
     {1783, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_PRESET_OK
     {1784, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_PRESET_CANCEL
     {1785, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_PRESET_HELP
 };
 static constinit const ControlRecord kControls1033[] = {
-    {1786, 3081, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_NAME
-    {1787, 2455, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_EDIT_NAME
-    {1788, 3082, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_ICON
-    {1789, 2457, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[947], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_CHOICE_USER_TYPE
-    {1790, 3083, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_POSITION_HELP
+    {1786, 3081, 1, 0, 21901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_NAME
+    {1787, 2455, 61, 0, 11901, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[946], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_EDIT_NAME
+    {1788, 3082, 1, 0, 21901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_ICON
+    {1789, 2457, 47, 0, 11902, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[947], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_CHOICE_USER_TYPE
+    {1790, 3083, 1, 0, 21901, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_SAVE_USER_STATIC_POSITION_HELP
     {1791, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_OK
     {1792, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_CANCEL
     {1793, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_SAVE_USER_HELP
 };
 static constinit const ControlRecord kControls1025[] = {
-    {1794, 3084, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_NAME
+    {1794, 3084, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_NAME
     {1795, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_VERSION_OK
-    {1796, 2361, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_VERSION
-    {1797, 2944, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
-    {1798, 3087, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM
-    {1799, 3088, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
-    {1800, 3089, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
-    {1801, 3090, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_USERCODE
-    {1802, 3091, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
-    {1803, 3092, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_SYSTEM
-    {1804, 3093, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_KOLT
-    {1805, 3094, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
-    {1806, 3095, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
+    {1796, 2361, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_DRIVER_VERSION
+    {1797, 2944, 61, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_DRIVER_VERSION
+    {1798, 3087, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM
+    {1799, 3088, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MS
+    {1800, 3089, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO
+    {1801, 3090, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_USERCODE
+    {1802, 3091, 61, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_USERCODE
+    {1803, 3092, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_SYSTEM
+    {1804, 3093, 1, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_STATIC_KOLT
+    {1805, 3094, 61, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_SYSTEM
+    {1806, 3095, 61, 0, 10107, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_VERSION_EDIT_KOLT
 };
 static constinit const ControlRecord kControls1026[] = {
-    {1807, 3096, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHANGE_STATIC_CONFIRMATION
-    {1808, 6, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_YES
-    {1809, 7, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_NO
+    {1807, 3096, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CHANGE_STATIC_CONFIRMATION
+    {1808, 6, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_YES
+    {1809, 7, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CHANGE_NO
 };
 static constinit const ControlRecord kControls1027[] = {
-    {1810, 3097, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
-    {1811, 3098, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_USERCODE
-    {1812, 3099, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[202], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
-    {1813, 3100, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_MAX
+    {1810, 3097, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_INPUT
+    {1811, 3098, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_USERCODE
+    {1812, 3099, 61, 0, 10303, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[202], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_EDIT_USERCODE
+    {1813, 3100, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_INPUT_STATIC_MAX
     {1814, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_OK
     {1815, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_INPUT_CANCEL
 };
 static constinit const ControlRecord kControls1028[] = {
-    {1816, 3101, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_USERCODE
-    {1817, 3102, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_USERCODE
-    {1818, 3103, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_CONFIRMATION
-    {1819, 6, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_YES
-    {1820, 7, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_NO
+    {1816, 3101, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_USERCODE
+    {1817, 3102, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_USERCODE
+    {1818, 3103, 1, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USERCODE_CONFIRMATION_STATIC_CONFIRMATION
+    {1819, 6, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_YES
+    {1820, 7, 21, 0, 10303, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_USERCODE_CONFIRMATION_NO
 };
 static constinit const ControlRecord kControls4005[] = {
-    {1821, 3104, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT
-    {1822, 3105, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT2
-    {1823, 3106, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
+    {1821, 3104, 1, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT
+    {1822, 3105, 1, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_STATIC_INPUT2
+    {1823, 3106, 61, 0, 10319, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
     {1824, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PASSWORD_INPUT_OK
     {1825, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PASSWORD_INPUT_CANCEL
 };
@@ -1590,21 +1590,21 @@ static constinit const ControlRecord kControls4001[] = {
     {1838, 1037, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_1037
 };
 static constinit const ControlRecord kControls4002[] = {
-    {1839, 10902, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10902
-    {1840, 11522, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11522
-    {1841, 11202, 42, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11202
-    {1842, 10882, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10882
-    {1843, 11212, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11212
-    {1844, 10892, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10892
-    {1845, 11362, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11362
-    {1846, 10912, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10912
-    {1847, 11372, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11372
-    {1848, 3108, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_NEW
-    {1849, 3109, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_READ
-    {1850, 3110, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL
+    {1839, 10902, 1, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10902
+    {1840, 11522, 61, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11522
+    {1841, 11202, 42, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11202
+    {1842, 10882, 1, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10882
+    {1843, 11212, 47, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11212
+    {1844, 10892, 1, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10892
+    {1845, 11362, 43, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11362
+    {1846, 10912, 1, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10912
+    {1847, 11372, 47, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11372
+    {1848, 3108, 1, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_NEW
+    {1849, 3109, 1, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_READ
+    {1850, 3110, 1, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL
     {1851, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RSTOPENSAVE_OK
     {1852, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RSTOPENSAVE_CANCEL
-    {1853, 10372, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10372
+    {1853, 10372, 21, 0, 12816, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10372
 };
 static constinit const ControlRecord kControls4003[] = {
     {1854, 10903, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10903
@@ -1621,33 +1621,33 @@ static constinit const ControlRecord kControls4003[] = {
     {1865, 10373, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10373
 };
 static constinit const ControlRecord kControls4007[] = {
-    {1866, 10904, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10904
-    {1867, 11524, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11524
-    {1868, 11204, 42, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11204
-    {1869, 10884, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10884
-    {1870, 11214, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11214
-    {1871, 10894, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10894
-    {1872, 11364, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11364
-    {1873, 10914, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10914
-    {1874, 11374, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11374
-    {1875, 3111, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL2
+    {1866, 10904, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10904
+    {1867, 11524, 61, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11524
+    {1868, 11204, 42, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11204
+    {1869, 10884, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10884
+    {1870, 11214, 47, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11214
+    {1871, 10894, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10894
+    {1872, 11364, 43, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11364
+    {1873, 10914, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10914
+    {1874, 11374, 47, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11374
+    {1875, 3111, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BUTTON_DEL2
     {1876, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RPOSAVE_OK
     {1877, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RPOSAVE_CANCEL
-    {1878, 10374, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10374
+    {1878, 10374, 21, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10374
 };
 static constinit const ControlRecord kControls4008[] = {
-    {1879, 10905, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10905
-    {1880, 11525, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11525
-    {1881, 11205, 42, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11205
-    {1882, 10885, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10885
-    {1883, 11215, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11215
-    {1884, 10895, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10895
-    {1885, 11365, 43, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11365
-    {1886, 10915, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10915
-    {1887, 11375, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11375
+    {1879, 10905, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10905
+    {1880, 11525, 61, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11525
+    {1881, 11205, 42, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11205
+    {1882, 10885, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10885
+    {1883, 11215, 47, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11215
+    {1884, 10895, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10895
+    {1885, 11365, 43, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11365
+    {1886, 10915, 1, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10915
+    {1887, 11375, 47, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_11375
     {1888, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RPOREFER_OK
     {1889, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RPOREFER_CANCEL
-    {1890, 10375, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10375
+    {1890, 10375, 21, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10375
 };
 static constinit const ControlRecord kControls4009[] = {
     {1891, 10906, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10906
@@ -1664,40 +1664,40 @@ static constinit const ControlRecord kControls4009[] = {
     {1902, 10376, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_ITEM_10376
 };
 static constinit const ControlRecord kControls4010[] = {
-    {1903, 2633, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
-    {1903, 2634, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
-    {1904, 2635, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
-    {1904, 2636, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
-    {1904, 2637, 41, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
-    {1905, 3116, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE2
-    {1014, 2256, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
-    {1907, 3118, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD
-    {1908, 3119, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_DELL
-    {1909, 3120, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
-    {1910, 3121, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
-    {1911, 3122, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2
-    {1912, 3123, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE2
-    {1913, 3124, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE2
-    {1914, 3125, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT2
-    {1915, 3126, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT2
-    {1916, 3127, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_ICMMODE_DEFAULT
+    {1903, 2633, 41, 0, 23402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
+    {1903, 2634, 41, 0, 23402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[127], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_21
+    {1904, 2635, 41, 0, 23402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
+    {1904, 2636, 41, 0, 23402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
+    {1904, 2637, 41, 0, 23402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[128], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_22
+    {1905, 3116, 1, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_STATIC_ICMMODE2
+    {1014, 2256, 48, 0, 23402, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[132], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMMODE
+    {1907, 3118, 21, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_ADD
+    {1908, 3119, 21, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_DELL
+    {1909, 3120, 21, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
+    {1910, 3121, 22, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_PRINTERSIDE
+    {1911, 3122, 61, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_CHOICE_ICMPROGRAM2
+    {1912, 3123, 1, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_TYPE2
+    {1913, 3124, 61, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_TYPE2
+    {1914, 3125, 1, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_STATIC_INTENT2
+    {1915, 3126, 61, 0, 23402, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ICM_CHOICE_INTENT2
+    {1916, 3127, 1, 0, 13401, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_USER_QUALITY_ICMMODE_DEFAULT
 };
 static constinit const ControlRecord kControls4011[] = {
-    {1917, 3128, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_NAME
-    {1918, 2823, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME
-    {1919, 3129, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE
-    {1920, 2825, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE
-    {1921, 2826, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE
+    {1917, 3128, 1, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_NAME
+    {1918, 2823, 61, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME
+    {1919, 3129, 1, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE
+    {1920, 2825, 61, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE
+    {1921, 2826, 21, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE
     {1922, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMADDPROFILE_OK
     {1923, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMADDPROFILE_CANCEL
     {1924, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMADDPROFILE_HELP
 };
 static constinit const ControlRecord kControls4012[] = {
-    {1925, 3130, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_NAME2
-    {1926, 3131, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME2
-    {1927, 3132, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE2
-    {1928, 3133, 61, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE2
-    {1929, 3134, 21, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE2
+    {1925, 3130, 1, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_NAME2
+    {1926, 3131, 61, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_NAME2
+    {1927, 3132, 1, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_STATIC_FILE2
+    {1928, 3133, 61, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_EDIT_FILE2
+    {1929, 3134, 21, 0, 13410, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CMM_BUTTON_REFERENCE2
     {1930, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMMODPROFILE_OK
     {1931, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMMODPROFILE_CANCEL
     {1932, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_CMMMODPROFILE_HELP

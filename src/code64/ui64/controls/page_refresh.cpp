@@ -15,6 +15,7 @@
 #include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/pictures/layered_picture.h"
+#include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
@@ -329,6 +330,8 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     // Shown again as a dialog's button, it is no longer disabled for having been hidden.
     if (!hidden) control->state = static_cast<WORD>(control->state & ~kControlDisabledMask);
   }
+  // With HTML Help a page without a help id has no topic to show: its Help button would do nothing.
+  if (control->controlId == IDHELP && page->helpId == 0 && IsHtmlHelpModel(context)) hidden = true;
   bool disabled = hidden || ControlIsDisabled(context, page, control) != 0;
   control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
                                      (hidden ? kControlHidden : 0) | (disabled ? kControlDisabled : 0));

@@ -60,4 +60,22 @@ TEST_F(PageHelpTest, HelpKeyAndHelpMenuCommandShowTheControlsTopic) {
   EXPECT_EQ(Topics(), (std::vector<std::u16string>{kOkTopic, kOkTopic}));
   for (const winsub::help::HelpRecord& record : winsub::help::HelpLog()) EXPECT_NE(record.window, nullptr);
 }
+// A dialog whose page has no help id has no topic for its Help button to show: the button is
+// not offered. A dialog with a topic keeps it.
+TEST_F(PageHelpTest, AHelpButtonShowsOnlyWhereThePageHasATopic) {
+  struct Case {
+    WORD pageId;
+    bool helpShown;
+  };
+  for (Case c : {Case{kPage_RPD_IDD_DIALOG_PAPER_POS, false}, Case{kUnitDialog, true}}) {
+    bool shown = !c.helpShown;
+    RunWith(c.pageId, [&shown](HWND window) {
+      UpdateWindow(window);
+      HWND help = GetDlgItem(window, IDHELP);
+      ASSERT_NE(help, nullptr);
+      shown = IsWindowVisible(help) != FALSE;
+    });
+    EXPECT_EQ(shown, c.helpShown) << c.pageId;
+  }
+}
 }  // namespace
