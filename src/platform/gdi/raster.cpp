@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine.h"
 #include "winsub/errors.h"
@@ -363,6 +364,51 @@ SpanPaint PaintOf(SURFOBJ* pso, BRUSHOBJ* pbo, POINTL* origin, MIX mix) {
   return paint;
 }
 
+// The span's pixels of a one-bit or 24-bit surface (the bands of an image-print page) mixed in
+// the row's own bytes, pen(x) giving the brush's pixel at x: what WritePixel of ApplyRop2 over
+// ReadPixel does, without the look-ups of each call. False, with nothing painted, for other
+// formats.
+template <class Pen>
+bool PaintRowBytes(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1, Pen pen) {
+  const ULONG format = pso->iBitmapFormat;
+  if (format != BMF_1BPP && format != BMF_24BPP) return false;
+  if (!pso->pvScan0 || row < 0 || row >= pso->sizlBitmap.cy) return true;
+  x0 = std::max<LONG>(x0, 0), x1 = std::min<LONG>(x1, pso->sizlBitmap.cx);
+  BYTE* bytes = static_cast<BYTE*>(pso->pvScan0) + static_cast<std::ptrdiff_t>(row) * pso->lDelta;
+  const ULONG rop2 = paint.rop2;
+  if (format == BMF_1BPP) {
+    auto pixel = [&](LONG x) {
+      BYTE& b = bytes[x >> 3];
+      const auto bit = static_cast<BYTE>(0x80u >> (x & 7));
+      const ULONG p = pen(x);
+      const ULONG v = rop2 == R2_COPYPEN ? p : ApplyRop2(rop2, p, (b & bit) ? 1u : 0u);
+      b = (v & paint.mask & 1u) ? static_cast<BYTE>(b | bit) : static_cast<BYTE>(b & ~bit);
+    };
+    LONG x = x0;
+    if (rop2 == R2_COPYPEN && (paint.mask & 1u)) {
+      // Copied pixels need nothing of the destination: whole bytes are written at once.
+      for (; x < x1 && (x & 7); ++x) pixel(x);
+      for (; x + 8 <= x1; x += 8) {
+        unsigned v = 0;
+        for (LONG k = 0; k < 8; ++k) v = (v << 1) | (pen(x + k) & 1u);
+        bytes[x >> 3] = static_cast<BYTE>(v);
+      }
+    }
+    for (; x < x1; ++x) pixel(x);
+    return true;
+  }
+  for (LONG x = x0; x < x1; ++x) {
+    BYTE* at = bytes + 3 * static_cast<size_t>(x);
+    const ULONG p = pen(x);
+    const ULONG v =
+        (rop2 == R2_COPYPEN ? p
+                            : ApplyRop2(rop2, p, ULONG{at[0]} | (ULONG{at[1]} << 8) | (ULONG{at[2]} << 16))) &
+        paint.mask;
+    at[0] = static_cast<BYTE>(v), at[1] = static_cast<BYTE>(v >> 8), at[2] = static_cast<BYTE>(v >> 16);
+  }
+  return true;
+}
+
 void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1) {
   if (paint.uniform && paint.rop2 == R2_COPYPEN) {
     WriteRun(pso, row, x0, x1, paint.value & paint.mask);
@@ -378,7 +424,16 @@ void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1)
         paint.row[static_cast<size_t>(x)] = BrushPixel(paint.brush, nullptr, x, cellRow);
       paint.cellRow = cellRow;
     }
-    LONG at = Wrap(x0 - ox, paint.cellWidth);
+    const ULONG* cells = paint.row.data();
+    const LONG width = paint.cellWidth;
+    LONG at = Wrap(std::max<LONG>(x0, 0) - ox, width);
+    if (PaintRowBytes(pso, paint, row, x0, x1, [&](LONG) {
+          const ULONG p = cells[at];
+          if (++at == width) at = 0;
+          return p;
+        }))
+      return;
+    at = Wrap(x0 - ox, width);
     for (LONG x = x0; x < x1; ++x) {
       const ULONG p = paint.row[static_cast<size_t>(at)];
       if (++at == paint.cellWidth) at = 0;
@@ -387,6 +442,7 @@ void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1)
     }
     return;
   }
+  if (paint.uniform && PaintRowBytes(pso, paint, row, x0, x1, [&](LONG) { return paint.value; })) return;
   for (LONG x = x0; x < x1; ++x) {
     ULONG p = paint.uniform ? paint.value : BrushPixel(paint.brush, paint.origin, x, row);
     WritePixel(pso, x, row, ApplyRop2(paint.rop2, p, ReadPixel(pso, x, row)) & paint.mask);
@@ -555,8 +611,7 @@ struct PieceRun {
 // crossings: *first is the first row with one, runs[k] is row *first + k. False when a row
 // is not crossed exactly twice.
 bool ConvexRuns(const POINTFIX* polygon, size_t n, LONG firstRow, LONG lastRow, LONG* first,
-                std::vector<PieceRun>& runs) {
-  thread_local std::vector<PieceRow> rows;
+                std::vector<PieceRun>& runs, std::vector<PieceRow>& rows) {
   LONG top = lastRow, bottom = firstRow;
   bool crosses = false;
   ForEachScanEdge(polygon, n, firstRow, lastRow, [&](const ScanEdge& e) {
@@ -620,7 +675,7 @@ class DiscRunTable {
     POINTFIX polygon[16];
     for (size_t i = 0; i < 16; ++i) polygon[i] = POINTFIX{sx + corners_[i].x, sy + corners_[i].y};
     entry.made = true;
-    entry.convex = ConvexRuns(polygon, 16, -(1 << 24), 1 << 24, &entry.first, scratch_);
+    entry.convex = ConvexRuns(polygon, 16, -(1 << 24), 1 << 24, &entry.first, scratch_, rows_);
     // Runs are made relative to the centre's pixel column: the moved disc adds its own.
     entry.begin = runs_.size();
     runs_.insert(runs_.end(), scratch_.begin(), scratch_.end());
@@ -629,6 +684,7 @@ class DiscRunTable {
   const std::vector<POINTFIX>& corners_;
   Entry entries_[256];
   std::vector<PieceRun> runs_, scratch_;
+  std::vector<PieceRow> rows_;
 };
 
 // The pieces of a wide line (quads and discs) are convex and all turned the same way, so their
@@ -675,7 +731,8 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip, const Stroke
   // Kept by the thread: a band's wide line marks megabytes, and fresh pages of them cost more
   // than clearing the rows that were marked.
   thread_local std::vector<uint8_t> mask;
-  thread_local std::vector<PieceRun> runs;
+  std::vector<PieceRun> runs;
+  std::vector<PieceRow> rows;
   if (mask.size() < width * height) mask.assign(width * height, 0);
   std::vector<LONG> from(height, box.right), to(height, box.left);
   auto clear = [&] {
@@ -702,7 +759,7 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip, const Stroke
   };
   auto markPolygon = [&](const POINTFIX* polygon, size_t n) {
     LONG first = 0;
-    if (!ConvexRuns(polygon, n, box.top, box.bottom - 1, &first, runs)) return false;
+    if (!ConvexRuns(polygon, n, box.top, box.bottom - 1, &first, runs, rows)) return false;
     for (size_t k = 0; k < runs.size(); ++k)
       if (!mark(first + static_cast<LONG>(k), runs[k].x0, runs[k].x1, runs[k].direction)) return false;
     return true;
@@ -738,12 +795,21 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip, const Stroke
     if (from[y] >= to[y]) continue;
     const LONG row = box.top + static_cast<LONG>(y);
     const uint8_t* marks = mask.data() + y * width - box.left;
+    // The marks are read eight at a time: a wide band's row is thousands of them.
+    auto word = [marks](LONG x) {
+      uint64_t w;
+      std::memcpy(&w, marks + x, sizeof w);
+      return w;
+    };
+    const uint64_t kAllMarked = 0x0101010101010101u;
     for (LONG x = from[y]; x < to[y];) {
+      while (x + 8 <= to[y] && word(x) == 0) x += 8;
       if (!marks[x]) {
         ++x;
         continue;
       }
       LONG end = x + 1;
+      while (end + 8 <= to[y] && word(end) == kAllMarked) end += 8;
       while (end < to[y] && marks[end]) ++end;
       for (const RECTL& r : clip) {
         if (row < r.top || row >= r.bottom) continue;
