@@ -2,6 +2,7 @@
 // Every object a driver sees is the first member of an engine record, so that the engine
 // finds its record from the pointer it handed out and refuses pointers it never made.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -163,8 +164,26 @@ ULONG ApplyRop3(ULONG rop3, ULONG p, ULONG s, ULONG d);
 // Fills the polygons (28.4 points, each closed implicitly) with the scanline rasteriser.
 void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
                   bool winding, BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix);
+// The pieces of a wide line in one block: quads and discs, each convex and turned the same way.
+// All round joins and caps of a line are one disc moved, so a disc is kept as its centre and
+// its corners are the centre plus `discCorners` (a block of points, not a heap block a piece:
+// a page's long curve has a hundred thousand pieces).
+struct StrokePieces {
+  std::vector<POINTFIX> points;       // a polygon's corners, or a disc's centre
+  std::vector<uint32_t> ends;         // one past each piece's last point
+  std::vector<uint8_t> disc;          // 1 where the piece is a disc around its one point
+  std::vector<POINTFIX> discCorners;  // a disc's corners less its centre
+  size_t size() const { return ends.size(); }
+  size_t Begin(size_t i) const { return i ? ends[i - 1] : 0; }
+  void AddPolygon(const POINTFIX* corners, size_t n);
+  void AddDisc(const POINTFIX& centre);
+  // Every piece with its own corners, in order.
+  std::vector<std::vector<POINTFIX>> Polygons() const;
+};
 // Fills the pieces of a wide line (WideStrokePolygons) with the winding rule: as their union
 // when every piece is convex and turned the same way, which paints the same pixels faster.
+void FillStrokePieces(SURFOBJ* pso, CLIPOBJ* pco, const StrokePieces& pieces, BRUSHOBJ* pbo,
+                      POINTL* brushOrigin, MIX mix);
 void FillStrokePieces(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& pieces,
                       BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix);
 // Calls span(row, x0, x1) for each run of pixels [x0, x1) inside the polygons on the rows
@@ -175,6 +194,8 @@ void PolygonSpans(const std::vector<std::vector<POINTFIX>>& polygons, bool windi
 // The area a wide geometric line covers, dashes included, as polygons to fill with the
 // winding rule; false when the line is not wider than one pixel (nothing is added). With
 // pixels, pieces that cover no pixel of that rectangle are left out (they change no pixel in it).
+bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la, StrokePieces* pieces,
+                        const RECTL* pixels = nullptr);
 bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
                         std::vector<std::vector<POINTFIX>>* polygons, const RECTL* pixels = nullptr);
 // The figures of a path flattened to polylines; closed tells whether each is closed. With

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine.h"
 #include "winsub/errors.h"
@@ -18,19 +19,19 @@ void PlotPixel(SURFOBJ* pso, CLIPOBJ* pco, LONG x, LONG y, BRUSHOBJ* pbo, POINTL
              ApplyRop2(mix & 0xFF, BrushPixel(pbo, origin, x, y), d) & PixelMask(pso->iBitmapFormat));
 }
 
-double Area(const std::vector<POINTFIX>& polygon) {
+double Area(const POINTFIX* polygon, size_t n) {
   double a = 0;
-  for (size_t i = 0; i < polygon.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const POINTFIX& p = polygon[i];
-    const POINTFIX& q = polygon[(i + 1) % polygon.size()];
+    const POINTFIX& q = polygon[(i + 1) % n];
     a += double(p.x) * q.y - double(q.x) * p.y;
   }
   return a;
 }
 
 // Winding fills of overlapping pieces add up only when all turn the same way.
-void Orient(std::vector<POINTFIX>& polygon) {
-  if (Area(polygon) < 0) std::reverse(polygon.begin(), polygon.end());
+void Orient(POINTFIX* polygon, size_t n) {
+  if (Area(polygon, n) < 0) std::reverse(polygon, polygon + n);
 }
 
 FIX ToFix(double v) { return static_cast<FIX>(std::lround(v)); }
@@ -58,31 +59,62 @@ struct UnitCircle {
     }
   }
 };
-
-void AddDisc(std::vector<std::vector<POINTFIX>>& out, const POINTFIX& c, double radius, const Reach* reach) {
-  if (OutOfReach(reach, c.x - radius - 1, c.y - radius - 1, c.x + radius + 1, c.y + radius + 1)) return;
+const UnitCircle& Circle() {
   static const UnitCircle kCircle;
-  std::vector<POINTFIX>& disc = out.emplace_back(16);
-  for (int i = 0; i < 16; ++i)
-    disc[static_cast<size_t>(i)] =
-        POINTFIX{ToFix(c.x + radius * kCircle.cosine[i]), ToFix(c.y + radius * kCircle.sine[i])};
-  Orient(disc);
+  return kCircle;
 }
 
-void AddQuad(std::vector<std::vector<POINTFIX>>& out, const POINTFIX (&corners)[4], const Reach* reach) {
+// A disc's corners are its centre plus the rounded offsets, for every centre, unless an offset
+// lies so near a half that the centre's own bits could tip its rounding; false then, and each
+// disc is rounded on its own.
+bool DiscOffsets(double radius, POINTFIX (&corners)[16]) {
+  auto nearHalf = [](double v) { return std::fabs(v - std::floor(v) - 0.5) < 1e-6; };
+  const UnitCircle& circle = Circle();
+  for (int i = 0; i < 16; ++i) {
+    const double x = radius * circle.cosine[i], y = radius * circle.sine[i];
+    if (nearHalf(x) || nearHalf(y)) return false;
+    corners[i] = POINTFIX{ToFix(x), ToFix(y)};
+  }
+  // The area of moved corners is the same sum, exactly: the turn does not depend on the centre.
+  Orient(corners, 16);
+  return true;
+}
+
+struct Disc {
+  double radius;
+  bool shared;  // every disc is its centre plus pieces->discCorners
+};
+
+void AddDisc(StrokePieces& out, const POINTFIX& c, const Disc& disc, const Reach* reach) {
+  const double radius = disc.radius;
+  if (OutOfReach(reach, c.x - radius - 1, c.y - radius - 1, c.x + radius + 1, c.y + radius + 1)) return;
+  if (disc.shared) {
+    out.AddDisc(c);
+    return;
+  }
+  const UnitCircle& circle = Circle();
+  POINTFIX corners[16];
+  for (int i = 0; i < 16; ++i)
+    corners[i] = POINTFIX{ToFix(c.x + radius * circle.cosine[i]), ToFix(c.y + radius * circle.sine[i])};
+  Orient(corners, 16);
+  out.AddPolygon(corners, 16);
+}
+
+void AddQuad(StrokePieces& out, POINTFIX (&corners)[4], const Reach* reach) {
   double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
   for (const POINTFIX& p : corners) {
     left = std::min<double>(left, p.x), right = std::max<double>(right, p.x);
     top = std::min<double>(top, p.y), bottom = std::max<double>(bottom, p.y);
   }
   if (OutOfReach(reach, left, top, right, bottom)) return;
-  Orient(out.emplace_back(std::begin(corners), std::end(corners)));
+  Orient(corners, 4);
+  out.AddPolygon(corners, 4);
 }
 
 // A wide line as polygons: one quad per segment, discs at round joins and caps, square
 // caps as longer quads.
 void WideLinePolygons(const std::vector<POINTFIX>& figure, bool closed, double width, const LINEATTRS* la,
-                      const Reach* reach, std::vector<std::vector<POINTFIX>>& out) {
+                      const Disc& disc, const Reach* reach, StrokePieces& out) {
   double half = width / 2;
   size_t n = figure.size();
   size_t segments = closed ? n : n - 1;
@@ -97,15 +129,15 @@ void WideLinePolygons(const std::vector<POINTFIX>& figure, bool closed, double w
       if (i + 1 == segments) bx += ux * half, by += uy * half;
     }
     double nx = -uy * half, ny = ux * half;
-    const POINTFIX corners[4] = {{ToFix(ax + nx), ToFix(ay + ny)},
-                                 {ToFix(bx + nx), ToFix(by + ny)},
-                                 {ToFix(bx - nx), ToFix(by - ny)},
-                                 {ToFix(ax - nx), ToFix(ay - ny)}};
+    POINTFIX corners[4] = {{ToFix(ax + nx), ToFix(ay + ny)},
+                           {ToFix(bx + nx), ToFix(by + ny)},
+                           {ToFix(bx - nx), ToFix(by - ny)},
+                           {ToFix(ax - nx), ToFix(ay - ny)}};
     AddQuad(out, corners, reach);
   }
   for (size_t i = 0; i < n; ++i) {
     bool end = !closed && (i == 0 || i + 1 == n);
-    if (end ? la->iEndCap == ENDCAP_ROUND : true) AddDisc(out, figure[i], half, reach);
+    if (end ? la->iEndCap == ENDCAP_ROUND : true) AddDisc(out, figure[i], disc, reach);
   }
 }
 
@@ -255,10 +287,10 @@ long long RowAtOrBelow(long long y) { return y >= 0 ? (y + 15) / 16 : -(-y / 16)
 // Calls edge for each edge of the polygon that crosses a pixel centre of the rows asked for.
 // Horizontal edges cross none.
 template <class F>
-void ForEachScanEdge(const std::vector<POINTFIX>& polygon, LONG firstRow, LONG lastRow, F edge) {
-  if (polygon.size() < 2) return;
-  for (size_t i = 0; i < polygon.size(); ++i) {
-    POINTFIX p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+void ForEachScanEdge(const POINTFIX* polygon, size_t n, LONG firstRow, LONG lastRow, F edge) {
+  if (n < 2) return;
+  for (size_t i = 0; i < n; ++i) {
+    POINTFIX p = polygon[i], q = polygon[i + 1 == n ? 0 : i + 1];
     if (p.y == q.y) continue;
     LONG direction = 1;
     if (p.y > q.y) std::swap(p, q), direction = -1;
@@ -268,6 +300,11 @@ void ForEachScanEdge(const std::vector<POINTFIX>& polygon, LONG firstRow, LONG l
     edge(ScanEdge{double(p.x), double(p.y), double(q.x) - p.x, double(q.y) - p.y, direction,
                   static_cast<LONG>(first), static_cast<LONG>(last)});
   }
+}
+
+template <class F>
+void ForEachScanEdge(const std::vector<POINTFIX>& polygon, LONG firstRow, LONG lastRow, F edge) {
+  ForEachScanEdge(polygon.data(), polygon.size(), firstRow, lastRow, edge);
 }
 
 // A polygon's place in the sweep: the first row one of its edges crosses.
@@ -327,6 +364,51 @@ SpanPaint PaintOf(SURFOBJ* pso, BRUSHOBJ* pbo, POINTL* origin, MIX mix) {
   return paint;
 }
 
+// The span's pixels of a one-bit or 24-bit surface (the bands of an image-print page) mixed in
+// the row's own bytes, pen(x) giving the brush's pixel at x: what WritePixel of ApplyRop2 over
+// ReadPixel does, without the look-ups of each call. False, with nothing painted, for other
+// formats.
+template <class Pen>
+bool PaintRowBytes(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1, Pen pen) {
+  const ULONG format = pso->iBitmapFormat;
+  if (format != BMF_1BPP && format != BMF_24BPP) return false;
+  if (!pso->pvScan0 || row < 0 || row >= pso->sizlBitmap.cy) return true;
+  x0 = std::max<LONG>(x0, 0), x1 = std::min<LONG>(x1, pso->sizlBitmap.cx);
+  BYTE* bytes = static_cast<BYTE*>(pso->pvScan0) + static_cast<std::ptrdiff_t>(row) * pso->lDelta;
+  const ULONG rop2 = paint.rop2;
+  if (format == BMF_1BPP) {
+    auto pixel = [&](LONG x) {
+      BYTE& b = bytes[x >> 3];
+      const auto bit = static_cast<BYTE>(0x80u >> (x & 7));
+      const ULONG p = pen(x);
+      const ULONG v = rop2 == R2_COPYPEN ? p : ApplyRop2(rop2, p, (b & bit) ? 1u : 0u);
+      b = (v & paint.mask & 1u) ? static_cast<BYTE>(b | bit) : static_cast<BYTE>(b & ~bit);
+    };
+    LONG x = x0;
+    if (rop2 == R2_COPYPEN && (paint.mask & 1u)) {
+      // Copied pixels need nothing of the destination: whole bytes are written at once.
+      for (; x < x1 && (x & 7); ++x) pixel(x);
+      for (; x + 8 <= x1; x += 8) {
+        unsigned v = 0;
+        for (LONG k = 0; k < 8; ++k) v = (v << 1) | (pen(x + k) & 1u);
+        bytes[x >> 3] = static_cast<BYTE>(v);
+      }
+    }
+    for (; x < x1; ++x) pixel(x);
+    return true;
+  }
+  for (LONG x = x0; x < x1; ++x) {
+    BYTE* at = bytes + 3 * static_cast<size_t>(x);
+    const ULONG p = pen(x);
+    const ULONG v =
+        (rop2 == R2_COPYPEN ? p
+                            : ApplyRop2(rop2, p, ULONG{at[0]} | (ULONG{at[1]} << 8) | (ULONG{at[2]} << 16))) &
+        paint.mask;
+    at[0] = static_cast<BYTE>(v), at[1] = static_cast<BYTE>(v >> 8), at[2] = static_cast<BYTE>(v >> 16);
+  }
+  return true;
+}
+
 void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1) {
   if (paint.uniform && paint.rop2 == R2_COPYPEN) {
     WriteRun(pso, row, x0, x1, paint.value & paint.mask);
@@ -342,7 +424,16 @@ void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1)
         paint.row[static_cast<size_t>(x)] = BrushPixel(paint.brush, nullptr, x, cellRow);
       paint.cellRow = cellRow;
     }
-    LONG at = Wrap(x0 - ox, paint.cellWidth);
+    const ULONG* cells = paint.row.data();
+    const LONG width = paint.cellWidth;
+    LONG at = Wrap(std::max<LONG>(x0, 0) - ox, width);
+    if (PaintRowBytes(pso, paint, row, x0, x1, [&](LONG) {
+          const ULONG p = cells[at];
+          if (++at == width) at = 0;
+          return p;
+        }))
+      return;
+    at = Wrap(x0 - ox, width);
     for (LONG x = x0; x < x1; ++x) {
       const ULONG p = paint.row[static_cast<size_t>(at)];
       if (++at == paint.cellWidth) at = 0;
@@ -351,6 +442,7 @@ void PaintSpan(SURFOBJ* pso, const SpanPaint& paint, LONG row, LONG x0, LONG x1)
     }
     return;
   }
+  if (paint.uniform && PaintRowBytes(pso, paint, row, x0, x1, [&](LONG) { return paint.value; })) return;
   for (LONG x = x0; x < x1; ++x) {
     ULONG p = paint.uniform ? paint.value : BrushPixel(paint.brush, paint.origin, x, row);
     WritePixel(pso, x, row, ApplyRop2(paint.rop2, p, ReadPixel(pso, x, row)) & paint.mask);
@@ -364,8 +456,34 @@ bool ValidDrawing(SURFOBJ* pso, PATHOBJ* ppo) {
 }
 }  // namespace
 
-bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
-                        std::vector<std::vector<POINTFIX>>* polygons, const RECTL* pixels) {
+void StrokePieces::AddPolygon(const POINTFIX* corners, size_t n) {
+  points.insert(points.end(), corners, corners + n);
+  ends.push_back(static_cast<uint32_t>(points.size()));
+  disc.push_back(0);
+}
+
+void StrokePieces::AddDisc(const POINTFIX& centre) {
+  points.push_back(centre);
+  ends.push_back(static_cast<uint32_t>(points.size()));
+  disc.push_back(1);
+}
+
+std::vector<std::vector<POINTFIX>> StrokePieces::Polygons() const {
+  std::vector<std::vector<POINTFIX>> polygons(size());
+  for (size_t i = 0; i < size(); ++i) {
+    if (!disc[i]) {
+      polygons[i].assign(points.begin() + static_cast<std::ptrdiff_t>(Begin(i)),
+                         points.begin() + static_cast<std::ptrdiff_t>(ends[i]));
+      continue;
+    }
+    const POINTFIX c = points[Begin(i)];
+    for (const POINTFIX& o : discCorners) polygons[i].push_back(POINTFIX{c.x + o.x, c.y + o.y});
+  }
+  return polygons;
+}
+
+bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la, StrokePieces* pieces,
+                        const RECTL* pixels) {
   Path* path = PathOf(ppo);
   if (!path || !la || !(la->fl & LA_GEOMETRIC)) return false;
   double width = DeviceWidth(pxo, la) * 16;
@@ -383,16 +501,32 @@ bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
     reach = Reach{pixels->left * 16.0, pixels->top * 16.0, (pixels->right - 1) * 16.0,
                   (pixels->bottom - 1) * 16.0};
   const Reach* within = pixels ? &reach : nullptr;
+  Disc disc{width / 2, false};
+  POINTFIX corners[16];
+  if (DiscOffsets(disc.radius, corners)) {
+    if (pieces->discCorners.empty()) pieces->discCorners.assign(std::begin(corners), std::end(corners));
+    disc.shared = std::equal(std::begin(corners), std::end(corners), pieces->discCorners.begin(),
+                             pieces->discCorners.end(),
+                             [](const POINTFIX& a, const POINTFIX& b) { return a.x == b.x && a.y == b.y; });
+  }
   for (size_t i = 0; i < figures.size(); ++i) {
     if (figures[i].empty()) continue;
     if (!styled) {
-      WideLinePolygons(figures[i], closed[i], width, la, within, *polygons);
+      WideLinePolygons(figures[i], closed[i], width, la, disc, within, *pieces);
       continue;
     }
-    std::vector<std::vector<POINTFIX>> pieces;
-    DashPieces(figures[i], closed[i], la, scale, pieces);
-    for (const auto& piece : pieces) WideLinePolygons(piece, false, width, la, within, *polygons);
+    std::vector<std::vector<POINTFIX>> dashes;
+    DashPieces(figures[i], closed[i], la, scale, dashes);
+    for (const auto& piece : dashes) WideLinePolygons(piece, false, width, la, disc, within, *pieces);
   }
+  return true;
+}
+
+bool WideStrokePolygons(PATHOBJ* ppo, XFORMOBJ* pxo, const LINEATTRS* la,
+                        std::vector<std::vector<POINTFIX>>* polygons, const RECTL* pixels) {
+  StrokePieces pieces;
+  if (!WideStrokePolygons(ppo, pxo, la, &pieces, pixels)) return false;
+  for (auto& polygon : pieces.Polygons()) polygons->push_back(std::move(polygon));
   return true;
 }
 
@@ -468,25 +602,125 @@ struct PieceRow {
   int count;
 };
 
+// A piece's pixels on one row, [x0, x1) (none when x0 >= x1), and the direction of its left edge.
+struct PieceRun {
+  LONG x0, x1, direction;
+};
+
+// The runs of a convex polygon on the rows from firstRow to lastRow, from the sweep's own
+// crossings: *first is the first row with one, runs[k] is row *first + k. False when a row
+// is not crossed exactly twice.
+bool ConvexRuns(const POINTFIX* polygon, size_t n, LONG firstRow, LONG lastRow, LONG* first,
+                std::vector<PieceRun>& runs, std::vector<PieceRow>& rows) {
+  LONG top = lastRow, bottom = firstRow;
+  bool crosses = false;
+  ForEachScanEdge(polygon, n, firstRow, lastRow, [&](const ScanEdge& e) {
+    top = std::min(top, e.firstRow), bottom = std::max(bottom, e.lastRow);
+    crosses = true;
+  });
+  runs.clear();
+  *first = top;
+  if (!crosses) return true;
+  rows.assign(static_cast<size_t>(bottom - top + 1), PieceRow{{0, 0}, {0, 0}, 0});
+  bool convex = true;
+  ForEachScanEdge(polygon, n, firstRow, lastRow, [&](const ScanEdge& e) {
+    for (LONG row = e.firstRow; row <= e.lastRow; ++row) {
+      PieceRow& r = rows[static_cast<size_t>(row - top)];
+      if (r.count == 2) {
+        convex = false;
+        return;
+      }
+      double yc = static_cast<double>(row) * 16.0;
+      r.x[r.count] = e.x0 + (yc - e.y0) * e.dx / e.dy;
+      r.direction[r.count++] = e.direction;
+    }
+  });
+  if (!convex) return false;
+  for (PieceRow& r : rows) {
+    if (r.count != 2) return false;
+    // The sweep's order: by place, then by direction.
+    if (std::make_pair(r.x[1], r.direction[1]) < std::make_pair(r.x[0], r.direction[0]))
+      std::swap(r.x[0], r.x[1]), std::swap(r.direction[0], r.direction[1]);
+    runs.push_back(PieceRun{static_cast<LONG>(std::ceil(r.x[0] / 16)),
+                            static_cast<LONG>(std::ceil(r.x[1] / 16)), r.direction[0]});
+  }
+  return true;
+}
+
+// The runs of a line's discs by where the centre lies within its pixel (a sixteenth each way),
+// made when first asked for. A disc moved by whole pixels has its runs moved by as many: its
+// rows and crossings differ from those of its copy at (x & 15, y & 15) by multiples of 16 in
+// exact integers, or in one rounding far from any pixel's edge.
+class DiscRunTable {
+ public:
+  explicit DiscRunTable(const std::vector<POINTFIX>& corners) : corners_(corners) {}
+  // False when the disc is not one run a row (it is then taken as a polygon of its own).
+  bool Runs(const POINTFIX& centre, LONG* firstRow, const PieceRun** begin, const PieceRun** end) {
+    Entry& entry = entries_[static_cast<size_t>((centre.y & 15) * 16 + (centre.x & 15))];
+    if (!entry.made) Make(entry, centre.x & 15, centre.y & 15);
+    if (!entry.convex) return false;
+    *firstRow = (centre.y >> 4) + entry.first;
+    *begin = runs_.data() + entry.begin;
+    *end = runs_.data() + entry.end;
+    return true;
+  }
+
+ private:
+  struct Entry {
+    bool made = false, convex = false;
+    LONG first = 0;
+    size_t begin = 0, end = 0;
+  };
+  void Make(Entry& entry, LONG sx, LONG sy) {
+    POINTFIX polygon[16];
+    for (size_t i = 0; i < 16; ++i) polygon[i] = POINTFIX{sx + corners_[i].x, sy + corners_[i].y};
+    entry.made = true;
+    entry.convex = ConvexRuns(polygon, 16, -(1 << 24), 1 << 24, &entry.first, scratch_, rows_);
+    // Runs are made relative to the centre's pixel column: the moved disc adds its own.
+    entry.begin = runs_.size();
+    runs_.insert(runs_.end(), scratch_.begin(), scratch_.end());
+    entry.end = runs_.size();
+  }
+  const std::vector<POINTFIX>& corners_;
+  Entry entries_[256];
+  std::vector<PieceRun> runs_, scratch_;
+  std::vector<PieceRow> rows_;
+};
+
 // The pieces of a wide line (quads and discs) are convex and all turned the same way, so their
 // winding fill is their union: a pixel is inside exactly when it lies within one of them. Each
 // piece marks its own runs in a mask of the rows and columns it reaches, and the mask is painted
 // once, at a cost of what the pieces cover instead of a sweep whose rows hold every piece's
 // edges at once. The crossings are the sweep's own, so the pixels are the same. False, with
 // nothing painted, when a piece is not one run a row or turns the other way.
-bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip,
-                      const std::vector<std::vector<POINTFIX>>& pieces, const SpanPaint& paint) {
+bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip, const StrokePieces& pieces,
+                      const SpanPaint& paint) {
   RECTL box = clip[0];
   for (const RECTL& r : clip)
     box = RECTL{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
                 std::max(box.bottom, r.bottom)};
   // Cut to what the pieces reach, so that a short line marks a small mask.
   long long left = box.right, top = box.bottom, right = box.left, bottom = box.top;
-  for (const auto& piece : pieces)
-    for (const POINTFIX& p : piece) {
-      left = std::min<long long>(left, p.x >> 4), right = std::max<long long>(right, (p.x >> 4) + 2);
-      top = std::min<long long>(top, p.y >> 4), bottom = std::max<long long>(bottom, (p.y >> 4) + 2);
+  LONG discLeft = 0, discTop = 0, discRight = 0, discBottom = 0;
+  for (const POINTFIX& o : pieces.discCorners) {
+    discLeft = std::min(discLeft, o.x), discRight = std::max(discRight, o.x);
+    discTop = std::min(discTop, o.y), discBottom = std::max(discBottom, o.y);
+  }
+  auto reaches = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
+    left = std::min<long long>(left, x0 >> 4), right = std::max<long long>(right, (x1 >> 4) + 2);
+    top = std::min<long long>(top, y0 >> 4), bottom = std::max<long long>(bottom, (y1 >> 4) + 2);
+  };
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces.disc[i]) {
+      const POINTFIX c = pieces.points[pieces.Begin(i)];
+      reaches(c.x + discLeft, c.y + discTop, c.x + discRight, c.y + discBottom);
+      continue;
     }
+    for (size_t k = pieces.Begin(i); k < pieces.ends[i]; ++k) {
+      const POINTFIX& p = pieces.points[k];
+      reaches(p.x, p.y, p.x, p.y);
+    }
+  }
   box = RECTL{static_cast<LONG>(std::max<long long>(box.left, left)),
               static_cast<LONG>(std::max<long long>(box.top, top)),
               static_cast<LONG>(std::min<long long>(box.right, right)),
@@ -497,7 +731,8 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip,
   // Kept by the thread: a band's wide line marks megabytes, and fresh pages of them cost more
   // than clearing the rows that were marked.
   thread_local std::vector<uint8_t> mask;
-  thread_local std::vector<PieceRow> rows;
+  std::vector<PieceRun> runs;
+  std::vector<PieceRow> rows;
   if (mask.size() < width * height) mask.assign(width * height, 0);
   std::vector<LONG> from(height, box.right), to(height, box.left);
   auto clear = [&] {
@@ -509,65 +744,72 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip,
             uint8_t{0});
   };
   LONG turn = 0;
-  for (const auto& piece : pieces) {
-    LONG first = box.bottom, last = box.top - 1;
-    ForEachScanEdge(piece, box.top, box.bottom - 1, [&](const ScanEdge& e) {
-      first = std::min(first, e.firstRow), last = std::max(last, e.lastRow);
-    });
-    if (first > last) continue;
-    rows.assign(static_cast<size_t>(last - first + 1), PieceRow{{0, 0}, {0, 0}, 0});
-    bool convex = true;
-    ForEachScanEdge(piece, box.top, box.bottom - 1, [&](const ScanEdge& e) {
-      for (LONG row = e.firstRow; row <= e.lastRow; ++row) {
-        PieceRow& r = rows[static_cast<size_t>(row - first)];
-        if (r.count == 2) {
-          convex = false;
-          return;
-        }
-        double yc = static_cast<double>(row) * 16.0;
-        r.x[r.count] = e.x0 + (yc - e.y0) * e.dx / e.dy;
-        r.direction[r.count++] = e.direction;
+  // Marks one row of a piece; false when the piece turns the other way from the first.
+  auto mark = [&](LONG row, LONG x0, LONG x1, LONG direction) {
+    if (x0 >= x1) return true;
+    if (turn == 0) turn = direction;
+    if (direction != turn) return false;
+    x0 = std::max(x0, box.left), x1 = std::min(x1, box.right);
+    if (x0 >= x1) return true;
+    const auto y = static_cast<size_t>(row - box.top);
+    uint8_t* at = mask.data() + y * width - box.left;
+    std::fill(at + x0, at + x1, uint8_t{1});
+    from[y] = std::min(from[y], x0), to[y] = std::max(to[y], x1);
+    return true;
+  };
+  auto markPolygon = [&](const POINTFIX* polygon, size_t n) {
+    LONG first = 0;
+    if (!ConvexRuns(polygon, n, box.top, box.bottom - 1, &first, runs, rows)) return false;
+    for (size_t k = 0; k < runs.size(); ++k)
+      if (!mark(first + static_cast<LONG>(k), runs[k].x0, runs[k].x1, runs[k].direction)) return false;
+    return true;
+  };
+  DiscRunTable discs(pieces.discCorners);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const POINTFIX* points = pieces.points.data() + pieces.Begin(i);
+    bool painted = true;
+    if (!pieces.disc[i]) {
+      painted = markPolygon(points, pieces.ends[i] - pieces.Begin(i));
+    } else {
+      const POINTFIX c = points[0];
+      LONG row = 0;
+      const PieceRun *run = nullptr, *end = nullptr;
+      if (discs.Runs(c, &row, &run, &end)) {
+        const LONG column = c.x >> 4;
+        for (; run != end && painted; ++run, ++row)
+          if (row >= box.top && row < box.bottom)
+            painted = mark(row, column + run->x0, column + run->x1, run->direction);
+      } else {
+        POINTFIX polygon[16];
+        for (size_t k = 0; k < 16; ++k)
+          polygon[k] = POINTFIX{c.x + pieces.discCorners[k].x, c.y + pieces.discCorners[k].y};
+        painted = markPolygon(polygon, 16);
       }
-    });
-    if (!convex) {
+    }
+    if (!painted) {
       clear();
       return false;
-    }
-    for (LONG row = first; row <= last; ++row) {
-      PieceRow& r = rows[static_cast<size_t>(row - first)];
-      if (r.count != 2) {
-        clear();
-        return false;
-      }
-      // The sweep's order: by place, then by direction.
-      if (std::make_pair(r.x[1], r.direction[1]) < std::make_pair(r.x[0], r.direction[0]))
-        std::swap(r.x[0], r.x[1]), std::swap(r.direction[0], r.direction[1]);
-      LONG x0 = static_cast<LONG>(std::ceil(r.x[0] / 16)), x1 = static_cast<LONG>(std::ceil(r.x[1] / 16));
-      if (x0 >= x1) continue;
-      if (turn == 0) turn = r.direction[0];
-      if (r.direction[0] != turn) {
-        clear();
-        return false;
-      }
-      x0 = std::max(x0, box.left), x1 = std::min(x1, box.right);
-      if (x0 >= x1) continue;
-      const auto y = static_cast<size_t>(row - box.top);
-      std::fill(mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(x0 - box.left)),
-                mask.begin() + static_cast<std::ptrdiff_t>(y * width + static_cast<size_t>(x1 - box.left)),
-                uint8_t{1});
-      from[y] = std::min(from[y], x0), to[y] = std::max(to[y], x1);
     }
   }
   for (size_t y = 0; y < height; ++y) {
     if (from[y] >= to[y]) continue;
     const LONG row = box.top + static_cast<LONG>(y);
     const uint8_t* marks = mask.data() + y * width - box.left;
+    // The marks are read eight at a time: a wide band's row is thousands of them.
+    auto word = [marks](LONG x) {
+      uint64_t w;
+      std::memcpy(&w, marks + x, sizeof w);
+      return w;
+    };
+    const uint64_t kAllMarked = 0x0101010101010101u;
     for (LONG x = from[y]; x < to[y];) {
+      while (x + 8 <= to[y] && word(x) == 0) x += 8;
       if (!marks[x]) {
         ++x;
         continue;
       }
       LONG end = x + 1;
+      while (end + 8 <= to[y] && word(end) == kAllMarked) end += 8;
       while (end < to[y] && marks[end]) ++end;
       for (const RECTL& r : clip) {
         if (row < r.top || row >= r.bottom) continue;
@@ -582,12 +824,19 @@ bool FillConvexPieces(SURFOBJ* pso, const std::vector<RECTL>& clip,
 }
 }  // namespace
 
-void FillStrokePieces(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& pieces,
-                      BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
+void FillStrokePieces(SURFOBJ* pso, CLIPOBJ* pco, const StrokePieces& pieces, BRUSHOBJ* pbo,
+                      POINTL* brushOrigin, MIX mix) {
   const std::vector<RECTL> clip = ClipRects(pso, pco, RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy});
   if (clip.empty()) return;
   if (FillConvexPieces(pso, clip, pieces, PaintOf(pso, pbo, brushOrigin, mix))) return;
-  FillPolygons(pso, pco, pieces, true, pbo, brushOrigin, mix);
+  FillPolygons(pso, pco, pieces.Polygons(), true, pbo, brushOrigin, mix);
+}
+
+void FillStrokePieces(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& pieces,
+                      BRUSHOBJ* pbo, POINTL* brushOrigin, MIX mix) {
+  StrokePieces block;
+  for (const auto& piece : pieces) block.AddPolygon(piece.data(), piece.size());
+  FillStrokePieces(pso, pco, block, pbo, brushOrigin, mix);
 }
 
 void FillPolygons(SURFOBJ* pso, CLIPOBJ* pco, const std::vector<std::vector<POINTFIX>>& polygons,
@@ -623,10 +872,10 @@ WINSUB_API BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ
                               POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
   if (!ValidDrawing(pso, ppo)) return FALSE;
   if (LogIfDevice(pso, "EngStrokePath")) return TRUE;
-  std::vector<std::vector<POINTFIX>> polygons;
+  StrokePieces pieces;
   const RECTL reach = FillReach(pso, pco);
-  if (WideStrokePolygons(ppo, pxo, plineattrs, &polygons, &reach)) {
-    FillStrokePieces(pso, pco, polygons, pbo, pptlBrushOrg, mix);
+  if (WideStrokePolygons(ppo, pxo, plineattrs, &pieces, &reach)) {
+    FillStrokePieces(pso, pco, pieces, pbo, pptlBrushOrg, mix);
     return TRUE;
   }
   std::vector<std::vector<POINTFIX>> figures;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "pdev/pdev.h"
@@ -58,9 +59,24 @@ const BYTE* SourceRow(const ImageRecordSource* image, const ImageLayout& layout,
   return image->backwards ? image->firstRow - step : image->firstRow + step;
 }
 
-// 24-bit blue, green, red pixels as 8-bit gray, the rest of the row zero.
+// 24-bit blue, green, red pixels as 8-bit gray, the rest of the row zero. Most of a band is
+// white paper: eight white pixels (24 bytes of 0xFF) are eight bytes of 255 at once.
 void GrayRow(const BYTE* source, uint32_t pixels, uint64_t rowBytes, BYTE* out) {
-  for (uint32_t i = 0; i < pixels; ++i, source += 3)
+  uint32_t i = 0;
+  while (i + 8 <= pixels) {
+    uint64_t words[3];
+    std::memcpy(words, source, sizeof words);
+    if ((words[0] & words[1] & words[2]) == ~uint64_t{0}) {
+      std::memset(out + i, 0xFF, 8);
+    } else {
+      for (uint32_t k = 0; k < 8; ++k)
+        out[i + k] = static_cast<BYTE>(
+            (source[3 * k + 2] * 306 + source[3 * k + 1] * 601 + source[3 * k] * 117) >> 10);
+    }
+    i += 8;
+    source += 24;
+  }
+  for (; i < pixels; ++i, source += 3)
     out[i] = static_cast<BYTE>((source[2] * 306 + source[1] * 601 + source[0] * 117) >> 10);
   std::memset(out + pixels, 0, rowBytes - pixels);
 }

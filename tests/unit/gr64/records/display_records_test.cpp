@@ -296,6 +296,26 @@ TEST_F(DisplayRecordsTest, TwentyFourBitImageOnMonochromeJobBecomesGray) {
   EXPECT_EQ(records[0].size, 56u + 3 * 12);
 }
 
+// White paper goes eight pixels at a time; a block with one byte off white, and the pixels after
+// the last whole block, are converted pixel by pixel.
+TEST_F(DisplayRecordsTest, WhiteBlocksOfAGrayRowAreConvertedAsEveryPixel) {
+  pdev_->color = 1;
+  pdev_->imagePrint = 1;
+  Image image = MakeImage(4, 29, 1, 24, false);
+  std::fill(image.pixels.begin(), image.pixels.begin() + 3 * 29, BYTE{0xFF});
+  image.pixels[3 * 9 + 1] = 0xFE;  // green of pixel 9, in the second block
+  for (size_t i = 3 * 24; i < 3 * 26; ++i) image.pixels[i] = static_cast<BYTE>(i * 7);  // in the tail
+  BYTE* record = WriteImageRecord(stream(), &image.source);
+  ASSERT_NE(record, nullptr);
+  const BYTE* rows = record + sizeof(ImageRecordHeader);
+  const BYTE* source = image.pixels.data();
+  for (int i = 0; i < 29; ++i)
+    EXPECT_EQ(rows[i], (source[3 * i + 2] * 306 + source[3 * i + 1] * 601 + source[3 * i] * 117) >> 10) << i;
+  EXPECT_EQ(rows[8], 255);
+  EXPECT_EQ(rows[9], 254);
+  EXPECT_EQ(rows[29], 0);
+}
+
 TEST_F(DisplayRecordsTest, PrintMethodFiveSendsImageWholeUnconverted) {
   pdev_->color = 1;
   pdev_->printMethod = 5;

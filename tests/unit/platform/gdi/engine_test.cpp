@@ -117,6 +117,55 @@ TEST(EngineBitBlt, Rop4OverPatternSourceDestinationAndMask) {
   }
 }
 
+// A fill's spans on the one-bit and 24-bit surfaces of banded pages: each pixel inside is the
+// mix of the brush's pixel (solid, or a pattern tiled from the brush origin) with the pixel that
+// was there, each pixel outside unchanged.
+TEST(EngineFillPath, SpansMixTheBrushWithEachPixelOnOneAndTwentyFourBitSurfaces) {
+  struct Mix {
+    MIX mix;
+    ULONG (*apply)(ULONG p, ULONG d);
+  };
+  const Mix kMixes[] = {
+      {R2_COPYPEN | (R2_COPYPEN << 8), [](ULONG p, ULONG) { return p; }},
+      {R2_XORPEN | (R2_XORPEN << 8), [](ULONG p, ULONG d) { return p ^ d; }},
+      {R2_MERGEPEN | (R2_MERGEPEN << 8), [](ULONG p, ULONG d) { return p | d; }},
+  };
+  const POINTL kCorners[] = {{2, 1}, {13, 1}, {13, 6}, {2, 6}};
+  for (ULONG format : {ULONG{BMF_1BPP}, ULONG{BMF_24BPP}}) {
+    const ULONG mask = format == BMF_1BPP ? 1 : 0xFFFFFF;
+    const ULONG kCells[2][3] = {{0x123456, 0xABCDEF, 0x00FF00}, {0xFFFFFF, 0x000001, 0x808080}};
+    Bitmap pattern(3, 2, format);
+    for (LONG y = 0; y < 2; ++y)
+      for (LONG x = 0; x < 3; ++x) SetPixel(pattern.so, x, y, kCells[y][x] & mask);
+    for (bool patterned : {false, true}) {
+      for (const Mix& m : kMixes) {
+        Bitmap dest(16, 8, format);
+        for (LONG y = 0; y < 8; ++y)
+          for (LONG x = 0; x < 16; ++x) SetPixel(dest.so, x, y, ULONG(x * 0x010307 + y * 0x300501) & mask);
+        Bitmap before(16, 8, format);
+        std::memcpy(before.so->pvBits, dest.so->pvBits, dest.so->cjBits);
+        BRUSHOBJ* brush =
+            patterned ? winsub::ddi::CreatePatternBrush(nullptr, dest.so, pattern.hsurf, nullptr, HS_DDI_MAX)
+                      : winsub::ddi::CreateSolidBrush(0x5A3C1D & mask);
+        PATHOBJ* path = winsub::ddi::CreatePolygonPath(kCorners, 4, true);
+        POINTL origin = {1, 1};
+        ASSERT_TRUE(EngFillPath(dest.so, path, nullptr, brush, &origin, m.mix, FP_ALTERNATEMODE));
+        EngDeletePath(path);
+        for (LONG y = 0; y < 8; ++y)
+          for (LONG x = 0; x < 16; ++x) {
+            const ULONG d = GetPixel(before.so, x, y);
+            const bool inside = x >= 2 && x < 13 && y >= 1 && y < 6;
+            const ULONG p = patterned ? kCells[(y - 1) % 2][(x - 1) % 3] & mask : 0x5A3C1D & mask;
+            EXPECT_EQ(GetPixel(dest.so, x, y), inside ? m.apply(p, d) & mask : d)
+                << "format " << format << (patterned ? ", pattern" : ", solid") << ", mix " << m.mix << " at "
+                << x << "," << y;
+          }
+        winsub::ddi::DeleteBrush(brush);
+      }
+    }
+  }
+}
+
 TEST(EngineBitBlt, PatternBrushTilesFromTheBrushOrigin) {
   Bitmap dest(4, 1, BMF_8BPP), pattern(2, 1, BMF_8BPP);
   SetPixel(pattern.so, 0, 0, 7);

@@ -37,19 +37,20 @@ struct Bitmap {
 FIX Fix(double pixels) { return static_cast<FIX>(std::lround(pixels * 16)); }
 
 // A wave of Béziers that crosses itself, lines back past the left edge, and a short closed
-// triangle.
-PATHOBJ* WavePath() {
+// triangle; moved up by up (28.4 units).
+PATHOBJ* WavePath(FIX up = 0) {
+  auto at = [up](double x, double y) { return POINTFIX{Fix(x), Fix(y) - up}; };
   PATHOBJ* path = EngCreatePath();
-  PATHOBJ_bMoveTo(path, POINTFIX{Fix(6.3), Fix(12.7)});
+  PATHOBJ_bMoveTo(path, at(6.3, 12.7));
   for (int k = 0; k < 7; ++k) {
     const double x = 6.3 + 17 * k, y = 12.7 + 9 * k;
-    POINTFIX curve[3] = {{Fix(x + 4), Fix(y - 14)}, {Fix(x + 11), Fix(y + 22)}, {Fix(x + 17), Fix(y + 9)}};
+    POINTFIX curve[3] = {at(x + 4, y - 14), at(x + 11, y + 22), at(x + 17, y + 9)};
     PATHOBJ_bPolyBezierTo(path, curve, 3);
   }
-  POINTFIX back[2] = {{Fix(60.5), Fix(95.25)}, {Fix(-8), Fix(40)}};
+  POINTFIX back[2] = {at(60.5, 95.25), at(-8, 40)};
   PATHOBJ_bPolyLineTo(path, back, 2);
-  PATHOBJ_bMoveTo(path, POINTFIX{Fix(100), Fix(10)});
-  POINTFIX triangle[2] = {{Fix(130.5), Fix(20)}, {Fix(112), Fix(40.75)}};
+  PATHOBJ_bMoveTo(path, at(100, 10));
+  POINTFIX triangle[2] = {at(130.5, 20), at(112, 40.75)};
   PATHOBJ_bPolyLineTo(path, triangle, 2);
   PATHOBJ_bCloseFigure(path);
   return path;
@@ -91,8 +92,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"Round", ENDCAP_ROUND, JOIN_ROUND, 9.5f, BMF_24BPP, kCopy, false},
                       Case{"SquareXor", ENDCAP_SQUARE, JOIN_BEVEL, 6, BMF_24BPP, kXor, false},
                       Case{"FlatClipped", ENDCAP_BUTT, JOIN_MITER, 3, BMF_24BPP, kXor, true},
-                      Case{"RoundOneBit", ENDCAP_ROUND, JOIN_ROUND, 1.5f, BMF_1BPP, kXor, true}),
+                      Case{"RoundOneBit", ENDCAP_ROUND, JOIN_ROUND, 1.5f, BMF_1BPP, kXor, true},
+                      // A disc's first corner lies half a sixteenth off the grid: each disc is
+                      // rounded on its own.
+                      Case{"CornersHalfWay", ENDCAP_ROUND, JOIN_ROUND, 4.0625f, BMF_24BPP, kXor, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A banded page strokes the line once per band, moved up by the band's origin: the bands
+// stacked are the line stroked at once, for discs whose centres lie above and left of the band
+// as for those within it.
+TEST(StrokePieces, BandsOfALineStackUpToTheWholeLine) {
+  for (FLOATL width : {2.5f, 4.7f, 4.0625f, 9.5f}) {
+    LINEATTRS la = {LA_GEOMETRIC, JOIN_ROUND, ENDCAP_ROUND, {}, 10, 0, nullptr, {}};
+    la.elWidth.e = width;
+    BRUSHOBJ* brush = winsub::ddi::CreateSolidBrush(0x00336699);
+    const MIX kXorMix = R2_XORPEN | (R2_XORPEN << 8);
+    Bitmap whole(BMF_24BPP);
+    PATHOBJ* path = WavePath();
+    EXPECT_TRUE(EngStrokePath(whole.so, path, nullptr, nullptr, brush, nullptr, &la, kXorMix));
+    EngDeletePath(path);
+    const LONG kBand = 23;
+    for (LONG top = 0; top < kHeight; top += kBand) {
+      Bitmap band(BMF_24BPP);
+      PATHOBJ* moved = WavePath(top * 16);
+      EXPECT_TRUE(EngStrokePath(band.so, moved, nullptr, nullptr, brush, nullptr, &la, kXorMix));
+      EngDeletePath(moved);
+      const LONG rows = std::min(kBand, kHeight - top);
+      for (LONG y = 0; y < rows; ++y) {
+        const auto* a = static_cast<const BYTE*>(whole.so->pvScan0) + (top + y) * whole.so->lDelta;
+        const auto* b = static_cast<const BYTE*>(band.so->pvScan0) + y * band.so->lDelta;
+        EXPECT_EQ(std::memcmp(a, b, size_t{kWidth} * 3), 0) << "width " << width << ", row " << top + y;
+      }
+    }
+    winsub::ddi::DeleteBrush(brush);
+  }
+}
 
 // A U-shaped piece (two runs a row), a square turned the other way over another, and a bow
 // tie: the union would differ from the winding fill, so the sweep fills them.
