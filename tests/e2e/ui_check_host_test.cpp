@@ -12,7 +12,8 @@
 namespace {
 
 // The categories whose every finding is mended; the others still count (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "overlap", "emptyCombo"};
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText",
+                                         "paintedDots", "overlap",      "emptyCombo"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap",     "clipped",      "emptyCombo",     "deadButton"};
 
