@@ -109,6 +109,10 @@ TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRe
   HostResult r = Run("ui check --root " + root + " --printer P --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectMended(r);
+  // The smaller sample's every text stands whole in its control as well.
+  for (const JsonValue& window : r.json["windows"].items)
+    EXPECT_EQ(window["counts"]["clipped"].number, 0)
+        << window["id"].number << " \"" << window["title"].text << "\"";
 }
 
 }  // namespace
