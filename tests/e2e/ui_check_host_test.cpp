@@ -12,7 +12,8 @@
 namespace {
 
 // The categories whose every finding is mended; the others still count (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "emptyCombo"};
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText",
+                                         "paintedDots", "overlap",      "emptyCombo"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap",     "clipped",      "emptyCombo",     "deadButton"};
 
@@ -140,6 +141,10 @@ TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRe
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectMended(r);
   ExpectNoDeadButtonOnAPage(r);
+  // The smaller sample's every text stands whole in its control as well.
+  for (const JsonValue& window : r.json["windows"].items)
+    EXPECT_EQ(window["counts"]["clipped"].number, 0)
+        << window["id"].number << " \"" << window["title"].text << "\"";
 }
 
 }  // namespace

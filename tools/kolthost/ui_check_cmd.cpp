@@ -250,6 +250,8 @@ bool IsClipped(HWND hwnd, const std::u16string& text) {
   if (text.empty()) return false;
   RECT client{};
   GetClientRect(hwnd, &client);
+  // A control collapsed to a pixel shows nothing, so it cuts nothing either.
+  if (client.right - client.left <= 1 || client.bottom - client.top <= 1) return false;
   int room = client.right - client.left;
   bool wrap = false, checkHeight = true;
   if (IsTextStatic(hwnd)) {
