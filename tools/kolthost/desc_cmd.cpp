@@ -67,8 +67,9 @@ int DescCompile(const std::vector<std::string>& args) {
   // A repeated rule number is the author's mistake the printer would only hide: no image.
   if (report.repeatedRules) {
     FreeMem(image);
-    return Fail("desc compile: " + file + ": " + report.firstProblem +
-                (report.repeatedRules > 1 ? " (" + std::to_string(report.repeatedRules) + " repeated rules)" : ""));
+    return Fail(
+        "desc compile: " + file + ": " + report.firstProblem +
+        (report.repeatedRules > 1 ? " (" + std::to_string(report.repeatedRules) + " repeated rules)" : ""));
   }
   uint32_t read = report.statementsRead, dropped = report.statementsDropped;
   std::string bcs = Option(args, "--bcs");

@@ -197,7 +197,7 @@ struct DescCompilerState {
   // Rule numbers taken so far, one bit per low 16 bits of a number (what references compare),
   // per rule kind; allocated at the kind's first statement.
   uint8_t* ruleNumbersTaken[kRuleListCount];
-  uint32_t repeatedRules;       // rule statements refused for a number their kind already had
+  uint32_t repeatedRules;                // rule statements refused for a number their kind already had
   char firstProblem[kDescProblemChars];  // the first refusal that names its line, or empty
 };
 

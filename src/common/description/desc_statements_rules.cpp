@@ -35,9 +35,9 @@ static const char* const kRuleKindNames[kRuleListCount] = {"Judge",    "Item",  
                                                            "Transact", "AlertAction", "Alert"};
 
 static const RuleStatement* const* RuleListOf(const DescCompilerState* state, RuleNameList list) {
-  const RuleStatement* const* lists[kRuleListCount] = {&state->judges,    &state->items,
-                                                      &state->actions,   &state->transacts,
-                                                      &state->alertActions, &state->alerts};
+  const RuleStatement* const* lists[kRuleListCount] = {&state->judges,       &state->items,
+                                                       &state->actions,      &state->transacts,
+                                                       &state->alertActions, &state->alerts};
   return lists[list];
 }
 

@@ -127,33 +127,35 @@ TEST_F(DescRules, ARepeatedRuleNumberIsRefusedNamingItsLine) {
       {"Judge", "*Judge 100=Trays: RPD_Tray1PaperSize == 1\n", "*Judge 100=Other: RPD_Tray1PaperSize == 2\n"},
       {"Item", "*Item 100=Trays: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n",
        "*Item 100=Other: { IDS_PAPERSIZE_A3 NULL NULL NULL }\n"},
-      {"Action", "*Action 100=Trays: { RPD_Tray1PaperSize 1 }\n", "*Action 100=Other: { RPD_Tray1PaperSize 2 }\n"},
+      {"Action", "*Action 100=Trays: { RPD_Tray1PaperSize 1 }\n",
+       "*Action 100=Other: { RPD_Tray1PaperSize 2 }\n"},
       {"Transact", "*Transact 100=Trays: { { NULL NULL } }\n", "*Transact 100=Other: { { NULL NULL } }\n"},
       {"Alert", "*Alert 100=Trays: { NULL NULL MB_ICONSTOP MB_OK AlertDialog NULL }\n",
        "*Alert 100=Other: { NULL NULL MB_ICONSTOP MB_OK AlertDialog NULL }\n"},
       {"AlertAction", "*AlertAction 100=Trays: { IDOKBUTTON NULL NULL NULL }\n",
        "*AlertAction 100=Other: { IDOKBUTTON NULL NULL NULL }\n"},
   };
-  const RuleNameList lists[] = {kRuleJudge, kRuleItem, kRuleAction, kRuleTransact, kRuleAlert, kRuleAlertAction};
+  const RuleNameList lists[] = {kRuleJudge,    kRuleItem,  kRuleAction,
+                                kRuleTransact, kRuleAlert, kRuleAlertAction};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     // Lines 1 and 4, the second after a CR LF line and a comment, with a rule of another kind
     // and the same number between them.
-    std::string text = std::string(c.first) + "*% a comment\r\n" +
-                       (i == 0 ? "*Item 100: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n" : "*Judge 100: 1 == 1\n") +
-                       c.second;
+    std::string text =
+        std::string(c.first) + "*% a comment\r\n" +
+        (i == 0 ? "*Item 100: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n" : "*Judge 100: 1 == 1\n") + c.second;
     DescCompileReport report;
     ImageHolder image(CompileDescriptionBytesReported(reinterpret_cast<const BYTE*>(text.data()),
                                                       static_cast<uint32_t>(text.size()), &report));
     EXPECT_NE(image.image, nullptr) << c.kind;
     EXPECT_EQ(report.repeatedRules, 1u) << c.kind;
     EXPECT_EQ(report.statementsDropped, 1u) << c.kind;
-    EXPECT_EQ(std::string(report.firstProblem),
-              std::string("line 4: a second ") + c.kind + " 100 (the first is at line 1); this one is ignored");
+    EXPECT_EQ(std::string(report.firstProblem), std::string("line 4: a second ") + c.kind +
+                                                    " 100 (the first is at line 1); this one is ignored");
     Compile(text);
     ASSERT_NE(state_, nullptr);
-    const RuleStatement* const* list[] = {&state_->judges, &state_->items, &state_->actions, &state_->transacts,
-                                          &state_->alerts, &state_->alertActions};
+    const RuleStatement* const* list[] = {&state_->judges,    &state_->items,  &state_->actions,
+                                          &state_->transacts, &state_->alerts, &state_->alertActions};
     const RuleStatement* kept = *list[i];
     ASSERT_NE(kept, nullptr) << c.kind;
     EXPECT_EQ(kept->next, nullptr) << c.kind;
@@ -169,7 +171,8 @@ TEST_F(DescRules, NumbersAReferenceCannotTellApartAreRepeats) {
   ImageHolder image(CompileDescriptionBytesReported(reinterpret_cast<const BYTE*>(text.data()),
                                                     static_cast<uint32_t>(text.size()), &report));
   EXPECT_EQ(report.repeatedRules, 1u);
-  EXPECT_EQ(std::string(report.firstProblem), "line 2: a second Judge 65541 (the first is at line 1); this one is ignored");
+  EXPECT_EQ(std::string(report.firstProblem),
+            "line 2: a second Judge 65541 (the first is at line 1); this one is ignored");
 }
 
 TEST_F(DescRules, ReferencesByNumberAndByName) {
