@@ -12,8 +12,10 @@
 
 #include "full_model_host.h"
 #include "json_value.h"
+#include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -68,6 +70,43 @@ TEST_F(SheetCommitHost, DeviceOkReportsOnlyWhatItStored) {
       }
     EXPECT_EQ(results > 0, c.reported) << r.out.substr(0, 400);
   }
+}
+
+// An OK whose per-user save fails says why in an error box and leaves the sheet open: nothing
+// reports success, a Cancel then ends it as cancelled with the stored settings as they were, and
+// once the file can be written an OK stores as before.
+TEST_F(SheetCommitHost, ADocumentOkWhoseSaveFailsSaysSoAndReportsNoSuccess) {
+  ListStandardPreset();
+  std::string ini, section;
+  ASSERT_TRUE(FindUserIni(&ini, &section));
+  std::u16string path = winsub::Utf8ToUtf16(ini);
+  std::string host = root + "/drives/c/" + ini.substr(3);
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  const std::vector<unsigned char> before = Bytes(host);
+  ASSERT_FALSE(before.empty()) << host;
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  HostResult r = Ui("open document\nset 2017 \"A3\"\nok\nstate\ncancel\n", " --out " + dir + "/out.dm");
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["boxes"][0]["text"].text.rfind("The settings could not be saved: Access is denied.", 0),
+            0u)
+      << r.json["boxes"][0]["text"].text;
+  EXPECT_EQ(r.json["boxes"][0]["style"].number, 0x10);           // MB_OK | MB_ICONERROR
+  EXPECT_EQ(r.json["steps"][3]["window"]["page"].number, 1001);  // the OK did not close the sheet
+  EXPECT_EQ(r.json["result"].number, 2);                         // IDCANCEL
+  EXPECT_EQ(r.json["devmode"].type, JsonValue::kNull);
+  for (const JsonValue& call : r.json["sheetFunctions"].items)
+    EXPECT_NE(call["function"].number, kSetResult) << r.out.substr(0, 600);
+  EXPECT_EQ(Bytes(host), before);
+
+  r = Ui("open document\nset 2017 \"A3\"\nok\n", " --out " + dir + "/out.dm");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(r.json["boxes"].items.empty()) << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["result"].number, 1);                            // IDOK
+  EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, 8);  // A3
+  EXPECT_NE(Bytes(host), before);
 }
 
 // The printers folder opens the device sheet with what the user may do. The sheet asks the

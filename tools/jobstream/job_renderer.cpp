@@ -29,9 +29,11 @@ using render::Rgb;
 using render::Span;
 
 // The rasteriser work (outline points times the rows they span) a dashed path may cost per
-// canvas pixel, and at least; a path past it is drawn solid.
+// canvas pixel, and at least; a path past it is drawn solid. The floor is what a short dashed
+// line on a tiny canvas needs, no more: a million let one stroke on a small page cut tens of
+// thousands of dashes no pixel could show apart.
 constexpr uint64_t kDashWorkPerPixel = 16;
-constexpr uint64_t kDashWorkFloor = 1 << 20;
+constexpr uint64_t kDashWorkFloor = 1 << 16;
 // A glyph bitmap above this many pixels is not drawn.
 constexpr uint64_t kMaxGlyphPixels = 16u << 20;
 

@@ -60,9 +60,18 @@ int DescCompile(const std::vector<std::string>& args) {
   if (file.empty()) return Fail("desc compile: expected FILE");
   std::string bytes;
   if (!ReadHostFile(file, &bytes) || bytes.empty()) return Fail("desc compile: cannot read " + file);
-  uint32_t read = 0, dropped = 0;
-  DescImage* image = CompileHostFile(bytes, &read, &dropped);
+  DescCompileReport report;
+  DescImage* image = CompileDescriptionBytesReported(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                     static_cast<uint32_t>(bytes.size()), &report);
   if (!image) return Fail("desc compile: " + file + " did not compile");
+  // A repeated rule number is the author's mistake the printer would only hide: no image.
+  if (report.repeatedRules) {
+    FreeMem(image);
+    return Fail(
+        "desc compile: " + file + ": " + report.firstProblem +
+        (report.repeatedRules > 1 ? " (" + std::to_string(report.repeatedRules) + " repeated rules)" : ""));
+  }
+  uint32_t read = report.statementsRead, dropped = report.statementsDropped;
   std::string bcs = Option(args, "--bcs");
   if (bcs.empty()) bcs = DefaultBcsPath(file);
   uint32_t size = DescImageSize(image);

@@ -99,7 +99,9 @@ bool IsClass(HWND hwnd, const char16_t* name) {
 }
 
 LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
-LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
+// The masks are long constants; the style is a LONG, and so is its type.
+LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(BS_TYPEMASK); }
+LONG StaticType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK); }
 
 bool IsPushButton(HWND hwnd) {
   LONG type = ButtonType(hwnd);
@@ -110,7 +112,7 @@ bool IsPushButton(HWND hwnd) {
 // A static that shows text (not a picture, frame or rectangle).
 bool IsTextStatic(HWND hwnd) {
   if (!IsClass(hwnd, u"STATIC")) return false;
-  LONG type = StyleOf(hwnd) & SS_TYPEMASK;
+  LONG type = StaticType(hwnd);
   return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
          type == SS_LEFTNOWORDWRAP;
 }
@@ -255,7 +257,7 @@ bool IsClipped(HWND hwnd, const std::u16string& text) {
   int room = client.right - client.left;
   bool wrap = false, checkHeight = true;
   if (IsTextStatic(hwnd)) {
-    LONG type = StyleOf(hwnd) & SS_TYPEMASK;
+    LONG type = StaticType(hwnd);
     wrap = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
   } else if (IsClass(hwnd, u"BUTTON")) {
     LONG type = ButtonType(hwnd);
@@ -302,7 +304,7 @@ RECT RectInParent(HWND hwnd, HWND parent) {
 bool IsBackdrop(HWND hwnd) {
   if (IsClass(hwnd, u"BUTTON")) return ButtonType(hwnd) == BS_GROUPBOX;
   if (IsClass(hwnd, u"STATIC")) {
-    LONG type = StyleOf(hwnd) & SS_TYPEMASK;
+    LONG type = StaticType(hwnd);
     return (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ;
   }
   return IsClass(hwnd, u"SysTabControl32");

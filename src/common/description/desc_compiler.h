@@ -62,6 +62,7 @@ struct DescStatement {
   DescToken option;
   DescToken option2;
   DescToken value;
+  uint32_t start;  // offset of its '*' in the reader's data, for messages that name its line
 };
 
 struct DescReader {
@@ -114,6 +115,7 @@ struct RuleStatement {
   int32_t number;
   int32_t cellBytes;  // Judge only
   void* data;         // the rule cells of a Judge, else the first entry of its chain
+  uint32_t start;     // the statement's offset in the description, for messages
 };
 
 // One registered rule name; the six lists belong to the compiler state of one parse.
@@ -162,6 +164,8 @@ struct DescItemIndex {
   uint32_t count;
 };
 
+constexpr uint32_t kDescProblemChars = 160;
+
 struct DescCompilerState {
   DescImageHeader* header;
   char* openBlockName;  // null when no setting block is open
@@ -187,9 +191,19 @@ struct DescCompilerState {
   RuleStatement** ruleTails[kRuleListCount];
   ConstraintRow** exclusivesTail;
   DeferredRuleName* deferredNames;
+  // The description's bytes while the parse runs, so a message can name a statement's line.
+  const BYTE* source;
+  uint32_t sourceSize;
+  // Rule numbers taken so far, one bit per low 16 bits of a number (what references compare),
+  // per rule kind; allocated at the kind's first statement.
+  uint8_t* ruleNumbersTaken[kRuleListCount];
+  uint32_t repeatedRules;                // rule statements refused for a number their kind already had
+  char firstProblem[kDescProblemChars];  // the first refusal that names its line, or empty
 };
 
 DescCompilerState* NewDescCompilerState();
+// The 1-based line of a byte offset of the description being parsed (0 outside a parse).
+uint32_t DescLineAt(const DescCompilerState* state, uint32_t offset);
 // Every allocation of a parse goes through DescRawAlloc, which remembers a failure until
 // the next BeginDescAllocations: a parse that lost any allocation fails whole, so that no
 // description is compiled with records silently missing.

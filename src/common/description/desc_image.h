@@ -37,6 +37,14 @@ DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int wri
 // The same over description bytes in memory, without a BCS file; the unrelocated image.
 DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* statementsRead,
                                    uint32_t* statementsDropped);
+// What a compile of description bytes says about the description, for its author's tools.
+struct DescCompileReport {
+  uint32_t statementsRead;
+  uint32_t statementsDropped;  // refused or unknown, the repeated rules among them
+  uint32_t repeatedRules;      // rule statements refused for a number their kind already had
+  char firstProblem[160];      // the first such refusal, naming its line; empty when none
+};
+DescImage* CompileDescriptionBytesReported(const BYTE* bytes, uint32_t size, DescCompileReport* report);
 // Validates every link of an unrelocated image, turning each into a pointer as it is
 // checked, in place. The block must hold the number of bytes its header gives at byte 32.
 // Answers the image, or null (nothing relocated or half relocated is ever answered) when any

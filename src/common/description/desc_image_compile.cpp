@@ -1,5 +1,7 @@
 // Compiling a description file into a relocated image, the file write of an unrelocated
 // image, and the header lookups of the accessor layer.
+#include <cstring>
+
 #include "description/desc_compiler.h"
 #include "description/desc_image.h"
 #include "description/image_cache.h"
@@ -43,9 +45,25 @@ DescImage* CompileDescriptionFile(PrinterContext* context, LPCWSTR path, int wri
 
 DescImage* CompileDescriptionBytes(const BYTE* bytes, uint32_t size, uint32_t* statementsRead,
                                    uint32_t* statementsDropped) {
+  DescCompileReport report;
+  DescImage* image = CompileDescriptionBytesReported(bytes, size, &report);
+  if (statementsRead) *statementsRead = report.statementsRead;
+  if (statementsDropped) *statementsDropped = report.statementsDropped;
+  return image;
+}
+
+DescImage* CompileDescriptionBytesReported(const BYTE* bytes, uint32_t size, DescCompileReport* report) {
   DescCompilerState* state = ParseDescriptionBytes(bytes, size);
-  if (statementsRead) *statementsRead = state ? state->statementsRead : 0;
-  if (statementsDropped) *statementsDropped = state ? state->statementsDropped : 0;
+  if (report) {
+    *report = {};
+    if (state) {
+      report->statementsRead = state->statementsRead;
+      report->statementsDropped = state->statementsDropped;
+      report->repeatedRules = state->repeatedRules;
+      static_assert(sizeof report->firstProblem == kDescProblemChars);
+      std::memcpy(report->firstProblem, state->firstProblem, kDescProblemChars);
+    }
+  }
   return WriteDescImage(state);
 }
 

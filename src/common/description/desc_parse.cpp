@@ -3,6 +3,7 @@
 
 #include "description/desc_compiler.h"
 #include "description/desc_platform.h"
+#include "foundation/trace.h"
 
 const StatementRow StatementTable[24] = {
     {"FileVersion", HandleFileVersion},
@@ -74,6 +75,8 @@ static DescCompilerState* ParseWithReader(DescReader* reader) {
     FreeDescCompilerState(state);
     return nullptr;
   }
+  state->source = reader->view;
+  state->sourceSize = static_cast<uint32_t>(reader->position - reader->view) + reader->remaining;
   BeginRuleNames(state);
   BeginDescAllocations();
   int status;
@@ -90,6 +93,8 @@ static DescCompilerState* ParseWithReader(DescReader* reader) {
   ResolveDeferredRuleNames(state);
   EndRuleNames(state);
   FreeDescStatement(statement);
+  state->source = nullptr;  // the reader's data goes with the reader
+  state->sourceSize = 0;
   if (status != kDescEnd || DescAllocationFailed()) {
     FreeDescCompilerState(state);
     return nullptr;
@@ -102,6 +107,8 @@ DescCompilerState* ParseDescriptionFile(LPCWSTR path) {
   if (!reader) return nullptr;
   DescCompilerState* state = ParseWithReader(reader);
   CloseDescReader(reader);
+  // The printer's own compile has no one to tell but the trace.
+  if (state && state->firstProblem[0]) KOLT_TRACE("description", "%s", state->firstProblem);
   return state;
 }
 
@@ -109,6 +116,18 @@ DescCompilerState* ParseDescriptionBytes(const BYTE* bytes, uint32_t size) {
   DescReader reader;
   InitDescReader(&reader, bytes, size);
   return ParseWithReader(&reader);
+}
+
+uint32_t DescLineAt(const DescCompilerState* state, uint32_t offset) {
+  uint32_t line = 1;
+  if (!state->source) return 0;
+  uint32_t end = offset < state->sourceSize ? offset : state->sourceSize;
+  for (uint32_t i = 0; i < end; ++i) {
+    BYTE b = state->source[i];
+    // A CR LF pair ends one line, as does a CR or an LF alone.
+    if (b == '\n' || (b == '\r' && (i + 1 >= state->sourceSize || state->source[i + 1] != '\n'))) ++line;
+  }
+  return line;
 }
 
 // Converts raw value text into a buffer of 15 characters: at most 14 and a terminator.

@@ -232,6 +232,8 @@ int ReadDescStatement(DescStatement* statement, DescReader* reader) {
 
   BYTE b = 0;
   if (FindKeyword(reader, &b) != kDescStatement) return kDescEnd;
+  // The '*' and the keyword's first byte are behind the position now.
+  statement->start = static_cast<uint32_t>(reader->position - reader->view) - 2;
   int status = ReadRun(reader, &statement->keyword, kClassKeyword, &b);
   if (status != kDescStatement) return status;
   if (HasCharClass(static_cast<char>(b), kClassLineEnd)) return kDescStatement;

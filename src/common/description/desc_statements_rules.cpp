@@ -1,4 +1,5 @@
 // The seven rule statements: Judge, the five chain statements and Exclusive rows.
+#include <cstdio>
 #include <cstring>
 
 #include "description/desc_compiler.h"
@@ -30,12 +31,59 @@ void SetRuleReference(DescCompilerState* state, uint64_t* field, const char* wor
   state->deferredNames = deferred;
 }
 
+static const char* const kRuleKindNames[kRuleListCount] = {"Judge",    "Item",        "Action",
+                                                           "Transact", "AlertAction", "Alert"};
+
+static const RuleStatement* const* RuleListOf(const DescCompilerState* state, RuleNameList list) {
+  const RuleStatement* const* lists[kRuleListCount] = {&state->judges,       &state->items,
+                                                       &state->actions,      &state->transacts,
+                                                       &state->alertActions, &state->alerts};
+  return lists[list];
+}
+
+// The earlier statement of the kind whose number a reference cannot tell from this one (the
+// image's references compare the low 16 bits), or null. A bit per number makes the usual
+// answer, no earlier one, a single test.
+static const RuleStatement* EarlierRule(const DescCompilerState* state, RuleNameList list, int32_t number) {
+  const uint8_t* taken = state->ruleNumbersTaken[list];
+  uint32_t key = static_cast<uint32_t>(number) & 0xFFFF;
+  if (!taken || !(taken[key >> 3] & (1u << (key & 7)))) return nullptr;
+  for (const RuleStatement* rule = *RuleListOf(state, list); rule; rule = rule->next)
+    if ((static_cast<uint32_t>(rule->number) & 0xFFFF) == key) return rule;
+  return nullptr;
+}
+
+static void TakeRuleNumber(DescCompilerState* state, RuleNameList list, int32_t number) {
+  uint8_t*& taken = state->ruleNumbersTaken[list];
+  if (!taken) taken = static_cast<uint8_t*>(DescAlloc(state, 0x10000 / 8));
+  uint32_t key = static_cast<uint32_t>(number) & 0xFFFF;
+  if (taken) taken[key >> 3] = static_cast<uint8_t>(taken[key >> 3] | (1u << (key & 7)));
+}
+
+// A second statement of one kind and number could never be referred to (references find the
+// first), while the description reads as if it counted: it is refused, and the first such
+// refusal is kept with both lines for the description's author.
+static bool RefuseRepeatedNumber(DescCompilerState* state, const DescStatement* statement, RuleNameList list,
+                                 int32_t number) {
+  const RuleStatement* earlier = EarlierRule(state, list, number);
+  if (!earlier) return false;
+  ++state->repeatedRules;
+  if (state->firstProblem[0] == 0) {
+    std::snprintf(state->firstProblem, sizeof state->firstProblem,
+                  "line %u: a second %s %d (the first is at line %u); this one is ignored",
+                  DescLineAt(state, statement->start), kRuleKindNames[list], number,
+                  DescLineAt(state, earlier->start));
+  }
+  return true;
+}
+
 // Reads the number and registers the name of a rule statement's option; 0 refuses.
 static int32_t ReadNumberAndName(DescCompilerState* state, const DescStatement* statement,
                                  RuleNameList list) {
   const char* option = statement->option.text;
   int32_t number = ReadRuleNumber(option);
   if (number == 0) return 0;
+  if (RefuseRepeatedNumber(state, statement, list, number)) return 0;
   const char* equals = std::strchr(option, '=');
   if (equals && equals[1]) RegisterRuleName(state, equals + 1, static_cast<uint16_t>(number), list);
   return number;
@@ -62,7 +110,9 @@ int HandleJudge(DescCompilerState* state, DescStatement* statement) {
   record->number = number;
   record->cellBytes = static_cast<int32_t>(RuleCellBytes(cells));
   record->data = cells;
+  record->start = statement->start;
   AppendStatement(state, kRuleJudge, &state->judges, record);
+  TakeRuleNumber(state, kRuleJudge, number);
   return 1;
 }
 
@@ -126,7 +176,9 @@ static int HandleChain(DescCompilerState* state, DescStatement* statement, RuleN
   });
   if (!accepted) return 0;
   record->data = first;
+  record->start = statement->start;
   AppendStatement(state, list, out, record);
+  TakeRuleNumber(state, list, number);
   return 1;
 }
 

@@ -159,6 +159,22 @@ TEST(JobRendererBoundsTest, DashedLineFromFarOffThePageKeepsItsPhase) {
   EXPECT_LT(dark, 140);
 }
 
+// On a small canvas the dashes a stroke may cut are bounded by the canvas, not by a floor a
+// thousand times larger: a path crossing a 100 x 100 page 400 times in dashes of one dot (about
+// 20,000 dashes, far more than the page can show apart) is drawn solid and says so.
+TEST(JobRendererBoundsTest, DashesFarFinerThanASmallCanvasAreDrawnSolid) {
+  PageBuilder page(100, 100, 100);
+  page.Colors(kBlack);
+  page.Line(1, 0xAAAAAAAA, 1);
+  std::vector<std::pair<int32_t, int32_t>> zigzag;
+  for (int i = 0; i <= 400; ++i) zigzag.push_back({i % 2 ? 99 : 0, i % 100});
+  page.Path(0, zigzag);
+  std::vector<std::string> notes;
+  page.Render(100, &notes);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], "a dashed path finer than the page's pixels is drawn solid");
+}
+
 // Fills and strokes that reach millions of dots off the page colour what lies on it.
 TEST(JobRendererBoundsTest, GeometryFarOffThePageDrawsItsPartOnThePage) {
   PageBuilder page(100, 100, 100);

@@ -289,6 +289,28 @@ int ShowSystemError(PrinterContext* context, DWORD errorCode, HWND owner) {
   return 1;
 }
 
+int ShowSaveFailure(PrinterContext* context, DWORD errorCode, HWND owner) {
+  std::u16string text = u"The settings could not be saved";
+  WCHAR* reason = nullptr;
+  DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
+  constexpr DWORD kNeutralLanguage = 1024;
+  if (FormatMessageW(flags, nullptr, errorCode, kNeutralLanguage, reinterpret_cast<LPWSTR>(&reason), 0,
+                     nullptr) &&
+      reason) {
+    text += u": ";
+    text += reason;
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  } else {
+    WCHAR number[32];
+    wsprintfW(number, u" (error %u).", static_cast<unsigned>(errorCode));
+    text += number;
+  }
+  if (reason) LocalFree(reason);
+  text += u"\r\nPress OK again once the cause is mended, or Cancel to keep the settings stored before.";
+  MessageBoxW(owner, text.c_str(), PrinterNameWithServer(context), MB_OK | MB_ICONERROR);
+  return 1;
+}
+
 HWND ShowStatusDialog(PrinterContext* context, const PageRecord*, WORD messageId) {
   HWND dialog = CreateDialogParamW(GetResourceModule(context), MAKEINTRESOURCEW(kPage_RPD_IDD_DLG_STATUS),
                                    GetActiveWindow(), nullptr, 0);

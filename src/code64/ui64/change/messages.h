@@ -35,6 +35,9 @@ int ShowWarningWithText(PrinterContext* context, HWND owner, WORD messageId, con
 int ShowMessageStyled(PrinterContext* context, HWND owner, WORD messageId, UINT iconFlags, UINT buttonFlags);
 // The system's text for the code in a warning box; 1 whether or not the system has a text.
 int ShowSystemError(PrinterContext* context, DWORD errorCode, HWND owner);
+// An error box saying the sheet's settings were not stored and why (the system's text for
+// errorCode), and that Cancel leaves the stored settings as they were; 1.
+int ShowSaveFailure(PrinterContext* context, DWORD errorCode, HWND owner);
 // A modeless status dialog with the printer name as title and the string in its text item.
 HWND ShowStatusDialog(PrinterContext* context, const PageRecord* page, WORD messageId);
 BOOL CloseStatusDialog(PrinterContext* context, HWND dialog);

@@ -21,6 +21,7 @@
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_access.h"
 #include "ui64/services/user_code.h"
+#include "winsub/errors.h"
 #include "winsub/user.h"
 
 namespace {
@@ -86,12 +87,12 @@ int CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
   return CommitDeviceSheet(context);
 }
 
-void CommitDocumentKind(PrinterContext* context) {
+int CommitDocumentKind(PrinterContext* context) {
   OpenJobCredentialSessionIfEnabled(context);
   WriteJobCredentialItemsGuarded(context, kCredentialDocumentSecrets);
   ReadJobCredentialItemGuarded(context, kCredentialUserCode);
   CloseJobCredentialSessionIfEnabled(context);
-  CommitDocumentSettings(context, kCommitAtDocumentApply);
+  return CommitDocumentSettings(context, kCommitAtDocumentApply);
 }
 
 void ReportResult(PrinterContext* context, InterfaceSession* session) {
@@ -138,8 +139,7 @@ int WriteDevmodeOutAndSave(PrinterContext* context) {
   if (!CanCommit(context)) return 1;
   if (InterfaceSession* session = GetInterfaceSession(context))
     WriteDevmodeOut(context, session->callerInput, session->callerOutput, context->workArea->docPropsMode, 0);
-  SaveWorkAndDocumentItems(context->printerHandle, context);
-  return 1;
+  return SaveWorkAndDocumentItems(context->printerHandle, context);
 }
 
 int CommitDocumentSettings(PrinterContext* context, int callerKind) {
@@ -159,22 +159,28 @@ int CommitSheetSettings(PrinterContext* context) {
   InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
   if (!session) return 1;
   if (session->sheetKind == kSheetKindDevice) return CommitDeviceKind(context, session);
-  CommitDocumentKind(context);
-  return 1;
+  return CommitDocumentKind(context);
 }
 
 int CommitSheet(PrinterContext* context) {
   InterfaceSession* session = CanCommit(context) ? GetInterfaceSession(context) : nullptr;
   if (!session) return 1;
   BYTE uiMode = GetUiModeChange(context);
+  DWORD appliedBefore = session->appliedFlag;
   session->appliedFlag = 1;
   int result = CommitSheetSettings(context);
+  DWORD error = GetLastError();
+  // Settings that were not stored are no commit: a later Cancel must not report one, nor may
+  // this Apply tell the sheet it succeeded.
+  if (!result) session->appliedFlag = appliedBefore;
   // Later change tests compare against what was just committed.
   FreeSavedImageLists(context);
   TakeSavedImage(context);
   ReadJobCredentialsIfEnabled(context, kCredentialAllSecrets);
   SetPresentUIMode(context, uiMode);
-  if (DeviceCommitStored(session, result)) ReportResult(context, session);
+  if (result && DeviceCommitStored(session, result)) ReportResult(context, session);
+  // The steps after the save leave their own errors behind; the caller is told the save's.
+  if (!result) SetLastError(error);
   return result;
 }
 

@@ -268,7 +268,8 @@ void AfterDeviceCommit(PrinterContext* context, InterfaceSession* session) {
   session->limitationChanged = 0;
 }
 
-void CommitSteps(PrinterContext* context, PageRecord* page, HWND dialog, InterfaceSession* session) {
+// 0 when the settings could not be stored; the sheet then says so and stays open.
+int CommitSteps(PrinterContext* context, PageRecord* page, HWND dialog, InterfaceSession* session) {
   bool document = page->flags & kPageDocument;
   bool device = page->flags & kPageDevice;
   bool locksBuilt = IsBuildFeatureOn(context, kBuildFeatureLocks, 0);
@@ -278,12 +279,23 @@ void CommitSteps(PrinterContext* context, PageRecord* page, HWND dialog, Interfa
   // Every system a 64-bit driver runs on commits here; the start flag is down while it does.
   SendMessageW(SheetOf(dialog), PSM_UNCHANGED, reinterpret_cast<WPARAM>(dialog), 0);
   SetItemValue(context, kSetting_wdmUIStart, 0);
-  CommitSheet(context);
+  int stored = CommitSheet(context);
+  DWORD error = GetLastError();
   SetItemValue(context, kSetting_wdmUIStart, 1);
+  // A user who may not change the printer saw its settings disabled: the refused writes are
+  // expected, the sheet closes without a result rather than with an error.
+  if (!stored && device && !session->mayChangePrinter) return 1;
+  if (!stored) {
+    // The changes stay marked, so that another OK tries the save again.
+    SendMessageW(SheetOf(dialog), PSM_CHANGED, reinterpret_cast<WPARAM>(dialog), 0);
+    ShowSaveFailure(context, error, SheetOf(dialog));
+    return 0;
+  }
   ClearItemChangeBits(context);
   Refresh(context, page, 1);
   if (document) BroadcastModuleEvent(context, kModuleEventPageApplied, nullptr);
   if (device) AfterDeviceCommit(context, session);
+  return 1;
 }
 
 INT_PTR RefuseApply(HWND dialog, InterfaceSession* session) {
@@ -393,7 +405,11 @@ INT_PTR CommitPageApply(PrinterContext* context, PageRecord* page, HWND dialog) 
   }
   SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_NOERROR);
   context->workArea->dialogAcceptedFlag = 1;
-  if (CommitsHere(context, page, session)) CommitSteps(context, page, dialog, session);
+  if (CommitsHere(context, page, session) && !CommitSteps(context, page, dialog, session)) {
+    // Nothing was stored: the sheet must not close as if it had been, nor commit at its end.
+    context->workArea->dialogAcceptedFlag = 0;
+    return RefuseApply(dialog, session);
+  }
   // The commit's own dialogs and messages may have left another result in the slot.
   SetWindowLongPtrW(dialog, DWLP_MSGRESULT, PSNRET_NOERROR);
   session->applyInProgress = 0;

@@ -1,4 +1,5 @@
 // Rule expressions, rule statements and their references.
+#include <iterator>
 #include <vector>
 
 #include "desc_image_support.h"
@@ -113,6 +114,65 @@ TEST_F(DescRules, NamedJudgeIsInlinedWithoutItsEndCell) {
   // A refused judge keeps its name but cannot be inlined; a number of 0 registers nothing.
   EXPECT_TRUE(JudgeCells("*Judge 5=Broken: NoSuchName\n*Judge 6: Broken == 1\n").empty());
   EXPECT_EQ(LookupRuleName(state_, "Broken", kRuleJudge), 0);  // the lists end with the parse
+}
+
+// A second statement of a kind and number is refused with the lines of both; the first stays
+// what the number means, and its name is the one registered. Another kind may share the number.
+TEST_F(DescRules, ARepeatedRuleNumberIsRefusedNamingItsLine) {
+  const struct {
+    const char* kind;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"Judge", "*Judge 100=Trays: RPD_Tray1PaperSize == 1\n", "*Judge 100=Other: RPD_Tray1PaperSize == 2\n"},
+      {"Item", "*Item 100=Trays: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n",
+       "*Item 100=Other: { IDS_PAPERSIZE_A3 NULL NULL NULL }\n"},
+      {"Action", "*Action 100=Trays: { RPD_Tray1PaperSize 1 }\n",
+       "*Action 100=Other: { RPD_Tray1PaperSize 2 }\n"},
+      {"Transact", "*Transact 100=Trays: { { NULL NULL } }\n", "*Transact 100=Other: { { NULL NULL } }\n"},
+      {"Alert", "*Alert 100=Trays: { NULL NULL MB_ICONSTOP MB_OK AlertDialog NULL }\n",
+       "*Alert 100=Other: { NULL NULL MB_ICONSTOP MB_OK AlertDialog NULL }\n"},
+      {"AlertAction", "*AlertAction 100=Trays: { IDOKBUTTON NULL NULL NULL }\n",
+       "*AlertAction 100=Other: { IDOKBUTTON NULL NULL NULL }\n"},
+  };
+  const RuleNameList lists[] = {kRuleJudge,    kRuleItem,  kRuleAction,
+                                kRuleTransact, kRuleAlert, kRuleAlertAction};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    // Lines 1 and 4, the second after a CR LF line and a comment, with a rule of another kind
+    // and the same number between them.
+    std::string text =
+        std::string(c.first) + "*% a comment\r\n" +
+        (i == 0 ? "*Item 100: { IDS_PAPERSIZE_A4 NULL NULL NULL }\n" : "*Judge 100: 1 == 1\n") + c.second;
+    DescCompileReport report;
+    ImageHolder image(CompileDescriptionBytesReported(reinterpret_cast<const BYTE*>(text.data()),
+                                                      static_cast<uint32_t>(text.size()), &report));
+    EXPECT_NE(image.image, nullptr) << c.kind;
+    EXPECT_EQ(report.repeatedRules, 1u) << c.kind;
+    EXPECT_EQ(report.statementsDropped, 1u) << c.kind;
+    EXPECT_EQ(std::string(report.firstProblem), std::string("line 4: a second ") + c.kind +
+                                                    " 100 (the first is at line 1); this one is ignored");
+    Compile(text);
+    ASSERT_NE(state_, nullptr);
+    const RuleStatement* const* list[] = {&state_->judges,    &state_->items,  &state_->actions,
+                                          &state_->transacts, &state_->alerts, &state_->alertActions};
+    const RuleStatement* kept = *list[i];
+    ASSERT_NE(kept, nullptr) << c.kind;
+    EXPECT_EQ(kept->next, nullptr) << c.kind;
+    EXPECT_EQ(kept->number, 100) << c.kind;
+    EXPECT_EQ(LookupRuleName(state_, "Other", lists[i]), 0) << c.kind;
+  }
+}
+
+// Numbers that differ only above their low 16 bits are one number to every reference.
+TEST_F(DescRules, NumbersAReferenceCannotTellApartAreRepeats) {
+  DescCompileReport report;
+  std::string text = "*Judge 5: 1 == 1\n*Judge 65541: 1 == 2\n*Judge 6: 1 == 1\n";
+  ImageHolder image(CompileDescriptionBytesReported(reinterpret_cast<const BYTE*>(text.data()),
+                                                    static_cast<uint32_t>(text.size()), &report));
+  EXPECT_EQ(report.repeatedRules, 1u);
+  EXPECT_EQ(std::string(report.firstProblem),
+            "line 2: a second Judge 65541 (the first is at line 1); this one is ignored");
 }
 
 TEST_F(DescRules, ReferencesByNumberAndByName) {

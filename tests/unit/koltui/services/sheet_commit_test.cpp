@@ -11,6 +11,7 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/paths.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
@@ -52,6 +53,11 @@ class SheetCommitTest : public UiTest {
     ASSERT_NE(context_, nullptr);
     session_ = GetInterfaceSession(context_);
     ASSERT_NE(session_, nullptr);
+    // A commit saves into the per-user INI, whose folder the installer makes.
+    const WCHAR* ini = UserIniPath(context_);
+    ASSERT_NE(ini, nullptr);
+    std::u16string folder(ini);
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(folder.substr(0, folder.find_last_of(u'\\'))));
   }
   void TearDown() override {
     if (page_) DestroyWindow(page_);

@@ -11,9 +11,11 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/paths.h"
 #include "settings/item_store.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
+#include "test_machine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui_fixture.h"
@@ -34,6 +36,12 @@ class SheetTest : public UiTest {
     winsub::user::ResetScript();
     context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
     ASSERT_NE(context_, nullptr);
+    // An OK saves into the per-user INI, whose folder the installer makes; without it the
+    // sheet says the save failed and stays open.
+    const WCHAR* ini = UserIniPath(context_);
+    ASSERT_NE(ini, nullptr);
+    std::u16string folder(ini);
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(folder.substr(0, folder.find_last_of(u'\\'))));
   }
   void TearDown() override {
     if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
