@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,24 @@ TEST_F(UiHelpHost, HelpKeyOnAControlOfEveryPageShowsItsTopic) {
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
     EXPECT_EQ(Topics(r), std::vector<std::string>{c.topic});
   }
+}
+
+// The help file F1 names was installed with the driver and holds the topic it asks for.
+TEST_F(UiHelpHost, TheHelpFileF1NamesIsInstalledWithTheTopic) {
+  HostResult r = Ui("open document\nf1 RPD_IDC_PRESET_CHOICE_SOURCETRAY\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_EQ(r.json["help"].items.size(), 1u) << r.out;
+  std::string file = r.json["help"].items[0]["file"].text;
+  ASSERT_EQ(file.rfind("C:\\", 0), 0u) << file;
+  std::string host = root + "/drives/c/" + file.substr(3);
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  std::ifstream in(host);
+  ASSERT_TRUE(in.good()) << host;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t section = text.find("<section id=\"" + kPresetTopic + "\">");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_NE(text.find("id=\"papertray\"", section), std::string::npos);
 }
 
 // Without the HTML Help control nothing is shown and the sheet goes on.

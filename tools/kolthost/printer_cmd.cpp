@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "cli.h"
+#include "description/desc_image.h"
+#include "foundation/alloc.h"
 #include "foundation/model_record.h"
 #include "tables/shared_tables.h"
 #include "winsub/errors.h"
@@ -49,6 +51,31 @@ const char kSpoolStandIn[] = "spool_capture.so";
 // The driver's own UI resource modules, built beside the interface DLL and installed under
 // their own names: the module the sample model names (in English) and its second module.
 const char* const kResourceModules[] = {"QV48R8US.DLL", "QV48C8XX.DLL"};
+
+// The driver's help file, built beside the interface DLL from the help-topic table.
+const char kHelpFile[] = "KOLTHELP.chm";
+
+// The help file's name in the driver directory, as the interface DLL names it without printer data:
+// the model's UI resource module with the language's two letters ("us") before the dot and the
+// extension "chm". Empty when the model does not compile or names no module.
+std::u16string HelpFileNameOfModel(const std::string& model) {
+  std::ifstream in(model, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return std::u16string();
+  DescImage* compiled = CompileDescriptionBytes(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                static_cast<uint32_t>(bytes.size()), nullptr, nullptr);
+  DescImage* image = compiled ? RelocateDescImage(compiled) : nullptr;
+  if (!image) {
+    FreeMem(compiled);
+    return std::u16string();
+  }
+  std::u16string name = ImgUiResDllName(image) ? std::u16string(ImgUiResDllName(image)) : std::u16string();
+  FreeMem(image);
+  size_t dot = name.rfind(u'.');
+  if (dot == std::u16string::npos || dot < 2) return std::u16string();
+  name.replace(dot - 2, 2, u"us");
+  return name.substr(0, dot + 1) + u"chm";
+}
 
 // Where the stand-in is: in --drivers DIR, else beside kolthost's folder in the build tree.
 std::string SpoolStandInPath(const std::string& driversDir) {
@@ -210,6 +237,11 @@ bool InstallDriverAndPrinter(const std::string& root, const std::string& printer
                              [&](const std::string& ini) { return SameFileName(ini, module); });
     if (!given && !path.empty() && fs::is_regular_file(path)) driver.dependents.push_back({path, {}});
   }
+  // The help file F1 and the Help buttons name, under the name the model gives it.
+  std::string help = ResourceModulePath(kHelpFile, driversDir);
+  std::u16string helpName = HelpFileNameOfModel(model);
+  if (!helpName.empty() && !help.empty() && fs::is_regular_file(help))
+    driver.dependents.push_back({help, helpName});
   for (const std::string& ini : inis) {
     if (!fs::is_regular_file(ini)) return *error = "no INI file " + ini, false;
     driver.dependents.push_back({ini, {}});

@@ -488,23 +488,26 @@ bool PressActs(Checker* c, HWND button, HWND modal) {
          winsub::help::HelpLog().size() != help || !(before == after);
 }
 
-// A person's change of one setting of the window: another entry of a drop-down list or a click on a
-// check box, the way-th of those the window has (its drop-down lists first). False when it has
-// fewer.
+// A person's change of one setting of the window: another entry of a drop-down list, a click on a
+// check box or on a radio button that is not chosen, the way-th of those the window has (drop-down
+// lists first, radio buttons last). False when it has fewer.
 constexpr int kSettingChanges = 6;
 
 bool ChangeOneSetting(Checker* c, HWND window, int way) {
-  std::vector<HWND> controls, lists, boxes;
+  std::vector<HWND> controls, lists, boxes, radios;
   CollectControls(window, &controls);
   for (HWND control : controls) {
     if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
     if (IsClass(control, u"COMBOBOX") && (StyleOf(control) & 3) == CBS_DROPDOWNLIST &&
         SendMessageW(control, CB_GETCOUNT, 0, 0) >= 2)
       lists.push_back(control);
-    if (IsClass(control, u"BUTTON") &&
-        (ButtonType(control) == BS_AUTOCHECKBOX || ButtonType(control) == BS_CHECKBOX))
-      boxes.push_back(control);
+    LONG type = IsClass(control, u"BUTTON") ? ButtonType(control) : -1;
+    if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) boxes.push_back(control);
+    if ((type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) &&
+        SendMessageW(control, BM_GETCHECK, 0, 0) != BST_CHECKED)
+      radios.push_back(control);
   }
+  boxes.insert(boxes.end(), radios.begin(), radios.end());
   size_t index = static_cast<size_t>(way);
   EnsureProbe(c);
   if (index < lists.size()) {

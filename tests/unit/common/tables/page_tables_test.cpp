@@ -115,6 +115,8 @@ TEST(PageTables, ControlKindsAndMarkedRowsCount) {
   EXPECT_EQ(lock_settings, 2);
 }
 
+// The page-1001 rows' help ids are given; the other telling rows' are the designed topics of their
+// names (#margin, #emfspool, #help, #presetname; the maintenance list its dialog's topic).
 TEST(PageTables, TellingControlRows) {
   const PageRecord* preset = FindPageRecord(1001);
   ASSERT_NE(preset, nullptr);
@@ -135,11 +137,11 @@ TEST(PageTables, TellingControlRows) {
                         {1001, 2027, "RPD_RADIOLIST_1", kControlRadioButton, 10109, 7},
                         {1001, 2029, "RPD_IDC_PRESET_EDIT_COPIES", kControlNumericEdit, 10112, 12},
                         {1001, 2030, "RPD_IDC_PRESET_SPIN_COPIES", kControlSpin, 10112, 12},
-                        {1003, 2470, "RPD_IDC_EDIT_EDIT_MARGIN", kControlNumericEdit, 0, 96},
-                        {1005, 2478, "RPD_IDC_OTHERS_CHOICE_EMFSPOOL", kControlCheckBox, 0, 193},
-                        {1007, 2146, "RPD_IDC_MAINTENANCE_EDIT_HELP", kControlTextEdit, 0, 946},
-                        {1007, 2145, "RPD_IDC_MAINTENANCE_EDIT_PRESETNAME", kControlTextEdit, 0, 945},
-                        {1007, 2139, "RPD_IDC_MAINTENANCE_ICONLIST", kControlIconList, 0, 0}};
+                        {1003, 2470, "RPD_IDC_EDIT_EDIT_MARGIN", kControlNumericEdit, 12305, 96},
+                        {1005, 2478, "RPD_IDC_OTHERS_CHOICE_EMFSPOOL", kControlCheckBox, 12813, 193},
+                        {1007, 2146, "RPD_IDC_MAINTENANCE_EDIT_HELP", kControlTextEdit, 10209, 946},
+                        {1007, 2145, "RPD_IDC_MAINTENANCE_EDIT_PRESETNAME", kControlTextEdit, 10204, 945},
+                        {1007, 2139, "RPD_IDC_MAINTENANCE_ICONLIST", kControlIconList, 20201, 0}};
   for (const Case& c : cases) {
     const ControlRecord* r = FindControlById(FindPageRecord(c.page), c.id);
     ASSERT_NE(r, nullptr) << c.name;
