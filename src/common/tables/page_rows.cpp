@@ -225,7 +225,7 @@ static constinit const ControlRecord kControls1003[] = {
     {666, 2466, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[91], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND
     {667, 2150, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[57], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX
     {668, 2151, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_EDIT_STATIC_DUPLEX
-    {669, 2087, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x00010000, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
+    {669, 2087, 47, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE
     {670, 2467, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[93], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND
     {671, 2088, 22, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[59], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP
     {672, 2089, 48, 0, 0, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[116], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
