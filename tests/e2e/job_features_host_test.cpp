@@ -42,6 +42,18 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET SIDES=2", "@PJL SET BINDING=SHORTEDGE"},
      {}},
+    // A landscape page bound at its left edge is bound along the sheet's short edge.
+    {"duplex_landscape",
+     "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_RADIOLIST_1=IDC_PRESET_RADIO_LANDSCAPE",
+     false,
+     {"@PJL SET SIDES=2", "@PJL SET BINDING=SHORTEDGE"},
+     {"BINDING=LONGEDGE"}},
+    {"duplex_landscape_top",
+     "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_RADIOLIST_1=IDC_PRESET_RADIO_LANDSCAPE "
+     "--set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE=IDB_E_DUP_T_L",
+     false,
+     {"@PJL SET SIDES=2", "@PJL SET BINDING=LONGEDGE"},
+     {"BINDING=SHORTEDGE"}},
     {"booklet",
      "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1 --set RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE=IDB_E_BOO_AL_P",
      false,
@@ -110,16 +122,28 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTCHAPTER=ON", "@PJL SET WDMCHAPTERKIND=", "@PJL SET WDMCHAPTERTRAY="},
      {}},
+    // Ticking the stapler alone staples at the model's default position, top left.
     {"staple",
-     "--set RPD_IDC_FINISH_CHOICE_STAPLE=1 --set RPD_IDC_FINISH_CHOICE_STAPLE_TYPE=3",
+     "--set RPD_IDC_FINISH_CHOICE_STAPLE=1",
      false,
-     {"@PJL SET STAPLE=ON", "@PJL SET STAPLETYPE=3"},
+     {"@PJL SET STAPLE=ON", "@PJL SET STAPLETYPE=33\r"},
      {}},
+    // A chosen position reaches the job as the finisher's number of that position.
+    {"staple_position",
+     "--set RPD_IDC_FINISH_CHOICE_STAPLE=1 --set RPD_IDC_FINISH_CHOICE_STAPLE_TYPE=IDS_STAPLE_TWO_LEFT",
+     false,
+     {"@PJL SET STAPLE=ON", "@PJL SET STAPLETYPE=66\r"},
+     {"STAPLETYPE=33"}},
     {"punch",
-     "--set RPD_IDC_FINISH_CHOICE_PUNCH=1 --set RPD_IDC_FINISH_CHOICE_PUNCH_TYPE=2",
+     "--set RPD_IDC_FINISH_CHOICE_PUNCH=1",
      false,
-     {"@PJL SET PUNCH=ON", "@PJL SET PUNCHTYPE=2"},
+     {"@PJL SET PUNCH=ON", "@PJL SET PUNCHTYPE=2\r"},
      {}},
+    {"punch_position",
+     "--set RPD_IDC_FINISH_CHOICE_PUNCH=1 --set RPD_IDC_FINISH_CHOICE_PUNCH_TYPE=IDS_PUNCH_3_TOP",
+     false,
+     {"@PJL SET PUNCH=ON", "@PJL SET PUNCHTYPE=17\r"},
+     {"PUNCHTYPE=2\r"}},
     {"separation_sheet",
      "--set RPD_IDC_FINISH_CHOICE_SEPARATIONSHEET=1 --set RPD_IDC_FINISH_EDIT_SEPARATIONSHEETCYCLE=5",
      false,
@@ -228,6 +252,111 @@ TEST_P(HostJobFeature, ReachesTheJobAsItsCommand) {
   for (const char* line : c.absent)
     EXPECT_EQ(raw.find(line), std::string::npos) << "a " << line << "\n" << commands;
   EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/" + std::string(c.name) + ".txt"), "");
+}
+
+// The Finishing page as a person uses it: tick the stapler (or the punch), pick a position from
+// the list beside it, OK; the job printed with the sheet's DEVMODE names that position.
+struct PositionCase {
+  const char* name;
+  const char* checkBox;    // the feature's check box on the Finishing page
+  const char* list;        // the position list beside it
+  std::vector<int> codes;  // the list's entries: the codes of the position names, in order
+  int chosen;              // the entry picked
+  const char* line;        // what the job then says
+};
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
+const PositionCase kPositions[] = {
+    {"staple",
+     "RPD_IDC_FINISH_CHOICE_STAPLE",
+     "RPD_IDC_FINISH_CHOICE_STAPLE_TYPE",
+     {30601, 30602, 30603, 30604, 30605, 30606, 30607, 30608},
+     30606,
+     "@PJL SET STAPLETYPE=66\r"},
+    {"punch",
+     "RPD_IDC_FINISH_CHOICE_PUNCH",
+     "RPD_IDC_FINISH_CHOICE_PUNCH_TYPE",
+     {30621, 30622, 30623, 30624, 30625, 30626, 30627, 30628, 30629},
+     30624,
+     "@PJL SET PUNCHTYPE=17\r"},
+};
+
+class SheetFinishingPosition : public FullModelHost, public ::testing::WithParamInterface<PositionCase> {
+ protected:
+  SheetFinishingPosition() : FullModelHost("finishing-position") {}
+};
+
+TEST_P(SheetFinishingPosition, ListsThePositionsAndTheChosenOneReachesTheJob) {
+  const PositionCase& c = GetParam();
+  const std::string out = dir + "/sheet.dm";
+  HostResult sheet = Ui(std::string("open document\npage RPD_IDD_FINISH\nset ") + c.checkBox + " 1\nset " +
+                            c.list + " " + std::to_string(c.chosen) + "\nstate\nok\n",
+                        " --out " + out);
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  ASSERT_EQ(sheet.json["result"].number, 1);
+  const JsonValue* list = nullptr;
+  for (const JsonValue& step : sheet.json["steps"].items) {
+    if (!step.Has("window")) continue;
+    for (const JsonValue& control : step["window"]["controls"].items)
+      if (control["name"].text == c.list) list = &control;
+  }
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE((*list)["visible"].boolean);
+  EXPECT_TRUE((*list)["enabled"].boolean);
+  std::vector<int> codes;
+  for (const JsonValue& item : (*list)["items"].items) codes.push_back(static_cast<int>(item["data"].number));
+  EXPECT_EQ(codes, c.codes);
+  EXPECT_EQ((*list)["value"].number, c.chosen);
+
+  const std::string job = dir + "/job.prn";
+  HostResult r =
+      Run("print --root " + root + " --printer Full builtin:blank --devmode " + out + " -o " + job);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  HostResult dump = Run("job dump " + job + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  std::string raw;
+  for (const JsonValue& block : dump.json["blocks"].items)
+    if (block["text"].type == JsonValue::Type::kString) raw += block["text"].text;
+  EXPECT_NE(raw.find(c.line), std::string::npos) << CommandBlocks(dump.json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finishing, SheetFinishingPosition, ::testing::ValuesIn(kPositions),
+                         [](const ::testing::TestParamInfo<PositionCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A text stamp made on the Edit page: its text, the pages it goes on and how it is laid reach the
+// job beside the stamp's number.
+class SheetTextStamp : public FullModelHost {
+ protected:
+  SheetTextStamp() : FullModelHost("text-stamp") {}
+  void Prepare() override { ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0); }
+};
+
+TEST_F(SheetTextStamp, ItsTextReachesTheJob) {
+  const std::string out = dir + "/sheet.dm";
+  HostResult sheet =
+      Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick "
+         "RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+         "set RPD_IDC_STAMP_CHAR_EDIT_NAME \"Secret\"\nset RPD_IDC_STAMP_CHAR_EDIT_CHAR "
+         "\"CONFIDENTIAL\"\nok\nok\n",
+         " --out " + out);
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  ASSERT_EQ(sheet.json["result"].number, 1);
+  const std::string job = dir + "/job.prn";
+  HostResult r =
+      Run("print --root " + root + " --printer Full builtin:blank --devmode " + out + " -o " + job);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  HostResult dump = Run("job dump " + job + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string commands = CommandBlocks(dump.json);
+  for (const char* line :
+       {"@PJL SET FUNCSELECTWATERMARK=ON", "@PJL SET WDMWMCHAR=\"CONFIDENTIAL\"", "@PJL SET WDMWMPAGE=0",
+        "@PJL SET WMKORDER=PAPER", "@PJL SET WDMWMPOSI=0", "@PJL SET WDMWMFONTPOINT=36"})
+    EXPECT_NE(commands.find(line), std::string::npos) << "no " << line << "\n" << commands;
+  // Without a page range the stamp goes on every page: no first or last page is named.
+  EXPECT_EQ(commands.find("WDMWMSTARTPAGE"), std::string::npos) << commands;
+  EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/stamp_text.txt"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, HostJobFeature, ::testing::ValuesIn(kFeatures),

@@ -334,6 +334,29 @@ static constinit const OptionValueEntry kValues119[] = {
     {2, 3615, 0},
     {0, 0, 0},
 };
+static constinit const OptionValueEntry kValues120[] = {
+    {1, 30621, 0},
+    {2, 30622, 0},
+    {3, 30623, 0},
+    {17, 30624, 0},
+    {18, 30625, 0},
+    {19, 30626, 0},
+    {33, 30627, 0},
+    {34, 30628, 0},
+    {35, 30629, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues121[] = {
+    {33, 30601, 0},
+    {34, 30602, 0},
+    {49, 30603, 0},
+    {50, 30604, 0},
+    {65, 30605, 0},
+    {66, 30606, 0},
+    {67, 30607, 0},
+    {68, 30608, 0},
+    {0, 0, 0},
+};
 static constinit const OptionValueEntry kValues122[] = {
     {0, 3628, 0},
     {1, 3629, 0},
@@ -1662,8 +1685,8 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {117, 61, 0x44000001, 468, 1, nullptr, nullptr, nullptr, 0, 64, u"rdmWmKind"},
     {118, 105, 0x45000002, 1204, 1, nullptr, nullptr, nullptr, 0, 68, u"rdmWmID"},
     {119, 903, 0x44000001, 537, 1, nullptr, nullptr, kValues119, 0, 0, u"rdmSortType"},
-    {120, 702, 0x44000001, 538, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmPunchType"},
-    {121, 698, 0x44000001, 539, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmStapleType"},
+    {120, 702, 0x44000001, 538, 1, nullptr, nullptr, kValues120, 0, 0, u"rdmPunchType"},
+    {121, 698, 0x44000001, 539, 1, nullptr, nullptr, kValues121, 0, 0, u"rdmStapleType"},
     {122, 1237, 0x45000002, 540, 1, nullptr, nullptr, kValues122, 0, 4, u"rdmMarkPaperType"},
     {123, 1230, 0x45000002, 542, 1, nullptr, nullptr, kValues123, 0, 4, u"rdmMPInputTray"},
     {124, 1215, 0x44000001, 544, 1, nullptr, nullptr, kValues124, 0, 4, u"rdmCoverType"},

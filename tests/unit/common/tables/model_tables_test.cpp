@@ -163,6 +163,12 @@ const StoredRow kStoredRows[] = {
 // {id, special code}
 const WORD kSpecialCodes[][2] = {{1, 3},   {96, 9},  {97, 10},  {98, 2},   {99, 2},    {111, 13},
                                  {210, 1}, {717, 5}, {1012, 6}, {1013, 7}, {1293, 12}, {1494, 12}};
+// The design's 100 items with a value list, then the model's own: the punch and staple positions
+// (120, 121), whose stored values are the finisher's position numbers and whose option codes
+// are the names the Finishing page lists.
+const WORD kModelOwnValueListIds[] = {120, 121};
+// 9 punch and 8 staple positions, appended to the second part.
+constexpr WORD kFinishingPositionSymbols = 17;
 const WORD kValueListIds[] = {
     7,     8,     13,    15,    36,    37,    38,    46,    53,    54,    87,    91,    92,    94,    95,
     108,   109,   110,   111,   112,   113,   119,   122,   123,   124,   125,   128,   129,   137,   171,
@@ -212,7 +218,8 @@ TEST(ModelTables, CountsAndVectors) {
   EXPECT_EQ(GetOptionItemTable()->count, 2031);
   EXPECT_EQ(GetRpdNameTable()->count, 1932);
   EXPECT_EQ(GetValueSymbolTable(1)->count, 2992);
-  EXPECT_EQ(GetValueSymbolTable(2)->count, 1692);
+  // The design's 1692 rows, then the model's own punch and staple position names.
+  EXPECT_EQ(GetValueSymbolTable(2)->count, 1692 + kFinishingPositionSymbols);
   EXPECT_EQ(GetMessageTable()->count, 54);
   EXPECT_EQ(GetValueSymbolTable(0), nullptr);
   EXPECT_EQ(GetValueSymbolTable(3), nullptr);
@@ -352,7 +359,8 @@ TEST(ModelTables, ValueSymbolPartsHaveTheirOwnerCounts) {
         EXPECT_EQ(s.settingId, 0) << s.name;
       }
     }
-    EXPECT_EQ(owners.size(), part == 1 ? 70u : 238u);
+    // The second part's 238 owners, then the two position lists of the model's own rows.
+    EXPECT_EQ(owners.size(), part == 1 ? 70u : 238u + std::size(kModelOwnValueListIds));
   }
 }
 
@@ -510,6 +518,7 @@ TEST(ModelTables, SpecialCodesValueListsAndClassGroups) {
   for (const auto& s : kSpecialCodes) special[s[0]] = s[1];
   std::set<WORD> with_list(std::begin(kValueListIds), std::end(kValueListIds));
   EXPECT_EQ(with_list.size(), 100u);
+  with_list.insert(std::begin(kModelOwnValueListIds), std::end(kModelOwnValueListIds));
   std::map<WORD, uint64_t> attr;
   for (WORD id : kClass4) attr[id] = 4;
   for (WORD id : kClass16) attr[id] = 16;
@@ -690,7 +699,7 @@ TEST(ModelTables, ValueListsAgreeWithTheVocabulary) {
       EXPECT_TRUE(matches_owner(list)) << "value list " << p << " of setting " << r.id;
     }
   }
-  EXPECT_EQ(lists, 100);
+  EXPECT_EQ(lists, 100 + static_cast<int>(std::size(kModelOwnValueListIds)));
   // The landscape lists of 92 and 94 differ from their portrait lists.
   const OptionValueEntry* nup = Item(92)->valueList;
   while (nup->optionCode != 0) ++nup;

@@ -29,10 +29,10 @@ struct SwitchedRow {
 const SwitchedRow kSwitched[] = {
     {kSetting_rdmDuplexType, "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE", "IDB_E_DUP_L_P", "IDB_E_DUP_R_P",
      kSetting_rdmFuncSelectDuplex, "RPD_IDC_EDIT_CHOICE_DUPLEX"},
-    {kSetting_rdmPunchType, "RPD_IDC_FINISH_CHOICE_PUNCH_TYPE", "IDS_MEDIATYPE_NORMAL", "IDS_MEDIATYPE_THICK",
+    {kSetting_rdmPunchType, "RPD_IDC_FINISH_CHOICE_PUNCH_TYPE", "IDS_PUNCH_2_TOP", "IDS_PUNCH_2_LEFT",
      kSetting_rdmFuncSelectPunch, "RPD_IDC_FINISH_CHOICE_PUNCH"},
-    {kSetting_rdmStapleType, "RPD_IDC_FINISH_CHOICE_STAPLE_TYPE", "IDS_MEDIATYPE_NORMAL",
-     "IDS_MEDIATYPE_THICK", kSetting_rdmFuncSelectStaple, "RPD_IDC_FINISH_CHOICE_STAPLE"},
+    {kSetting_rdmStapleType, "RPD_IDC_FINISH_CHOICE_STAPLE_TYPE", "IDS_STAPLE_TOP_LEFT",
+     "IDS_STAPLE_TOP_RIGHT", kSetting_rdmFuncSelectStaple, "RPD_IDC_FINISH_CHOICE_STAPLE"},
     {kSetting_rdmFoldType, "RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE", "IDS_MEDIATYPE_NORMAL", "IDS_MEDIATYPE_THICK",
      kSetting_rdmFuncSelectFold, "RPD_IDC_FINISH_CHOICE_Z_FOLD"},
     {kSetting_rdmCopyProtectTileMask, "RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE", "IDB_E_MS_SEK",
@@ -168,8 +168,8 @@ TEST_F(ValueValidationTest, ValidateOrResetAnswersByTheItemListOrResets) {
       {"not in the node, in the item's list: kept", kSetting_rdmMediaType, 0, recycled, 1, recycled},
       {"in no list: refused and kept", kSetting_rdmMediaType, 0, 0xFFFF, 0, 0xFFFF},
       {"a number out of range: reset", kSetting_rdmScaleH, 0, 500, kSetAccepted, 100},
-      {"a type without an item list, not in the node: reset", kSetting_rdmPunchType, 0, 4242, kSetAccepted,
-       Stored(kSetting_rdmPunchType, "IDS_MEDIATYPE_NORMAL")},
+      {"a type without an item list, not in the node: reset", kSetting_rdmFoldType, 0, 4242, kSetAccepted,
+       Stored(kSetting_rdmFoldType, "IDS_MEDIATYPE_NORMAL")},
   };
   ASSERT_NE(normal, transparency);
   for (const Case& c : cases) {
