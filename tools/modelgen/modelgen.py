@@ -932,6 +932,34 @@ def gen_pages_rc(layout, pages, controls):
     return "".join(out)
 
 
+def gen_option_texts(rows, syms, cat, lists):
+    """The string ids of the options of settings without a value list: their codes are their
+    stored values (0, 1, ...), so the code cannot be the string id its name loads by."""
+    values = {(s["setting_id"], s["option_code"], s["name"]) for s in syms if s["value_flag"] == "1"}
+    listed = {r["setting_id"] for r in lists}
+    known = {r["id"] for r in cat}
+    out = [HEADER, '#include "tables/option_texts.h"\n\n',
+           "namespace {\n// {setting id, option code, string id}, ended by a zero row.\n",
+           "constexpr OptionTextRow kOptionTexts[] = {\n"]
+    seen = set()
+    for r in rows:
+        key = (r["setting_id"], r["option_code"])
+        if r["setting_id"] not in known or r["setting_id"] in listed:
+            fail("option texts: setting %s is no setting without a value list" % r["setting_id"])
+        if (r["setting_id"], r["option_code"], r["symbol"]) not in values:
+            fail("option texts: %s is no value of setting %s with code %s"
+                 % (r["symbol"], r["setting_id"], r["option_code"]))
+        if key in seen:
+            fail("option texts: setting %s code %s twice" % key)
+        if int(r["string_id"]) == 0:
+            fail("option texts: %s has string 0" % r["symbol"])
+        seen.add(key)
+        out.append("    {%s, %s, %s},  // %s\n" % (r["setting_id"], r["option_code"], r["string_id"], r["symbol"]))
+    out.append("    {0, 0, 0},\n};\n}  // namespace\n\n"
+               "const OptionTextRow* GetOptionTextTable() { return kOptionTexts; }\n")
+    return "".join(out)
+
+
 def gen_option_names(rows, syms):
     """The names of the options the code's own tables key on, loaded by their option codes: a
     string table appended to the page templates, so that every model's resource module has them."""
@@ -982,6 +1010,7 @@ def generate(root):
               "value_symbol_rows.cpp": gen_symbols(syms), "message_rows.cpp": gen_messages(msgs),
               "reset_command_rows.cpp": gen_reset(runs),
               "model_value_rows.cpp": gen_model_values(model_values),
+              "option_text_rows.cpp": gen_option_texts(read_tsv(root, "option_texts.tsv"), syms, cat, lists),
               "page_rows.cpp": gen_pages(pages, controls, rpd, cat,
                                          read_tsv(root, "extra_blocks.tsv"),
                                          summary_words(read_tsv(root, "summary_lists.tsv"), rpd, cat))}

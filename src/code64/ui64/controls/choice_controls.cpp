@@ -10,6 +10,8 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "tables/model_tables.h"
+#include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/option_change.h"
@@ -117,19 +119,20 @@ void SetEntryData(HWND window, ListWindow kind, LRESULT index, WORD code) {
 }
 
 // Adds every listed code that no hide judge removes; entries carry their string, or nothing
-// for the owner-drawn lists. The number of entries added.
+// for the owner-drawn lists. The number of entries added. The whole list is walked: a setting
+// without a value list stores its codes, so 0 is one of its values, not the list's end.
 int FillEntries(PrinterContext* context, ControlRecord* control, ListWindow kind, bool withText, int limit) {
   HWND window = control->window;
   SendMessageW(window, kind == ListWindow::kCombo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
   const DescItem* node = NodeOf(control);
+  WORD setting = node ? ImgRead(node).settingId : 0;
   WCHAR text[kScratchTextChars];
   int added = 0;
   for (const DescValue* entry = FirstListEntry(node); entry && added < limit; entry = NextEntry(entry)) {
     WORD code = EntryCode(entry);
-    if (code == 0) break;
     if (HideJudgeHolds(context, node, code)) continue;
     text[0] = 0;
-    if (withText) LoadResourceString(context, code, text, kScratchTextChars, 1);
+    if (withText) LoadResourceString(context, OptionTextId(setting, code), text, kScratchTextChars, 1);
     LRESULT index = AddEntry(window, kind, text);
     if (index == CB_ERR) continue;
     SetEntryData(window, kind, index, code);
@@ -652,16 +655,35 @@ INT_PTR DrawPresetIconItem(PrinterContext* context, const PageRecord* page, Cont
 
 // ---- Radio buttons and check boxes ----------------------------------------------------------
 
+namespace {
+// A radio button's id is its option code. A setting with a value list maps the code to its stored
+// value; a setting without one stores its codes, so a button whose value row stores another value
+// than its id (the id does not fit the setting's field) stands for that row's value.
+INT_PTR RadioValue(const ControlRecord* control) {
+  const OptionItem* item = ItemOf(control);
+  if (!item || (item->side && item->side->valueList)) return control->controlId;
+  const ValueSymbol* row = FindOptionValue(static_cast<WORD>(item->id), control->controlId);
+  return row && row->valueFlag == 1 ? static_cast<INT_PTR>(row->storedValue) : control->controlId;
+}
+
+bool RadioChosen(PrinterContext* context, const ControlRecord* control) {
+  INT_PTR value = RadioValue(control);
+  if (value == control->controlId)
+    return static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
+  return CurrentValue(context, control) == value;
+}
+}  // namespace
+
 int StepRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT, WPARAM,
                     LPARAM) {
   if (!control) return 0;
-  StoreControlValue(context, Writable(context, page), control, control->controlId);
+  StoreControlValue(context, Writable(context, page), control, RadioValue(control));
   return 1;
 }
 
 INT_PTR RefreshRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control || !page || !page->window) return 0;
-  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
+  bool chosen = RadioChosen(context, control);
   CheckDlgButton(page->window, control->controlId, chosen ? BST_CHECKED : BST_UNCHECKED);
   return 1;
 }
@@ -670,9 +692,8 @@ INT_PTR OnRadioButtonCommand(PrinterContext* context, const PageRecord* page, Co
                              WPARAM wParam, LPARAM) {
   if (!control || !page || !page->window) return 0;
   bool checked = IsDlgButtonChecked(page->window, LOWORD(wParam)) == BST_CHECKED;
-  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
-  if (checked == chosen) return 0;
-  StoreControlValue(context, Writable(context, page), control, control->controlId);
+  if (checked == RadioChosen(context, control)) return 0;
+  StoreControlValue(context, Writable(context, page), control, RadioValue(control));
   return 1;
 }
 
