@@ -10,7 +10,6 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
-#include "tables/model_tables.h"
 #include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
@@ -655,35 +654,16 @@ INT_PTR DrawPresetIconItem(PrinterContext* context, const PageRecord* page, Cont
 
 // ---- Radio buttons and check boxes ----------------------------------------------------------
 
-namespace {
-// A radio button's id is its option code. A setting with a value list maps the code to its stored
-// value; a setting without one stores its codes, so a button whose value row stores another value
-// than its id (the id does not fit the setting's field) stands for that row's value.
-INT_PTR RadioValue(const ControlRecord* control) {
-  const OptionItem* item = ItemOf(control);
-  if (!item || (item->side && item->side->valueList)) return control->controlId;
-  const ValueSymbol* row = FindOptionValue(static_cast<WORD>(item->id), control->controlId);
-  return row && row->valueFlag == 1 ? static_cast<INT_PTR>(row->storedValue) : control->controlId;
-}
-
-bool RadioChosen(PrinterContext* context, const ControlRecord* control) {
-  INT_PTR value = RadioValue(control);
-  if (value == control->controlId)
-    return static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
-  return CurrentValue(context, control) == value;
-}
-}  // namespace
-
 int StepRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT, WPARAM,
                     LPARAM) {
   if (!control) return 0;
-  StoreControlValue(context, Writable(context, page), control, RadioValue(control));
+  StoreControlValue(context, Writable(context, page), control, control->controlId);
   return 1;
 }
 
 INT_PTR RefreshRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control || !page || !page->window) return 0;
-  bool chosen = RadioChosen(context, control);
+  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
   CheckDlgButton(page->window, control->controlId, chosen ? BST_CHECKED : BST_UNCHECKED);
   return 1;
 }
@@ -692,8 +672,9 @@ INT_PTR OnRadioButtonCommand(PrinterContext* context, const PageRecord* page, Co
                              WPARAM wParam, LPARAM) {
   if (!control || !page || !page->window) return 0;
   bool checked = IsDlgButtonChecked(page->window, LOWORD(wParam)) == BST_CHECKED;
-  if (checked == RadioChosen(context, control)) return 0;
-  StoreControlValue(context, Writable(context, page), control, RadioValue(control));
+  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
+  if (checked == chosen) return 0;
+  StoreControlValue(context, Writable(context, page), control, control->controlId);
   return 1;
 }
 
