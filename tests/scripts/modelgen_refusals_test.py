@@ -84,6 +84,10 @@ CASES = [
      {"option_code": "13137"}, "option_code", "30283", "code 30283 of control 2937 is no value of setting 512"),
     ("a tray without a tray-bit row", MODEL + "value_symbols.tsv",
      {"name": "IDS_SOURCE_TRAY1"}, "option_code", "30001", "IDS_SOURCE_TRAY1 (code 30001) has no row"),
+    ("an option name for a code the setting does not have", MODEL + "option_texts.tsv",
+     {"symbol": "IDS_IMAGE_SPEED"}, "option_code", "3", "IDS_IMAGE_SPEED is no value of setting 174 with code 3"),
+    ("an option name for a setting whose value list names its options", MODEL + "option_texts.tsv",
+     {"symbol": "RDMWUNIT_PAGE"}, "setting_id", "13", "setting 13 is no setting without a value list"),
 ]
 
 
