@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,19 @@ TEST_F(DeploymentHost, TheDeploymentIniIsConsumedAndRecorded) {
   HostResult data = Run("printer-data --root " + root + " --printer Full --json");
   ASSERT_EQ(data.exit, 0) << data.err;
   EXPECT_NE(data.out.find("C:\\\\spool"), std::string::npos);
+}
+
+// The deployed user code survives the installation: a fresh context has it in force.
+TEST_F(DeploymentHost, TheDeployedUserCodeReachesAFreshContext) {
+  HostResult settings =
+      Run("settings --root " + root + " --printer Full --show rdmLogCodeUse rdmLogCode --json");
+  ASSERT_EQ(settings.exit, 0) << settings.err;
+  std::map<std::string, const JsonValue*> shown;
+  for (const JsonValue& setting : settings.json["settings"].items)
+    shown[setting["name"].text] = &setting["value"];
+  ASSERT_EQ(shown.size(), 2u) << settings.out;
+  EXPECT_EQ(shown["rdmLogCodeUse"]->number, 1);
+  EXPECT_EQ(shown["rdmLogCode"]->text, "1234");
 }
 
 TEST_F(DeploymentHost, ASecondPrinterWithoutASectionTakesTheDriverDefaultFile) {

@@ -247,9 +247,10 @@ TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
     }
   EXPECT_EQ(ticked, (std::vector<std::string>{"RPD_IDC_LIMITATION_CHOICE_SOURCETRAY",
                                               "RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT"}));
-  // The printer's default tray when it was locked: tray 3 (stored 2).
-  EXPECT_EQ(published, "02000000");
-  EXPECT_EQ(lockedTray, "Tray 3");
+  // The printer's default tray when it was locked: the model's default, the automatic tray
+  // (stored 7).
+  EXPECT_EQ(published, "07000000");
+  EXPECT_EQ(lockedTray, "Automatic tray");
   EXPECT_TRUE(LockEvents(r.err).empty());
   EXPECT_EQ(PrinterData("rdmLock000InfoBit"), "03");
   EXPECT_EQ(PrinterData("LockTrayData"), published);
@@ -259,7 +260,7 @@ TEST_F(LimitationHost, AStandardUserCannotLiftTheLocks) {
 namespace locked_tray {
 // The stored tray codes of the paper sources the tests name.
 constexpr int kTray1 = 1;
-constexpr int kTray3 = 2;
+constexpr int kTrayAuto = 7;
 
 // A DEVMODE file's paper source, asked for through its public field.
 void AskForTray(const std::string& path, int tray) {
@@ -286,9 +287,9 @@ std::string ShownText(const HostResult& r, const std::string& control) {
 }
 }  // namespace locked_tray
 
-// After the administrator locked the paper source (Tray 3) and the defaults, a standard user's
-// document sheet opens with Tray 3, and an application's DEVMODE made before the lock, asking
-// for Tray 1, comes back with Tray 3.
+// After the administrator locked the paper source (the printer's, the automatic tray) and the
+// defaults, a standard user's document sheet opens with the automatic tray, and an application's
+// DEVMODE made before the lock, asking for Tray 1, comes back with the automatic tray.
 TEST_F(LimitationHost, AStandardUsersDocumentSheetKeepsTheLockedTray) {
   using namespace locked_tray;
   std::string caller = dir + "/caller.dm";
@@ -298,17 +299,17 @@ TEST_F(LimitationHost, AStandardUsersDocumentSheetKeepsTheLockedTray) {
   ASSERT_NO_FATAL_FAILURE(AskForTray(caller, kTray1));
   HostResult r = Ui(std::string(kOpenLimitation) + kTickTrayAndDefaults + kAcceptAndApply);
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600);
-  ASSERT_EQ(PrinterData("LockTrayData"), "02000000");
+  ASSERT_EQ(PrinterData("LockTrayData"), "07000000");
   ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
 
   r = Ui("open document\nstate\nok\n", " --user bob --out " + dir + "/sheet.dm");
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
-  EXPECT_EQ(ShownText(r, "RPD_IDC_PRESET_CHOICE_SOURCETRAY"), "Tray 3");
-  EXPECT_EQ(ReturnedTray(r), kTray3);
+  EXPECT_EQ(ShownText(r, "RPD_IDC_PRESET_CHOICE_SOURCETRAY"), "Automatic tray");
+  EXPECT_EQ(ReturnedTray(r), kTrayAuto);
 
   r = Ui("open document\nok\n", " --user bob --in " + caller + " --out " + dir + "/application.dm");
   ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
-  EXPECT_EQ(ReturnedTray(r), kTray3);
+  EXPECT_EQ(ReturnedTray(r), kTrayAuto);
 }
 
 // A scenario export after locking, through the settings-file page: twelve presets and three

@@ -33,6 +33,14 @@ def edit_row(path, match, column, value):
 
 
 MODEL, UI = "data/model/", "data/ui/"
+# The code table modelgen checks the tray symbols against.
+TRAY_BITS = "src/common/modules/chapter_module.cpp"
+
+
+def copy_sources(tmp):
+    shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
+    os.makedirs(os.path.dirname(os.path.join(tmp, TRAY_BITS)))
+    shutil.copy(os.path.join(ROOT, TRAY_BITS), os.path.join(tmp, TRAY_BITS))
 # (what the case does, file, row match, column, new value, part of the refusal)
 CASES = [
     ("a designed row of another kind than the design gives", MODEL + "controls.tsv",
@@ -67,25 +75,40 @@ CASES = [
      {"control_id": "2037"}, "control_id", "2036", "no picture button has the id"),
     ("an input tray row too few", UI + "tray_hotspots.tsv",
      {"table": "input", "row": "7"}, "table", "output", "6 input rows, 7 expected"),
+    ("a code too wide for its byte setting", MODEL + "value_symbols.tsv",
+     {"name": "RDMWATER_OFF"}, "option_code", "40048",
+     "value row RDMWATER_OFF of RPD_StampKind (setting 117, u8): option code 40048 does not fit"),
+    ("a code that fits its byte but is not the value stored", MODEL + "value_symbols.tsv",
+     {"name": "RDMWUNIT_PAGE"}, "option_code", "7", "option code 7 is stored as itself, the row says 1"),
+    ("a tray hot spot choosing no tray of the combo's setting", UI + "tray_hotspots.tsv",
+     {"table": "input", "row": "1"}, "tray_value", "30004", "chooses 30004, no value of setting 13"),
+    ("a copy-guard picture keyed on no colour", UI + "value_pictures.tsv",
+     {"option_code": "13137"}, "option_code", "30283", "code 30283 of control 2937 is no value of setting 512"),
+    ("a tray without a tray-bit row", MODEL + "value_symbols.tsv",
+     {"name": "IDS_SOURCE_TRAY1"}, "option_code", "30001", "IDS_SOURCE_TRAY1 (code 30001) has no row"),
+    ("an option name for a code the setting does not have", MODEL + "option_texts.tsv",
+     {"symbol": "IDS_IMAGE_SPEED"}, "option_code", "3", "IDS_IMAGE_SPEED is no value of setting 174 with code 3"),
+    ("an option name for a setting whose value list names its options", MODEL + "option_texts.tsv",
+     {"symbol": "RDMWUNIT_PAGE"}, "setting_id", "13", "setting 13 is no setting without a value list"),
 ]
 
 
 class RefusalTest(unittest.TestCase):
     def test_untouched_data_generates(self):
         with tempfile.TemporaryDirectory() as tmp:
-            shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
+            copy_sources(tmp)
             done = subprocess.run([sys.executable, SCRIPT, tmp], capture_output=True, text=True)
             self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_each_contradiction_is_refused(self):
         for what, name, match, column, value, message in CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
-                shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
+                copy_sources(tmp)
                 edit_row(os.path.join(tmp, name), match, column, value)
                 done = subprocess.run([sys.executable, SCRIPT, tmp], capture_output=True, text=True)
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertIn(message, done.stderr)
-                self.assertFalse(os.path.exists(os.path.join(tmp, "src")), "nothing is written")
+                self.assertFalse(os.path.exists(os.path.join(tmp, "src/common/tables")), "nothing is written")
 
 
 if __name__ == "__main__":

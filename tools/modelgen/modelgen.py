@@ -411,6 +411,106 @@ def check_value_owners(syms, rpd):
                  % (s["name"], s["owner"], s["setting_id"], setting_of[s["owner"]]))
 
 
+# Type codes of the descriptor that hold a number, and what one holds.
+FIELD_KINDS = {"1": "i8", "2": "i16", "4": "u8", "5": "u16"}
+# The setting whose option codes are module commands (the reset commands of the other settings):
+# the interface passes the code on and nothing reads it back from the field.
+COMMAND_SETTINGS = {"1047"}
+# A radio button's id is its option code, so a setting without a value list that radio buttons
+# show stores the button's id. These settings store their values, not their buttons' ids (and the
+# byte ones could not hold the ids): the known faults of the model's radio lists. Any other such
+# setting is refused.
+RADIO_MISFITS = {"126", "229", "410", "1195", "1199"}
+
+
+def code_fits(kind, code):
+    """Whether a code stored in the field reads back as the same 16-bit code."""
+    if kind == "u8":
+        return 0 <= code <= 0xFF
+    if kind == "i8":
+        return 0 <= code <= 0x7F or 0xFF80 <= code <= 0xFFFF
+    if kind == "bit":
+        return code in (0, 1)
+    return 0 <= code <= 0xFFFF
+
+
+def check_value_codes_fit(cat, syms, lists):
+    """A setting without a value list stores the option code itself: every code of its value
+    rows must fit its field (u8, i8, u16, i16 or one bit) and be the row's stored value."""
+    by_id = {r["id"]: r for r in cat}
+    listed = {r["setting_id"] for r in lists}
+    for s in syms:
+        sid = s["setting_id"]
+        if s["value_flag"] != "1" or sid == "0" or sid in listed or sid in COMMAND_SETTINGS:
+            continue
+        t = by_id[sid]["type"]
+        kind = "bit" if 16 <= int(t) <= 47 else FIELD_KINDS.get(t)
+        if kind is None:
+            continue
+        if sid in RADIO_MISFITS and s["owner"].startswith("RPD_RADIOLIST"):
+            continue
+        code = int(s["option_code"])
+        where = "value row %s of %s (setting %s, %s)" % (s["name"], s["owner"], sid, kind)
+        if not code_fits(kind, code):
+            fail("%s: option code %d does not fit the field" % (where, code))
+        if code != int(s["stored_value"]):
+            fail("%s: option code %d is stored as itself, the row says %s"
+                 % (where, code, s["stored_value"]))
+
+
+# The tray-bit table is code of the common library; its rows are read from there.
+TRAY_BIT_SOURCE = "src/common/modules/chapter_module.cpp"
+# The controls whose setting the tray hot-spot tables choose a value of.
+TRAY_HOTSPOT_CONTROLS = {"input": "2007", "output": "2066"}
+
+
+def tray_bit_codes(root):
+    """The tray option codes of the tray-bit table: its {bit, code, second code} rows."""
+    import re
+    with open(os.path.join(root, TRAY_BIT_SOURCE), encoding="utf-8") as f:
+        text = f.read()
+    table = re.search(r"kTrayBitTable\[\] = \{(.*?)\n\};", text, re.S)
+    if not table:
+        fail("tray-bit table not found in %s" % TRAY_BIT_SOURCE)
+    codes = set()
+    for bit, code, second in re.findall(r"\{(\d+), (\d+), (\d+)\}", table.group(1)):
+        codes.update(int(c) for c in (code, second) if c != "0")
+    return codes
+
+
+def control_setting(control_id, controls, rpd):
+    """The setting a control shows: the one its key's RPD name carries."""
+    setting_of = {r["key"]: r["setting_id"] for r in rpd}
+    for c in controls:
+        if c["control_id"] == control_id and setting_of.get(c["key"], "0") != "0":
+            return setting_of[c["key"]]
+    fail("control %s shows no setting" % control_id)
+
+
+def check_code_keyed_tables(root, syms, rpd, controls, hotspots, pictures):
+    """The code's own tables key on option codes: every code the tray hot spots and the value
+    pictures list is the code of a value of the setting their control shows, and every tray
+    symbol (IDS_SOURCE_...) has a row of the tray-bit table."""
+    codes = {}
+    for s in syms:
+        if s["value_flag"] == "1":
+            codes.setdefault(s["setting_id"], set()).add(int(s["option_code"]))
+    for r in hotspots:
+        sid = control_setting(TRAY_HOTSPOT_CONTROLS[r["table"]], controls, rpd)
+        if int(r["tray_value"]) not in codes.get(sid, ()):
+            fail("tray hot spots: %s row %s chooses %s, no value of setting %s"
+                 % (r["table"], r["row"], r["tray_value"], sid))
+    for r in pictures:
+        sid = control_setting(r["control_id"], controls, rpd)
+        if int(r["option_code"]) not in codes.get(sid, ()):
+            fail("value pictures: code %s of control %s is no value of setting %s"
+                 % (r["option_code"], r["control_id"], sid))
+    bits = tray_bit_codes(root)
+    for s in syms:
+        if s["value_flag"] == "1" and s["name"].startswith("IDS_SOURCE_") and int(s["option_code"]) not in bits:
+            fail("tray %s (code %s) has no row in the tray-bit table" % (s["name"], s["option_code"]))
+
+
 def kind_range(text):
     """A named control's kind: empty (not given), one kind, or a range such as 42-49."""
     if not text:
@@ -850,6 +950,51 @@ def check_control_help(controls, topics):
                  % (c["page_id"], c["control_id"], c["name"], help_id))
 
 
+def gen_option_texts(rows, syms, cat, lists):
+    """The string ids of the options of settings without a value list: their codes are their
+    stored values (0, 1, ...), so the code cannot be the string id its name loads by."""
+    values = {(s["setting_id"], s["option_code"], s["name"]) for s in syms if s["value_flag"] == "1"}
+    listed = {r["setting_id"] for r in lists}
+    known = {r["id"] for r in cat}
+    out = [HEADER, '#include "tables/option_texts.h"\n\n',
+           "namespace {\n// {setting id, option code, string id}, ended by a zero row.\n",
+           "constexpr OptionTextRow kOptionTexts[] = {\n"]
+    seen = set()
+    for r in rows:
+        key = (r["setting_id"], r["option_code"])
+        if r["setting_id"] not in known or r["setting_id"] in listed:
+            fail("option texts: setting %s is no setting without a value list" % r["setting_id"])
+        if (r["setting_id"], r["option_code"], r["symbol"]) not in values:
+            fail("option texts: %s is no value of setting %s with code %s"
+                 % (r["symbol"], r["setting_id"], r["option_code"]))
+        if key in seen:
+            fail("option texts: setting %s code %s twice" % key)
+        if int(r["string_id"]) == 0:
+            fail("option texts: %s has string 0" % r["symbol"])
+        seen.add(key)
+        out.append("    {%s, %s, %s},  // %s\n" % (r["setting_id"], r["option_code"], r["string_id"], r["symbol"]))
+    out.append("    {0, 0, 0},\n};\n}  // namespace\n\n"
+               "const OptionTextRow* GetOptionTextTable() { return kOptionTexts; }\n")
+    return "".join(out)
+
+
+def gen_option_names(rows, syms):
+    """The names of the options the code's own tables key on, loaded by their option codes: a
+    string table appended to the page templates, so that every model's resource module has them."""
+    code_of = {}
+    for s in syms:
+        code_of.setdefault(s["name"], s["option_code"])
+    out = ["\n# The names of the options whose codes the code's own tables fix (data/ui/option_names.tsv).\n",
+           "STRINGTABLE\n"]
+    for r in rows:
+        if code_of.get(r["symbol"]) != r["string_id"]:
+            fail("option names: %s has code %s, its name is string %s"
+                 % (r["symbol"], code_of.get(r["symbol"]), r["string_id"]))
+        out.append("  %s %s  # %s\n" % (r["string_id"], rc_text(r["text"]), r["symbol"]))
+    out.append("END\n")
+    return "".join(out)
+
+
 def generate(root):
     cat, rpd, syms, msgs, lists = load(root)
     keys = {r["name"]: r["key"] for r in rpd}
@@ -860,6 +1005,7 @@ def generate(root):
     vls = value_lists(cat, syms, lists)
     check_item_keys(cat, rpd)
     check_value_owners(syms, rpd)
+    check_value_codes_fit(cat, syms, lists)
     controls = read_tsv(root, "controls.tsv")
     check_named_controls(read_tsv(root, "named_controls.tsv"), controls)
     check_edit_kinds(controls, rpd, cat)
@@ -883,6 +1029,7 @@ def generate(root):
               "value_symbol_rows.cpp": gen_symbols(syms), "message_rows.cpp": gen_messages(msgs),
               "reset_command_rows.cpp": gen_reset(runs),
               "model_value_rows.cpp": gen_model_values(model_values),
+              "option_text_rows.cpp": gen_option_texts(read_tsv(root, "option_texts.tsv"), syms, cat, lists),
               "page_rows.cpp": gen_pages(pages, controls, rpd, cat,
                                          read_tsv(root, "extra_blocks.tsv"),
                                          summary_words(read_tsv(root, "summary_lists.tsv"), rpd, cat))}
@@ -898,8 +1045,11 @@ def generate(root):
     files[UI_TABLES + "picture_layout_rows.cpp"] = gen_picture_layout(
         read_tsv(root, "picture_layout.tsv", "ui"))
     files[UI_TABLES + "help_topic_rows.cpp"] = help_topics.generate(read_tsv(root, "help_topics.tsv"), fail)
+    check_code_keyed_tables(root, syms, rpd, controls, read_tsv(root, "tray_hotspots.tsv", "ui"),
+                            read_tsv(root, "value_pictures.tsv", "ui"))
     files["data/ui/pages.rc"] = gen_pages_rc(
-        apply_captions(read_tsv(root, "layout.tsv", "ui"), read_tsv(root, "captions.tsv", "ui")), pages, controls)
+        apply_captions(read_tsv(root, "layout.tsv", "ui"), read_tsv(root, "captions.tsv", "ui")), pages, controls) + \
+        gen_option_names(read_tsv(root, "option_names.tsv", "ui"), syms)
     return files
 
 

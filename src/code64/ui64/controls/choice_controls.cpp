@@ -10,6 +10,7 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/option_change.h"
@@ -118,19 +119,20 @@ void SetEntryData(HWND window, ListWindow kind, LRESULT index, WORD code) {
 }
 
 // Adds every listed code that no hide judge removes; entries carry their string, or nothing
-// for the owner-drawn lists. The number of entries added.
+// for the owner-drawn lists. The number of entries added. The whole list is walked: a setting
+// without a value list stores its codes, so 0 is one of its values, not the list's end.
 int FillEntries(PrinterContext* context, ControlRecord* control, ListWindow kind, bool withText, int limit) {
   HWND window = control->window;
   SendMessageW(window, kind == ListWindow::kCombo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
   const DescItem* node = NodeOf(control);
+  WORD setting = node ? ImgRead(node).settingId : 0;
   WCHAR text[kScratchTextChars];
   int added = 0;
   for (const DescValue* entry = FirstListEntry(node); entry && added < limit; entry = NextEntry(entry)) {
     WORD code = EntryCode(entry);
-    if (code == 0) break;
     if (HideJudgeHolds(context, node, code)) continue;
     text[0] = 0;
-    if (withText) LoadResourceString(context, code, text, kScratchTextChars, 1);
+    if (withText) LoadResourceString(context, OptionTextId(setting, code), text, kScratchTextChars, 1);
     LRESULT index = AddEntry(window, kind, text);
     if (index == CB_ERR) continue;
     SetEntryData(window, kind, index, code);

@@ -522,10 +522,23 @@ int OnOrientation(PrinterContext* context, const PageRecord* page, ControlRecord
   return 1;
 }
 
+// The model's defaults name the tray editors by their controls, whose settings are the first
+// tray's; the editors show the tray chosen in the list, so its media and lock take their defaults
+// too, or the box a person ticked would stay ticked.
+void RestoreSelectedTrayDefaults(PrinterContext* context, const PageRecord* page) {
+  int bit = SelectedTrayBit(context, page);
+  for (WORD first : {kSetting_rdmTray1Media, kSetting_rdmTrayLock0}) {
+    WORD setting = TraySetting(first, bit);
+    INT_PTR value = GetDefaultValue(context, setting);
+    if (GetItemValue(context, setting) != value) SetItemValue(context, setting, value);
+  }
+}
+
 int OnDefaultButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
                     uint64_t lParam) {
   kModulePageCalls.runKindCommand(context, page, control, static_cast<WPARAM>(wParam),
                                   static_cast<LPARAM>(lParam));
+  RestoreSelectedTrayDefaults(context, page);
   MarkSheetChanged(page);
   Redraw(FindControlById(context, page, kOptionList));
   RebuildTrayList(context, page);

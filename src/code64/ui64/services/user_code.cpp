@@ -123,17 +123,20 @@ int LoadServerUserCode(PrinterContext* context) {
   if (IsConnectionQueue(context)) return 0;
   HANDLE printer = context->printerHandle;
   BYTE serverUse = 0;
-  if (ReadPrinterData(printer, &serverUse, sizeof serverUse, kServerUseValue) && serverUse) {
-    BYTE inUse = 0;
-    char code[kServerCodeBytes + 1] = {};
-    if (ReadPrinterData(printer, &inUse, sizeof inUse, kUserCodeUseValue) &&
-        ReadPrinterDataSized(printer, code, kServerCodeBytes, kUserCodeValue, nullptr) == ERROR_SUCCESS) {
-      WCHAR wide[kServerCodeBytes + 1] = {};
-      AnsiToWide(wide, code, static_cast<int>(kServerCodeBytes + 1));
-      SetItemValue(context, kSetting_rdmLogCodeUse, inUse);
-      StoreText(context, kSetting_rdmLogCode, wide);
-      return 1;
-    }
+  bool server = ReadPrinterData(printer, &serverUse, sizeof serverUse, kServerUseValue) && serverUse;
+  BYTE inUse = 0;
+  char code[kServerCodeBytes + 1] = {};
+  bool stored =
+      ReadPrinterData(printer, &inUse, sizeof inUse, kUserCodeUseValue) &&
+      ReadPrinterDataSized(printer, code, kServerCodeBytes, kUserCodeValue, nullptr) == ERROR_SUCCESS;
+  // A code the installation deployed is written to the same two values as the server's, and is
+  // in force as the server's is; the INI's record would otherwise replace it with its own.
+  if (stored && (server || (inUse && code[0]))) {
+    WCHAR wide[kServerCodeBytes + 1] = {};
+    AnsiToWide(wide, code, static_cast<int>(kServerCodeBytes + 1));
+    SetItemValue(context, kSetting_rdmLogCodeUse, inUse);
+    StoreText(context, kSetting_rdmLogCode, wide);
+    return 1;
   }
   return LoadUserCodeDefaults(context);
 }

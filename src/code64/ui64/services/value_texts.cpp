@@ -9,6 +9,7 @@
 #include "settings/length_units.h"
 #include "settings/values/value_checks.h"
 #include "tables/option_display_strings.h"
+#include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/services/interface_accessors.h"
 #include "ui64/services/page_lookups.h"
@@ -52,8 +53,10 @@ void PutNumber(INT_PTR value, WCHAR* buffer, DWORD capacity) {
   Put(buffer, capacity, text);
 }
 
-void FormatList(PrinterContext* context, INT_PTR value, WCHAR* buffer, DWORD capacity) {
-  auto id = static_cast<UINT>(RemapOptionDisplayString(static_cast<uint32_t>(value)));
+// A value's name: its code names its string, unless the setting has no value list and its codes
+// are its stored values (0, 1, ...), whose names the option-text table gives.
+void FormatList(PrinterContext* context, WORD setting, INT_PTR value, WCHAR* buffer, DWORD capacity) {
+  auto id = static_cast<UINT>(RemapOptionDisplayString(OptionTextId(setting, static_cast<uint32_t>(value))));
   WCHAR text[kTextChars];
   LoadResourceString(context, id, text, kTextCapacity, 0);
   if (!text[0]) swprintf(text, kTextChars, u"%d is not string-ID", static_cast<int>(id));
@@ -145,7 +148,7 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
   switch (static_cast<BYTE>(node.type & 0xFF)) {
     case kUiPickOne:
     case kUiPickMany:
-      FormatList(context, value, buffer, capacity);
+      FormatList(context, node.settingId, value, buffer, capacity);
       break;
     case kUiBoolean:
       PutString(context, value ? kStringOn : kStringOff, buffer, capacity);

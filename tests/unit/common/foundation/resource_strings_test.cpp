@@ -129,7 +129,7 @@ TEST_F(ResourceStringsTest, VocabularyStringsOfPapersTraysAndMedia) {
   UseModule();
   EXPECT_EQ(Load(41, 1), u"A4");
   EXPECT_EQ(Load(61, 1), u"Letter");
-  EXPECT_EQ(Load(30001, 1), u"Tray 1");
+  EXPECT_EQ(Load(2, 1), u"Tray 1");  // a tray's name loads by its option code
   EXPECT_EQ(Load(14, 1), u"Tracing paper");
 }
 

@@ -63,6 +63,9 @@ const StoredRow kStoredRows[] = {
     {1503, 1, u"BINNAME", u"Tray9", 2, 10, 17},
     {10001, 1, u"PRINTLOG", u"ServerUse", 2, 4, 1},
     {10002, 1, u"PRINTLOG", u"UserCodeUse", 2, 4, 1},
+    // Beyond the given table: the code a deployment writes beside UserCodeUse, and the server's
+    // code is read from, needs its printer-data value (9 bytes ANSI).
+    {10003, 1, u"PRINTLOG", u"UserCode", 2, 10, 9},
     {10012, 1, u"OPTION", u"RAM", 2, 6, 4},
     {10013, 1, u"OPTION", u"RAMType", 2, 4, 1},
     {10014, 1, u"OPTION", u"Duplex", 2, 16, 4},
@@ -482,7 +485,7 @@ TEST(ModelTables, StoredItemsAreExactlyAsGiven) {
     EXPECT_EQ(Type(*r), s.type) << s.id;
     EXPECT_EQ(Size(*r), s.size) << s.id;
   }
-  EXPECT_EQ(stored.size(), 129u);
+  EXPECT_EQ(stored.size(), 129u + 1u);
   const TableVector<OptionItemRow>* t = GetOptionItemTable();
   for (WORD i = 0; i < t->count; ++i) {
     if (stored.count(static_cast<WORD>(t->rows[i].id)) == 0) {
@@ -504,9 +507,10 @@ TEST(ModelTables, BlockAndStorageCounts) {
       ++without_name[{Block(r), r.storageKind}];
     }
   }
-  EXPECT_EQ(named, 129);
+  // The given counts, with rdmLogCode (block 2) stored beside them.
+  EXPECT_EQ(named, 129 + 1);
   EXPECT_EQ((without_name[{1, 1}]), 727);
-  EXPECT_EQ((without_name[{2, 1}]), 418);
+  EXPECT_EQ((without_name[{2, 1}]), 418 - 1);
   EXPECT_EQ((without_name[{3, 1}]), 617);
   EXPECT_EQ((without_name[{3, 0}]), 140);
   EXPECT_EQ(without_name.size(), 4u);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "mini_page.h"
 #include "modules/module_bus.h"
+#include "settings/item_store.h"
+#include "settings/values/value_checks.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/services/tip_window.h"
 #include "winsub/host/user_host.h"
@@ -98,6 +101,39 @@ TEST_F(ChoiceControlsTest, ListsLeaveOutTheCodesTheFirstJudgeHides) {
     InitControl(context_, page_, list);
     EXPECT_EQ(Entries(list->window, LB_GETCOUNT, LB_GETITEMDATA), c.listed) << c.duplex;
   }
+}
+
+// A setting without a value list stores its codes (0, 1, 2): its list holds the value stored as
+// 0 too, and each entry shows the name the option-text table gives, not the string of its code.
+TEST_F(ChoiceControlsTest, AListOfStoredCodesHoldsItsZeroAndNamesEachValue) {
+  const std::string image =
+      "*OpenUI *RPD_IDC_USER_QUALITY_CHOICE_IMAGE: PickOne\n"
+      "*DefaultRPD_IDC_USER_QUALITY_CHOICE_IMAGE: IDS_IMAGE_STANDARD\n"
+      "*RPD_IDC_USER_QUALITY_CHOICE_IMAGE IDS_IMAGE_STANDARD: \"\"\n"
+      "*RPD_IDC_USER_QUALITY_CHOICE_IMAGE IDS_IMAGE_QUALITY: \"\"\n"
+      "*RPD_IDC_USER_QUALITY_CHOICE_IMAGE IDS_IMAGE_SPEED: \"\"\n"
+      "*CloseUI: *RPD_IDC_USER_QUALITY_CHOICE_IMAGE\n";
+  // String 2 stands for a code's own string, which these entries must not show.
+  ASSERT_TRUE(Open(std::string(kRules) + image,
+                   {{2, u"Tray 1"}, {30196, u"Standard"}, {30197, u"Best quality"}, {30198, u"Fastest"}}));
+  context_->currentPageId = kMiniPageId;
+  ControlRecord* combo = Control(kMiniMedia);
+  constexpr WORD kImageKey = 1033;  // RPD_IDC_USER_QUALITY_CHOICE_IMAGE
+  const DescItem* node = FindNodeByKey(context_, kImageKey);
+  ASSERT_NE(node, nullptr);
+  combo->key = kImageKey;
+  combo->optionItem = FindItemById(context_, kSetting_rdmImagePrint);
+  combo->constraintNode = node;
+  EXPECT_EQ(InitControl(context_, page_, combo), 1);
+  EXPECT_EQ(Entries(combo->window, CB_GETCOUNT, CB_GETITEMDATA), (std::vector<INT_PTR>{0, 1, 2}));
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 3; ++i) {
+    WCHAR text[64] = {};
+    SendMessageW(combo->window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    texts.emplace_back(text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Standard", u"Best quality", u"Fastest"}));
+  EXPECT_EQ(SendMessageW(combo->window, CB_GETCURSEL, 0, 0), 0);
 }
 
 TEST_F(ChoiceControlsTest, AValueFindsItsEntryOrLeavesNoSelection) {

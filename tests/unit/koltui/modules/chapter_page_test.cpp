@@ -365,19 +365,19 @@ TEST_F(ChapterPageTest, TrayCombosMarkTheDevicesDefaults) {
   SetItemValue(context_, kSetting_rdmBidiFunc, 0x04 | 0x08);
   SetItemValue(context_, kSetting_rdmChapterDefTray1, MapValueIn(context_, item, first));
   SetItemValue(context_, kSetting_rdmChapterDefTray2, MapValueIn(context_, item, second));
-  // Every tray of this model has tray bit 0 (its tray codes are not the device's), so a mask
-  // either holds them all or none.
+  // Each tray of this model has a tray bit of its own, so the third tray's bit marks it alone.
   struct Case {
     INT_PTR trayMax;
     DWORD thirdMask;
     std::vector<std::u16string> marks;
   };
-  ASSERT_EQ(GetTrayBitIndex(static_cast<DWORD>(third)), 0);
+  const DWORD thirdBit = 1u << GetTrayBitIndex(static_cast<DWORD>(third));
+  ASSERT_NE(GetTrayBitIndex(static_cast<DWORD>(third)), GetTrayBitIndex(static_cast<DWORD>(first)));
   const Case cases[] = {{3, 0x80000000u, {u"   <chapter 1>", u"   <chapter 2>", u""}},
                         {1, 0x80000000u, {u"   <chapter 1>", u"", u""}},
                         {0, 0x80000000u, {u"", u"", u""}},
-                        {0, 0x1u, {u"   <chapter 3>", u"   <chapter 3>", u"   <chapter 3>"}},
-                        {3, 0x1u, {u"   <chapter 1>", u"   <chapter 2>", u"   <chapter 3>"}}};
+                        {0, thirdBit, {u"", u"", u"   <chapter 3>"}},
+                        {3, thirdBit, {u"   <chapter 1>", u"   <chapter 2>", u"   <chapter 3>"}}};
   for (const Case& c : cases) {
     SetItemValue(context_, kSetting_wdmChapterTrayMax, c.trayMax);
     SetItemValue(context_, kSetting_rdmTrayChapterSep3, static_cast<INT_PTR>(c.thirdMask));

@@ -161,6 +161,18 @@ TEST_F(UserCodeTest, WithoutServerUseTheIniRouteAnswers) {
   EXPECT_EQ(Record(u"UserCode"), "0");
 }
 
+// A deployed code (the two values in force, no ServerUse) is taken as the server's is, not
+// replaced by the INI's empty record.
+TEST_F(UserCodeTest, ADeployedCodeInPrinterDataIsTaken) {
+  BYTE on = 1;
+  PutPrinterData(u"UserCodeUse", &on, 1);
+  PutPrinterData(u"UserCode", "1234\0\0\0\0", 9);
+  SetCode(u"", 0);
+  EXPECT_EQ(LoadServerUserCode(context_), 1);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmLogCodeUse), 1);
+  EXPECT_EQ(Text(kSetting_rdmLogCode), "1234");
+}
+
 // With the INI route switched on and holding a code, the server's code still wins.
 TEST_F(UserCodeTest, ServerUseWinsOverTheIni) {
   OverrideUserCodeDefaults(1);
