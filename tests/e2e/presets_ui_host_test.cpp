@@ -83,6 +83,25 @@ const char kAsked[] = "A preset with this name exists. Replace it?";
 const char kRefused[] = "This name cannot be used. Enter another name.";
 const char kFull[] = "No more than 16 presets can be opened.";
 
+const char kLeftOut[] =
+    "The preset is saved without the paper size, the number of copies and the orientation: choosing it "
+    "later leaves those as they are.";
+
+// A preset carries the document's settings but not the paper size, copies and orientation: the
+// save says so, once, and a refused name is not yet a save.
+TEST_F(PresetsUi, TheSaveSaysWhatThePresetLeavesOut) {
+  HostResult r =
+      Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nset RPD_IDC_PRESET_EDIT_COPIES 2\n"
+         "click RPD_IDC_PRESET_BUTTON_CHANGE\nclick 11111\nset RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME "
+         "\"Standard\"\n"
+         "answer IDOK\nok\nset RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"My A3\"\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused, kLeftOut}));
+  JsonValue presets = Presets();
+  ASSERT_EQ(presets.items.size(), 2u);
+  EXPECT_EQ(presets[1]["name"].text, "My A3");
+}
+
 // Saving as new under a listed name asks first: No keeps the dialog open, Yes saves over that
 // preset and the list keeps its length. The standard preset's name is refused.
 TEST_F(PresetsUi, TheSaveDialogAsksBeforeReplacingAndRefusesTheStandardName) {
@@ -93,7 +112,7 @@ TEST_F(PresetsUi, TheSaveDialogAsksBeforeReplacingAndRefusesTheStandardName) {
          "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Both sides\"\nset 2453 \"second\"\nanswer IDNO\nok\n"
          "answer IDYES\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused, kAsked, kAsked}));
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused, kAsked, kAsked, kLeftOut}));
   JsonValue presets = Presets();
   ASSERT_EQ(presets.items.size(), 2u);
   EXPECT_EQ(presets[1]["comment"].text, "second");
@@ -250,7 +269,7 @@ TEST_F(PresetsUi, APrinterNamedWithBracketsReadsTheListItWrites) {
          "page 1002\nstate\ncancel\n";
   r = Run("ui --root " + root + " --printer " + printer + " --script " + script + " --json");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused}));
+  EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kRefused, kLeftOut}));
   const JsonValue* choice = Control(r.json["steps"][10], 2036);
   ASSERT_NE(choice, nullptr) << r.out.substr(0, 600);
   ASSERT_EQ((*choice)["items"].items.size(), 2u);

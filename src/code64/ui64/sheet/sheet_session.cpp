@@ -209,16 +209,22 @@ bool AppendNewPreset(PrinterContext* context) {
   return true;
 }
 
+// A preset holds the document's settings but not its paper size, copies and orientation,
+// which choosing the preset leaves as they are: the save tells the person so.
+constexpr WORD kMessagePresetLeavesOut = 10053;
+
 // An existing preset is saved only into a file of its own: when none can be made (the
 // standard preset, no free name) nothing is written. The preset controls are rebuilt either
 // way, so that they show the list as it now is.
-void SavePreset(PrinterContext* context) {
+void SavePreset(PrinterContext* context, HWND owner) {
   int index = PresetIndex(context);
   bool ready = index >= 0 ? EnsurePresetUserFile(context, index) != 0 : AppendNewPreset(context);
   index = PresetIndex(context);
-  if (ready && index >= 1 && index < kPresetSlots) SavePresetByIndex(context, index);
+  bool saved = ready && index >= 1 && index < kPresetSlots;
+  if (saved) SavePresetByIndex(context, index);
   RefreshPresetControls(context);
   if (index >= 0 && index < GetPresetCount(context)) SetPresetIndex(context, index);
+  if (saved) ShowMessageStyled(context, owner, kMessagePresetLeavesOut, MB_ICONINFORMATION, MB_OK);
 }
 
 bool CommitsHere(PrinterContext* context, const PageRecord* page, InterfaceSession* session) {
@@ -375,7 +381,7 @@ INT_PTR RunSavePresetCommand(PrinterContext* context, PageRecord* page, HWND dia
     return 0;
   }
   HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  SavePreset(context);
+  SavePreset(context, dialog);
   if (fromButton) {
     ClearChangeBits(context, kExtraButtonsInstalled);
     PostMessageW(dialog, WM_COMMAND, kCommandPressOk, 0);

@@ -27,6 +27,8 @@
 
 inline constexpr char16_t kSheetModulePath[] = u"C:\\sheet\\SHEETRES.DLL";
 inline const std::u16string kSaveNewText = u"Save as new";
+inline const std::u16string kPresetLeavesOutText = u"Saved without the paper size, copies and orientation";
+inline constexpr WORD kPresetLeavesOutMessage = 10053;
 inline const std::u16string kOverwriteText = u"Overwrite";
 
 class SheetTest : public UiTest {
@@ -116,6 +118,7 @@ class SheetTest : public UiTest {
     winsub::host::AddString(builder, kMessage_PresetNotWritable, u"That preset cannot be written");
     winsub::host::AddString(builder, kMessage_PresetOverwrite, u"Overwrite that preset?");
     winsub::host::AddString(builder, kMessage_FileUnreadable, u"The file cannot be used");
+    winsub::host::AddString(builder, kPresetLeavesOutMessage, kPresetLeavesOutText);
   }
   void LoadModule(const std::string& bytes) {
     ASSERT_TRUE(test_machine::WriteDriveFile(kSheetModulePath, bytes));

@@ -242,17 +242,23 @@ TEST_F(CommitTest, OverwritingAPresetChecksItsName) {
     const Case& c = cases[i];
     winsub::user::ResetScript();
     if (c.answer) winsub::user::QueueBoxAnswer(c.answer);
+    if (c.saved) winsub::user::QueueBoxAnswer(IDOK);
     SetMappedValue(context_, kSetting_rdmPresetNo, 120);
     SetItemText(context_, FindItemById(context_, kSetting_wdmPresetName), c.name);
     ClearChangeBits(context_, 0xFFFFFFFF);
     MarkChanged(context_, 0x00800000);
     EXPECT_EQ(RunSavePresetCommand(context_, Page(1001), first_, kCommandOverwritePreset, 1), 0);
     std::vector<winsub::user::BoxRecord> boxes = winsub::user::BoxLog();
-    ASSERT_EQ(boxes.size(), c.box ? 1u : 0u) << i;
+    // A save ends with what the preset leaves out; a refusal saves nothing.
+    ASSERT_EQ(boxes.size(), (c.box ? 1u : 0u) + (c.saved ? 1u : 0u)) << i;
     if (c.box) {
       EXPECT_EQ(boxes[0].text, c.box);
       EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
       EXPECT_EQ(boxes[0].owner, first_);
+    }
+    if (c.saved) {
+      EXPECT_EQ(boxes.back().text, kPresetLeavesOutText) << i;
+      EXPECT_EQ(boxes.back().style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION)) << i;
     }
     MSG posted{};
     bool pressed = PeekMessageW(&posted, first_, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&
