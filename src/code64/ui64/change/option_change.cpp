@@ -26,8 +26,6 @@ const AlertRule* AlertsOf(const DescItem* node) {
   return row ? ImgLink<AlertRule>(ImgRead(row).alerts) : nullptr;
 }
 
-constexpr WORD kSheetPageFlags = 0x0003;  // a page of the document or the device sheet
-
 }  // namespace
 
 int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
@@ -39,10 +37,6 @@ int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
 void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescItem* node, WORD dialogId) {
   InterfaceSession* session = GetInterfaceSession(context);
   if (!session || !page) return;
-  // A page of the sheet opened as a dialog would stand alone without a frame or buttons, and
-  // trap the person: the page is already one tab away.
-  const PageRecord* target = FindPageRecord(context, dialogId);
-  if (target && (target->flags & kSheetPageFlags)) return;
   session->alertGuard = {1, node};
   const SheetCalls& calls = session->sheetCalls;
   if (!calls.openSubDialog) return;
