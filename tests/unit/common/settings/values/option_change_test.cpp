@@ -106,11 +106,11 @@ const ChangeCase kCases[] = {
      {kCheckValid, nullptr, 0, {kSetting_dmPaperSize, kSetting_dmDefaultSource}},
      "IDS_SOURCE_AUTO"},
     // Staples on a small paper alert; the Yes/No box's default Yes does not keep them (only an
-    // OK keeps a value), and its row sends the sheet to the finishing page.
-    {"StoppingValue",
+    // OK keeps a value). The sample sends the sheet to no page: its finishing page is a tab.
+    {"RefusedValue",
      {kSetting_dmPaperSize, "IDS_PAPERSIZE_A5"},
      {kSetting_rdmFuncSelectStaple, "1"},
-     {kCheckValid, "RPD_PrintSizeIllegalMessage", kPage_RPD_IDD_FINISH, {}, true},
+     {kCheckValid, "RPD_PrintSizeIllegalMessage", 0, {}, true},
      "0"},
     // A text is checked as 0 and cut to its field of nine bytes.
     {"Text", {}, {kSetting_rdmJOBPassword, "secret-and-more"}, {kCheckValid, nullptr, 0, {}}, "secret-a"},
