@@ -155,7 +155,8 @@ TEST(EngineFillPath, SpansMixTheBrushWithEachPixelOnOneAndTwentyFourBitSurfaces)
           for (LONG x = 0; x < 16; ++x) {
             const ULONG d = GetPixel(before.so, x, y);
             const bool inside = x >= 2 && x < 13 && y >= 1 && y < 6;
-            const ULONG p = patterned ? kCells[(y - 1) % 2][(x - 1) % 3] & mask : 0x5A3C1D & mask;
+            const ULONG p = patterned ? kCells[(y + 1) % 2][(x + 2) % 3] & mask
+                                      : 0x5A3C1D & mask;  // origin (1,1), never negative
             EXPECT_EQ(GetPixel(dest.so, x, y), inside ? m.apply(p, d) & mask : d)
                 << "format " << format << (patterned ? ", pattern" : ", solid") << ", mix " << m.mix << " at "
                 << x << "," << y;
