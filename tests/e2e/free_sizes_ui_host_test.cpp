@@ -129,4 +129,31 @@ TEST_F(FreeSizesUi, ASavedSlotBelowTheLeastIsBroughtBackAtOk) {
   EXPECT_EQ(Value(FilesWithSection("FreeSize3us"), "FreeSize3us", "wdmFreeSizeWidth"), "8604");
 }
 
+// The roll-2 orientation buttons stand for a setting without a value list: it stores the
+// button's value (landscape 2, portrait 1), never the button's id, and the button whose value
+// is stored is the one shown chosen, the other cleared.
+TEST_F(FreeSizesUi, ARollTwoOrientationButtonIsShownChosenAfterItIsPressed) {
+  HostResult r =
+      Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\n"
+         "set 3620 3620\nstate\nset 3621 3621\nstate\nset 3620 3620\nstate\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  struct Shown {
+    size_t step;
+    bool landscape, portrait;
+  } const shown[] = {{4, true, false}, {6, false, true}, {8, true, false}};
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.step);
+    const JsonValue& window = r.json["steps"][s.step]["window"];
+    ASSERT_EQ(window["page"].number, 1017);
+    int seen = 0;
+    for (const JsonValue& control : window["controls"].items) {
+      long long id = control["id"].number;
+      if (id != 3620 && id != 3621) continue;
+      EXPECT_EQ(control["checked"].boolean, id == 3620 ? s.landscape : s.portrait) << id;
+      ++seen;
+    }
+    EXPECT_EQ(seen, 2);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "tables/model_tables.h"
 #include "tables/option_texts.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
@@ -673,16 +674,27 @@ INT_PTR DrawPresetIconItem(PrinterContext* context, const PageRecord* page, Cont
 
 // ---- Radio buttons and check boxes ----------------------------------------------------------
 
+// The code a radio button stands for, as the control's value reads. The button's id is its
+// option code; its value row gives what the setting stores for it, and the setting's list (if
+// it has one) turns that back into the code. A setting without a list stores the value itself,
+// so the button's id never fits its field.
+static INT_PTR RadioCode(PrinterContext* context, const ControlRecord* control) {
+  auto* item = static_cast<OptionItem*>(const_cast<void*>(control->optionItem));
+  const ValueSymbol* row = item ? FindOptionValue(static_cast<WORD>(item->id), control->controlId) : nullptr;
+  if (!row || !row->valueFlag) return control->controlId;
+  return MapValueOut(context, item, static_cast<INT_PTR>(row->storedValue));
+}
+
 int StepRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT, WPARAM,
                     LPARAM) {
   if (!control) return 0;
-  StoreControlValue(context, Writable(context, page), control, control->controlId);
+  StoreControlValue(context, Writable(context, page), control, RadioCode(context, control));
   return 1;
 }
 
 INT_PTR RefreshRadioButton(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control || !page || !page->window) return 0;
-  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
+  bool chosen = CurrentValue(context, control) == RadioCode(context, control);
   CheckDlgButton(page->window, control->controlId, chosen ? BST_CHECKED : BST_UNCHECKED);
   return 1;
 }
@@ -691,9 +703,10 @@ INT_PTR OnRadioButtonCommand(PrinterContext* context, const PageRecord* page, Co
                              WPARAM wParam, LPARAM) {
   if (!control || !page || !page->window) return 0;
   bool checked = IsDlgButtonChecked(page->window, LOWORD(wParam)) == BST_CHECKED;
-  bool chosen = static_cast<WORD>(CurrentValue(context, control)) == control->controlId;
+  INT_PTR code = RadioCode(context, control);
+  bool chosen = CurrentValue(context, control) == code;
   if (checked == chosen) return 0;
-  StoreControlValue(context, Writable(context, page), control, control->controlId);
+  StoreControlValue(context, Writable(context, page), control, code);
   return 1;
 }
 
