@@ -61,6 +61,17 @@ class FullModelHost : public prepared_folder::MachineHost {
     return Run("ui --root " + root + " --printer Full --script " + path + " --json" + options, script,
                [&] { std::ofstream(path) << script; });
   }
+  // The sheet opened once to learn its pages, then again with a state of every page: the run
+  // whose steps hold each page's window.
+  HostResult StateOfEveryPage(const std::string& sheet) {
+    HostResult opened = Ui("open " + sheet + "\ncancel\n");
+    if (opened.exit != 0) return opened;
+    std::string script = "open " + sheet + "\n";
+    for (const JsonValue& page : opened.json["pages"].items)
+      script += "page " + std::to_string(page.number) + "\nstate\n";
+    script += "cancel\n";
+    return Ui(script);
+  }
   bool InDriverDirectory(const std::string& file) const {
     struct stat st {};
     return stat((root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + file).c_str(), &st) == 0;

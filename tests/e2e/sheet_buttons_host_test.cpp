@@ -122,13 +122,7 @@ TEST_F(SheetButtons, EveryButtonAPersonCanPressOpensAWindowShowsABoxOrChangesASe
     // sheet shows what printer data keeps disabled.
     if (std::string(sheet) == "device") ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
     // The sheet's pages, and the buttons each shows visible and enabled.
-    HostResult opened = Ui(std::string("open ") + sheet + "\ncancel\n");
-    ASSERT_EQ(opened.exit, 0) << opened.err;
-    std::string script = std::string("open ") + sheet + "\n";
-    for (const JsonValue& page : opened.json["pages"].items)
-      script += "page " + std::to_string(page.number) + "\nstate\n";
-    script += "cancel\n";
-    HostResult pages = Ui(script);
+    HostResult pages = StateOfEveryPage(sheet);
     ASSERT_EQ(pages.exit, 0) << pages.err;
     std::set<std::pair<long long, long long>> pressable;
     for (const JsonValue& step : pages.json["steps"].items) {

@@ -19,13 +19,7 @@ class SheetLists : public FullModelHost {
 TEST_F(SheetLists, NoPageShowsAnEmptyDropDownList) {
   for (const char* sheet : {"document", "device"}) {
     SCOPED_TRACE(sheet);
-    HostResult opened = Ui(std::string("open ") + sheet + "\ncancel\n");
-    ASSERT_EQ(opened.exit, 0) << opened.err;
-    std::string script = std::string("open ") + sheet + "\n";
-    for (const JsonValue& page : opened.json["pages"].items)
-      script += "page " + std::to_string(page.number) + "\nstate\n";
-    script += "cancel\n";
-    HostResult r = Ui(script);
+    HostResult r = StateOfEveryPage(sheet);
     ASSERT_EQ(r.exit, 0) << r.err;
     int lists = 0;
     std::vector<std::string> empty;
