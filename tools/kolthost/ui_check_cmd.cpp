@@ -555,6 +555,8 @@ void Handle(Checker* c, HWND modal) {
     winsub::controls::SheetPages(modal, &pages, &current);
     for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i) {
       ui::SelectTab(GetDlgItem(modal, IDC_SHEET_TABS), static_cast<int>(i));
+      // A page shows its controls in the refresh its activation posts: look once it has run.
+      ui::Wait(0);
       HWND page = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
       if (page == nullptr) continue;
       WindowReport* r = NewReport(c, c->depth == 1 ? "page" : "sheet page", page);
