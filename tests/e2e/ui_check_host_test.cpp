@@ -11,9 +11,10 @@
 
 namespace {
 
-// The categories whose every finding is mended; the others still count (see the tools README).
-const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText",
-                                         "paintedDots", "overlap",      "emptyCombo"};
+// The categories whose every finding is mended on every page and dialog; buttons that do
+// nothing still count on the dialogs (see the tools README).
+const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
+                                         "overlap",     "clipped",      "emptyCombo"};
 const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                       "overlap",     "clipped",      "emptyCombo",     "deadButton"};
 
@@ -141,10 +142,6 @@ TEST_F(UiCheckSampleHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRe
   ASSERT_EQ(r.exit, 0) << r.err;
   ExpectMended(r);
   ExpectNoDeadButtonOnAPage(r);
-  // The smaller sample's every text stands whole in its control as well.
-  for (const JsonValue& window : r.json["windows"].items)
-    EXPECT_EQ(window["counts"]["clipped"].number, 0)
-        << window["id"].number << " \"" << window["title"].text << "\"";
 }
 
 }  // namespace

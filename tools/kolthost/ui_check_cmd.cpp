@@ -16,6 +16,7 @@
 #include "tables/page_tables.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
+#include "winsub/gdi.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/gdi_host.h"
 #include "winsub/host/help_host.h"
@@ -418,13 +419,44 @@ void CheckOverlaps(WindowReport* r, HWND window) {
   }
 }
 
-// What the window's paint draws as text: "..." where a picture button has no caption.
+// Whether a line a control's paint drew clipped to its rectangle runs past it, measured in the
+// font it was drawn with (an owner-drawn list draws in its own font, not the one the control
+// answers WM_GETFONT with).
+bool IsDrawnPastItsClip(const winsub::gdi::DrawRecord& d) {
+  if (d.text.empty() || d.window == nullptr || !(d.options & ETO_CLIPPED) || d.call != "ExtTextOutW")
+    return false;
+  HDC dc = GetDC(d.window);
+  if (dc == nullptr) return false;
+  LOGFONTW lf{};
+  lf.lfHeight = d.height;
+  lstrcpynW(lf.lfFaceName, d.face.c_str(), LF_FACESIZE);
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT need{0, 0, 1, 0};
+  DrawTextW(dc, d.text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
+  ReleaseDC(d.window, dc);
+  return d.escapement == 0 && d.point.x + need.right > d.rect.right;
+}
+
+// What the window's paint draws as text: "..." where a picture button has no caption, and a
+// combo box's entry its field cuts.
 void CheckPaint(WindowReport* r, HWND window, HWND frame) {
   winsub::gdi::SetDrawingLog(true);
   ui::RenderWindow(frame);
   winsub::gdi::SetDrawingLog(false);
-  std::set<HWND> counted;
+  std::set<HWND> counted, cut;
   for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog()) {
+    if (d.window && IsClass(d.window, u"COMBOBOX") && IsChild(window, d.window) && !cut.count(d.window) &&
+        IsDrawnPastItsClip(d)) {
+      cut.insert(d.window);
+      int id = GetDlgCtrlID(d.window);
+      bool already = std::any_of(r->findings.begin(), r->findings.end(), [id](const Finding& f) {
+        return f.category == kClipped && f.control == id;
+      });
+      if (!already) Add(r, kClipped, id, Utf8(d.text));
+    }
     if (d.text != u"..." || d.window == nullptr || counted.count(d.window)) continue;
     if (d.window != window && !IsChild(window, d.window)) continue;
     counted.insert(d.window);
@@ -555,6 +587,8 @@ void Handle(Checker* c, HWND modal) {
     winsub::controls::SheetPages(modal, &pages, &current);
     for (size_t i = 0; i < pages.size() && IsWindow(modal); ++i) {
       ui::SelectTab(GetDlgItem(modal, IDC_SHEET_TABS), static_cast<int>(i));
+      // A page shows its controls in the refresh its activation posts: look once it has run.
+      ui::Wait(0);
       HWND page = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
       if (page == nullptr) continue;
       WindowReport* r = NewReport(c, c->depth == 1 ? "page" : "sheet page", page);

@@ -885,6 +885,25 @@ def apply_captions(layout, captions):
     return [at[(r["page_id"], r["control_id"])] for r in layout]
 
 
+# The room a page keeps free at its right and bottom edges, in dialog units: the page
+# framework shrinks every control of a page that one reaches into (three pixels).
+PAGE_EDGE = 2
+
+
+def check_inside_page(page_id, head, rows):
+    """Refuses a control that reaches past its page's edge (a combo box with its dropped-down
+    list included): the page would shrink all its controls to fit and cut their texts. A file
+    dialog's part is not fitted so, and is not checked."""
+    width, height = int(head["cx"]) - PAGE_EDGE, int(head["cy"]) - PAGE_EDGE
+    for r in rows:
+        if r["control_id"] == "0":
+            continue
+        right, bottom = int(r["x"]) + int(r["cx"]), int(r["y"]) + int(r["cy"])
+        if right > width or bottom > height:
+            fail("layout of page %s: control %s reaches %d x %d, past the page's %d x %d"
+                 % (page_id, r["control_id"], right, bottom, width, height))
+
+
 def gen_pages_rc(layout, pages, controls):
     """One DIALOG per page of the page table: every control row's id with the class and style of
     its kind, at the layout's rectangle, and the template buttons the layout adds."""
@@ -909,6 +928,8 @@ def gen_pages_rc(layout, pages, controls):
         if missing:
             fail("layout of page %s lacks controls %s" % (p["page_id"], ", ".join(sorted(missing))))
         h = heads[0]
+        if not int(p["flags"], 0) & FILE_PAGE_FLAGS:
+            check_inside_page(p["page_id"], h, rows)
         out.append("\nDIALOG %s %s %s %s %s  # %s\n" % (p["page_id"], h["x"], h["y"], h["cx"], h["cy"], p["name"]))
         out.append("  STYLE %s\n  CAPTION %s\n  FONT 8 \"MS Shell Dlg\"\n" % (h["style"], rc_text(h["caption"])))
         last_key = None
