@@ -7,6 +7,7 @@
 #include <string>
 
 #include "machine_fixture.h"
+#include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "winsub/host/user_host.h"
@@ -93,6 +94,32 @@ TEST_F(PageTemplatesTest, EveryControlRowHasItsIdInAClassItsKindDrives) {
     }
   }
   EXPECT_EQ(checked, 1449);
+  FreeLibrary(module);
+}
+
+// The Edit page's N-up and two-sided lists show each entry as its picture: the module holds a
+// bitmap for every picture the model names for their entries, enabled and disabled.
+TEST_F(PageTemplatesTest, TheEditPagesPictureListsFindABitmapForEveryEntry) {
+  std::filesystem::copy_file(FULL_MODEL_RESOURCE_MODULE_PATH, HostPath(u"C:\\Windows\\KOLTFLUS.DLL"));
+  HMODULE module = LoadLibraryExW(u"C:\\Windows\\KOLTFLUS.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  for (const char* list : {"RPD_IDC_EDIT_CHOICE_NUP_TYPE", "RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND",
+                           "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE", "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND"}) {
+    const RpdNameRow* owner = FindRpdName(list);
+    ASSERT_NE(owner, nullptr) << list;
+    int entries = 0;
+    for (int part : {1, 2}) {
+      const TableVector<ValueSymbol>* symbols = GetValueSymbolTable(part);
+      for (WORD i = 0; i < symbols->count; ++i) {
+        const ValueSymbol& symbol = symbols->rows[i];
+        if (symbol.ownerKey != owner->key) continue;
+        ++entries;
+        EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(symbol.optionCode), RT_BITMAP), nullptr)
+            << list << " " << symbol.name;
+      }
+    }
+    EXPECT_GT(entries, 0) << list;
+  }
   FreeLibrary(module);
 }
 }  // namespace
