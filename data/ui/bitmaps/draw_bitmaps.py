@@ -234,6 +234,9 @@ def booklet(direction, back, landscape, disabled):
     return pixels
 
 
+CLAIMED = set(range(6137, 6167)) | {6193, 6194}
+
+
 def layout_pictures():
     """The N-up and poster list's pictures (6123-6189) and the two-sided list's (6190-6213): an
     enabled and a disabled form of each, portrait and landscape, in the ids the model gives."""
@@ -289,7 +292,11 @@ def main():
         8213: (mark((0, 140, 60)), 8, palette_8),
     }
     for picture, pixels in layout_pictures().items():
-        # 6162 and 6163 stay the slider tracks the module already carries under those ids.
+        # Ids that other pictures own keep them: the slider tracks (6162, 6163), the quality
+        # sets' icons (6137-6166) and the orientation marks (6193, 6194). Those list entries
+        # show their text instead.
+        if picture in CLAIMED:
+            continue
         pictures.setdefault(picture, (pixels, 4, PALETTE_4))
     for picture, (pixels, bits, palette) in pictures.items():
         if bits == 4 and pixels[-1][0] not in palette:

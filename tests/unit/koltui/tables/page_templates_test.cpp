@@ -3,6 +3,7 @@
 // handlers can drive (the messages they send belong to that class).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -97,12 +98,23 @@ TEST_F(PageTemplatesTest, EveryControlRowHasItsIdInAClassItsKindDrives) {
   FreeLibrary(module);
 }
 
-// The Edit page's N-up and two-sided lists show each entry as its picture: the module holds a
-// bitmap for every picture the model names for their entries, enabled and disabled.
-TEST_F(PageTemplatesTest, TheEditPagesPictureListsFindABitmapForEveryEntry) {
+// The name a string made of its identifier reads ("IDB_E_LAY_2A_P": "E lay 2a p").
+std::u16string DerivedName(const char* identifier) {
+  std::string name = identifier + 4;
+  std::u16string derived;
+  for (size_t i = 0; i < name.size(); ++i)
+    derived += name[i] == '_' ? u' ' : static_cast<char16_t>(i == 0 ? name[i] : std::tolower(name[i]));
+  return derived;
+}
+
+// The Edit page's N-up and two-sided lists show each entry as its picture, or as its text where
+// another picture owns the entry's id: the module holds one or the other, and the text is
+// written for a person, not made of the identifier.
+TEST_F(PageTemplatesTest, TheEditPagesPictureListsShowAPictureOrATextForEveryEntry) {
   std::filesystem::copy_file(FULL_MODEL_RESOURCE_MODULE_PATH, HostPath(u"C:\\Windows\\KOLTFLUS.DLL"));
   HMODULE module = LoadLibraryExW(u"C:\\Windows\\KOLTFLUS.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
+  int pictures = 0;
   for (const char* list : {"RPD_IDC_EDIT_CHOICE_NUP_TYPE", "RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND",
                            "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE", "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND"}) {
     const RpdNameRow* owner = FindRpdName(list);
@@ -110,16 +122,22 @@ TEST_F(PageTemplatesTest, TheEditPagesPictureListsFindABitmapForEveryEntry) {
     int entries = 0;
     for (int part : {1, 2}) {
       const TableVector<ValueSymbol>* symbols = GetValueSymbolTable(part);
-      for (WORD i = 0; i < symbols->count; ++i) {
+      for (size_t i = 0; i < symbols->count; ++i) {
         const ValueSymbol& symbol = symbols->rows[i];
-        if (symbol.ownerKey != owner->key) continue;
+        if (symbol.ownerKey != owner->key || symbol.valueFlag != 1) continue;
         ++entries;
-        EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(symbol.optionCode), RT_BITMAP), nullptr)
-            << list << " " << symbol.name;
+        if (FindResourceW(module, MAKEINTRESOURCEW(symbol.optionCode), RT_BITMAP)) {
+          ++pictures;
+          continue;
+        }
+        WCHAR text[128] = {};
+        EXPECT_GT(LoadStringW(module, symbol.optionCode, text, 128), 0) << list << " " << symbol.name;
+        EXPECT_NE(std::u16string(text), DerivedName(symbol.name)) << list << " " << symbol.name;
       }
     }
     EXPECT_GT(entries, 0) << list;
   }
+  EXPECT_GT(pictures, 0);
   FreeLibrary(module);
 }
 }  // namespace
