@@ -107,6 +107,169 @@ def info_mark():
     return pixels
 
 
+# Digits of three by five pixels, one row a string, for page numbers on small pictures.
+DIGITS = {
+    "0": ["###", "#.#", "#.#", "#.#", "###"], "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["###", "..#", "###", "#..", "###"], "3": ["###", "..#", ".##", "..#", "###"],
+    "4": ["#.#", "#.#", "###", "..#", "..#"], "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"], "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"], "9": ["###", "#.#", "###", "..#", "###"],
+}
+
+
+def number(pixels, centre_x, centre_y, value, colour):
+    text = str(value)
+    left = centre_x - (4 * len(text) - 1) // 2
+    top = centre_y - 2
+    for i, digit in enumerate(text):
+        for row, line in enumerate(DIGITS[digit]):
+            for column, cell in enumerate(line):
+                if cell == "#":
+                    rect(pixels, left + 4 * i + column, top + row, left + 4 * i + column + 1, top + row + 1, colour)
+
+
+def sheet(pixels, left, top, right, bottom, ink):
+    """A white sheet with its outline and a grey shadow at the bottom and the right."""
+    rect(pixels, left + 2, top + 2, right + 2, bottom + 2, GREY)
+    rect(pixels, left, top, right, bottom, WHITE)
+    frame(pixels, left, top, right, bottom, ink)
+
+
+def sheet_box(width, height, landscape, margin):
+    """The sheet's rectangle centred in the picture, portrait or landscape."""
+    across, down = (62, 44) if landscape else (44, 62)
+    across, down = min(across, width - 2 * margin), min(down, height - 2 * margin)
+    left, top = (width - across) // 2, (height - down) // 2
+    return left, top, left + across, top + down
+
+
+def n_up(count, order, landscape, disabled):
+    """N pages on one sheet in reading order: across or down, from the left or the right."""
+    ink = GREY if disabled else BLACK
+    pixels = canvas(77, 78, KEY)
+    left, top, right, bottom = sheet_box(77, 78, landscape, 4)
+    sheet(pixels, left, top, right, bottom, ink)
+    if count == 2:
+        columns, rows = (2, 1) if landscape else (1, 2)
+    else:
+        columns = rows = {4: 2, 9: 3, 16: 4}[count]
+    cell_w, cell_h = (right - left - 4) / columns, (bottom - top - 4) / rows
+    for index in range(count):
+        across = order in "AC"
+        column, row = (index % columns, index // columns) if across else (index // rows, index % rows)
+        if order in "CD" or (count == 2 and order == "B"):
+            column = columns - 1 - column
+            if count == 2 and columns == 1:
+                row = rows - 1 - row
+        x0, y0 = int(left + 2 + column * cell_w), int(top + 2 + row * cell_h)
+        x1, y1 = int(left + 2 + (column + 1) * cell_w), int(top + 2 + (row + 1) * cell_h)
+        rect(pixels, x0 + 1, y0 + 1, x1 - 1, y1 - 1, LIGHT)
+        frame(pixels, x0 + 1, y0 + 1, x1 - 1, y1 - 1, GREY if disabled else BLUE)
+        number(pixels, (x0 + x1) // 2, (y0 + y1) // 2, index + 1, ink)
+    return pixels
+
+
+def poster(count, landscape, disabled):
+    """One page spread over N sheets: the page's frame cut by the sheets' edges."""
+    ink = GREY if disabled else BLACK
+    pixels = canvas(77, 78, KEY)
+    left, top, right, bottom = sheet_box(77, 78, landscape, 4)
+    sheet(pixels, left, top, right, bottom, ink)
+    columns, rows = {2: ((1, 2), (2, 1)), 4: ((2, 2), (2, 2)), 9: ((3, 3), (3, 3))}[count][landscape]
+    for c in range(1, columns):
+        x = left + (right - left) * c // columns
+        for y in range(top, bottom, 4):
+            rect(pixels, x, y, x + 1, y + 2, RED)
+    for r in range(1, rows):
+        y = top + (bottom - top) * r // rows
+        for x in range(left, right, 4):
+            rect(pixels, x, y, x + 2, y + 1, RED)
+    number(pixels, (left + right) // 2, (top + bottom) // 2, count, ink)
+    return pixels
+
+
+def binding(edge, landscape, disabled):
+    """A two-sided sheet over the one behind it, its binding edge drawn thick."""
+    ink = GREY if disabled else BLACK
+    bar = GREY if disabled else BLUE
+    pixels = canvas(91, 51, KEY)
+    across, down = (48, 34) if landscape else (30, 42)
+    left, top = (91 - across) // 2, (51 - down) // 2
+    sheet(pixels, left + 5, top - 3, left + across + 5, top + down - 3, ink)
+    sheet(pixels, left, top, left + across, top + down, ink)
+    number(pixels, left + across // 2, top + down // 2, 1, ink)
+    if edge == "L":
+        rect(pixels, left, top, left + 3, top + down, bar)
+    elif edge == "R":
+        rect(pixels, left + across - 3, top, left + across, top + down, bar)
+    else:
+        rect(pixels, left, top, left + across, top + 3, bar)
+    return pixels
+
+
+def booklet(direction, back, landscape, disabled):
+    """An open booklet: two facing pages about the fold, numbered in the order they are read."""
+    ink = GREY if disabled else BLACK
+    pixels = canvas(91, 51, KEY)
+    fold = GREY if disabled else BLUE
+    if landscape:
+        left, top, right, bottom = 26, 3, 65, 47
+        middle = (top + bottom) // 2
+        sheet(pixels, left, top, right, bottom, ink)
+        rect(pixels, left, middle, right, middle + 2, fold)
+        first, second = ((middle - 11, middle + 12) if direction == "T" else (middle + 12, middle - 11))
+        number(pixels, (left + right) // 2, first, 1, ink)
+        number(pixels, (left + right) // 2, second, 2, ink)
+    else:
+        left, top, right, bottom = 17, 5, 74, 45
+        middle = (left + right) // 2
+        sheet(pixels, left, top, right, bottom, ink)
+        rect(pixels, middle - 1, top, middle + 1, bottom, fold)
+        first, second = (middle + 14, middle - 14) if direction == "L" else (middle - 14, middle + 14)
+        number(pixels, first, (top + bottom) // 2, 1, ink)
+        number(pixels, second, (top + bottom) // 2, 2, ink)
+    if back:
+        for x in range(left + 3, right - 3, 3):
+            rect(pixels, x, bottom - 5, x + 1, bottom - 4, GREY)
+    return pixels
+
+
+CLAIMED = set(range(6137, 6167)) | {6193, 6194}
+
+
+def layout_pictures():
+    """The N-up and poster list's pictures (6123-6189) and the two-sided list's (6190-6213): an
+    enabled and a disabled form of each, portrait and landscape, in the ids the model gives."""
+    pictures = {}
+    portrait = [(2, "A"), (2, "B")] + [(n, o) for n in (4, 9, 16) for o in "ABCD"]
+    landscape = [(2, "A")] + [(n, o) for n in (4, 9, 16) for o in "ABCD"]
+    posters = (2, 4, 9)
+    picture = 6123
+    for is_landscape, layouts in ((False, portrait), (True, landscape)):
+        for disabled in (False, True):
+            for count, order in layouts:
+                pictures[picture] = n_up(count, order, is_landscape, disabled)
+                picture += 1
+                if is_landscape and disabled and picture == 6183:
+                    picture += 1  # the model leaves 6183 out
+            for count in posters:
+                pictures[picture] = poster(count, is_landscape, disabled)
+                picture += 1
+    for disabled in (False, True):
+        base = 6190 if not disabled else 6197
+        for i, edge in enumerate("LRT"):
+            pictures[base + i] = binding(edge, False, disabled)
+        for i, (direction, back) in enumerate(((("L", False)), ("R", False), ("L", True), ("R", True))):
+            pictures[base + 3 + i] = booklet(direction, back, False, disabled)
+    for disabled in (False, True):
+        base = 6204 if not disabled else 6209
+        for i, edge in enumerate("LRT"):
+            pictures[base + i] = binding(edge, True, disabled)
+        pictures[base + 3] = booklet("T", False, True, disabled)
+        pictures[base + 4] = booklet("T", True, True, disabled)
+    return pictures
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     palette_8 = [KEY, BLACK, WHITE, GREY, LIGHT, BLUE, RED, (0, 140, 60)]
@@ -128,6 +291,13 @@ def main():
         7006: (info_mark(), 8, palette_8),
         8213: (mark((0, 140, 60)), 8, palette_8),
     }
+    for picture, pixels in layout_pictures().items():
+        # Ids that other pictures own keep them: the slider tracks (6162, 6163), the quality
+        # sets' icons (6137-6166) and the orientation marks (6193, 6194). Those list entries
+        # show their text instead.
+        if picture in CLAIMED:
+            continue
+        pictures.setdefault(picture, (pixels, 4, PALETTE_4))
     for picture, (pixels, bits, palette) in pictures.items():
         if bits == 4 and pixels[-1][0] not in palette:
             palette = palette + [pixels[-1][0]]

@@ -1,5 +1,6 @@
 // BUTTON, STATIC and EDIT: per gesture, what the parent hears and the state the control is in
 // when it hears it. Code that sets a state (BM_SETCHECK) is not a gesture and notifies nothing.
+#include <cstdlib>
 #include <cstring>
 
 #include "controls_fixture.h"
@@ -243,6 +244,56 @@ TEST_F(ControlsTest, RadioButtonsPaintRoundAndCheckBoxesSquare) {
     ClientToScreen(c.control, &origin);
     EXPECT_EQ(GetPixel(screen, origin.x, origin.y), c.corner);
     EXPECT_EQ(GetPixel(screen, origin.x + kMark / 2, origin.y + kMark / 2), c.middle);
+  }
+  ReleaseDC(nullptr, screen);
+}
+
+// Where a control's text stands: the space left of its first text-coloured column and right of
+// its last. A push button centres its text unless its style asks for a side; a static text
+// stands where its style says, left by default.
+TEST_F(ControlsTest, TextStandsWhereTheStyleSays) {
+  struct Case {
+    LPCWSTR className;
+    DWORD style;
+    enum { kLeft, kCentre, kRight } where;
+  };
+  const Case cases[] = {
+      {u"BUTTON", BS_PUSHBUTTON, Case::kCentre},
+      {u"BUTTON", BS_DEFPUSHBUTTON, Case::kCentre},
+      {u"BUTTON", BS_PUSHBUTTON | BS_LEFT, Case::kLeft},
+      {u"BUTTON", BS_PUSHBUTTON | BS_RIGHT, Case::kRight},
+      {u"STATIC", SS_LEFT, Case::kLeft},
+      {u"STATIC", SS_CENTER, Case::kCentre},
+      {u"STATIC", SS_RIGHT, Case::kRight},
+  };
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style);
+    HWND control = MakeControl(c.className, c.style, kFirst, u"Save", {10, 10, 170, 33});
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    RECT client{};
+    GetClientRect(control, &client);
+    int first = -1, last = -1;
+    // The columns and rows inside a button's frame, whose dark edge is the text's colour.
+    for (int x = 3; x < client.right - 3; ++x)
+      for (int y = 3; y < client.bottom - 3; ++y)
+        if (GetPixel(screen, origin.x + x, origin.y + y) == ink) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0) << "no text painted";
+    int leftSpace = first, rightSpace = static_cast<int>(client.right) - 1 - last;
+    if (c.where == Case::kCentre)
+      EXPECT_LE(std::abs(leftSpace - rightSpace), 3) << leftSpace << " " << rightSpace;
+    if (c.where == Case::kLeft) EXPECT_LT(leftSpace, 8);
+    if (c.where == Case::kRight) EXPECT_LT(rightSpace, 8);
+    DestroyWindow(control);
   }
   ReleaseDC(nullptr, screen);
 }

@@ -123,6 +123,40 @@ TEST_F(ControlsTest, OwnerDrawListBoxMeasuresDrawsAndAsksForItsBrush) {
   EXPECT_EQ(heard[2].code, 1);
 }
 
+// A list shows whole rows unless LBS_NOINTEGRALHEIGHT asks otherwise: its height drops to the
+// last whole row when it is made and when it is resized; a row taller than the list leaves it.
+TEST_F(ControlsTest, ListBoxHeightKeepsToWholeRows) {
+  struct Case {
+    DWORD style;
+    UINT row;
+    int made, shown;
+  };
+  const Case cases[] = {
+      {LBS_OWNERDRAWFIXED, 20, 50, 40},
+      {LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 20, 50, 50},
+      {LBS_OWNERDRAWFIXED, 80, 50, 50},
+      {LBS_OWNERDRAWFIXED | WS_BORDER, 20, 52, 40},
+      {0, 13, 45, 39},
+  };
+  int id = kList;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << " row " << c.row);
+    gMeasuredHeight = c.row;
+    HWND list = MakeControl(u"LISTBOX", c.style, id++, u"", {10, 10, 110, 10 + c.made});
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.bottom, c.shown);
+    MoveWindow(list, 10, 10, 100, c.made + 20, TRUE);
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.bottom % static_cast<LONG>(c.row) == 0 || client.bottom < static_cast<LONG>(c.row) ||
+                  (c.style & LBS_NOINTEGRALHEIGHT),
+              true)
+        << client.bottom;
+    DestroyWindow(list);
+  }
+  TakeHeard();
+}
+
 LRESULT PositionOf(HWND control) { return SendMessageW(control, SBM_GETPOS, 0, 0); }
 
 struct ScrollCase {

@@ -73,6 +73,16 @@ void ForEachVisibleCode(PrinterContext* context, const DescItem* node, Visit vis
   }
 }
 
+// Whether the resource modules hold a picture for any code the button shows.
+bool HasFacePicture(PrinterContext* context, const ControlRecord* control) {
+  bool found = false;
+  ForEachVisibleCode(context, NodeOf(control), [&](WORD code) {
+    found = FindPictureResource(context, code) != nullptr;
+    return !found;
+  });
+  return found;
+}
+
 // ---- The face ------------------------------------------------------------------------------
 
 void Shrink(RECT* rect, int dx, int dy) {
@@ -252,7 +262,8 @@ void ButtonCaptionText(PrinterContext* context, HWND window, WCHAR* buffer, int 
 INT_PTR InitPictureButton(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   if (!control) return 1;
   WORD id = LookupButtonCaption(context, control);
-  if (id != kButtonCaptionNoRow && control->window) {
+  // A picture-only button keeps its template's text: it names the button where no picture shows.
+  if (id != kButtonCaptionNoRow && id != kButtonCaptionNone && control->window) {
     WCHAR text[kStringChars];
     LoadResourceString(context, id, text, kStringChars, 1);
     SetWindowTextW(control->window, text);
@@ -357,7 +368,10 @@ INT_PTR DrawButtonItem(PrinterContext* context, const PageRecord* page, const Co
     });
     return 1;
   }
-  LookupButtonCaption(context, control);
+  // A picture-only button whose pictures the resource modules lack would paint a blank face:
+  // it paints its window text instead.
+  if (LookupButtonCaption(context, control) == kButtonCaptionNone && !HasFacePicture(context, control))
+    GetInterfaceSession(context)->buttonCaptionId = kButtonCaptionNoRow;
   WCHAR caption[kCaptionChars];
   ButtonCaptionText(context, control->window, caption, kCaptionChars);
   int captionWidth = DrawButtonFace(context, page, control, control->window, item->hDC, &rc, kFaceStyleBevel,

@@ -125,6 +125,14 @@ void DrawOwner(HWND hwnd, HDC dc, const ButtonState& state) {
   if (parent != nullptr) SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
+// A push button centres its text; BS_LEFT or BS_RIGHT alone move it to that side.
+winsub::controls::TextAlign PushTextAlign(HWND hwnd) {
+  LONG horizontal = Style(hwnd) & BS_CENTER;
+  if (horizontal == BS_LEFT) return winsub::controls::TextAlign::kLeft;
+  if (horizontal == BS_RIGHT) return winsub::controls::TextAlign::kRight;
+  return winsub::controls::TextAlign::kCentre;
+}
+
 void DrawPush(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {
   winsub::controls::FillColour(dc, client, COLOR_BTNFACE);
   RECT edge = client;
@@ -136,7 +144,7 @@ void DrawPush(HWND hwnd, HDC dc, const ButtonState& state, const RECT& client) {
   RECT text = client;
   if (state.pushed) OffsetRect(&text, 1, 1);
   winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), text,
-                                    IsWindowEnabled(hwnd));
+                                    IsWindowEnabled(hwnd), PushTextAlign(hwnd));
 }
 
 // A disc of the given radius centred in the box, filled one row at a time.

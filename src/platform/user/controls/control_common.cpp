@@ -84,7 +84,8 @@ std::u16string WindowText(HWND hwnd) {
 }
 
 // One line, centred vertically; the ampersand of a mnemonic is not drawn.
-void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled) {
+void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
+                     TextAlign align) {
   std::u16string shown;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] != u'&') continue;
@@ -95,9 +96,17 @@ void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT&
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   int y = rect.top + ((rect.bottom - rect.top) - kLineHeight) / 2;
+  int x = rect.left + kTextInset;
+  if (align != TextAlign::kLeft) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    int room = static_cast<int>(rect.right - rect.left) - 2 * kTextInset;
+    // Text wider than its room starts at the left edge, as left-aligned text does.
+    int spare = room > size.cx ? room - static_cast<int>(size.cx) : 0;
+    x += align == TextAlign::kCentre ? spare / 2 : spare;
+  }
   RECT clip = rect;
-  ExtTextOutW(dc, rect.left + kTextInset, y, ETO_CLIPPED, &clip, shown.c_str(),
-              static_cast<UINT>(shown.size()), nullptr);
+  ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, shown.c_str(), static_cast<UINT>(shown.size()), nullptr);
   if (oldFont != nullptr) SelectObject(dc, oldFont);
 }
 }  // namespace winsub::controls

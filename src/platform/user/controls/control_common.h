@@ -54,7 +54,10 @@ void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
 // A raised (push) or sunken (pressed, edit) classic edge of two lines.
 void DrawEdge3d(HDC dc, const RECT& rect, bool sunken);
 void FrameColour(HDC dc, const RECT& rect, int sysColour);
+// Where a line of text stands across its rectangle.
+enum class TextAlign { kLeft, kCentre, kRight };
 // Text in the control's font, grey when disabled.
-void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled);
+void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
+                     TextAlign align = TextAlign::kLeft);
 std::u16string WindowText(HWND hwnd);
 }  // namespace winsub::controls

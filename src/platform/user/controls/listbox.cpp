@@ -174,6 +174,21 @@ void Measure(HWND hwnd, ListState* state) {
   if (item.itemHeight > 0) state->itemHeight = item.itemHeight;
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list taller than one row shows whole rows only: its height
+// drops by the part row, so no strip of the next entry shows under the last whole one.
+void FitWholeRows(HWND hwnd, const ListState& state) {
+  if (Style(hwnd) & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int height = static_cast<int>(client.bottom - client.top);
+  int row = static_cast<int>(state.itemHeight);
+  if (row <= 0 || height <= row || height % row == 0) return;
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - height % row,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void DrawItem(HWND hwnd, HDC dc, const ListState& state, LRESULT index) {
   RECT rect = ItemRect(hwnd, state, index);
   const auto& item = state.list.items[static_cast<size_t>(index)];
@@ -317,6 +332,10 @@ LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPAR
       state->list.sorted = (Style(hwnd) & LBS_SORT) != 0;
       state->list.hasStrings = !IsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS);
       if (IsOwnerDrawn(hwnd)) Measure(hwnd, state);
+      FitWholeRows(hwnd, *state);
+      return 0;
+    case WM_SIZE:
+      FitWholeRows(hwnd, *state);
       return 0;
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);

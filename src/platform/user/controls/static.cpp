@@ -69,8 +69,11 @@ void DrawByType(HWND hwnd, HDC dc, const StaticState& state, const RECT& client)
       break;
   }
   winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+  auto align = type == SS_CENTER  ? winsub::controls::TextAlign::kCentre
+               : type == SS_RIGHT ? winsub::controls::TextAlign::kRight
+                                  : winsub::controls::TextAlign::kLeft;
   winsub::controls::DrawControlText(dc, state.font, winsub::controls::WindowText(hwnd), client,
-                                    IsWindowEnabled(hwnd));
+                                    IsWindowEnabled(hwnd), align);
 }
 
 LRESULT OnPaint(HWND hwnd, const StaticState& state) {

@@ -61,7 +61,7 @@ class ButtonControlsTest : public KindPageTest {
   }
 };
 
-TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringNothingForNoTextAndItsOwnTextWithoutARow) {
+TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringAndItsOwnTextWithoutARowOrWithoutItsPicture) {
   ASSERT_NE(Open(kStrings), nullptr);
   struct Case {
     WORD controlId;
@@ -71,7 +71,9 @@ TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringNothingForNoTextAndIt
   };
   const Case cases[] = {
       {kChangeButton, u"", {u"Change"}, false},
-      {kMaintenanceButton, u"", {}, false},
+      // A picture-only button whose picture the modules lack paints its own text instead.
+      {kMaintenanceButton, u"Maintenance...", {u"Maintenance..."}, false},
+      {kMaintenanceButton, u"", {u"..."}, false},
       // Without a row the template's text is painted; "..." only where the button has none.
       {kRowlessButton, u"Reset", {u"Reset"}, false},
       {kRowlessButton, u"", {u"..."}, false},
@@ -88,13 +90,14 @@ TEST_F(ButtonControlsTest, TheFaceShowsTheCaptionRowsStringNothingForNoTextAndIt
   }
 }
 
-TEST_F(ButtonControlsTest, InitialisingSetsTheCaptionRowsTextAndLeavesARowlessButtonAlone) {
+TEST_F(ButtonControlsTest, InitialisingSetsTheCaptionRowsTextAndLeavesRowlessAndPictureOnlyButtonsAlone) {
   ASSERT_NE(Open(kStrings), nullptr);
   struct Case {
     WORD controlId;
     std::u16string text;
   };
-  const Case cases[] = {{kChangeButton, u"Change"}, {kMaintenanceButton, u""}, {kRowlessButton, u"as made"}};
+  const Case cases[] = {
+      {kChangeButton, u"Change"}, {kMaintenanceButton, u"as made"}, {kRowlessButton, u"as made"}};
   for (const Case& c : cases) {
     ControlRecord* button = Add(c.controlId, kControlPictureButton, nullptr, u"BUTTON", BS_OWNERDRAW);
     SetWindowTextW(button->window, u"as made");

@@ -3,10 +3,12 @@
 // handlers can drive (the messages they send belong to that class).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
 #include "machine_fixture.h"
+#include "tables/model_tables.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "winsub/host/user_host.h"
@@ -93,6 +95,49 @@ TEST_F(PageTemplatesTest, EveryControlRowHasItsIdInAClassItsKindDrives) {
     }
   }
   EXPECT_EQ(checked, 1449);
+  FreeLibrary(module);
+}
+
+// The name a string made of its identifier reads ("IDB_E_LAY_2A_P": "E lay 2a p").
+std::u16string DerivedName(const char* identifier) {
+  std::string name = identifier + 4;
+  std::u16string derived;
+  for (size_t i = 0; i < name.size(); ++i)
+    derived += name[i] == '_' ? u' ' : static_cast<char16_t>(i == 0 ? name[i] : std::tolower(name[i]));
+  return derived;
+}
+
+// The Edit page's N-up and two-sided lists show each entry as its picture, or as its text where
+// another picture owns the entry's id: the module holds one or the other, and the text is
+// written for a person, not made of the identifier.
+TEST_F(PageTemplatesTest, TheEditPagesPictureListsShowAPictureOrATextForEveryEntry) {
+  std::filesystem::copy_file(FULL_MODEL_RESOURCE_MODULE_PATH, HostPath(u"C:\\Windows\\KOLTFLUS.DLL"));
+  HMODULE module = LoadLibraryExW(u"C:\\Windows\\KOLTFLUS.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  int pictures = 0;
+  for (const char* list : {"RPD_IDC_EDIT_CHOICE_NUP_TYPE", "RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND",
+                           "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE", "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE_LAND"}) {
+    const RpdNameRow* owner = FindRpdName(list);
+    ASSERT_NE(owner, nullptr) << list;
+    int entries = 0;
+    for (int part : {1, 2}) {
+      const TableVector<ValueSymbol>* symbols = GetValueSymbolTable(part);
+      for (size_t i = 0; i < symbols->count; ++i) {
+        const ValueSymbol& symbol = symbols->rows[i];
+        if (symbol.ownerKey != owner->key || symbol.valueFlag != 1) continue;
+        ++entries;
+        if (FindResourceW(module, MAKEINTRESOURCEW(symbol.optionCode), RT_BITMAP)) {
+          ++pictures;
+          continue;
+        }
+        WCHAR text[128] = {};
+        EXPECT_GT(LoadStringW(module, symbol.optionCode, text, 128), 0) << list << " " << symbol.name;
+        EXPECT_NE(std::u16string(text), DerivedName(symbol.name)) << list << " " << symbol.name;
+      }
+    }
+    EXPECT_GT(entries, 0) << list;
+  }
+  EXPECT_GT(pictures, 0);
   FreeLibrary(module);
 }
 }  // namespace
