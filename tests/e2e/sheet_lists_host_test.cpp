@@ -45,10 +45,10 @@ TEST_F(SheetLists, NoPageShowsAnEmptyDropDownList) {
 // the page to landscape on the Presets page offers the landscape edges (and the booklets)
 // instead of the portrait ones, and turning it back offers the portrait ones again.
 TEST_F(SheetLists, TheBindingEdgesFollowTheOrientation) {
-  HostResult r = Ui(
-      "open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\nstate\n"
-      "page RPD_IDD_PRESET\nset RPD_RADIOLIST_1 2027\npage RPD_IDD_EDIT\nstate\n"
-      "page RPD_IDD_PRESET\nset RPD_RADIOLIST_1 2026\npage RPD_IDD_EDIT\nstate\ncancel\n");
+  HostResult r =
+      Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\nstate\n"
+         "page RPD_IDD_PRESET\nset RPD_RADIOLIST_1 2027\npage RPD_IDD_EDIT\nstate\n"
+         "page RPD_IDD_PRESET\nset RPD_RADIOLIST_1 2026\npage RPD_IDD_EDIT\nstate\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   // The buttons 2027 (landscape) and 2026 (portrait). Long and short edge, then the left and top
   // booklets: portrait IDB_E_DUP_L_P, _T_P; landscape IDB_E_DUP_L_L, _T_L.
