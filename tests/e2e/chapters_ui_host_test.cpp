@@ -39,8 +39,8 @@ class ChaptersUi : public FullModelHost {
 };
 
 TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
-  // After the chapter dialog's OK the cover-and-slip dialog takes OK only the second time.
-  HostResult r = Ui(TypePages("1,3-5") + "ok\nok\nok\nok\n");
+  // Each OK closes its window: the chapter dialog, the cover-and-slip dialog, the sheet.
+  HostResult r = Ui(TypePages("1,3-5") + "ok\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
   EXPECT_EQ(r.json["result"].number, 1);
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
@@ -49,7 +49,7 @@ TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
   r = Ui(TypePages("7") + "cancel\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
-  r = Ui(TypePages("\"1 2\"") + "ok\nok\nok\nok\n");
+  r = Ui(TypePages("\"1 2\"") + "ok\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
 }

@@ -76,21 +76,21 @@ TEST_F(FreeSizesUi, SlotThreeIsWrittenAfterOkAndNothingAfterCancel) {
   EXPECT_NE(Value(ini, "FreeSize0us", "wdmFreeSizeWidth"), "10200");
 }
 
-// A size left in the list dialog's edits outside what the printer takes (its capabilities: 182 x
-// 210 mm at least, 914.4 mm wide at most; the length at most what its edit holds) is brought to
-// the nearer limit when the edit is left, with message 10022 for each edit brought back, and
-// the slot stores what the edits then show.
+// A size left in the list dialog's edits outside what the slot's tray takes (an installed slot
+// feeds portrait from the manual tray: 8.27 x 8.27 inches at least, 36 inches wide and 78.74
+// long at most) is brought to the nearer limit when the edit is left, with message 10022 for
+// each edit brought back, and the slot stores what the edits then show.
 TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
   struct Case {
     const char *width, *length;
     const char *storedWidth, *storedLength;
     size_t told;  // the boxes that said a size was brought back
   } const cases[] = {
-      {"0", "0", "8604", "9924", 2},         // nothing typed: the least size
-      {"1", "1", "8604", "9924", 2},         // below the least
-      {"7.17", "8.27", "8604", "9924", 0},   // the least itself
-      {"36", "1181", "43200", "100000", 1},  // the widest; 1181 is past the longest
-      {"50", "2000", "43200", "100000", 2},  // above the most
+      {"0", "0", "9924", "9924", 2},        // nothing typed: the least size
+      {"1", "1", "9924", "9924", 2},        // below the least
+      {"8.27", "8.27", "9924", "9924", 0},  // the least itself
+      {"36", "1181", "43200", "94488", 1},  // the widest; 1181 is past the longest
+      {"50", "2000", "43200", "94488", 2},  // above the most
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.length);
@@ -126,7 +126,7 @@ TEST_F(FreeSizesUi, ASavedSlotBelowTheLeastIsBroughtBackAtOk) {
   for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
   EXPECT_EQ(boxes, std::vector<std::string>{"The custom size is outside the sizes this tray takes."});
   EXPECT_EQ(r.json["steps"][5]["window"]["page"].number, 1017);
-  EXPECT_EQ(Value(FilesWithSection("FreeSize3us"), "FreeSize3us", "wdmFreeSizeWidth"), "8604");
+  EXPECT_EQ(Value(FilesWithSection("FreeSize3us"), "FreeSize3us", "wdmFreeSizeWidth"), "9924");
 }
 
 // The roll-2 orientation buttons stand for a setting without a value list: it stores the
@@ -154,6 +154,23 @@ TEST_F(FreeSizesUi, ARollTwoOrientationButtonIsShownChosenAfterItIsPressed) {
     }
     EXPECT_EQ(seen, 2);
   }
+}
+
+// An orientation pressed in the list dialog is the slot's own edit: OK keeps it, the dialog
+// opened again shows it chosen, and the second OK closes the dialog as the first did.
+TEST_F(FreeSizesUi, TheOrientationChosenIsShownWhenTheDialogOpensAgain) {
+  HostResult r =
+      Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset RPD_RADIOLIST_18 3617\nok\n"
+         "click RPD_IDC_INIT_BUTTON_FREESIZE\nstate\nok\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& reopened = r.json["steps"][6]["window"];
+  ASSERT_EQ(reopened["page"].number, 1017);
+  for (const JsonValue& control : reopened["controls"].items) {
+    long long id = control["id"].number;
+    if (id == 3616 || id == 3617) EXPECT_EQ(control["checked"].boolean, id == 3617) << id;
+  }
+  EXPECT_EQ(r.json["steps"][8]["window"]["page"].number, 1010);
+  EXPECT_EQ(Value(FilesWithSection("FreeSize0us"), "FreeSize0us", "wdmFreeSizeOrient"), "2");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // change.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,14 +25,14 @@ struct FeatureCase {
 };
 void PrintTo(const FeatureCase& c, std::ostream* os) { *os << c.name; }
 
-const char* const kOff[] = {"FUNCSELECT", "BINDING=", "USERID=", "JOBPASSWORD="};
+const char* const kOff[] = {"FUNCSELECT", "BINDING=", "USERID=", "JOBPASSWORD=", "USERCODE="};
 
 const FeatureCase kFeatures[] = {
     {"default",
      "",
      false,
      {"@PJL SET PAPER=A4", "@PJL SET MEDIATYPE=PLAIN", "@PJL SET SIDES=1", "@PJL SET PRNMETHOD=0"},
-     {kOff[0], kOff[1], kOff[2], kOff[3]}},
+     {kOff[0], kOff[1], kOff[2], kOff[3], kOff[4]}},
     {"duplex_long_edge",
      "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1",
      false,
@@ -357,6 +358,35 @@ TEST_F(SheetTextStamp, ItsTextReachesTheJob) {
   // Without a page range the stamp goes on every page: no first or last page is named.
   EXPECT_EQ(commands.find("WDMWMSTARTPAGE"), std::string::npos) << commands;
   EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/stamp_text.txt"), "");
+}
+
+// A printer whose deployment gave it a user code: the code is in force from the installation on,
+// and every job carries it (eight digits: the most a code holds).
+class DeployedUserCodeJob : public FullModelHost {
+ protected:
+  DeployedUserCodeJob() : FullModelHost("usercode-job") {}
+  void Install() override {
+    const std::string deployment = dir + "/KOLT.ini";
+    HostResult r =
+        Run("install --root " + root + " --printer Full --model " + SourcePath("samples/KOLTFULL.RPD") +
+                " --ini " + SourcePath("samples/QV48L855.ini") + " --ini " + FULL_MODEL_RESOURCE_MODULE_PATH +
+                " --deploy " + deployment,
+            "SetUserCode=12345678",
+            [&] { std::ofstream(deployment, std::ios::binary) << "[Full]\r\nSetUserCode=12345678\r\n"; });
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+  void Prepare() override { ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0); }
+};
+
+TEST_F(DeployedUserCodeJob, TheJobCarriesTheDeployedCode) {
+  const std::string job = dir + "/job.prn";
+  HostResult r = Run("print --root " + root + " --printer Full builtin:blank -o " + job);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  HostResult dump = Run("job dump " + job + " --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string commands = CommandBlocks(dump.json);
+  EXPECT_NE(commands.find("@PJL SET USERCODE=\"12345678\""), std::string::npos) << commands;
+  EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/user_code.txt"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, HostJobFeature, ::testing::ValuesIn(kFeatures),

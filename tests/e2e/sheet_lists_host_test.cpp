@@ -41,4 +41,30 @@ TEST_F(SheetLists, NoPageShowsAnEmptyDropDownList) {
   }
 }
 
+// The Edit page's binding edges are pictured as the pages stand: with the sheet open, turning
+// the page to landscape on the Presets page offers the landscape edges (and the booklets)
+// instead of the portrait ones, and turning it back offers the portrait ones again.
+TEST_F(SheetLists, TheBindingEdgesFollowTheOrientation) {
+  HostResult r =
+      Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\nstate\n"
+         "page RPD_IDD_PRESET\nset RPD_RADIOLIST_1 2027\npage RPD_IDD_EDIT\nstate\n"
+         "page RPD_IDD_PRESET\nset RPD_RADIOLIST_1 2026\npage RPD_IDD_EDIT\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  // The buttons 2027 (landscape) and 2026 (portrait). Long and short edge, then the left and top
+  // booklets: portrait IDB_E_DUP_L_P, _T_P; landscape IDB_E_DUP_L_L, _T_L.
+  const std::vector<long long> portrait = {6190, 6192, 6193, 6207};
+  const std::vector<long long> landscape = {6193, 6207, 6204, 6206};
+  std::vector<std::vector<long long>> shown;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    for (const JsonValue& c : step["window"]["controls"].items) {
+      if (c["name"].text != "RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE") continue;
+      std::vector<long long> codes;
+      for (const JsonValue& item : c["items"].items) codes.push_back(item["data"].number);
+      shown.push_back(codes);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::vector<long long>>{portrait, landscape, portrait}));
+}
+
 }  // namespace

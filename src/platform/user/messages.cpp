@@ -149,6 +149,9 @@ bool Peek(LPMSG msg, HWND filter, UINT low, UINT high, bool remove) {
   if (found) {
     q.lastTime = msg->time;
     q.lastPoint = msg->pt;
+    // A message taken by any loop ends a run of empty peeks: two single checks made while
+    // handling two different messages are no busy wait.
+    q.emptyPeeks = 0;
   }
   return found;
 }
@@ -167,6 +170,8 @@ enum class Idle { Progress, Nothing };
 
 // One idle step of a wait: the scripted user's next step, else the next timer.
 Idle IdleStep(HWND modalWindow) {
+  // A step of the scripted user starts a new run: the peeks its handling makes count afresh.
+  MyQueue().emptyPeeks = 0;
   if (RunNextScriptStep(modalWindow)) return Idle::Progress;
   ULONGLONG due = 0;
   if (!NextTimerDue(&due)) return Idle::Nothing;

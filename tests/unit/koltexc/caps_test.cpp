@@ -118,6 +118,10 @@ TEST_F(FullModelTest, EveryIdFillsWhatItCountsAndLeavesTheSettings) {
   // Id 18 writes its two environment bytes by design: once here, the same values later.
   SetLevel(20);
   Caps(18);
+  // Id 11 lists the papers: the context's first list fills the custom sizes' own slot settings
+  // from the user's lists (the installed A4 for slots never saved), once, by design.
+  SetLevel(3);
+  Caps(11);
   for (int level : {3, 6, 20}) {
     SetLevel(level);
     for (uint32_t id : AllIds()) {

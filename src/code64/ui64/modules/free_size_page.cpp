@@ -280,6 +280,17 @@ int OnSlotList(PrinterContext* context, const PageRecord* page, ControlRecord* l
 
 int IsEditChange(WORD code) { return code == EN_KILLFOCUS || code == EN_CHANGE; }
 
+// The slot's orientation buttons: radio buttons over the edited orientation (the two roll
+// variants share its storage). Like the size edits, a press is the slot's own edit.
+constexpr WORD kRadioKind = 41;
+constexpr WORD kSlotOrientations[] = {kSetting_wdmFreeSizeOrient, kSetting_wdmFreeSizeOrient2,
+                                      kSetting_wdmFreeSizeOrient3};
+
+bool IsSlotOrientation(const ControlRecord* control) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  return control->kind == kRadioKind && item && Lists(kSlotOrientations, static_cast<WORD>(item->id));
+}
+
 }  // namespace
 
 // At OK every shown length must lie within what the tray takes, a size the dialog opened with
@@ -321,6 +332,10 @@ int FreeSizeDialogHook(PrinterContext* context, const PageRecord* page, ControlR
   if (Lists(kSlotSpins, id) && message == WM_VSCROLL && control->window &&
       reinterpret_cast<HWND>(lParam) == control->window) {
     KindMessage(context, page, control, message, wParam, lParam);
+    return StoreAfterEdit(context, page);
+  }
+  if (message == WM_COMMAND && IsSlotOrientation(control)) {
+    KindCommand(context, page, control, wParam, lParam);
     return StoreAfterEdit(context, page);
   }
   if (id == kSlotTrayChoice && message == WM_COMMAND) {

@@ -3,10 +3,12 @@
 // and the unit conversions of the custom-size dialogs.
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
+#include "foundation/paths.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
@@ -140,6 +142,46 @@ int LoadFreeSizeSection(PrinterContext* context, const WCHAR* section) {
   int result = LoadListSection(context, section, kListMaskFreeSize);
   CopyFreeSizeToSlotItems(context, section);
   return result;
+}
+
+InstalledFreeSize ReadInstalledFreeSize(PrinterContext* context, int slot) {
+  struct Field {
+    WORD settingId;
+    const WCHAR* literalKey;
+    INT value;
+  };
+  const Field fields[] = {{kSetting_wdmFreeSizeWidth, u"wdmFreeSizeWidth", 9921},
+                          {kSetting_wdmFreeSizeLength, u"wdmFreeSizeLength", 14031},
+                          {kSetting_wdmFreeSizeTray, u"wdmFreeSizeTray", 4},
+                          {kSetting_wdmFreeSizeOrient, u"wdmFreeSizeOrient", 1}};
+  INT values[std::size(fields)];
+  const WCHAR* ini = context ? DriverIniPath(context) : nullptr;
+  WCHAR section[kSectionChars] = {};
+  bool named = ini && IsSlot(slot) && FreeSizeKeyName(section, kSectionChars, slot, context);
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const WCHAR* key = GetItemName(context, fields[i].settingId);
+    if (!key || !key[0]) key = fields[i].literalKey;
+    values[i] = named ? static_cast<INT>(IniGetInt(section, key, fields[i].value, ini)) : fields[i].value;
+  }
+  return {values[0], values[1], static_cast<SHORT>(values[2]), static_cast<SHORT>(values[3])};
+}
+
+int UserListHoldsFreeSize(PrinterContext* context, int slot) {
+  WCHAR section[kSectionChars];
+  if (!IsSlot(slot) || !FreeSizeKeyName(section, kSectionChars, slot, context)) return 0;
+  return SectionHasValue(context, section, kSetting_wdmFreeSizeWidth) ? 1 : 0;
+}
+
+void ApplyInstalledFreeSize(PrinterContext* context, int slot) {
+  if (!IsSlot(slot)) return;
+  InstalledFreeSize installed = ReadInstalledFreeSize(context, slot);
+  ClearSettings(context, kOutputSettings);
+  SetItemValue(context, kSetting_wdmFreeSizeWidth, installed.width);
+  SetItemValue(context, kSetting_wdmFreeSizeLength, installed.length);
+  SetItemValue(context, kSetting_wdmFreeSizeTray, installed.tray);
+  SetItemValue(context, kSetting_wdmFreeSizeOrient, installed.orientation);
+  WCHAR section[kSectionChars];
+  if (FreeSizeKeyName(section, kSectionChars, slot, context)) CopyFreeSizeToSlotItems(context, section);
 }
 
 int LoadSrcFreeSizeSection(PrinterContext* context, const WCHAR* section) {

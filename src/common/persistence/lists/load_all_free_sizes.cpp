@@ -26,11 +26,17 @@ void LoadAllFreeSizes(PrinterContext* context) {
 }
 
 // One custom size of the per-user lists into the custom-size settings and its slot's settings.
+// A slot the lists do not hold (a driver INI without a list of its own leaves them empty) is
+// the installed size rather than a size of nothing with no orientation.
 void LoadFreeSize(PrinterContext* context, int slot) {
   constexpr DWORD kSectionChars = 64;
   WCHAR section[kSectionChars];
   if (slot < 0 || slot >= GetFreeSizeSlotCount(context) ||
       !FreeSizeKeyName(section, kSectionChars, slot, context))
     return;
+  if (!UserListHoldsFreeSize(context, slot)) {
+    ApplyInstalledFreeSize(context, slot);
+    return;
+  }
   LoadFreeSizeSection(context, section);
 }

@@ -91,6 +91,17 @@ WCHAR* FreeSizeKeyName(WCHAR* buffer, DWORD capacity, int index, PrinterContext*
 // wdmFreeSizeName .. Orient cleared and loaded from the section, then copied into the slot's
 // items; the load's answer.
 int LoadFreeSizeSection(PrinterContext* context, const WCHAR* section);
+// A slot as installed: the width, length, tray and orientation of the driver-directory INI's
+// section of the slot, A4 portrait from tray 4 (1/1200 inch) where it gives none.
+struct InstalledFreeSize {
+  LONG width, length;
+  SHORT tray, orientation;
+};
+InstalledFreeSize ReadInstalledFreeSize(PrinterContext* context, int slot);
+// 1 when the per-user lists hold the slot's size (its section has a width).
+int UserListHoldsFreeSize(PrinterContext* context, int slot);
+// The installed slot into wdmFreeSizeName .. Orient (no name) and the slot's items.
+void ApplyInstalledFreeSize(PrinterContext* context, int slot);
 // wdmSrcFreeSizeName .. Orient cleared and loaded from the section: from the source items'
 // keys when the section has them, else from the output items' keys the saves write. The
 // load's answer.

@@ -67,11 +67,16 @@ TEST_F(CustomSizesTest, ALoadClearsTheSizeAndFillsItsSlotSettings) {
   EXPECT_EQ(Get(kSetting_wdmFreeSize4Length), 7200);
   EXPECT_EQ(Get(kSetting_wdmFreeSize4Tray), 2);
   EXPECT_EQ(Get(kSetting_wdmFreeSize4Orient), 1);
-  // A slot never saved clears the size and its slot settings.
+  // A slot the lists do not hold is the installed size, A4 portrait from tray 4, with no
+  // name; its slot settings take it too.
   LoadFreeSize(context_, 5);
   EXPECT_EQ(Text(kSetting_wdmFreeSizeName), u"");
-  EXPECT_EQ(Get(kSetting_wdmFreeSizeTray), 0);
-  EXPECT_EQ(Get(kSetting_wdmFreeSize6Width), 0);
+  EXPECT_EQ(Get(kSetting_wdmFreeSizeWidth), 9921);
+  EXPECT_EQ(Get(kSetting_wdmFreeSizeLength), 14031);
+  EXPECT_EQ(Get(kSetting_wdmFreeSizeTray), 4);
+  EXPECT_EQ(Get(kSetting_wdmFreeSizeOrient), 1);
+  EXPECT_EQ(Get(kSetting_wdmFreeSize6Width), 9921);
+  EXPECT_EQ(Get(kSetting_wdmFreeSize6Orient), 1);
   // Slots outside the ten load nothing.
   ClearListLoads();
   LoadFreeSize(context_, 10);
@@ -111,7 +116,8 @@ TEST_F(CustomSizesTest, TheCacheIsFilledOnceAndTheSettingsStayButTheSlots) {
   std::vector<BYTE> before(context_->settingsImage, context_->settingsImage + imageBytes);
 
   LoadAllFreeSizes(context_);
-  EXPECT_EQ(ListLoads().size(), 10u);
+  // Only the slots the lists hold are read; the others are the installed size.
+  EXPECT_EQ(ListLoads().size(), 2u);
   EXPECT_NE(GetChangeState(context_) & 0x4000000, 0u);
   EXPECT_STREQ(Cached(0).name, "Card");
   EXPECT_EQ(Cached(0).width, 4800);
@@ -120,6 +126,8 @@ TEST_F(CustomSizesTest, TheCacheIsFilledOnceAndTheSettingsStayButTheSlots) {
   EXPECT_EQ(Cached(0).orientation, 1);
   EXPECT_STREQ(Cached(9).name, "Banner");
   EXPECT_STREQ(Cached(4).name, "");
+  EXPECT_EQ(Cached(4).width, 9921);
+  EXPECT_EQ(Cached(4).orientation, 1);
   // Slots 0-9 show the decorated string of the slot: its name and size, in ANSI.
   std::string caption(reinterpret_cast<const char*>(Cached(0).caption));
   EXPECT_EQ(caption, "Card(101.6 x 152.4mm)");

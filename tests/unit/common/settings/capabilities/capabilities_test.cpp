@@ -214,7 +214,8 @@ TEST_F(CapabilitiesTest, PaperSizesTakeCustomSizesFromTheCache) {
   EXPECT_EQ(sizes[0].length, 4200);
   EXPECT_EQ(sizes[7].width, 2100);
   EXPECT_EQ(sizes[7].length, 2101);
-  EXPECT_EQ(sizes[8].width, 0);  // an empty slot
+  EXPECT_EQ(sizes[8].width, 2100);  // a slot never saved: the installed A4
+  EXPECT_EQ(sizes[8].length, 2970);
   // Only the paper list carries sizes.
   EXPECT_EQ(GetPaperSizes(context_, nullptr, kSetting_rdmOutPaperSize), -1);
 }
