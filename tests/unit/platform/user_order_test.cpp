@@ -153,6 +153,25 @@ TEST_F(UserOrderTest, ABusyPeekLoopAdvancesButADrainingPeekDoesNot) {
   KillTimer(nullptr, timer);
 }
 
+// Two single checks made while handling two different messages (a dialog's OK, say, pressed
+// twice) are no busy wait: the message taken between them ends the run of empty peeks.
+TEST_F(UserOrderTest, EmptyPeeksWithAMessageTakenBetweenThemAreNoBusyWait) {
+  gPolled = 0;
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, CountTicks);
+  ASSERT_NE(timer, 0u);
+  HWND w = Recorder(u"W");
+  ULONGLONG before = GetTickCount64();
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_APP + 5, WM_APP + 5, PM_NOREMOVE));
+  PostMessageW(w, WM_APP + 1, 0, 0);
+  EXPECT_EQ(winsub::user::PumpMessages(), 2);  // the posted message, then the window's paint
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_APP + 5, WM_APP + 5, PM_NOREMOVE));
+  EXPECT_EQ(GetTickCount64(), before);
+  EXPECT_EQ(gPolled, 0);
+  KillTimer(nullptr, timer);
+  DestroyWindow(w);
+}
+
 TEST_F(UserOrderTest, GetMessageWithNothingToWaitForAnswersQuitAndRecordsAnError) {
   AllowErrors();
   MSG msg;
