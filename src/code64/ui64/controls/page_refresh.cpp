@@ -44,6 +44,7 @@ constexpr int kDmCopiesRow = 11;  // dmCopies alone leaves the icon lists as the
 constexpr INT_PTR kFirstPresetNumber = 119;
 constexpr INT_PTR kNoPreset = 118;
 constexpr INT_PTR kPresetSlots = 16;
+constexpr uint64_t kPresetItemGroup = 0xC;  // the item flags of the settings a preset carries
 constexpr WORD kBuildFeatureControlEvents = 4;
 constexpr DWORD kFeatureBitControlEvents = 10;
 constexpr int kMarkSize = 20;
@@ -360,8 +361,9 @@ bool OptionsDialogOutsideSheet(PrinterContext* context, const PageRecord* page) 
   return !parent || !FindPageByWindow(context, parent);
 }
 
-// A setting changed by hand while a preset is selected: the settings are no longer the
-// preset's.
+// A setting the preset carries changed by hand while it is selected: the settings are no longer
+// the preset's. A change of anything a preset does not carry (the paper size, the copies, the
+// orientation) leaves it as chosen, since choosing it again would not bring that back.
 void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
   if (page->pageId == kPage_RPD_IDD_MAINTENANCE || page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET) return;
   INT_PTR preset = GetMappedValue(context, kSetting_rdmPresetNo) - kFirstPresetNumber;
@@ -370,7 +372,9 @@ void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
   for (int i = 0; i < count; ++i) {
-    if (ChangeBits(&items[i]) == 0 || IsNeutralForPreset(context, items[i])) continue;
+    if (ChangeBits(&items[i]) == 0 || !(items[i].flags & kPresetItemGroup) ||
+        IsNeutralForPreset(context, items[i]))
+      continue;
     SetMappedValue(context, kSetting_rdmPresetNo, kNoPreset);
     RefreshPresetControls(context);
     if (char* name = GetPresetNameBuffer(context)) name[0] = 0;
