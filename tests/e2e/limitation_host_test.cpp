@@ -312,6 +312,49 @@ TEST_F(LimitationHost, AStandardUsersDocumentSheetKeepsTheLockedTray) {
   EXPECT_EQ(ReturnedTray(r), kTrayAuto);
 }
 
+// The marks beside a control in a state step, joined ("lock"), "<missing>" without the control.
+std::string MarksOf(const JsonValue& step, const std::string& control) {
+  for (const JsonValue& shown : step["window"]["controls"].items) {
+    if (shown["name"].text != control) continue;
+    std::string marks;
+    for (const JsonValue& mark : shown["marks"].items) marks += (marks.empty() ? "" : " ") + mark.text;
+    return marks;
+  }
+  return "<missing>";
+}
+
+// A locked setting is marked where the person meets it: the label of the paper source carries
+// the lock mark on the ordinary pages, and the mark clicked says why the setting holds. Before
+// the lock, and for a setting not locked, there is no mark to click.
+TEST_F(LimitationHost, ALockedSettingsLabelCarriesTheLockMarkAndTellsWhy) {
+  const std::string script =
+      "open document\nstate\nmark RPD_IDC_PRESET_STATIC_SOURCETRAY\nmark RPD_IDC_PRESET_STATIC_MEDIATYPE\n"
+      "page 1002\nstate\ncancel\n";
+  for (bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "not locked");
+    if (locked) {
+      HostResult admin =
+          Ui(std::string(kOpenLimitation) + "set RPD_IDC_LIMITATION_CHOICE_SOURCETRAY 1\n" + kAcceptAndApply);
+      ASSERT_EQ(admin.exit, 0) << admin.err.substr(0, 600);
+    }
+    HostResult r = Ui(script);
+    ASSERT_EQ(r.exit, 0) << r.err.substr(0, 600) << r.out.substr(0, 600);
+    const JsonValue& steps = r.json["steps"];
+    const std::string mark = locked ? "lock" : "";
+    EXPECT_EQ(MarksOf(steps[1], "RPD_IDC_PRESET_STATIC_SOURCETRAY"), mark);
+    EXPECT_EQ(MarksOf(steps[1], "RPD_IDC_PRESET_STATIC_MEDIATYPE"), "");
+    EXPECT_EQ(MarksOf(steps[5], "RPD_IDC_BASIC_STATIC_SOURCETRAY"), mark);
+    EXPECT_EQ(steps[2]["done"].boolean, locked);
+    EXPECT_FALSE(steps[3]["done"].boolean);
+    const JsonValue& boxes = r.json["boxes"];
+    ASSERT_EQ(boxes.items.size(), locked ? 1u : 0u) << r.out.substr(0, 600);
+    if (locked) {
+      EXPECT_EQ(boxes[0]["text"].text, "This setting is locked by the administrator.");
+      EXPECT_EQ(boxes[0]["caption"].text, "Full");
+    }
+  }
+}
+
 // A scenario export after locking, through the settings-file page: twelve presets and three
 // quality sets, the paper source and the resolution locked. The copies are named with 0 to 9, A
 // and B and carry no companion key of a locked group; the user's own files keep theirs.

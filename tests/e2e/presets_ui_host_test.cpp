@@ -127,8 +127,9 @@ TEST_F(PresetsUi, AFullListRefusesANewName) {
     ASSERT_EQ(add.exit, 0) << add.err;
   }
   HostResult r = Ui(
-      "open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nclick RPD_IDC_PRESET_BUTTON_CHANGE\nclick "
-      "11111\n"
+      "open document\npage 1003\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\npage 1001\nclick "
+      "RPD_IDC_PRESET_BUTTON_CHANGE\n"
+      "click 11111\n"
       "set RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME \"Seventeenth\"\nanswer IDOK\nok\ncancel\ncancel\ncancel\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(BoxTexts(r), (std::vector<std::string>{kFull}));
@@ -245,6 +246,34 @@ TEST_F(PresetsUi, ChoosingAPresetWithoutANameEmptiesTheNameEdit) {
   ASSERT_NE(after, nullptr);
   EXPECT_EQ((*before)["text"].text, "Standard");
   EXPECT_EQ((*after)["text"].text, "");
+}
+
+// The selected preset stays shown as current while only what it does not carry changes (the
+// paper size, the copies), and is no longer once a setting it carries changes.
+TEST_F(PresetsUi, OnlyASettingThePresetCarriesDeselectsIt) {
+  struct Case {
+    const char* name;
+    const char* changes;
+    bool current;
+  };
+  const Case cases[] = {
+      {"paper and copies", "set RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"\nset RPD_IDC_PRESET_EDIT_COPIES 2\n",
+       true},
+      {"duplex", "page 1003\nclick RPD_IDC_EDIT_CHOICE_DUPLEX\npage 1001\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostResult r = Ui(std::string("open document\n") + c.changes + "state\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue& steps = r.json["steps"];
+    const JsonValue& state = steps[steps.items.size() - 2];
+    const JsonValue* icons = Control(state, 2001);  // RPD_IDC_PRESET_ICONLIST
+    const JsonValue* name = Control(state, 2408);   // RPD_IDC_PRESET_EDIT_PRESETNAME
+    ASSERT_NE(icons, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ((*icons)["value"].type == JsonValue::kNumber && (*icons)["value"].number == 119, c.current);
+    EXPECT_EQ((*name)["text"].text, c.current ? "Standard" : "");
+  }
 }
 
 // A printer whose name holds brackets: its per-user list section is written with the brackets

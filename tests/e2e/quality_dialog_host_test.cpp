@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,26 +59,43 @@ class QualityDialogUi : public FullModelHost {
     return -1;
   }
 
-  // The user's quality list names three sets' files, none written yet, as the per-user INI of a
-  // user with three sets lists them (the fuller model installs none).
+  // The user's quality list names three sets' files in the user's settings folder, none written
+  // yet, as the per-user INI of a user with three sets lists them (the fuller model installs
+  // none).
   void ListThreeQualitySets() {
     std::string ini;
     std::filesystem::path found = FindUserIniText(root, &ini);
     ASSERT_FALSE(found.empty()) << "no per-user INI lists the standard preset";
+    std::string lines;
+    for (int slot = 0; slot < 3; ++slot)
+      lines += "QualityList" + std::to_string(slot) + "=C:\\_kolt\\" + SetFile(slot) + "\n";
+    ASSERT_NO_FATAL_FAILURE(AddQualityLines(found, 3, lines));
+  }
+  // Lines of a quality list and its count put at the top of the printer's section of an INI.
+  static void AddQualityLines(const std::filesystem::path& iniPath, int count, std::string lines) {
+    std::ifstream in(iniPath, std::ios::binary);
+    std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t section = ini.find("[Full]");
-    ASSERT_NE(section, std::string::npos);
+    ASSERT_NE(section, std::string::npos) << iniPath;
     size_t lineEnd = ini.find('\n', section);
     ASSERT_NE(lineEnd, std::string::npos);
     std::string eol = lineEnd > 0 && ini[lineEnd - 1] == '\r' ? "\r\n" : "\n";
-    std::string lines = "QualityCount=3" + eol;
-    for (int slot = 0; slot < 3; ++slot)
-      lines += "QualityList" + std::to_string(slot) + "=C:\\Windows\\Temp\\" + SetFile(slot) + eol;
-    ini.insert(lineEnd + 1, lines);
-    std::ofstream(found, std::ios::binary) << ini;
+    for (size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += eol.size())
+      lines.replace(at, 1, eol);
+    ini.insert(lineEnd + 1, "QualityCount=" + std::to_string(count) + eol + lines);
+    std::ofstream(iniPath, std::ios::binary) << ini;
   }
   static std::string SetFile(int slot) { return "kolt-set" + std::to_string(slot) + ".rsr"; }
   bool SetWritten(int slot) const {
-    return std::filesystem::exists(root + "/drives/c/Windows/Temp/" + SetFile(slot));
+    return std::filesystem::exists(root + "/drives/c/_kolt/" + SetFile(slot));
+  }
+
+  // The text of each named edit of a state step's window.
+  static std::map<std::string, std::string> EditTexts(const JsonValue& step) {
+    std::map<std::string, std::string> texts;
+    for (const JsonValue& c : step["window"]["controls"].items)
+      if (c["kind"].number == 63 || c["kind"].number == 61) texts[c["name"].text] = c["text"].text;
+    return texts;
   }
 };
 
@@ -152,6 +171,93 @@ TEST_F(QualityDialogUi, ASetSavedIntoAnUnlistedSlotIsListedAndLoadsAgain) {
          " --out " + dir + "/out.bin");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
   EXPECT_EQ(Setting(r, "rdmBrightness"), 25);
+}
+
+// What the colour-balance dialog shows is what a set keeps: its name, the saturation and colour
+// balance, and a minus typed where the range goes below zero; whether the slot was listed or not.
+TEST_F(QualityDialogUi, ASavedSetComesBackWithItsNameBalanceAndSign) {
+  ListThreeQualitySets();
+  const std::map<std::string, std::string> typed = {
+      {"RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS", "10"},    {"RPD_IDC_USER_QUALITY_EDIT_CONTRAST", "-5"},
+      {"RPD_IDC_USER_QUALITY_EDIT_SATURATION", "7"},     {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER", "3"},
+      {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG", "-4"}, {"RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB", "5"}};
+  // Slot 2 is listed, slot 4 is not.
+  for (int slot : {2, 4}) {
+    SCOPED_TRACE(slot);
+    std::string name = "Vivid " + std::to_string(slot);
+    std::string script =
+        "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+        "click RPD_IDC_PRINTQUALITY_BUTTON_USER\n";
+    for (const auto& [edit, text] : typed) script += "set " + edit + " \"" + text + "\"\n";
+    script += "ok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"" + name +
+              "\"\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE " + std::to_string(6369 + slot) + "\nok\nok\n";
+    HostResult r = Ui(script);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    ASSERT_EQ(r.json["result"].number, 1);
+
+    // A later sheet: the set chosen and its dialogs opened again show what was saved.
+    r = Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE " +
+           std::to_string(30120 + slot) +
+           "\nclick RPD_IDC_PRINTQUALITY_BUTTON_USER\nstate\nok\nstate\ncancel\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue& steps = r.json["steps"];
+    ASSERT_EQ(steps[4]["window"]["page"].number, 1038);
+    std::map<std::string, std::string> shown = EditTexts(steps[4]);
+    for (const auto& [edit, text] : typed) EXPECT_EQ(shown[edit], text) << edit;
+    ASSERT_EQ(steps[6]["window"]["page"].number, 1033);
+    EXPECT_EQ(EditTexts(steps[6])["RPD_IDC_SAVE_USER_EDIT_NAME"], name);
+  }
+  EXPECT_TRUE(SetWritten(2));
+}
+
+// With terminal services each user has a list of their own. A slot whose file lies outside the
+// user's folder (here one file both lists name) is saved into a new file of the user's, so the
+// other user's set stays as it was.
+TEST_F(QualityDialogUi, EachUserSavesASetIntoAFileOfTheirOwn) {
+  ASSERT_EQ(Run("fake install --root " + root + " --printer Full tse").exit, 0);
+  ASSERT_EQ(Run("machine set " + root + " fake.tse.answer=1").exit, 0);
+  auto asUser = [&](const std::string& user, const std::string& script) {
+    std::string path = dir + "/script-" + user + ".txt";
+    std::ofstream(path) << script;
+    return Run("ui --user " + user + " --root " + root + " --printer Full --script " + path + " --json" +
+               " --out " + dir + "/" + user + ".bin");
+  };
+  // A set every user's list names as its second: the printer's quality settings, brightness 0.
+  const std::string shared = "C:\\Windows\\Temp\\kolt-shared.rsr";
+  ASSERT_EQ(Run("export --root " + root + " --printer Full '" + shared + "' --mask 0x10").exit, 0);
+  auto sharedBytes = [&] {
+    std::ifstream in(root + "/drives/c/Windows/Temp/kolt-shared.rsr", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string before = sharedBytes();
+  ASSERT_NE(before.find("rdmBrightness=0"), std::string::npos) << before;
+  for (const char* user : {"alice", "bob"}) {
+    ASSERT_EQ(asUser(user, "open document\ncancel\n").exit, 0);
+    std::filesystem::path ini = root + "/drives/c/Users/" + user + "/_kolt/QV48L856.ini";
+    ASSERT_TRUE(std::filesystem::exists(ini)) << ini;
+    ASSERT_NO_FATAL_FAILURE(
+        AddQualityLines(ini, 2, "QualityList0=" + shared + "\nQualityList1=" + shared + "\n"));
+  }
+  HostResult r =
+      asUser("alice",
+             "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\n"
+             "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"25\"\n"
+             "ok\nset RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6370\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(r.json["result"].number, 1);
+  EXPECT_EQ(sharedBytes(), before);
+
+  struct Case {
+    const char* user;
+    double brightness;
+  };
+  for (const Case c : {Case{"alice", 25}, Case{"bob", 0}}) {
+    SCOPED_TRACE(c.user);
+    r = asUser(c.user, "open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30121\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    ASSERT_EQ(r.json["result"].number, 1);
+    EXPECT_EQ(Setting(r, "rdmBrightness"), c.brightness);
+  }
 }
 
 TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {

@@ -295,6 +295,11 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
       return RunHelpStep(top.window, control, step);
     case kUiHover:
       return Hover(control, step);
+    case kUiMark: {
+      // A control without a mark has nothing to click: the gesture is refused, not a fault.
+      HWND mark = MarkBeside(control);
+      return mark != nullptr && ui::Click(mark);
+    }
     case kUiHold:
       return ui::Press(control, Centre(control));
     case kUiReleaseOutside:

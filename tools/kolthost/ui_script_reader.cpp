@@ -92,6 +92,7 @@ const StepRow kSteps[] = {
     {"f1", kUiF1, kControlOnly},
     {"context", kUiContext, kControlPoint},
     {"hover", kUiHover, kControlPoint},
+    {"mark", kUiMark, kControlOnly},
     {"hold", kUiHold, kControlMs},
     {"release-outside", kUiReleaseOutside, kNone},
     {"scroll", kUiScroll, kControlScroll},

@@ -53,6 +53,7 @@ enum UiStepKind {
   kUiF1,
   kUiContext,
   kUiHover,
+  kUiMark,
   kUiHold,
   kUiReleaseOutside,
   kUiScroll,

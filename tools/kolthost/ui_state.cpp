@@ -48,11 +48,27 @@ bool IsMark(HWND hwnd) {
          GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0;
 }
 
+}  // namespace
+
+HWND MarkBeside(HWND control) {
+  HWND next = GetWindow(control, GW_HWNDNEXT);
+  if (IsMark(next)) return next;
+  // A mark raised over its label stands elsewhere among the siblings; its record names the label.
+  HWND parent = GetParent(control);
+  for (HWND c = parent ? GetWindow(parent, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsMark(c)) continue;
+    const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(c, GWLP_USERDATA));
+    if (record->window == control) return c;
+  }
+  return nullptr;
+}
+
+namespace {
 // "info" beside a disabled control with an information text; "lock" for a locked one (an
 // enabled control only carries a mark for its lock).
 std::string MarksJson(HWND control) {
-  HWND mark = GetWindow(control, GW_HWNDNEXT);
-  if (!IsMark(mark)) return "[]";
+  HWND mark = MarkBeside(control);
+  if (!mark) return "[]";
   const auto* record = reinterpret_cast<const ControlRecord*>(GetWindowLongPtrW(mark, GWLP_USERDATA));
   if (record->window != control) return "[]";
   bool locked = (record->markBits & kLockedMarkBit) != 0 || IsWindowEnabled(control);

@@ -9,6 +9,8 @@
 // The "window" object of a page or dialog window. pageId: the page the window shows (its
 // controls are taken in that page's table order), or 0 when unknown (reported as null).
 std::string WindowStateJson(HWND window, int pageId);
+// The mark the page refresh placed beside control (its information or lock mark), or null.
+HWND MarkBeside(HWND control);
 
 // A button of check-box or radio style (their states are a check, not a press).
 bool IsCheckButton(HWND hwnd);

@@ -263,6 +263,33 @@ bool Contains(const WORD (&ids)[N], WORD id) {
   return false;
 }
 
+// The labels carrying the lock text stand beside a setting an administrator can lock; each
+// names the lock of its setting's group, so the label shows the lock mark (and, clicked, the
+// reason) while that lock is set.
+struct LabelLock {
+  WORD controlId;
+  WORD lockSetting;
+};
+constexpr LabelLock kLabelLocks[] = {
+    {2005, kSetting_rdmLock000InfoBitMedia},         // RPD_IDC_PRESET_STATIC_MEDIATYPE
+    {2006, kSetting_rdmLock000InfoBitTray},          // RPD_IDC_PRESET_STATIC_SOURCETRAY
+    {2020, kSetting_rdmLock000InfoBitPrintType},     // RPD_IDC_PRESET_STATIC_PRINTTYPE
+    {2022, kSetting_rdmLock001InfoBitColor},         // RPD_IDC_PRESET_STATIC_COLOR
+    {2046, kSetting_rdmLock000InfoBitPrintType},     // RPD_IDC_BASIC_STATIC_PRINT_TYPE
+    {2048, kSetting_rdmLock001InfoBitColor},         // RPD_IDC_BASIC_STATIC_COLOR
+    {2084, kSetting_rdmLock000InfoBitMedia},         // RPD_IDC_BASIC_STATIC_MEDIATYPE
+    {2086, kSetting_rdmLock000InfoBitTray},          // RPD_IDC_BASIC_STATIC_SOURCETRAY
+    {2138, kSetting_rdmLock000InfoBitNupKind},       // RPD_IDC_EDIT_STATIC_NUP
+    {2151, kSetting_rdmLock000InfoBitDuplex},        // RPD_IDC_EDIT_STATIC_DUPLEX
+    {2446, kSetting_rdmLock001InfoBitColor},         // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
+    {2459, kSetting_rdmLock000InfoBitResolution},    // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
+    {2541, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_FONT
+    {2542, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_SIZE
+    {2547, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_DATE_POS
+    {2552, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_PAGE_POS
+    {2557, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_STR_POS
+};
+
 void ApplyFlagRows(const PageRecord* page, ControlRecord* control) {
   for (const ControlFlagRow& row : kControlFlagRows) {
     if (row.controlId != control->controlId || (row.pageId && row.pageId != page->pageId)) continue;
@@ -283,6 +310,10 @@ void SetControlFlags(const PageRecord* page, ControlRecord* control, bool proper
     control->flags |= kKeepsListOnJudgeChange;
   if (locksBuilt && page->pageId == kPage_RPD_IDD_DIALOG_LIMITATION && control->lockTextId)
     control->markBits |= kLockMark;
+  if (control->lockTextId && !control->lockSettingId) {
+    for (const LabelLock& row : kLabelLocks)
+      if (row.controlId == control->controlId) control->lockSettingId = row.lockSetting;
+  }
 }
 
 template <typename Visit>

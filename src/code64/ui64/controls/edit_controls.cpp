@@ -346,7 +346,11 @@ LONG ParseScaledNumber(const WCHAR* text, LONG scale, PrinterContext* context) {
 void MarkSignedEdit(PrinterContext* context, const ControlRecord* control) {
   if (!control) return;
   WORD setting = SettingOf(control);
-  if (IsSignedSetting(setting)) SetSignedEditItem(context, setting);
+  // Besides the position adjustments, any edit whose range goes below zero takes a sign: a
+  // minus typed there is meant, and dropping it would store the opposite value.
+  NumericRange range;
+  if (IsSignedSetting(setting) || (setting && ReadRange(control, &range) && range.minimum < 0))
+    SetSignedEditItem(context, setting);
 }
 
 void ClearSignedEdit(PrinterContext* context) { SetSignedEditItem(context, 0); }

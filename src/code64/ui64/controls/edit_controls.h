@@ -44,7 +44,7 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
 // stays at the limit.
 LONG ParseScaledNumber(const WCHAR* text, LONG scale, PrinterContext* context);
 // Records the control's setting as the signed-edit mark when it is one of the signed position
-// settings; any other control leaves the mark as it is.
+// settings or its range goes below zero; any other control leaves the mark as it is.
 void MarkSignedEdit(PrinterContext* context, const ControlRecord* control);
 void ClearSignedEdit(PrinterContext* context);
 // 1 when the character may be typed into a numeric edit: digits, backspace, the language's

@@ -44,6 +44,7 @@ constexpr int kDmCopiesRow = 11;  // dmCopies alone leaves the icon lists as the
 constexpr INT_PTR kFirstPresetNumber = 119;
 constexpr INT_PTR kNoPreset = 118;
 constexpr INT_PTR kPresetSlots = 16;
+constexpr uint64_t kPresetItemGroup = 0xC;  // the item flags of the settings a preset carries
 constexpr WORD kBuildFeatureControlEvents = 4;
 constexpr DWORD kFeatureBitControlEvents = 10;
 constexpr int kMarkSize = 20;
@@ -151,18 +152,50 @@ HWND FindMark(HWND page, const ControlRecord* control) {
   return nullptr;
 }
 
+bool IsGroupFrame(HWND window) {
+  WCHAR name[kClassNameChars] = {};
+  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"Button") == 0 &&
+         (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// True when a visible control of the page other than window (marks and group frames aside)
+// covers part of the square of the mark's size at the page's client point at.
+bool MarkPlaceTaken(HWND page, HWND window, POINT at) {
+  RECT square{at.x, at.y, at.x + kMarkSize, at.y + kMarkSize};
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == window || !IsWindowVisible(child) || GetDlgCtrlID(child) == 0 || IsGroupFrame(child))
+      continue;
+    RECT other{};
+    GetWindowRect(child, &other);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&other), 2);
+    RECT overlap{};
+    if (IntersectRect(&overlap, &square, &other)) return true;
+  }
+  return false;
+}
+
 void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* control) {
   if (FindMark(page, control)) return;
   RECT rect{};
   GetWindowRect(window, &rect);
   POINT at{rect.left - kMarkSize, rect.bottom - rect.top <= kMarkSize ? rect.bottom - kMarkSize : rect.top};
   ScreenToClient(page, &at);
+  bool noRoomLeft = at.x < 0;
   if (at.x < 0) at.x = 0;
   if (at.y < 0) at.y = 0;
+  // A label's lock mark with no room left of it (the page's edge, or another control such as
+  // the previous setting's box) goes over the label's right end instead, where it can be seen.
+  bool overLabel = control->kind == kControlStaticText && control->lockTextId &&
+                   (noRoomLeft || MarkPlaceTaken(page, window, at));
+  if (overLabel) {
+    POINT right{rect.right - kMarkSize, 0};
+    ScreenToClient(page, &right);
+    at.x = right.x < 0 ? 0 : right.x;
+  }
   HWND mark = CreateWindowExW(0, u"STATIC", u"", kMarkStyle, at.x, at.y, kMarkSize, kMarkSize, page, nullptr,
                               GetResourceModule(context), nullptr);
   if (!mark) return;
-  SetWindowPos(mark, window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(mark, overLabel ? HWND_TOP : window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc)));
   if (previous != InfoButtonProc) SetMarkClassProc(previous);
@@ -360,8 +393,9 @@ bool OptionsDialogOutsideSheet(PrinterContext* context, const PageRecord* page) 
   return !parent || !FindPageByWindow(context, parent);
 }
 
-// A setting changed by hand while a preset is selected: the settings are no longer the
-// preset's.
+// A setting the preset carries changed by hand while it is selected: the settings are no longer
+// the preset's. A change of anything a preset does not carry (the paper size, the copies, the
+// orientation) leaves it as chosen, since choosing it again would not bring that back.
 void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
   if (page->pageId == kPage_RPD_IDD_MAINTENANCE || page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET) return;
   INT_PTR preset = GetMappedValue(context, kSetting_rdmPresetNo) - kFirstPresetNumber;
@@ -370,7 +404,9 @@ void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
   for (int i = 0; i < count; ++i) {
-    if (ChangeBits(&items[i]) == 0 || IsNeutralForPreset(context, items[i])) continue;
+    if (ChangeBits(&items[i]) == 0 || !(items[i].flags & kPresetItemGroup) ||
+        IsNeutralForPreset(context, items[i]))
+      continue;
     SetMappedValue(context, kSetting_rdmPresetNo, kNoPreset);
     RefreshPresetControls(context);
     if (char* name = GetPresetNameBuffer(context)) name[0] = 0;

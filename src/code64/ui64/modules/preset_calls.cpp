@@ -275,6 +275,17 @@ int NextUserSettingsFile(PrinterContext* context, WCHAR* destination) {
   return 0;
 }
 
+int IsInUserSettingsFolder(PrinterContext* context, const WCHAR* path) {
+  if (!context || !context->workArea || !path) return 0;
+  WCHAR folder[kPathChars];
+  DWORD length = UserSettingsFolder(context, folder);
+  if (!length || FileNamePart(path) != path + length + 1 || path[length] != u'\\') return 0;
+  WCHAR directory[kPathChars];
+  for (DWORD i = 0; i < length; ++i) directory[i] = path[i];
+  directory[length] = 0;
+  return lstrcmpiW(directory, folder) == 0 ? 1 : 0;
+}
+
 int SavePresetByKey(PrinterContext* context, const WCHAR* key) { return SavePresetFile(context, key, true); }
 
 int SavePresetByIndex(PrinterContext* context, int index) {

@@ -31,6 +31,9 @@ int EnsurePresetUserFile(PrinterContext* context, int index);
 // characters): a missing file, or one whose printer section holds no "RstMachine". 1 when
 // found; 0 with an empty destination when all 10000 names are taken.
 int NextUserSettingsFile(PrinterContext* context, WCHAR* destination);
+// 1 when path names a file directly in the user settings folder (the folder the files of
+// NextUserSettingsFile go to), compared without regard to case.
+int IsInUserSettingsFolder(PrinterContext* context, const WCHAR* path);
 // Saves the preset items into the file of the preset under key (PresetKeyName form), writes
 // its Name and Comment from the settings' preset name and comment, and drops the preset
 // snapshots; the save's answer (0 when nothing was saved).

@@ -135,9 +135,11 @@ int SaveQualityIntoSlot(PrinterContext* context, int slot) {
       !QualityEntryKeyName(nameKey, kKeyChars, slot, kQualityKeyName))
     return 0;
   ReadUserListText(context, key, path, kListPathChars);
-  if (path[0]) return SaveQualityEntry(context, slot);
-  // A slot the list has no file for gets one of the user's own, listed under the slot with the
-  // set's name; the count covers it from then on.
+  // A set belongs to the user's list, so it is saved only into a file of the user's own. A slot
+  // whose file lies anywhere else (one that other users' lists may name too) is given a file
+  // of the user's like a slot without one, and the file it named stays as it was.
+  if (path[0] && IsInUserSettingsFolder(context, path)) return SaveQualityFileWithName(context, key);
+  // The new file is listed under the slot with the set's name; the count covers it from then on.
   WCHAR ini[kUserIniPathChars];
   const WCHAR* section = nullptr;
   WCHAR file[kListPathChars];

@@ -35,7 +35,8 @@ int ReadQualityCompanionNameByIndex(PrinterContext* context, int index);
 // Every entry's file rewritten from its companion and itself, the settings unchanged
 // afterwards; 1 when the settings could be kept aside.
 int ResaveQualityEntries(PrinterContext* context);
-// The quality items saved as set slot. A slot without a listed file gets a new file of the
-// user's, listed with wdmUserSetName as its name, and the count raised to cover it. The save's
-// answer, 0 when nothing was written.
+// The quality items saved as set slot, with wdmUserSetName as its name. A slot without a listed
+// file, or whose file is not in the user settings folder, gets a new file of the user's, listed
+// with the name, and the count raised to cover it. The save's answer, 0 when nothing was
+// written.
 int SaveQualityIntoSlot(PrinterContext* context, int slot);

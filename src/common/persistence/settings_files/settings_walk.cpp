@@ -34,6 +34,17 @@ constexpr uint64_t kStampGroup = 0xC0;
 constexpr uint64_t kStampGroupOne = 0x40;
 
 bool InRange(DWORD id, DWORD first, DWORD last) { return id >= first && id <= last; }
+
+// A quality set keeps what the quality dialogs show: besides the items the catalogue groups as
+// quality items, the page's and each object's colour matching, colour mode, intent, colour
+// revision, saturation and colour balance.
+bool IsShownQualitySetting(DWORD id) {
+  return InRange(id, kSetting_rdmICMIntent, kSetting_rdmColorMode) ||
+         InRange(id, kSetting_rdmBrightness, kSetting_rdmColorBalanceB) ||
+         InRange(id, kSetting_wdmICMIntentText, kSetting_wdmColorBalanceBImage) ||
+         id == kSetting_rdmQualityFuncColorRevision || id == kSetting_wdmQualityFuncTextColorRevision ||
+         id == kSetting_wdmQualityFuncLineColorRevision || id == kSetting_wdmQualityFuncImageColorRevision;
+}
 bool IsSaveMask(DWORD mask) { return (mask & kRstSave) != 0; }
 bool IsLoadMask(DWORD mask) { return !IsSaveMask(mask); }
 
@@ -66,7 +77,7 @@ bool SkipItem(PrinterContext* context, OptionItem* item, DWORD mask) {
       (IsLoadMask(mask) || ((mask & kRstDriverSection) && IsSaveMask(mask))))
     return true;
   if ((mask & kRstPresetItems) && (mask & kRstCopyBetweenFiles) && !preset) return true;
-  if ((mask & kRstQualityItems) && !(item->flags & kQualityGroup)) return true;
+  if ((mask & kRstQualityItems) && !(item->flags & kQualityGroup) && !IsShownQualitySetting(id)) return true;
   bool stampRange = InRange(id, kSetting_wdmWmLinePitch, kSetting_wdmWmSecretPattern);
   if (mask & kRstStampItems) {
     if (stampRange) item->flags = (item->flags & ~kStampGroup) | kStampGroupOne;

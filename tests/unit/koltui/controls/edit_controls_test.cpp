@@ -178,12 +178,12 @@ TEST_F(EditControlsTest, FiltersLeaveEditsWithoutItemNodeOrStringRecordAlone) {
 
 // ---- Numeric edits ---------------------------------------------------------------------------
 
-TEST_F(EditControlsTest, MinusOnlyForThePositionSettingsAndShownWithItsSign) {
+TEST_F(EditControlsTest, MinusForThePositionSettingsAndShownWithItsSign) {
   Inches();
   ControlRecord& adjust =
       Bind(kEdit, kControlNumericEdit, kSetting_rdmAjstPosVer, NumericNode(-2362, 2362), kLengthFlag);
   ControlRecord& cut =
-      Bind(kOtherEdit, kControlNumericEdit, kSetting_rdmCutPosHead, NumericNode(-2362, 2362), kLengthFlag);
+      Bind(kOtherEdit, kControlNumericEdit, kSetting_rdmCutPosHead, NumericNode(0, 2362), kLengthFlag);
   SetValue(kSetting_rdmCutPosHead, 600);
   Settle();
 
@@ -199,6 +199,28 @@ TEST_F(EditControlsTest, MinusOnlyForThePositionSettingsAndShownWithItsSign) {
   RefreshControl(context_, &page_, &adjust);
   EXPECT_EQ(Text(adjust.window), u"-0.50");
   EXPECT_EQ(GetSignedEditItem(context_), 0);  // the mark lives for one handler call
+}
+
+// An edit whose range goes below zero takes a typed minus and shows a negative value with it;
+// one whose range starts at zero keeps refusing the minus.
+TEST_F(EditControlsTest, MinusWhereTheRangeGoesBelowZero) {
+  struct Case {
+    LONG minimum;
+    int minus;
+  } cases[] = {{-50, 1}, {-1, 1}, {0, 0}, {5, 0}};
+  WORD id = kEdit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minimum);
+    ControlRecord& contrast =
+        Bind(id++, kControlNumericEdit, kSetting_rdmContrast, NumericNode(c.minimum, 50));
+    MarkSignedEdit(context_, &contrast);
+    EXPECT_EQ(IsNumericEditChar(context_, u'-'), c.minus);
+    ClearSignedEdit(context_);
+    if (!c.minus) continue;
+    SetValue(kSetting_rdmContrast, -5);
+    RefreshControl(context_, &page_, &contrast);
+    EXPECT_EQ(Text(contrast.window), u"-5");
+  }
 }
 
 TEST_F(EditControlsTest, AnIntegerPartPastA32BitLengthLosesTheTypedCharacter) {

@@ -137,7 +137,9 @@ TEST_F(PageRefreshTest, OnlyAChangeBesidesTheCopiesInvalidatesTheIconLists) {
   }
 }
 
-TEST_F(PageRefreshTest, AHandChangeDeselectsThePresetButNotItsOwnItemsNorOnItsOwnPages) {
+// Only a setting the preset carries deselects it: the paper size and the copies are the
+// document's, and choosing the preset again would not bring them back.
+TEST_F(PageRefreshTest, AHandChangeOfWhatThePresetCarriesDeselectsItButNotItsOwnItemsNorOnItsOwnPages) {
   struct Case {
     WORD setting;  // changed by hand; 0 changes the media type
     bool text;
@@ -147,6 +149,10 @@ TEST_F(PageRefreshTest, AHandChangeDeselectsThePresetButNotItsOwnItemsNorOnItsOw
   };
   const Case cases[] = {
       {0, false, kMiniPageId, 0, true},
+      {kSetting_rdmFuncSelectDuplex, false, kMiniPageId, 0, true},
+      {kSetting_dmPaperSize, false, kMiniPageId, 0, false},
+      {kSetting_dmCopies, false, kMiniPageId, 0, false},
+      {kSetting_dmOrientation, false, kMiniPageId, 0, false},
       {kSetting_rdmLogCode, true, kMiniPageId, 0, false},
       {kSetting_wdmPresetName, true, kMiniPageId, 0, false},
       {kSetting_rdmUIModeChange, false, kMiniPageId, 0, false},
