@@ -5,6 +5,7 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/trace.h"
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/defaults/devmode_defaults.h"
@@ -145,14 +146,20 @@ int WriteDevmodeOutAndSave(PrinterContext* context) {
 int CommitDocumentSettings(PrinterContext* context, int callerKind) {
   if (!CanCommit(context)) return 1;
   SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
-  return WriteDevmodeOutAndSave(context);
+  int result = WriteDevmodeOutAndSave(context);
+  KOLT_TRACE("sheet", "commit document settings (caller %d): %d, error %u", callerKind, result,
+             static_cast<unsigned>(result ? 0 : GetLastError()));
+  return result;
 }
 
 int CommitDeviceSettings(PrinterContext* context, int callerKind) {
   if (!CanCommit(context)) return 1;
   RefreshUserCodeIni(context);
   SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
-  return SaveDeviceSettingsChangedFonts(context->printerHandle, context);
+  int result = SaveDeviceSettingsChangedFonts(context->printerHandle, context);
+  KOLT_TRACE("sheet", "commit device settings (caller %d): %d, error %u", callerKind, result,
+             static_cast<unsigned>(result ? 0 : GetLastError()));
+  return result;
 }
 
 int CommitSheetSettings(PrinterContext* context) {
@@ -178,7 +185,11 @@ int CommitSheet(PrinterContext* context) {
   TakeSavedImage(context);
   ReadJobCredentialsIfEnabled(context, kCredentialAllSecrets);
   SetPresentUIMode(context, uiMode);
-  if (result && DeviceCommitStored(session, result)) ReportResult(context, session);
+  bool reported = result && DeviceCommitStored(session, result);
+  if (reported) ReportResult(context, session);
+  KOLT_TRACE("sheet", "apply of the %s sheet: %d, %s",
+             session->sheetKind == kSheetKindDevice ? "device" : "document", result,
+             reported ? "stored" : "not stored");
   // The steps after the save leave their own errors behind; the caller is told the save's.
   if (!result) SetLastError(error);
   return result;
