@@ -407,7 +407,8 @@ TEST_F(CommitTest, TheSheetTraceTellsAnApplysMessagesAndCommit) {
       continue;
     }
     EXPECT_NE(lines.find("sheet: page 1001 message 0x004E wParam 0x0\n"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("sheet: commit document settings (caller 4): 1, error 0\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("sheet: commit document settings (caller 4): 1, error 0\n"), std::string::npos)
+        << lines;
     EXPECT_NE(lines.find("sheet: apply of the document sheet: 1, stored\n"), std::string::npos) << lines;
   }
 }
