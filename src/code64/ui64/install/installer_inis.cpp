@@ -117,19 +117,21 @@ struct SectionKey {
   const WCHAR* value;
 };
 constexpr DWORD kInstallerSectionChars = 4096;
+constexpr int kMostSectionKeys = 16;
 
-bool IsOneOf(const WCHAR* line, DWORD keyChars, const SectionKey* keys, int count) {
+// The index of the line's key among keys, or -1.
+int KeyIndex(const WCHAR* line, DWORD keyChars, const SectionKey* keys, int count) {
   WCHAR key[kValueChars];
-  if (keyChars >= kValueChars) return false;
+  if (keyChars >= kValueChars) return -1;
   for (DWORD i = 0; i < keyChars; ++i) key[i] = line[i];
   key[keyChars] = 0;
   for (int i = 0; i < count; ++i)
-    if (WideEqualNoCase(key, keys[i].key)) return true;
-  return false;
+    if (WideEqualNoCase(key, keys[i].key)) return i;
+  return -1;
 }
 
-// The section's other lines with keys set, as the "key=value" block a section write takes;
-// false when it does not fit.
+// The section with keys set as key-by-key writes would leave it (a key in its place, a new one
+// at the end), as the "key=value" block a section write takes; false when it does not fit.
 bool BuildSection(const WCHAR* section, const WCHAR* ini, const SectionKey* keys, int count, WCHAR* block) {
   WCHAR existing[kInstallerSectionChars] = {};
   DWORD read = GetPrivateProfileSectionW(section, existing, kInstallerSectionChars, ini);
@@ -140,18 +142,23 @@ bool BuildSection(const WCHAR* section, const WCHAR* ini, const SectionKey* keys
     for (DWORD i = 0; i < chars; ++i) block[at++] = text[i];
     return true;
   };
+  auto putKey = [&](const SectionKey& key) {
+    return put(key.key, static_cast<DWORD>(WideLength(key.key))) && put(u"=", 1) &&
+           put(key.value, static_cast<DWORD>(WideLength(key.value)) + 1);
+  };
+  bool placed[kMostSectionKeys] = {};
+  if (count > kMostSectionKeys) return false;
   for (const WCHAR* line = existing; *line; line += WideLength(line) + 1) {
     DWORD length = static_cast<DWORD>(WideLength(line));
     DWORD keyChars = 0;
     while (keyChars < length && line[keyChars] != u'=') ++keyChars;
-    if (IsOneOf(line, keyChars, keys, count)) continue;
-    if (!put(line, length + 1)) return false;
+    int index = KeyIndex(line, keyChars, keys, count);
+    if (index >= 0 && placed[index]) continue;
+    if (index >= 0 ? !putKey(keys[index]) : !put(line, length + 1)) return false;
+    if (index >= 0) placed[index] = true;
   }
-  for (int i = 0; i < count; ++i) {
-    if (!put(keys[i].key, static_cast<DWORD>(WideLength(keys[i].key))) || !put(u"=", 1) ||
-        !put(keys[i].value, static_cast<DWORD>(WideLength(keys[i].value)) + 1))
-      return false;
-  }
+  for (int i = 0; i < count; ++i)
+    if (!placed[i] && !putKey(keys[i])) return false;
   block[at] = 0;
   return true;
 }
