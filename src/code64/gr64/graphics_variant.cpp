@@ -11,7 +11,7 @@ constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
                                              .keepsResourceModules = 1,
                                              .keepsBidiResults = 1,
                                              .settingsForm = {
-                                                 .applyItemDefaults = ApplyItemDefaultsUi,
+                                                 .applyItemDefaults = ApplyItemDefaultsUnlocked,
                                                  .queriesNoDevice = 1,
                                                  .keepsDefaultChapterTrays = 1,
                                                  .leavesChapterKindToDialog = 1,

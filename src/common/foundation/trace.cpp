@@ -55,7 +55,18 @@ void TraceLine(const char* component, const char* format, ...) {
   std::fprintf(stderr, "%s: %s\n", component, text);
 }
 
+std::atomic<unsigned> gTraceGeneration{1};
+
+bool ReadTraceSite(TraceSite* site, const char* component) {
+  // The generation is taken before the read, so a switch forgotten meanwhile is read again.
+  unsigned generation = gTraceGeneration.load(std::memory_order_relaxed);
+  bool on = TraceOn(component);
+  site->known.store((generation << 1) | (on ? 1u : 0u), std::memory_order_relaxed);
+  return on;
+}
+
 void ForgetTraceSwitches() {
   std::lock_guard<std::mutex> hold(switchesLock);
   switchCount = 0;
+  gTraceGeneration.fetch_add(1, std::memory_order_relaxed);
 }

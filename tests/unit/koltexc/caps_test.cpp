@@ -14,6 +14,7 @@
 #include "context/library_state.h"
 #include "drv/api_frame.h"
 #include "drv/caps_dispatch.h"
+#include "faults.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/locks.h"
@@ -397,23 +398,19 @@ TEST_F(FullModelTest, AFailedListAllocationDiscardsTheRecordWithoutALeak) {
   ASSERT_GT(reference, 0);
   ASSERT_EQ(Caps(KOLTDRV_CAPS_FREE_RECORD, ReferenceOf(reference)), 1);
   EXPECT_EQ(winsub::faults::LiveAllocations(), live);
-  // Fail allocations one after another through the gathering: each run answers 0 with code 100
-  // and leaves nothing behind, until one gathers the whole record.
-  bool built = false;
-  for (unsigned long long n = 1; n < 100000 && !built; n += 97) {
-    winsub::faults::FailAllocationAt(n);
-    reference = Caps(KOLTDRV_CAPS_BUILD_RECORD);
-    winsub::faults::FailAllocationAt(0);
-    if (reference > 0) {
-      built = true;
-      EXPECT_EQ(Caps(KOLTDRV_CAPS_FREE_RECORD, ReferenceOf(reference)), 1);
-    } else {
-      EXPECT_EQ(reference, 0);
-      EXPECT_EQ(ApiGetLastError(handle_), 100);
-    }
-    ASSERT_EQ(winsub::faults::LiveAllocations(), live) << n;
-  }
-  EXPECT_TRUE(built);
+  // Fail allocations one after another through the gathering, a stride apart (it makes
+  // thousands): each run answers 0 with code 100 and leaves nothing behind, until one gathers
+  // the whole record.
+  FaultLoopResult result = FailEachAllocation(
+      [&] {
+        reference = Caps(KOLTDRV_CAPS_BUILD_RECORD);
+        if (reference > 0) return Caps(KOLTDRV_CAPS_FREE_RECORD, ReferenceOf(reference)) == 1;
+        EXPECT_EQ(reference, 0);
+        EXPECT_EQ(ApiGetLastError(handle_), 100);
+        return false;
+      },
+      {}, {.stride = 97});
+  EXPECT_TRUE(result.succeeded);
 }
 
 TEST_F(FullModelTest, FreeingOnlyTouchesLiveRecordsTheApiBuilt) {

@@ -4,6 +4,7 @@
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
+#include "foundation/trace.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
 #include "settings/item_store.h"
@@ -164,11 +165,16 @@ int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner)
   if (!rule || (session && session->previewLoading)) return 0;
   AlertRule copy = ImgRead(rule);
   const MessageRow* row = FindMessage(context, copy.messageId);
-  if (!row) return 0;
+  if (!row) {
+    KOLT_TRACE("sheet", "alert message %u has no row: no box", static_cast<unsigned>(copy.messageId));
+    return 0;
+  }
   WCHAR text[kAlertTextChars];
   LoadResourceString(context, row->stringId, text, kAlertTextChars, 1);
   if (owner) PostMessageW(owner, WM_PAINT, 0, 0);
-  return MessageBoxW(owner, text, PrinterNameWithServer(context), copy.buttonStyle | copy.iconStyle);
+  int answer = MessageBoxW(owner, text, PrinterNameWithServer(context), copy.buttonStyle | copy.iconStyle);
+  KOLT_TRACE("sheet", "alert message %u answered %d", static_cast<unsigned>(copy.messageId), answer);
+  return answer;
 }
 
 int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,

@@ -1,6 +1,8 @@
 #include "ui64/change/option_change.h"
 
 #include "description/desc_image.h"
+#include "foundation/kolt_assert.h"
+#include "foundation/trace.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
 #include "settings/item_store.h"
@@ -30,6 +32,8 @@ const AlertRule* AlertsOf(const DescItem* node) {
 
 int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
   const InterfaceSession* session = FindInterfaceSession(context);
+  // A pending guard without its node would hold for every control without one.
+  KOLT_ASSERT(!session || !session->alertGuard.pending || session->alertGuard.node);
   return session && session->alertGuard.pending && session->alertGuard.node == node ? 1 : 0;
 }
 
@@ -37,10 +41,13 @@ int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
 void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescItem* node, WORD dialogId) {
   InterfaceSession* session = GetInterfaceSession(context);
   if (!session || !page) return;
+  KOLT_ASSERT(node);
   session->alertGuard = {1, node};
   const SheetCalls& calls = session->sheetCalls;
   if (!calls.openSubDialog) return;
   INT_PTR end = calls.openSubDialog(context, page->window, dialogId, kFollowUpDialogKind);
+  KOLT_TRACE("sheet", "follow-up dialog %u of page %u ended %d", static_cast<unsigned>(dialogId),
+             static_cast<unsigned>(page->pageId), static_cast<int>(end));
   if (end == IDCANCEL && calls.refreshPage) calls.refreshPage(context, page, 1);
 }
 

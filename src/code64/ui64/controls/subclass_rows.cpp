@@ -5,6 +5,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/kolt_assert.h"
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
 #include "settings/free_size_limits.h"
@@ -92,6 +93,8 @@ LRESULT PaintDrawnControl(PrinterContext* context, const PageRecord* page, Contr
   HDC dc = BeginPaint(window, &paint);
   InterfaceSession* session = GetInterfaceSession(context);
   if (dc) ExcludeSiblingsAbove(window, dc);
+  // Paints do not nest: the inner one would leave the outer one without its DC.
+  KOLT_ASSERT(!session || !session->paintDc);
   if (session) session->paintDc = dc;
   if (control->kind == kControlLayeredPicture) {
     DrawLayeredPicture(context, page, control, nullptr, nullptr);

@@ -52,7 +52,7 @@ constexpr LibraryVariant kInterfaceVariant = {.extraContextMode = ExtraContextMo
                                               .showBidiProgress = ShowBidiProgressSlot,
                                               .closeBidiProgress = CloseBidiProgressSlot,
                                               .settingsForm = {
-                                                  .applyItemDefaults = ApplyItemDefaultsUi,
+                                                  .applyItemDefaults = ApplyItemDefaultsUnlocked,
                                                   .fullLoadCredentialStep = RunFullLoadCredentialStep,
                                                   .showsSettingsMessages = 1,
                                                   .skipsDeviceQueryStatus = 1,

@@ -115,9 +115,11 @@ void ReadKey(const WCHAR* iniPath, const WCHAR* section, int key, WCHAR* value) 
   IniGetString(section, row.name, row.notSet, value, row.readChars, iniPath);
 }
 
-// A key is consumed with its file's time stamp kept.
-void DeleteKey(const WCHAR* iniPath, const WCHAR* section, int key, int deleteMode) {
-  IniPutStringKeepTime(section, kDeploymentKeys[key].name, nullptr, iniPath, deleteMode);
+// A key is consumed with its file's time stamp kept. False when the delete failed; a file that
+// mode 1 leaves alone because it does not exist has nothing to consume.
+bool DeleteKey(const WCHAR* iniPath, const WCHAR* section, int key, int deleteMode) {
+  if (IniPutStringKeepTime(section, kDeploymentKeys[key].name, nullptr, iniPath, deleteMode)) return true;
+  return deleteMode == 1 && !FileExists(iniPath);
 }
 
 bool IsNotSet(int key, const WCHAR* value) { return SameText(value, kDeploymentKeys[key].notSet); }
@@ -175,8 +177,9 @@ int ExpandPlaceholder(WCHAR* path, const WCHAR* token, bool driveOnly) {
   return 1;
 }
 
-void WriteRegistryText(const WCHAR* valueName, const WCHAR* text) {
-  WriteDriverRegistryValue(valueName, text, static_cast<DWORD>((TextLength(text) + 1) * sizeof(WCHAR)));
+bool WriteRegistryText(const WCHAR* valueName, const WCHAR* text) {
+  return WriteDriverRegistryValue(valueName, text,
+                                  static_cast<DWORD>((TextLength(text) + 1) * sizeof(WCHAR))) == 1;
 }
 
 // The configured data folder: the folder with a backslash and "_kolt", in the registry.
@@ -634,21 +637,24 @@ int ApplySpoolDirectorySettings(const WCHAR* iniPath, const WCHAR* section, Prin
   ReadKey(iniPath, section, kDeploySpoolDirectory, folder);
   ReadKey(iniPath, section, kDeploySpoolDirectoryAll, all);
   bool machineWide = SameText(all, u"ON");
+  bool stored = true;
   if (folder[0] && !IsNotSet(kDeploySpoolDirectory, folder) &&
       ExpandPlaceholder(folder, kSystemDriveToken, true) && FolderExists(folder) &&
       TextLength(folder) + kSpoolFolderRoom < kDeploymentPathChars) {
     if (machineWide)
-      WriteRegistryText(kSpoolDirectoryValue, folder);
+      stored = WriteRegistryText(kSpoolDirectoryValue, folder);
     else
-      WritePrinterDataText(context->printerHandle, folder,
-                           static_cast<DWORD>((TextLength(folder) + 1) * sizeof(WCHAR)),
-                           kSpoolDirectoryValue);
+      stored = WritePrinterDataText(context->printerHandle, folder,
+                                    static_cast<DWORD>((TextLength(folder) + 1) * sizeof(WCHAR)),
+                                    kSpoolDirectoryValue) == 1;
   }
-  if (!folder[0] && machineWide) WriteRegistryText(kSpoolDirectoryValue, u"");
-  DeleteKey(iniPath, section, kDeploySpoolDirectory, deleteMode);
-  DeleteKey(iniPath, section, kDeploySpoolDirectoryAll, deleteMode);
+  if (!folder[0] && machineWide) stored = WriteRegistryText(kSpoolDirectoryValue, u"");
+  // The keys are consumed only once their folder is stored: a failed write leaves them for
+  // the next installation to apply.
+  bool consumed = stored && DeleteKey(iniPath, section, kDeploySpoolDirectory, deleteMode) &&
+                  DeleteKey(iniPath, section, kDeploySpoolDirectoryAll, deleteMode);
   ReleaseGlobalMutex(context);
-  return 1;
+  return consumed ? 1 : 0;
 }
 
 int ApplyDirectorySettings(HANDLE printer, const WCHAR* section, const WCHAR* iniPath,

@@ -94,6 +94,8 @@ int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* cha
 // 1 when any key other than "not set" was present.
 int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterContext* context);
 // deleteMode 1: the keys are deleted only when the file can be opened; 0 creates it.
+// ApplySpoolDirectorySettings consumes its keys only after the folder is stored; 1 when both
+// were done, 0 when a write failed (the keys then stay for the next installation).
 int ApplySpoolDirectorySettings(const WCHAR* iniPath, const WCHAR* section, PrinterContext* context,
                                 int deleteMode);
 int ApplyDirectorySettings(HANDLE printer, const WCHAR* section, const WCHAR* iniPath,

@@ -13,6 +13,7 @@
 #include "foundation/print_notification.h"
 #include "foundation/printer_facts.h"
 #include "foundation/registry_values.h"
+#include "foundation/trace.h"
 #include "foundation/wide_text.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
@@ -69,6 +70,15 @@ struct InstallRun {
   PrinterContext* context;
   WCHAR name[kPrinterNameChars];  // the printer's section in the deployment and user INIs
 };
+
+// A name for a trace line: its ASCII characters, '?' for the others.
+const char* TraceName(const WCHAR* name, char* buffer, size_t capacity) {
+  size_t i = 0;
+  for (; name && name[i] && i + 1 < capacity; ++i)
+    buffer[i] = name[i] < 0x80 ? static_cast<char>(name[i]) : '?';
+  buffer[i] = 0;
+  return buffer;
+}
 
 bool IsLocalInstall(const InstallRun& run) {
   return run.type == kInstallDriverDefault || run.type == kInstallConnection;
@@ -235,6 +245,8 @@ void CopyDefaultImage(InstallRun& run) {
 
 void RunSteps(InstallRun& run) {
   PrinterContext* context = run.context;
+  char name[kPrinterNameChars];
+  KOLT_TRACE("install", "%s: steps of type %d", TraceName(run.name, name, sizeof name), run.type);
   ApplyDriverIniDirectories(run.printer, run.name, context, run.info);
   ApplyDeploymentDirectories(run.printer, run.name, run.info);
   CreateSharedDataFolder(run.printer);
@@ -264,6 +276,9 @@ void RunSteps(InstallRun& run) {
   SecureSharedDataFolder(context);
   if (!run.userReinstall && TestFeatureBit(kFeatureServerRelay)) RelayAtInstall(run);
   LoadConnectionLocks(run);
+  KOLT_TRACE("install", "%s: done (deployment %d, local %d, user reinstall %d)",
+             TraceName(run.name, name, sizeof name), run.packInstall ? 1 : 0, IsLocalInstall(run) ? 1 : 0,
+             run.userReinstall ? 1 : 0);
 }
 }  // namespace
 
@@ -271,8 +286,10 @@ int InstallPrinterData(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
                        int type, DEVMODEW* output) {
   PrinterContext* context = CreateContextForKind(printer, printer, nullptr, ContextKindFor(type),
                                                  kModeInterface, printerInfo, driverInfo);
+  bool usable = context && context->settingsImage && context->workArea;
+  KOLT_TRACE("install", "type %d: %s", type, usable ? "context made" : "no context, nothing installed");
   if (!context) return 0;
-  if (!context->settingsImage || !context->workArea) {
+  if (!usable) {
     DisposePrinterContext(context, kDisposeAtOnce);
     return 0;
   }

@@ -111,6 +111,69 @@ void FollowHelpLanguage(PrinterContext* context, const WCHAR* section, const WCH
   WriteLocaleValues(section, *values, ini);
 }
 
+// One key of a section written whole.
+struct SectionKey {
+  const WCHAR* key;
+  const WCHAR* value;
+};
+constexpr DWORD kInstallerSectionChars = 4096;
+constexpr int kMostSectionKeys = 16;
+
+// The index of the line's key among keys, or -1.
+int KeyIndex(const WCHAR* line, DWORD keyChars, const SectionKey* keys, int count) {
+  WCHAR key[kValueChars];
+  if (keyChars >= kValueChars) return -1;
+  for (DWORD i = 0; i < keyChars; ++i) key[i] = line[i];
+  key[keyChars] = 0;
+  for (int i = 0; i < count; ++i)
+    if (WideEqualNoCase(key, keys[i].key)) return i;
+  return -1;
+}
+
+// The section with keys set as key-by-key writes would leave it (a key in its place, a new one
+// at the end), as the "key=value" block a section write takes; false when it does not fit.
+bool BuildSection(const WCHAR* section, const WCHAR* ini, const SectionKey* keys, int count, WCHAR* block) {
+  WCHAR existing[kInstallerSectionChars] = {};
+  DWORD read = GetPrivateProfileSectionW(section, existing, kInstallerSectionChars, ini);
+  if (read >= kInstallerSectionChars - 2) return false;
+  DWORD at = 0;
+  auto put = [&](const WCHAR* text, DWORD chars) {
+    if (at + chars + 2 > kInstallerSectionChars) return false;
+    for (DWORD i = 0; i < chars; ++i) block[at++] = text[i];
+    return true;
+  };
+  auto putKey = [&](const SectionKey& key) {
+    return put(key.key, static_cast<DWORD>(WideLength(key.key))) && put(u"=", 1) &&
+           put(key.value, static_cast<DWORD>(WideLength(key.value)) + 1);
+  };
+  bool placed[kMostSectionKeys] = {};
+  if (count > kMostSectionKeys) return false;
+  for (const WCHAR* line = existing; *line; line += WideLength(line) + 1) {
+    DWORD length = static_cast<DWORD>(WideLength(line));
+    DWORD keyChars = 0;
+    while (keyChars < length && line[keyChars] != u'=') ++keyChars;
+    int index = KeyIndex(line, keyChars, keys, count);
+    if (index >= 0 && placed[index]) continue;
+    if (index >= 0 ? !putKey(keys[index]) : !put(line, length + 1)) return false;
+    if (index >= 0) placed[index] = true;
+  }
+  for (int i = 0; i < count; ++i)
+    if (!placed[i] && !putKey(keys[i])) return false;
+  block[at] = 0;
+  return true;
+}
+
+// The keys in one write of the whole section, so that a reader finds all of them or none; a
+// section too long for that takes them one by one. True when stored.
+bool PutSectionKeys(const WCHAR* section, const WCHAR* ini, const SectionKey* keys, int count) {
+  WCHAR block[kInstallerSectionChars];
+  if (BuildSection(section, ini, keys, count, block))
+    return WritePrivateProfileSectionW(section, block, ini) != 0;
+  bool stored = true;
+  for (int i = 0; i < count; ++i) stored = IniPutString(section, keys[i].key, keys[i].value, ini) && stored;
+  return stored;
+}
+
 void SetInstallerItems(PrinterContext* context, const InstallerDefaults& values) {
   SetItemValue(context, kSetting_rdmLanguageID, values.displayLanguage);
   SetItemValue(context, kSetting_rdmDspLanguageID, values.displayLanguage);
@@ -495,14 +558,23 @@ int WriteInstallerDefaults(const WCHAR*, PrinterContext* context) {
   values.displayLanguage = static_cast<WORD>(GetItemValue(context, kSetting_rdmLanguageID));
   values.defaultPaper = (locale == 1 || locale == 2 || locale == 5) ? kPaperLetter : kPaperA4;
   values.defaultUnit = static_cast<WORD>(GetItemValue(context, kSetting_rdmDspUnit));
-  WriteLocaleValues(section, values, ini);
   WCHAR code[kInstallerUserCodeChars] = {};
   GetItemTextById(context, kSetting_rdmLogCode, code, kInstallerUserCodeChars);
   bool codeOn = GetItemValue(context, kSetting_rdmLogCodeUse) != 0 && code[0];
-  IniPutString(section, u"UserCode", codeOn ? u"1" : u"0", ini);
-  IniPutString(section, u"UserCodeFIX", codeOn ? u"1" : u"0", ini);
-  IniPutString(section, u"UserCodeString", codeOn ? code : u"", ini);
-  IniPutString(section, u"KoltInstDone", u"0", ini);
+  WCHAR language[kNumberChars], paper[kNumberChars], unit[kNumberChars];
+  wsprintfW(language, u"%d", values.displayLanguage);
+  wsprintfW(paper, u"%d", values.defaultPaper);
+  wsprintfW(unit, u"%d", values.defaultUnit);
+  const SectionKey keys[] = {
+      {u"DispLang", language},
+      {u"DefPaper", paper},
+      {u"DefUnit", unit},
+      {u"UserCode", codeOn ? u"1" : u"0"},
+      {u"UserCodeFIX", codeOn ? u"1" : u"0"},
+      {u"UserCodeString", codeOn ? code : u""},
+      {u"KoltInstDone", u"0"},
+  };
+  if (!PutSectionKeys(section, ini, keys, static_cast<int>(sizeof keys / sizeof keys[0]))) return 0;
   ReadInstallerDefaults(context, &values);
   return 1;
 }

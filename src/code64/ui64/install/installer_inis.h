@@ -30,8 +30,9 @@ struct InstallerDefaults {
 int ReadInstallerDefaults(PrinterContext* context, InstallerDefaults* values);
 // The display language, paper, unit and locale digit of the user's locale; always 1.
 int LocaleDefaults(PrinterContext* context, InstallerDefaults* values);
-// Writes the printer's current language, paper, unit and user code as waiting installer values
-// and reads them back; 1, or 0 when a path cannot be built.
+// Writes the printer's current language, paper, unit and user code as waiting installer values,
+// in one write of the printer's section, and reads them back; 1, or 0 when a path cannot be
+// built or the write failed (the section then holds its old values).
 int WriteInstallerDefaults(const WCHAR* section, PrinterContext* context);
 
 // Copy modes of CopyDriverIniUserDefaults.

@@ -5,6 +5,7 @@
 
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
+#include "foundation/trace.h"
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/defaults/devmode_defaults.h"
@@ -12,6 +13,7 @@
 #include "settings/item_store.h"
 #include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 #include "ui64/services/compact_block.h"
 #include "ui64/services/devmode_sizes.h"
 #include "ui64/services/font_tables.h"
@@ -145,14 +147,27 @@ int WriteDevmodeOutAndSave(PrinterContext* context) {
 int CommitDocumentSettings(PrinterContext* context, int callerKind) {
   if (!CanCommit(context)) return 1;
   SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
-  return WriteDevmodeOutAndSave(context);
+  int result = WriteDevmodeOutAndSave(context);
+  KOLT_TRACE("sheet", "commit document settings (caller %d): %d, error %u", callerKind, result,
+             static_cast<unsigned>(result ? 0 : GetLastError()));
+  return result;
 }
 
 int CommitDeviceSettings(PrinterContext* context, int callerKind) {
   if (!CanCommit(context)) return 1;
-  RefreshUserCodeIni(context);
+  // A user-code record that was not written is no stored commit; the device items are still
+  // saved, as a save pass tries every write, and the record's error is the first.
+  bool codeStored = !IsUserCodeDefaultsEnabled() || RefreshUserCodeIni(context) == 1;
+  DWORD codeError = GetLastError();
   SyncDevmodeFromSettings(context->settingsImage, context, callerKind);
-  return SaveDeviceSettingsChangedFonts(context->printerHandle, context);
+  int result = SaveDeviceSettingsChangedFonts(context->printerHandle, context);
+  if (!codeStored) {
+    SetLastError(codeError);
+    result = 0;
+  }
+  KOLT_TRACE("sheet", "commit device settings (caller %d): %d, error %u", callerKind, result,
+             static_cast<unsigned>(result ? 0 : GetLastError()));
+  return result;
 }
 
 int CommitSheetSettings(PrinterContext* context) {
@@ -173,12 +188,19 @@ int CommitSheet(PrinterContext* context) {
   // Settings that were not stored are no commit: a later Cancel must not report one, nor may
   // this Apply tell the sheet it succeeded.
   if (!result) session->appliedFlag = appliedBefore;
-  // Later change tests compare against what was just committed.
-  FreeSavedImageLists(context);
-  TakeSavedImage(context);
+  // Later change tests compare against what was just committed. Settings a failed commit left
+  // unstored still differ from the saved image, so the next Apply writes them again.
+  if (result) {
+    FreeSavedImageLists(context);
+    TakeSavedImage(context);
+  }
   ReadJobCredentialsIfEnabled(context, kCredentialAllSecrets);
   SetPresentUIMode(context, uiMode);
-  if (result && DeviceCommitStored(session, result)) ReportResult(context, session);
+  bool reported = result && DeviceCommitStored(session, result);
+  if (reported) ReportResult(context, session);
+  KOLT_TRACE("sheet", "apply of the %s sheet: %d, %s",
+             session->sheetKind == kSheetKindDevice ? "device" : "document", result,
+             reported ? "stored" : "not stored");
   // The steps after the save leave their own errors behind; the caller is told the save's.
   if (!result) SetLastError(error);
   return result;

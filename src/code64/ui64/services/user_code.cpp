@@ -106,10 +106,11 @@ int FindIniPlace(PrinterContext* context, IniPlace* place) {
   return place->path[0] ? 1 : 0;
 }
 
-void WriteRecord(const IniPlace& place, const WCHAR* inUse, const WCHAR* code, const WCHAR* fix) {
-  IniPutString(place.section, kInUseKey, inUse, place.path);
-  IniPutString(place.section, kCodeKey, code, place.path);
-  IniPutString(place.section, kFixKey, fix, place.path);
+// True when every key was written; the first failed write's error is left.
+bool WriteRecord(const IniPlace& place, const WCHAR* inUse, const WCHAR* code, const WCHAR* fix) {
+  return IniPutString(place.section, kInUseKey, inUse, place.path) &&
+         IniPutString(place.section, kCodeKey, code, place.path) &&
+         IniPutString(place.section, kFixKey, fix, place.path);
 }
 
 bool IsServerGivenCode(PrinterContext* context) {
@@ -221,18 +222,20 @@ int SaveUserCode(PrinterContext* context) {
   if (IsServerGivenCode(context)) return 1;
   auto* place = static_cast<IniPlace*>(AllocMem(sizeof(IniPlace)));
   if (!place) return 0;
+  bool stored = true;
   if (FindIniPlace(context, place)) {
     WCHAR code[kCodeChars];
     ReadCode(context, code);
     WCHAR inUse[12];
     wsprintfW(inUse, u"%d", static_cast<int>(GetItemValue(context, kSetting_rdmLogCodeUse)));
     bool hasCode = code[0] != 0;
-    WriteRecord(*place, inUse, code, hasCode ? kOn : kOff);
+    stored = WriteRecord(*place, inUse, code, hasCode ? kOn : kOff);
     SetUserCodeFix(context, hasCode ? 1 : 0);
-    IniPutString(kRecentSection, kRecentKey, code, place->path);
+    // The most recent code is a convenience for the next entry: the record is what counts.
+    if (stored) IniPutString(kRecentSection, kRecentKey, code, place->path);
   }
   FreeMem(place);
-  return 1;
+  return stored ? 1 : 0;
 }
 
 int RefreshUserCodeIni(PrinterContext* context) {

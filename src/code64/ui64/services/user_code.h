@@ -47,7 +47,8 @@ int QueryUserCodeProvider(PrinterContext* context);
 // QueryUserCodeProvider, then printer data "DllUserCodeUse" := its answer; the answer.
 int QueryUserCodeProviderAndFlag(PrinterContext* context);
 // Records rdmLogCodeUse and rdmLogCode in the INI (not for a connection whose server gives the
-// code); 1, or 0 when its buffers cannot be allocated.
+// code); 1, or 0 when its buffers cannot be allocated or a write of the record failed (its
+// error left as the last error).
 int SaveUserCode(PrinterContext* context);
 // The device sheet's commit step: SaveUserCode, recording the provider's code when the code
 // came from the provider while the code the user entered stays in the settings. 0 while the

@@ -4,6 +4,7 @@
 #include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
+#include "foundation/trace.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_layout.h"
@@ -474,6 +475,16 @@ INT_PTR OnCommand(PrinterContext* context, PageRecord* page, HWND window, WPARAM
   if (IsDialogEnd(command)) return EndModalDialog(context, page, window, command);
   return OnControlCommand(context, page, window, wParam, lParam);
 }
+
+// The messages the page acts on; the pointer, paint and colour traffic would drown them.
+void TraceMessage(const PageRecord* page, UINT message, WPARAM wParam) {
+  if (message == WM_MOUSEMOVE || message == WM_SETCURSOR || message == WM_NCHITTEST || message == WM_PAINT ||
+      message == WM_ERASEBKGND || message == WM_TIMER ||
+      (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC))
+    return;
+  KOLT_TRACE("sheet", "page %d message 0x%04X wParam 0x%llX", page ? page->pageId : -1, message,
+             static_cast<unsigned long long>(wParam));
+}
 }  // namespace
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -491,6 +502,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     context = ContextOf(window);
     if (context) page = ContextPage(context, FindPageByWindow(context, window));
   }
+  TraceMessage(page, message, wParam);
   InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
   if (message == WM_COMMAND && session) session->lastCommandId = LOWORD(wParam);
   ClearPendingAlert(context, message, wParam, lParam, EndsDialog(message, wParam, lParam));

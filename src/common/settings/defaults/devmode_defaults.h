@@ -20,7 +20,7 @@ void ApplyAllDefaults(PrinterContext* context);
 void ApplyItemDefaults(PrinterContext* context);
 // The interface and graphics DLLs' form: no setting is kept by a lock, and the languages come
 // from the help file the driver names.
-void ApplyItemDefaultsUi(PrinterContext* context);
+void ApplyItemDefaultsUnlocked(PrinterContext* context);
 // The registered variant's applyItemDefaults, or ApplyItemDefaults without one.
 void ApplyItemDefaultsOfForm(PrinterContext* context);
 // The description defaults of the block-3 items, then the driver version.

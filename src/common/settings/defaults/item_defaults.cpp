@@ -131,7 +131,7 @@ void ApplyItemDefaults(PrinterContext* context) {
   FinishItemDefaults(context);
 }
 
-void ApplyItemDefaultsUi(PrinterContext* context) {
+void ApplyItemDefaultsUnlocked(PrinterContext* context) {
   if (!context || !context->settingsImage) return;
   StampPrivateDevmode(context->settingsImage, context);
   ApplyDescriptionDefaults(context, false);

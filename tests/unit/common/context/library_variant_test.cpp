@@ -111,8 +111,8 @@ TEST(DeliverableForms, EachDeliverableKeepsTheFormItsBranchesGave) {
   // The interface and graphics DLLs fill a new image without the administrator's kept
   // settings; only the interface DLL runs the job-credential step of a full load.
   EXPECT_EQ(api.applyItemDefaults, nullptr);
-  EXPECT_EQ(interface.applyItemDefaults, &ApplyItemDefaultsUi);
-  EXPECT_EQ(graphics.applyItemDefaults, &ApplyItemDefaultsUi);
+  EXPECT_EQ(interface.applyItemDefaults, &ApplyItemDefaultsUnlocked);
+  EXPECT_EQ(graphics.applyItemDefaults, &ApplyItemDefaultsUnlocked);
   EXPECT_EQ(api.fullLoadCredentialStep, nullptr);
   EXPECT_EQ(interface.fullLoadCredentialStep, &RunFullLoadCredentialStep);
   EXPECT_EQ(graphics.fullLoadCredentialStep, nullptr);

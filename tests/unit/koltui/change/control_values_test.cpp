@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/trace.h"
 #include "mini_page.h"
+#include "winsub/machine.h"
 
 namespace {
 
@@ -106,6 +108,26 @@ TEST_F(ControlValuesTest, TheAlertGuardEndsWithTheMessagesThatCloseADialog) {
     EXPECT_EQ(session->alertGuard.pending, c.clears ? 0u : 1u);
   }
   EXPECT_EQ(ClearPendingAlert(context_, WM_PAINT, 0, 0, 1), 1);
+}
+
+// The alert path under the sheet's trace: the box's message and its answer, and a rule whose
+// message has no row, which shows no box.
+TEST_F(ControlValuesTest, TheAlertPathLeavesSheetLines) {
+  ASSERT_TRUE(Open(DuplexAlert("RPD_DuplexOnMessage", "MB_ICONEXCLAMATION", "MB_OKCANCEL")));
+  ASSERT_TRUE(winsub::machine::SetSetting("trace.sheet", "1"));
+  ForgetTraceSwitches();
+  winsub::user::QueueBoxAnswer(IDCANCEL);
+  testing::internal::CaptureStderr();
+  StoreControlValue(context_, page_, Control(kMiniDuplex), 1);
+  AlertRule rule{};
+  rule.messageId = 9999;
+  ShowAlertMessage(context_, &rule, page_->window);
+  std::string lines = testing::internal::GetCapturedStderr();
+  ForgetTraceSwitches();
+  size_t box = lines.find("sheet: alert message ");
+  ASSERT_NE(box, std::string::npos) << lines;
+  EXPECT_EQ(lines.substr(lines.find(' ', box + 21), 12), " answered 2\n") << lines;
+  EXPECT_NE(lines.find("sheet: alert message 9999 has no row: no box\n"), std::string::npos) << lines;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/paths.h"
+#include "foundation/trace.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
 #include "settings/rules/rule_eval.h"
@@ -15,6 +16,7 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/sheet/sheet_pages.h"
+#include "winsub/machine.h"
 
 namespace {
 
@@ -386,6 +388,29 @@ TEST_F(SheetSessionTest, ListColourAnswersTheBrushTheHandlerLeft) {
   // A list the page does not know reaches no handler.
   EXPECT_EQ(DialogProc(page, WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(frame)), 0);
   DestroyWindow(frame);
+}
+
+// With the sheet's trace on, an Apply leaves the page's notice and the commit's outcome on
+// standard error as "sheet:" lines; with it off, nothing.
+TEST_F(CommitTest, TheSheetTraceTellsAnApplysMessagesAndCommit) {
+  for (const char* on : {"1", "0"}) {
+    SCOPED_TRACE(on);
+    ASSERT_TRUE(winsub::machine::SetSetting("trace.sheet", on));
+    ForgetTraceSwitches();
+    SetItemValue(context_, kSetting_dmCopies, 4);
+    testing::internal::CaptureStderr();
+    Apply(first_);
+    std::string lines = testing::internal::GetCapturedStderr();
+    ForgetTraceSwitches();
+    if (on[0] == '0') {
+      EXPECT_EQ(lines, "");
+      continue;
+    }
+    EXPECT_NE(lines.find("sheet: page 1001 message 0x004E wParam 0x0\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("sheet: commit document settings (caller 4): 1, error 0\n"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("sheet: apply of the document sheet: 1, stored\n"), std::string::npos) << lines;
+  }
 }
 
 }  // namespace

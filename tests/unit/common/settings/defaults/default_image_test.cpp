@@ -187,7 +187,7 @@ TEST_F(DefaultImageTest, TheUiFormTakesTheDriversHelpFileAndKeepsNoLockedSetting
 
   for (size_t i = 0; i < std::size(kKept); ++i) SetItemValue(context, kKept[i], defaults[i] + 1);
   for (WORD bit : kLockBits) SetItemValue(context, bit, 1);
-  ApplyItemDefaultsUi(context);
+  ApplyItemDefaultsUnlocked(context);
   for (size_t i = 0; i < std::size(kKept); ++i)
     EXPECT_EQ(GetItemValue(context, kKept[i]), defaults[i]) << "no lock in the Ui form: " << kKept[i];
   EXPECT_EQ(GetItemValue(context, kSetting_rdmLanguageID), 4);  // "gm", from the driver
