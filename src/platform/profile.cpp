@@ -243,7 +243,7 @@ DWORD Deliver(const std::vector<std::basic_string<C>>& items, bool list, C* outp
 // INI of many megabytes) read key by key would be parsed once per key, so the last large file
 // read is kept parsed, with its sections and their keys indexed, until it changes.
 
-constexpr off_t kCachedIniBytes = 64 * 1024;  // files from this size on are kept parsed
+constexpr off_t kCachedIniBytes = off_t{64} * 1024;  // files from this size on are kept parsed
 
 Text Upper(const Text& text, Span span) {
   Text out(text, span.begin, span.end - span.begin);

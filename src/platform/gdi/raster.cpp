@@ -621,7 +621,7 @@ bool ConvexRuns(const POINTFIX* polygon, size_t n, LONG firstRow, LONG lastRow, 
   runs.clear();
   *first = top;
   if (!crosses) return true;
-  rows.assign(static_cast<size_t>(bottom - top + 1), PieceRow{{0, 0}, {0, 0}, 0});
+  rows.assign(static_cast<size_t>(bottom - top) + 1, PieceRow{{0, 0}, {0, 0}, 0});
   bool convex = true;
   ForEachScanEdge(polygon, n, firstRow, lastRow, [&](const ScanEdge& e) {
     for (LONG row = e.firstRow; row <= e.lastRow; ++row) {

@@ -69,7 +69,7 @@ void GrayRow(const BYTE* source, uint32_t pixels, uint64_t rowBytes, BYTE* out) 
     if ((words[0] & words[1] & words[2]) == ~uint64_t{0}) {
       std::memset(out + i, 0xFF, 8);
     } else {
-      for (uint32_t k = 0; k < 8; ++k)
+      for (size_t k = 0; k < 8; ++k)
         out[i + k] = static_cast<BYTE>(
             (source[3 * k + 2] * 306 + source[3 * k + 1] * 601 + source[3 * k] * 117) >> 10);
     }

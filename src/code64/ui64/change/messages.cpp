@@ -101,7 +101,7 @@ void FillConversion(const Conversion& c, Arguments* args, std::u16string* piece)
   bool haveText = args->text && args->next == 0;
   bool haveNumber = args->numbers && args->next < args->count;
   const WCHAR* text = haveText ? args->text : u"";
-  piece->assign((c.type == u's' ? Length(text) : 0) + kConversionFieldMax * 2 + 8, 0);
+  piece->assign((c.type == u's' ? Length(text) : 0) + size_t{kConversionFieldMax} * 2 + 8, 0);
   if (c.type == u's') {
     // A number never reaches a text conversion: it counts as a missing text.
     swprintf(piece->data(), piece->size(), c.conversion, text);

@@ -88,7 +88,8 @@ bool OpenRawPicture(PrinterContext* context, const LayerSource& source, RawPictu
   if (h.biCompression == BI_RGB) {
     const unsigned long long stride =
         (static_cast<unsigned long long>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
-    const unsigned long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+    const long long height = h.biHeight;
+    const auto rows = static_cast<unsigned long long>(height < 0 ? -height : height);
     if (stride * rows > held) return false;
   } else if (h.biSizeImage == 0 || h.biSizeImage > held) {
     raw->header.biSizeImage = static_cast<DWORD>(held);
