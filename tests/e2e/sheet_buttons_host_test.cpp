@@ -53,7 +53,7 @@ const Press kPresses[] = {
     {"document", 1003, 2080, 1032, false, "", 0, "cancel"},
     {"document", 1003, 2093, 0, false, "set 2082 1", 2082, ""},
     {"document", 1003, 2123, 1024, false, "", 0, "cancel"},
-    {"document", 1003, 2407, 4007, false, "", 0, "cancel"},
+    {"document", 1003, 2407, 1037, false, "", 0, "cancel"},  // a new overlay stamp
     {"document", 1003, 2091, 1022, false, "", 0, "cancel"},
     {"document", 1003, 2092, 1023, false, "", 0, "cancel"},
     {"document", 1003, 2929, 4017, false, "", 0, "cancel"},

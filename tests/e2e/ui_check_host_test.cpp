@@ -102,7 +102,8 @@ TEST_F(UiCheckFullHost, TheFileDialogsHaveNothingOverlappingOrCut) {
     for (const char* category : {"overlap", "clipped", "emptyCombo", "numberLabel"})
       EXPECT_EQ(window["counts"][category].number, 0) << window["id"].number << ": " << category;
   }
-  for (long long dialog : {4002, 4003, 4007, 4015}) EXPECT_TRUE(seen.count(dialog)) << dialog;
+  // 4007 opens from a setting (the overlay print type), not from a button the check presses.
+  for (long long dialog : {4002, 4003, 4015}) EXPECT_TRUE(seen.count(dialog)) << dialog;
 }
 
 TEST_F(UiCheckFullHost, TheTableNamesEachWindowAndTheTotals) {

@@ -15,7 +15,8 @@ namespace {
 // The buttons of the document sheet that open the file dialogs.
 const char kSettingsFiles[] = "page 1005\nclick RPD_IDC_OTHERS_BUTTON_SAVE_RESTORE\n";
 const char kSeveralFiles[] = "page 1005\nclick RPD_IDC_OTHERS_BUTTON_MAINTENANCE\n";
-const char kOverlayFile[] = "page 1003\nclick RPD_IDC_EDIT_BUTTON_OVERLAY\n";
+// The overlay file to write is asked for as the overlay print type is chosen.
+const char kOverlayFile[] = "page 1001\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE \"Overlay\"\n";
 const char kSpoolFolder[] = "page 1010\nclick RPD_IDC_INIT_BUTTON_MIDFILES\n";
 const char kDocuments[] = "C:\\Users\\User\\Documents\\";
 

@@ -964,9 +964,9 @@ static constinit const ControlRecord kControls1037[] = {
     {1309, 2675, 22, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_FRONT
     {1310, 2676, 22, 0, 13502, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_PAGE
     {1311, 2677, 1, 0, 13503, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_NAME
-    {1312, 2584, 61, 0, 13503, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_NAME
+    {1312, 2584, 61, 0, 13503, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_NAME
     {1313, 2678, 1, 0, 13504, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_FILE
-    {1314, 2586, 61, 0, 13504, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[972], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_FILE
+    {1314, 2586, 61, 0, 13504, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_FILE
     {1315, 2681, 21, 0, 13505, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_BUTTON_REFERENCE
     {1316, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_OK
     {1317, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_OVERLAY_CANCEL

@@ -12,6 +12,8 @@
 #include "ui64/change/control_values.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
+#include "winsub/prsht.h"
+#include "winsub/user.h"
 
 namespace {
 
@@ -28,6 +30,25 @@ const AlertRule* AlertsOf(const DescItem* node) {
   return row ? ImgLink<AlertRule>(ImgRead(row).alerts) : nullptr;
 }
 
+// Pages of the document, device and nested sheets; a page that is also a dialog has its own
+// buttons and stands as a dialog too.
+constexpr WORD kSheetPageFlags = 0x0001 | 0x0002 | 0x0010 | 0x0020;
+constexpr WORD kDialogPageFlag = 0x0004;
+constexpr WORD kNestedSheetFlag = 0x0020;
+
+// A page of a sheet that is no dialog, named as the follow-up of a change: shown as a dialog it
+// would stand alone, without a frame or buttons, and trap the person. It is shown as its tab
+// when the sheet now open has it; a page of the nested sheets opens that sheet; any other is
+// not opened. True when the follow-up is done with.
+bool ShowsAsSheetTab(PrinterContext* context, const PageRecord* caller, WORD dialogId) {
+  const PageRecord* target = FindPageRecord(context, dialogId);
+  if (!target || !(target->flags & kSheetPageFlags) || (target->flags & kDialogPageFlag)) return false;
+  bool callerIsTab = (caller->flags & kSheetPageFlags) && !caller->modalOpen && caller->window;
+  HWND sheet = callerIsTab ? GetParent(caller->window) : nullptr;
+  if (sheet && SendMessageW(sheet, PSM_SETCURSELID, 0, static_cast<LPARAM>(dialogId))) return true;
+  return !(target->flags & kNestedSheetFlag);
+}
+
 }  // namespace
 
 int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
@@ -41,6 +62,7 @@ int AlertGuardHolds(PrinterContext* context, const DescItem* node) {
 void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescItem* node, WORD dialogId) {
   InterfaceSession* session = GetInterfaceSession(context);
   if (!session || !page) return;
+  if (ShowsAsSheetTab(context, page, dialogId)) return;
   KOLT_ASSERT(node);
   session->alertGuard = {1, node};
   const SheetCalls& calls = session->sheetCalls;

@@ -178,8 +178,11 @@ void StepNumericEdit(PrinterContext* context, const PageRecord* page, ControlRec
 
 // ---- Repeat buttons -----------------------------------------------------------------------------
 
+// The page shows each step at once: the edits and sliders the step moved are refreshed before
+// the next message, as a slider's own step refreshes them.
 void RepeatStep(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   ApplyStepGroup(context, page, control);
+  if (PageRecord* own = ContextPage(context, page)) RefreshPage(context, own, 0);
   PostPaint(page->window);
 }
 
@@ -196,11 +199,10 @@ bool GestureOver(HWND window, WPARAM startedBy) {
   return GetKeyState(startedBy == kRepeatByKey ? VK_SPACE : VK_LBUTTON) >= 0;
 }
 
-// One step at once, the next on the fourth tick, then one per tick while the pointer stays on
-// the control. The loop keeps the capture and waits for messages between them.
+// After the press's own step, the next on the fourth tick, then one per tick while the pointer
+// stays on the control. The loop keeps the capture and waits for messages between them.
 LRESULT RunRepeatLoop(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
                       WPARAM startedBy) {
-  RepeatStep(context, page, control);
   SetCapture(window);
   SetTimer(window, kRepeatTimerId, kRepeatTickMs, nullptr);
   int countdown = kRepeatDelayTicks;
@@ -239,8 +241,13 @@ LRESULT RunRepeatLoop(PrinterContext* context, const PageRecord* page, ControlRe
   return 0;
 }
 
-void StartRepeat(const ControlRecord* control, HWND window, WPARAM startedBy) {
-  if (IsRepeatButton(control)) PostMessageW(window, kMessageRepeat, startedBy, 0);
+// The press steps at once, so that a click shows its step before anything else happens; the
+// loop that repeats it runs once the press's message is done.
+void StartRepeat(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
+                 WPARAM startedBy) {
+  if (!IsRepeatButton(control)) return;
+  RepeatStep(context, page, control);
+  PostMessageW(window, kMessageRepeat, startedBy, 0);
 }
 
 // ---- Presses and releases -------------------------------------------------------------------------
@@ -265,7 +272,7 @@ bool PressSlider(PrinterContext* context, const PageRecord* page, ControlRecord*
 bool OnButtonDown(PrinterContext* context, const PageRecord* page, ControlRecord* control, HWND window,
                   UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
   if (message == WM_LBUTTONDOWN) PressHandCursor(context);
-  StartRepeat(control, window, message);
+  StartRepeat(context, page, control, window, message);
   if (control->kind == kControlSlider)
     return PressSlider(context, page, control, window, message, wParam, lParam, answer);
   return false;

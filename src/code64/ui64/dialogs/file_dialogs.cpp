@@ -38,6 +38,10 @@ enum : WORD {
 };
 // The overlay dialog's own page shows overlay files too.
 constexpr WORD kOverlayDialogPage = 1037;
+// The templates' network button: 1037 on the page that opens several files, 1037n on the others.
+constexpr int kNetworkButton = 1037;
+constexpr int kNetworkButtonOfPage = 10370;
+constexpr int kSpoolRestoreDefaultsButton = 2787;  // RPD_IDC_CREATE_MIDFILES_BUTTON_DEFAULT
 
 // The strings of the file dialogs and their refusals.
 enum : WORD {
@@ -570,6 +574,43 @@ UINT_PTR OnFileButton(PrinterContext* context, HWND dialog, WORD button) {
   return 1;
 }
 
+// The save, load and delete buttons act on the file the edit names: while it names none (it is
+// empty or holds the pattern) they are disabled, so that a press never does nothing.
+void EnableFileButtons(HWND dialog) {
+  WCHAR text[kFileDialogChars];
+  ReadEdit(dialog, text);
+  BOOL names = NamesFile(text) && !HasWildcard(text);
+  for (WORD id : {kFileButtonSave, kFileButtonLoad, kFileButtonDelete})
+    if (HWND button = GetDlgItem(dialog, id)) EnableWindow(button, names);
+}
+
+// The templates' network button would browse network places, which there are none to browse:
+// a network path is typed as the name. The spool folder's restore-defaults button would do what
+// its Default button does. Neither is shown.
+void HideUnofferedButtons(HWND dialog, WORD kind) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    int id = GetDlgCtrlID(child);
+    if (id == kNetworkButton || (id >= kNetworkButtonOfPage && id < kNetworkButtonOfPage + 10) ||
+        (kind == kSpoolFolderPage && id == kSpoolRestoreDefaultsButton))
+      ShowWindow(child, SW_HIDE);
+  }
+}
+
+// The spool folder's default button brings the list to the default folder: while the list
+// shows that folder already it is disabled. The list changes after the hook has seen a
+// command, so the hook posts itself a look at the list after each one.
+constexpr UINT kLookAtFolderMessage = WM_APP + 0x4B1;
+
+void EnableSpoolDefault(HWND dialog) {
+  HWND button = GetDlgItem(dialog, kSpoolDefaultButton);
+  if (!button) return;
+  WCHAR folder[kFileDialogChars], shown[kFileDialogChars];
+  DefaultSpoolFolder(folder, kFileDialogChars, true);
+  AppendText(folder, u"\\", kFileDialogChars);
+  ListFolder(dialog, shown, kFileDialogChars);
+  EnableWindow(button, lstrcmpiW(folder, shown) != 0);
+}
+
 // ---- The hook's commands -------------------------------------------------------------------------
 
 UINT_PTR OnCancel(PrinterContext* context, HWND, WORD, WORD) {
@@ -602,6 +643,11 @@ UINT_PTR OnSpoolAllBox(PrinterContext* context, HWND dialog, WORD, WORD) {
 
 UINT_PTR OnOkCommand(PrinterContext* context, HWND dialog, WORD, WORD) { return OnOk(context, dialog); }
 
+UINT_PTR OnNameEdit(PrinterContext*, HWND dialog, WORD, WORD notification) {
+  if (notification == EN_CHANGE) EnableFileButtons(dialog);
+  return 0;
+}
+
 UINT_PTR OnFileButtonCommand(PrinterContext* context, HWND dialog, WORD command, WORD) {
   return OnFileButton(context, dialog, command);
 }
@@ -619,6 +665,7 @@ const CommandRow kCommandRows[] = {
     {kSpoolFolderPage, kSpoolDefaultButton, OnSpoolDefault},
     {kSpoolFolderPage, kSpoolAllPrintersBox, OnSpoolAllBox},
     {0, IDOK, OnOkCommand},
+    {0, kFileNameEdit, OnNameEdit},
     {0, kFileButtonSave, OnFileButtonCommand},
     {0, kFileButtonLoad, OnFileButtonCommand},
     {0, kFileButtonDelete, OnFileButtonCommand},
@@ -645,6 +692,9 @@ UINT_PTR OnInitDialog(HWND dialog, LPARAM lParam) {
   if (PageKind(HookPage(context)) == kSpoolFolderPage)
     CheckDlgButton(dialog, kSpoolAllPrintersBox,
                    GetItemValue(context, kSetting_wdmSpoolDirectoryAll) == 1 ? BST_CHECKED : BST_UNCHECKED);
+  HideUnofferedButtons(dialog, PageKind(HookPage(context)));
+  EnableFileButtons(dialog);
+  if (PageKind(HookPage(context)) == kSpoolFolderPage) EnableSpoolDefault(dialog);
   return 1;
 }
 
@@ -791,8 +841,13 @@ int IsSettingsFileInUse(PrinterContext* context, const WCHAR* path) {
 UINT_PTR CALLBACK FileDialogHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return OnInitDialog(dialog, lParam);
   if (message == WM_HELP || message == WM_CONTEXTMENU) return 1;
+  if (message == kLookAtFolderMessage) {
+    EnableSpoolDefault(dialog);
+    return 1;
+  }
   if (message != WM_COMMAND) return 0;
   PrinterContext* context = HookContext(dialog);
   if (!context || !context->workArea) return 0;
+  if (PageKind(HookPage(context)) == kSpoolFolderPage) PostMessageW(dialog, kLookAtFolderMessage, 0, 0);
   return OnCommand(context, dialog, wParam);
 }

@@ -42,7 +42,7 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
     WithHooks(kCommonFeatureModules[kModuleRowPresets], PresetControlHook, PresetEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowStamps], StampControlHook, StampEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowColourProfiles], QualityCommandHook, QualityControlHook,
-              CmmModuleEvent),
+              QualityEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowPaperSizes], FreeSizeCommandHook, FreeSizeControlHook,
               PaperSizeModuleEvent),
     WithHooks(kCommonFeatureModules[kModuleRowChapters], ChapterCommandHook, ChapterControlHook,

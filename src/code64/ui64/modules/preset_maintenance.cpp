@@ -17,6 +17,7 @@
 #include "persistence/preset_list.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/modules/device_acquisition.h"
 #include "ui64/modules/module_page_calls.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/settings_file_calls.h"
@@ -349,7 +350,9 @@ void RememberDeviceValues(PrinterContext* context) {
 namespace {
 
 INT_PTR RefreshRows(PrinterContext* context, const PageRecord* page, ControlRecord* list) {
-  AcquireBidiIntoDevmode(context, page->window);
+  // A device that cannot be read is said, as the device options page says it; the list is
+  // read again all the same.
+  if (!AcquireBidiIntoDevmode(context, page->window)) ShowBidiWarning(context, page->window);
   RemoveVisibleTip(context, page->window);
   RememberDeviceValues(context);
   RebuildPresetList(context, 1);

@@ -7,6 +7,7 @@
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
+#include "kolt/feature_modules.h"
 #include "modules/cmm_module.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
@@ -742,4 +743,23 @@ int QualityControlHook(PrinterContext* context, const PageRecord* page, ControlR
     default:
       return 0;
   }
+}
+
+int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* privateData) {
+  enum : WORD { kDeleteProfileButton = 3119, kChangeProfileButton = 3120 };
+  constexpr WORD kDisabledMask = 0x000C;  // bits 2-3 of the state word; 01 is disabled
+  constexpr WORD kDisabled = 0x0004;
+  if (event == kModuleEventControlDisabledState && params) {
+    auto* record = static_cast<ControlStateEventParams*>(params);
+    ControlRecord* control = record->control;
+    // Deleting or changing a profile entry needs one chosen; with none the buttons rest.
+    if (control &&
+        (control->controlId == kDeleteProfileButton || control->controlId == kChangeProfileButton)) {
+      bool disabled = GetSelectedCmmEntry(context) < 0;
+      control->state = static_cast<WORD>((control->state & ~kDisabledMask) | (disabled ? kDisabled : 0));
+      if (disabled) record->handled = 1;
+      return 1;
+    }
+  }
+  return CmmModuleEvent(context, event, params, privateData);
 }

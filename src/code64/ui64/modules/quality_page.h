@@ -16,6 +16,9 @@ int QualityControlHook(PrinterContext* context, const PageRecord* page, ControlR
                        uint64_t wParam, uint64_t lParam, void* privateData);
 // The row's command hook: commands 100 to 124, 308, 310, 311 and 325 answer 1, others 0.
 int QualityCommandHook(PrinterContext* context, WORD command, void* privateData);
+// The row's event hook: the profile entry buttons of the ICM mode dialog rest while no entry is
+// chosen; every other event is the common module's.
+int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* privateData);
 // The user-set check box, the owner-drawn user list and the user-settings button of the
 // print-quality page; 1 when consumed.
 int PrintQualityUserListHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,

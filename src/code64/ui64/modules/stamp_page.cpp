@@ -479,10 +479,9 @@ int StampPageHook(PrinterContext* context, const PageRecord* page, ControlRecord
       return message == WM_COMMAND ? 1 : 0;
     case kStampSwitch:
       return message == WM_COMMAND ? OnStampSwitch(context, page, control, wParam, lParam) : 0;
-    // The overlay button keeps its node's own action (the overlay file to write), which the
-    // model's rules give it; only its enabling is the list's.
     case kNewTextButton:
     case kNewImageButton:
+    case kNewOverlayButton:
     case kEditButton:
       return message == WM_COMMAND ? OnNewOrEdit(context, page, control) : 0;
     case kDeleteButton:

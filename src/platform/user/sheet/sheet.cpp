@@ -241,6 +241,16 @@ int IndexOfPage(const Sheet& sheet, HPROPSHEETPAGE page) {
   return -1;
 }
 
+// The page made from the resource template id, -1 when the sheet has none.
+int IndexOfTemplate(const Sheet& sheet, LPARAM templateId) {
+  for (size_t i = 0; i < sheet.pages.size(); ++i) {
+    LPCWSTR name = winsub::sheet::PageRecord(sheet.pages[i]).pszTemplate;
+    if (IS_INTRESOURCE(name) && reinterpret_cast<UINT_PTR>(name) == static_cast<UINT_PTR>(templateId))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void MarkChanged(Sheet& sheet, HWND page, bool changed) {
   if (changed)
     sheet.changed.insert(page);
@@ -293,6 +303,8 @@ INT_PTR CALLBACK SheetProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
       return Answer(frame, PressByMessage(*sheet, ButtonOf(wParam)) ? TRUE : FALSE);
     case PSM_GETCURRENTPAGEHWND:
       return Answer(frame, reinterpret_cast<LRESULT>(MadeWindow(*sheet, sheet->current)));
+    case PSM_SETCURSELID:
+      return Answer(frame, ChangePage(*sheet, IndexOfTemplate(*sheet, lParam)) ? TRUE : FALSE);
     case PSM_SETCURSEL: {
       int index = lParam != 0 ? IndexOfPage(*sheet, reinterpret_cast<HPROPSHEETPAGE>(lParam))
                               : static_cast<int>(wParam);

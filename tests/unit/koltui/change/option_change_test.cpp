@@ -44,6 +44,8 @@ const std::map<UINT, std::u16string> kStrings = {
 class OptionChangeTest : public MiniPageTest {
  protected:
   int ChangeDuplex() { return StoreControlValue(context_, page_, Control(kMiniDuplex), 1); }
+  // The page the duplex rules' stop action names.
+  PageRecord* SecondPage() { return const_cast<PageRecord*>(FindPageRecord(context_, kMiniSecondPageId)); }
   WORD MessageKey(const char* name) { return FindMessageByName(context_, name)->messageId; }
   std::vector<HookCall> Refusals() const {
     std::vector<HookCall> found;
@@ -110,6 +112,9 @@ TEST_F(OptionChangeTest, TheAnswerToTheFirstAlertThatHoldsKeepsOrRestoresTheValu
   }
 }
 
+constexpr WORD kDialogPage = 0x0004;
+constexpr WORD kDocumentSheetPage = 0x0001;
+
 TEST_F(OptionChangeTest, WithoutAnAlertTheRulesRunAndTheStopActionsDialogOpensUnderTheGuard) {
   struct Case {
     INT_PTR dialogEnd;
@@ -118,6 +123,7 @@ TEST_F(OptionChangeTest, WithoutAnAlertTheRulesRunAndTheStopActionsDialogOpensUn
   for (Case c : {Case{IDOK, 0}, Case{IDCANCEL, 1}}) {
     SCOPED_TRACE(c.dialogEnd);
     ASSERT_TRUE(Open(kRules, kStrings));
+    SecondPage()->flags = kDialogPage;
     dialogAnswer_ = c.dialogEnd;
     refreshes_ = 0;
     static int nestedAnswer;
@@ -152,6 +158,18 @@ TEST_F(OptionChangeTest, WithoutAnAlertTheRulesRunAndTheStopActionsDialogOpensUn
     insideDialog_ = nullptr;
     dialogCalls_.clear();
   }
+}
+
+// A stop action naming a page of a sheet that is no dialog opens no dialog: shown as one it would
+// stand without a frame or buttons. The page here is no tab of an open sheet, so nothing shows.
+TEST_F(OptionChangeTest, AStopActionNamingAPageOfASheetOpensNoDialog) {
+  ASSERT_TRUE(Open(kRules, kStrings));
+  SecondPage()->flags = kDocumentSheetPage;
+  EXPECT_EQ(ChangeDuplex(), 0);
+  EXPECT_EQ(Value(kSetting_rdmFuncSelectDuplex), 1);
+  EXPECT_TRUE(dialogCalls_.empty());
+  // The rules ran and no guard is left pending: the node's rules run again at the next change.
+  EXPECT_EQ(ApplyOptionChange(context_, page_, Node(kMiniDuplex), 0), 1);
 }
 
 TEST_F(OptionChangeTest, CheckOptionChangeShowsTheAlertAndRunsTheAnswersRowOnly) {

@@ -41,7 +41,7 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
       {kModuleRowPrinterOptions, &OptionPageControlHook, nullptr},
       {kModuleRowChapters, &ChapterControlHook, &ChapterEventHook},
-      {kModuleRowColourProfiles, &QualityControlHook, nullptr},
+      {kModuleRowColourProfiles, &QualityControlHook, &QualityEventHook},
       {kModuleRowPaperSizes, &FreeSizeControlHook, nullptr},
       {kModuleRowPrintType, &PrintTypeControlHook, nullptr},
       {kModuleRowSettingLocks, &LimitationControlHook, &LimitationEventHook},

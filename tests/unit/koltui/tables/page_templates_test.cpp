@@ -21,7 +21,8 @@ namespace {
 // The file dialogs' parts, whose copies of the dialog's own items (name edit, folder and type
 // lists) the template hides: the dialog shows them in its own controls.
 bool IsFileDialogPart(WORD pageId) {
-  return pageId == 4001 || pageId == 4002 || pageId == 4003 || pageId == 4007 || pageId == 4015;
+  return pageId == 4001 || pageId == 4002 || pageId == 4003 || pageId == 4007 || pageId == 4008 ||
+         pageId == 4009 || pageId == 4015;
 }
 
 bool ClassFits(const ControlRecord& c, const winsub::user::DialogControl& t, WORD pageId) {
