@@ -65,9 +65,8 @@ TEST_F(UserCodeTest, MissingFileIsCreatedWithTheThreeKeys) {
   EXPECT_EQ(loaded.code, "");
   EXPECT_EQ(loaded.dllCode, "");
   EXPECT_EQ(loaded.fix, 0);
-  EXPECT_EQ(
-      ReadFileBytes(IniPath(context_)),
-      "[MELVO UserCode]\r\nMRUUserCode=\r\n[" + Section(context_) + "]\r\nUserCodeString=\r\nUserCode=0\r\n");
+  EXPECT_EQ(ReadFileBytes(IniPath(context_)), "[MELVO UserCode]\r\nMRUUserCode=\r\n[" + Section(context_) +
+                                                  "]\r\nUserCodeString=\r\nUserCode=0\r\n");
 }
 
 // A process that dies during a load (every write from the n-th on lost) and a load run again
