@@ -71,9 +71,13 @@ const LargeIniSetup& LargeIniPrinter() {
     // An installed printer: its installation published its name (without it the sheet would
     // take the printer for a renamed one and carry its settings over first).
     std::u16string name = u"Bench Large Ini";
-    SetPrinterDataW(opened, const_cast<LPWSTR>(u"KOLTPrinterName"), REG_SZ,
-                    reinterpret_cast<LPBYTE>(name.data()),
-                    static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR)));
+    HANDLE full = test_machine::OpenPrinterHandle(name, true);
+    if (!full) return made;
+    DWORD published = SetPrinterDataW(full, const_cast<LPWSTR>(u"KOLTPrinterName"), REG_SZ,
+                                      reinterpret_cast<LPBYTE>(name.data()),
+                                      static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR)));
+    ClosePrinter(full);
+    if (published != ERROR_SUCCESS) return made;
     InitLibraryLocks();
     // The user's INI as a first context writes it, then grown.
     PrinterContext* context =
