@@ -47,9 +47,16 @@ bool CopyIntoDriverDirectory(const std::string& hostPath, const std::u16string& 
   return in && test_machine::WriteDriveFile(test_machine::kDriverDir + name, bytes.str());
 }
 
+struct LargeIniSetup {
+  HANDLE printer = nullptr;
+  std::u16string userIni;
+  std::string text;  // the grown INI, written again to make a process's first read of it
+};
+
 // The fuller model's printer whose user INI has grown to 22 MB; set up once per run.
-HANDLE LargeIniPrinter() {
-  static HANDLE printer = [] {
+const LargeIniSetup& LargeIniPrinter() {
+  static LargeIniSetup setup = [] {
+    LargeIniSetup made;
     const char* base = std::getenv("KOLT_SOURCE_DIR");
     std::string source = std::string(base ? base : ".") + "/samples/";
     const std::u16string driver = u"KOLT Bench Large Ini Driver";
@@ -58,9 +65,19 @@ HANDLE LargeIniPrinter() {
         !CopyIntoDriverDirectory(source + "QV48L855.ini", u"QV48L855.ini") ||
         !CopyIntoDriverDirectory(FULL_MODEL_RESOURCE_MODULE_PATH, u"KOLTFLUS.DLL") ||
         !test_machine::AddPrinter(u"Bench Large Ini", driver))
-      return static_cast<HANDLE>(nullptr);
+      return made;
     HANDLE opened = test_machine::OpenPrinterHandle(u"Bench Large Ini");
-    if (!opened) return opened;
+    if (!opened) return made;
+    // An installed printer: its installation published its name (without it the sheet would
+    // take the printer for a renamed one and carry its settings over first).
+    std::u16string name = u"Bench Large Ini";
+    HANDLE full = test_machine::OpenPrinterHandle(name, true);
+    if (!full) return made;
+    DWORD published = SetPrinterDataW(full, const_cast<LPWSTR>(u"KOLTPrinterName"), REG_SZ,
+                                      reinterpret_cast<LPBYTE>(name.data()),
+                                      static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR)));
+    ClosePrinter(full);
+    if (published != ERROR_SUCCESS) return made;
     InitLibraryLocks();
     // The user's INI as a first context writes it, then grown.
     PrinterContext* context =
@@ -68,13 +85,14 @@ HANDLE LargeIniPrinter() {
     const WCHAR* ini = context ? UserIniPath(context) : nullptr;
     std::u16string path = ini ? ini : u"";
     if (context) DestroyPrinterContext(context, kDestroyNowReason);
-    if (path.empty()) return static_cast<HANDLE>(nullptr);
-    std::string text = test_machine::ReadDriveFile(path);
-    if (!test_machine::WriteDriveFile(path, text + Filler(kLargeIniBytes)))
-      return static_cast<HANDLE>(nullptr);
-    return opened;
+    if (path.empty()) return made;
+    made.text = test_machine::ReadDriveFile(path) + Filler(kLargeIniBytes);
+    if (!test_machine::WriteDriveFile(path, made.text)) return made;
+    made.userIni = path;
+    made.printer = opened;
+    return made;
   }();
-  return printer;
+  return setup;
 }
 
 std::u16string LargeIniPath() {
@@ -86,7 +104,7 @@ std::u16string LargeIniPath() {
   return path;
 }
 
-// One key near the end of the 22 MB file: a read as the driver makes hundreds of.
+// One key near the end of the 22 MB file, read again: a read as the driver makes hundreds of.
 void BM_LargeIniKeyRead(benchmark::State& run) {
   std::u16string path = LargeIniPath();
   WCHAR value[64];
@@ -97,10 +115,26 @@ BENCHMARK(BM_LargeIniKeyRead)->Unit(benchmark::kMicrosecond);
 
 using CommonSheetUi = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
 
+// A read of a key of a 22 MB file this process has not read yet: the whole file parsed.
+void BM_LargeIniFirstRead(benchmark::State& run) {
+  std::u16string path = LargeIniPath();
+  std::string text = test_machine::ReadDriveFile(path);
+  WCHAR value[64];
+  for (auto _ : run) {
+    run.PauseTiming();
+    test_machine::WriteDriveFile(path, text);  // a new file: the one parsed before is dropped
+    run.ResumeTiming();
+    benchmark::DoNotOptimize(GetPrivateProfileStringW(u"Last", u"Key", u"", value, 64, path.c_str()));
+  }
+}
+BENCHMARK(BM_LargeIniFirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The document sheet opened to its first refreshed page with the 22 MB user INI, then
-// cancelled: under a second where each read parsed the file, 27 s.
+// cancelled, each time as a process's first sheet: the INI is written again before each open,
+// so its one parse is part of the open.
 void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) {
-  HANDLE printer = LargeIniPrinter();
+  const LargeIniSetup& setup = LargeIniPrinter();
+  HANDLE printer = setup.printer;
   static HMODULE compstui = LoadLibraryW(u"compstui.dll");
   auto sheet =
       compstui ? winsub::ProcAs<CommonSheetUi>(GetProcAddress(compstui, "CommonPropertySheetUIW")) : nullptr;
@@ -112,6 +146,9 @@ void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) {
   std::u16string name = u"Bench Large Ini";
   winsub::user::ResetScript();
   for (auto _ : run) {
+    run.PauseTiming();
+    test_machine::WriteDriveFile(setup.userIni, setup.text);
+    run.ResumeTiming();
     winsub::host::ui::QueueStep([](HWND window) { winsub::host::ui::PressSheetButton(window, IDCANCEL); });
     DOCUMENTPROPERTYHEADER header{};
     header.cbSize = sizeof header;

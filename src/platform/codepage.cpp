@@ -191,16 +191,24 @@ bool Decode(UINT codePage, DWORD flags, LPCSTR input, size_t length, std::u16str
     return false;
   }
   auto bytes = reinterpret_cast<const unsigned char*>(input);
+  // Every character takes at least one byte: the text is sized once and cut to what it holds
+  // (a file of megabytes grown a unit at a time spent most of its conversion reallocating).
+  size_t base = text->size();
+  text->resize(base + length);
+  char16_t* out = text->data() + base;
+  size_t units = 0;
   for (size_t i = 0; i < length;) {
     char16_t c = 0;
     bool valid = true;
     i += DecodeAt(*table, bytes, length, i, c, valid);
     if (!valid && (flags & MB_ERR_INVALID_CHARS)) {
+      text->resize(base);
       SetLastError(ERROR_NO_UNICODE_TRANSLATION);
       return false;
     }
-    *text += c;
+    out[units++] = c;
   }
+  text->resize(base + units);
   return true;
 }
 
@@ -223,19 +231,27 @@ bool Encode(UINT codePage, DWORD flags, LPCWSTR input, size_t length, LPCSTR def
     return false;
   }
   char fallback = defaultChar != nullptr ? defaultChar[0] : '?';
+  // At most two bytes a unit: sized once, cut to what was written.
+  size_t base = bytes->size();
+  bytes->resize(base + 2 * length);
+  char* out = bytes->data() + base;
+  size_t written = 0;
   for (size_t i = 0; i < length; ++i) {
     unsigned char encoded[2];
     bool mapped = true;
     size_t n = EncodeOne(*table, input[i], fallback, encoded, mapped);
     if (!mapped) {
       if (flags & WC_ERR_INVALID_CHARS) {
+        bytes->resize(base);
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return false;
       }
       *usedDefault = true;
     }
-    bytes->append(reinterpret_cast<const char*>(encoded), n);
+    out[written++] = static_cast<char>(encoded[0]);
+    if (n == 2) out[written++] = static_cast<char>(encoded[1]);
   }
+  bytes->resize(base + written);
   return true;
 }
 }  // namespace

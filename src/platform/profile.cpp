@@ -159,9 +159,9 @@ IniText ReadIni(const std::string& host) {
   while (start < text.size()) {
     size_t end = text.find(u'\n', start);
     if (end == Text::npos) end = text.size();
-    Text line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == u'\r') line.pop_back();
-    ini.lines.push_back(std::move(line));
+    size_t length = end - start;
+    if (length > 0 && text[end - 1] == u'\r') --length;
+    ini.lines.emplace_back(text, start, length);
     start = end + 1;
   }
   return ini;
@@ -254,9 +254,10 @@ Text Upper(const Text& text, Span span) {
 struct ParsedIni {
   IniText ini;
   bool indexed = false;  // small files are searched line by line instead
-  // The first section of each name (upper case) and, in it, the first line of each key.
+  // The first section of each name (upper case). Keys are looked for in their section's lines:
+  // a map of every key of a file of half a million lines cost more to build than the reads it
+  // saved.
   std::unordered_map<Text, long> sections;
-  std::unordered_map<Text, std::unordered_map<Text, long>> keys;
 };
 
 std::shared_ptr<ParsedIni> Unindexed(IniText ini) {
@@ -268,22 +269,15 @@ std::shared_ptr<ParsedIni> Unindexed(IniText ini) {
 std::shared_ptr<ParsedIni> IndexIni(IniText ini) {
   auto parsed = Unindexed(std::move(ini));
   parsed->indexed = true;
-  std::unordered_map<Text, long>* current = nullptr;
   const std::vector<Text>& lines = parsed->ini.lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     const Text& line = lines[i];
     Span t = TrimSpan(line, 0, line.size());
-    if (!t.empty() && line[t.begin] == u'[') {
-      size_t close = line.find(u']', t.begin);
-      Text name =
-          Upper(line, TrimSpan(line, t.begin + 1, close == Text::npos || close > t.end ? t.end : close));
-      bool first = parsed->sections.emplace(name, static_cast<long>(i)).second;
-      current = first ? &parsed->keys[name] : nullptr;
-      continue;
-    }
-    Span k;
-    size_t eq = 0;
-    if (current && KeySpan(line, k, eq)) current->emplace(Upper(line, k), static_cast<long>(i));
+    if (t.empty() || line[t.begin] != u'[') continue;
+    size_t close = line.find(u']', t.begin);
+    parsed->sections.emplace(
+        Upper(line, TrimSpan(line, t.begin + 1, close == Text::npos || close > t.end ? t.end : close)),
+        static_cast<long>(i));
   }
   return parsed;
 }
@@ -360,14 +354,6 @@ long IndexedSection(const ParsedIni& parsed, const Text& section) {
   return found == parsed.sections.end() ? -1 : found->second;
 }
 
-long IndexedKey(const ParsedIni& parsed, const Text& section, long header, const Text& key) {
-  if (!parsed.indexed) return FindKey(parsed.ini, header, key);
-  auto found = parsed.keys.find(Upper(section, Span{0, section.size()}));
-  if (found == parsed.keys.end()) return -1;
-  auto line = found->second.find(Upper(key, Span{0, key.size()}));
-  return line == found->second.end() ? -1 : line->second;
-}
-
 Answer ReadAnswer(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileName) {
   Answer answer;
   bool ok = false;
@@ -390,7 +376,7 @@ Answer ReadAnswer(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fi
       if (KeyLine(ini.lines[i], k, v)) answer.items.push_back(k);
     return answer;
   }
-  long line = key != nullptr && header >= 0 ? IndexedKey(*parsed, section, header, key) : -1;
+  long line = key != nullptr && header >= 0 ? FindKey(ini, header, key) : -1;
   if (line >= 0) {
     Text k, v;
     KeyLine(ini.lines[static_cast<size_t>(line)], k, v);

@@ -136,10 +136,6 @@ class InstallKillHostTest : public ::testing::Test {
 };
 
 TEST_F(InstallKillHostTest, AKilledInitializeRunAgainEndsAsAnUninterruptedOne) {
-  // Known fault, in the README's "What does not work yet": an initialize event killed before its
-  // 97th write and run again leaves an empty "UserCodeString" key that an uninterrupted run does
-  // not write.
-  GTEST_SKIP() << "a kill before write 97 leaves an empty UserCodeString key";
   std::string uninstalled = dir_ + "/uninstalled";
   ASSERT_TRUE(MakeUninstalled(uninstalled));
   std::string whole = Copy(uninstalled, "whole");

@@ -42,6 +42,8 @@ int LoadUserCodeDefaults(PrinterContext* context) {
   const WCHAR* section = PrinterNameWithServer(context);
   if (!section) section = u"";
   INT inUse = 0;
+  // "UserCode" is what a later load looks for, so it is written last: a load cut short before
+  // it leaves a file that the next load completes as an uninterrupted one would have.
   if (!path[0]) {
     // No data folder: nothing to read, and nowhere to create the entries.
   } else if (FileExists(path)) {
@@ -51,13 +53,13 @@ int LoadUserCodeDefaults(PrinterContext* context) {
       IniGetString(section, kCodeKey, u"", code, kTextChars, path);
     } else {
       IniGetString(kRecentSection, kRecentKey, u"", code, kTextChars, path);
-      IniPutString(section, kInUseKey, kNotInUse, path);
       IniPutString(section, kCodeKey, code, path);
+      IniPutString(section, kInUseKey, kNotInUse, path);
     }
   } else {
-    IniPutString(section, kInUseKey, kNotInUse, path);
-    IniPutString(section, kCodeKey, u"", path);
     IniPutString(kRecentSection, kRecentKey, u"", path);
+    IniPutString(section, kCodeKey, u"", path);
+    IniPutString(section, kInUseKey, kNotInUse, path);
   }
   auto fix = static_cast<INT>(IniGetInt(section, kFixKey, 0, path));
   SetItemValue(context, kSetting_rdmLogCodeUse, inUse);

@@ -142,6 +142,36 @@ TEST_F(ProfileTest, NamesAreFoundThroughBlanksAndCommentsAreNoKeys) {
             "  [ Spaced Name ]  \r\nkey one=v2\r\n;hidden=1\r\n[Open\r\nk=2\r\n[Closed] trailing\r\nk=3\r\n");
 }
 
+// A large file is kept parsed with its sections indexed; its answers are a small file's: the
+// first section of a name, the first line of a key in it, names without case, and a later
+// section of the same name never read.
+TEST_F(ProfileTest, ALargeFileAnswersAsASmallOne) {
+  const std::string head =
+      "[Dup]\r\nk=first\r\nK=second\r\n[ other ]\r\nx = 1 \r\n[DUP]\r\nk=later\r\nonly=later\r\n";
+  std::string padding;
+  for (int i = 0; padding.size() < 70 * 1024; ++i)
+    padding += "[Pad" + std::to_string(i) + "]\r\nkey=" + std::string(60, 'p') + "\r\n";
+  const std::u16string padded(60, u'p');
+  struct Case {
+    const char16_t* section;
+    const char16_t* key;
+    std::u16string small, large;
+  } cases[] = {
+      {u"dup", u"K", u"first", u"first"},   {u"Dup", u"only", u"<none>", u"<none>"},
+      {u"Other", u"X", u"1", u"1"},         {u"missing", u"k", u"<none>", u"<none>"},
+      {u"pad3", u"KEY", u"<none>", padded},
+  };
+  for (bool large : {false, true}) {
+    WriteRaw(head + (large ? padding : std::string()));
+    for (const Case& c : cases)
+      EXPECT_EQ(Get(c.section, c.key), large ? c.large : c.small)
+          << large << " " << winsub::Utf16ToUtf8(c.section) << "/" << winsub::Utf16ToUtf8(c.key);
+    // A write is read back at once, whatever was kept parsed.
+    ASSERT_TRUE(WritePrivateProfileStringW(u"dup", u"only", u"now", kIni));
+    EXPECT_EQ(Get(u"Dup", u"only"), u"now");
+  }
+}
+
 TEST_F(ProfileTest, AUnicodeFileStaysUnicode) {
   auto utf16 = [](const std::u16string& text) {
     std::string bytes = "\xFF\xFE";

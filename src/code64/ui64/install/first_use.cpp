@@ -226,6 +226,13 @@ WCHAR* ClientDataFolderSection(HANDLE printer, WCHAR* section) {
   return PrinterNameByHandle(printer, section, kPrinterNameChars);
 }
 
+// Whether a read of the published name tells a renamed queue from its own: no name published
+// yet, or one too long for any printer's, is another name; a value that could not be read says
+// nothing, and a rename claimed from it would carry the settings over for no reason.
+bool NameReadDecides(DWORD status) {
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND || status == ERROR_MORE_DATA;
+}
+
 // Carries the settings of the queue's old name over to its new one; the context's flags stay
 // pointed at the data folder meanwhile.
 void CarryOverToNewName(PrinterContext* context, const WCHAR* oldName) {
@@ -434,8 +441,9 @@ int IsPrinterRenamed(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
   if (!printerInfo || !printerInfo->pPrinterName || printerInfo->pServerName) return 0;
   if (HasClientName(printer) || IsRelayServerQueue(printer, printerInfo->pPrinterName)) return 0;
   WCHAR published[kPrinterNameChars] = {};
-  if (!ReadPublishedPrinterNameTo(printer, published)) return 1;
-  return WideEqualNoCase(published, printerInfo->pPrinterName) ? 0 : 1;
+  DWORD read = ReadPublishedPrinterNameStatus(printer, published);
+  if (!NameReadDecides(read)) return 0;
+  return read == ERROR_SUCCESS && WideEqualNoCase(published, printerInfo->pPrinterName) ? 0 : 1;
 }
 
 int HandlePrinterRename(PrinterContext* context) {
@@ -446,9 +454,10 @@ int HandlePrinterRename(PrinterContext* context) {
   if (!current || IsRelayServerQueue(printer, current)) return 0;
   WCHAR published[kPrinterNameChars] = {};
   WaitGlobalMutex(context);
-  int read = ReadPublishedPrinterNameTo(printer, published);
+  DWORD status = ReadPublishedPrinterNameStatus(printer, published);
   ReleaseGlobalMutex(context);
-  if (read && WideEqualNoCase(published, current)) return 0;
+  bool read = status == ERROR_SUCCESS;
+  if (!NameReadDecides(status) || (read && WideEqualNoCase(published, current))) return 0;
   CarryOverToNewName(context, read ? published : nullptr);
   const PRINTER_INFO_2W* info = context->workArea->printerInfo;
   if (!WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,

@@ -191,12 +191,16 @@ int ReadPublishedPrinterName(HANDLE printer, WCHAR* dst, PrinterContext* context
 }
 
 int ReadPublishedPrinterNameTo(HANDLE printer, WCHAR* dst) {
-  if (!dst) return 0;
+  return ReadPublishedPrinterNameStatus(printer, dst) == ERROR_SUCCESS ? 1 : 0;
+}
+
+DWORD ReadPublishedPrinterNameStatus(HANDLE printer, WCHAR* dst) {
+  if (!dst) return ERROR_INVALID_PARAMETER;
   // The value is read into a zeroed buffer one character short, so the text always ends.
   WCHAR name[kPrinterNameChars + 1] = {};
-  if (!ReadPrinterData(printer, name, kPublishedNameBytes, u"KOLTPrinterName")) return 0;
-  WideCopyCut(dst, kPrinterNameChars, name);
-  return 1;
+  DWORD read = ReadPrinterDataSized(printer, name, kPublishedNameBytes, u"KOLTPrinterName", nullptr);
+  if (read == ERROR_SUCCESS) WideCopyCut(dst, kPrinterNameChars, name);
+  return read;
 }
 
 int IsSaveDeviceSetupEnabled(PrinterContext*) {

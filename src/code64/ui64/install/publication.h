@@ -44,6 +44,8 @@ int PublishDriverNameValue(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 int ReadPublishedPrinterName(HANDLE printer, WCHAR* dst, PrinterContext* context);
 // The same into a caller's buffer of 261 characters; 0 for a null dst.
 int ReadPublishedPrinterNameTo(HANDLE printer, WCHAR* dst);
+// The same read answering the spooler's status: ERROR_FILE_NOT_FOUND when no name was published.
+DWORD ReadPublishedPrinterNameStatus(HANDLE printer, WCHAR* dst);
 
 // ---- Font lists at installation -------------------------------------------------------------
 // "DefFontTableNum" and the default pairs from the description image's substitution table,

@@ -1,7 +1,7 @@
 // User code from the installer INI: the file created when missing, the most recently used code
 // taken over, a code in use, an empty entry, the section of a name with brackets, a server's
 // code kept on a connection, failed allocations, and the switch that keeps the merge from
-// loading any of it.
+// loading any of it, and a load cut short at any of its writes.
 #include "plugins/user_code.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
+#include "winsub/faults.h"
 #include "winsub/wtext.h"
 
 namespace {
@@ -64,9 +65,54 @@ TEST_F(UserCodeTest, MissingFileIsCreatedWithTheThreeKeys) {
   EXPECT_EQ(loaded.code, "");
   EXPECT_EQ(loaded.dllCode, "");
   EXPECT_EQ(loaded.fix, 0);
-  EXPECT_EQ(
-      ReadFileBytes(IniPath(context_)),
-      "[" + Section(context_) + "]\r\nUserCode=0\r\nUserCodeString=\r\n[MELVO UserCode]\r\nMRUUserCode=\r\n");
+  EXPECT_EQ(ReadFileBytes(IniPath(context_)), "[MELVO UserCode]\r\nMRUUserCode=\r\n[" + Section(context_) +
+                                                  "]\r\nUserCodeString=\r\nUserCode=0\r\n");
+}
+
+// A process that dies during a load (every write from the n-th on lost) and a load run again
+// afterwards leave the file and the settings as one uninterrupted load does.
+TEST_F(UserCodeTest, ALoadCutAtAnyWriteAndRunAgainEndsAsAnUninterruptedOne) {
+  std::u16string path = IniPath(context_);
+  ASSERT_TRUE(test_machine::MakeDriveDirectory(path.substr(0, path.rfind(u'\\'))));
+  const std::string head = "[" + Section(context_) + "]\r\nDispLang=1\r\n";
+  struct Case {
+    const char* name;
+    std::string file;  // empty: no file
+  } cases[] = {
+      {"no file", ""},
+      {"most recent code only", head + "[MELVO UserCode]\r\nMRUUserCode=1234\r\n"},
+      {"no most recent code", head},
+  };
+  auto place = [&](const std::string& file) {
+    if (file.empty())
+      DeleteFileW(path.c_str());
+    else
+      WriteFileBytes(path, file);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    place(c.file);
+    Mark(context_);
+    ASSERT_EQ(LoadUserCodeDefaults(context_), 1);
+    const std::string whole = ReadFileBytes(path);
+    const Loaded expected = Settings(context_);
+    for (unsigned long long n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      place(c.file);
+      winsub::faults::FailOnward(true);
+      winsub::faults::FailProfileWrites(n);
+      LoadUserCodeDefaults(context_);
+      winsub::faults::FailProfileWrites(0);
+      winsub::faults::FailOnward(false);
+      Mark(context_);
+      ASSERT_EQ(LoadUserCodeDefaults(context_), 1);
+      EXPECT_EQ(ReadFileBytes(path), whole);
+      Loaded loaded = Settings(context_);
+      EXPECT_EQ(loaded.inUse, expected.inUse);
+      EXPECT_EQ(loaded.code, expected.code);
+      EXPECT_EQ(loaded.fix, expected.fix);
+    }
+  }
 }
 
 TEST_F(UserCodeTest, FileEntriesDecideTheSettings) {
@@ -77,7 +123,7 @@ TEST_F(UserCodeTest, FileEntriesDecideTheSettings) {
     Loaded expected;
     std::string writtenSection;  // the section after the load; empty: as before
   } cases[] = {
-      {"most recent only", "", "1234", {0, "1234", "1234", 0}, "UserCode=0\r\nUserCodeString=1234\r\n"},
+      {"most recent only", "", "1234", {0, "1234", "1234", 0}, "UserCodeString=1234\r\nUserCode=0\r\n"},
       {"in use", "UserCode=1\r\nUserCodeString=42\r\nUserCodeFIX=1\r\n", "77", {1, "42", "42", 1}, ""},
       {"empty counts as absent",
        "UserCode=\r\nUserCodeString=5\r\n",
@@ -88,7 +134,7 @@ TEST_F(UserCodeTest, FileEntriesDecideTheSettings) {
        "UserCodeFIX=1\r\n",
        "",
        {0, "", "", 1},
-       "UserCodeFIX=1\r\nUserCode=0\r\nUserCodeString=\r\n"},
+       "UserCodeFIX=1\r\nUserCodeString=\r\nUserCode=0\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

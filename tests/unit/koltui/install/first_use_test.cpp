@@ -19,6 +19,7 @@
 #include "ui64/services/first_use.h"
 #include "ui_fixture.h"
 #include "wide_text.h"
+#include "winsub/faults.h"
 #include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -251,6 +252,27 @@ TEST_F(FirstUseTest, OnlyALocalQueueWhosePublishedNameDiffersIsRenamed) {
   EXPECT_EQ(IsPrinterRenamed(printer_, Info(printer_)), 1);
   EXPECT_EQ(IsPrinterRenamed(connection, Info(connection)), 0);
   EXPECT_EQ(IsPrinterRenamed(client, Info(client)), 0);
+}
+
+// A published name that cannot be read (the spooler fails the read) tells nothing about a
+// rename: the queue is not treated as renamed and nothing is carried over.
+TEST_F(FirstUseTest, AnUnreadablePublishedNameIsNoRename) {
+  SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
+  PrinterContext* context =
+      CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
+  ASSERT_NE(context, nullptr);
+  const PRINTER_INFO_2W* info = Info(printer_);
+  winsub::faults::FailOnward(true);
+  winsub::faults::FailPrinterDataReads(1);
+  int renamed = IsPrinterRenamed(printer_, info);
+  int handled = HandlePrinterRename(context);
+  winsub::faults::FailPrinterDataReads(0);
+  winsub::faults::FailOnward(false);
+  EXPECT_EQ(renamed, 0);
+  EXPECT_EQ(handled, 0);
+  // The old name stays published: readable again, it is a rename.
+  EXPECT_EQ(IsPrinterRenamed(printer_, info), 1);
+  DisposePrinterContext(context, 1);
 }
 
 TEST_F(FirstUseTest, ARenamedQueueTakesItsOldSectionNewStampsAndItsNameRepublished) {
