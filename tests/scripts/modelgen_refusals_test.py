@@ -91,8 +91,8 @@ CASES = [
     ("an option name for a setting whose value list names its options", MODEL + "option_texts.tsv",
      {"symbol": "RDMWUNIT_PAGE"}, "setting_id", "13", "setting 13 is no setting without a value list"),
     ("a drop-down list reaching past the bottom of its page", UI + "layout.tsv",
-     {"page_id": "1006", "control_id": "2134"}, "cy", "90",
-     "layout of page 1006: control 2134 reaches 214 x 273, past the page's 452 x 263"),
+     {"page_id": "1006", "control_id": "2134"}, "cy", "120",
+     "layout of page 1006: control 2134 reaches 230 x 272, past the page's 452 x 263"),
 ]
 
 

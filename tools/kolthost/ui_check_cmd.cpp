@@ -421,10 +421,14 @@ void CheckOverlaps(WindowReport* r, HWND window) {
 
 // Whether a line a control's paint drew clipped to its rectangle runs past it, measured in the
 // font it was drawn with (an owner-drawn list draws in its own font, not the one the control
-// answers WM_GETFONT with).
+// answers WM_GETFONT with; a static drawn as one line cuts what a measure with wrapping keeps).
 bool IsDrawnPastItsClip(const winsub::gdi::DrawRecord& d) {
   if (d.text.empty() || d.window == nullptr || !(d.options & ETO_CLIPPED) || d.call != "ExtTextOutW")
     return false;
+  // A control collapsed to a pixel shows nothing; a report list's columns are the list's own.
+  RECT client{};
+  GetClientRect(d.window, &client);
+  if (client.right - client.left <= 1 || IsClass(d.window, u"SysListView32")) return false;
   HDC dc = GetDC(d.window);
   if (dc == nullptr) return false;
   LOGFONTW lf{};
@@ -433,23 +437,24 @@ bool IsDrawnPastItsClip(const winsub::gdi::DrawRecord& d) {
   HFONT font = CreateFontIndirectW(&lf);
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   RECT need{0, 0, 1, 0};
-  DrawTextW(dc, d.text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  // Spaces that pad an entry show nothing, so they cut nothing either.
+  std::u16string shown = d.text.substr(0, d.text.find_last_not_of(u' ') + 1);
+  DrawTextW(dc, shown.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   if (old) SelectObject(dc, old);
   if (font) DeleteObject(font);
   ReleaseDC(d.window, dc);
   return d.escapement == 0 && d.point.x + need.right > d.rect.right;
 }
 
-// What the window's paint draws as text: "..." where a picture button has no caption, and a
-// combo box's entry its field cuts.
+// What the window's paint draws as text: "..." where a picture button has no caption, and a text
+// a control's paint cuts at its clip (a label's one line, a combo box's or list's entry).
 void CheckPaint(WindowReport* r, HWND window, HWND frame) {
   winsub::gdi::SetDrawingLog(true);
   ui::RenderWindow(frame);
   winsub::gdi::SetDrawingLog(false);
   std::set<HWND> counted, cut;
   for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog()) {
-    if (d.window && IsClass(d.window, u"COMBOBOX") && IsChild(window, d.window) && !cut.count(d.window) &&
-        IsDrawnPastItsClip(d)) {
+    if (d.window && IsChild(window, d.window) && !cut.count(d.window) && IsDrawnPastItsClip(d)) {
       cut.insert(d.window);
       int id = GetDlgCtrlID(d.window);
       bool already = std::any_of(r->findings.begin(), r->findings.end(), [id](const Finding& f) {
