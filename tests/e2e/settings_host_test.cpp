@@ -144,8 +144,8 @@ TEST_F(HostSettings, TransparencyIsRefusedWhileDuplexIsOn) {
   EXPECT_EQ(r.json["settings"][0]["valueName"].text, "IDS_MEDIATYPE_NORMAL");
 }
 
-TEST_F(HostSettings, ASmallPaperDisablesTheStapleRow) {
-  HostResult r = Run("rules", "--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5");
+TEST_F(HostSettings, AThickPaperDisablesThePunchRow) {
+  HostResult r = Run("rules", "--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_THICK");
   ASSERT_EQ(r.exit, 0) << r.err;
   ASSERT_EQ(r.json["rows"].type, T::kArray) << r.out;
   for (const JsonValue& row : r.json["rows"].items) {
@@ -167,11 +167,11 @@ TEST_F(HostSettings, ASmallPaperDisablesTheStapleRow) {
       }
     }
   }
-  const JsonValue* staple = FindByName(r.json["rows"], "RPD_IDC_FINISH_CHOICE_STAPLE");
-  ASSERT_NE(staple, nullptr) << r.out;
-  EXPECT_EQ((*staple)["disabled"].type, T::kBool);
-  EXPECT_TRUE((*staple)["disabled"].boolean);
-  EXPECT_EQ((*staple)["hidden"].type, T::kNull);
+  const JsonValue* punch = FindByName(r.json["rows"], "RPD_IDC_FINISH_CHOICE_PUNCH");
+  ASSERT_NE(punch, nullptr) << r.out;
+  EXPECT_EQ((*punch)["disabled"].type, T::kBool);
+  EXPECT_TRUE((*punch)["disabled"].boolean);
+  EXPECT_EQ((*punch)["hidden"].type, T::kNull);
 }
 
 TEST_F(HostSettings, RawValuesAreStoredWithoutCheckOrRules) {

@@ -226,15 +226,15 @@ TEST_F(ApiSupportTest, StampFilesByKind) {
     EXPECT_EQ(isUsableStampFile(context_, c.kind, c.path), c.usable) << c.kind << c.path;
 }
 
-// The sample's rules: duplex is disabled on transparencies, which raise the duplex alert
-// (message 417, kind 10020); the media-type and print-size controls sit on the preset page,
+// The sample's rules: punching is disabled on transparencies, and duplex on them raises the
+// duplex alert (message 417, kind 10020); the media-type and print-size controls sit on the preset page,
 // print size without a constraint row.
 TEST_F(ApiSupportTest, SettingsAndControlsFollowTheSampleRules) {
   constexpr WORD kPresetPage = 1001, kEditPage = 1003;
   constexpr WORD kMediaControl = 2009, kPrintSizeControl = 2023;
   constexpr DWORD kTransparency = 18, kPlain = 12, kTransparencyStored = 1103;
   SetMappedValue(context_, kSetting_rdmMediaType, kPlain);
-  EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectDuplex), 1);
+  EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectPunch), 1);
   EXPECT_EQ(isSettingOnPage(context_, kSetting_rdmMediaType, kPresetPage), 1);
   EXPECT_EQ(isSettingOnPage(context_, kSetting_rdmMediaType, kEditPage), 0);
   EXPECT_EQ(isSettingOnPage(context_, kSetting_rdmMediaType, 0xFFFF), 0);
@@ -253,9 +253,11 @@ TEST_F(ApiSupportTest, SettingsAndControlsFollowTheSampleRules) {
   EXPECT_EQ(isResolutionRange(context_), 0);
 
   SetMappedValue(context_, kSetting_rdmMediaType, kTransparency);
-  EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectDuplex), 0);
-  EXPECT_EQ(IsSettingSelectable(context_, kSetting_rdmFuncSelectDuplex, 0, 0), 1);
-  EXPECT_EQ(IsSettingSelectable(context_, kSetting_rdmFuncSelectDuplex, 0, 1), 0);
+  EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectPunch), 0);
+  EXPECT_EQ(IsSettingSelectable(context_, kSetting_rdmFuncSelectPunch, 0, 0), 1);
+  EXPECT_EQ(IsSettingSelectable(context_, kSetting_rdmFuncSelectPunch, 0, 1), 0);
+  // Duplex stays on the sheet, so the person meets the alert that explains the conflict.
+  EXPECT_EQ(isSettingOnSheet(context_, kSetting_rdmFuncSelectDuplex), 1);
   struct AlertCase {
     WORD kind;
     int tryValue, answer;

@@ -161,19 +161,21 @@ TEST_F(DescAlertReach, ARowJudgeThatHoldsWheneverTheAlertDoesPreemptsIt) {
   }
 }
 
-// Every alert of the fuller model can be met: no row greys or hides its control in the very
+// Every alert of both sample models can be met: no row greys or hides its control in the very
 // case its question is about.
-TEST_F(DescAlertReach, TheFullerModelHasNoPreemptedAlert) {
-  ImageHolder image(RelocatedImage(ReadSourceFile("samples/KOLTFULL.RPD")));
-  ASSERT_NE(image.image, nullptr);
-  int alerts = 0;
-  for (const ConstraintRow* at = ImgFirstRow(image.image); at; at = ImgRead(at).next)
-    for (const AlertRule* a = ImgLink<AlertRule>(ImgRead(at).alerts); a; a = ImgRead(a).next) ++alerts;
-  EXPECT_GT(alerts, 0);
-  std::vector<std::string> preempted = PreemptedAlerts(image.image);
-  std::string list;
-  for (const std::string& p : preempted) list += p + "\n";
-  EXPECT_TRUE(preempted.empty()) << list;
+TEST_F(DescAlertReach, TheSampleModelsHaveNoPreemptedAlert) {
+  for (const char* model : {"samples/KOLTFULL.RPD", "samples/KOLTFEND.RPD"}) {
+    ImageHolder image(RelocatedImage(ReadSourceFile(model)));
+    ASSERT_NE(image.image, nullptr) << model;
+    int alerts = 0;
+    for (const ConstraintRow* at = ImgFirstRow(image.image); at; at = ImgRead(at).next)
+      for (const AlertRule* a = ImgLink<AlertRule>(ImgRead(at).alerts); a; a = ImgRead(a).next) ++alerts;
+    EXPECT_GT(alerts, 0) << model;
+    std::vector<std::string> preempted = PreemptedAlerts(image.image);
+    std::string list;
+    for (const std::string& p : preempted) list += p + "\n";
+    EXPECT_TRUE(preempted.empty()) << model << "\n" << list;
+  }
 }
 
 }  // namespace
