@@ -91,15 +91,9 @@ TEST_F(ButtonActionsFull, TheOverlayButtonMakesAnOverlayStampThatReachesTheJob) 
   EXPECT_EQ(items.items[static_cast<size_t>((*list)["selected"].number)]["text"].text, "Letterhead");
   EXPECT_EQ(r.json["result"].number, 1);
 
-  const std::string job = dir + "/overlay.prn";
-  HostResult printed =
-      Run("print --root " + root + " --printer Full builtin:blank --devmode " + devmode + " -o " + job);
-  ASSERT_EQ(printed.exit, 0) << printed.err;
-  HostResult dump = Run("job dump " + job + " --json");
+  HostResult dump = DumpBlankJob(devmode);
   ASSERT_EQ(dump.exit, 0) << dump.err;
-  std::string text;
-  for (const JsonValue& block : dump.json["blocks"].items)
-    if (block["text"].type == JsonValue::Type::kString) text += block["text"].text;
+  const std::string text = JobText(dump.json);
   EXPECT_NE(text.find("@PJL SET WMKIND=3"), std::string::npos) << text;
   EXPECT_NE(text.find("@PJL SET WDMWMIMAGE=\"C:\\Windows\\Temp\\form.rpo\""), std::string::npos) << text;
 }

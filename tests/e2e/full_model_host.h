@@ -72,6 +72,22 @@ class FullModelHost : public prepared_folder::MachineHost {
     script += "cancel\n";
     return Ui(script);
   }
+  // A blank page printed on Full with the DEVMODE file (empty: the printer's defaults), its job
+  // dumped as JSON; a failed print comes back as the print's result.
+  HostResult DumpBlankJob(const std::string& devmode = "") {
+    const std::string job = dir + "/blank.prn";
+    HostResult printed = Run("print --root " + root + " --printer Full builtin:blank" +
+                             (devmode.empty() ? "" : " --devmode " + devmode) + " -o " + job);
+    if (printed.exit != 0) return printed;
+    return Run("job dump " + job + " --json");
+  }
+  // The text of every command block of a job dump, run together.
+  static std::string JobText(const JsonValue& dump) {
+    std::string text;
+    for (const JsonValue& block : dump["blocks"].items)
+      if (block["text"].type == JsonValue::Type::kString) text += block["text"].text;
+    return text;
+  }
   bool InDriverDirectory(const std::string& file) const {
     struct stat st {};
     return stat((root + "/drives/c/Windows/System32/spool/drivers/x64/3/" + file).c_str(), &st) == 0;

@@ -309,15 +309,9 @@ TEST_P(SheetFinishingPosition, ListsThePositionsAndTheChosenOneReachesTheJob) {
   EXPECT_EQ(codes, c.codes);
   EXPECT_EQ((*list)["value"].number, c.chosen);
 
-  const std::string job = dir + "/job.prn";
-  HostResult r =
-      Run("print --root " + root + " --printer Full builtin:blank --devmode " + out + " -o " + job);
-  ASSERT_EQ(r.exit, 0) << r.err;
-  HostResult dump = Run("job dump " + job + " --json");
+  HostResult dump = DumpBlankJob(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
-  std::string raw;
-  for (const JsonValue& block : dump.json["blocks"].items)
-    if (block["text"].type == JsonValue::Type::kString) raw += block["text"].text;
+  const std::string raw = JobText(dump.json);
   EXPECT_NE(raw.find(c.line), std::string::npos) << CommandBlocks(dump.json);
 }
 
@@ -344,11 +338,7 @@ TEST_F(SheetTextStamp, ItsTextReachesTheJob) {
          " --out " + out);
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
   ASSERT_EQ(sheet.json["result"].number, 1);
-  const std::string job = dir + "/job.prn";
-  HostResult r =
-      Run("print --root " + root + " --printer Full builtin:blank --devmode " + out + " -o " + job);
-  ASSERT_EQ(r.exit, 0) << r.err;
-  HostResult dump = Run("job dump " + job + " --json");
+  HostResult dump = DumpBlankJob(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   const std::string commands = CommandBlocks(dump.json);
   for (const char* line :
@@ -379,10 +369,7 @@ class DeployedUserCodeJob : public FullModelHost {
 };
 
 TEST_F(DeployedUserCodeJob, TheJobCarriesTheDeployedCode) {
-  const std::string job = dir + "/job.prn";
-  HostResult r = Run("print --root " + root + " --printer Full builtin:blank -o " + job);
-  ASSERT_EQ(r.exit, 0) << r.err;
-  HostResult dump = Run("job dump " + job + " --json");
+  HostResult dump = DumpBlankJob();
   ASSERT_EQ(dump.exit, 0) << dump.err;
   const std::string commands = CommandBlocks(dump.json);
   EXPECT_NE(commands.find("@PJL SET USERCODE=\"12345678\""), std::string::npos) << commands;

@@ -276,27 +276,32 @@ int ShowMessageStyled(PrinterContext* context, HWND owner, WORD messageId, UINT 
   return ShowWith(context, owner, messageId, iconFlags, buttonFlags, nullptr);
 }
 
-int ShowSystemError(PrinterContext* context, DWORD errorCode, HWND owner) {
+namespace {
+// The system's own text for an error code, as FormatMessage gives it; empty when it has none.
+std::u16string SystemErrorText(DWORD errorCode) {
   WCHAR* text = nullptr;
   DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
   constexpr DWORD kNeutralLanguage = 1024;
+  std::u16string out;
   if (FormatMessageW(flags, nullptr, errorCode, kNeutralLanguage, reinterpret_cast<LPWSTR>(&text), 0,
                      nullptr) &&
-      text) {
-    MessageBoxW(owner, text, PrinterNameWithServer(context), MB_ICONWARNING);
-  }
+      text)
+    out = text;
   if (text) LocalFree(text);
+  return out;
+}
+}  // namespace
+
+int ShowSystemError(PrinterContext* context, DWORD errorCode, HWND owner) {
+  std::u16string text = SystemErrorText(errorCode);
+  if (!text.empty()) MessageBoxW(owner, text.c_str(), PrinterNameWithServer(context), MB_ICONWARNING);
   return 1;
 }
 
 int ShowSaveFailure(PrinterContext* context, DWORD errorCode, HWND owner) {
   std::u16string text = u"The settings could not be saved";
-  WCHAR* reason = nullptr;
-  DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
-  constexpr DWORD kNeutralLanguage = 1024;
-  if (FormatMessageW(flags, nullptr, errorCode, kNeutralLanguage, reinterpret_cast<LPWSTR>(&reason), 0,
-                     nullptr) &&
-      reason) {
+  std::u16string reason = SystemErrorText(errorCode);
+  if (!reason.empty()) {
     text += u": ";
     text += reason;
     while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
@@ -305,7 +310,6 @@ int ShowSaveFailure(PrinterContext* context, DWORD errorCode, HWND owner) {
     wsprintfW(number, u" (error %u).", static_cast<unsigned>(errorCode));
     text += number;
   }
-  if (reason) LocalFree(reason);
   text += u"\r\nPress OK again once the cause is mended, or Cancel to keep the settings stored before.";
   MessageBoxW(owner, text.c_str(), PrinterNameWithServer(context), MB_OK | MB_ICONERROR);
   return 1;
