@@ -13,7 +13,7 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/services/interface_session.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 
 namespace {
 
@@ -67,17 +67,8 @@ TEST_F(BuiltinHookTest, TheOptionsDialogLabelsItsFeedButtonsByTheMachinesFeed) {
 }
 
 // The set-up on the sample printer's own page and control tables.
-class UiAttributeFlagsTest : public UiTest {
+class UiAttributeFlagsTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
   const ControlRecord* ControlOn(WORD pageId, WORD controlId) {
     return FindControlById(context_, FindPageRecord(context_, pageId), controlId);
   }
@@ -85,7 +76,6 @@ class UiAttributeFlagsTest : public UiTest {
     const ControlRecord* control = ControlOn(pageId, controlId);
     return control ? FindItemByKey(context_, control->key) : nullptr;
   }
-  PrinterContext* context_ = nullptr;
 };
 
 // Writing the paper size re-initialises the staple, punch and fold lists at the next refresh,

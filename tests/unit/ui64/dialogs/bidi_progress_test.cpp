@@ -13,7 +13,7 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "ui64/entry/context_variant.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host/user_host.h"
 #include "winsub/resource_builder.h"
 #include "winsub/user.h"
@@ -23,12 +23,10 @@ namespace {
 constexpr DWORD kBidiStatusTextItem = 5005;
 constexpr char16_t kBidiProgressText[] = u"Reading the printer's configuration";
 
-class BidiProgressTest : public UiTest {
+class BidiProgressTest : public UiContextTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     // A resource module with the status dialog and the acquisition message.
     winsub::host::ResourceModuleBuilder builder;
     ASSERT_TRUE(winsub::host::AddString(builder, kMessage_BidiProgress, kBidiProgressText));
@@ -48,16 +46,11 @@ class BidiProgressTest : public UiTest {
     ASSERT_TRUE(test_machine::WriteDriveFile(path, winsub::host::BuildResourceModule(builder)));
     ASSERT_NE(GetResourceModuleAt(context_, path.c_str()), nullptr);
   }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
   static std::u16string ItemText(HWND window) {
     WCHAR text[128] = {};
     GetDlgItemTextW(window, kBidiStatusTextItem, text, 128);
     return text;
   }
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(BidiProgressTest, TheVariantShowsAndClosesTheStatusDialog) {

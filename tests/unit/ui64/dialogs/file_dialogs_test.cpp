@@ -20,7 +20,7 @@
 #include "ui64/services/context_services.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/sheet/sub_dialog.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host/file_dialog_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/resource_builder.h"
@@ -58,14 +58,14 @@ winsub::user::DialogTemplate FileTemplate() {
   return dialog;
 }
 
-class FileDialogTest : public UiTest {
+class FileDialogTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
+  void PrepareMachine() override {
     winsub::user::ResetScript();
     winsub::user::ResetFileDialogLog();
-    context_ = CreateContextForMode(printer_, printer_, nullptr, kModeInterface, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     winsub::host::ResourceModuleBuilder builder;
     for (WORD id : kFilePages) winsub::host::AddDialog(builder, {id, u""}, FileTemplate());
     for (WORD id : kStrings) ASSERT_TRUE(winsub::host::AddString(builder, id, Marker(id)));
@@ -77,9 +77,9 @@ class FileDialogTest : public UiTest {
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
   }
   void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     EXPECT_TRUE(winsub::user::RecordedErrors().empty());
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
   const PageRecord* Page(WORD id) { return FindPageRecord(context_, id); }
   // The dialogs start in the documents folder: nothing is remembered for this model.
@@ -114,8 +114,6 @@ class FileDialogTest : public UiTest {
       if (text.find(Marker(id)) != std::u16string::npos) return true;
     return false;
   }
-
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(FileDialogTest, PreparationFollowsThePageRow) {

@@ -11,7 +11,7 @@
 #include "foundation/ini_access.h"
 #include "test_machine.h"
 #include "ui64/install/deployment.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/spooler.h"
 
 namespace deployment_faults_test {
@@ -41,18 +41,9 @@ struct SpoolState {
   bool operator==(const SpoolState& other) const = default;
 };
 
-class DeploymentFaultsTest : public UiTest {
+class DeploymentFaultsTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\spool"));
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
+  void PrepareMachine() override { ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\spool")); }
   // The printer as a deployment finds it: no folder, the key waiting.
   void Reset() {
     DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SpoolDirectory"));
@@ -69,8 +60,6 @@ class DeploymentFaultsTest : public UiTest {
             key != std::u16string(kAbsent)};
   }
   int Apply() { return ApplySpoolDirectorySettings(kIni, kUiPrinter, context_, 0); }
-
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(DeploymentFaultsTest, TheSpoolFolderIsStoredBeforeItsKeysAreConsumed) {

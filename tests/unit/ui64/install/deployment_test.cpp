@@ -15,7 +15,7 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "ui64/install/install_data.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/machine.h"
 #include "winsub/registry.h"
 
@@ -25,19 +25,15 @@ constexpr char16_t kDeployIniPath[] = u"C:\\Windows\\System32\\KOLT.ini";
 constexpr char16_t kDeployDriverKey[] = u"SOFTWARE\\MELVO\\KoltDrv";
 constexpr char16_t kDeployAbsent[] = u"<absent>";
 
-class DeploymentTest : public UiTest {
+class DeploymentTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
+  DeploymentTest() : UiContextTest(kByTest) {}
+  void PrepareMachine() override {
     ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\Windows\\data"));
     ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\spool"));
   }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
   void OpenContext() {
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    context_ = InterfaceContext(printer_);
     ASSERT_NE(context_, nullptr);
   }
   // The deployment's steps in the installation worker's order.
@@ -91,8 +87,6 @@ class DeploymentTest : public UiTest {
       return kDeployAbsent;
     return std::u16string(1, static_cast<char16_t>(u'0' + value));
   }
-
-  PrinterContext* context_ = nullptr;
 };
 
 // What a row looks at after the deployment ran.

@@ -14,28 +14,22 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 
 namespace {
 
 constexpr char16_t kDeviceItemMissing[] = u"<missing>";
 
-class DeviceItemsTest : public UiTest {
+class DeviceItemsTest : public UiContextTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     driverIni_ = DriverIniPath(context_);
     language_ = GetLanguageSectionCached(context_);
     WCHAR file[MAX_PATH] = {};
     PathInDriverDirByHandle(file, MAX_PATH, u"KOLTDEF.rsb", printer_);
     defaults_ = file;
     ASSERT_TRUE(test_machine::WriteDriveFile(defaults_, "[us]\r\nNumDeficonfiles=0\r\n"));
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
   }
   void NameDefaultFile() {
     ASSERT_TRUE(test_machine::WriteDriveFile(driverIni_,
@@ -54,7 +48,6 @@ class DeviceItemsTest : public UiTest {
     return text;
   }
 
-  PrinterContext* context_ = nullptr;
   std::u16string driverIni_;
   std::u16string language_;
   std::u16string defaults_;

@@ -13,7 +13,7 @@
 #include "foundation/paths.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "wide_text.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
@@ -22,16 +22,13 @@
 
 namespace {
 
-class PublicationTest : public UiTest {
+class PublicationTest : public UiContextTest {
  protected:
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
+  PublicationTest() : UiContextTest(kByTest) {}
   // A context of the printer made with the caller's driver information (none: the spooler's).
   PrinterContext* Context(const DRIVER_INFO_3W* driver = nullptr) {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, driver);
+    DestroyContext();
+    context_ = InterfaceContext(printer_, 0, driver);
     return context_;
   }
   static DRIVER_INFO_3W Driver(const char16_t* driverPath, const char16_t* helpFile) {
@@ -64,8 +61,6 @@ class PublicationTest : public UiTest {
     return bytes;
   }
   static std::u16string DriverIniPath() { return test_machine::kDriverDir + u"QV48L855.ini"; }
-
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(PublicationTest, TheModelFileNamesGoWithoutTerminatorAndTheOthersWithOne) {

@@ -10,7 +10,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "ui64/modules/scenario_export.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host.h"
 
 namespace {
@@ -18,21 +18,15 @@ namespace {
 // 2020-03-14 09:26:53 UTC; the machine's local time is UTC.
 constexpr long long kBackupTimeMs = 1584178013000LL;
 
-class ScenarioBackupTest : public UiTest {
+class ScenarioBackupTest : public UiContextTest {
  protected:
+  void PrepareMachine() override { ASSERT_TRUE(winsub::host::UseManualClock(1000000, kBackupTimeMs)); }
   void SetUp() override {
-    UiTest::SetUp();
-    ASSERT_TRUE(winsub::host::UseManualClock(1000000, kBackupTimeMs));
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     WCHAR folder[MAX_PATH] = {};
     ASSERT_NE(GetDataFolder(folder, MAX_PATH, context_), 0u);
     data_ = folder;
     ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\out"));
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
   }
   std::u16string BackupPath(const std::u16string& file, int* result) {
     WCHAR out[MAX_PATH];
@@ -53,7 +47,6 @@ class ScenarioBackupTest : public UiTest {
     Put(folder + u"\\RQOO28T0.rsd", u"DriverType", u"KOLT");
   }
 
-  PrinterContext* context_ = nullptr;
   std::u16string data_;
 };
 

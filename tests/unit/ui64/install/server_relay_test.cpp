@@ -21,7 +21,7 @@
 #include "services_machine.h"
 #include "settings/item_store.h"
 #include "ui64/services/first_use.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -44,11 +44,11 @@ std::string RelayReadHostFile(const std::string& path) {
   return text.str();
 }
 
-class ServerRelayTest : public UiTest {
+class ServerRelayTest : public UiContextTest {
  protected:
+  ServerRelayTest() : UiContextTest(kByTest) {}
   void SetUp() override {
-    UiTest::SetUp();
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     // An earlier test of this process may have left a terminal-services answer for the same
     // driver directory; the first-use kinds the merge asks for depend on it.
     ResetEnvironmentCaches();
@@ -71,15 +71,14 @@ class ServerRelayTest : public UiTest {
     connection_ = Open(kRelayQueue);
     ASSERT_NE(connection_, nullptr);
     winsub::machine::SetSetting("fake.relay.server", server_);
-    context_ =
-        CreatePrinterContext(connection_, connection_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    context_ = InterfaceContext(connection_);
     ASSERT_NE(context_, nullptr);
   }
   void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     OverrideFeatureBitmap(nullptr);
     ResetEnvironmentCaches();
-    UiTest::TearDown();
+    UiContextTest::TearDown();
     std::filesystem::remove_all(server_);
   }
 
@@ -123,7 +122,6 @@ class ServerRelayTest : public UiTest {
 
   std::string server_;
   HANDLE connection_ = nullptr;
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(ServerRelayTest, ANewConnectionTakesTheServersFilesAndValuesOnce) {

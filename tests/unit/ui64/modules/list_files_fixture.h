@@ -17,14 +17,14 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host/user_host.h"
 #include "winsub/resource_builder.h"
 
 inline constexpr char16_t kListModulePath[] = u"C:\\lists\\LISTRES.DLL";
 inline constexpr char16_t kUnreadableText[] = u"The preset file cannot be used";
 
-class ListFilesTest : public UiTest {
+class ListFilesTest : public UiContextTest {
  public:
   struct Load {
     std::u16string path;
@@ -34,11 +34,9 @@ class ListFilesTest : public UiTest {
   static inline std::vector<Load> loads_;
 
  protected:
+  void PrepareMachine() override { winsub::user::ResetScript(); }
   void SetUp() override {
-    UiTest::SetUp();
-    winsub::user::ResetScript();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     std::u16string ini = IniPath();
     ASSERT_FALSE(ini.empty());
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
@@ -53,9 +51,9 @@ class ListFilesTest : public UiTest {
   }
   void TearDown() override {
     ObserveSettingsFileLoads(nullptr);
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     winsub::user::ResetScript();
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
 
   static void Record(HANDLE, const WCHAR* path, DWORD mask, PrinterContext* context) {
@@ -104,6 +102,4 @@ class ListFilesTest : public UiTest {
   }
   const BYTE* Snapshot(int index) { return context_->workArea->presetSnapshots.buffers[index]; }
   std::vector<winsub::user::BoxRecord> Boxes() { return winsub::user::BoxLog(); }
-
-  PrinterContext* context_ = nullptr;
 };

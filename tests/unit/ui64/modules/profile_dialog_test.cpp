@@ -15,7 +15,7 @@
 #include "ui64/services/context_services.h"
 #include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sub_dialog.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host/file_dialog_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/resource_builder.h"
@@ -38,16 +38,17 @@ std::string ProfileBytes(int offset = -1, const char* field = nullptr, size_t si
   return bytes.substr(0, size);
 }
 
-class ProfileFileTest : public UiTest {
+class ProfileFileTest : public UiContextTest {
  protected:
+  ProfileFileTest() : UiContextTest(kByTest) {}
   void SetUp() override {
-    UiTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     winsub::user::ResetScript();
     ASSERT_TRUE(test_machine::MakeDriveDirectory(u"C:\\profiles"));
   }
   void TearDown() override {
     winsub::user::ResetScript();
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
   static std::u16string Put(const std::u16string& name, const std::string& bytes) {
     std::u16string path = u"C:\\profiles\\" + name;
@@ -92,7 +93,7 @@ class ProfileDialogTest : public ProfileFileTest {
   void SetUp() override {
     ProfileFileTest::SetUp();
     winsub::user::ResetFileDialogLog();
-    context_ = CreateContextForMode(printer_, printer_, nullptr, kModeInterface, nullptr, nullptr);
+    context_ = InterfaceContext(printer_);
     ASSERT_NE(context_, nullptr);
     winsub::user::DialogTemplate dialog;
     dialog.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
@@ -113,7 +114,7 @@ class ProfileDialogTest : public ProfileFileTest {
     page->flags = kProfileKindFlags;
   }
   void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     ProfileFileTest::TearDown();
   }
   static std::u16string Documents() {
@@ -135,8 +136,6 @@ class ProfileDialogTest : public ProfileFileTest {
       if (box.text == kNotFamilyText) ++count;
     return count;
   }
-
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(ProfileDialogTest, ThePathComesFromTheFolderAndOnlyAProfileIsTaken) {

@@ -19,7 +19,7 @@
 #include "settings/values/command_values.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"
 #include "winsub/unaligned.h"
@@ -29,18 +29,8 @@ namespace {
 constexpr SHORT kCompactPortrait = 1;
 constexpr SHORT kCompactLandscape = 2;
 
-class CompactBlockTest : public UiTest {
+class CompactBlockTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
-
   // The context's DEVMODE with a request block of the given bytes (byte 1 valid unless given).
   std::vector<BYTE> Request(const std::vector<std::pair<int, int>>& bytes) {
     std::vector<BYTE> image(context_->settingsImage, context_->settingsImage + kDevmodeBytes);
@@ -87,8 +77,6 @@ class CompactBlockTest : public UiTest {
     if (count > 0) GetValidCommandValues(context_, settingId, count, values.data(), &count);
     return values;
   }
-
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(CompactBlockTest, CodesSetTheirSettings) {

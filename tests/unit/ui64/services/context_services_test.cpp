@@ -10,19 +10,16 @@
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "ui64/services/job_credentials.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/sysinfo.h"
 
 namespace {
 
-class ContextServicesTest : public UiTest {
+class ContextServicesTest : public UiContextTest {
  protected:
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
+  ContextServicesTest() : UiContextTest(kByTest) {}
   PrinterContext* Context(WORD flags = 0) {
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, flags, kModeInterface, 0, nullptr, nullptr);
+    context_ = InterfaceContext(printer_, flags);
     return context_;
   }
   void SetHelpFile(const std::u16string& name) {
@@ -35,7 +32,6 @@ class ContextServicesTest : public UiTest {
   static bool EndsWith(const std::u16string& text, const std::u16string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
   }
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(ContextServicesTest, ANewContextTakesTheHelpLanguageOfThePrinterData) {

@@ -12,23 +12,14 @@
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
 #include "test_machine.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
-class CredentialContextTest : public UiTest {
+class CredentialContextTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    InstallFake();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
+  void PrepareMachine() override { InstallFake(); }
   static void InstallFake(const char* hostPath = FAKE_JOB_CREDENTIALS_PATH) {
     ASSERT_TRUE(winsub::host::InstallFile(hostPath, test_machine::kDriverDir + u"QEVJC64.DLL"));
   }
@@ -65,6 +56,4 @@ class CredentialContextTest : public UiTest {
     ASSERT_NE(SetItemText(context_, FindItemById(context_, settingId), wide.c_str()), nullptr) << settingId;
   }
   JobCredentialBinding& Binding() { return context_->workArea->jobCredential; }
-
-  PrinterContext* context_ = nullptr;
 };

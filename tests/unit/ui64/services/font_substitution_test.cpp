@@ -13,22 +13,16 @@
 #include "foundation/wide_text.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 
 namespace {
 
-class FontSubstitutionTest : public UiTest {
+class FontSubstitutionTest : public UiContextTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     SetList(kSetting_rdmDeviceFontNum, kSetting_rdmDeviceFont, {u"Courier", u"Letter Gothic"});
     SetList(kSetting_rdmOptionFontNum, kSetting_rdmOptionFont, {u"Bar Code"});
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
   }
   void** Slot(WORD listId) { return GetFontTableSlot(context_->settingsImage, listId); }
   // Replaces a font list of the current image by the names (the image owns the block).
@@ -49,8 +43,6 @@ class FontSubstitutionTest : public UiTest {
     return rows;
   }
   INT_PTR TableCount() { return GetItemValue(context_, kSetting_rdmFontTableNum); }
-
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(FontSubstitutionTest, TheCombinedListRunsOnIntoTheOptionFontsAndEndsEmpty) {

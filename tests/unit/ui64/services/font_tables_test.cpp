@@ -15,7 +15,7 @@
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "wide_text.h"
 #include "winsub/faults.h"
 
@@ -28,17 +28,11 @@ bool IsFontListValue(const std::u16string& name) {
   return false;
 }
 
-class FontTablesTest : public UiTest {
+class FontTablesTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
   void TearDown() override {
     winsub::faults::FailPrinterDataWrites(0);
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
 
   void Put(const std::u16string& name, const void* data, DWORD bytes) {
@@ -84,8 +78,6 @@ class FontTablesTest : public UiTest {
     *GetFontTableSlot(context_->settingsImage, kSetting_rdmFontTable) = pairs;
     SetItemValue(context_, kSetting_rdmFontTableNum, count);
   }
-
-  PrinterContext* context_ = nullptr;
 };
 
 // The default pairs replace whatever table the settings held: all of them, or none when one

@@ -8,23 +8,17 @@
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 
 namespace {
 
-class InterfaceAccessorsTest : public UiTest {
+class InterfaceAccessorsTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
   void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     OverrideUiBuildSwitches(nullptr);
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(InterfaceAccessorsTest, TheSettersWriteTheirEnvironmentByteAndTheGettersReadIt) {

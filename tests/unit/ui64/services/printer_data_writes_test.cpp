@@ -9,21 +9,12 @@
 #include "kolt/option_item.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 
 namespace {
 
-class PrinterDataWritesTest : public UiTest {
+class PrinterDataWritesTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
-  }
   // The value's bytes, or "<missing>".
   std::string Data(const std::u16string& name) {
     std::u16string copy = name;
@@ -34,7 +25,6 @@ class PrinterDataWritesTest : public UiTest {
       return "<missing>";
     return bytes.substr(0, needed);
   }
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(PrinterDataWritesTest, ATextIsWrittenOnlyWithEveryArgument) {

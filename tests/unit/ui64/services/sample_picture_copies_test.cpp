@@ -8,25 +8,26 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/services/page_lookups.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 
 namespace {
 
 constexpr WORD kQualitySampleControl = 2249;
 
-class SamplePictureCopiesTest : public UiTest {
+class SamplePictureCopiesTest : public UiContextTest {
  protected:
+  SamplePictureCopiesTest() : UiContextTest(kByTest) {}
   void SetUp() override {
-    UiTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     for (PrinterContext*& context : contexts_) {
-      context = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+      context = InterfaceContext(printer_);
       ASSERT_NE(context, nullptr);
     }
   }
   void TearDown() override {
     for (PrinterContext* context : contexts_)
       if (context) DestroyPrinterContext(context, kDestroyNowReason);
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
   ControlRecord* Sample(PrinterContext* context) {
     const PageRecord* page = FindPageRecord(context, kPage_RPD_IDD_DIALOG_USER_BALANCE);

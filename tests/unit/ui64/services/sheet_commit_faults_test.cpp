@@ -20,7 +20,7 @@
 #include "test_machine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/sheet_commit.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
 #include "winsub/format.h"
@@ -53,14 +53,12 @@ struct StoredValue {
   const char16_t* iniKey;  // that key
 };
 
-class SheetCommitFaultsTest : public UiTest {
+class SheetCommitFaultsTest : public UiContextTest {
  protected:
+  // The user-code record is the device commit's INI write.
+  void PrepareMachine() override { OverrideUserCodeDefaults(1); }
   void SetUp() override {
-    UiTest::SetUp();
-    // The user-code record is the device commit's INI write.
-    OverrideUserCodeDefaults(1);
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     std::u16string ini = UserIniPath(context_);
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
     WCHAR path[MAX_PATH] = {};
@@ -69,9 +67,9 @@ class SheetCommitFaultsTest : public UiTest {
     ASSERT_TRUE(test_machine::MakeDriveDirectory(userCodeIni_.substr(0, userCodeIni_.rfind(u'\\'))));
   }
   void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     OverrideUserCodeDefaults(-1);
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
 
   // What is stored now, one text per value: a printer-data value's bytes in hexadecimal, an
@@ -164,7 +162,6 @@ class SheetCommitFaultsTest : public UiTest {
     }
   }
 
-  PrinterContext* context_ = nullptr;
   std::u16string userCodeIni_;
 };
 

@@ -18,7 +18,7 @@
 #include "test_machine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/prsht.h"
@@ -41,16 +41,16 @@ LONG_PTR CALLBACK RecordSheetCall(HANDLE, UINT function, LPARAM lParam1, LPARAM 
   return 1;
 }
 
-class SheetCommitTest : public UiTest {
+class SheetCommitTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
+  void PrepareMachine() override {
     ASSERT_TRUE(
         winsub::host::InstallFile(FAKE_JOB_CREDENTIALS_PATH, test_machine::kDriverDir + u"QEVJC64.DLL"));
     gSheetCalls.clear();
     winsub::spooler::ResetPublicationLog();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     session_ = GetInterfaceSession(context_);
     ASSERT_NE(session_, nullptr);
     // A commit saves into the per-user INI, whose folder the installer makes.
@@ -61,8 +61,7 @@ class SheetCommitTest : public UiTest {
   }
   void TearDown() override {
     if (page_) DestroyWindow(page_);
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
   void OpenAsSheet(WORD kind) {
     session_->sheetKind = kind;
@@ -101,7 +100,6 @@ class SheetCommitTest : public UiTest {
     return text;
   }
 
-  PrinterContext* context_ = nullptr;
   InterfaceSession* session_ = nullptr;
   HWND page_ = nullptr;
 };

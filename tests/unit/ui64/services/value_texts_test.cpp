@@ -15,7 +15,7 @@
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "ui64/services/page_lookups.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/modules.h"
 #include "winsub/resource_builder.h"
 
@@ -25,22 +25,16 @@ constexpr uint64_t kShownWithDecimals = 0x80000000;
 constexpr uint64_t kShownSigned = 0x40000000;
 constexpr UINT kCopiesUnit = 1;  // the unit word of the sample's copies range
 
-class SettingValueTextTest : public UiTest {
+class SettingValueTextTest : public UiContextTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     UseStrings({{370, u"On"},
                 {371, u"Off"},
                 {96, u"No stamp"},
                 {60405, u"Fast"},
                 {kCopiesUnit, u" mm"},
                 {2131, u"Replaced before it is shown"}});
-  }
-  void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
   }
   void UseStrings(const std::vector<std::pair<UINT, std::u16string>>& strings) {
     winsub::host::ResourceModuleBuilder builder;
@@ -59,8 +53,6 @@ class SettingValueTextTest : public UiTest {
     return buffer.data();
   }
   void ShowCopiesAs(uint64_t flags) { FindItemById(context_, kSetting_dmCopies)->changeClassMask = flags; }
-
-  PrinterContext* context_ = nullptr;
 };
 
 TEST_F(SettingValueTextTest, AListValueIsItsRemappedStringOrSaysItHasNone) {

@@ -18,7 +18,7 @@
 #include "test_machine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/sheet/sheet_pages.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
@@ -31,13 +31,11 @@ inline const std::u16string kPresetLeavesOutText = u"Saved without the paper siz
 inline constexpr WORD kPresetLeavesOutMessage = 10053;
 inline const std::u16string kOverwriteText = u"Overwrite";
 
-class SheetTest : public UiTest {
+class SheetTest : public UiContextTest {
  protected:
+  void PrepareMachine() override { winsub::user::ResetScript(); }
   void SetUp() override {
-    UiTest::SetUp();
-    winsub::user::ResetScript();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     // An OK saves into the per-user INI, whose folder the installer makes; without it the
     // sheet says the save failed and stays open.
     const WCHAR* ini = UserIniPath(context_);
@@ -46,10 +44,10 @@ class SheetTest : public UiTest {
     ASSERT_TRUE(test_machine::MakeDriveDirectory(folder.substr(0, folder.find_last_of(u'\\'))));
   }
   void TearDown() override {
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     EXPECT_EQ(winsub::controls::LivePropertySheetPages(), 0);
     EXPECT_TRUE(winsub::user::RecordedErrors().empty());
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
 
   static std::u16string ClassOfKind(WORD kind) {
@@ -158,7 +156,6 @@ class SheetTest : public UiTest {
     return ids;
   }
 
-  PrinterContext* context_ = nullptr;
   int sheetFlag_ = kDocumentSheet;
   int pagesAdded_ = -1;
 };

@@ -22,11 +22,7 @@ namespace {
 
 class SheetSessionTest : public SheetTest {
  protected:
-  void Recreate() {
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
-  }
+  void Recreate() { ReplaceContext(printer_); }
   static bool Changed(PrinterContext* context, WORD settingId) {
     return (FindItemById(context, settingId)->flags & 0x3) != 0;
   }

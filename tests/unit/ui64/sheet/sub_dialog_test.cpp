@@ -18,7 +18,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/interface_session.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
@@ -79,14 +79,14 @@ winsub::user::DialogTemplate PageTemplate() {
   return page;
 }
 
-class SubDialogTest : public UiTest {
+class SubDialogTest : public UiContextTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
+  void PrepareMachine() override {
     winsub::user::ResetScript();
     gEvents.clear();
-    context_ = CreateContextForMode(printer_, printer_, nullptr, kModeInterface, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
     auto* instances = static_cast<ModuleInstances*>(context_->workArea->moduleInstances);
     ASSERT_NE(instances, nullptr);
     savedHook_ = instances->rows[0].eventHook;
@@ -94,12 +94,11 @@ class SubDialogTest : public UiTest {
     context_->currentPageId = kCallerPage;
   }
   void TearDown() override {
-    if (context_) {
+    if (context_)
       static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook = savedHook_;
-      DestroyPrinterContext(context_, kDestroyNowReason);
-    }
+    DestroyContext();
     EXPECT_TRUE(winsub::user::RecordedErrors().empty());
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
   // The context's resource module: the unit and status dialogs and the nested rows' pages.
   void GiveResourceModule() {
@@ -114,7 +113,6 @@ class SubDialogTest : public UiTest {
   }
   INT_PTR Copies() { return GetItemValue(context_, kSetting_dmCopies); }
 
-  PrinterContext* context_ = nullptr;
   ModuleEventHook savedHook_ = nullptr;
 };
 

@@ -3,16 +3,17 @@
 #pragma once
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
-#include "ui_fixture.h"
+#include "ui_context_fixture.h"
 #include "winsub/ui_script.h"
 #include "winsub/user.h"
 
-class OnePageTest : public UiTest {
+class OnePageTest : public UiContextTest {
  protected:
+  OnePageTest() : UiContextTest(kByTest) {}
   // The context and the page window (at the screen's top-left) of page pageId.
   void OpenPage(WORD pageId, DWORD style, int width, int height) {
     winsub::user::ResetScript();
-    context_ = CreatePrinterContext(printer_, printer_, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
+    context_ = InterfaceContext(printer_);
     ASSERT_NE(context_, nullptr);
     page_.pageId = pageId;
     page_.window = CreateWindowExW(0, u"#32770", u"page", style, 0, 0, width, height, nullptr, nullptr,
@@ -25,15 +26,12 @@ class OnePageTest : public UiTest {
   }
   void TearDown() override {
     if (page_.window) DestroyWindow(page_.window);
-    if (context_) {
-      context_->pages = savedPages_;
-      DestroyPrinterContext(context_, kDestroyNowReason);
-    }
+    if (context_) context_->pages = savedPages_;
+    DestroyContext();
     winsub::user::ResetScript();
-    UiTest::TearDown();
+    UiContextTest::TearDown();
   }
 
-  PrinterContext* context_ = nullptr;
   PageRecord page_{};
   TableVector<PageRecord> pages_{};
   TableVector<PageRecord>* savedPages_ = nullptr;
