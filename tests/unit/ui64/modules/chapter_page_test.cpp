@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../sheet/sheet_fixture.h"
+#include "full_model_fixture.h"
 #include "modules/chapter_module.h"
 #include "modules/module_bus.h"
 #include "test_machine.h"
@@ -23,8 +22,6 @@
 #include "winsub/ui_script.h"
 
 namespace {
-
-constexpr char16_t kChapterFullDriver[] = u"KOLT chapter model driver";
 
 enum : WORD {
   kPageText = 2741,
@@ -52,22 +49,11 @@ const std::map<UINT, std::u16string> kChapterStrings = {
     {kString_CoverTrayMark, u"<cover>"},
 };
 
-class ChapterPageTest : public SheetTest {
+class ChapterPageTest : public FullModelTest<SheetTest> {
  protected:
+  ChapterPageTest() { withDriverIni_ = true; }
   void SetUp() override {
-    SheetTest::SetUp();
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = nullptr;
-    std::ifstream ini(SourcePath("samples/QV48L855.ini"), std::ios::binary);
-    std::string iniText((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(test_machine::InstallDriverFromHostFile(kChapterFullDriver,
-                                                        SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD"));
-    ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini", iniText));
-    ASSERT_TRUE(test_machine::AddPrinter(u"Full", kChapterFullDriver));
-    HANDLE printer = Open(u"Full");
-    ASSERT_NE(printer, nullptr);
-    context_ = CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
 
     winsub::host::ResourceModuleBuilder builder;
     for (WORD id : {kPage_RPD_IDD_DIALOG_CHAPTER, kPage_RPD_IDD_DIALOG_COVER, kPage_RPD_IDD_CVRMARK})
@@ -84,7 +70,7 @@ class ChapterPageTest : public SheetTest {
   void TearDown() override {
     if (dialog_) DestroyWindow(dialog_);
     DestroyWindow(frame_);
-    SheetTest::TearDown();
+    FullModelTest::TearDown();
   }
   // The page's template with its check boxes able to hold a check.
   static winsub::user::DialogTemplate TemplateWithCheckBoxes(const PageRecord& page) {

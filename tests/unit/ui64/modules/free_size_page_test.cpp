@@ -15,6 +15,7 @@
 #include "description/image_cache.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
+#include "full_model_fixture.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/free_size_limits.h"
@@ -28,11 +29,11 @@ namespace {
 constexpr WORD kSlotListId = 2364;
 constexpr WORD kUnitOkId = IDOK;
 
-class FreeSizePageTest : public SheetTest {
+class FreeSizePageTest : public FullModelTest<SheetTest> {
  protected:
   void SetUp() override {
-    SheetTest::SetUp();
-    OpenFull(u"MELVO fendal LT K4400 KOLT", u"Full", u"KOLTFULL.RPD", FullModel());
+    ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
+    OpenDialogs();
   }
   static std::string FullModel() {
     std::ifstream file(SourcePath("samples/KOLTFULL.RPD"), std::ios::binary);
@@ -47,9 +48,11 @@ class FreeSizePageTest : public SheetTest {
     ASSERT_TRUE(test_machine::AddPrinter(printer, driver));
     HANDLE full = Open(printer);
     ASSERT_NE(full, nullptr);
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = CreatePrinterContext(full, full, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ReplaceContext(full));
+    OpenDialogs();
+  }
+  // The custom-size dialogs' module over the context, and its sheet started.
+  void OpenDialogs() {
     winsub::host::ResourceModuleBuilder builder;
     for (WORD id :
          {kPage_RPD_IDD_DIALOG_FREESIZE, kPage_RPD_IDD_DIALOG_FREESIZE_INPUT, kPage_RPD_IDD_DIALOG_UNIT})

@@ -12,6 +12,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
+#include "full_model_fixture.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "settings/item_store.h"
@@ -21,7 +22,6 @@
 #include "ui64/modules/limitation_hooks.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
-#include "ui_fixture.h"
 #include "winsub/host/user_host.h"
 #include "winsub/resource_builder.h"
 #include "winsub/ui_script.h"
@@ -29,7 +29,6 @@
 
 namespace limitation_dialog_test {
 
-constexpr char16_t kLimitationDriver[] = u"KOLT limitation driver";
 constexpr char16_t kConfirmText[] = u"Keep the limitations?";
 
 enum : WORD {
@@ -43,18 +42,12 @@ enum : WORD {
   kStatusList = 3164,
 };
 
-class LimitationDialogTest : public UiTest {
+class LimitationDialogTest : public FullModelTest<UiContextTest> {
  protected:
+  LimitationDialogTest() : FullModelTest(kByTest) {}
+  void PrepareMachine() override { winsub::user::ResetScript(); }
   void SetUp() override {
-    UiTest::SetUp();
-    winsub::user::ResetScript();
-    ASSERT_TRUE(test_machine::InstallDriverFromHostFile(kLimitationDriver, SourcePath("samples/KOLTFULL.RPD"),
-                                                        u"KOLTFULL.RPD"));
-    ASSERT_TRUE(test_machine::AddPrinter(u"Full", kLimitationDriver));
-    HANDLE printer = Open(u"Full");
-    ASSERT_NE(printer, nullptr);
-    context_ = CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
     std::u16string ini = UserIniPath(context_);
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
     dialog_ = MakeWindow(u"#32770", WS_POPUP, nullptr, 0);
@@ -73,9 +66,9 @@ class LimitationDialogTest : public UiTest {
   void TearDown() override {
     if (page_) page_->window = nullptr;
     if (dialog_) DestroyWindow(dialog_);
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
+    DestroyContext();
     winsub::user::ResetScript();
-    UiTest::TearDown();
+    FullModelTest::TearDown();
   }
 
   HWND MakeWindow(const char16_t* className, DWORD style, HWND parent, WORD id) {
@@ -144,7 +137,6 @@ class LimitationDialogTest : public UiTest {
 
   static constexpr const char* kNupKinds[] = {"IDS_NUP_2IN1", "IDS_NUP_4IN1", "IDS_NUP_9IN1", "IDS_NUP_16IN1",
                                               "IDS_NUP_POSTER"};
-  PrinterContext* context_ = nullptr;
   HWND dialog_ = nullptr;
   PageRecord* page_ = nullptr;
   int modules_ = 0;

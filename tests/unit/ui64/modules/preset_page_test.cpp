@@ -10,6 +10,7 @@
 
 #include "../sheet/sheet_fixture.h"
 #include "foundation/paths.h"
+#include "full_model_fixture.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
@@ -355,19 +356,10 @@ TEST_F(PresetPageTest, TheChangeButtonsNestedSheetOffersWhatMayBeSaved) {
 namespace {
 
 // The fuller model, whose basic page has a preset-name choice over the sixteen preset keys.
-class PresetChoiceTest : public PresetPageTest {
+class PresetChoiceTest : public FullModelTest<PresetPageTest> {
  protected:
   void SetUp() override {
-    PresetPageTest::SetUp();
-    const std::u16string driver = u"MELVO fendal LT K4400 KOLT";
-    ASSERT_TRUE(
-        test_machine::InstallDriverFromHostFile(driver, SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD"));
-    ASSERT_TRUE(test_machine::AddPrinter(u"Full", driver));
-    HANDLE full = Open(u"Full");
-    ASSERT_NE(full, nullptr);
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = CreatePrinterContext(full, full, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
     winsub::host::ResourceModuleBuilder builder;
     winsub::host::AddDialog(builder, {kPage_RPD_IDD_BASIC, {}}, TemplateOf(*Page(kPage_RPD_IDD_BASIC)));
     AddStrings(builder);

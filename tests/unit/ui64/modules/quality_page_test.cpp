@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../sheet/sheet_fixture.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
+#include "full_model_fixture.h"
 #include "modules/cmm_module.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
@@ -34,19 +33,10 @@ enum : WORD {
   kIcmChoiceId = 2256,
 };
 
-class QualityPageTest : public SheetTest {
+class QualityPageTest : public FullModelTest<SheetTest> {
  protected:
   void SetUp() override {
-    SheetTest::SetUp();
-    const std::u16string driver = u"MELVO fendal LT K4400 KOLT";
-    ASSERT_TRUE(
-        test_machine::InstallDriverFromHostFile(driver, SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD"));
-    ASSERT_TRUE(test_machine::AddPrinter(u"Full", driver));
-    HANDLE full = Open(u"Full");
-    ASSERT_NE(full, nullptr);
-    DestroyPrinterContext(context_, kDestroyNowReason);
-    context_ = CreatePrinterContext(full, full, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
     winsub::host::ResourceModuleBuilder builder;
     for (WORD id : {kPage_RPD_IDD_PRINTQUALITY, kPage_RPD_IDD_DIALOG_USER_ICMMODE})
       winsub::host::AddDialog(builder, {id, {}}, TemplateOf(*Page(id)));
@@ -62,7 +52,7 @@ class QualityPageTest : public SheetTest {
   void TearDown() override {
     for (HWND page : pages_) DestroyWindow(page);
     DestroyWindow(frame_);
-    SheetTest::TearDown();
+    FullModelTest::TearDown();
   }
   HWND MakePage(WORD id) {
     context_->currentPageId = id;

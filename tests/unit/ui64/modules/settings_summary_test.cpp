@@ -18,12 +18,12 @@
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
+#include "full_model_fixture.h"
 #include "services_machine.h"
 #include "settings/item_store.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
-#include "ui_fixture.h"
 #include "winsub/faults.h"
 #include "winsub/resource_builder.h"
 #include "winsub/user.h"
@@ -31,34 +31,23 @@
 
 namespace {
 
-constexpr char16_t kSummaryFullDriver[] = u"KOLT full model driver";
 constexpr char16_t kSummaryMark[] =
     u"\u30FB\u30FB\u30FB\u30FB\u30FB"
     u"etc";
 constexpr WORD kSummaryStatusList = 2248;
 
-class SettingsSummaryTest : public UiTest {
+class SettingsSummaryTest : public FullModelTest<UiContextTest> {
  protected:
+  SettingsSummaryTest() : FullModelTest(kByTest) { withDriverIni_ = true; }
   void SetUp() override {
-    UiTest::SetUp();
-    std::ifstream ini(SourcePath("samples/QV48L855.ini"), std::ios::binary);
-    std::string iniText((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(test_machine::InstallDriverFromHostFile(kSummaryFullDriver,
-                                                        SourcePath("samples/KOLTFULL.RPD"), u"KOLTFULL.RPD"));
-    ASSERT_TRUE(test_machine::WriteDriveFile(test_machine::kDriverDir + u"QV48L855.ini", iniText));
-    ASSERT_TRUE(test_machine::AddPrinter(u"Full", kSummaryFullDriver));
-    HANDLE printer = Open(u"Full");
-    ASSERT_NE(printer, nullptr);
-    context_ = CreatePrinterContext(printer, printer, nullptr, 0, kModeInterface, 0, nullptr, nullptr);
-    ASSERT_NE(context_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
     dialog_ =
         CreateWindowExW(0, u"#32770", u"page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(dialog_, nullptr);
   }
   void TearDown() override {
     if (dialog_) DestroyWindow(dialog_);
-    if (context_) DestroyPrinterContext(context_, kDestroyNowReason);
-    UiTest::TearDown();
+    FullModelTest::TearDown();
   }
 
   // The context's strings: these (id -> text), or the fuller model's resource module.
@@ -99,6 +88,7 @@ class SettingsSummaryTest : public UiTest {
   // A list of label-only lines.
   const ControlExtra* Labels(const std::vector<WORD>& labels) {
     std::vector<SummaryEntry> entries;
+    entries.reserve(labels.size());
     for (WORD label : labels) entries.push_back({label, 0, 0});
     entries_.push_back(std::move(entries));
     blocks_.push_back(
@@ -117,7 +107,6 @@ class SettingsSummaryTest : public UiTest {
   }
   void Set(WORD setting, INT_PTR value) { SetItemValue(context_, setting, value); }
 
-  PrinterContext* context_ = nullptr;
   HWND dialog_ = nullptr;
   std::list<ControlRecord> controls_;
   std::list<std::vector<SummaryEntry>> entries_;
