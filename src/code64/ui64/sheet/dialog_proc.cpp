@@ -16,6 +16,8 @@
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/context_help.h"
