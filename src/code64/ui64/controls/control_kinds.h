@@ -6,6 +6,7 @@
 // copies); a control hook answering 1 consumes an event before the kind sees it.
 #pragma once
 #include "kolt/page_records.h"
+// The callers of this dispatch initialise and refresh controls through the table as well.
 #include "ui64/controls/kind_table.h"
 #include "winsub/user.h"
 

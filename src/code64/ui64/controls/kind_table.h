@@ -2,7 +2,8 @@
 // runs through it (initialisation and refresh: control hooks first, then the kind). The kinds
 // sit beneath it with the routines they share (kind_support.h); the dispatch of commands and
 // messages sits above the page refresh (control_kinds.h), because a kind's answer may ask for
-// the page's refresh. The window procedures the rows install are declared here too.
+// the page's refresh. The window procedures the rows install are declared here too; they are
+// defined with the control procedure's rows (subclass_rows.cpp), which dispatch through both.
 //
 // Handlers and dispatchers take the context's own page and control records (the run-time
 // copies); a control hook answering 1 consumes an event before the kind sees it.
