@@ -71,8 +71,6 @@ int ApplyModelFreeSizeLimits(PrinterContext* context) {
 // The custom paper-size limits of a tray and orientation, from the model variant's table or
 // the default one, rounded to what the display unit can show.
 namespace {
-// Build feature of the administrator's tray lock.
-constexpr WORD kTrayLockBuildFeature = 2;
 
 bool IsRemapEnd(const ValueRemapRow& row) {
   return row.listedCode == 0 && row.replacementCode == 0 && row.conditionSetting == 0;
@@ -92,7 +90,7 @@ const FreeSizeLimitRow* FindLimitRow(const FreeSizeLimitRow* row, LONG tray, LON
 const FreeSizeLimitRow* ApplyRemapRows(PrinterContext* context, const FreeSizeLimitRow* found, LONG tray,
                                        LONG orientation, int16_t osKind) {
   OptionItem* trayItem = FindItemById(context, kSetting_dmDefaultSource);
-  bool adminTrayLock = IsBuildFeatureOn(context, kTrayLockBuildFeature, 0) && IsTrayLocked(context);
+  bool adminTrayLock = IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsTrayLocked(context);
   for (const ValueRemapRow* remap = GetValueRemapTable(); found && !IsRemapEnd(*remap); ++remap) {
     if (MapValueIn(context, trayItem, remap->listedCode) != tray) continue;
     WORD condition =

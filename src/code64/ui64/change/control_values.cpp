@@ -11,6 +11,7 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/values/option_change.h"
 #include "tables/setting_ids.h"
+#include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/interface_session.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kAlertTextChars = 1025;
+constexpr int kMarkTextChars = 1025;
 // Preset numbers: 119 + the preset's list position; 118 and below mean none.
 constexpr INT_PTR kFirstPresetNumber = 119;
 constexpr WORD kPresetIconList = 2001;
@@ -152,30 +153,12 @@ void ShowMarkText(PrinterContext* context, const ControlRecord* control) {
   WORD textId = control->infoTextId;
   bool locked = (control->markBits & kMarkAdminLocked) || ControlIsLocked(context, control);
   if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && locked) textId = control->lockTextId;
-  WCHAR text[kAlertTextChars];
-  LoadResourceString(context, textId, text, kAlertTextChars, 1);
+  WCHAR text[kMarkTextChars];
+  LoadResourceString(context, textId, text, kMarkTextChars, 1);
   MessageBoxW(control->window, text, PrinterNameWithServer(context), MB_ICONINFORMATION);
 }
 
 }  // namespace
-
-int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner) {
-  // Painting a preset's preview cannot wait for the user.
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (!rule || (session && session->previewLoading)) return 0;
-  AlertRule copy = ImgRead(rule);
-  const MessageRow* row = FindMessage(context, copy.messageId);
-  if (!row) {
-    KOLT_TRACE("sheet", "alert message %u has no row: no box", static_cast<unsigned>(copy.messageId));
-    return 0;
-  }
-  WCHAR text[kAlertTextChars];
-  LoadResourceString(context, row->stringId, text, kAlertTextChars, 1);
-  if (owner) PostMessageW(owner, WM_PAINT, 0, 0);
-  int answer = MessageBoxW(owner, text, PrinterNameWithServer(context), copy.buttonStyle | copy.iconStyle);
-  KOLT_TRACE("sheet", "alert message %u answered %d", static_cast<unsigned>(copy.messageId), answer);
-  return answer;
-}
 
 int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
                       int store) {

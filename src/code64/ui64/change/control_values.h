@@ -1,7 +1,7 @@
 // What happens around a control's new value: it is stored, the node's judge decides between
 // the forcing rules and an alert box, the answer keeps or restores the value, and a changed
-// preset number loads that preset. Also the alert box of a rule, the alert guard's end, and
-// the window procedure of the information marks beside disabled or locked controls.
+// preset number loads that preset. Also the alert guard's end and the window procedure of the
+// information marks beside disabled or locked controls.
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
@@ -16,10 +16,6 @@ enum : UINT {
   kMessageValueRefused = 32775,   // through the control hooks: wParam the alert's message id
 };
 
-// The box of the rule's message row owned by owner (WM_PAINT posted to it first): the button
-// pressed, 0 when the model has no row for the rule's message or while a preset preview
-// loads (no box then).
-int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner);
 // Stores optionCode when store is 1, then judges the control's node: without an alert the
 // forcing rules and change class run; with one the box (deferred for a numeric edit, whose
 // answer counts as OK) decides. 1 when the alert rejected the change (the old value is back,

@@ -9,7 +9,8 @@
 #include "ui64/controls/button_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
-#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/slider_controls.h"
 #include "ui64/controls/subclass_rows.h"
 #include "ui64/services/interface_session.h"
@@ -362,4 +363,17 @@ int OnControlClick(PrinterContext* context, const PageRecord* page, ControlRecor
   }
   ChooseTray(context, page, kControl_RPD_IDC_INIT_CHOICE_OUTPUT, GetOutputTrayHotspots(0), relative, false);
   return 1;
+}
+
+INT_PTR SelectComboByItemData(PrinterContext* context, const PageRecord* page, WORD controlId,
+                              INT_PTR value) {
+  ControlRecord* combo = ContextControl(context, FindControlById(context, page, controlId));
+  if (!combo || !combo->window) return 0;
+  auto count = static_cast<int>(SendMessageW(combo->window, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    if (SendMessageW(combo->window, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) != value) continue;
+    SendMessageW(combo->window, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    return RunKindCommand(context, page, combo, MAKEWPARAM(0, CBN_SELCHANGE), 0);
+  }
+  return count;
 }

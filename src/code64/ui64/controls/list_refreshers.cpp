@@ -3,7 +3,7 @@
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/user.h"
 

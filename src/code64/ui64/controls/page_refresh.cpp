@@ -10,7 +10,8 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
-#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
@@ -555,19 +556,4 @@ void ClearItemChangeBits(PrinterContext* context) {
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
   for (int i = 0; i < count; ++i) items[i].flags &= ~kItemChangeBits;
-}
-
-DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead) {
-  if (ruleHead) *ruleHead = nullptr;
-  if (!node || !entry) return 0;
-  DescItem item = ImgRead(node);
-  auto low = static_cast<BYTE>(item.type & 0xFF);
-  DWORD code = 0;
-  if (low == kUiPickOne || low == kUiPickMany) {
-    code = static_cast<WORD>(ImgRead(entry).optionCode);
-  } else if (low == kUiString) {
-    code = ImgLoad<WORD>(entry);
-  }
-  if (ruleHead && code && item.row) *ruleHead = ImgLink<OptionRule>(ImgRead(item.row).optionRules);
-  return code;
 }

@@ -16,6 +16,8 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/controls/edit_controls.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/slider_controls.h"
 #include "ui64/pictures/layered_picture.h"
@@ -399,4 +401,9 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
   LRESULT answer = 0;
   if (RunRow(context, page, control, window, message, wParam, lParam, &answer)) return answer;
   return CallSavedProc(control, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PictureButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!GetWindowLongPtrW(window, GWLP_USERDATA)) return 0;
+  return ControlSubclassProc(window, message, wParam, lParam);
 }

@@ -24,7 +24,7 @@
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "ui64/entry/document_properties.h"
+#include "ui64/entry/document_merge.h"
 #include "ui64/entry/printer_bracket.h"
 #include "ui64/entry/settings_check.h"
 #include "ui64/install/installer_defaults.h"

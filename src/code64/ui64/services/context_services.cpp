@@ -8,7 +8,6 @@
 #include "foundation/printer_facts.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
-#include "ui64/services/job_credentials.h"
 #include "ui64/services/resource_paths.h"
 #include "winsub/sysinfo.h"
 

@@ -16,6 +16,8 @@
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/context_help.h"
@@ -485,77 +487,109 @@ void TraceMessage(const PageRecord* page, UINT message, WPARAM wParam) {
   KOLT_TRACE("sheet", "page %d message 0x%04X wParam 0x%llX", page ? page->pageId : -1, message,
              static_cast<unsigned long long>(wParam));
 }
-}  // namespace
 
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MEASUREITEM) {
-    if (RunControlHooks(nullptr, nullptr, nullptr, message, wParam, lParam) == 1) return 1;
-    if (MeasureFromTable(wParam, lParam)) return 1;
-  }
-  PrinterContext* context = nullptr;
-  PageRecord* page = nullptr;
+// An owner-draw item's size needs no context: the hooks first, then the sizes table. 1 when
+// measured.
+bool MeasuresItem(WPARAM wParam, LPARAM lParam) {
+  return RunControlHooks(nullptr, nullptr, nullptr, WM_MEASUREITEM, wParam, lParam) == 1 ||
+         MeasureFromTable(wParam, lParam);
+}
+
+// The page record of the message's window and its context into context; WM_INITDIALOG binds
+// the window to the context it carries first. Null when either is missing.
+PageRecord* PageOfMessage(HWND window, UINT message, LPARAM lParam, PrinterContext** context) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(window, DWLP_USER, lParam);
-    context = reinterpret_cast<PrinterContext*>(lParam);
-    if (context) page = BindWindow(context, window);
-  } else {
-    context = ContextOf(window);
-    if (context) page = ContextPage(context, FindPageByWindow(context, window));
+    *context = reinterpret_cast<PrinterContext*>(lParam);
+    return *context ? BindWindow(*context, window) : nullptr;
   }
+  *context = ContextOf(window);
+  return *context ? ContextPage(*context, FindPageByWindow(*context, window)) : nullptr;
+}
+
+// What the sheet notes of every message before anyone handles it: its trace line, the last
+// command, and the alert guard's end when the message ends the dialog.
+void NoteMessage(PrinterContext* context, const PageRecord* page, UINT message, WPARAM wParam,
+                 LPARAM lParam) {
   TraceMessage(page, message, wParam);
   InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
   if (message == WM_COMMAND && session) session->lastCommandId = LOWORD(wParam);
   ClearPendingAlert(context, message, wParam, lParam, EndsDialog(message, wParam, lParam));
-  if (RunControlHooks(context, page, nullptr, message, wParam, lParam)) {
-    Refresh(context, page, 0);
-    return message == WM_PAINT ? 0 : 1;
-  }
-  // Any command, notification, help request or background erase takes a visible tip away.
-  if (message == WM_COMMAND || message == WM_NOTIFY || message == WM_HELP || message == WM_CONTEXTMENU ||
-      message == WM_ERASEBKGND)
-    UpdateControlTip(context, nullptr, window, 0, 0);
+}
+
+// Any command, notification, help request or background erase takes a visible tip away.
+bool TakesTipAway(UINT message) {
+  return message == WM_COMMAND || message == WM_NOTIFY || message == WM_HELP || message == WM_CONTEXTMENU ||
+         message == WM_ERASEBKGND;
+}
+
+// The page's own handler of the message, its answer into answer; false for a message that goes
+// on to the controls.
+bool RunPageHandler(PrinterContext* context, PageRecord* page, HWND window, UINT message, WPARAM wParam,
+                    LPARAM lParam, INT_PTR* answer) {
+  *answer = 0;
   switch (message) {
     case WM_INITDIALOG:
-      return page ? InitTablePage(context, page, window) : 1;
+      *answer = page ? InitTablePage(context, page, window) : 1;
+      return true;
     case WM_COMMAND:
-      return OnCommand(context, page, window, wParam, lParam);
-    case WM_NOTIFY: {
-      INT_PTR answer = 0;
-      if (OnNotify(context, page, window, lParam, &answer)) return answer;
-      break;
-    }
+      *answer = OnCommand(context, page, window, wParam, lParam);
+      return true;
+    case WM_NOTIFY:
+      return OnNotify(context, page, window, lParam, answer) != 0;
     case WM_HELP:
       if (lParam)
         ShowContextHelp(window, static_cast<HWND>(reinterpret_cast<const HELPINFO*>(lParam)->hItemHandle),
                         WM_HELP);
-      return 1;
+      *answer = 1;
+      return true;
     case WM_CONTEXTMENU:
       OnContextMenu(context, page, window, wParam, lParam);
-      return 1;
+      *answer = 1;
+      return true;
     case WM_PAINT:
-      return OnPaint(context, page, window);
+      *answer = OnPaint(context, page, window);
+      return true;
     case WM_ERASEBKGND:
       if (page && page->window) Refresh(context, page, 0);
-      return 0;
+      return true;
     case WM_TIMER:
       if (wParam == kTipTimerId) ShowWaitingTip(context, window);
-      return 0;
+      return true;
     case WM_NCPAINT:
     case WM_LBUTTONDBLCLK:
-      return 0;
+      return true;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      return OnMouse(context, page, window, message, wParam, lParam);
+      *answer = OnMouse(context, page, window, message, wParam, lParam);
+      return true;
     case WM_RBUTTONDBLCLK:
-      return OnHiddenFunctionClick(context, page, window, wParam, lParam);
+      *answer = OnHiddenFunctionClick(context, page, window, wParam, lParam);
+      return true;
     case kMessageDeferredAlert:
-      return OnDeferredAlert(context, page, window, wParam, lParam);
+      *answer = OnDeferredAlert(context, page, window, wParam, lParam);
+      return true;
     case kMessageFitPage:
       FitPageChildren(context, window);
-      return 0;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+}  // namespace
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MEASUREITEM && MeasuresItem(wParam, lParam)) return 1;
+  PrinterContext* context = nullptr;
+  PageRecord* page = PageOfMessage(window, message, lParam, &context);
+  NoteMessage(context, page, message, wParam, lParam);
+  if (RunControlHooks(context, page, nullptr, message, wParam, lParam)) {
+    Refresh(context, page, 0);
+    return message == WM_PAINT ? 0 : 1;
+  }
+  if (TakesTipAway(message)) UpdateControlTip(context, nullptr, window, 0, 0);
+  INT_PTR answer = 0;
+  if (RunPageHandler(context, page, window, message, wParam, lParam, &answer)) return answer;
   return DispatchToControls(context, page, window, message, wParam, lParam);
 }

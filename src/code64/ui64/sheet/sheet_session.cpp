@@ -46,7 +46,6 @@ constexpr int kUserQualityBase = 32;      // rdmUserPrintMacro of user quality s
 constexpr DWORD kPresetTextChars = 1025;
 constexpr DWORD kPresetItemsMask = 0x4;      // the settings-file mask of the preset items
 constexpr WORD kDocumentApplyCommand = 326;  // the document sheet's apply, to the modules
-constexpr WORD kBuildFeatureLocks = 2;
 constexpr WORD kPageDocument = 0x0001;
 constexpr WORD kPageDevice = 0x0002;
 constexpr WORD kPagePresetEdit = 0x0010;

@@ -6,6 +6,7 @@
 
 #include "foundation/trace.h"
 #include "mini_page.h"
+#include "ui64/change/messages.h"
 #include "winsub/machine.h"
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "kind_page.h"
 #include "tables/page_tables.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/subclass_rows.h"
 #include "winsub/host/gdi_host.h"
 
 namespace button_controls_test {

@@ -12,6 +12,7 @@
 #include "modules/module_table.h"
 #include "one_page_fixture.h"
 #include "ui64/controls/choice_controls.h"
+#include "ui64/controls/kind_support.h"
 #include "winsub/host/user_host.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_controls_fixture.h"
+#include "ui64/controls/kind_support.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/machine.h"
 

@@ -11,6 +11,7 @@
 #include "mini_page.h"
 #include "modules/module_table.h"
 #include "ui64/controls/control_hooks.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/modules/chapter_page.h"
 #include "ui64/modules/free_size_page.h"
 #include "ui64/modules/limitation_hooks.h"

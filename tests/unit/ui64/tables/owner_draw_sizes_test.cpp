@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/tables/value_pictures.h"
 
 TEST(OwnerDrawItemSizes, GivenRowsInTableOrderEndedByZero) {
