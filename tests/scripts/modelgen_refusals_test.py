@@ -93,6 +93,13 @@ CASES = [
     ("a drop-down list reaching past the bottom of its page", UI + "layout.tsv",
      {"page_id": "1006", "control_id": "2134"}, "cy", "120",
      "layout of page 1006: control 2134 reaches 230 x 272, past the page's 452 x 263"),
+    ("a radio button whose id no value symbol of its list has", MODEL + "value_symbols.tsv",
+     {"name": "IDC_OPTION_RADIO_PORTRAIT"}, "option_code", "2174",
+     "control RPD_RADIOLIST_5 of page 1011: a radio button needs one value symbol with its id, has 0"),
+    ("a preset number out of the presets' run of codes", MODEL + "value_symbols.tsv",
+     {"name": "IDS_PRESET_KEY3"}, "option_code", "140", "preset 2 has codes [140], the run from 119 gives 121"),
+    ("a model-record slot named twice", MODEL + "model_slots.tsv",
+     {"name": "DriverVersion"}, "slot", "0", "model slot 0 (DriverVersion) twice"),
 ]
 
 

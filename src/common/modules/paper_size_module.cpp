@@ -29,9 +29,6 @@ constexpr WORD kWidthSpins[] = {2692, 2693, 2694};   // RPD_IDC_FREE_SPIN_WIDTH1
 // The list dialog's edits whose text is compared before it is rewritten (besides the above).
 constexpr WORD kComparedListEdits[] = {2220, 2224, 2392, 2394, 2398, 2400};
 
-constexpr WORD kControl_RPD_IDC_PRESET_CHOICE_PAPERSIZE = 2017;
-constexpr WORD kControl_RPD_IDC_PRESET_CHOICE_PRINTSIZE = 2023;
-constexpr WORD kControl_RPD_IDC_BASIC_CHOICE_PRINTSIZE = 2053;
 constexpr int kSyncPaperSizeSlot = 3;
 constexpr int kSyncPrintSizeSlot = 4;
 

@@ -33,17 +33,17 @@ constexpr WORD kPaperCombos[] = {
 };
 
 enum : WORD {
-  kFinishDefault = 2153,    // RPD_IDC_FINISH_BUTTON_DEFAULT
-  kStapleChoice = 2100,     // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
-  kPunchChoice = 2102,      // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
-  kOptionButton = 2237,     // RPD_IDC_INIT_BUTTON_OPTION
-  kVersionButton = 2251,    // RPD_IDC_OTHERS_BUTTON_VERSION
-  kPrintAreaChoice = 2218,  // RPD_IDC_INIT_CHOICE_PRINTAREA
-  kOptionGroup = 2233,      // RPD_IDC_INIT_GROUP_OPTION
-  kDeviceUserId = 2261,     // RPD_IDC_PRINTTYPE_EDIT_USERID
-  kUserCodeButton = 2570,   // RPD_IDC_INIT_BUTTON_USERCODE
-  kA4FitChoice = 2230,      // RPD_IDC_INIT_CHOICE_A4FIT
-  kSummaryList = 3086,      // RPD_IDC_VERSION2_STATUS_LIST
+  kFinishDefault = kControl_RPD_IDC_FINISH_BUTTON_DEFAULT,
+  kStapleChoice = kControl_RPD_IDC_FINISH_CHOICE_STAPLE_TYPE,
+  kPunchChoice = kControl_RPD_IDC_FINISH_CHOICE_PUNCH_TYPE,
+  kOptionButton = kControl_RPD_IDC_INIT_BUTTON_OPTION,
+  kVersionButton = kControl_RPD_IDC_OTHERS_BUTTON_VERSION,
+  kPrintAreaChoice = kControl_RPD_IDC_INIT_CHOICE_PRINTAREA,
+  kOptionGroup = kControl_RPD_IDC_INIT_GROUP_OPTION,
+  kDeviceUserId = kControl_RPD_IDC_PRINTTYPE_EDIT_USERID,
+  kUserCodeButton = kControl_RPD_IDC_INIT_BUTTON_USERCODE,
+  kA4FitChoice = kControl_RPD_IDC_INIT_CHOICE_A4FIT,
+  kSummaryList = kControl_RPD_IDC_VERSION2_STATUS_LIST,
 };
 
 // The tray statics of the options group, in the order they are painted.

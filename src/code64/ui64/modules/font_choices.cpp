@@ -11,7 +11,7 @@
 #include "winsub/user.h"
 
 namespace {
-constexpr WORD kFaceList = 2385;  // RPD_IDC_TTF_CHOICE_TTF
+constexpr WORD kFaceList = kControl_RPD_IDC_TTF_CHOICE_TTF;
 constexpr WCHAR kVerticalMark = u'@';
 // The default face follows the locks only while this build switch is on.
 constexpr WORD kBuildSwitchLockedFonts = 2;

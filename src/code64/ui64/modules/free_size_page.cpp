@@ -33,9 +33,9 @@ enum : WORD {
 
 // The list dialog's controls.
 enum : WORD {
-  kSlotList = 2364,
-  kSlotTrayChoice = 2217,
-  kSlotDefaultButton = 2227,
+  kSlotList = kControl_RPD_IDC_FREESIZE_CHOICE_ENTRY,
+  kSlotTrayChoice = kControl_RPD_IDC_FREESIZE_CHOICE_SOURCETRAY,
+  kSlotDefaultButton = kControl_RPD_IDC_FREESIZE_BUTTON_DEFAULT,
 };
 // Its size and name edits, and their spins.
 constexpr WORD kSlotEdits[] = {2365, 2220, 2224, 2392, 2394, 2400, 2398};
