@@ -58,7 +58,9 @@ constexpr UINT kDecoratedFirst = 565;  // string ids of the entries' names, entr
 constexpr UINT kDecoratedLast = 580;
 
 // The toner-density dialog's scroll bars, beside its sample picture.
-constexpr WORD kDensityScrollBars[] = {3032, 3035, 3038};
+constexpr WORD kDensityScrollBars[] = {kControl_RPD_IDC_DENSITY_SCROLLBAR_TEXT,
+                                       kControl_RPD_IDC_DENSITY_SCROLLBAR_LINE,
+                                       kControl_RPD_IDC_DENSITY_SCROLLBAR_PHOTO};
 struct DensityPicture {
   WORD pictureId;
   WORD settingId;

@@ -49,7 +49,9 @@ constexpr LONG kOsKindRestricted1 = 1;
 constexpr LONG kOsKindRestricted2 = 2;
 // The defaults buttons whose settings printer data keeps: the device options page, the font
 // substitution dialog and the administrator's limitations.
-constexpr WORD kPrinterDataDefaultsButtons[] = {2295, 2300, 3014};
+constexpr WORD kPrinterDataDefaultsButtons[] = {kControl_RPD_IDC_OPTION_BUTTON_DEFAULT,
+                                                kControl_RPD_IDC_TTF_BUTTON_DEFAULT,
+                                                kControl_RPD_IDC_LIMITATION_BUTTON_DEFAULT};
 
 // Items whose change is no hand change of the preset's settings.
 constexpr WORD kPresetNeutralItems[] = {kSetting_wdmPresetComment, kSetting_wdmPresetName,

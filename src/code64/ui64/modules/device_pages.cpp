@@ -25,11 +25,10 @@
 namespace {
 // The paper combos of the preset and basic pages (the second page shares the first's ids).
 constexpr WORD kPaperCombos[] = {
-    2007,  // RPD_IDC_PRESET_CHOICE_SOURCETRAY, ..._SOURCETRAY2
-    2017,  // RPD_IDC_PRESET_CHOICE_PAPERSIZE, ..._PAPERSIZE2
-    2023,  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
-    2053,  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
-    2061,  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
+    kControl_RPD_IDC_PRESET_CHOICE_SOURCETRAY,  // the basic page's ..._SOURCETRAY2 has its id
+    kControl_RPD_IDC_PRESET_CHOICE_PAPERSIZE,   // the basic page's ..._PAPERSIZE2 has its id
+    kControl_RPD_IDC_PRESET_CHOICE_PRINTSIZE,  kControl_RPD_IDC_BASIC_CHOICE_PRINTSIZE,
+    kControl_RPD_IDC_BASIC_CHOICE_SCALE_TYPE,
 };
 
 enum : WORD {
@@ -48,19 +47,20 @@ enum : WORD {
 
 // The tray statics of the options group, in the order they are painted.
 constexpr WORD kGroupTrayStatics[] = {
-    2410,  // RPD_IDC_INIT_STATIC_TRAY1
-    2411,  // RPD_IDC_INIT_STATIC_MULTITRAY
-    2255,  // RPD_IDC_INIT_STATIC_TRAY2
-    2257,  // RPD_IDC_INIT_STATIC_TRAY3
-    2538,  // RPD_IDC_INIT_STATIC_TRAY4
-    2253,  // RPD_IDC_INIT_STATIC_TRAY5
-    2254,  // RPD_IDC_INIT_STATIC_NTRAY5
-    2539,  // RPD_IDC_INIT_STATIC_LCTTRAY
-    2540,  // RPD_IDC_INIT_STATIC_MANUALTRAY
+    kControl_RPD_IDC_INIT_STATIC_TRAY1,      kControl_RPD_IDC_INIT_STATIC_MULTITRAY,
+    kControl_RPD_IDC_INIT_STATIC_TRAY2,      kControl_RPD_IDC_INIT_STATIC_TRAY3,
+    kControl_RPD_IDC_INIT_STATIC_TRAY4,      kControl_RPD_IDC_INIT_STATIC_TRAY5,
+    kControl_RPD_IDC_INIT_STATIC_NTRAY5,     kControl_RPD_IDC_INIT_STATIC_LCTTRAY,
+    kControl_RPD_IDC_INIT_STATIC_MANUALTRAY,
 };
 
 // The tray-name edits 1 to 9 of the post-processing dialog.
-constexpr WORD kTrayNameEdits[] = {2309, 2313, 2316, 2318, 2320, 2322, 2324, 2326, 2328};
+constexpr WORD kTrayNameEdits[] = {
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME1, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME2,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME3, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME4,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME5, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME6,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME7, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME8,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME9};
 
 constexpr WORD kSelectionChanged = 1;  // CBN_SELCHANGE and LBN_SELCHANGE alike
 constexpr int kUserIdBytes = 8;

@@ -746,7 +746,10 @@ int QualityControlHook(PrinterContext* context, const PageRecord* page, ControlR
 }
 
 int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* privateData) {
-  enum : WORD { kDeleteProfileButton = 3119, kChangeProfileButton = 3120 };
+  enum : WORD {
+    kDeleteProfileButton = kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_DELL,
+    kChangeProfileButton = kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
+  };
   constexpr WORD kDisabledMask = 0x000C;  // bits 2-3 of the state word; 01 is disabled
   constexpr WORD kDisabled = 0x0004;
   if (event == kModuleEventControlDisabledState && params) {

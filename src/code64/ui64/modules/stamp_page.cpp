@@ -382,8 +382,23 @@ bool IsStampPage(WORD pageId) {
 
 // The margin dialog's collapsed groups: from the edge-corner frame to the crops of the first
 // page, and the whole creep group (its frame, picture, edits, spins and texts), 17 controls.
-const WORD kCollapsedMarginControls[] = {2561, 2562, 2563, 2564, 2566, 2567, 2568, 2592, 2593,
-                                         2594, 2595, 2596, 2597, 2598, 2599, 2600, 2601};
+const WORD kCollapsedMarginControls[] = {kControl_RPD_IDC_MARGIN_GROUP_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_EDGE_CORNER,
+                                         kControl_RPD_IDC_MARGIN_BMP_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_CROPS,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE,
+                                         kControl_RPD_IDC_MARGIN_GROUP_CREEP,
+                                         kControl_RPD_IDC_MARGIN_BMP_CREEP,
+                                         kControl_RPD_IDC_MARGIN_STATIC_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_STATIC_RANGE_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_STATIC_CREEP_OUTSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_STATIC_RANGE_CREEP_OUTSIDE_PAGE};
 enum : WORD {
   kMarginAnchor = kControl_RPD_IDC_MARGIN_STATIC_POINT,
   kMarginUnitButton = kControl_RPD_IDC_MARGIN_BUTTON_UNIT,
