@@ -737,7 +737,7 @@ def gen_control_ids(controls, syms):
     return "".join(out)
 
 
-def gen_model_slots(rows):
+def gen_model_slots(rows, record_slots):
     """The model-record slots the code reads, by name."""
     out = [HEADER, "// The model record's slots that the code reads, by name.\n#pragma once\n\n"
            "enum ModelRecordSlot : int {\n"]
@@ -746,8 +746,8 @@ def gen_model_slots(rows):
         slot = int(r["slot"])
         if slot in slots or r["name"] in names:
             fail("model slot %s (%s) twice" % (r["slot"], r["name"]))
-        if not 0 <= slot < MODEL_RECORD_SLOTS:
-            fail("model slot %d outside the record's %d slots" % (slot, MODEL_RECORD_SLOTS))
+        if not 0 <= slot < record_slots:
+            fail("model slot %d outside the record's %d slots" % (slot, record_slots))
         slots.add(slot)
         names.add(r["name"])
         out.append("  kModelSlot%s = %d,  // %s\n" % (identifier(r["name"]), slot, r["reason"]))
@@ -755,8 +755,18 @@ def gen_model_slots(rows):
     return "".join(out)
 
 
-# The model record's slot count (kModelRecordSlots of tables/shared_tables.h).
-MODEL_RECORD_SLOTS = 67
+# The hand-written model record, whose slot count bounds the named slots.
+MODEL_RECORD_SOURCE = "src/common/tables/shared_tables.h"
+
+
+def model_record_slots(root):
+    """kModelRecordSlots as the model record's header declares it."""
+    import re
+    with open(os.path.join(root, MODEL_RECORD_SOURCE), encoding="utf-8") as f:
+        found = re.search(r"kModelRecordSlots = (\d+);", f.read())
+    if not found:
+        fail("kModelRecordSlots not found in %s" % MODEL_RECORD_SOURCE)
+    return int(found.group(1))
 
 
 def gen_design_ids(root, msgs, syms, cat):
@@ -1144,7 +1154,7 @@ def generate(root):
                                          summary_words(read_tsv(root, "summary_lists.tsv"), rpd, cat))}
     common["control_ids.h"] = gen_control_ids(controls, syms)
     files = {COMMON_TABLES + name: text for name, text in common.items()}
-    files[MODEL_SLOTS] = gen_model_slots(read_tsv(root, "model_slots.tsv"))
+    files[MODEL_SLOTS] = gen_model_slots(read_tsv(root, "model_slots.tsv"), model_record_slots(root))
     files[UI_TABLES + "owner_draw_size_rows.cpp"] = gen_owner_draw_sizes(
         read_tsv(root, "owner_draw_sizes.tsv", "ui"))
     files[UI_TABLES + "value_picture_rows.cpp"] = gen_value_pictures(
