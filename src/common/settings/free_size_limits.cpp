@@ -48,11 +48,6 @@ const FreeSizeLimitRow* FindModelPaperLimitTable(PrinterContext* context) {
 
 // The custom paper limits of the context's model variant into its model record copy, where
 // the length conversions and capability ranges read them.
-namespace {
-// Slots 59 to 62: minimum width, maximum width, minimum length, maximum length.
-constexpr int kFirstPaperLimitSlot = 59;
-}  // namespace
-
 int ApplyModelFreeSizeLimits(PrinterContext* context) {
   // The static record is shared by every context: only a context's own copy takes the limits.
   if (!context || !context->modelRecord || context->modelRecord == GetModelRecord()) return 0;
@@ -62,7 +57,7 @@ int ApplyModelFreeSizeLimits(PrinterContext* context) {
     if (row->modelPosition != position) continue;
     auto* record = const_cast<ModelSlot*>(context->modelRecord);
     for (int i = kPaperLimitWidthMin; i <= kPaperLimitLengthMax; ++i)
-      record[kFirstPaperLimitSlot + i].value = static_cast<uint64_t>(row->limits[i]);
+      record[kModelSlotFreeWidthMin + i].value = static_cast<uint64_t>(row->limits[i]);
     return 1;
   }
   return 0;

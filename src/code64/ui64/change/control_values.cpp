@@ -24,9 +24,6 @@
 namespace {
 
 constexpr int kMarkTextChars = 1025;
-// Preset numbers: 119 + the preset's list position; 118 and below mean none.
-constexpr INT_PTR kFirstPresetNumber = 119;
-constexpr WORD kPresetIconList = 2001;
 
 // The mark that last took the focus and the STATIC procedure every mark had: one each for the
 // process, as marks of every page share them.
@@ -71,10 +68,10 @@ void FocusAnswerControl(PrinterContext* context, WORD pageId, WORD controlId) {
 void FollowPresetNumber(PrinterContext* context, PageRecord* page, INT_PTR before) {
   INT_PTR now = GetMappedValue(context, kSetting_rdmPresetNo);
   if (now == before) return;
-  auto position = static_cast<WORD>(now - kFirstPresetNumber);
+  auto position = static_cast<WORD>(now - kPresetNumberFirst);
   LoadPresetByIndex(context, position);
-  SetMappedValue(context, kSetting_rdmPresetNo, position + kFirstPresetNumber);
-  const ControlRecord* list = FindControlById(context, page, kPresetIconList);
+  SetMappedValue(context, kSetting_rdmPresetNo, position + kPresetNumberFirst);
+  const ControlRecord* list = FindControlById(context, page, kControl_RPD_IDC_PRESET_ICONLIST);
   if (!list) return;
   if (list->window) SendMessageW(list->window, LB_SETCURSEL, position, 0);
   const InterfaceSession* session = FindInterfaceSession(context);
@@ -86,7 +83,8 @@ void TellHooksRefused(PrinterContext* context, PageRecord* page, ControlRecord* 
   const InterfaceSession* session = FindInterfaceSession(context);
   if (!session || !session->sheetCalls.runControlHooks) return;
   ControlRecord* named = control;
-  if (presetChanged) named = ContextControl(context, FindControlById(context, page, kPresetIconList));
+  if (presetChanged)
+    named = ContextControl(context, FindControlById(context, page, kControl_RPD_IDC_PRESET_ICONLIST));
   session->sheetCalls.runControlHooks(context, page, named, kMessageValueRefused, messageId, 0);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
+#include "ui64/services/page_messages.h"
 #include "winsub/user.h"
 #include "winsub/windows.h"
 
@@ -13,7 +14,6 @@ struct PrinterContext;
 // Private messages of the page's dialog procedure.
 enum : UINT {
   kMessageDeferredAlert = 32769,  // wParam control id, lParam the AlertRule to show
-  kMessageValueRefused = 32775,   // through the control hooks: wParam the alert's message id
 };
 
 // Stores optionCode when store is 1, then judges the control's node: without an alert the

@@ -8,9 +8,6 @@
 #include "ui64/services/page_lookups.h"
 
 namespace {
-// The preset icon list keeps its right button to itself (no message reaches its kind).
-constexpr WORD kControl_RPD_IDC_PRESET_ICONLIST = 2001;
-
 bool HiddenValueIsOne(const ControlRecord* control) {
   return (control->state & kControlHiddenMask) == kControlHidden;
 }
@@ -63,6 +60,7 @@ INT_PTR RunKindMessage(PrinterContext* context, const PageRecord* page, ControlR
 INT_PTR ControlMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message,
                        WPARAM wParam, LPARAM lParam) {
   if (!control) return 0;
+  // The preset icon list keeps its right button to itself (no message reaches its kind).
   if (message == WM_RBUTTONDOWN && control->controlId == kControl_RPD_IDC_PRESET_ICONLIST) return 0;
   if (HiddenValueIsOne(control)) return 0;
   INT_PTR result = RunControlHooks(context, page, control, message, wParam, lParam);

@@ -11,9 +11,6 @@
 
 namespace {
 constexpr int kTipChars = 1025;
-// The printer pictures' tips follow the tray under the pointer, so they are told apart by y.
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_PRINTER = 2067;
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_EXTENSIONS = 3203;
 // Room kept between a moved tip and the edge of the screen or the taskbar.
 constexpr int kEdgeRoomX = 16;
 constexpr int kEdgeRoomY = 12;
@@ -220,6 +217,7 @@ void ShowBalloonTip(PrinterContext* context, const ControlRecord* control, HWND 
   InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
   if (!session) return;
   int key = x;
+  // The printer pictures' tips follow the tray under the pointer, so they are told apart by y.
   if (control && (control->controlId == kControl_RPD_IDC_BASIC_BMP_PRINTER ||
                   control->controlId == kControl_RPD_IDC_BASIC_BMP_EXTENSIONS))
     key = y;

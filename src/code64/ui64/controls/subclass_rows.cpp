@@ -25,8 +25,6 @@
 #include "ui64/services/page_lookups.h"
 
 namespace {
-// The preview picture repeated on many pages; its background is painted like a list's.
-constexpr WORD kControl_RPD_IDC_BASIC_STATIC_PREVIEW = 2039;
 // A numeric edit whose arrow keys move the caret, not the value.
 constexpr DWORD kNoArrowStep = 0x200000;
 // A numeric edit of a length shown in display units.
@@ -66,6 +64,7 @@ LRESULT EraseListBackground(PrinterContext* context, const ControlRecord* contro
   return 1;
 }
 
+// The lists and the preview picture repeated on many pages paint their own background.
 bool ErasesOwnBackground(const ControlRecord* control) {
   if (control->kind == kControlOwnerDrawnList || control->kind == kControlIconList) return true;
   return control->kind == kControlLayeredPicture &&

@@ -13,8 +13,6 @@
 
 namespace {
 constexpr WORD kStringTraySuffix = 854;
-constexpr WORD kControlPaperSizeChoice = 2168;  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
-constexpr WORD kControlMediaChoice = 2170;      // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
 constexpr int kPictureOrientationPlain = 6193;
 constexpr int kPictureOrientationTurned = 6194;
 constexpr int kFirstExtensionTray = 29;
@@ -88,8 +86,10 @@ void TrayName(PrinterContext* context, const PageRecord* page, const ControlReco
 // After the name: the paper text, the mark and "/media", each moving the left edge on.
 void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC dc,
                         RECT* rect, int trayIndex, int mode, LONG textHeight) {
-  const ControlRecord* paperChoice = FindControlById(context, nullptr, kControlPaperSizeChoice);
-  const ControlRecord* mediaChoice = FindControlById(context, nullptr, kControlMediaChoice);
+  const ControlRecord* paperChoice =
+      FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE);
+  const ControlRecord* mediaChoice =
+      FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA);
   bool withMedia = mode == kTrayInfoWithMedia && mediaChoice;
   WCHAR media[kScratchTextChars] = {};
   if (withMedia) {

@@ -31,21 +31,19 @@
 namespace {
 // Controls of the maintenance dialog.
 enum : WORD {
-  kMaintenanceList = 2139,
-  kDeleteButton = 2140,
-  kRefreshButton = 2141,
-  kImportButton = 2142,
-  kMoveBackButton = 2143,
-  kMoveNextButton = 2144,
-  kNameEdit = 2145,
-  kCommentEdit = 2146,
-  kStatusBox = 2148,
-  kExportButton = 2705,
+  kMaintenanceList = kControl_RPD_IDC_MAINTENANCE_ICONLIST,
+  kDeleteButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_PRESET_DELETE,
+  kRefreshButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_REFRESH,
+  kImportButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD,
+  kMoveBackButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_MOVEBACK,
+  kMoveNextButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_MOVENEXT,
+  kNameEdit = kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME,
+  kCommentEdit = kControl_RPD_IDC_MAINTENANCE_EDIT_HELP,
+  kStatusBox = kControl_RPD_IDC_MAINTENANCE_STATUS,
+  kExportButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_PRESET_SAVE,
 };
 // The private message that points the dialog at a preset whose name another one has.
 constexpr UINT kDuplicateNameMessage = 32772;
-constexpr int kFirstPresetNumber = 119;  // rdmPresetNo and the list setting of preset 0
-constexpr int kPresetSlots = 16;
 constexpr DWORD kValueChars = 1025;
 constexpr int kNameEditChars = 260;  // the dialog's name edit: 259 characters are compared
 constexpr WORD kDisabledBits = 0x0004;
@@ -89,7 +87,7 @@ bool ListPlace(PrinterContext* context, WCHAR* ini, const WCHAR** section) {
 // list has no window (or the text is no key).
 bool RowKey(const ControlRecord* list, int row, WCHAR* key) {
   key[0] = 0;
-  if (row < 0 || row >= kPresetSlots) return false;
+  if (row < 0 || row >= kPresetCount) return false;
   if (list && list->window) {
     LRESULT length = SendMessageW(list->window, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
     if (length > 0 && length < static_cast<LRESULT>(kUserListKeyChars)) {
@@ -135,7 +133,7 @@ int RowCount(PrinterContext* context, const ControlRecord* list) {
 
 int SelectedRow(PrinterContext* context, const ControlRecord* list) {
   if (list && list->window) return static_cast<int>(SendMessageW(list->window, LB_GETCURSEL, 0, 0));
-  return static_cast<int>(GetControlValue(context, list)) - kFirstPresetNumber;
+  return static_cast<int>(GetControlValue(context, list)) - kPresetNumberFirst;
 }
 
 void SelectRow(const ControlRecord* list, int row) {
@@ -154,8 +152,8 @@ HWND Item(const PageRecord* page, WORD controlId) {
 // The row's preset applied and the list's setting made the row, with the option change.
 void ApplyRow(PrinterContext* context, const PageRecord* page, ControlRecord* list, int row) {
   LoadPresetByIndex(context, row);
-  SetControlValue(context, list, kFirstPresetNumber + row);
-  kModulePageCalls.applyControlValue(context, Writable(context, page), list, kFirstPresetNumber + row, 0);
+  SetControlValue(context, list, kPresetNumberFirst + row);
+  kModulePageCalls.applyControlValue(context, Writable(context, page), list, kPresetNumberFirst + row, 0);
 }
 
 // The name and comment edits of the dialog show the selected row's preset.
@@ -180,7 +178,7 @@ INT_PTR MoveRow(PrinterContext* context, const PageRecord* page, ControlRecord* 
   if (!SwapPresetRows(context, list, selected, target)) return 1;
   kModulePageCalls.refreshPresetControls(context);
   SelectRow(list, target);
-  SetControlValue(context, list, kFirstPresetNumber + target);
+  SetControlValue(context, list, kPresetNumberFirst + target);
   FillRowTexts(context, page, list, target);
   kModulePageCalls.refreshPage(context, Writable(context, page), 0);
   return 1;
@@ -199,10 +197,10 @@ int RemoveRowInOneWrite(PrinterContext* context, const ControlRecord* list, int 
   WCHAR ini[kUserIniPathChars];
   const WCHAR* section = nullptr;
   if (!ListPlace(context, ini, &section)) return 0;
-  auto* entries = static_cast<PresetEntryTexts*>(AllocMem(sizeof(PresetEntryTexts) * kPresetSlots));
+  auto* entries = static_cast<PresetEntryTexts*>(AllocMem(sizeof(PresetEntryTexts) * kPresetCount));
   if (!entries) return 0;
   int kept = 0;
-  for (int row = 0; row < count && row < kPresetSlots; ++row) {
+  for (int row = 0; row < count && row < kPresetCount; ++row) {
     WCHAR key[kUserListKeyChars];
     WCHAR kindKey[kUserListKeyChars];
     if (row == removed || !RowKey(list, row, key)) continue;
@@ -285,8 +283,8 @@ int ImportOneFile(PrinterContext* context, const PageRecord* page, ControlRecord
   if (section) IniGetString(section, u"wdmPresetComment", u"", scratch->comment, kValueChars, path);
   if (!scratch->name[0]) NameFromFile(path, scratch->name);
   if (!AppendPresetEntry(context, path, scratch->name, scratch->comment)) return 0;
-  int code = GetPresetCount(context) + kFirstPresetNumber - 1;
-  LoadPresetByIndex(context, code - kFirstPresetNumber);
+  int code = GetPresetCount(context) + kPresetNumberFirst - 1;
+  LoadPresetByIndex(context, code - kPresetNumberFirst);
   SetControlValue(context, list, code);
   kModulePageCalls.applyControlValue(context, Writable(context, page), list, code, 0);
   kModulePageCalls.refreshPresetControls(context);
@@ -296,7 +294,7 @@ int ImportOneFile(PrinterContext* context, const PageRecord* page, ControlRecord
 
 INT_PTR ImportRow(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                   ControlRecord* list, WPARAM wParam, LPARAM lParam) {
-  if (RowCount(context, list) >= kPresetSlots) return 1;
+  if (RowCount(context, list) >= kPresetCount) return 1;
   InterfaceSession* session = GetInterfaceSession(context);
   if (!session) return 1;
   // The file dialog records its choice; an empty path afterwards means it was cancelled.
@@ -390,7 +388,7 @@ INT_PTR DialogMessage(PrinterContext* context, const PageRecord* page, UINT mess
   ControlRecord* list = PageControl(page, kMaintenanceList);
   if (message != kDuplicateNameMessage || !list) return 0;
   int row = static_cast<int>(wParam);
-  if (row < 0 || row >= kPresetSlots) return 1;
+  if (row < 0 || row >= kPresetCount) return 1;
   return PointAtDuplicate(context, page, list, row);
 }
 
@@ -436,7 +434,7 @@ int ButtonDisabled(WORD controlId, int row, int count, int rows) {
     case kDeleteButton:
       return !(0 < row && row < count);
     case kImportButton:
-      return rows > kPresetSlots - 1;
+      return rows > kPresetCount - 1;
     case kExportButton:
       return row < 0;
     default:
@@ -458,7 +456,7 @@ int PresetEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   ControlRecord* control = query->control;
   ControlRecord* list = PageControl(query->page, kMaintenanceList);
   if (!control || !list || !list->optionItem) return 0;
-  int row = static_cast<int>(GetControlValue(context, list)) - kFirstPresetNumber;
+  int row = static_cast<int>(GetControlValue(context, list)) - kPresetNumberFirst;
   int disabled = ButtonDisabled(control->controlId, row, GetPresetCount(context), RowCount(context, list));
   if (disabled < 0) return 0;
   control->state = static_cast<WORD>((control->state & ~kDisabledMask) | (disabled ? kDisabledBits : 0));
@@ -471,8 +469,8 @@ int FindDuplicatePresetName(PrinterContext* context, HWND dialog, int index) {
   const WCHAR* section = nullptr;
   if (!ListPlace(context, ini, &section)) return -1;
   int count = GetPresetCount(context);
-  if (count > kPresetSlots) count = kPresetSlots;
-  auto* names = static_cast<WCHAR(*)[kValueChars]>(AllocMem(sizeof(WCHAR[kValueChars]) * kPresetSlots));
+  if (count > kPresetCount) count = kPresetCount;
+  auto* names = static_cast<WCHAR(*)[kValueChars]>(AllocMem(sizeof(WCHAR[kValueChars]) * kPresetCount));
   if (!names) return -1;
   for (int i = 0; i < count; ++i) {
     WCHAR key[kUserListKeyChars];
@@ -638,7 +636,7 @@ int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* 
     }
   }
   // One message however many files were left out.
-  if (full && GetPresetCount(context) >= kPresetSlots)
+  if (full && GetPresetCount(context) >= kPresetCount)
     kModulePageCalls.showMessageStyled(context, page->window, kMessage_PresetListFull, MB_ICONWARNING, MB_OK);
   FreeMem(scratch);
   kModulePageCalls.refreshPage(context, page, 1);

@@ -13,7 +13,6 @@
 
 namespace {
 constexpr DWORD kNupPostKindAt = 446;
-constexpr int kModelSlotInstallIniName = 63;
 constexpr DWORD kDriverInfoLevel = 3;
 constexpr DWORD kPrinterInfoLevel = 2;
 constexpr WORD kKindPerUser = 1;

@@ -36,14 +36,7 @@
 namespace {
 constexpr DWORD kSavesWithoutClosing = 0x02000000;  // a control's command is the save-preset command
 constexpr DWORD kHiddenFunctionTarget = 0x20000000;
-constexpr DWORD kFreeSizeEdited = 0x04000000;  // change-state bit of the custom-size dialog's edits
-constexpr int kPresetNumberBase = 119;
-constexpr int kPresetSlots = 16;
-constexpr WORD kPresetList = 2001;              // the preset page's preset list
-constexpr WORD kMaintenancePresetList = 2139;   // the maintenance dialog's preset list
-constexpr WORD kMaintenancePresetName = 2145;   // its preset-name edit
-constexpr WORD kStampImagePath = 2341;          // the stamp-image dialog's file path
-constexpr WORD kOverlayPath = 2586;             // the overlay dialog's file path
+constexpr DWORD kFreeSizeEdited = 0x04000000;   // change-state bit of the custom-size dialog's edits
 constexpr WCHAR kOverlayExtension[] = u".rpo";  // the overlay file kind its file dialog offers
 constexpr int kPathChars = 1025;
 
@@ -268,7 +261,7 @@ bool SavesWithoutClosing(PageRecord* page, WORD command) {
 }
 
 int PresetIndex(PrinterContext* context) {
-  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberFirst;
 }
 
 constexpr uint64_t kItemChangeStateBits = 0x3;  // an option item's change state
@@ -279,9 +272,9 @@ constexpr uint64_t kItemChangedState = 1;       // written since the last refres
 void ReapplyPreset(PrinterContext* context, PageRecord* page) {
   static const WORD kKept[] = {kSetting_dmDefaultSource, kSetting_rdmMediaType, kSetting_rdmOutputTrayID,
                                kSetting_dmColor};
-  ControlRecord* list = ControlOf(page, kPresetList);
+  ControlRecord* list = ControlOf(page, kControl_RPD_IDC_PRESET_ICONLIST);
   int index = PresetIndex(context);
-  if (!list || !list->window || index < 0 || index >= kPresetSlots) return;
+  if (!list || !list->window || index < 0 || index >= kPresetCount) return;
   INT_PTR values[sizeof kKept / sizeof kKept[0]] = {};
   for (size_t i = 0; i < sizeof kKept / sizeof kKept[0]; ++i) values[i] = GetItemValue(context, kKept[i]);
   LoadPresetByIndex(context, index);
@@ -333,13 +326,13 @@ bool OpensForReading(const WCHAR* path) {
 bool FileUsable(PrinterContext* context, WORD pageId) {
   WCHAR path[kPathChars] = {};
   if (pageId == kPage_RPD_IDD_DIALOG_STAMP_IMAGE) {
-    GetControlText(context, kStampImagePath, path);
+    GetControlText(context, kControl_RPD_IDC_STAMP_IMAGE_EDIT_FILE, path);
     HFILE file = HFILE_ERROR;
     if (!OpenBmpFile(path, &file)) return false;
     _lclose(file);
     return true;
   }
-  GetControlText(context, kOverlayPath, path);
+  GetControlText(context, kControl_RPD_IDC_OVERLAY_EDIT_FILE, path);
   return path[0] && EndsWith(path, kOverlayExtension) && OpensForReading(path);
 }
 
@@ -356,15 +349,16 @@ int MaintenanceStaysOpen(PrinterContext* context, PageRecord* page, HWND window,
   *answer = 0;
   int duplicate = PostDuplicatePresetName(context, window, -1);
   if (duplicate < 0) return 0;
-  SendDlgItemMessageW(window, kMaintenancePresetList, LB_SETCURSEL, static_cast<WPARAM>(duplicate), 0);
-  HWND name = GetDlgItem(window, kMaintenancePresetName);
+  SendDlgItemMessageW(window, kControl_RPD_IDC_MAINTENANCE_ICONLIST, LB_SETCURSEL,
+                      static_cast<WPARAM>(duplicate), 0);
+  HWND name = GetDlgItem(window, kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME);
   SetFocus(name);
   SendMessageW(name, EM_SETSEL, 0, -1);
   LoadPresetByIndex(context, duplicate);
-  ControlRecord* list = ControlOf(page, kMaintenancePresetList);
+  ControlRecord* list = ControlOf(page, kControl_RPD_IDC_MAINTENANCE_ICONLIST);
   if (list) {
-    SetControlValue(context, list, duplicate + kPresetNumberBase);
-    ApplyControlValue(context, page, list, duplicate + kPresetNumberBase, 0);
+    SetControlValue(context, list, duplicate + kPresetNumberFirst);
+    ApplyControlValue(context, page, list, duplicate + kPresetNumberFirst, 0);
   }
   Refresh(context, page, 1);
   context->workArea->dialogAcceptedFlag = 0;
