@@ -16,10 +16,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "description/desc_image.h"
-#include "foundation/alloc.h"
-#include "foundation/model_record.h"
-#include "tables/shared_tables.h"
+#include "in_process/model_facts.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
@@ -55,28 +52,6 @@ const char* const kResourceModules[] = {"QV48R8US.DLL", "QV48C8XX.DLL"};
 // The driver's help file, built beside the interface DLL from the help-topic table.
 const char kHelpFile[] = "KOLTHELP.chm";
 
-// The help file's name in the driver directory, as the interface DLL names it without printer data:
-// the model's UI resource module with the language's two letters ("us") before the dot and the
-// extension "chm". Empty when the model does not compile or names no module.
-std::u16string HelpFileNameOfModel(const std::string& model) {
-  std::ifstream in(model, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return std::u16string();
-  DescImage* compiled = CompileDescriptionBytes(reinterpret_cast<const BYTE*>(bytes.data()),
-                                                static_cast<uint32_t>(bytes.size()), nullptr, nullptr);
-  DescImage* image = compiled ? RelocateDescImage(compiled) : nullptr;
-  if (!image) {
-    FreeMem(compiled);
-    return std::u16string();
-  }
-  std::u16string name = ImgUiResDllName(image) ? std::u16string(ImgUiResDllName(image)) : std::u16string();
-  FreeMem(image);
-  size_t dot = name.rfind(u'.');
-  if (dot == std::u16string::npos || dot < 2) return std::u16string();
-  name.replace(dot - 2, 2, u"us");
-  return name.substr(0, dot + 1) + u"chm";
-}
-
 // Where the stand-in is: in --drivers DIR, else beside kolthost's folder in the build tree.
 std::string SpoolStandInPath(const std::string& driversDir) {
   if (!driversDir.empty()) return (fs::path(driversDir) / kSpoolStandIn).string();
@@ -84,13 +59,6 @@ std::string SpoolStandInPath(const std::string& driversDir) {
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return std::string();
   return (self.parent_path() / ".." / "spool-capture" / kSpoolStandIn).lexically_normal().string();
-}
-
-// The driver name a printer gets unless --driver names another: the first driver of the
-// model list, so that the driver finds its model entry.
-std::u16string DefaultDriverName() {
-  const TableVector<ModelEntry>* models = GetModelList();
-  return models && models->count ? std::u16string(models->rows[0].name) : std::u16string(u"KOLT");
 }
 
 // Values of "--name value" options; repeated options keep every value.
@@ -229,7 +197,7 @@ bool InstallDriverAndPrinter(const std::string& root, const std::string& printer
     error->append(kSpoolStandIn).append(" (build first, or give --drivers DIR)");
     return false;
   }
-  driver.dependents.push_back({spool, Utf8ToUtf16(GetModelRecord()[kModelSlotSpoolDll].text)});
+  driver.dependents.push_back({spool, SpoolDllName()});
   // A model's sheets need its resource module; a file of the same name given with --ini wins.
   for (const char* module : kResourceModules) {
     std::string path = ResourceModulePath(module, driversDir);

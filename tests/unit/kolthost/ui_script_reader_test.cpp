@@ -1,6 +1,6 @@
 // kolthost ui's script reader: each step's arguments as the run needs them, and the line and
 // reason of everything it refuses before a window opens.
-#include "ui_script_reader.h"
+#include "through_dlls/ui_script_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // kolthost ui's window report over a hand-made page: the page table's controls first in its
 // order, then the template's other children; values, items and marks as a person sees them.
-#include "ui_state.h"
+#include "through_dlls/ui_state.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli.h"
-#include "devmode_report.h"
 #include "driver_library.h"
+#include "in_process/devmode_report.h"
 #include "kolt/koltdrv.h"
 #include "winsub/codepage.h"
 #include "winsub/modules.h"

@@ -54,6 +54,10 @@ int OpenSession(SettingsSession* session);
 // values are loaded after them and the member `, "lockLoad": n` follows the array; then (with
 // --resync) the resolution, paper and forced settings are re-derived from them.
 std::string RunChanges(SettingsSession* session);
+// The DEVMODE of the session's context: *devmode (when not empty) merged first as a document
+// sheet merges an incoming one, then the changes run (RunChanges), then the DEVMODE synced from
+// the settings into *devmode. The changes' JSON array.
+std::string DevmodeAfterChanges(SettingsSession* session, std::vector<BYTE>* devmode);
 void CloseSession(SettingsSession* session);
 // The devmode dump report of a DEVMODE, read with a context of the printer (without one when
 // the printer cannot be opened).

@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "deliverable_forms.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
@@ -116,10 +117,11 @@ int OpenPresetsSession(const PresetsOptions& options, PresetsSession* session) {
   PRINTER_DEFAULTSW defaults = {nullptr, nullptr, MAXIMUM_ALLOWED};
   if (!OpenPrinterW(name.data(), &session->printer, &defaults))
     return PresetsFail(options, 2, "no printer \"" + options.printer + "\"");
-  // The common behaviour of every context operation, as with no deliverable registered.
-  LibraryProcessAttach(nullptr, nullptr);
+  // The interface DLL installs and rebuilds the presets: its process.
+  const DeliverableForm& form = InterfaceForm();
+  AttachAsDeliverable(form);
   session->context =
-      CreatePrinterContext(session->printer, session->printer, nullptr, 0, kModeExcApi, 0, nullptr, nullptr);
+      CreatePrinterContext(session->printer, session->printer, nullptr, 0, form.mode, 0, nullptr, nullptr);
   if (!session->context || !session->context->settingsImage)
     return PresetsFail(options, 1, "no settings context for \"" + options.printer + "\"");
   const WCHAR* ini = UserIniPath(session->context);

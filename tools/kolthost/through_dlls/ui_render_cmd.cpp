@@ -7,8 +7,8 @@
 #include <map>
 
 #include "cli.h"
-#include "devmode_report.h"
-#include "tables/page_tables.h"
+#include "in_process/devmode_report.h"
+#include "in_process/model_names.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
 #include "winsub/prsht.h"
@@ -71,7 +71,7 @@ bool ReadPageId(const std::string& word, int* id, std::string* error) {
     *id = static_cast<int>(value);
     return true;
   }
-  const PageRecord* page = FindPageRecordByName(word.c_str());
+  const PageRecord* page = ModelPageNamed(word.c_str());
   if (page == nullptr) return *error = "no page named '" + word + "'", false;
   *id = page->pageId;
   return true;

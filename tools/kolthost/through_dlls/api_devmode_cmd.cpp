@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli.h"
-#include "devmode_report.h"
 #include "driver_library.h"
+#include "in_process/devmode_report.h"
+#include "in_process/settings_session.h"
 #include "kolt/koltdrv.h"
-#include "settings_session.h"
 #include "winsub/codepage.h"
 #include "winsub/modules.h"
 #include "winsub/spooler.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "cli.h"
-#include "devmode_report.h"
-#include "settings_session.h"
+#include "in_process/devmode_report.h"
+#include "in_process/settings_session.h"
 #include "ui_help.h"
 #include "ui_render_cmd.h"
 #include "ui_state.h"

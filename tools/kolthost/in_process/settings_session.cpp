@@ -8,23 +8,23 @@
 #include "cli.h"
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "deliverable_forms.h"
 #include "devmode_report.h"
-#include "exclude/settings_api_variant.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
-#include "gr64/graphics_variant.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
+#include "settings/defaults/devmode_defaults.h"
 #include "settings/derived_settings.h"
 #include "settings/devmode/devmode_layout.h"
+#include "settings/devmode/devmode_merge.h"
 #include "settings/item_store.h"
 #include "settings/locks/locked_values.h"
 #include "settings/values/option_change.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "ui64/entry/context_variant.h"
 #include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
@@ -35,24 +35,6 @@ using winsub::Utf16ToUtf8;
 using winsub::Utf8ToUtf16;
 
 namespace {
-
-// The three deliverables, each with the variant its DllMain registers.
-struct FormRow {
-  const char* name;
-  const LibraryVariant* (*variant)();
-  DWORD mode;
-};
-const FormRow kForms[] = {
-    {"exc", SettingsApiLibraryVariant, kModeExcApi},
-    {"ui", InterfaceLibraryVariant, kModeInterface},
-    {"gr", GraphicsLibraryVariant, kModeGraphics},
-};
-
-const FormRow* FindForm(const std::string& name) {
-  for (const FormRow& form : kForms)
-    if (name == form.name) return &form;
-  return nullptr;
-}
 
 const OptionItemRow* CatalogueRow(WORD id) {
   const TableVector<OptionItemRow>* table = GetOptionItemTable();
@@ -360,7 +342,7 @@ int ParseSession(const char* command, const std::vector<std::string>& args, bool
   }
   if (session->root.empty() || session->printer.empty())
     return SessionFail(*session, 2, "expected --root DIR --printer NAME");
-  if (!FindForm(session->form))
+  if (!FindDeliverableForm(session->form))
     return SessionFail(*session, 2, "--as takes exc, ui or gr, not '" + session->form + "'");
   if (!session->model.empty() && !std::filesystem::is_regular_file(session->model))
     return SessionFail(*session, 2, "no model description file " + session->model);
@@ -380,9 +362,9 @@ int OpenSession(SettingsSession* session) {
   PRINTER_DEFAULTSW saving{nullptr, nullptr, MAXIMUM_ALLOWED};
   if (!OpenPrinterW(name.data(), &session->handle, session->save || session->openMaximum ? &saving : nullptr))
     return SessionFail(*session, 2, "no printer \"" + session->printer + "\"");
-  const FormRow* form = FindForm(session->form);
+  const DeliverableForm* form = FindDeliverableForm(session->form);
   // The host plays one process that has loaded the deliverable of the chosen form.
-  LibraryProcessAttach(nullptr, form->variant());
+  AttachAsDeliverable(*form);
   session->context =
       CreatePrinterContext(session->handle, session->handle, nullptr, 0, form->mode, 0, nullptr, nullptr);
   if (!session->context || !session->context->settingsImage || !session->context->descImage)
@@ -401,6 +383,17 @@ std::string RunChanges(SettingsSession* session) {
   if (session->resync) ResyncDerivedSettings(session->context);
   if (!session->loadLocks) return "[" + out + "]";
   return "[" + out + "], \"lockLoad\": " + JsonInt(lockLoad);
+}
+
+std::string DevmodeAfterChanges(SettingsSession* session, std::vector<BYTE>* devmode) {
+  // The merge flags of a document sheet taking a DEVMODE in.
+  constexpr DWORD kSheetMergeFlags = 0x10008;
+  PrinterContext* context = session->context;
+  if (!devmode->empty()) MergeDevmode(context, devmode->data(), kSheetMergeFlags);
+  std::string sets = RunChanges(session);
+  SyncDevmodeFromSettings(context->settingsImage, context, 2);
+  devmode->assign(context->settingsImage, context->settingsImage + kDevmodeBytes);
+  return sets;
 }
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli.h"
-#include "devmode_report.h"
 #include "driver_library.h"
-#include "settings_session.h"
+#include "in_process/devmode_report.h"
+#include "in_process/settings_session.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"

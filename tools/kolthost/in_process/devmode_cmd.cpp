@@ -55,10 +55,9 @@ int DevmodeDefaultCommand(const std::vector<std::string>& given) {
     CloseSession(&session);
     return code;
   }
+  std::vector<BYTE> devmode;
+  std::string sets = DevmodeAfterChanges(&session, &devmode);
   PrinterContext* context = session.context;
-  std::string sets = RunChanges(&session);
-  SyncDevmodeFromSettings(context->settingsImage, context, 2);
-  std::vector<BYTE> devmode(context->settingsImage, context->settingsImage + kDevmodeBytes);
   std::string out = "{\"printer\": " + JsonString(session.printer) + ", \"as\": " + JsonString(session.form) +
                     ", \"sets\": " + sets + ", \"devmode\": " + DevmodeJson(devmode, context) + "}";
   CloseSession(&session);

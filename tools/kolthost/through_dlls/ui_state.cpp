@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "cli.h"
+#include "in_process/model_names.h"
 #include "kolt/page_records.h"
-#include "tables/model_tables.h"
-#include "tables/page_tables.h"
 #include "winsub/host/user_host.h"
 #include "winsub/ui_script.h"
 #include "winsub/wtext.h"
@@ -94,7 +93,7 @@ std::string OneControlJson(HWND hwnd, const ControlRecord* row) {
   bool position = SameClass(state.className, "SCROLLBAR") || SameClass(state.className, "msctls_trackbar32");
   bool tabs = SameClass(state.className, "SysTabControl32");
   bool button = SameClass(state.className, "BUTTON") && IsCheckButton(hwnd);
-  const RpdNameRow* name = row ? FindRpdNameByKey(row->key) : nullptr;
+  const char* name = ControlName(row);
   std::string value = "null";
   if (edit) value = JsonString(Utf8(state.text));
   if (position) value = std::to_string(static_cast<long long>(state.value));
@@ -103,7 +102,7 @@ std::string OneControlJson(HWND hwnd, const ControlRecord* row) {
                                                                static_cast<WPARAM>(state.selection), 0)));
   bool chooses = combo || list || tabs;
   std::string out = "{\"id\": " + std::to_string(state.id);
-  out += ", \"name\": " + (name && name->name ? JsonString(name->name) : std::string("null"));
+  out += ", \"name\": " + (name ? JsonString(name) : std::string("null"));
   out += ", \"kind\": " + (row ? std::to_string(row->kind) : std::string("null"));
   out += ", \"class\": " + JsonString(Utf8(state.className));
   out += ", \"text\": " + JsonString(Utf8(state.text));
@@ -191,9 +190,9 @@ std::string WindowStateJson(HWND window, int pageId) {
   std::vector<HWND> children = ChildrenOf(window);
   std::set<HWND> reported;
   std::vector<std::string> controls;
-  const PageRecord* page = pageId ? FindPageRecord(static_cast<WORD>(pageId)) : nullptr;
+  const PageRecord* page = pageId ? ModelPage(static_cast<WORD>(pageId)) : nullptr;
   for (int i = 0; page && i < page->controlCount; ++i) {
-    const ControlRecord* row = GetPageControl(page, i);
+    const ControlRecord* row = PageControlAt(page, i);
     HWND hwnd = row ? ChildWithId(children, row->controlId) : nullptr;
     if (hwnd == nullptr || reported.count(hwnd)) continue;
     reported.insert(hwnd);

@@ -12,8 +12,7 @@
 #include <set>
 
 #include "cli.h"
-#include "tables/model_tables.h"
-#include "tables/page_tables.h"
+#include "in_process/model_names.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/gdi.h"
@@ -380,10 +379,9 @@ void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND
         Add(r, kClipped, id, Utf8(state.items[static_cast<size_t>(state.selection)]));
     }
     if (label && !text.empty() && page) {
-      const ControlRecord* row = FindControlById(page, static_cast<WORD>(id));
-      const RpdNameRow* name = row ? FindRpdNameByKey(row->key) : nullptr;
-      if (name && name->name) {
-        std::string derived = DerivedLabel(name->name, pageWord);
+      const char* name = ControlName(PageControlWithId(page, static_cast<WORD>(id)));
+      if (name) {
+        std::string derived = DerivedLabel(name, pageWord);
         if (!derived.empty() && !IsPlainWord(derived) && !IsStandardButtonId(id) &&
             Lower(Trimmed(text)) == derived)
           Add(r, kDerivedLabel, id, text);
@@ -492,7 +490,7 @@ void WritePicture(const Checker& c, const WindowReport& r, HWND frame) {
 }
 
 void Inspect(WindowReport* r, HWND window, HWND frame) {
-  const PageRecord* page = r->id ? FindPageRecord(static_cast<WORD>(r->id)) : nullptr;
+  const PageRecord* page = r->id ? ModelPage(static_cast<WORD>(r->id)) : nullptr;
   if (page && page->name) {
     std::string derived = DerivedTitle(page->name);
     if (!r->title.empty() && !IsPlainWord(derived) && Lower(Trimmed(r->title)) == derived)

@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "cli.h"
-#include "context/printer_context.h"
-#include "devmode_report.h"
-#include "settings/defaults/devmode_defaults.h"
-#include "settings/devmode/devmode_layout.h"
-#include "settings/devmode/devmode_merge.h"
-#include "settings_session.h"
+#include "in_process/devmode_report.h"
+#include "in_process/settings_session.h"
 #include "winsub/gdi.h"
 #include "winsub/host/gdi_host.h"
 #include "winsub/unaligned.h"
@@ -150,11 +146,7 @@ int DevcapsCommand(const std::vector<std::string>& given) {
   std::string sets = "[]";
   if (!session.changes.empty()) {
     // The changes apply over the given DEVMODE as a document sheet would make one.
-    PrinterContext* context = session.context;
-    if (!devmode.empty()) MergeDevmode(context, devmode.data(), 0x10008);
-    sets = RunChanges(&session);
-    SyncDevmodeFromSettings(context->settingsImage, context, 2);
-    devmode.assign(context->settingsImage, context->settingsImage + kDevmodeBytes);
+    sets = DevmodeAfterChanges(&session, &devmode);
     source = "session";
   }
   CloseSession(&session);

@@ -7,6 +7,7 @@
 #include "cli.h"
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "deliverable_forms.h"
 #include "description/desc_image.h"
 #include "description/image_cache.h"
 #include "foundation/context_records.h"
@@ -83,9 +84,11 @@ int ContextCommand(const std::vector<std::string>& args) {
   if (!OpenPrinterW(name.data(), &printer, &maximum))
     return Fail("context: no printer \"" + printerName + "\"");
 
-  // The host plays one process that has loaded the driver: attach, work, detach.
-  LibraryProcessAttach(nullptr, nullptr);
-  PrinterContext* context = AcquirePrinterContext(printer, printer, nullptr, kModeInterface);
+  // The host plays the spooler's process that has loaded the interface DLL, as a printer event
+  // acquires its context there: attach, work, detach.
+  const DeliverableForm& form = InterfaceForm();
+  AttachAsDeliverable(form);
+  PrinterContext* context = AcquirePrinterContext(printer, printer, nullptr, form.mode);
   if (!context) {
     LibraryProcessDetach();
     ClosePrinter(printer);

@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tables/model_tables.h"
-#include "tables/page_tables.h"
+#include "in_process/model_names.h"
 #include "winsub/user.h"
 
 namespace {
@@ -175,7 +174,7 @@ bool ControlId(const Token& token, int* id, std::string* error) {
     *id = static_cast<int>(value);
     return true;
   }
-  const ControlRecord* control = token.quoted ? nullptr : FindControlByName(nullptr, token.text.c_str());
+  const ControlRecord* control = token.quoted ? nullptr : ControlNamed(token.text.c_str());
   if (control == nullptr) return *error = "no control named '" + token.text + "'", false;
   *id = control->controlId;
   return true;
@@ -188,7 +187,7 @@ bool PageId(const Token& token, int* id, std::string* error) {
     *id = static_cast<int>(value);
     return true;
   }
-  const PageRecord* page = token.quoted ? nullptr : FindPageRecordByName(token.text.c_str());
+  const PageRecord* page = token.quoted ? nullptr : ModelPageNamed(token.text.c_str());
   if (page == nullptr) return *error = "no page named '" + token.text + "'", false;
   *id = page->pageId;
   return true;

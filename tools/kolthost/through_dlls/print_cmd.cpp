@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "cli.h"
-#include "context/printer_context.h"
-#include "devmode_report.h"
+#include "in_process/devmode_report.h"
+#include "in_process/settings_session.h"
 #include "print_script.h"
-#include "settings/defaults/devmode_defaults.h"
-#include "settings/devmode/devmode_layout.h"
-#include "settings/devmode/devmode_merge.h"
-#include "settings_session.h"
 #include "winsub/gdi.h"
 #include "winsub/machine.h"
 #include "winsub/unaligned.h"
@@ -25,7 +21,6 @@
 namespace {
 const char kCommand[] = "print";
 constexpr size_t kScriptFileLimit = 64u << 20;
-constexpr DWORD kResetMergeFlags = 0x10008;  // as a document sheet merges a DEVMODE
 
 int PrintFail(int code, const std::string& message) {
   std::fprintf(stderr, "kolthost: %s: %s\n", kCommand, message.c_str());
@@ -118,11 +113,8 @@ int BuildDevmode(const std::vector<std::string>& args, const std::vector<BYTE>* 
     CloseSession(&session);
     return code;
   }
-  PrinterContext* context = session.context;
-  if (base && !base->empty()) MergeDevmode(context, base->data(), kResetMergeFlags);
-  RunChanges(&session);
-  SyncDevmodeFromSettings(context->settingsImage, context, 2);
-  devmode->assign(context->settingsImage, context->settingsImage + kDevmodeBytes);
+  *devmode = base ? *base : std::vector<BYTE>();
+  DevmodeAfterChanges(&session, devmode);
   CloseSession(&session);
   return 0;
 }

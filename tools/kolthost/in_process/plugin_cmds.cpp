@@ -10,6 +10,7 @@
 #include "cli.h"
 #include "context/library_state.h"
 #include "context/printer_context.h"
+#include "deliverable_forms.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/text_convert.h"
@@ -44,8 +45,10 @@ int OpenContext(const char* command, const std::string& root, const std::string&
   PRINTER_DEFAULTSW defaults = {nullptr, nullptr, MAXIMUM_ALLOWED};
   if (!OpenPrinterW(name.data(), &host->printer, &defaults))
     return Fail(std::string(command) + ": no printer \"" + printer + "\"");
-  LibraryProcessAttach(nullptr, nullptr);
-  host->context = AcquirePrinterContext(host->printer, host->printer, nullptr, kModeInterface);
+  // The interface DLL lists the plug-ins and runs the job-credential cycle: its process.
+  const DeliverableForm& form = InterfaceForm();
+  AttachAsDeliverable(form);
+  host->context = AcquirePrinterContext(host->printer, host->printer, nullptr, form.mode);
   if (!host->context || !host->context->settingsImage) {
     std::fprintf(stderr, "kolthost: %s: no context for \"%s\"\n", command, printer.c_str());
     return 1;

@@ -1,0 +1,21 @@
+#include "model_names.h"
+
+#include "tables/model_tables.h"
+#include "tables/page_tables.h"
+
+const PageRecord* ModelPage(WORD pageId) { return FindPageRecord(pageId); }
+
+const PageRecord* ModelPageNamed(const char* name) { return FindPageRecordByName(name); }
+
+const ControlRecord* PageControlWithId(const PageRecord* page, WORD controlId) {
+  return FindControlById(page, controlId);
+}
+
+const ControlRecord* PageControlAt(const PageRecord* page, int index) { return GetPageControl(page, index); }
+
+const ControlRecord* ControlNamed(const char* name) { return FindControlByName(nullptr, name); }
+
+const char* ControlName(const ControlRecord* control) {
+  const RpdNameRow* row = control ? FindRpdNameByKey(control->key) : nullptr;
+  return row ? row->name : nullptr;
+}

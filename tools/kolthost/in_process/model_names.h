@@ -1,0 +1,18 @@
+// The model's pages and controls by id and by RPD name, looked up in the model tables linked into
+// the host's own process: how the commands that drive the shipped interface DLL's windows name
+// what they find there and read the names a script gives.
+#pragma once
+#include "kolt/page_records.h"
+#include "winsub/windows.h"
+
+// The page of that id, or of that RPD_IDD_ name; null when the model has none.
+const PageRecord* ModelPage(WORD pageId);
+const PageRecord* ModelPageNamed(const char* name);
+// The page's control of that id; null for a null page or a control it lacks.
+const ControlRecord* PageControlWithId(const PageRecord* page, WORD controlId);
+// The page's control at that index of its table; null for a null page or an index past its controls.
+const ControlRecord* PageControlAt(const PageRecord* page, int index);
+// The control of that RPD name on any page; null when none.
+const ControlRecord* ControlNamed(const char* name);
+// The control's RPD name; null when it has none.
+const char* ControlName(const ControlRecord* control);
