@@ -14,6 +14,9 @@ struct PrinterContext;
 enum : UINT {
   kMessageDeferredAlert = 32769,  // wParam control id, lParam the AlertRule to show
   kMessageValueRefused = 32775,   // through the control hooks: wParam the alert's message id
+  // Through the control hooks at a dialog's OK, without a control: 1 when a hook corrected
+  // what the page shows and the dialog must stay open.
+  kMessageCheckAtOk = 32776,
 };
 
 // The box of the rule's message row owned by owner (WM_PAINT posted to it first): the button

@@ -6,6 +6,7 @@
 #include "ui64/controls/choice_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/preset_list_rows.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/tip_window.h"
 #include "winsub/gdi.h"

@@ -1,7 +1,7 @@
 #include "ui64/pictures/stamp_event_hook.h"
 
 #include "modules/module_table.h"
-#include "ui64/modules/stamp_page.h"
+#include "ui64/modules/stamp_list_files.h"
 #include "ui64/pictures/illustration_overlays.h"
 #include "winsub/user.h"
 
