@@ -6,7 +6,7 @@
 # binary's test listener.
 set(KOLT_UNITY_ALONE
   unit/common/persistence/list_loads.cpp
-  unit/koltexc/exc/exc_fixture.cpp
-  unit/koltexc/status/full_model_fixture.cpp
-  unit/koltui/support/fresh_environment.cpp
+  unit/exclude/exc/exc_fixture.cpp
+  unit/exclude/status/full_model_fixture.cpp
+  unit/ui64/support/fresh_environment.cpp
 )

@@ -42,6 +42,12 @@ CASES = [
     ("a low koltui header declares what a feature page defines",
      {"src/code64/ui64/services/printer_access.h": "int RefreshPresetsOnFirstUse(PrinterContext* context, int kind);\n"},
      {}, ["src/code64/ui64/services/printer_access.h:", "declares RefreshPresetsOnFirstUse, which features/ defines"]),
+    ("winsub's graphics include a window-system header",
+     {"src/platform/gdi/region.cpp": '#include "winsub/user.h"\n'}, {},
+     ["src/platform/gdi/region.cpp:", "includes winsub/user.h: winsub's gdi/ may not include user/"]),
+    ("winsub's kernel includes the spooler's store",
+     {"src/platform/kernel/files.cpp": '#include "spooler/spooler_store.h"\n'}, {},
+     ["winsub's kernel/ may not include spooler/"]),
     ("koltui's folder becomes an include root of its own",
      {"src/code64/ui64/modules/rows.h": "#pragma once\n",
       "src/code64/ui64/CMakeLists.txt": "target_include_directories(koltui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})\n"},
@@ -52,6 +58,9 @@ CASES = [
     ("the notes name a koltgr folder that is not in the script",
      {}, {"docs/architecture.md": ("| `escape/` |", "| `escapes/` |")},
      ["the folder table of `src/code64/gr64` lists"]),
+    ("the notes name a winsub folder that is not in the script",
+     {}, {"docs/architecture.md": ("| `printer_ui/` |", "| `printer_dialogs/` |")},
+     ["the folder table of `src/platform` lists"]),
 ]
 
 # What the check must let pass: koltui's folders in order, included by name.

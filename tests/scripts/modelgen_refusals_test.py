@@ -33,14 +33,15 @@ def edit_row(path, match, column, value):
 
 
 MODEL, UI = "data/model/", "data/ui/"
-# The code table modelgen checks the tray symbols against.
-TRAY_BITS = "src/common/modules/chapter_module.cpp"
+# The code modelgen checks the data against: the tray-bit table and the model record's size.
+CODE_SOURCES = ["src/common/modules/chapter_module.cpp", "src/common/tables/shared_tables.h"]
 
 
 def copy_sources(tmp):
     shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
-    os.makedirs(os.path.dirname(os.path.join(tmp, TRAY_BITS)))
-    shutil.copy(os.path.join(ROOT, TRAY_BITS), os.path.join(tmp, TRAY_BITS))
+    for source in CODE_SOURCES:
+        os.makedirs(os.path.dirname(os.path.join(tmp, source)), exist_ok=True)
+        shutil.copy(os.path.join(ROOT, source), os.path.join(tmp, source))
 # (what the case does, file, row match, column, new value, part of the refusal)
 CASES = [
     ("a designed row of another kind than the design gives", MODEL + "controls.tsv",
@@ -93,6 +94,15 @@ CASES = [
     ("a drop-down list reaching past the bottom of its page", UI + "layout.tsv",
      {"page_id": "1006", "control_id": "2134"}, "cy", "120",
      "layout of page 1006: control 2134 reaches 230 x 272, past the page's 452 x 263"),
+    ("a radio button whose id no value symbol of its list has", MODEL + "value_symbols.tsv",
+     {"name": "IDC_OPTION_RADIO_PORTRAIT"}, "option_code", "2174",
+     "control RPD_RADIOLIST_5 of page 1011: a radio button needs one value symbol with its id, has 0"),
+    ("a preset number out of the presets' run of codes", MODEL + "value_symbols.tsv",
+     {"name": "IDS_PRESET_KEY3"}, "option_code", "140", "preset 2 has codes [140], the run from 119 gives 121"),
+    ("a model-record slot named twice", MODEL + "model_slots.tsv",
+     {"name": "DriverVersion"}, "slot", "0", "model slot 0 (DriverVersion) twice"),
+    ("a model-record slot past the record", MODEL + "model_slots.tsv",
+     {"name": "HelpKind"}, "slot", "67", "model slot 67 outside the record's 67 slots"),
 ]
 
 
@@ -111,7 +121,8 @@ class RefusalTest(unittest.TestCase):
                 done = subprocess.run([sys.executable, SCRIPT, tmp], capture_output=True, text=True)
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertIn(message, done.stderr)
-                self.assertFalse(os.path.exists(os.path.join(tmp, "src/common/tables")), "nothing is written")
+                for written in ("src/common/tables/setting_ids.h", "src/common/foundation/model_slots.h"):
+                    self.assertFalse(os.path.exists(os.path.join(tmp, written)), "nothing is written")
 
 
 if __name__ == "__main__":

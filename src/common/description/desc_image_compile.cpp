@@ -13,14 +13,11 @@
 #include "winsub/files.h"
 #include "winsub/handles.h"
 
-// The model record slot that names the description version the model expects.
-constexpr int kModelSlotDescVersion = 57;
-
 // The BCS file is written only for the description version the model expects.
 static bool ModelExpectsVersion(PrinterContext* context, const DescImage* image) {
   if (!context) return true;
   WCHAR expected[32];
-  const WCHAR* text = ModelRecordWide(context, kModelSlotDescVersion, expected, 32);
+  const WCHAR* text = ModelRecordWide(context, kModelSlotDescriptionVersion, expected, 32);
   return text && WideEqualNoCase(text, ImgFileVersion(image));
 }
 

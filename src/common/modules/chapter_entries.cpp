@@ -16,7 +16,6 @@
 #include "tables/setting_ids.h"
 
 namespace {
-constexpr WORD kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER = 2800;
 constexpr LONG kLastPage = 32767;
 constexpr int kTraysPerKind = 8;
 // Characters of a number's text in the INI files.

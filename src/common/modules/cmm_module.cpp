@@ -21,9 +21,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-constexpr WORD kControl_RPD_IDC_CMM_EDIT_NAME = 2823;
-constexpr WORD kControl_RPD_IDC_CMM_EDIT_FILE = 2825;
-constexpr WORD kControl_RPD_IDC_USER_QUALITY_CHOICE_ICMMODE = 2256;
 
 constexpr WCHAR kCountKey[] = u"CmmCount";
 constexpr WCHAR kDefaultKey[] = u"CmmDefault";
@@ -60,9 +57,10 @@ enum : WORD {
 constexpr UINT kDecoratedFirst = 565;  // string ids of the entries' names, entry 0 first
 constexpr UINT kDecoratedLast = 580;
 
-// The toner-density dialog's sample picture and scroll bars.
-constexpr WORD kControl_RPD_IDC_DENSITY_BMP_SAMPLE = 3039;
-constexpr WORD kDensityScrollBars[] = {3032, 3035, 3038};
+// The toner-density dialog's scroll bars, beside its sample picture.
+constexpr WORD kDensityScrollBars[] = {kControl_RPD_IDC_DENSITY_SCROLLBAR_TEXT,
+                                       kControl_RPD_IDC_DENSITY_SCROLLBAR_LINE,
+                                       kControl_RPD_IDC_DENSITY_SCROLLBAR_PHOTO};
 struct DensityPicture {
   WORD pictureId;
   WORD settingId;

@@ -22,16 +22,20 @@
 
 namespace {
 // The custom-size input dialog's value edits and their spins.
-constexpr WORD kLengthEdits[] = {2682, 2683, 2684};  // RPD_IDC_FREE_EDIT_LENGTH1 to 3
-constexpr WORD kWidthEdits[] = {2689, 2690, 2691};   // RPD_IDC_FREE_EDIT_WIDTH1 to 3
-constexpr WORD kLengthSpins[] = {2685, 2686, 2687};  // RPD_IDC_FREE_SPIN_LENGTH1 to 3
-constexpr WORD kWidthSpins[] = {2692, 2693, 2694};   // RPD_IDC_FREE_SPIN_WIDTH1 to 3
+constexpr WORD kLengthEdits[] = {kControl_RPD_IDC_FREE_EDIT_LENGTH1, kControl_RPD_IDC_FREE_EDIT_LENGTH2,
+                                 kControl_RPD_IDC_FREE_EDIT_LENGTH3};
+constexpr WORD kWidthEdits[] = {kControl_RPD_IDC_FREE_EDIT_WIDTH1, kControl_RPD_IDC_FREE_EDIT_WIDTH2,
+                                kControl_RPD_IDC_FREE_EDIT_WIDTH3};
+constexpr WORD kLengthSpins[] = {kControl_RPD_IDC_FREE_SPIN_LENGTH1, kControl_RPD_IDC_FREE_SPIN_LENGTH2,
+                                 kControl_RPD_IDC_FREE_SPIN_LENGTH3};
+constexpr WORD kWidthSpins[] = {kControl_RPD_IDC_FREE_SPIN_WIDTH1, kControl_RPD_IDC_FREE_SPIN_WIDTH2,
+                                kControl_RPD_IDC_FREE_SPIN_WIDTH3};
 // The list dialog's edits whose text is compared before it is rewritten (besides the above).
-constexpr WORD kComparedListEdits[] = {2220, 2224, 2392, 2394, 2398, 2400};
+constexpr WORD kComparedListEdits[] = {
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MM,   kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC,  kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC};
 
-constexpr WORD kControl_RPD_IDC_PRESET_CHOICE_PAPERSIZE = 2017;
-constexpr WORD kControl_RPD_IDC_PRESET_CHOICE_PRINTSIZE = 2023;
-constexpr WORD kControl_RPD_IDC_BASIC_CHOICE_PRINTSIZE = 2053;
 constexpr int kSyncPaperSizeSlot = 3;
 constexpr int kSyncPrintSizeSlot = 4;
 

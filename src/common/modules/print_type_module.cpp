@@ -25,8 +25,14 @@ std::atomic<const AdjustRangeRow*> gAdjustRangeOverride{nullptr};
 
 // The controls an interface-control plug-in takes over on the edit page, by the switch that
 // says it does.
-constexpr WORD kCopyGuardControls[] = {2928, 2929, 2974};
-constexpr WORD kStampControls[] = {2088, 2089, 2090, 2091, 2092, 2406, 2407};
+constexpr WORD kCopyGuardControls[] = {kControl_RPD_IDC_EDIT_CHOICE_ILLEGALCOPY_PROTECT,
+                                       kControl_RPD_IDC_EDIT_BUTTON_ILLEGALCOPY_PROTECT,
+                                       kControl_RPD_IDC_EDIT_BMP_ILLEGALCOPY_PROTECT};
+constexpr WORD kStampControls[] = {
+    kControl_RPD_IDC_EDIT_CHOICE_STAMP,      kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE,
+    kControl_RPD_IDC_EDIT_BUTTON_STAMP,      kControl_RPD_IDC_EDIT_BUTTON_CHARSTAMP,
+    kControl_RPD_IDC_EDIT_BUTTON_IMAGESTAMP, kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL,
+    kControl_RPD_IDC_EDIT_BUTTON_OVERLAY};
 // Bits 0-1 of a control's state word: its hidden state; 01 is hidden.
 // Bit 1 of a control's run-time flag word: the combo box shows another value than applied.
 constexpr DWORD kControlShowsOtherValue = 0x2;

@@ -5,7 +5,6 @@
 #include "tables/setting_ids.h"
 
 namespace {
-constexpr WORD kControl_RPD_IDC_TTF_CHOICE_DEVICEFONT = 2384;
 // Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
 constexpr WORD kControlDisabledMask = 0x000C;
 constexpr WORD kControlDisabled = 0x0004;

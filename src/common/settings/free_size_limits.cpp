@@ -48,11 +48,6 @@ const FreeSizeLimitRow* FindModelPaperLimitTable(PrinterContext* context) {
 
 // The custom paper limits of the context's model variant into its model record copy, where
 // the length conversions and capability ranges read them.
-namespace {
-// Slots 59 to 62: minimum width, maximum width, minimum length, maximum length.
-constexpr int kFirstPaperLimitSlot = 59;
-}  // namespace
-
 int ApplyModelFreeSizeLimits(PrinterContext* context) {
   // The static record is shared by every context: only a context's own copy takes the limits.
   if (!context || !context->modelRecord || context->modelRecord == GetModelRecord()) return 0;
@@ -62,7 +57,7 @@ int ApplyModelFreeSizeLimits(PrinterContext* context) {
     if (row->modelPosition != position) continue;
     auto* record = const_cast<ModelSlot*>(context->modelRecord);
     for (int i = kPaperLimitWidthMin; i <= kPaperLimitLengthMax; ++i)
-      record[kFirstPaperLimitSlot + i].value = static_cast<uint64_t>(row->limits[i]);
+      record[kModelSlotFreeWidthMin + i].value = static_cast<uint64_t>(row->limits[i]);
     return 1;
   }
   return 0;
@@ -71,8 +66,6 @@ int ApplyModelFreeSizeLimits(PrinterContext* context) {
 // The custom paper-size limits of a tray and orientation, from the model variant's table or
 // the default one, rounded to what the display unit can show.
 namespace {
-// Build feature of the administrator's tray lock.
-constexpr WORD kTrayLockBuildFeature = 2;
 
 bool IsRemapEnd(const ValueRemapRow& row) {
   return row.listedCode == 0 && row.replacementCode == 0 && row.conditionSetting == 0;
@@ -92,7 +85,7 @@ const FreeSizeLimitRow* FindLimitRow(const FreeSizeLimitRow* row, LONG tray, LON
 const FreeSizeLimitRow* ApplyRemapRows(PrinterContext* context, const FreeSizeLimitRow* found, LONG tray,
                                        LONG orientation, int16_t osKind) {
   OptionItem* trayItem = FindItemById(context, kSetting_dmDefaultSource);
-  bool adminTrayLock = IsBuildFeatureOn(context, kTrayLockBuildFeature, 0) && IsTrayLocked(context);
+  bool adminTrayLock = IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsTrayLocked(context);
   for (const ValueRemapRow* remap = GetValueRemapTable(); found && !IsRemapEnd(*remap); ++remap) {
     if (MapValueIn(context, trayItem, remap->listedCode) != tray) continue;
     WORD condition =

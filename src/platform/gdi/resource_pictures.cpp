@@ -12,7 +12,9 @@
 #include "winsub/errors.h"
 #include "winsub/machine.h"
 #include "winsub/resources.h"
-#include "winsub/user.h"
+
+// gdi.h names an icon by its handle's struct, so that GDI needs no window-system header.
+using IconHandle = struct HICON__*;
 
 namespace winsub::gdi {
 namespace {
@@ -184,8 +186,8 @@ struct Icon {
 };
 
 std::mutex gIconLock;
-std::map<HICON, Icon*>& Icons() {
-  static auto* icons = new std::map<HICON, Icon*>;
+std::map<IconHandle, Icon*>& Icons() {
+  static auto* icons = new std::map<IconHandle, Icon*>;
   return *icons;
 }
 
@@ -205,7 +207,7 @@ bool ReadIcon(const BYTE* data, size_t size, Icon* icon) {
   return true;
 }
 
-Icon* FindIcon(HICON handle) {
+Icon* FindIcon(IconHandle handle) {
   std::lock_guard<std::mutex> guard(gIconLock);
   auto found = Icons().find(handle);
   return found == Icons().end() ? nullptr : found->second;
@@ -335,7 +337,7 @@ WINSUB_API COLORREF GetNearestColor(HDC hdc, COLORREF color) {
          static_cast<COLORREF>(NearestLevel(GetBValue(color), 4)) << 16;
 }
 
-WINSUB_API HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
+WINSUB_API IconHandle LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
   HRSRC found = hInstance ? FindResourceW(hInstance, lpIconName, RT_ICON) : nullptr;
   HGLOBAL data = found ? LoadResource(hInstance, found) : nullptr;
   auto* icon = new Icon();
@@ -348,12 +350,12 @@ WINSUB_API HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
   // Loading the same icon twice gives two handles; DestroyIcon frees one.
   static unsigned long long next = 0x7100;
   std::lock_guard<std::mutex> guard(gIconLock);
-  HICON handle = reinterpret_cast<HICON>(static_cast<uintptr_t>(++next) << 4);
+  IconHandle handle = reinterpret_cast<IconHandle>(static_cast<uintptr_t>(++next) << 4);
   Icons()[handle] = icon;
   return handle;
 }
 
-WINSUB_API BOOL DestroyIcon(HICON hIcon) {
+WINSUB_API BOOL DestroyIcon(IconHandle hIcon) {
   std::lock_guard<std::mutex> guard(gIconLock);
   auto found = Icons().find(hIcon);
   if (found == Icons().end()) return FALSE;
@@ -364,7 +366,7 @@ WINSUB_API BOOL DestroyIcon(HICON hIcon) {
 
 // Each opaque run of a row is one blit of the icon's pixels: the transparent ones leave the
 // DC as it was.
-WINSUB_API BOOL DrawIcon(HDC hDC, INT X, INT Y, HICON hIcon) {
+WINSUB_API BOOL DrawIcon(HDC hDC, INT X, INT Y, IconHandle hIcon) {
   Icon* icon = FindIcon(hIcon);
   if (!DcOf(hDC) || !icon) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine.h"
+#include "kernel/write_faults.h"
 #include "winsub/errors.h"
-#include "write_faults.h"
 
 namespace winsub::gdi {
 namespace {

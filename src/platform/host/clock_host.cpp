@@ -1,4 +1,4 @@
-#include "machine_db.h"
+#include "kernel/machine_db.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 

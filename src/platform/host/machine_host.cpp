@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "files_internal.h"
-#include "machine_db.h"
-#include "registry_store.h"
+#include "kernel/files_internal.h"
+#include "kernel/machine_db.h"
+#include "kernel/registry_store.h"
 #include "winsub/errors.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"

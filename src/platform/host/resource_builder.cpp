@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "resource_format.h"
+#include "kernel/resource_format.h"
 #include "winsub/host/user_host.h"
 #include "winsub/wtext.h"
 

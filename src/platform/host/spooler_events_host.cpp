@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "registry_store.h"
-#include "spooler_store.h"
+#include "kernel/registry_store.h"
+#include "spooler/spooler_store.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
 #include "winsub/modules.h"

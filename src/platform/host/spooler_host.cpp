@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "registry_store.h"
+#include "kernel/registry_store.h"
+#include "spooler/spooler_store.h"
 #include "spooler_events_host.h"
-#include "spooler_store.h"
 #include "winsub/host.h"
 #include "winsub/registry.h"
 #include "winsub/wtext.h"

@@ -1,5 +1,5 @@
 // The exports of the built-in "UxTheme.DLL", "comctl32.dll", "compstui.dll" and "hhctrl.ocx",
-// which modules.cpp lists by name.
+// which builtin_modules.cpp lists by name.
 #pragma once
 #include "winsub/commctrl.h"
 #include "winsub/host/controls_host.h"

@@ -44,7 +44,6 @@ constexpr DWORD kProcedureFlags = kFlagDefaults | kFlagReload | kFlagRefresh;
 
 constexpr int kLevelNotify = 10;
 constexpr int kLevelQualityList = 11;
-constexpr WORD kBuildFeatureDefaultLock = 2;
 constexpr int kStoredClassesOneAndThree = 1;
 constexpr DWORD kJobCredentialsAll = 0x389F;
 constexpr DWORD kNotifyCapabilitiesOnly = 1;
@@ -69,7 +68,7 @@ void RunOptionalSteps(PrinterContext* context, DWORD flags, bool fromDevice) {
 
 int BackToDefaults(PrinterContext* context, HANDLE printer, DWORD flags, DWORD handle) {
   setApiLastError(handle, KOLTDRV_ERROR_NONE);
-  bool locked = IsBuildFeatureOn(context, kBuildFeatureDefaultLock, 0) && IsDefaultLocked(context);
+  bool locked = IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsDefaultLocked(context);
   if (locked) {
     ResetToDefaults(context);
   } else {

@@ -1,7 +1,9 @@
 // The set, verify and get handlers of the status items, with the contracts of status_table.h.
 // Handlers shared by several items find what differs by the id they are called with.
 #pragma once
-#include "status/status_table.h"
+#include "winsub/types.h"
+
+struct PrinterContext;
 
 // Verify handler of the items whose set leaves nothing for a later comparison (1, 16, 17, 26,
 // 34, 59, 66).

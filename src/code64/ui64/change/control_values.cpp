@@ -11,6 +11,7 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/values/option_change.h"
 #include "tables/setting_ids.h"
+#include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/interface_session.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-constexpr int kAlertTextChars = 1025;
-// Preset numbers: 119 + the preset's list position; 118 and below mean none.
-constexpr INT_PTR kFirstPresetNumber = 119;
-constexpr WORD kPresetIconList = 2001;
+constexpr int kMarkTextChars = 1025;
 
 // The mark that last took the focus and the STATIC procedure every mark had: one each for the
 // process, as marks of every page share them.
@@ -70,10 +68,10 @@ void FocusAnswerControl(PrinterContext* context, WORD pageId, WORD controlId) {
 void FollowPresetNumber(PrinterContext* context, PageRecord* page, INT_PTR before) {
   INT_PTR now = GetMappedValue(context, kSetting_rdmPresetNo);
   if (now == before) return;
-  auto position = static_cast<WORD>(now - kFirstPresetNumber);
+  auto position = static_cast<WORD>(now - kPresetNumberFirst);
   LoadPresetByIndex(context, position);
-  SetMappedValue(context, kSetting_rdmPresetNo, position + kFirstPresetNumber);
-  const ControlRecord* list = FindControlById(context, page, kPresetIconList);
+  SetMappedValue(context, kSetting_rdmPresetNo, position + kPresetNumberFirst);
+  const ControlRecord* list = FindControlById(context, page, kControl_RPD_IDC_PRESET_ICONLIST);
   if (!list) return;
   if (list->window) SendMessageW(list->window, LB_SETCURSEL, position, 0);
   const InterfaceSession* session = FindInterfaceSession(context);
@@ -85,7 +83,8 @@ void TellHooksRefused(PrinterContext* context, PageRecord* page, ControlRecord* 
   const InterfaceSession* session = FindInterfaceSession(context);
   if (!session || !session->sheetCalls.runControlHooks) return;
   ControlRecord* named = control;
-  if (presetChanged) named = ContextControl(context, FindControlById(context, page, kPresetIconList));
+  if (presetChanged)
+    named = ContextControl(context, FindControlById(context, page, kControl_RPD_IDC_PRESET_ICONLIST));
   session->sheetCalls.runControlHooks(context, page, named, kMessageValueRefused, messageId, 0);
 }
 
@@ -152,30 +151,12 @@ void ShowMarkText(PrinterContext* context, const ControlRecord* control) {
   WORD textId = control->infoTextId;
   bool locked = (control->markBits & kMarkAdminLocked) || ControlIsLocked(context, control);
   if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && locked) textId = control->lockTextId;
-  WCHAR text[kAlertTextChars];
-  LoadResourceString(context, textId, text, kAlertTextChars, 1);
+  WCHAR text[kMarkTextChars];
+  LoadResourceString(context, textId, text, kMarkTextChars, 1);
   MessageBoxW(control->window, text, PrinterNameWithServer(context), MB_ICONINFORMATION);
 }
 
 }  // namespace
-
-int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner) {
-  // Painting a preset's preview cannot wait for the user.
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (!rule || (session && session->previewLoading)) return 0;
-  AlertRule copy = ImgRead(rule);
-  const MessageRow* row = FindMessage(context, copy.messageId);
-  if (!row) {
-    KOLT_TRACE("sheet", "alert message %u has no row: no box", static_cast<unsigned>(copy.messageId));
-    return 0;
-  }
-  WCHAR text[kAlertTextChars];
-  LoadResourceString(context, row->stringId, text, kAlertTextChars, 1);
-  if (owner) PostMessageW(owner, WM_PAINT, 0, 0);
-  int answer = MessageBoxW(owner, text, PrinterNameWithServer(context), copy.buttonStyle | copy.iconStyle);
-  KOLT_TRACE("sheet", "alert message %u answered %d", static_cast<unsigned>(copy.messageId), answer);
-  return answer;
-}
 
 int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
                       int store) {

@@ -1,10 +1,11 @@
 // What happens around a control's new value: it is stored, the node's judge decides between
 // the forcing rules and an alert box, the answer keeps or restores the value, and a changed
-// preset number loads that preset. Also the alert box of a rule, the alert guard's end, and
-// the window procedure of the information marks beside disabled or locked controls.
+// preset number loads that preset. Also the alert guard's end and the window procedure of the
+// information marks beside disabled or locked controls.
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
+#include "ui64/services/page_messages.h"
 #include "winsub/user.h"
 #include "winsub/windows.h"
 
@@ -13,16 +14,8 @@ struct PrinterContext;
 // Private messages of the page's dialog procedure.
 enum : UINT {
   kMessageDeferredAlert = 32769,  // wParam control id, lParam the AlertRule to show
-  kMessageValueRefused = 32775,   // through the control hooks: wParam the alert's message id
-  // Through the control hooks at a dialog's OK, without a control: 1 when a hook corrected
-  // what the page shows and the dialog must stay open.
-  kMessageCheckAtOk = 32776,
 };
 
-// The box of the rule's message row owned by owner (WM_PAINT posted to it first): the button
-// pressed, 0 when the model has no row for the rule's message or while a preset preview
-// loads (no box then).
-int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner);
 // Stores optionCode when store is 1, then judges the control's node: without an alert the
 // forcing rules and change class run; with one the box (deferred for a numeric edit, whose
 // answer counts as OK) decides. 1 when the alert rejected the change (the old value is back,

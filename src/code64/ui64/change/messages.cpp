@@ -3,10 +3,13 @@
 #include <iterator>
 #include <string>
 
+#include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "foundation/resource_strings.h"
+#include "foundation/trace.h"
+#include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/format.h"
@@ -21,6 +24,7 @@ constexpr int kCaptionChars = 262;
 constexpr int kTemplateChars = 1025;
 constexpr int kStatusTextChars = 1025;
 constexpr int kStatusTextItem = 5005;
+constexpr int kAlertTextChars = 1025;
 // A conversion's width and precision beyond this add only blanks or zeros; the filler caps them.
 constexpr int kConversionFieldMax = 64;
 constexpr WCHAR kTwoBreaks[] = u"\r\n\r\n";
@@ -335,4 +339,22 @@ int ShowVariantMessageUi(PrinterContext* context, DWORD messageId, const WCHAR* 
     return AskWarningOkCancel(context, nullptr, id) == IDCANCEL ? kMessageAnswerCancel : kMessageAnswerOk;
   ShowWarningWithText(context, nullptr, id, text);
   return kMessageAnswerOk;
+}
+
+int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner) {
+  // Painting a preset's preview cannot wait for the user.
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!rule || (session && session->previewLoading)) return 0;
+  AlertRule copy = ImgRead(rule);
+  const MessageRow* row = FindMessage(context, copy.messageId);
+  if (!row) {
+    KOLT_TRACE("sheet", "alert message %u has no row: no box", static_cast<unsigned>(copy.messageId));
+    return 0;
+  }
+  WCHAR text[kAlertTextChars];
+  LoadResourceString(context, row->stringId, text, kAlertTextChars, 1);
+  if (owner) PostMessageW(owner, WM_PAINT, 0, 0);
+  int answer = MessageBoxW(owner, text, PrinterNameWithServer(context), copy.buttonStyle | copy.iconStyle);
+  KOLT_TRACE("sheet", "alert message %u answered %d", static_cast<unsigned>(copy.messageId), answer);
+  return answer;
 }

@@ -1,9 +1,11 @@
 // The interface's message boxes: texts from the UI resource module, one text or up to eight
 // numbers filled into a template by a bounded filler, a preamble and a postscript around it,
-// the printer name as caption; the system's text for an error code; a modeless status line.
+// the printer name as caption; the system's text for an error code; a modeless status line;
+// the alert box of a rule.
 #pragma once
 #include <cstddef>
 
+#include "kolt/description.h"
 #include "kolt/page_records.h"
 #include "winsub/windows.h"
 
@@ -53,3 +55,8 @@ int FillMessageTemplate(WCHAR* out, size_t capacity, const WCHAR* format, const 
 // The interface's message behind the common library (the variant's showMessage): OK/Cancel
 // asks with AskWarningOkCancel, anything else shows ShowWarningWithText and answers OK.
 int ShowVariantMessageUi(PrinterContext* context, DWORD messageId, const WCHAR* text, UINT buttons);
+
+// The box of the rule's message row owned by owner (WM_PAINT posted to it first): the button
+// pressed, 0 when the model has no row for the rule's message or while a preset preview
+// loads (no box then).
+int ShowAlertMessage(PrinterContext* context, const AlertRule* rule, HWND owner);

@@ -9,7 +9,7 @@
 #include "settings/paper/paper_sync.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/values/option_change.h"
-#include "ui64/change/control_values.h"
+#include "ui64/change/messages.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
 #include "winsub/prsht.h"

@@ -6,8 +6,7 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "ui64/change/option_change.h"
-#include "ui64/controls/control_kinds.h"
-#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
@@ -298,11 +297,6 @@ INT_PTR OnPictureButtonCommand(PrinterContext* context, const PageRecord* page, 
   return 1;
 }
 
-LRESULT CALLBACK PictureButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!GetWindowLongPtrW(window, GWLP_USERDATA)) return 0;
-  return ControlSubclassProc(window, message, wParam, lParam);
-}
-
 namespace {
 INT_PTR MeasureButton(const ControlRecord* control, LPARAM lParam) {
   auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
@@ -452,17 +446,4 @@ void FillRectColor(HDC dc, const RECT* rectangle, COLORREF colour) {
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
   DeleteObject(brush);
-}
-
-INT_PTR SelectComboByItemData(PrinterContext* context, const PageRecord* page, WORD controlId,
-                              INT_PTR value) {
-  ControlRecord* combo = ContextControl(context, FindControlById(context, page, controlId));
-  if (!combo || !combo->window) return 0;
-  auto count = static_cast<int>(SendMessageW(combo->window, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    if (SendMessageW(combo->window, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) != value) continue;
-    SendMessageW(combo->window, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    return RunKindCommand(context, page, combo, MAKEWPARAM(0, CBN_SELCHANGE), 0);
-  }
-  return count;
 }

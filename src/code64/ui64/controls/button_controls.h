@@ -33,9 +33,6 @@ INT_PTR OnPictureButtonCommand(PrinterContext* context, const PageRecord* page, 
 // 1 for those, 0 for every other message.
 INT_PTR DrawPictureButton(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                           UINT message, WPARAM wParam, LPARAM lParam);
-// The picture buttons' window procedure: a window carrying a control record is served by the
-// control procedure; any other answers 0.
-LRESULT CALLBACK PictureButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Moves each control of the button's step group on the same page by its row's delta, within
 // its range, without judging; controls missing or without item or range are skipped. 1.
 INT_PTR ApplyStepGroup(PrinterContext* context, const PageRecord* page, const ControlRecord* control);
@@ -47,7 +44,3 @@ int DrawButtonFace(PrinterContext* context, const PageRecord* page, const Contro
                    HDC dc, const RECT* rectangle, UINT style, BOOL pushed, BOOL focused);
 // The rectangle filled and framed in one solid colour.
 void FillRectColor(HDC dc, const RECT* rectangle, COLORREF colour);
-// Selects the entry of the combo with that control id on the page whose item data is value
-// and runs its kind's command as a selection change (that answer); 0 when the combo is not
-// on the page, the entry count when no entry carries the value.
-INT_PTR SelectComboByItemData(PrinterContext* context, const PageRecord* page, WORD controlId, INT_PTR value);

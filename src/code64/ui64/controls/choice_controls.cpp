@@ -15,9 +15,8 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/option_change.h"
-#include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
-#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_list_rows.h"
 #include "ui64/pictures/layered_picture.h"
@@ -27,7 +26,6 @@
 #include "ui64/tables/value_pictures.h"
 
 namespace {
-constexpr WORD kControlDisabledBits = 0x000C;
 constexpr WORD kLowWordMask = 0xFFFF;
 constexpr DWORD kChangeStateBits = 0x3;  // the item's two change-state bits
 constexpr DWORD kPictureListFlag = 0x08000000;
@@ -47,7 +45,7 @@ OptionItem* ItemOf(const ControlRecord* control) {
 const DescItem* NodeOf(const ControlRecord* control) {
   return static_cast<const DescItem*>(control->constraintNode);
 }
-bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledBits) != 0; }
+bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
 
 // In the interface a node's first judge hides an option and its second disables it.
 bool HideJudgeHolds(PrinterContext* context, const DescItem* node, WORD code) {
@@ -588,8 +586,7 @@ INT_PTR OnPresetIconListCommand(PrinterContext* context, const PageRecord* page,
   } else {
     PopDevmodeSnapshot(context, 0);
   }
-  RefreshPage(context, Writable(context, page), 1);
-  return 1;
+  return kKindHandledRefreshPageForced;
 }
 
 namespace {
@@ -737,20 +734,8 @@ INT_PTR OnCheckBoxCommand(PrinterContext* context, const PageRecord* page, Contr
 
 // ---- Value pictures -------------------------------------------------------------------------
 
-static const ValuePictureRow* FindValuePicture(WORD controlId, WORD optionCode) {
-  for (const ValuePictureRow* row = GetValuePictureTable(); row && row->optionCode; ++row) {
-    if (row->controlId == controlId && row->optionCode == optionCode) return row;
-  }
-  return nullptr;
-}
-
 WORD GetValuePicture(const ControlRecord* control, WORD optionCode) {
   const ValuePictureRow* row = control ? FindValuePicture(control->controlId, optionCode) : nullptr;
   if (!row) return 0;
   return IsDisabled(control) && row->disabledPictureId ? row->disabledPictureId : row->pictureId;
-}
-
-WORD GetValueTipText(WORD controlId, WORD optionCode) {
-  const ValuePictureRow* row = FindValuePicture(controlId, optionCode);
-  return row ? row->tipTextId : 0;
 }

@@ -59,5 +59,3 @@ INT_PTR OnCheckBoxCommand(PrinterContext* context, const PageRecord* page, Contr
 // The picture of a (control, option code) pair, its disabled picture while the control is
 // disabled when it has one; 0 when the pair has none.
 WORD GetValuePicture(const ControlRecord* control, WORD optionCode);
-// The tip text shown for the pair instead of the entry's text; 0 when none.
-WORD GetValueTipText(WORD controlId, WORD optionCode);

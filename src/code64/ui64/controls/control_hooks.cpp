@@ -29,13 +29,7 @@ INT_PTR RunControlHooks(PrinterContext* context, const PageRecord* page, Control
 // ---- Relabels when a page opens --------------------------------------------------------------
 
 namespace {
-constexpr WORD kControl_RPD_IDC_EDIT_BUTTON_OVERLAY = 2407;
-constexpr WORD kControl_RPD_IDC_EDIT_CHOICE_STAMP = 2088;
-constexpr WORD kControl_RPD_IDC_EDIT_CHOICE_NUP = 2082;
-constexpr WORD kControl_RPD_IDC_FINISH_CHOICE_PUNCH = 2101;
 // The two radio buttons of the feed direction (RPD_RADIOLIST_5), labelled by the machine's feed.
-constexpr WORD kControlFeedRadioFirst = 2173;
-constexpr WORD kControlFeedRadioSecond = 2175;
 
 constexpr UINT kStringOverlayStamp = 563;
 constexpr UINT kStringNupWithPoster = 13500;
@@ -72,10 +66,12 @@ void RelabelEditPage(PrinterContext* context, const PageRecord* page) {
 
 void RelabelOptionPage(PrinterContext* context, const PageRecord* page) {
   bool feed = GetItemValue(context, kSetting_rdmMachineTypeFeed) != 0;
-  if (ControlOnPage(context, page, kControlFeedRadioFirst))
-    Relabel(context, page, kControlFeedRadioFirst, feed ? kStringFeedShortEdge : kStringFeedLongEdge);
-  if (ControlOnPage(context, page, kControlFeedRadioSecond))
-    Relabel(context, page, kControlFeedRadioSecond, feed ? kStringFeedLongEdge : kStringFeedShortEdge);
+  if (ControlOnPage(context, page, kControl_IDC_OPTION_RADIO_PORTRAIT))
+    Relabel(context, page, kControl_IDC_OPTION_RADIO_PORTRAIT,
+            feed ? kStringFeedShortEdge : kStringFeedLongEdge);
+  if (ControlOnPage(context, page, kControl_IDC_OPTION_RADIO_LANDSCAPE))
+    Relabel(context, page, kControl_IDC_OPTION_RADIO_LANDSCAPE,
+            feed ? kStringFeedLongEdge : kStringFeedShortEdge);
 }
 
 void RelabelFinishPage(PrinterContext* context, const PageRecord* page) {
@@ -195,54 +191,55 @@ constexpr DWORD kKeepsListOnJudgeChange = 0x04000000;
 constexpr DWORD kLockMark = 0x1;
 
 const ControlFlagRow kControlFlagRows[] = {
-    {2032, 0, FlagChange::kSet, kReinitPrintType},
-    {2041, 0, FlagChange::kSet, kReinitPrintType},
-    {2100, 0, FlagChange::kSet, kReinitStaple},
-    {2102, 0, FlagChange::kSet, kReinitPunch},
-    {2895, 0, FlagChange::kSet, kReinitFold},
-    {2038, 0, FlagChange::kAdd, kSavesPreset},
-    {2080, 0, FlagChange::kAdd, kSavesPreset},
-    {2097, 0, FlagChange::kAdd, kSavesPreset},
-    {2115, 0, FlagChange::kAdd, kSavesPreset},
-    {2715, 0, FlagChange::kAdd, kSavesPreset},
-    {2923, 0, FlagChange::kAdd, kSavesPreset},
-    {3115, 0, FlagChange::kAdd, kSavesPreset},
-    {2263, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2266, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2269, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2272, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2274, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2276, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2322, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2325, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2328, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2344, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2419, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2421, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2470, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2602, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2649, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2935, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2953, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2956, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2965, 0, FlagChange::kAdd, kNoArrowSteps},
-    {3031, 0, FlagChange::kAdd, kNoArrowSteps},
-    {3034, 0, FlagChange::kAdd, kNoArrowSteps},
-    {3037, 0, FlagChange::kAdd, kNoArrowSteps},
-    {2341, 0, FlagChange::kAdd, kFileNameEdit},
-    {2586, 0, FlagChange::kAdd, kFileNameEdit},
-    {2243, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {2423, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_PRESET_CHOICE_PRINTTYPE, 0, FlagChange::kSet, kReinitPrintType},
+    {kControl_RPD_IDC_BASIC_CHOICE_PRINT_TYPE, 0, FlagChange::kSet, kReinitPrintType},
+    {kControl_RPD_IDC_FINISH_CHOICE_STAPLE_TYPE, 0, FlagChange::kSet, kReinitStaple},
+    {kControl_RPD_IDC_FINISH_CHOICE_PUNCH_TYPE, 0, FlagChange::kSet, kReinitPunch},
+    {kControl_RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE, 0, FlagChange::kSet, kReinitFold},
+    {kControl_RPD_IDC_BASIC_BUTTON_PRESETSAVE, 0, FlagChange::kAdd, kSavesPreset},
+    {kControl_RPD_IDC_EDIT_BUTTON_PRESETSAVE, 0, FlagChange::kAdd, kSavesPreset},
+    {kControl_RPD_IDC_FINISH_BUTTON_PRESETSAVE, 0, FlagChange::kAdd, kSavesPreset},
+    {kControl_RPD_IDC_OTHERS_BUTTON_PRESETSAVE, 0, FlagChange::kAdd, kSavesPreset},
+    {kControl_RPD_IDC_CVRMARK_BUTTON_PRESETSAVE, 0, FlagChange::kAdd, kSavesPreset},
+    {kControl_RPD_IDC_MASTERPRINT_BUTTON_PRESETSAVE, 0, FlagChange::kAdd, kSavesPreset},
+    {kControl_RPD_IDC_MASTERPRINT2_BUTTON_PRESETSAVE, 0, FlagChange::kAdd, kSavesPreset},
+    {kControl_RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_USER_QUALITY_EDIT_CONTRAST, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_USER_QUALITY_EDIT_SATURATION, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME6, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PRINTPOST_STATIC_TRAY8, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME9, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_SORT_BMP_SHIFT, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PRINTTYPE_STATIC_PASSWORD, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PRINTTYPE_BUTTON_DEFAULT, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_EDIT_EDIT_MARGIN, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_MARGIN_STATIC_POINT, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_FREE_STATIC_WIDTH, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_ROTATION2_CHOICE_DIRECTION, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_ROTATION3_GROUP_LAYOUT, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_ROTATION3_CHOICE_LAYOUT, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRNSIDE, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION, 0, FlagChange::kAdd, kNoArrowSteps},
+    {kControl_RPD_IDC_STAMP_IMAGE_EDIT_FILE, 0, FlagChange::kAdd, kFileNameEdit},
+    {kControl_RPD_IDC_OVERLAY_EDIT_FILE, 0, FlagChange::kAdd, kFileNameEdit},
+    {kControl_RPD_IDC_INIT_STATIC_OPTIONRAM_TYPE, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE, 0, FlagChange::kAdd, kTextEditBehaviour},
     {2532, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {2988, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {2996, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {2999, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {3003, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {3006, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {3058, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {3059, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {3107, 0, FlagChange::kAdd, kTextEditBehaviour},
-    {2667, kPage_RPD_IDD_DIALOG_INPUT_HFSTRING, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_ADVANCED_EDIT_NETWORK_KEY, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_LIMITATION_EDIT_SOURCETRAY, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_LIMITATION_CHOICE_MEDIATYPE, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_LIMITATION_CHOICE_NUP, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_LIMITATION_CHOICE_DUPLEX, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_PERFECTBIND_CHOICE_NO_CUT, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_PERFECTBIND_STATIC_TAIL, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_STATUS_MESSAGE, 0, FlagChange::kAdd, kTextEditBehaviour},
+    {kControl_RPD_IDC_INPUT_HF_EDIT_STRING, kPage_RPD_IDD_DIALOG_INPUT_HFSTRING, FlagChange::kAdd,
+     kTextEditBehaviour},
 };
 
 // The driver-version static and the brand picture take the hidden-function gesture while the
@@ -251,10 +248,20 @@ struct PageControl {
   WORD pageId;
   WORD controlId;
 };
-const PageControl kHiddenFunctionTargets[] = {{kPage_RPD_IDD_DIALOG_VERSION, 2361},
-                                              {kPage_RPD_IDD_DIALOG_VERSION2, 3085}};
-const WORD kPictureListIds[] = {2085, 2087, 2100, 2102, 2895, 2941, 2457};
-const WORD kKeptListIds[] = {2164, 2036, 2078, 2095, 2921, 3112, 2109, 2713, 2134, 2384};
+const PageControl kHiddenFunctionTargets[] = {
+    {kPage_RPD_IDD_DIALOG_VERSION, kControl_RPD_IDC_VERSION_STATIC_DRIVER_VERSION},
+    {kPage_RPD_IDD_DIALOG_VERSION2, kControl_RPD_IDC_VERSION2_BMP_BRAND}};
+const WORD kPictureListIds[] = {
+    kControl_RPD_IDC_EDIT_CHOICE_NUP_TYPE,      kControl_RPD_IDC_EDIT_CHOICE_DUPLEX_TYPE,
+    kControl_RPD_IDC_FINISH_CHOICE_STAPLE_TYPE, kControl_RPD_IDC_FINISH_CHOICE_PUNCH_TYPE,
+    kControl_RPD_IDC_FINISH_CHOICE_Z_FOLD_TYPE, kControl_RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_PATTERN_TYPE,
+    kControl_RPD_IDC_SAVE_USER_CHOICE_USER_TYPE};
+const WORD kKeptListIds[] = {
+    kControl_RPD_IDC_OPTION_CHOICE_OPTION,          kControl_RPD_IDC_BASIC_CHOICE_PRESETNAME,
+    kControl_RPD_IDC_EDIT_CHOICE_PRESETNAME,        kControl_RPD_IDC_FINISH_CHOICE_PRESETNAME,
+    kControl_RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME, kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME,
+    kControl_RPD_IDC_OTHERS_CHOICE_PRESETNAME,      kControl_RPD_IDC_CVRMARK_CHOICE_PRESETNAME,
+    kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE, kControl_RPD_IDC_TTF_CHOICE_DEVICEFONT};
 
 template <size_t N>
 bool Contains(const WORD (&ids)[N], WORD id) {
@@ -271,23 +278,23 @@ struct LabelLock {
   WORD lockSetting;
 };
 constexpr LabelLock kLabelLocks[] = {
-    {2005, kSetting_rdmLock000InfoBitMedia},         // RPD_IDC_PRESET_STATIC_MEDIATYPE
-    {2006, kSetting_rdmLock000InfoBitTray},          // RPD_IDC_PRESET_STATIC_SOURCETRAY
-    {2020, kSetting_rdmLock000InfoBitPrintType},     // RPD_IDC_PRESET_STATIC_PRINTTYPE
-    {2022, kSetting_rdmLock001InfoBitColor},         // RPD_IDC_PRESET_STATIC_COLOR
-    {2046, kSetting_rdmLock000InfoBitPrintType},     // RPD_IDC_BASIC_STATIC_PRINT_TYPE
-    {2048, kSetting_rdmLock001InfoBitColor},         // RPD_IDC_BASIC_STATIC_COLOR
-    {2084, kSetting_rdmLock000InfoBitMedia},         // RPD_IDC_BASIC_STATIC_MEDIATYPE
-    {2086, kSetting_rdmLock000InfoBitTray},          // RPD_IDC_BASIC_STATIC_SOURCETRAY
-    {2138, kSetting_rdmLock000InfoBitNupKind},       // RPD_IDC_EDIT_STATIC_NUP
-    {2151, kSetting_rdmLock000InfoBitDuplex},        // RPD_IDC_EDIT_STATIC_DUPLEX
-    {2446, kSetting_rdmLock001InfoBitColor},         // RPD_IDC_USER_QUALITY_STATIC_GLAYMODE
-    {2459, kSetting_rdmLock000InfoBitResolution},    // RPD_IDC_USER_QUALITY_STATIC_RESOLUTION
-    {2541, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_FONT
-    {2542, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_SIZE
-    {2547, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_DATE_POS
-    {2552, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_PAGE_POS
-    {2557, kSetting_rdmLock001InfoBitHeaderFooter},  // RPD_IDC_HF_STATIC_STR_POS
+    {kControl_RPD_IDC_PRESET_STATIC_MEDIATYPE, kSetting_rdmLock000InfoBitMedia},
+    {kControl_RPD_IDC_PRESET_STATIC_SOURCETRAY, kSetting_rdmLock000InfoBitTray},
+    {kControl_RPD_IDC_PRESET_STATIC_PRINTTYPE, kSetting_rdmLock000InfoBitPrintType},
+    {kControl_RPD_IDC_PRESET_STATIC_COLOR, kSetting_rdmLock001InfoBitColor},
+    {kControl_RPD_IDC_BASIC_STATIC_PRINT_TYPE, kSetting_rdmLock000InfoBitPrintType},
+    {kControl_RPD_IDC_BASIC_STATIC_COLOR, kSetting_rdmLock001InfoBitColor},
+    {kControl_RPD_IDC_BASIC_STATIC_MEDIATYPE, kSetting_rdmLock000InfoBitMedia},
+    {kControl_RPD_IDC_BASIC_STATIC_SOURCETRAY, kSetting_rdmLock000InfoBitTray},
+    {kControl_RPD_IDC_EDIT_STATIC_NUP, kSetting_rdmLock000InfoBitNupKind},
+    {kControl_RPD_IDC_EDIT_STATIC_DUPLEX, kSetting_rdmLock000InfoBitDuplex},
+    {kControl_RPD_IDC_USER_QUALITY_STATIC_GLAYMODE, kSetting_rdmLock001InfoBitColor},
+    {kControl_RPD_IDC_USER_QUALITY_STATIC_RESOLUTION, kSetting_rdmLock000InfoBitResolution},
+    {kControl_RPD_IDC_HF_STATIC_FONT, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kControl_RPD_IDC_HF_STATIC_SIZE, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kControl_RPD_IDC_HF_STATIC_DATE_POS, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kControl_RPD_IDC_HF_STATIC_PAGE_POS, kSetting_rdmLock001InfoBitHeaderFooter},
+    {kControl_RPD_IDC_HF_STATIC_STR_POS, kSetting_rdmLock001InfoBitHeaderFooter},
 };
 
 void ApplyFlagRows(const PageRecord* page, ControlRecord* control) {
@@ -334,19 +341,15 @@ void SetAllControlFlags(PrinterContext* context) {
   });
 }
 
-// The preset number's values: stored -1 is "no preset" (118), stored n is preset n (119 + n).
-constexpr WORD kNoPresetCode = 118;
-constexpr WORD kFirstPresetCode = 119;
+// The preset number's values: stored -1 is "no preset", stored n is preset n.
 constinit const OptionValueEntry kPresetNumberValues[] = {
-    {0xFFFFFFFF, kNoPresetCode, 0}, {0, kFirstPresetCode, 0},       {1, kFirstPresetCode + 1, 0},
-    {2, kFirstPresetCode + 2, 0},   {3, kFirstPresetCode + 3, 0},   {4, kFirstPresetCode + 4, 0},
-    {5, kFirstPresetCode + 5, 0},   {6, kFirstPresetCode + 6, 0},   {7, kFirstPresetCode + 7, 0},
-    {8, kFirstPresetCode + 8, 0},   {9, kFirstPresetCode + 9, 0},   {10, kFirstPresetCode + 10, 0},
-    {11, kFirstPresetCode + 11, 0}, {12, kFirstPresetCode + 12, 0}, {13, kFirstPresetCode + 13, 0},
-    {14, kFirstPresetCode + 14, 0}, {15, kFirstPresetCode + 15, 0}, {0, 0, 0},
+    {0xFFFFFFFF, kPresetNumberNone, 0}, {0, kPresetNumberFirst, 0},       {1, kPresetNumberFirst + 1, 0},
+    {2, kPresetNumberFirst + 2, 0},     {3, kPresetNumberFirst + 3, 0},   {4, kPresetNumberFirst + 4, 0},
+    {5, kPresetNumberFirst + 5, 0},     {6, kPresetNumberFirst + 6, 0},   {7, kPresetNumberFirst + 7, 0},
+    {8, kPresetNumberFirst + 8, 0},     {9, kPresetNumberFirst + 9, 0},   {10, kPresetNumberFirst + 10, 0},
+    {11, kPresetNumberFirst + 11, 0},   {12, kPresetNumberFirst + 12, 0}, {13, kPresetNumberFirst + 13, 0},
+    {14, kPresetNumberFirst + 14, 0},   {15, kPresetNumberFirst + 15, 0}, {0, 0, 0},
 };
-constexpr WORD kControl_RPD_IDC_MAINTENANCE_ICONLIST = 2139;
-constexpr WORD kControl_RPD_IDC_PRESET_ICONLIST = 2001;
 
 ControlRecord* PageControlById(PrinterContext* context, WORD pageId, WORD controlId) {
   const PageRecord* page = FindPageRecord(context, pageId);
@@ -372,21 +375,28 @@ struct KeyBinding {
   PageControl targets[6];  // a zero control id ends the list
 };
 const KeyBinding kKeyBindings[] = {
-    {{kPage_RPD_IDD_BASIC, 2036},
-     {{kPage_RPD_IDD_EDIT, 2078},
-      {kPage_RPD_IDD_FINISH, 2095},
-      {kPage_RPD_IDD_MASTERPRINT, 2921},
-      {kPage_RPD_IDD_MASTERPRINT2, 3112},
-      {kPage_RPD_IDD_OTHERS, 2109},
-      {kPage_RPD_IDD_CVRMARK, 2713}}},
-    {{kPage_RPD_IDD_MAINTENANCE, 2145},
-     {{kPage_RPD_IDD_PRESET, 2408}, {kPage_RPD_IDD_DIALOG_SAVE_PRESET, 2452}}},
-    {{kPage_RPD_IDD_MAINTENANCE, 2146}, {{kPage_RPD_IDD_DIALOG_SAVE_PRESET, 2453}}},
-    {{kPage_RPD_IDD_DIALOG_USER_PQC, 2281}, {{kPage_RPD_IDD_DIALOG_SAVE_USER, 2455}}},
-    {{kPage_RPD_IDD_DIALOG_USER_TTF, 2289}, {{kPage_RPD_IDD_DIALOG_USER_TTF, 2385}}},
-    {{kPage_RPD_IDD_TTF, 2380}, {{kPage_RPD_IDD_TTF, 2385}}},
-    {{kPage_RPD_IDD_DIALOG_USER_TTF, 2290}, {{kPage_RPD_IDD_DIALOG_USER_TTF, 2384}}},
-    {{kPage_RPD_IDD_TTF, 2382}, {{kPage_RPD_IDD_TTF, 2384}}},
+    {{kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_CHOICE_PRESETNAME},
+     {{kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_PRESETNAME},
+      {kPage_RPD_IDD_FINISH, kControl_RPD_IDC_FINISH_CHOICE_PRESETNAME},
+      {kPage_RPD_IDD_MASTERPRINT, kControl_RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME},
+      {kPage_RPD_IDD_MASTERPRINT2, kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME},
+      {kPage_RPD_IDD_OTHERS, kControl_RPD_IDC_OTHERS_CHOICE_PRESETNAME},
+      {kPage_RPD_IDD_CVRMARK, kControl_RPD_IDC_CVRMARK_CHOICE_PRESETNAME}}},
+    {{kPage_RPD_IDD_MAINTENANCE, kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME},
+     {{kPage_RPD_IDD_PRESET, kControl_RPD_IDC_PRESET_EDIT_PRESETNAME},
+      {kPage_RPD_IDD_DIALOG_SAVE_PRESET, kControl_RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME}}},
+    {{kPage_RPD_IDD_MAINTENANCE, kControl_RPD_IDC_MAINTENANCE_EDIT_HELP},
+     {{kPage_RPD_IDD_DIALOG_SAVE_PRESET, kControl_RPD_IDC_SAVE_PRESET_EDIT_HELP}}},
+    {{kPage_RPD_IDD_DIALOG_USER_PQC, kControl_RPD_IDC_USER_QUALITY_EDIT_NAME},
+     {{kPage_RPD_IDD_DIALOG_SAVE_USER, kControl_RPD_IDC_SAVE_USER_EDIT_NAME}}},
+    {{kPage_RPD_IDD_DIALOG_USER_TTF, kControl_RPD_IDC_USER_TTF_STATIC_DEVICE},
+     {{kPage_RPD_IDD_DIALOG_USER_TTF, kControl_RPD_IDC_TTF_CHOICE_TTF2}}},
+    {{kPage_RPD_IDD_TTF, kControl_RPD_IDC_TTF_STATIC_LIST},
+     {{kPage_RPD_IDD_TTF, kControl_RPD_IDC_TTF_CHOICE_TTF}}},
+    {{kPage_RPD_IDD_DIALOG_USER_TTF, kControl_RPD_IDC_USER_TTF_STATIC_TTF},
+     {{kPage_RPD_IDD_DIALOG_USER_TTF, kControl_RPD_IDC_TTF_CHOICE_DEVICEFONT2}}},
+    {{kPage_RPD_IDD_TTF, kControl_RPD_IDC_TTF_STATIC_TTF},
+     {{kPage_RPD_IDD_TTF, kControl_RPD_IDC_TTF_CHOICE_DEVICEFONT}}},
 };
 
 void BindKeys(PrinterContext* context) {
@@ -405,12 +415,13 @@ void BindKeys(PrinterContext* context) {
 // every preset-name edit of the other pages shows and edits the same bytes.
 constexpr uint64_t kPresetClassMask = 0xC;
 constexpr uint64_t kPresetClassOne = 0x4;
-constexpr WORD kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME = 2145;
-constexpr WORD kControl_RPD_IDC_MAINTENANCE_EDIT_HELP = 2146;
-const PageControl kPresetNameEdits[] = {{kPage_RPD_IDD_BASIC, 2388},       {kPage_RPD_IDD_EDIT, 2389},
-                                        {kPage_RPD_IDD_FINISH, 2390},      {kPage_RPD_IDD_OTHERS, 2391},
-                                        {kPage_RPD_IDD_MASTERPRINT, 2924}, {kPage_RPD_IDD_MASTERPRINT2, 3113},
-                                        {kPage_RPD_IDD_CVRMARK, 2733}};
+const PageControl kPresetNameEdits[] = {{kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_EDIT_NAME},
+                                        {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_EDIT_NAME},
+                                        {kPage_RPD_IDD_FINISH, kControl_RPD_IDC_FINISH_EDIT_NAME},
+                                        {kPage_RPD_IDD_OTHERS, kControl_RPD_IDC_OTHERS_EDIT_NAME},
+                                        {kPage_RPD_IDD_MASTERPRINT, kControl_RPD_IDC_MASTERPRINT_EDIT_NAME},
+                                        {kPage_RPD_IDD_MASTERPRINT2, kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME},
+                                        {kPage_RPD_IDD_CVRMARK, kControl_RPD_IDC_CVRMARK_EDIT_NAME}};
 
 void SharePresetNameItems(PrinterContext* context) {
   OptionItem* name = ItemOfControl(context, PageControlById(context, kPage_RPD_IDD_MAINTENANCE,
@@ -452,7 +463,11 @@ const SettingPair kSharedSettings[] = {
     {kSetting_wdmFreeSizeOrient3, kSetting_wdmFreeSizeOrient},
 };
 // The custom-size dialog's inch edits keep their values in the millimetre edits' items.
-const SettingPair kSharedFreeSizeControls[] = {{2392, 2220}, {2393, 2221}, {2394, 2224}, {2395, 2225}};
+const SettingPair kSharedFreeSizeControls[] = {
+    {kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MM},
+    {kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MM},
+    {kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH, kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM},
+    {kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MM}};
 
 void ShareItemStorage(PrinterContext* context) {
   for (const SettingPair& pair : kSharedFreeSizeControls) {
@@ -467,8 +482,6 @@ void ShareItemStorage(PrinterContext* context) {
 // The two parameter blocks the picture code reads, with control ids and keys turned into
 // setting ids. Each context keeps its own copy, so two sheets open at once never rewrite
 // each other's blocks.
-constexpr WORD kControl_RPD_IDC_USER_QUALITY_SAMPLE = 2249;
-constexpr WORD kControl_RPD_IDC_BASIC_STATIC_PREVIEW = 2039;
 // The settings the quality sample's six words fall back to.
 constexpr WORD kQualitySampleDefaultFirst = 138;
 constexpr int kPreviewFontWord = 1;  // the second of the fourteen words: the watermark font

@@ -9,7 +9,8 @@
 #include "ui64/controls/button_controls.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
-#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/slider_controls.h"
 #include "ui64/controls/subclass_rows.h"
 #include "ui64/services/interface_session.h"
@@ -21,15 +22,6 @@
 namespace {
 constexpr WORD kControlIconPicture = 3;
 constexpr WORD kControlTab = 104;
-// The printer pictures: their hot spots choose trays in the two tray combos.
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_PRINTER = 2067;
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_EXTENSIONS = 3203;
-constexpr WORD kControl_RPD_IDC_INIT_CHOICE_SOURCE = 2007;
-constexpr WORD kControl_RPD_IDC_INIT_CHOICE_OUTPUT = 2066;
-// The preview picture repeated on many pages shows layers but stands for no control.
-constexpr WORD kControl_RPD_IDC_BASIC_STATIC_PREVIEW = 2039;
-// The option list whose rows are not clickable pictures.
-constexpr WORD kControl_RPD_IDC_OPTION_CHOICE_OPTION = 2164;
 constexpr int kTipBelowControl = 4;
 constexpr WORD kStateHidden = 0x0001;
 constexpr WORD kStateDisabledOne = 0x0004;
@@ -72,6 +64,7 @@ bool Occluded(PrinterContext* context, const PageRecord* page, const ControlReco
   return false;
 }
 
+// The printer pictures: their hot spots choose trays in the two tray combos.
 bool IsPrinterPicture(const ControlRecord* control) {
   return control->kind == kControlLayeredPicture &&
          (control->controlId == kControl_RPD_IDC_BASIC_BMP_PRINTER ||
@@ -161,6 +154,7 @@ Hover FindHover(PrinterContext* context, const PageRecord* page, ControlRecord* 
   Hover hover;
   WORD kind = control->kind;
   bool picture = kind == kControlLayeredPicture || kind == kControlIconPicture;
+  // The option list's rows are no clickable pictures.
   bool list =
       (kind == kControlOwnerDrawnList && control->controlId != kControl_RPD_IDC_OPTION_CHOICE_OPTION) ||
       kind == kControlIconList;
@@ -169,13 +163,14 @@ Hover FindHover(PrinterContext* context, const PageRecord* page, ControlRecord* 
   POINT relative = RelativePoint(control, rect, point);
   if (IsPrinterPicture(control)) {
     control->tipTextId = 0;
-    if (UsableCombo(context, page, kControl_RPD_IDC_INIT_CHOICE_SOURCE) &&
+    if (UsableCombo(context, page, kControl_RPD_IDC_PRESET_CHOICE_SOURCETRAY2) &&
         HoverTray(context, control, rect, relative, GetInputTrayHotspots(0), &hover))
       return hover;
-    if (UsableCombo(context, page, kControl_RPD_IDC_INIT_CHOICE_OUTPUT))
+    if (UsableCombo(context, page, kControl_RPD_IDC_BASIC_CHOICE_OUTPUT))
       HoverTray(context, control, rect, relative, GetOutputTrayHotspots(0), &hover);
     return hover;
   }
+  // The preview picture repeated on many pages shows layers but stands for no control.
   if (control->constraintNode && control->linkedControl &&
       control->controlId != kControl_RPD_IDC_BASIC_STATIC_PREVIEW && control->controlId != 0)
     hover.on = HoversLayer(context, control, relative);
@@ -353,13 +348,26 @@ int OnControlClick(PrinterContext* context, const PageRecord* page, ControlRecor
   ClientToScreen(window, &point);
   POINT relative = RelativePoint(control, rect, point);
   RECT hit{};
-  if (UsableCombo(context, page, kControl_RPD_IDC_INIT_CHOICE_SOURCE) &&
+  if (UsableCombo(context, page, kControl_RPD_IDC_PRESET_CHOICE_SOURCETRAY2) &&
       HitTestHotspots(context, &hit, relative, GetInputTrayHotspots(0))) {
     // A source tray the administrator fixed elsewhere cannot be chosen here.
-    if (!ChooseTray(context, page, kControl_RPD_IDC_INIT_CHOICE_SOURCE, GetInputTrayHotspots(0), relative,
-                    true))
+    if (!ChooseTray(context, page, kControl_RPD_IDC_PRESET_CHOICE_SOURCETRAY2, GetInputTrayHotspots(0),
+                    relative, true))
       return 0;
   }
-  ChooseTray(context, page, kControl_RPD_IDC_INIT_CHOICE_OUTPUT, GetOutputTrayHotspots(0), relative, false);
+  ChooseTray(context, page, kControl_RPD_IDC_BASIC_CHOICE_OUTPUT, GetOutputTrayHotspots(0), relative, false);
   return 1;
+}
+
+INT_PTR SelectComboByItemData(PrinterContext* context, const PageRecord* page, WORD controlId,
+                              INT_PTR value) {
+  ControlRecord* combo = ContextControl(context, FindControlById(context, page, controlId));
+  if (!combo || !combo->window) return 0;
+  auto count = static_cast<int>(SendMessageW(combo->window, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    if (SendMessageW(combo->window, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) != value) continue;
+    SendMessageW(combo->window, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    return RunKindCommand(context, page, combo, MAKEWPARAM(0, CBN_SELCHANGE), 0);
+  }
+  return count;
 }

@@ -3,8 +3,7 @@
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
 #include "settings/item_store.h"
-#include "ui64/controls/choice_controls.h"
-#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_list_rows.h"
 #include "ui64/services/interface_session.h"
@@ -13,9 +12,6 @@
 
 namespace {
 constexpr int kTipChars = 1025;
-// The printer pictures' tips follow the tray under the pointer, so they are told apart by y.
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_PRINTER = 2067;
-constexpr WORD kControl_RPD_IDC_BASIC_BMP_EXTENSIONS = 3203;
 // Room kept between a moved tip and the edge of the screen or the taskbar.
 constexpr int kEdgeRoomX = 16;
 constexpr int kEdgeRoomY = 12;
@@ -222,6 +218,7 @@ void ShowBalloonTip(PrinterContext* context, const ControlRecord* control, HWND 
   InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
   if (!session) return;
   int key = x;
+  // The printer pictures' tips follow the tray under the pointer, so they are told apart by y.
   if (control && (control->controlId == kControl_RPD_IDC_BASIC_BMP_PRINTER ||
                   control->controlId == kControl_RPD_IDC_BASIC_BMP_EXTENSIONS))
     key = y;

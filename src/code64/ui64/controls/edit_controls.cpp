@@ -14,7 +14,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
-#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/services/page_lookups.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
-#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
@@ -27,23 +28,15 @@ constexpr uint64_t kItemChangeBits = 0x3;
 constexpr DWORD kReinitClasses = 0x011F0000;
 constexpr DWORD kFlagNoJudgeReinit = 0x04000000;
 constexpr DWORD kFlagRefreshWhileHidden = 0x80000000;
-constexpr WORD kEmfSpoolChoice = 2478;     // never shown while the description has it
-constexpr WORD kOptionChoice = 2164;       // never disabled by a refresh
-constexpr WORD kStampDeleteButton = 2406;  // refreshed whatever changed
-constexpr WORD kStampEditButton = 2090;    // as the delete button: enabled by the stamp list
 constexpr int kClassNameChars = 16;
 constexpr WORD kCancelButton = IDCANCEL;
 // The buttons a dialog template closes itself with, and the page flags of the sheets that show
 // a page (document, device, preset-edit and nested sheets).
 constexpr WORD kTemplateButtons[] = {IDOK, IDCANCEL, IDCLOSE, IDHELP};
 constexpr WORD kSheetPageFlags = 0x0001 | 0x0002 | 0x0010 | 0x0020;
-constexpr WORD kMaintenanceCommentEdit = 2146;
 // A cell of this kind ends a compiled judge, as the end operator does.
 constexpr uint16_t kCellEnd = 10;
-constexpr int kDmCopiesRow = 11;  // dmCopies alone leaves the icon lists as they are
-constexpr INT_PTR kFirstPresetNumber = 119;
-constexpr INT_PTR kNoPreset = 118;
-constexpr INT_PTR kPresetSlots = 16;
+constexpr int kDmCopiesRow = 11;            // dmCopies alone leaves the icon lists as they are
 constexpr uint64_t kPresetItemGroup = 0xC;  // the item flags of the settings a preset carries
 constexpr WORD kBuildFeatureControlEvents = 4;
 constexpr DWORD kFeatureBitControlEvents = 10;
@@ -57,7 +50,9 @@ constexpr LONG kOsKindRestricted1 = 1;
 constexpr LONG kOsKindRestricted2 = 2;
 // The defaults buttons whose settings printer data keeps: the device options page, the font
 // substitution dialog and the administrator's limitations.
-constexpr WORD kPrinterDataDefaultsButtons[] = {2295, 2300, 3014};
+constexpr WORD kPrinterDataDefaultsButtons[] = {kControl_RPD_IDC_OPTION_BUTTON_DEFAULT,
+                                                kControl_RPD_IDC_TTF_BUTTON_DEFAULT,
+                                                kControl_RPD_IDC_LIMITATION_BUTTON_DEFAULT};
 
 // Items whose change is no hand change of the preset's settings.
 constexpr WORD kPresetNeutralItems[] = {kSetting_wdmPresetComment, kSetting_wdmPresetName,
@@ -296,8 +291,10 @@ bool ReinitialiseOrSkip(PrinterContext* context, const PageRecord* page, Control
   }
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
   if (force || (item && ChangeBits(item) != 0)) return true;
-  if (PictureDependencyChanged(context, page, control) || control->controlId == kStampDeleteButton ||
-      control->controlId == kStampEditButton)
+  // The stamp list enables its delete and edit buttons: they are refreshed whatever changed.
+  if (PictureDependencyChanged(context, page, control) ||
+      control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL ||
+      control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP)
     return true;
   return GetUpdateRect(window, nullptr, FALSE) != FALSE;
 }
@@ -306,7 +303,8 @@ void ApplyVisibleState(PrinterContext* context, PageRecord* page, ControlRecord*
                        bool hidden, bool disabled) {
   bool enabled = IsWindowEnabled(window) != FALSE;
   if (enabled == disabled) {
-    if (!(control->controlId == kOptionChoice && disabled)) {
+    // The option list is never disabled by a refresh.
+    if (!(control->controlId == kControl_RPD_IDC_OPTION_CHOICE_OPTION && disabled)) {
       EnableWindow(window, disabled ? FALSE : TRUE);
       if (control->kind == kControlSpin)
         EnableScrollBar(window, SB_CTL, disabled ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
@@ -383,7 +381,7 @@ bool IsNeutralForPreset(PrinterContext* context, const OptionItem& item) {
   for (WORD neutral : kPresetNeutralItems)
     if (id == neutral) return true;
   // The comment edit of the maintenance page, whichever item it is bound to.
-  const ControlRecord* comment = FindControlById(context, nullptr, kMaintenanceCommentEdit);
+  const ControlRecord* comment = FindControlById(context, nullptr, kControl_RPD_IDC_MAINTENANCE_EDIT_HELP);
   return comment && comment->optionItem == &item;
 }
 
@@ -398,8 +396,8 @@ bool OptionsDialogOutsideSheet(PrinterContext* context, const PageRecord* page) 
 // orientation) leaves it as chosen, since choosing it again would not bring that back.
 void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
   if (page->pageId == kPage_RPD_IDD_MAINTENANCE || page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET) return;
-  INT_PTR preset = GetMappedValue(context, kSetting_rdmPresetNo) - kFirstPresetNumber;
-  if (preset < 0 || preset >= kPresetSlots || GetItemValue(context, kSetting_rdmPresentUIMode) != 0) return;
+  INT_PTR preset = GetMappedValue(context, kSetting_rdmPresetNo) - kPresetNumberFirst;
+  if (preset < 0 || preset >= kPresetCount || GetItemValue(context, kSetting_rdmPresentUIMode) != 0) return;
   if (ItemChanged(context, kSetting_rdmPresetNo) || OptionsDialogOutsideSheet(context, page)) return;
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
@@ -407,7 +405,7 @@ void DeselectChangedPreset(PrinterContext* context, const PageRecord* page) {
     if (ChangeBits(&items[i]) == 0 || !(items[i].flags & kPresetItemGroup) ||
         IsNeutralForPreset(context, items[i]))
       continue;
-    SetMappedValue(context, kSetting_rdmPresetNo, kNoPreset);
+    SetMappedValue(context, kSetting_rdmPresetNo, kPresetNumberNone);
     RefreshPresetControls(context);
     if (char* name = GetPresetNameBuffer(context)) name[0] = 0;
     if (char* comment = GetPresetCommentBuffer(context)) comment[0] = 0;
@@ -493,7 +491,8 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
 
 int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlId) {
   if (!node) return 0;
-  if (controlId == kEmfSpoolChoice) return 1;
+  // The spool-format choice is never shown while the description has it.
+  if (controlId == kControl_RPD_IDC_OTHERS_CHOICE_EMFSPOOL) return 1;
   // The first judge hides.
   if (IsOptionDisabled(node, 0, context)) return 1;
   return IsListNode(node) && IsOptionDisabled(node, controlId, context) ? 1 : 0;
@@ -555,19 +554,4 @@ void ClearItemChangeBits(PrinterContext* context) {
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
   for (int i = 0; i < count; ++i) items[i].flags &= ~kItemChangeBits;
-}
-
-DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead) {
-  if (ruleHead) *ruleHead = nullptr;
-  if (!node || !entry) return 0;
-  DescItem item = ImgRead(node);
-  auto low = static_cast<BYTE>(item.type & 0xFF);
-  DWORD code = 0;
-  if (low == kUiPickOne || low == kUiPickMany) {
-    code = static_cast<WORD>(ImgRead(entry).optionCode);
-  } else if (low == kUiString) {
-    code = ImgLoad<WORD>(entry);
-  }
-  if (ruleHead && code && item.row) *ruleHead = ImgLink<OptionRule>(ImgRead(item.row).optionRules);
-  return code;
 }

@@ -26,10 +26,3 @@ int DisabledStateMayChange(PrinterContext* context, const PageRecord* page, Cont
 int DependsOnChangedItem(PrinterContext* context, const RuleCell* cells);
 int AnyItemChanged(PrinterContext* context);
 void ClearItemChangeBits(PrinterContext* context);
-// The entry's option code (list nodes: its code; string nodes: its first word; else 0); with
-// ruleHead, the head of the node's option-rule list when the code is not 0 (else null).
-DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead);
-
-// The disabled bits of a control's run-time state.
-inline constexpr WORD kControlDisabled = 0x0004;
-inline constexpr WORD kControlDisabledMask = 0x000C;

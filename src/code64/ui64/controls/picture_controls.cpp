@@ -3,7 +3,7 @@
 #include "description/desc_image.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
-#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
 
 namespace {

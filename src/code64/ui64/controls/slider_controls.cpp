@@ -10,8 +10,8 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/controls/button_controls.h"
-#include "ui64/controls/control_kinds.h"
-#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/control_hooks.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
@@ -182,7 +182,8 @@ INT_PTR InitSpin(PrinterContext* context, const PageRecord* page, ControlRecord*
     high = static_cast<LONG>(limits.maximum);
   }
   SendMessageW(control->window, SBM_SETRANGE, static_cast<WPARAM>(low), static_cast<LPARAM>(high));
-  RefreshControl(context, page, control);
+  // Shown at once, as the kind table's refresh would show it: the hooks hear WM_PAINT first.
+  if (!RunControlHooks(context, page, control, WM_PAINT, 0, 0)) RefreshSpin(context, page, control);
   return 0;
 }
 
@@ -328,8 +329,7 @@ INT_PTR OnSliderMessage(PrinterContext* context, const PageRecord* page, Control
   LONG value = IsSliderMirrored(context, control) ? high - position : position;
   PageRecord* own = Writable(context, page);
   StoreControlValue(context, own, control, value);
-  RefreshPage(context, own, 0);
-  return 1;
+  return kKindHandledRefreshPage;
 }
 
 HWND ShowSliderArrowPress(PrinterContext* context, ControlRecord* control, LPARAM lParam) {

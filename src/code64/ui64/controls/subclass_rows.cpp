@@ -16,6 +16,8 @@
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
 #include "ui64/controls/edit_controls.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/slider_controls.h"
 #include "ui64/pictures/layered_picture.h"
@@ -23,8 +25,6 @@
 #include "ui64/services/page_lookups.h"
 
 namespace {
-// The preview picture repeated on many pages; its background is painted like a list's.
-constexpr WORD kControl_RPD_IDC_BASIC_STATIC_PREVIEW = 2039;
 // A numeric edit whose arrow keys move the caret, not the value.
 constexpr DWORD kNoArrowStep = 0x200000;
 // A numeric edit of a length shown in display units.
@@ -64,6 +64,7 @@ LRESULT EraseListBackground(PrinterContext* context, const ControlRecord* contro
   return 1;
 }
 
+// The lists and the preview picture repeated on many pages paint their own background.
 bool ErasesOwnBackground(const ControlRecord* control) {
   if (control->kind == kControlOwnerDrawnList || control->kind == kControlIconList) return true;
   return control->kind == kControlLayeredPicture &&
@@ -399,4 +400,9 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
   LRESULT answer = 0;
   if (RunRow(context, page, control, window, message, wParam, lParam, &answer)) return answer;
   return CallSavedProc(control, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PictureButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!GetWindowLongPtrW(window, GWLP_USERDATA)) return 0;
+  return ControlSubclassProc(window, message, wParam, lParam);
 }

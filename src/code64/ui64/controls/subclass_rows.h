@@ -6,6 +6,7 @@
 #include "winsub/user.h"
 
 struct PrinterContext;
+struct TrayHotspotRow;
 
 // The control's saved window procedure (its class's), or the default one.
 LRESULT CallSavedProc(const ControlRecord* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -28,3 +29,14 @@ bool ControlHiddenNow(const ControlRecord* control);
 bool ControlDisabledNow(const ControlRecord* control);
 // The screen point of a client lParam lies in the window's rectangle, edges included.
 bool ClientPointInWindow(HWND window, LPARAM lParam);
+
+// The first hot spot of rows (ended by tray value 0) whose rectangle, moved by the offsets of
+// its set items, holds the point; its moved rectangle into hit. Rows whose condition items do
+// not hold are skipped. A negative x is measured from a right edge: it hits right <= x < left.
+// Null when none.
+const TrayHotspotRow* HitTestHotspots(PrinterContext* context, RECT* hit, POINT point,
+                                      const TrayHotspotRow* rows);
+// Selects the entry of the combo with that control id on the page whose item data is value
+// and runs its kind's command as a selection change (that answer); 0 when the combo is not
+// on the page, the entry count when no entry carries the value.
+INT_PTR SelectComboByItemData(PrinterContext* context, const PageRecord* page, WORD controlId, INT_PTR value);

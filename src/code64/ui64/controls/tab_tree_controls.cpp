@@ -4,7 +4,7 @@
 #include "foundation/resource_strings.h"
 #include "settings/item_store.h"
 #include "tables/model_tables.h"
-#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/codepage.h"
 #include "winsub/commctrl.h"

@@ -6,16 +6,13 @@
 #include "foundation/resource_strings.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui64/controls/control_kinds.h"
-#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/tables/tray_statics_table.h"
 
 namespace {
 constexpr WORD kStringTraySuffix = 854;
-constexpr WORD kControlPaperSizeChoice = 2168;  // RPD_IDC_OPTION_CHOICE_PAPERSIZE
-constexpr WORD kControlMediaChoice = 2170;      // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
 constexpr int kPictureOrientationPlain = 6193;
 constexpr int kPictureOrientationTurned = 6194;
 constexpr int kFirstExtensionTray = 29;
@@ -89,8 +86,10 @@ void TrayName(PrinterContext* context, const PageRecord* page, const ControlReco
 // After the name: the paper text, the mark and "/media", each moving the left edge on.
 void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC dc,
                         RECT* rect, int trayIndex, int mode, LONG textHeight) {
-  const ControlRecord* paperChoice = FindControlById(context, nullptr, kControlPaperSizeChoice);
-  const ControlRecord* mediaChoice = FindControlById(context, nullptr, kControlMediaChoice);
+  const ControlRecord* paperChoice =
+      FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE);
+  const ControlRecord* mediaChoice =
+      FindControlById(context, nullptr, kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA);
   bool withMedia = mode == kTrayInfoWithMedia && mediaChoice;
   WCHAR media[kScratchTextChars] = {};
   if (withMedia) {

@@ -41,7 +41,7 @@ constexpr WORD kOverlayDialogPage = 1037;
 // The templates' network button: 1037 on the page that opens several files, 1037n on the others.
 constexpr int kNetworkButton = 1037;
 constexpr int kNetworkButtonOfPage = 10370;
-constexpr int kSpoolRestoreDefaultsButton = 2787;  // RPD_IDC_CREATE_MIDFILES_BUTTON_DEFAULT
+constexpr int kSpoolRestoreDefaultsButton = kControl_RPD_IDC_CREATE_MIDFILES_BUTTON_DEFAULT;
 
 // The strings of the file dialogs and their refusals.
 enum : WORD {
@@ -68,7 +68,11 @@ enum : WORD {
 };
 
 // The edits the bitmap, overlay and colour-profile pages put the chosen file into.
-enum : WORD { kStampImageFileEdit = 2341, kOverlayFileEdit = 2586, kProfileFileEdit = 2825 };
+enum : WORD {
+  kStampImageFileEdit = kControl_RPD_IDC_STAMP_IMAGE_EDIT_FILE,
+  kOverlayFileEdit = kControl_RPD_IDC_OVERLAY_EDIT_FILE,
+  kProfileFileEdit = kControl_RPD_IDC_CMM_EDIT_FILE
+};
 
 constexpr DWORD kHookFlags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
 constexpr DWORD kMultiSelectFlags = kHookFlags | OFN_ALLOWMULTISELECT | OFN_NOLONGNAMES;

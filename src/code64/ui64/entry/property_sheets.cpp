@@ -24,7 +24,7 @@
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "ui64/entry/document_properties.h"
+#include "ui64/entry/document_merge.h"
 #include "ui64/entry/first_use_gate.h"
 #include "ui64/entry/printer_bracket.h"
 #include "ui64/entry/settings_check.h"
@@ -67,7 +67,6 @@ constexpr int kCredentialUserName = 9;
 constexpr DWORD kNetworkKeyCredential = 8192;
 // The network-key edit of the advanced page, emptied when no key was entered.
 constexpr WORD kAdvancedPage = 4019;
-constexpr WORD kNetworkKeyEdit = 2988;
 constexpr DWORD kPrinterPublicationLevel = 7;
 
 PrinterContext* SheetContext(const PROPSHEETUI_INFO* info) {
@@ -411,8 +410,8 @@ void CommitNetworkKey(PrinterContext* context) {
     SetItemTextEmpty(context, kSetting_wdmAuthenticationNetworkKey);
     WriteJobCredentialItemsGuarded(context, kNetworkKeyCredential);
     context->workArea->scratchText[0] = 0;
-    const ControlRecord* edit =
-        FindControlById(context, FindPageRecord(context, kAdvancedPage), kNetworkKeyEdit);
+    const ControlRecord* edit = FindControlById(context, FindPageRecord(context, kAdvancedPage),
+                                                kControl_RPD_IDC_ADVANCED_EDIT_NETWORK_KEY);
     if (edit && edit->window) SetWindowTextW(edit->window, context->workArea->scratchText);
   }
   if (GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) == 0)

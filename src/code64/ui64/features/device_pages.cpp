@@ -28,42 +28,42 @@
 namespace {
 // The paper combos of the preset and basic pages (the second page shares the first's ids).
 constexpr WORD kPaperCombos[] = {
-    2007,  // RPD_IDC_PRESET_CHOICE_SOURCETRAY, ..._SOURCETRAY2
-    2017,  // RPD_IDC_PRESET_CHOICE_PAPERSIZE, ..._PAPERSIZE2
-    2023,  // RPD_IDC_PRESET_CHOICE_PRINTSIZE
-    2053,  // RPD_IDC_BASIC_CHOICE_PRINTSIZE
-    2061,  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
+    kControl_RPD_IDC_PRESET_CHOICE_SOURCETRAY,  // the basic page's ..._SOURCETRAY2 has its id
+    kControl_RPD_IDC_PRESET_CHOICE_PAPERSIZE,   // the basic page's ..._PAPERSIZE2 has its id
+    kControl_RPD_IDC_PRESET_CHOICE_PRINTSIZE,  kControl_RPD_IDC_BASIC_CHOICE_PRINTSIZE,
+    kControl_RPD_IDC_BASIC_CHOICE_SCALE_TYPE,
 };
 
 enum : WORD {
-  kFinishDefault = 2153,    // RPD_IDC_FINISH_BUTTON_DEFAULT
-  kStapleChoice = 2100,     // RPD_IDC_FINISH_CHOICE_STAPLE_TYPE
-  kPunchChoice = 2102,      // RPD_IDC_FINISH_CHOICE_PUNCH_TYPE
-  kOptionButton = 2237,     // RPD_IDC_INIT_BUTTON_OPTION
-  kVersionButton = 2251,    // RPD_IDC_OTHERS_BUTTON_VERSION
-  kPrintAreaChoice = 2218,  // RPD_IDC_INIT_CHOICE_PRINTAREA
-  kOptionGroup = 2233,      // RPD_IDC_INIT_GROUP_OPTION
-  kDeviceUserId = 2261,     // RPD_IDC_PRINTTYPE_EDIT_USERID
-  kUserCodeButton = 2570,   // RPD_IDC_INIT_BUTTON_USERCODE
-  kA4FitChoice = 2230,      // RPD_IDC_INIT_CHOICE_A4FIT
-  kSummaryList = 3086,      // RPD_IDC_VERSION2_STATUS_LIST
+  kFinishDefault = kControl_RPD_IDC_FINISH_BUTTON_DEFAULT,
+  kStapleChoice = kControl_RPD_IDC_FINISH_CHOICE_STAPLE_TYPE,
+  kPunchChoice = kControl_RPD_IDC_FINISH_CHOICE_PUNCH_TYPE,
+  kOptionButton = kControl_RPD_IDC_INIT_BUTTON_OPTION,
+  kVersionButton = kControl_RPD_IDC_OTHERS_BUTTON_VERSION,
+  kPrintAreaChoice = kControl_RPD_IDC_INIT_CHOICE_PRINTAREA,
+  kOptionGroup = kControl_RPD_IDC_INIT_GROUP_OPTION,
+  kDeviceUserId = kControl_RPD_IDC_PRINTTYPE_EDIT_USERID,
+  kUserCodeButton = kControl_RPD_IDC_INIT_BUTTON_USERCODE,
+  kA4FitChoice = kControl_RPD_IDC_INIT_CHOICE_A4FIT,
+  kSummaryList = kControl_RPD_IDC_VERSION2_STATUS_LIST,
 };
 
 // The tray statics of the options group, in the order they are painted.
 constexpr WORD kGroupTrayStatics[] = {
-    2410,  // RPD_IDC_INIT_STATIC_TRAY1
-    2411,  // RPD_IDC_INIT_STATIC_MULTITRAY
-    2255,  // RPD_IDC_INIT_STATIC_TRAY2
-    2257,  // RPD_IDC_INIT_STATIC_TRAY3
-    2538,  // RPD_IDC_INIT_STATIC_TRAY4
-    2253,  // RPD_IDC_INIT_STATIC_TRAY5
-    2254,  // RPD_IDC_INIT_STATIC_NTRAY5
-    2539,  // RPD_IDC_INIT_STATIC_LCTTRAY
-    2540,  // RPD_IDC_INIT_STATIC_MANUALTRAY
+    kControl_RPD_IDC_INIT_STATIC_TRAY1,      kControl_RPD_IDC_INIT_STATIC_MULTITRAY,
+    kControl_RPD_IDC_INIT_STATIC_TRAY2,      kControl_RPD_IDC_INIT_STATIC_TRAY3,
+    kControl_RPD_IDC_INIT_STATIC_TRAY4,      kControl_RPD_IDC_INIT_STATIC_TRAY5,
+    kControl_RPD_IDC_INIT_STATIC_NTRAY5,     kControl_RPD_IDC_INIT_STATIC_LCTTRAY,
+    kControl_RPD_IDC_INIT_STATIC_MANUALTRAY,
 };
 
 // The tray-name edits 1 to 9 of the post-processing dialog.
-constexpr WORD kTrayNameEdits[] = {2309, 2313, 2316, 2318, 2320, 2322, 2324, 2326, 2328};
+constexpr WORD kTrayNameEdits[] = {
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME1, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME2,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME3, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME4,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME5, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME6,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME7, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME8,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME9};
 
 constexpr WORD kSelectionChanged = 1;  // CBN_SELCHANGE and LBN_SELCHANGE alike
 constexpr int kUserIdBytes = 8;

@@ -20,6 +20,7 @@
 #include "ui64/services/interface_accessors.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/page_messages.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
 
@@ -36,25 +37,56 @@ enum : WORD {
 
 // The list dialog's controls.
 enum : WORD {
-  kSlotList = 2364,
-  kSlotTrayChoice = 2217,
-  kSlotDefaultButton = 2227,
+  kSlotList = kControl_RPD_IDC_FREESIZE_CHOICE_ENTRY,
+  kSlotTrayChoice = kControl_RPD_IDC_FREESIZE_CHOICE_SOURCETRAY,
+  kSlotDefaultButton = kControl_RPD_IDC_FREESIZE_BUTTON_DEFAULT,
 };
 // Its size and name edits, and their spins.
-constexpr WORD kSlotEdits[] = {2365, 2220, 2224, 2392, 2394, 2400, 2398};
-constexpr WORD kSlotSpins[] = {2221, 2225, 2393, 2395, 2401, 2399};
+constexpr WORD kSlotEdits[] = {
+    kControl_RPD_IDC_FREESIZE_EDIT_NAME,       kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MM,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,   kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH, kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC};
+constexpr WORD kSlotSpins[] = {
+    kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MM,   kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MM,
+    kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_INCH,
+    kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MISC};
 
 // The input dialog's controls.
-constexpr WORD kInputEdits[] = {2682, 2683, 2684, 2689, 2690, 2691};
-constexpr WORD kInputSpins[] = {2685, 2686, 2687, 2692, 2693, 2694};
-constexpr WORD kInputClampedControls[] = {2697, 2701, 2702, 2704};
+constexpr WORD kInputEdits[] = {kControl_RPD_IDC_FREE_EDIT_LENGTH1, kControl_RPD_IDC_FREE_EDIT_LENGTH2,
+                                kControl_RPD_IDC_FREE_EDIT_LENGTH3, kControl_RPD_IDC_FREE_EDIT_WIDTH1,
+                                kControl_RPD_IDC_FREE_EDIT_WIDTH2,  kControl_RPD_IDC_FREE_EDIT_WIDTH3};
+constexpr WORD kInputSpins[] = {kControl_RPD_IDC_FREE_SPIN_LENGTH1, kControl_RPD_IDC_FREE_SPIN_LENGTH2,
+                                kControl_RPD_IDC_FREE_SPIN_LENGTH3, kControl_RPD_IDC_FREE_SPIN_WIDTH1,
+                                kControl_RPD_IDC_FREE_SPIN_WIDTH2,  kControl_RPD_IDC_FREE_SPIN_WIDTH3};
+constexpr WORD kInputClampedControls[] = {
+    kControl_RPD_IDC_FREE_CHOICE_SOURCETRAY, kControl_RPD_IDC_CVRMARK_BUTTON_BACKCOVER,
+    kControl_RPD_IDC_CVRMARK_CHOICE_REVERSECOVER, kControl_RPD_IDC_FREE_BUTTON_DEFAULT};
 
 // Length and width controls of both dialogs (edits and spins).
 constexpr WORD kFreeSizeIllegalMessage = 10022;  // the custom size is outside what the tray takes
 // The width and length edits of both dialogs, in every unit.
-constexpr WORD kSizeEdits[] = {2220, 2224, 2392, 2394, 2400, 2398, 2682, 2683, 2684, 2689, 2690, 2691};
-constexpr WORD kLengthControls[] = {2220, 2221, 2392, 2393, 2400, 2401, 2682, 2683, 2684, 2685, 2686, 2687};
-constexpr WORD kWidthControls[] = {2224, 2225, 2394, 2395, 2398, 2399, 2689, 2690, 2691, 2692, 2693, 2694};
+constexpr WORD kSizeEdits[] = {
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MM,   kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH,
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC, kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC,
+    kControl_RPD_IDC_FREE_EDIT_LENGTH1,         kControl_RPD_IDC_FREE_EDIT_LENGTH2,
+    kControl_RPD_IDC_FREE_EDIT_LENGTH3,         kControl_RPD_IDC_FREE_EDIT_WIDTH1,
+    kControl_RPD_IDC_FREE_EDIT_WIDTH2,          kControl_RPD_IDC_FREE_EDIT_WIDTH3};
+constexpr WORD kLengthControls[] = {
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MM,   kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MM,
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_INCH,
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MISC,
+    kControl_RPD_IDC_FREE_EDIT_LENGTH1,         kControl_RPD_IDC_FREE_EDIT_LENGTH2,
+    kControl_RPD_IDC_FREE_EDIT_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_LENGTH1,
+    kControl_RPD_IDC_FREE_SPIN_LENGTH2,         kControl_RPD_IDC_FREE_SPIN_LENGTH3};
+constexpr WORD kWidthControls[] = {
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,   kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MM,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_INCH,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MISC,
+    kControl_RPD_IDC_FREE_EDIT_WIDTH1,         kControl_RPD_IDC_FREE_EDIT_WIDTH2,
+    kControl_RPD_IDC_FREE_EDIT_WIDTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH1,
+    kControl_RPD_IDC_FREE_SPIN_WIDTH2,         kControl_RPD_IDC_FREE_SPIN_WIDTH3};
 
 // The slot names are strings 109 to 118, whose id is also the row's item data.
 constexpr UINT kFirstSlotString = kString_FreeSizeSlot0Name;
@@ -67,23 +99,27 @@ struct InputBinding {
   WORD printSetting;
 };
 constexpr InputBinding kInputBindings[] = {
-    {2682, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
-    {2683, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
-    {2684, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
-    {2685, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
-    {2686, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
-    {2687, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
-    {2689, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
-    {2690, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
-    {2691, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
-    {2692, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
-    {2693, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
-    {2694, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
-    {2697, kSetting_rdmPaperFreeSizeTray, kSetting_rdmPrintFreeSizeTray},
-    {2701, kSetting_rdmPaperFreeSizeOrient, kSetting_rdmPrintFreeSizeOrient},
-    {2702, kSetting_rdmPaperFreeSizeOrient, kSetting_rdmPrintFreeSizeOrient},
-    {3073, kSetting_wdmPaperFreeSizeOrient2, kSetting_wdmPrintFreeSizeOrient2},
-    {3074, kSetting_wdmPaperFreeSizeOrient2, kSetting_wdmPrintFreeSizeOrient2},
+    {kControl_RPD_IDC_FREE_EDIT_LENGTH1, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
+    {kControl_RPD_IDC_FREE_EDIT_LENGTH2, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
+    {kControl_RPD_IDC_FREE_EDIT_LENGTH3, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
+    {kControl_RPD_IDC_FREE_SPIN_LENGTH1, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
+    {kControl_RPD_IDC_FREE_SPIN_LENGTH2, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
+    {kControl_RPD_IDC_FREE_SPIN_LENGTH3, kSetting_rdmPaperFreeSizeLength, kSetting_rdmPrintFreeSizeLength},
+    {kControl_RPD_IDC_FREE_EDIT_WIDTH1, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
+    {kControl_RPD_IDC_FREE_EDIT_WIDTH2, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
+    {kControl_RPD_IDC_FREE_EDIT_WIDTH3, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
+    {kControl_RPD_IDC_FREE_SPIN_WIDTH1, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
+    {kControl_RPD_IDC_FREE_SPIN_WIDTH2, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
+    {kControl_RPD_IDC_FREE_SPIN_WIDTH3, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPrintFreeSizeWidth},
+    {kControl_RPD_IDC_FREE_CHOICE_SOURCETRAY, kSetting_rdmPaperFreeSizeTray, kSetting_rdmPrintFreeSizeTray},
+    {kControl_RPD_IDC_CVRMARK_BUTTON_BACKCOVER, kSetting_rdmPaperFreeSizeOrient,
+     kSetting_rdmPrintFreeSizeOrient},
+    {kControl_RPD_IDC_CVRMARK_CHOICE_REVERSECOVER, kSetting_rdmPaperFreeSizeOrient,
+     kSetting_rdmPrintFreeSizeOrient},
+    {kControl_RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE, kSetting_wdmPaperFreeSizeOrient2,
+     kSetting_wdmPrintFreeSizeOrient2},
+    {kControl_RPD_IDC_PERFECTBIND_STATIC_CUT_V, kSetting_wdmPaperFreeSizeOrient2,
+     kSetting_wdmPrintFreeSizeOrient2},
     {0, 0, 0},
 };
 

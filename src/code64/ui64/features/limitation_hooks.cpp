@@ -38,23 +38,23 @@ enum : WORD {
 };
 
 enum : WORD {
-  kSourceTrayBox = 2995,   // RPD_IDC_LIMITATION_CHOICE_SOURCETRAY
-  kSourceTrayEdit = 2996,  // RPD_IDC_LIMITATION_EDIT_SOURCETRAY
-  kPrintTypeBox = 2997,    // RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE
-  kPrintTypeEdit = 2998,   // RPD_IDC_LIMITATION_EDIT_PRINT_TYPE
-  kMediaTypeBox = 2999,    // RPD_IDC_LIMITATION_CHOICE_MEDIATYPE
-  kMediaTypeEdit = 3000,   // RPD_IDC_LIMITATION_EDIT_MEDIATYPE
-  kResolutionBox = 3001,   // RPD_IDC_LIMITATION_CHOICE_RESOLUTION
-  kNupBox = 3003,          // RPD_IDC_LIMITATION_CHOICE_NUP
-  kNupEdit = 3004,         // RPD_IDC_LIMITATION_EDIT_NUP
-  kNupAllBox = 3005,       // RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY
-  kDuplexBox = 3006,       // RPD_IDC_LIMITATION_CHOICE_DUPLEX
-  kColorBox = 3008,        // RPD_IDC_LIMITATION_CHOICE_COLOR
-  kColorEdit = 3009,       // RPD_IDC_LIMITATION_EDIT_COLOR
-  kDefaultsBox = 3012,     // RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT
-  kDefaultButton = 3014,   // RPD_IDC_LIMITATION_BUTTON_DEFAULT
-  kStatusList = 3164,      // RPD_IDC_LIMITATION_STATUS_EDIT_LIST
-  kNupKindChoice = 2147,   // RPD_IDC_EDIT_CHOICE_NUP_KIND of the edit page
+  kSourceTrayBox = kControl_RPD_IDC_LIMITATION_CHOICE_SOURCETRAY,
+  kSourceTrayEdit = kControl_RPD_IDC_LIMITATION_EDIT_SOURCETRAY,
+  kPrintTypeBox = kControl_RPD_IDC_LIMITATION_CHOICE_PRINT_TYPE,
+  kPrintTypeEdit = kControl_RPD_IDC_LIMITATION_EDIT_PRINT_TYPE,
+  kMediaTypeBox = kControl_RPD_IDC_LIMITATION_CHOICE_MEDIATYPE,
+  kMediaTypeEdit = kControl_RPD_IDC_LIMITATION_EDIT_MEDIATYPE,
+  kResolutionBox = kControl_RPD_IDC_LIMITATION_CHOICE_RESOLUTION,
+  kNupBox = kControl_RPD_IDC_LIMITATION_CHOICE_NUP,
+  kNupEdit = kControl_RPD_IDC_LIMITATION_EDIT_NUP,
+  kNupAllBox = kControl_RPD_IDC_LIMITATION_CHOICE_NUP_ALL_EFFECTIVELY,
+  kDuplexBox = kControl_RPD_IDC_LIMITATION_CHOICE_DUPLEX,
+  kColorBox = kControl_RPD_IDC_LIMITATION_CHOICE_COLOR,
+  kColorEdit = kControl_RPD_IDC_LIMITATION_EDIT_COLOR,
+  kDefaultsBox = kControl_RPD_IDC_LIMITATION_CHOICE_DOCUMENT_DEFAULT,
+  kDefaultButton = kControl_RPD_IDC_LIMITATION_BUTTON_DEFAULT,
+  kStatusList = kControl_RPD_IDC_LIMITATION_STATUS_EDIT_LIST,
+  kNupKindChoice = kControl_RPD_IDC_EDIT_CHOICE_NUP_KIND,  // RPD_IDC_EDIT_CHOICE_NUP_KIND of the edit page
   kDialogOk = 1,
 };
 
@@ -63,10 +63,6 @@ constexpr DWORD kReloadMergeFlags = 0x0408000C;
 
 // Print methods the lock does not remember: they hold a job for a later release.
 constexpr INT_PTR kUnlockableMethods[] = {2, 5, 7};
-
-// The preset number's option codes start here (preset 0).
-constexpr INT_PTR kFirstPresetCode = 119;
-constexpr int kPresetSlots = 16;
 
 constexpr DWORD kSectionChars = 96;
 constexpr DWORD kPathChars = 260;
@@ -195,14 +191,14 @@ void LoadPresetField(PrinterContext* context, int preset, int kind, WORD setting
   WCHAR key[kKeyChars];
   // Room for the longest comment the list keeps, not a path's: the field cuts it to its own size.
   WCHAR text[kPresetTextChars] = {};
-  if (preset >= 0 && preset < kPresetSlots && PresetKeyName(key, kKeyChars, preset, kind))
+  if (preset >= 0 && preset < kPresetCount && PresetKeyName(key, kKeyChars, preset, kind))
     ReadUserListText(context, key, text, kPresetTextChars);
   WideToAnsi(field, text, static_cast<int>(size - 1));
   field[size - 1] = 0;
 }
 
 void LoadSelectedPresetText(PrinterContext* context) {
-  auto preset = static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo) - kFirstPresetCode);
+  auto preset = static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo) - kPresetNumberFirst);
   LoadPresetField(context, preset, kPresetKeyName, kSetting_wdmPresetName);
   LoadPresetField(context, preset, kPresetKeyComment, kSetting_wdmPresetComment);
 }

@@ -26,14 +26,14 @@ void DrawPicture(PrinterContext* context, const PageRecord* page, const ControlR
 }
 
 enum : WORD {
-  kOptionList = 2164,      // RPD_IDC_OPTION_CHOICE_OPTION
-  kTrayList = 2287,        // RPD_IDC_OPTION_CHOICE_SOURCE
-  kPaperChoice = 2168,     // RPD_IDC_OPTION_CHOICE_PAPERSIZE
-  kMediaChoice = 2170,     // RPD_IDC_OPTION_CHOICE_PAPERMEDIA
-  kPortraitRadio = 2173,   // the first button of RPD_RADIOLIST_5
-  kLandscapeRadio = 2175,  // its second button
-  kTrayLockBox = 2297,     // RPD_IDC_OPTION_CHOICE_TRAYLOCK
-  kDefaultButton = 2295,   // RPD_IDC_OPTION_BUTTON_DEFAULT
+  kOptionList = kControl_RPD_IDC_OPTION_CHOICE_OPTION,
+  kTrayList = kControl_RPD_IDC_OPTION_CHOICE_SOURCE,
+  kPaperChoice = kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE,
+  kMediaChoice = kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA,
+  kPortraitRadio = kControl_IDC_OPTION_RADIO_PORTRAIT,    // the first button of RPD_RADIOLIST_5
+  kLandscapeRadio = kControl_IDC_OPTION_RADIO_LANDSCAPE,  // its second button
+  kTrayLockBox = kControl_RPD_IDC_OPTION_CHOICE_TRAYLOCK,
+  kDefaultButton = kControl_RPD_IDC_OPTION_BUTTON_DEFAULT,
 };
 
 // The check-box pictures of an option entry, plain and greyed, and the orientation pictures of

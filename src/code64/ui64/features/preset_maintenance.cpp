@@ -37,19 +37,17 @@
 namespace {
 // Controls of the maintenance dialog.
 enum : WORD {
-  kMaintenanceList = 2139,
-  kDeleteButton = 2140,
-  kRefreshButton = 2141,
-  kImportButton = 2142,
-  kMoveBackButton = 2143,
-  kMoveNextButton = 2144,
-  kNameEdit = 2145,
-  kCommentEdit = 2146,
-  kStatusBox = 2148,
-  kExportButton = 2705,
+  kMaintenanceList = kControl_RPD_IDC_MAINTENANCE_ICONLIST,
+  kDeleteButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_PRESET_DELETE,
+  kRefreshButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_REFRESH,
+  kImportButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_PRESET_LOAD,
+  kMoveBackButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_MOVEBACK,
+  kMoveNextButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_MOVENEXT,
+  kNameEdit = kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME,
+  kCommentEdit = kControl_RPD_IDC_MAINTENANCE_EDIT_HELP,
+  kStatusBox = kControl_RPD_IDC_MAINTENANCE_STATUS,
+  kExportButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_PRESET_SAVE,
 };
-constexpr int kFirstPresetNumber = 119;  // rdmPresetNo and the list setting of preset 0
-constexpr int kPresetSlots = 16;
 constexpr DWORD kValueChars = kPresetValueChars;
 constexpr WORD kDisabledBits = 0x0004;
 constexpr WORD kDisabledMask = 0x000C;
@@ -88,7 +86,7 @@ int RowCount(PrinterContext* context, const ControlRecord* list) {
 
 int SelectedRow(PrinterContext* context, const ControlRecord* list) {
   if (list && list->window) return static_cast<int>(SendMessageW(list->window, LB_GETCURSEL, 0, 0));
-  return static_cast<int>(GetControlValue(context, list)) - kFirstPresetNumber;
+  return static_cast<int>(GetControlValue(context, list)) - kPresetNumberFirst;
 }
 
 void SelectRow(const ControlRecord* list, int row) {
@@ -107,8 +105,8 @@ HWND Item(const PageRecord* page, WORD controlId) {
 // The row's preset applied and the list's setting made the row, with the option change.
 void ApplyRow(PrinterContext* context, const PageRecord* page, ControlRecord* list, int row) {
   LoadPresetByIndex(context, row);
-  SetControlValue(context, list, kFirstPresetNumber + row);
-  ApplyControlValue(context, Writable(context, page), list, kFirstPresetNumber + row, 0);
+  SetControlValue(context, list, kPresetNumberFirst + row);
+  ApplyControlValue(context, Writable(context, page), list, kPresetNumberFirst + row, 0);
 }
 
 // The name and comment edits of the dialog show the selected row's preset.
@@ -133,7 +131,7 @@ INT_PTR MoveRow(PrinterContext* context, const PageRecord* page, ControlRecord* 
   if (!SwapPresetRows(context, list, selected, target)) return 1;
   RefreshPresetControls(context);
   SelectRow(list, target);
-  SetControlValue(context, list, kFirstPresetNumber + target);
+  SetControlValue(context, list, kPresetNumberFirst + target);
   FillRowTexts(context, page, list, target);
   RefreshPage(context, Writable(context, page), 0);
   return 1;
@@ -203,8 +201,8 @@ int ImportOneFile(PrinterContext* context, const PageRecord* page, ControlRecord
   if (section) IniGetString(section, u"wdmPresetComment", u"", scratch->comment, kValueChars, path);
   if (!scratch->name[0]) NameFromFile(path, scratch->name);
   if (!AppendPresetEntry(context, path, scratch->name, scratch->comment)) return 0;
-  int code = GetPresetCount(context) + kFirstPresetNumber - 1;
-  LoadPresetByIndex(context, code - kFirstPresetNumber);
+  int code = GetPresetCount(context) + kPresetNumberFirst - 1;
+  LoadPresetByIndex(context, code - kPresetNumberFirst);
   SetControlValue(context, list, code);
   ApplyControlValue(context, Writable(context, page), list, code, 0);
   RefreshPresetControls(context);
@@ -214,7 +212,7 @@ int ImportOneFile(PrinterContext* context, const PageRecord* page, ControlRecord
 
 INT_PTR ImportRow(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                   ControlRecord* list, WPARAM wParam, LPARAM lParam) {
-  if (RowCount(context, list) >= kPresetSlots) return 1;
+  if (RowCount(context, list) >= kPresetCount) return 1;
   InterfaceSession* session = GetInterfaceSession(context);
   if (!session) return 1;
   // The file dialog records its choice; an empty path afterwards means it was cancelled.
@@ -308,7 +306,7 @@ INT_PTR DialogMessage(PrinterContext* context, const PageRecord* page, UINT mess
   ControlRecord* list = PageControl(page, kMaintenanceList);
   if (message != kDuplicateNameMessage || !list) return 0;
   int row = static_cast<int>(wParam);
-  if (row < 0 || row >= kPresetSlots) return 1;
+  if (row < 0 || row >= kPresetCount) return 1;
   return PointAtDuplicate(context, page, list, row);
 }
 
@@ -354,7 +352,7 @@ int ButtonDisabled(WORD controlId, int row, int count, int rows) {
     case kDeleteButton:
       return !(0 < row && row < count);
     case kImportButton:
-      return rows > kPresetSlots - 1;
+      return rows > kPresetCount - 1;
     case kExportButton:
       return row < 0;
     default:
@@ -376,7 +374,7 @@ int PresetEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   ControlRecord* control = query->control;
   ControlRecord* list = PageControl(query->page, kMaintenanceList);
   if (!control || !list || !list->optionItem) return 0;
-  int row = static_cast<int>(GetControlValue(context, list)) - kFirstPresetNumber;
+  int row = static_cast<int>(GetControlValue(context, list)) - kPresetNumberFirst;
   int disabled = ButtonDisabled(control->controlId, row, GetPresetCount(context), RowCount(context, list));
   if (disabled < 0) return 0;
   control->state = static_cast<WORD>((control->state & ~kDisabledMask) | (disabled ? kDisabledBits : 0));
@@ -418,7 +416,7 @@ int ImportPresetFiles(PrinterContext* context, PageRecord* page, ControlRecord* 
     }
   }
   // One message however many files were left out.
-  if (full && GetPresetCount(context) >= kPresetSlots)
+  if (full && GetPresetCount(context) >= kPresetCount)
     ShowMessageStyled(context, page->window, kMessage_PresetListFull, MB_ICONWARNING, MB_OK);
   FreeMem(scratch);
   RefreshPage(context, page, 1);

@@ -19,6 +19,7 @@
 #include "ui64/features/preset_maintenance.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/page_messages.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "winsub/profile.h"
 #include "winsub/prsht.h"
@@ -26,9 +27,6 @@
 #include "winsub/wtext.h"
 
 namespace {
-constexpr INT_PTR kNoPresetCode = 118;
-constexpr INT_PTR kFirstPresetCode = 119;
-constexpr int kPresetSlots = 16;
 
 // Change-state bits the preset page and the nested sheet share.
 constexpr DWORD kMayAddPreset = 0x80000000;
@@ -41,26 +39,24 @@ constexpr DWORD kControlIdBits = 0x0000FFFF;
 constexpr int kPresetSheetFlag = 0x10;
 
 enum : WORD {
-  kPresetIconList = 2001,
-  kPresetMaintenanceButton = 2002,
-  kPresetChangeButton = 2003,
+  kPresetIconList = kControl_RPD_IDC_PRESET_ICONLIST,
+  kPresetMaintenanceButton = kControl_RPD_IDC_PRESET_BUTTON_MAINTENANCE,
+  kPresetChangeButton = kControl_RPD_IDC_PRESET_BUTTON_CHANGE,
   kPresetChangeToDefaultsButton = 2004,  // no control record of this model carries it
-  kPresetDefaultButton = 2034,
-  kPresetResetButton = 2008,   // RPD_IDC_PRESET_BUTTON_INIT
-  kBasicDefaultButton = 2098,  // RPD_IDC_BASIC_BUTTON_DEFAULT
-  kPresetUtilityButton = 3010,
-  kEditDefaultButton = 2093,  // RPD_IDC_EDIT_BUTTON_DEFAULT
-  kEditNameEdit = 2389,       // RPD_IDC_EDIT_EDIT_NAME
-  kSaveDialogNameEdit = 2452,
-  kMaintenanceIconList = 2139,
+  kPresetDefaultButton = kControl_RPD_IDC_PRESET_BUTTON_DEFAULT,
+  kPresetResetButton = kControl_RPD_IDC_PRESET_BUTTON_INIT,
+  kBasicDefaultButton = kControl_RPD_IDC_BASIC_BUTTON_DEFAULT,
+  kPresetUtilityButton = kControl_RPD_IDC_PRESET_BUTTON_UTILITY,
+  kEditDefaultButton = kControl_RPD_IDC_EDIT_BUTTON_DEFAULT,
+  kEditNameEdit = kControl_RPD_IDC_EDIT_EDIT_NAME,
+  kSaveDialogNameEdit = kControl_RPD_IDC_SAVE_PRESET_EDIT_PRESETNAME,
+  kMaintenanceIconList = kControl_RPD_IDC_MAINTENANCE_ICONLIST,
 };
 
 // The icon list's menu: maintenance at position 0, change at position 1.
 enum : UINT { kMenuMaintenance = 20003, kMenuChange = 20002 };
 enum : UINT { kMenuPositionMaintenance = 0, kMenuPositionChange = 1 };
 
-// Offered by the option change after an alert undid a change; wParam the alert's message.
-constexpr UINT kMessageChangeUndone = 32775;
 // Put before the name of a preset that is saved again as a new one.
 constexpr UINT kStringCopyOfPreset = 564;
 constexpr int kPresetKeyChars = 32;
@@ -74,10 +70,20 @@ struct PresetPageRow {
   WORD maintenance;
 };
 const PresetPageRow kPresetPageRows[] = {
-    {kPage_RPD_IDD_BASIC, 2036, 2388, 2037},       {kPage_RPD_IDD_EDIT, 2078, 2389, 2079},
-    {kPage_RPD_IDD_FINISH, 2095, 2390, 2096},      {kPage_RPD_IDD_OTHERS, 2109, 2391, 2114},
-    {kPage_RPD_IDD_MASTERPRINT, 2921, 2924, 2922}, {kPage_RPD_IDD_MASTERPRINT2, 3112, 3113, 3114},
-    {kPage_RPD_IDD_CVRMARK, 2713, 2733, 2714},
+    {kPage_RPD_IDD_BASIC, kControl_RPD_IDC_BASIC_CHOICE_PRESETNAME, kControl_RPD_IDC_BASIC_EDIT_NAME,
+     kControl_RPD_IDC_BASIC_BUTTON_MAINTENANCE},
+    {kPage_RPD_IDD_EDIT, kControl_RPD_IDC_EDIT_CHOICE_PRESETNAME, kControl_RPD_IDC_EDIT_EDIT_NAME,
+     kControl_RPD_IDC_EDIT_BUTTON_MAINTENANCE},
+    {kPage_RPD_IDD_FINISH, kControl_RPD_IDC_FINISH_CHOICE_PRESETNAME, kControl_RPD_IDC_FINISH_EDIT_NAME,
+     kControl_RPD_IDC_FINISH_BUTTON_MAINTENANCE},
+    {kPage_RPD_IDD_OTHERS, kControl_RPD_IDC_OTHERS_CHOICE_PRESETNAME, kControl_RPD_IDC_OTHERS_EDIT_NAME,
+     kControl_RPD_IDC_OTHERS_BUTTON_MAINTENANCE},
+    {kPage_RPD_IDD_MASTERPRINT, kControl_RPD_IDC_MASTERPRINT_CHOICE_PRESETNAME,
+     kControl_RPD_IDC_MASTERPRINT_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT_BUTTON_MAINTENANCE},
+    {kPage_RPD_IDD_MASTERPRINT2, kControl_RPD_IDC_MASTERPRINT2_CHOICE_PRESETNAME,
+     kControl_RPD_IDC_MASTERPRINT2_EDIT_NAME, kControl_RPD_IDC_MASTERPRINT2_BUTTON_MAINTENANCE},
+    {kPage_RPD_IDD_CVRMARK, kControl_RPD_IDC_CVRMARK_CHOICE_PRESETNAME, kControl_RPD_IDC_CVRMARK_EDIT_NAME,
+     kControl_RPD_IDC_CVRMARK_BUTTON_MAINTENANCE},
 };
 
 const PresetPageRow* FindPresetPageRow(WORD pageId) {
@@ -131,8 +137,8 @@ void RunIconListChange(PrinterContext* context) {
 // Selects preset index with its settings, as the default and maintenance buttons do.
 void SelectPreset(PrinterContext* context, const PageRecord* page, int index) {
   LoadPresetByIndex(context, index);
-  SetPresetNumber(context, kFirstPresetCode + index);
-  ApplyIconList(context, kFirstPresetCode + index);
+  SetPresetNumber(context, kPresetNumberFirst + index);
+  ApplyIconList(context, kPresetNumberFirst + index);
   RefreshPresetControls(context);
   RefreshPage(context, page);
 }
@@ -173,7 +179,7 @@ int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
     LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     if (row >= 0) SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(row), code);
   }
-  INT_PTR selected = PresetNumber(context) - kFirstPresetCode;
+  INT_PTR selected = PresetNumber(context) - kPresetNumberFirst;
   if (selected >= 0) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   return 1;
 }
@@ -181,7 +187,7 @@ int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
 int OnPresetChoiceCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   HWND window = control->window;
   LRESULT selection = window ? SendMessageW(window, CB_GETCURSEL, 0, 0) : CB_ERR;
-  if (selection < 0 || selection >= kPresetSlots) return 1;
+  if (selection < 0 || selection >= kPresetCount) return 1;
   INT_PTR code = SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(selection), 0);
   if (code == GetControlValue(context, control)) return 1;
   PresetSnapshot(context, nullptr, kPresetSnapshotFree);
@@ -209,14 +215,14 @@ int OnMaintenanceButton(PrinterContext* context, const PageRecord* page, Control
   ControlRecord* list = PageControl(context, kPage_RPD_IDD_MAINTENANCE, kMaintenanceIconList, nullptr);
   INT_PTR current = PresetNumber(context);
   if (list) SetControlValue(context, list, current);
-  LoadPresetByIndex(context, static_cast<int>(current - kFirstPresetCode));
+  LoadPresetByIndex(context, static_cast<int>(current - kPresetNumberFirst));
   ApplyIconList(context, current);
   RunKindCommand(context, page, control, wParam, lParam);
   WriteBackRememberedDeviceValues(context);
-  INT_PTR row = list ? GetControlValue(context, list) - kFirstPresetCode : 0;
+  INT_PTR row = list ? GetControlValue(context, list) - kPresetNumberFirst : 0;
   if (row < 0 || row >= GetPresetCount(context)) {
     row = 0;
-    SetPresetNumber(context, kFirstPresetCode);
+    SetPresetNumber(context, kPresetNumberFirst);
   }
   SelectPreset(context, page, static_cast<int>(row));
   return 1;
@@ -291,22 +297,22 @@ int IconListMessage(const PageRecord* page, ControlRecord* control, DWORD messag
 // save the settings as a new preset or over the selected one.
 int OnChangeButton(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   int before = GetPresetCount(context);
-  int selected = static_cast<int>(PresetNumber(context) - kFirstPresetCode);
+  int selected = static_cast<int>(PresetNumber(context) - kPresetNumberFirst);
   bool writable = IsPresetWritable(context, selected) != 0;
   if (!writable)
     MarkChanged(context, kMayAddPreset);
   else
-    MarkChanged(context, before < kPresetSlots ? kMayAddPreset | kMayOverwritePreset : kMayOverwritePreset);
+    MarkChanged(context, before < kPresetCount ? kMayAddPreset | kMayOverwritePreset : kMayOverwritePreset);
   if (control->controlId == kPresetChangeToDefaultsButton)
     MarkChanged(context, kRunControlAtInit | kEditDefaultButton);
-  if (PresetNumber(context) == kNoPresetCode) RunIconListChange(context);
+  if (PresetNumber(context) == kPresetNumberNone) RunIconListChange(context);
   INT_PTR answer = OpenSubDialog(context, page->window, kPage_RPD_IDD_EDIT, kPresetSheetFlag);
   if (answer != IDOK) KeepListedStamp(context);
   int count = GetPresetCount(context);
   if (count == before + 1) {
     LoadPresetByIndex(context, count - 1);
-    SetPresetNumber(context, count + kNoPresetCode);
-    ApplyIconList(context, count + kNoPresetCode);
+    SetPresetNumber(context, count + kPresetNumberNone);
+    ApplyIconList(context, count + kPresetNumberNone);
   }
   if (control->window) InvalidateRect(control->window, nullptr, FALSE);
   return 1;
@@ -398,27 +404,27 @@ int OnSaveDialogOk(PrinterContext* context, const PageRecord* page) {
   WCHAR name[kPresetTextChars] = {};
   GetItemTextById(context, kSetting_wdmPresetName, name, kPresetTextChars);
   INT_PTR number = PresetNumber(context);
-  int selected = static_cast<int>(number - kFirstPresetCode);
-  int found = FindPresetByName(context, name, number >= kFirstPresetCode ? selected : -1);
-  if (number >= kFirstPresetCode) {
+  int selected = static_cast<int>(number - kPresetNumberFirst);
+  int found = FindPresetByName(context, name, number >= kPresetNumberFirst ? selected : -1);
+  if (number >= kPresetNumberFirst) {
     if (found < 0)
       found = selected;
     else if (found != selected)
       return Stay(context, page, kMessage_PresetNameTaken);
   }
-  if (GetPresetCount(context) >= kPresetSlots && found < 0)
+  if (GetPresetCount(context) >= kPresetCount && found < 0)
     return Stay(context, page, kMessage_PresetListFull);
   if (found == 0 || (found > 0 && !IsPresetWritable(context, found)))
     return Stay(context, page, kMessage_PresetNotWritable);
-  if (found >= 1 && number == kNoPresetCode && !AsksYes(context, page, kMessage_PresetOverwrite))
+  if (found >= 1 && number == kPresetNumberNone && !AsksYes(context, page, kMessage_PresetOverwrite))
     return Stay(context, page, 0);
-  SetPresetNumber(context, found >= 0 ? kFirstPresetCode + found : kNoPresetCode);
+  SetPresetNumber(context, found >= 0 ? kPresetNumberFirst + found : kPresetNumberNone);
   return 0;
 }
 
 int SaveDialogMessage(PrinterContext* context, const PageRecord* page, DWORD message, uint64_t wParam) {
   if (GetChangeState(context) & kSavingAsNew) {
-    SetPresetNumber(context, kNoPresetCode);
+    SetPresetNumber(context, kPresetNumberNone);
     ClearChangeBits(context, kSavingAsNew);
   }
   if (message == WM_INITDIALOG) {
@@ -445,11 +451,11 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
                                  static_cast<LPARAM>(lParam)) != 0;
   // An undone change comes with the changed control's record, or the icon list's.
   if (page->pageId == kPage_RPD_IDD_DIALOG_SAVE_PRESET) {
-    if (message == kMessageChangeUndone) return Stay(context, page, 0);
+    if (message == kMessageValueRefused) return Stay(context, page, 0);
     return control ? 0 : SaveDialogMessage(context, page, message, wParam);
   }
   const PresetPageRow* row = FindPresetPageRow(page->pageId);
-  if (message == kMessageChangeUndone) return row ? FocusNameEdit(page, *row) : 0;
+  if (message == kMessageValueRefused) return row ? FocusNameEdit(page, *row) : 0;
   if (!control) {
     // The stamp dialogs read the same mark for their own default button.
     if (row) RunRequestedControl(context, page);
@@ -465,7 +471,7 @@ int PresetControlHook(PrinterContext* context, const PageRecord* page, ControlRe
 void InitSavePresetDialog(PrinterContext* context) {
   WCHAR name[kPresetTextChars] = {};
   if (!GetControlText(context, kEditNameEdit, name)) return;
-  int selected = static_cast<int>(PresetNumber(context) - kFirstPresetCode);
+  int selected = static_cast<int>(PresetNumber(context) - kPresetNumberFirst);
   if (FindPresetByName(context, name, selected >= 0 ? selected : -1) < 0) return;
   WCHAR offered[kPresetTextChars] = {};
   LoadResourceString(context, kStringCopyOfPreset, offered, kPresetTextChars, 1);

@@ -26,6 +26,7 @@
 #include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/page_messages.h"
 #include "ui64/services/tip_window.h"
 #include "ui64/sheet/sub_dialog.h"
 #include "winsub/files.h"
@@ -46,33 +47,33 @@ enum : WORD {
 
 // Controls of the print-type dialog and its confirmation.
 enum : WORD {
-  kUserIdEdit = 2416,              // RPD_IDC_PRINTTYPE_EDIT_USERID2
-  kMergeNameEdit = 2418,           // RPD_IDC_PRINTTYPE_EDIT_NAME
-  kJobPasswordEdit = 2420,         // RPD_IDC_PRINTTYPE_EDIT_PASSWORD
-  kStoredPasswordEdit = 2422,      // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
-  kSavePasswordEdit = 2423,        // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE
-  kPrintSavePasswordEdit = 2424,   // RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE
-  kDocumentEdit = 2432,            // RPD_IDC_PRINTTYPE_EDIT_DOCUMENT
-  kHoldNameEdit = 2433,            // RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD
-  kSaveNameEdit = 2434,            // RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE
-  kPrintSaveNameEdit = 2435,       // RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE
-  kOwnerEdit = 2437,               // RPD_IDC_PRINTTYPE_EDIT_OWNER
-  kConfirmJobPasswordEdit = 3106,  // RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD
+  kUserIdEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_USERID2,
+  kMergeNameEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_NAME,
+  kJobPasswordEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD,
+  kStoredPasswordEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED,
+  kSavePasswordEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE,
+  kPrintSavePasswordEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE,
+  kDocumentEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_DOCUMENT,
+  kHoldNameEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD,
+  kSaveNameEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE,
+  kPrintSaveNameEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE,
+  kOwnerEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_OWNER,
+  kConfirmJobPasswordEdit = kControl_RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD,
 };
 
 // Controls of the authentication, network-key and disk-limit dialogs and the advanced page.
 enum : WORD {
-  kAuthUserEdit = 2889,      // RPD_IDC_AUTHENTICATION_EDIT_USER
-  kAuthPasswordEdit = 2892,  // RPD_IDC_AUTHENTICATION_EDIT_PASSWORD
-  kAtPasswordEdit = 2880,    // RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD
-  kKeyInputEdit = 2884,      // RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY
-  kNetworkKeyEdit = 2988,    // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
-  kDiskLimitEdit = 2962,     // RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT
+  kAuthUserEdit = kControl_RPD_IDC_AUTHENTICATION_EDIT_USER,
+  kAuthPasswordEdit = kControl_RPD_IDC_AUTHENTICATION_EDIT_PASSWORD,
+  kAtPasswordEdit = kControl_RPD_IDC_ATPASSWORD_INPUT_EDIT_PASSWORD,
+  kKeyInputEdit = kControl_RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY,
+  kNetworkKeyEdit = kControl_RPD_IDC_ADVANCED_EDIT_NETWORK_KEY,
+  kDiskLimitEdit = kControl_RPD_IDC_DISKLIMIT_EDIT_DISKLIMIT,
 };
 
 // The hidden-function dialog's list (RPD_IDC_HIDDEN_FUNC), and the settings of its block:
 // three words of 32 switches.
-constexpr WORD kHiddenFunctionList = 2817;
+constexpr WORD kHiddenFunctionList = kControl_RPD_IDC_HIDDEN_FUNC;
 constexpr int kHiddenFunctionRows = 96;
 
 // Stored values of rdmPrnMethod that carry fields here.
@@ -87,7 +88,6 @@ enum : INT_PTR {
 
 // Strings of the undone-change message that name a missing user ID.
 constexpr UINT kUserIdAlerts[] = {10003, 10004, 12025, 12026, 12031};
-constexpr UINT kMessageChangeUndone = 32775;
 // The edit notifications that store a field.
 constexpr WORD kEditChange = EN_CHANGE;
 constexpr WORD kEditUpdate = EN_UPDATE;
@@ -752,7 +752,7 @@ int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, Contro
 int PrintTypePageHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                       uint64_t wParam, uint64_t lParam) {
   if (!context) return 0;
-  if (message == kMessageChangeUndone) return OnChangeUndone(context, page, wParam);
+  if (message == kMessageValueRefused) return OnChangeUndone(context, page, wParam);
   if (!page) return 0;
   if (message == WM_COMMAND && control && LOWORD(wParam) != control->controlId) return 0;
   switch (page->pageId) {

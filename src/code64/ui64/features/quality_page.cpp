@@ -25,6 +25,7 @@
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/page_messages.h"
 #include "ui64/services/sample_picture_copies.h"
 #include "winsub/gdi.h"
 #include "winsub/user.h"
@@ -61,40 +62,39 @@ enum : WORD {
 
 // Controls of the quality pages and dialogs.
 enum : WORD {
-  kUseUserSetBox = 2133,
-  kUserSetList = 2134,
-  kUserSetButton = 2136,
-  kQualityModeChoice = 2444,
-  kQualityNameEdit = 2281,
-  kDitheringChoice = 2258,
-  kIcmModeChoice = 2256,
-  kGrayModeChoice = 2260,
-  kIntentChoice = 2574,
-  kColourRevisionChoice = 2820,
-  kBrightnessBar = 2264,
-  kBrightnessEdit = 2263,
-  kContrastBar = 2267,
-  kContrastEdit = 2266,
-  kSaturationBar = 2270,
-  kSaturationEdit = 2269,
-  kRedBar = 2273,
-  kRedEdit = 2272,
-  kGreenBar = 2275,
-  kGreenEdit = 2274,
-  kBlueBar = 2277,
-  kBlueEdit = 2276,
-  kSamplePicture = 2249,
-  kDensityChoice = 2905,
-  kSaveDialogSlotList = 2457,
-  kSaveDialogNameEdit = 2455,
-  kProfileNameEdit = 2823,
-  kProfileFileEdit = 2825,
-  kProfileFileButton = 2826,
+  kUseUserSetBox = kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER,
+  kUserSetList = kControl_RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE,
+  kUserSetButton = kControl_RPD_IDC_PRINTQUALITY_BUTTON_USER,
+  kQualityModeChoice = kControl_RPD_IDC_USER_QUALITY_CHOICE_MODE,
+  kQualityNameEdit = kControl_RPD_IDC_USER_QUALITY_EDIT_NAME,
+  kDitheringChoice = kControl_RPD_IDC_USER_QUALITY_CHOICE_DITHERING,
+  kIcmModeChoice = kControl_RPD_IDC_USER_QUALITY_CHOICE_ICMMODE,
+  kGrayModeChoice = kControl_RPD_IDC_USER_QUALITY_CHOICE_GLAYMODE,
+  kIntentChoice = kControl_RPD_IDC_ICM_CHOICE_INTENT,
+  kColourRevisionChoice = kControl_RPD_IDC_USER_OTHERS_CHOICE_COLORREVISION,
+  kBrightnessBar = kControl_RPD_IDC_USER_QUALITY_SCROLLBAR_BRIGHTNESS,
+  kBrightnessEdit = kControl_RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS,
+  kContrastBar = kControl_RPD_IDC_USER_QUALITY_SCROLLBAR_CONTRAST,
+  kContrastEdit = kControl_RPD_IDC_USER_QUALITY_EDIT_CONTRAST,
+  kSaturationBar = kControl_RPD_IDC_USER_QUALITY_SCROLLBAR_SATURATION,
+  kSaturationEdit = kControl_RPD_IDC_USER_QUALITY_EDIT_SATURATION,
+  kRedBar = kControl_RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCER,
+  kRedEdit = kControl_RPD_IDC_USER_QUALITY_EDIT_COLORBALANCER,
+  kGreenBar = kControl_RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEG,
+  kGreenEdit = kControl_RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEG,
+  kBlueBar = kControl_RPD_IDC_USER_QUALITY_SCROLLBAR_COLORBALANCEB,
+  kBlueEdit = kControl_RPD_IDC_USER_QUALITY_EDIT_COLORBALANCEB,
+  kSamplePicture = kControl_RPD_IDC_USER_QUALITY_SAMPLE,
+  kDensityChoice = kControl_RPD_IDC_DENSITY_CHOICE_TYPE_DENSITY,
+  kSaveDialogSlotList = kControl_RPD_IDC_SAVE_USER_CHOICE_USER_TYPE,
+  kSaveDialogNameEdit = kControl_RPD_IDC_SAVE_USER_EDIT_NAME,
+  kProfileNameEdit = kControl_RPD_IDC_CMM_EDIT_NAME,
+  kProfileFileEdit = kControl_RPD_IDC_CMM_EDIT_FILE,
+  kProfileFileButton = kControl_RPD_IDC_CMM_BUTTON_REFERENCE,
 };
 
 // Messages and strings.
 enum : WORD { kMessageProfileListFull = 10079 };
-constexpr UINT kMessageChangeUndone = 32775;
 // A user set's row shows picture 6137 + row, 6152 + row while disabled.
 constexpr int kUserSetPicture = 6137;
 constexpr int kDisabledUserSetPicture = 6152;
@@ -748,7 +748,7 @@ int QualityControlHook(PrinterContext* context, const PageRecord* page, ControlR
     measure->itemHeight *= 2;
     return 1;
   }
-  if (message == kMessageChangeUndone) {
+  if (message == kMessageValueRefused) {
     FocusNameEdit(context);
     return 0;
   }
@@ -773,7 +773,10 @@ int QualityControlHook(PrinterContext* context, const PageRecord* page, ControlR
 }
 
 int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* privateData) {
-  enum : WORD { kDeleteProfileButton = 3119, kChangeProfileButton = 3120 };
+  enum : WORD {
+    kDeleteProfileButton = kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_DELL,
+    kChangeProfileButton = kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
+  };
   constexpr WORD kDisabledMask = 0x000C;  // bits 2-3 of the state word; 01 is disabled
   constexpr WORD kDisabled = 0x0004;
   if (event == kModuleEventControlDisabledState && params) {

@@ -28,7 +28,6 @@ constexpr WCHAR kLineBreak[] = u"\r\n";
 // Room no line may take: the line break and the mark that may still have to follow it.
 constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
 
-constexpr WORD kControl_RPD_IDC_STATUS_LIST = 2248;
 constexpr WORD kLabelInstalledOptions = 13442;
 constexpr WORD kLabelBinderAction = 13420;
 constexpr int kCompanionBinder = 2;

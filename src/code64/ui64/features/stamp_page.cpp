@@ -20,35 +20,35 @@
 namespace {
 enum : WORD {
   // The edit page's stamp group.
-  kStampSwitch = 2088,       // RPD_IDC_EDIT_CHOICE_STAMP
-  kStampList = 2089,         // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
-  kEditButton = 2090,        // RPD_IDC_EDIT_BUTTON_STAMP
-  kNewTextButton = 2091,     // RPD_IDC_EDIT_BUTTON_CHARSTAMP
-  kNewImageButton = 2092,    // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
-  kNewOverlayButton = 2407,  // RPD_IDC_EDIT_BUTTON_OVERLAY
-  kDeleteButton = 2406,      // RPD_IDC_EDIT_BUTTON_STAMP_DEL
-  kEditDefaultButton = 2093,
+  kStampSwitch = kControl_RPD_IDC_EDIT_CHOICE_STAMP,
+  kStampList = kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE,
+  kEditButton = kControl_RPD_IDC_EDIT_BUTTON_STAMP,
+  kNewTextButton = kControl_RPD_IDC_EDIT_BUTTON_CHARSTAMP,
+  kNewImageButton = kControl_RPD_IDC_EDIT_BUTTON_IMAGESTAMP,
+  kNewOverlayButton = kControl_RPD_IDC_EDIT_BUTTON_OVERLAY,
+  kDeleteButton = kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL,
+  kEditDefaultButton = kControl_RPD_IDC_EDIT_BUTTON_DEFAULT,
   // The three stamp dialogs.
-  kTextName = 2310,
-  kTextText = 2312,
-  kTextFont = 2314,
-  kTextDefault = 2330,
-  kImageName = 2339,
-  kImageFile = 2341,
-  kImageDefault = 2347,
-  kOverlayName = 2584,
-  kOverlayFile = 2586,
-  kOverlayDefault = 2581,
+  kTextName = kControl_RPD_IDC_STAMP_CHAR_EDIT_NAME,
+  kTextText = kControl_RPD_IDC_STAMP_CHAR_EDIT_CHAR,
+  kTextFont = kControl_RPD_IDC_STAMP_CHAR_CHOICE_FONT,
+  kTextDefault = kControl_RPD_IDC_STAMP_CHAR_BUTTON_DEFAULT,
+  kImageName = kControl_RPD_IDC_STAMP_IMAGE_EDIT_NAME,
+  kImageFile = kControl_RPD_IDC_STAMP_IMAGE_EDIT_FILE,
+  kImageDefault = kControl_RPD_IDC_STAMP_IMAGE_BUTTON_DEFAULT,
+  kOverlayName = kControl_RPD_IDC_OVERLAY_EDIT_NAME,
+  kOverlayFile = kControl_RPD_IDC_OVERLAY_EDIT_FILE,
+  kOverlayDefault = kControl_RPD_IDC_OVERLAY_BUTTON_DEFAULT,
   // The margin dialog.
-  kHeaderFooterFont = 2647,
-  kMarginDefault = 2357,
-  kMarginFace = 2352,
-  kMarginBack = 2355,
-  kMarginSide = 2396,
-  kMarginTopBottom = 2605,
+  kHeaderFooterFont = kControl_RPD_IDC_HF_CHOICE_FONT,
+  kMarginDefault = kControl_RPD_IDC_MARGIN_BUTTON_DEFAULT,
+  kMarginFace = kControl_RPD_IDC_MARGIN_EDIT_FACE_MM,
+  kMarginBack = kControl_RPD_IDC_MARGIN_EDIT_BACK_MM,
+  kMarginSide = kControl_RPD_IDC_MARGIN_EDIT_MARGIN,
+  kMarginTopBottom = kControl_RPD_IDC_MARGIN_EDIT_MARGIN_TB,
   // The copy-protection dialog.
-  kCopyProtectFont = 2948,
-  kCopyProtectDefault = 2973,
+  kCopyProtectFont = kControl_RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT,
+  kCopyProtectDefault = kControl_RPD_IDC_ILLEGALCOPY_PROTECT_BUTTON_DEFAULT,
 };
 
 // Change-state marks the next stamp dialog reads at its start, with an id in the low word.
@@ -384,12 +384,27 @@ bool IsStampPage(WORD pageId) {
 
 // The margin dialog's collapsed groups: from the edge-corner frame to the crops of the first
 // page, and the whole creep group (its frame, picture, edits, spins and texts), 17 controls.
-const WORD kCollapsedMarginControls[] = {2561, 2562, 2563, 2564, 2566, 2567, 2568, 2592, 2593,
-                                         2594, 2595, 2596, 2597, 2598, 2599, 2600, 2601};
+const WORD kCollapsedMarginControls[] = {kControl_RPD_IDC_MARGIN_GROUP_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_EDGE_CORNER,
+                                         kControl_RPD_IDC_MARGIN_BMP_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_COMMBO_EDGECORNER,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_CROPS,
+                                         kControl_RPD_IDC_MARGIN_CHOICE_CROPS_FIRST_PAGE,
+                                         kControl_RPD_IDC_MARGIN_GROUP_CREEP,
+                                         kControl_RPD_IDC_MARGIN_BMP_CREEP,
+                                         kControl_RPD_IDC_MARGIN_STATIC_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_EDIT_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_SPIN_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_STATIC_RANGE_CREEP_INSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_STATIC_CREEP_OUTSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_EDIT_CREEP_OUTSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_SPIN_CREEP_OUTSIDE_PAGE,
+                                         kControl_RPD_IDC_MARGIN_STATIC_RANGE_CREEP_OUTSIDE_PAGE};
 enum : WORD {
-  kMarginAnchor = 2602,  // RPD_IDC_MARGIN_STATIC_POINT
-  kMarginUnitButton = 2583,
-  kStringFormStatic = 2559,  // RPD_IDC_HF_STATIC_STR_FORM
+  kMarginAnchor = kControl_RPD_IDC_MARGIN_STATIC_POINT,
+  kMarginUnitButton = kControl_RPD_IDC_MARGIN_BUTTON_UNIT,
+  kStringFormStatic = kControl_RPD_IDC_HF_STATIC_STR_FORM,
 };
 constexpr DWORD kFeatureBitMarginGroup = 6;
 

@@ -15,11 +15,11 @@
 
 namespace {
 enum : WORD {
-  kFaceList = 2385,        // RPD_IDC_TTF_CHOICE_TTF
-  kDeviceList = 2384,      // RPD_IDC_TTF_CHOICE_DEVICEFONT
-  kDefaultButton = 2300,   // RPD_IDC_TTF_BUTTON_DEFAULT
-  kPageFaceEdit = 2299,    // RPD_IDC_TTF_SELECT_TTF
-  kDialogFaceEdit = 2482,  // RPD_IDC_USER_TTF_SELECT_TTF
+  kFaceList = kControl_RPD_IDC_TTF_CHOICE_TTF,
+  kDeviceList = kControl_RPD_IDC_TTF_CHOICE_DEVICEFONT,
+  kDefaultButton = kControl_RPD_IDC_TTF_BUTTON_DEFAULT,
+  kPageFaceEdit = kControl_RPD_IDC_TTF_SELECT_TTF,
+  kDialogFaceEdit = kControl_RPD_IDC_USER_TTF_SELECT_TTF,
 };
 constexpr WCHAR kVerticalMark = u'@';
 constexpr UINT kSelectionChanged = LBN_SELCHANGE;

@@ -45,7 +45,6 @@ constexpr DWORD kModeInstall = 0x80000000;
 // InstallDefaultSettings for a user's own INI.
 constexpr DWORD kUserDefaultsFlags = 0x1000;
 constexpr WORD kDisposeAtOnce = 1;
-constexpr int kSlotSettingsVersion = 58;
 constexpr DWORD kPresetSectionChars = 61440;
 constexpr DWORD kRenamedSectionChars = 30720;
 constexpr DWORD kVersionChars = 32;
@@ -79,7 +78,7 @@ const WCHAR* ModelVersion(WCHAR* buffer) {
 }
 
 DWORD SettingsVersion() {
-  return static_cast<DWORD>(ModelRecordNumber(GetTemplateContext(), kSlotSettingsVersion));
+  return static_cast<DWORD>(ModelRecordNumber(GetTemplateContext(), kModelSlotSettingsFileVersion));
 }
 
 // Text comparison over the stamps' first 14 characters, as the stamps are written.

@@ -38,9 +38,6 @@ constexpr DWORD kNumberChars = 16;
 constexpr UINT kIniMissing = 32767;
 constexpr WCHAR kModelDatabaseName[] = u"qevdb.ini";
 constexpr WCHAR kExpandSection[] = u"Expand File";
-// The model record's resource DLL and settings-file version.
-constexpr int kModelSlotResourceDll = 55;
-constexpr int kModelSlotSettingsFileVersion = 58;
 constexpr WORD kJapanese = 0;
 constexpr WORD kPaperLetter = 1;
 constexpr WORD kPaperA4 = 9;

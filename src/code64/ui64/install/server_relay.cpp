@@ -41,7 +41,6 @@ constexpr WCHAR kDuveloSection[] = u"duvelo";
 constexpr WCHAR kDuveloFlag[] = u"DuveloFlg";
 constexpr char kConverterExport[] = "DrvConvertDevMode";
 // The interface DLL's file: the relay sibling's name with this character at this position.
-constexpr int kConverterSlot = 53;
 constexpr int kConverterMarkIndex = 6;
 constexpr WCHAR kConverterMark = u'1';
 // Client systems above this major version find the sources below the system drive; older ones,
@@ -173,7 +172,7 @@ int OpenRelay(RelaySession* session, PrinterContext* context, RelayForm form) {
 bool ConverterPath(PrinterContext* context, WCHAR* path) {
   WCHAR name[kPath];
   const WCHAR* directory = DriverDirectory(context);
-  if (!directory || !ModelRecordWide(context, kConverterSlot, name, kPath)) return false;
+  if (!directory || !ModelRecordWide(context, kModelSlotConverterDll, name, kPath)) return false;
   if (WideLength(name) <= static_cast<size_t>(kConverterMarkIndex)) return false;
   name[kConverterMarkIndex] = kConverterMark;
   if (!WideCopy(path, kPath, directory)) return false;

@@ -11,7 +11,7 @@
 #include "winsub/user.h"
 
 namespace {
-constexpr WORD kFaceList = 2385;  // RPD_IDC_TTF_CHOICE_TTF
+constexpr WORD kFaceList = kControl_RPD_IDC_TTF_CHOICE_TTF;
 constexpr WCHAR kVerticalMark = u'@';
 // The default face follows the locks only while this build switch is on.
 constexpr WORD kBuildSwitchLockedFonts = 2;
@@ -25,9 +25,9 @@ struct FontRowSetting {
   WORD rowSetting;
 };
 const FontRowSetting kFontRowSettings[] = {
-    {2314, kSetting_wdmWmFont},           // RPD_IDC_STAMP_CHAR_CHOICE_FONT
-    {2647, kSetting_wdmHFFont},           // RPD_IDC_HF_CHOICE_FONT
-    {2948, kSetting_wdmCopyProtectFont},  // RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT
+    {kControl_RPD_IDC_STAMP_CHAR_CHOICE_FONT, kSetting_wdmWmFont},
+    {kControl_RPD_IDC_HF_CHOICE_FONT, kSetting_wdmHFFont},
+    {kControl_RPD_IDC_ILLEGALCOPY_PROTECT_CHOICE_FONT, kSetting_wdmCopyProtectFont},
 };
 
 void SetRow(PrinterContext* context, const ControlRecord* control, int row) {

@@ -31,8 +31,6 @@
 #include "winsub/wtext.h"
 
 namespace {
-constexpr int kPresetSlots = 16;
-constexpr int kFirstPresetNumber = 119;     // rdmPresetNo of preset 0
 constexpr uint64_t kPresetItemGroup = 0xC;  // the item flags of the settings a preset carries
 constexpr DWORD kKeyChars = 64;
 constexpr DWORD kValueChars = 1025;
@@ -40,7 +38,7 @@ constexpr DWORD kPathChars = kListPathChars;
 constexpr int kUserFileNames = 10000;
 constexpr DWORD kReadonlyChars = 16;
 
-bool IsPresetIndex(int index) { return index >= 0 && index < kPresetSlots; }
+bool IsPresetIndex(int index) { return index >= 0 && index < kPresetCount; }
 
 // The preset's value of that key kind from the per-user INI into value (kValueChars); false
 // when unread.
@@ -261,7 +259,7 @@ int LoadPresetCompanionDefaults(PrinterContext* context, int index) {
 
 int EnsurePresetUserFile(PrinterContext* context, int index) {
   // The standard preset is never given a file of the user's: it is never saved over.
-  if (!context || index < 1 || index >= kPresetSlots) return 0;
+  if (!context || index < 1 || index >= kPresetCount) return 0;
   WCHAR key[kKeyChars];
   WCHAR path[kValueChars];
   if (!PresetKey(key, index) || !ReadUserListText(context, key, path, kValueChars)) return 0;
@@ -328,7 +326,7 @@ int IsPresetWritable(PrinterContext* context, int index) {
 int ResavePresets(PrinterContext* context) {
   if (!context || !context->workArea) return 0;
   int count = GetPresetCount(context);
-  if (count > kPresetSlots) count = kPresetSlots;
+  if (count > kPresetCount) count = kPresetCount;
   // The printer's section of each file, copied: the loads below put other names in its place.
   WCHAR section[kPrinterNameChars] = {};
   const WCHAR* name = PrinterNameWithServer(context);
@@ -360,8 +358,8 @@ char* GetPresetCommentBuffer(PrinterContext* context) {
 
 int SelectedPresetHolds(PrinterContext* context) {
   if (!context || !context->workArea || !context->optionItems || !context->settingsImage) return 1;
-  int index = static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kFirstPresetNumber;
-  if (index < 0 || index >= kPresetSlots || index >= GetPresetCount(context)) return 1;
+  int index = static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberFirst;
+  if (index < 0 || index >= kPresetCount || index >= GetPresetCount(context)) return 1;
   WCHAR key[kKeyChars];
   WCHAR path[kPathChars] = {};
   if (!PresetKey(key, index) || !ReadUserListText(context, key, path, kPathChars) || !path[0] ||
@@ -394,7 +392,7 @@ int SelectedPresetHolds(PrinterContext* context) {
 int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIndex) {
   if (!name) return -1;
   int count = GetPresetCount(context);
-  if (count > kPresetSlots) count = kPresetSlots;
+  if (count > kPresetCount) count = kPresetCount;
   if (preferredIndex >= 0 && preferredIndex < count && PresetNamed(context, preferredIndex, name))
     return preferredIndex;
   for (int index = 0; index < count; ++index)

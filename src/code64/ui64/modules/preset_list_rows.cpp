@@ -12,15 +12,15 @@
 #include "persistence/lists/section_group.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/preset_list.h"
+#include "tables/control_ids.h"
+#include "tables/setting_ids.h"
 #include "ui64/modules/preset_calls.h"
 #include "winsub/profile.h"
 #include "winsub/wtext.h"
 
 namespace {
-constexpr int kPresetSlots = 16;
 constexpr DWORD kValueChars = kPresetValueChars;
 // The maintenance dialog's name edit: 259 characters of it are compared.
-constexpr WORD kPresetNameEdit = 2145;
 constexpr int kNameEditChars = 260;
 
 // The per-user INI and the printer's section of it; false when either has no name.
@@ -34,7 +34,7 @@ bool ListPlace(PrinterContext* context, WCHAR* ini, const WCHAR** section) {
 // list has no window (or the text is no key).
 bool RowKey(const ControlRecord* list, int row, WCHAR* key) {
   key[0] = 0;
-  if (row < 0 || row >= kPresetSlots) return false;
+  if (row < 0 || row >= kPresetCount) return false;
   if (list && list->window) {
     LRESULT length = SendMessageW(list->window, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
     if (length > 0 && length < static_cast<LRESULT>(kUserListKeyChars)) {
@@ -79,10 +79,10 @@ int RemovePresetRowInOneWrite(PrinterContext* context, const ControlRecord* list
   WCHAR ini[kUserIniPathChars];
   const WCHAR* section = nullptr;
   if (!ListPlace(context, ini, &section)) return 0;
-  auto* entries = static_cast<PresetEntryTexts*>(AllocMem(sizeof(PresetEntryTexts) * kPresetSlots));
+  auto* entries = static_cast<PresetEntryTexts*>(AllocMem(sizeof(PresetEntryTexts) * kPresetCount));
   if (!entries) return 0;
   int kept = 0;
-  for (int row = 0; row < count && row < kPresetSlots; ++row) {
+  for (int row = 0; row < count && row < kPresetCount; ++row) {
     WCHAR key[kUserListKeyChars];
     WCHAR kindKey[kUserListKeyChars];
     if (row == removed || !RowKey(list, row, key)) continue;
@@ -106,8 +106,8 @@ int FindDuplicatePresetName(PrinterContext* context, HWND dialog, int index) {
   const WCHAR* section = nullptr;
   if (!ListPlace(context, ini, &section)) return -1;
   int count = GetPresetCount(context);
-  if (count > kPresetSlots) count = kPresetSlots;
-  auto* names = static_cast<WCHAR(*)[kValueChars]>(AllocMem(sizeof(WCHAR[kValueChars]) * kPresetSlots));
+  if (count > kPresetCount) count = kPresetCount;
+  auto* names = static_cast<WCHAR(*)[kValueChars]>(AllocMem(sizeof(WCHAR[kValueChars]) * kPresetCount));
   if (!names) return -1;
   for (int i = 0; i < count; ++i) {
     WCHAR key[kUserListKeyChars];
@@ -120,7 +120,7 @@ int FindDuplicatePresetName(PrinterContext* context, HWND dialog, int index) {
         if (lstrcmpW(names[i], names[j]) == 0) found = j;
   } else {
     WCHAR typed[kNameEditChars] = {};
-    if (dialog) GetDlgItemTextW(dialog, kPresetNameEdit, typed, kNameEditChars);
+    if (dialog) GetDlgItemTextW(dialog, kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME, typed, kNameEditChars);
     for (int j = 0; j < count && found < 0; ++j)
       if (j != index && lstrcmpW(typed, names[j]) == 0) found = j == 0 || index > 0 ? index : j;
   }

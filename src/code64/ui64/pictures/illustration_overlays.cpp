@@ -31,9 +31,6 @@ constexpr int kFaceChars = 32;
 constexpr DWORD kRopMergeBrush = 0x00FA0089;
 constexpr DWORD kRopMaskBrush = 0x00A000C9;
 
-constexpr WORD kControlPrintedPreview = 2931;  // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW
-constexpr WORD kControlCopiedPreview = 2943;   // RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW
-
 // The watermark block's references, in its order.
 enum WatermarkRef : int {
   kRefText,
@@ -559,7 +556,7 @@ void DrawCopyGuardText(PrinterContext* context, HDC dc, const ControlRecord* con
 // The copied sheet shows the density the copy guard prints with, not the user's.
 int CopyGuardDensity(PrinterContext* context, const ControlRecord* control) {
   bool guard = GetItemValue(context, kSetting_rdmCopyProtectFuncSelectCopyGuard) != 0;
-  DWORD density = control->controlId == kControlCopiedPreview && guard
+  DWORD density = control->controlId == kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW && guard
                       ? DescItemDefault(kSetting_rdmCopyProtectDensity, context)
                       : static_cast<DWORD>(GetMappedValue(context, kSetting_rdmCopyProtectDensity));
   return static_cast<BYTE>(density);
@@ -619,7 +616,9 @@ void DrawCopyGuardPreview(PrinterContext* context, const ControlRecord* control,
                           int64_t paperHeight, HDC, const RECT* rect) {
   InterfaceSession* session = FindInterfaceSession(context);
   if (!session || !control) return;
-  if (control->controlId != kControlPrintedPreview && control->controlId != kControlCopiedPreview) return;
+  if (control->controlId != kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW &&
+      control->controlId != kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW)
+    return;
   if (GetMappedValue(context, kSetting_rdmFuncSelectCopyProtect) == 0) return;
   LONG shortSide = ShortSide(context);
   OverlayFrame frame;
@@ -635,8 +634,9 @@ void DrawCopyGuardPreview(PrinterContext* context, const ControlRecord* control,
   HDC dc = exact ? exact : frame.dc;
   COLORREF drawing = exact ? kBlack : colour;
   bool guard = GetItemValue(context, kSetting_rdmCopyProtectFuncSelectCopyGuard) != 0;
-  if (control->controlId == kControlPrintedPreview || guard) FillWith(dc, frame.width, frame.height, drawing);
-  if (control->controlId == kControlCopiedPreview)
+  if (control->controlId == kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_PRINDED_PREVIEW || guard)
+    FillWith(dc, frame.width, frame.height, drawing);
+  if (control->controlId == kControl_RPD_IDC_ILLEGALCOPY_PROTECT_STATIC_COPIED_PREVIEW)
     DrawCopyGuardText(context, dc, control, drawing, shortSide, frame.width, frame.height);
   if (exact)
     ApplyExactColour(frame.dc, exact, exactBitmap, exactDisplaced, colour, frame.width, frame.height, true);

@@ -1,19 +1,12 @@
 #include "ui64/pictures/stamp_event_hook.h"
 
 #include "modules/module_table.h"
+#include "tables/control_ids.h"
 #include "ui64/modules/stamp_list_files.h"
 #include "ui64/pictures/illustration_overlays.h"
 #include "winsub/user.h"
 
 namespace {
-enum : WORD {
-  kStampList = 2089,         // RPD_IDC_EDIT_CHOICE_STAMP_TYPE
-  kNewTextButton = 2091,     // RPD_IDC_EDIT_BUTTON_CHARSTAMP
-  kNewImageButton = 2092,    // RPD_IDC_EDIT_BUTTON_IMAGESTAMP
-  kNewOverlayButton = 2407,  // RPD_IDC_EDIT_BUTTON_OVERLAY
-  kDeleteButton = 2406,      // RPD_IDC_EDIT_BUTTON_STAMP_DEL
-  kEditButton = 2090,        // RPD_IDC_EDIT_BUTTON_STAMP
-};
 // Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
 constexpr WORD kControlDisabledMask = 0x000C;
 constexpr WORD kControlDisabled = 0x0004;
@@ -21,19 +14,23 @@ constexpr WORD kControlDisabled = 0x0004;
 HWND StampListBeside(const ControlStateEventParams* record) {
   HWND dialog = record->page ? record->page->window : nullptr;
   if (!dialog && record->control->window) dialog = GetParent(record->control->window);
-  return dialog ? GetDlgItem(dialog, kStampList) : nullptr;
+  return dialog ? GetDlgItem(dialog, kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE) : nullptr;
 }
 
 int ButtonState(ControlStateEventParams* record) {
   ControlRecord* control = record->control;
   WORD id = control->controlId;
-  bool newButton = id == kNewTextButton || id == kNewImageButton || id == kNewOverlayButton;
-  if (!newButton && id != kDeleteButton && id != kEditButton) return 0;
+  bool newButton = id == kControl_RPD_IDC_EDIT_BUTTON_CHARSTAMP ||
+                   id == kControl_RPD_IDC_EDIT_BUTTON_IMAGESTAMP ||
+                   id == kControl_RPD_IDC_EDIT_BUTTON_OVERLAY;
+  if (!newButton && id != kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL && id != kControl_RPD_IDC_EDIT_BUTTON_STAMP)
+    return 0;
   HWND list = StampListBeside(record);
   // The edit button needs a chosen stamp to edit; the delete button one the user added.
-  bool disabled = newButton           ? list && SendMessageW(list, CB_GETCOUNT, 0, 0) >= kMostStamps
-                  : id == kEditButton ? !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < 0
-                                      : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < kInstalledStamps;
+  bool disabled = newButton ? list && SendMessageW(list, CB_GETCOUNT, 0, 0) >= kMostStamps
+                  : id == kControl_RPD_IDC_EDIT_BUTTON_STAMP
+                      ? !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < 0
+                      : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < kInstalledStamps;
   // Enabled: the constraint node decides; a button without one must not keep the disabled bits
   // an earlier answer left.
   control->state =

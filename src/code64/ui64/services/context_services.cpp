@@ -8,13 +8,11 @@
 #include "foundation/printer_facts.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
-#include "ui64/services/job_credentials.h"
 #include "ui64/services/resource_paths.h"
 #include "winsub/sysinfo.h"
 
 namespace {
 constexpr DWORD kNupPostKindAt = 446;
-constexpr int kModelSlotInstallIniName = 63;
 constexpr DWORD kDriverInfoLevel = 3;
 constexpr DWORD kPrinterInfoLevel = 2;
 constexpr WORD kKindPerUser = 1;

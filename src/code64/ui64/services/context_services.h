@@ -55,6 +55,8 @@ WCHAR* PathInUserDataDirByHandle(WCHAR* buffer, DWORD capacity, const WCHAR* nam
 // The printer's pPrinterName (copied only when shorter than capacity), with a connection's
 // name rebuilt. Null for a null buffer; unreadable information leaves the buffer as it was.
 WCHAR* PrinterNameByHandle(HANDLE printer, WCHAR* buffer, DWORD capacity);
+// The printer's name from its information (capacity characters); answers the buffer.
+WCHAR* PrinterNameFromInfo(HANDLE printer, WCHAR* buffer, DWORD capacity, const PRINTER_INFO_2W* printerInfo);
 // The two-letter code of the help file's language in the work area's language buffer:
 // kind-1 contexts from the driver's help file name, all others from printer data
 // "HelpFileName". Null without a work area.

@@ -7,8 +7,7 @@
 #include "persistence/device_store.h"
 
 namespace {
-// The help-kind word is the upper half of this model-record slot; its bit 0 means HTML Help.
-constexpr int kModelSlotHelpKind = 66;
+// The help-kind word is the upper half of its model-record slot; its bit 0 means HTML Help.
 constexpr int kHelpKindShift = 32;
 constexpr size_t kExtensionChars = 3;
 constexpr DWORD kHelpFileNameChars = 260;

@@ -5,7 +5,7 @@
 
 #include "foundation/context_records.h"
 #include "kolt/page_records.h"
-#include "ui64/services/toolbar_plugin.h"
+#include "ui64/services/toolbar_binding.h"
 #include "winsub/gdi.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"

@@ -12,7 +12,6 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "ui64/services/context_services.h"
 #include "ui64/services/printer_data_writes.h"
 #include "ui64/services/user_code.h"
 #include "winsub/modules.h"

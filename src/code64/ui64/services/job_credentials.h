@@ -1,19 +1,14 @@
-// The interface DLL's side of the job-credential plug-in and of the provider's user code, and
-// the connection name rebuilt from printer information: the wrappers over the common binding's
+// The interface DLL's side of the job-credential plug-in: the wrappers over the common binding's
 // operation codes, the values kept in printer data under their setting names, the emptying of
 // the values before a DEVMODE leaves the driver, the language hand-over and the exchange at
 // document start. A session lives from an open wrapper to its close within one operation.
 #pragma once
+// Callers that refresh the provider's user code around a credential exchange find it here too.
+#include "ui64/services/user_code.h"
 #include "winsub/spooler.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
-
-// The printer's name from its information (capacity characters); answers the buffer.
-WCHAR* PrinterNameFromInfo(HANDLE printer, WCHAR* buffer, DWORD capacity, const PRINTER_INFO_2W* printerInfo);
-void RefreshProviderUserCode(PrinterContext* context);
-// 1 when the user code came from the provider.
-int GetProviderUserCode(PrinterContext* context);
 
 // The masks of the values exchanged: every value with a setting, and the three driver
 // identification values.

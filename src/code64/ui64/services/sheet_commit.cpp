@@ -39,7 +39,6 @@ constexpr DWORD kCredentialUserId = 0x8;
 constexpr int kCredentialUserCode = 1;
 // PRINTER_INFO_7's action that asks the spooler to republish the printer.
 constexpr DWORD kDirectoryUpdate = 2;
-constexpr WORD kControlNetworkKeyEdit = 2988;  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
 
 // The caller's collate choice stands when it asked for one while editing a document's own
 // settings, or on a system that ignores the field; otherwise the sort setting decides, and a
@@ -69,7 +68,8 @@ void ClearNetworkKey(PrinterContext* context) {
   WriteJobCredentialItemsGuarded(context, kCredentialNetworkKey);
   context->workArea->scratchText[0] = 0;
   const PageRecord* page = FindPageRecord(context, kPage_RPD_IDD_ADVANCED);
-  HWND edit = page && page->window ? GetDlgItem(page->window, kControlNetworkKeyEdit) : nullptr;
+  HWND edit =
+      page && page->window ? GetDlgItem(page->window, kControl_RPD_IDC_ADVANCED_EDIT_NETWORK_KEY) : nullptr;
   if (edit) SetWindowTextW(edit, context->workArea->scratchText);
 }
 

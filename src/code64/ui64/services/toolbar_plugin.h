@@ -2,9 +2,7 @@
 // for it. Both are built behind build-feature bit 8, which is off: nothing here runs in the
 // deliverable while it stays off.
 #pragma once
-#include <cstdint>
-
-#include "kolt/toolbar_plugin.h"
+#include "ui64/services/toolbar_binding.h"
 #include "winsub/spooler.h"
 #include "winsub/windows.h"
 
@@ -12,17 +10,6 @@ struct PrinterContext;
 
 constexpr DWORD kToolbarFeatureBit = 8;
 constexpr WORD kToolbarBuildFeature = 3;
-
-// The plug-in bound to a device sheet, from the building of its pages to their destruction.
-struct ToolbarPluginBinding {
-  int32_t assigned;  // the printer has the plug-in assigned
-  int32_t found;     // its install path is registered
-  HMODULE module;
-  ToolbarGetInterface getInterface;
-  ToolbarDisposeInterface disposeInterface;
-  ToolbarInterface* interfaceTable;
-  void* object;
-};
 
 // 1 while bit 8 and build feature 3 are on.
 int IsToolbarPluginBuilt(PrinterContext* context);

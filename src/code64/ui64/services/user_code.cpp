@@ -16,7 +16,6 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-#include "ui64/services/job_credentials.h"
 #include "winsub/format.h"
 #include "winsub/modules.h"
 #include "winsub/registry.h"

@@ -62,3 +62,9 @@ int LoadUserCodeDefaultsUiIfEnabled(PrinterContext* context, int deploymentCodeA
 int LoadUserCodeDefaultsUi(PrinterContext* context, int deploymentCodeApplied);
 // Printer data "DllUserCodeUse", one byte; 1 on success.
 int WriteDllUserCodeUse(HANDLE printer, BYTE value);
+
+// Asks the provider for the user code (when user-code defaults are on) and keeps whether it
+// answered.
+void RefreshProviderUserCode(PrinterContext* context);
+// 1 when the user code came from the provider.
+int GetProviderUserCode(PrinterContext* context);

@@ -23,9 +23,6 @@ constexpr UINT kStringOtherStamp = 96;
 constexpr uint64_t kShownWithDecimals = 0x80000000;
 constexpr uint64_t kShownSigned = 0x40000000;
 // The name edits of the three stamp kinds.
-constexpr WORD kControlStampCharName = 2310;
-constexpr WORD kControlStampImageName = 2339;
-constexpr WORD kControlOverlayName = 2584;
 constexpr DWORD kTextChars = 1025;
 constexpr DWORD kNumberChars = 32;
 constexpr int kTextCapacity = static_cast<int>(kTextChars);
@@ -121,13 +118,13 @@ void FormatStampName(PrinterContext* context, WCHAR* buffer, DWORD capacity) {
   WORD control = 0;
   switch (GetItemValue(context, kSetting_rdmWmKind)) {
     case kStampText:
-      control = kControlStampCharName;
+      control = kControl_RPD_IDC_STAMP_CHAR_EDIT_NAME;
       break;
     case kStampImage:
-      control = kControlStampImageName;
+      control = kControl_RPD_IDC_STAMP_IMAGE_EDIT_NAME;
       break;
     case kStampOverlay:
-      control = kControlOverlayName;
+      control = kControl_RPD_IDC_OVERLAY_EDIT_NAME;
       break;
     default:
       return PutString(context, kStringOtherStamp, buffer, capacity);

@@ -16,6 +16,8 @@
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/control_kinds.h"
 #include "ui64/controls/control_tips.h"
+#include "ui64/controls/kind_support.h"
+#include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/context_help.h"
@@ -25,6 +27,7 @@
 #include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/page_messages.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sub_dialog.h"
@@ -34,14 +37,7 @@
 namespace {
 constexpr DWORD kSavesWithoutClosing = 0x02000000;  // a control's command is the save-preset command
 constexpr DWORD kHiddenFunctionTarget = 0x20000000;
-constexpr DWORD kFreeSizeEdited = 0x04000000;  // change-state bit of the custom-size dialog's edits
-constexpr int kPresetNumberBase = 119;
-constexpr int kPresetSlots = 16;
-constexpr WORD kPresetList = 2001;              // the preset page's preset list
-constexpr WORD kMaintenancePresetList = 2139;   // the maintenance dialog's preset list
-constexpr WORD kMaintenancePresetName = 2145;   // its preset-name edit
-constexpr WORD kStampImagePath = 2341;          // the stamp-image dialog's file path
-constexpr WORD kOverlayPath = 2586;             // the overlay dialog's file path
+constexpr DWORD kFreeSizeEdited = 0x04000000;   // change-state bit of the custom-size dialog's edits
 constexpr WCHAR kOverlayExtension[] = u".rpo";  // the overlay file kind its file dialog offers
 constexpr int kPathChars = 1025;
 
@@ -266,7 +262,7 @@ bool SavesWithoutClosing(PageRecord* page, WORD command) {
 }
 
 int PresetIndex(PrinterContext* context) {
-  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberFirst;
 }
 
 constexpr uint64_t kItemChangeStateBits = 0x3;  // an option item's change state
@@ -277,9 +273,9 @@ constexpr uint64_t kItemChangedState = 1;       // written since the last refres
 void ReapplyPreset(PrinterContext* context, PageRecord* page) {
   static const WORD kKept[] = {kSetting_dmDefaultSource, kSetting_rdmMediaType, kSetting_rdmOutputTrayID,
                                kSetting_dmColor};
-  ControlRecord* list = ControlOf(page, kPresetList);
+  ControlRecord* list = ControlOf(page, kControl_RPD_IDC_PRESET_ICONLIST);
   int index = PresetIndex(context);
-  if (!list || !list->window || index < 0 || index >= kPresetSlots) return;
+  if (!list || !list->window || index < 0 || index >= kPresetCount) return;
   INT_PTR values[sizeof kKept / sizeof kKept[0]] = {};
   for (size_t i = 0; i < sizeof kKept / sizeof kKept[0]; ++i) values[i] = GetItemValue(context, kKept[i]);
   LoadPresetByIndex(context, index);
@@ -331,13 +327,13 @@ bool OpensForReading(const WCHAR* path) {
 bool FileUsable(PrinterContext* context, WORD pageId) {
   WCHAR path[kPathChars] = {};
   if (pageId == kPage_RPD_IDD_DIALOG_STAMP_IMAGE) {
-    GetControlText(context, kStampImagePath, path);
+    GetControlText(context, kControl_RPD_IDC_STAMP_IMAGE_EDIT_FILE, path);
     HFILE file = HFILE_ERROR;
     if (!OpenBmpFile(path, &file)) return false;
     _lclose(file);
     return true;
   }
-  GetControlText(context, kOverlayPath, path);
+  GetControlText(context, kControl_RPD_IDC_OVERLAY_EDIT_FILE, path);
   return path[0] && EndsWith(path, kOverlayExtension) && OpensForReading(path);
 }
 
@@ -354,15 +350,16 @@ int MaintenanceStaysOpen(PrinterContext* context, PageRecord* page, HWND window,
   *answer = 0;
   int duplicate = PostDuplicatePresetName(context, window, -1);
   if (duplicate < 0) return 0;
-  SendDlgItemMessageW(window, kMaintenancePresetList, LB_SETCURSEL, static_cast<WPARAM>(duplicate), 0);
-  HWND name = GetDlgItem(window, kMaintenancePresetName);
+  SendDlgItemMessageW(window, kControl_RPD_IDC_MAINTENANCE_ICONLIST, LB_SETCURSEL,
+                      static_cast<WPARAM>(duplicate), 0);
+  HWND name = GetDlgItem(window, kControl_RPD_IDC_MAINTENANCE_EDIT_PRESETNAME);
   SetFocus(name);
   SendMessageW(name, EM_SETSEL, 0, -1);
   LoadPresetByIndex(context, duplicate);
-  ControlRecord* list = ControlOf(page, kMaintenancePresetList);
+  ControlRecord* list = ControlOf(page, kControl_RPD_IDC_MAINTENANCE_ICONLIST);
   if (list) {
-    SetControlValue(context, list, duplicate + kPresetNumberBase);
-    ApplyControlValue(context, page, list, duplicate + kPresetNumberBase, 0);
+    SetControlValue(context, list, duplicate + kPresetNumberFirst);
+    ApplyControlValue(context, page, list, duplicate + kPresetNumberFirst, 0);
   }
   Refresh(context, page, 1);
   context->workArea->dialogAcceptedFlag = 0;
@@ -490,77 +487,109 @@ void TraceMessage(const PageRecord* page, UINT message, WPARAM wParam) {
   KOLT_TRACE("sheet", "page %d message 0x%04X wParam 0x%llX", page ? page->pageId : -1, message,
              static_cast<unsigned long long>(wParam));
 }
-}  // namespace
 
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MEASUREITEM) {
-    if (RunControlHooks(nullptr, nullptr, nullptr, message, wParam, lParam) == 1) return 1;
-    if (MeasureFromTable(wParam, lParam)) return 1;
-  }
-  PrinterContext* context = nullptr;
-  PageRecord* page = nullptr;
+// An owner-draw item's size needs no context: the hooks first, then the sizes table. 1 when
+// measured.
+bool MeasuresItem(WPARAM wParam, LPARAM lParam) {
+  return RunControlHooks(nullptr, nullptr, nullptr, WM_MEASUREITEM, wParam, lParam) == 1 ||
+         MeasureFromTable(wParam, lParam);
+}
+
+// The page record of the message's window and its context into context; WM_INITDIALOG binds
+// the window to the context it carries first. Null when either is missing.
+PageRecord* PageOfMessage(HWND window, UINT message, LPARAM lParam, PrinterContext** context) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(window, DWLP_USER, lParam);
-    context = reinterpret_cast<PrinterContext*>(lParam);
-    if (context) page = BindWindow(context, window);
-  } else {
-    context = ContextOf(window);
-    if (context) page = ContextPage(context, FindPageByWindow(context, window));
+    *context = reinterpret_cast<PrinterContext*>(lParam);
+    return *context ? BindWindow(*context, window) : nullptr;
   }
+  *context = ContextOf(window);
+  return *context ? ContextPage(*context, FindPageByWindow(*context, window)) : nullptr;
+}
+
+// What the sheet notes of every message before anyone handles it: its trace line, the last
+// command, and the alert guard's end when the message ends the dialog.
+void NoteMessage(PrinterContext* context, const PageRecord* page, UINT message, WPARAM wParam,
+                 LPARAM lParam) {
   TraceMessage(page, message, wParam);
   InterfaceSession* session = context ? GetInterfaceSession(context) : nullptr;
   if (message == WM_COMMAND && session) session->lastCommandId = LOWORD(wParam);
   ClearPendingAlert(context, message, wParam, lParam, EndsDialog(message, wParam, lParam));
-  if (RunControlHooks(context, page, nullptr, message, wParam, lParam)) {
-    Refresh(context, page, 0);
-    return message == WM_PAINT ? 0 : 1;
-  }
-  // Any command, notification, help request or background erase takes a visible tip away.
-  if (message == WM_COMMAND || message == WM_NOTIFY || message == WM_HELP || message == WM_CONTEXTMENU ||
-      message == WM_ERASEBKGND)
-    UpdateControlTip(context, nullptr, window, 0, 0);
+}
+
+// Any command, notification, help request or background erase takes a visible tip away.
+bool TakesTipAway(UINT message) {
+  return message == WM_COMMAND || message == WM_NOTIFY || message == WM_HELP || message == WM_CONTEXTMENU ||
+         message == WM_ERASEBKGND;
+}
+
+// The page's own handler of the message, its answer into answer; false for a message that goes
+// on to the controls.
+bool RunPageHandler(PrinterContext* context, PageRecord* page, HWND window, UINT message, WPARAM wParam,
+                    LPARAM lParam, INT_PTR* answer) {
+  *answer = 0;
   switch (message) {
     case WM_INITDIALOG:
-      return page ? InitTablePage(context, page, window) : 1;
+      *answer = page ? InitTablePage(context, page, window) : 1;
+      return true;
     case WM_COMMAND:
-      return OnCommand(context, page, window, wParam, lParam);
-    case WM_NOTIFY: {
-      INT_PTR answer = 0;
-      if (OnNotify(context, page, window, lParam, &answer)) return answer;
-      break;
-    }
+      *answer = OnCommand(context, page, window, wParam, lParam);
+      return true;
+    case WM_NOTIFY:
+      return OnNotify(context, page, window, lParam, answer) != 0;
     case WM_HELP:
       if (lParam)
         ShowContextHelp(window, static_cast<HWND>(reinterpret_cast<const HELPINFO*>(lParam)->hItemHandle),
                         WM_HELP);
-      return 1;
+      *answer = 1;
+      return true;
     case WM_CONTEXTMENU:
       OnContextMenu(context, page, window, wParam, lParam);
-      return 1;
+      *answer = 1;
+      return true;
     case WM_PAINT:
-      return OnPaint(context, page, window);
+      *answer = OnPaint(context, page, window);
+      return true;
     case WM_ERASEBKGND:
       if (page && page->window) Refresh(context, page, 0);
-      return 0;
+      return true;
     case WM_TIMER:
       if (wParam == kTipTimerId) ShowWaitingTip(context, window);
-      return 0;
+      return true;
     case WM_NCPAINT:
     case WM_LBUTTONDBLCLK:
-      return 0;
+      return true;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      return OnMouse(context, page, window, message, wParam, lParam);
+      *answer = OnMouse(context, page, window, message, wParam, lParam);
+      return true;
     case WM_RBUTTONDBLCLK:
-      return OnHiddenFunctionClick(context, page, window, wParam, lParam);
+      *answer = OnHiddenFunctionClick(context, page, window, wParam, lParam);
+      return true;
     case kMessageDeferredAlert:
-      return OnDeferredAlert(context, page, window, wParam, lParam);
+      *answer = OnDeferredAlert(context, page, window, wParam, lParam);
+      return true;
     case kMessageFitPage:
       FitPageChildren(context, window);
-      return 0;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+}  // namespace
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MEASUREITEM && MeasuresItem(wParam, lParam)) return 1;
+  PrinterContext* context = nullptr;
+  PageRecord* page = PageOfMessage(window, message, lParam, &context);
+  NoteMessage(context, page, message, wParam, lParam);
+  if (RunControlHooks(context, page, nullptr, message, wParam, lParam)) {
+    Refresh(context, page, 0);
+    return message == WM_PAINT ? 0 : 1;
+  }
+  if (TakesTipAway(message)) UpdateControlTip(context, nullptr, window, 0, 0);
+  INT_PTR answer = 0;
+  if (RunPageHandler(context, page, window, message, wParam, lParam, &answer)) return answer;
   return DispatchToControls(context, page, window, message, wParam, lParam);
 }

@@ -40,14 +40,10 @@ constexpr DWORD kExtraButtonsInstalled = 0x00800000;
 constexpr DWORD kPresetSaved = 0x10000000;
 
 constexpr uint64_t kItemChangeState = 0x3;
-constexpr int kPresetNumberBase = 119;  // rdmPresetNo of preset 0
-constexpr int kPresetSlots = 16;
-constexpr INT_PTR kNoPresetNumber = 118;  // rdmPresetNo when the settings are no listed preset
-constexpr int kUserQualityBase = 32;      // rdmUserPrintMacro of user quality set 0
+constexpr int kUserQualityBase = 32;  // rdmUserPrintMacro of user quality set 0
 constexpr DWORD kPresetTextChars = 1025;
 constexpr DWORD kPresetItemsMask = 0x4;      // the settings-file mask of the preset items
 constexpr WORD kDocumentApplyCommand = 326;  // the document sheet's apply, to the modules
-constexpr WORD kBuildFeatureLocks = 2;
 constexpr WORD kPageDocument = 0x0001;
 constexpr WORD kPageDevice = 0x0002;
 constexpr WORD kPagePresetEdit = 0x0010;
@@ -118,11 +114,11 @@ void PrepareGdi(PrinterContext* context, InterfaceSession* session) {
 // The preset number as the sheets read and write it, an option code (118 no preset, 119 + n
 // preset n); the settings keep the byte the core and the settings API use (255 no preset, n).
 int PresetIndex(PrinterContext* context) {
-  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberBase;
+  return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberFirst;
 }
 
 void SetPresetIndex(PrinterContext* context, int index) {
-  SetMappedValue(context, kSetting_rdmPresetNo, index + kPresetNumberBase);
+  SetMappedValue(context, kSetting_rdmPresetNo, index + kPresetNumberFirst);
 }
 
 void StorePresetText(PrinterContext* context, int index, int kind, WORD settingId) {
@@ -135,7 +131,7 @@ void StorePresetText(PrinterContext* context, int index, int kind, WORD settingI
 
 void LoadPresetTexts(PrinterContext* context) {
   int index = PresetIndex(context);
-  if (index < 0 || index >= kPresetSlots) return;
+  if (index < 0 || index >= kPresetCount) return;
   StorePresetText(context, index, kPresetKeyName, kSetting_wdmPresetName);
   StorePresetText(context, index, kPresetKeyComment, kSetting_wdmPresetComment);
 }
@@ -221,7 +217,7 @@ void SavePreset(PrinterContext* context, HWND owner) {
   int index = PresetIndex(context);
   bool ready = index >= 0 ? EnsurePresetUserFile(context, index) != 0 : AppendNewPreset(context);
   index = PresetIndex(context);
-  bool saved = ready && index >= 1 && index < kPresetSlots;
+  bool saved = ready && index >= 1 && index < kPresetCount;
   if (saved) SavePresetByIndex(context, index);
   RefreshPresetControls(context);
   if (index >= 0 && index < GetPresetCount(context)) SetPresetIndex(context, index);
@@ -333,7 +329,7 @@ int InitPageSession(PrinterContext* context, PageRecord* page) {
   // A preset shown as current must be what the settings are: one whose file holds other
   // settings (saved in a sheet that was then cancelled, among others) is not current.
   if (!SelectedPresetHolds(context)) {
-    SetMappedValue(context, kSetting_rdmPresetNo, kNoPresetNumber);
+    SetMappedValue(context, kSetting_rdmPresetNo, kPresetNumberNone);
     if (char* name = GetPresetNameBuffer(context)) name[0] = 0;
     if (char* comment = GetPresetCommentBuffer(context)) comment[0] = 0;
   }

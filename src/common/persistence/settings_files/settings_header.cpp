@@ -18,8 +18,6 @@
 #include "tables/setting_ids.h"
 
 namespace {
-// The model record's settings-file version.
-constexpr int kModelSlotSettingsFileVersion = 58;
 constexpr DWORD kNumberChars = 24;
 
 constexpr WCHAR kKeyVersion[] = u"RstVersion";

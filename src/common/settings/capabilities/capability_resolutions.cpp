@@ -3,6 +3,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
+#include "foundation/model_slots.h"
 #include "modules/module_bus.h"
 #include "settings/capabilities/capabilities.h"
 #include "settings/item_store.h"
@@ -13,8 +14,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-
-constexpr int kModelSlotDefaultResolution = 9;
 constexpr LONG kFailed = -1;
 
 // How one walk writes an entry: a pair, or the resolution id; never more than limit entries.

@@ -18,8 +18,6 @@
 
 namespace {
 constexpr DWORD kFontListGroup = 2;
-// Stored preset numbers 0-15 are listed as the option codes 119-134.
-constexpr DWORD kPresetOptionBase = 119;
 // SetCharsetItems bits: the authentication user name's and password's character sets.
 constexpr DWORD kCharsetUserName = 0x1;
 constexpr DWORD kCharsetPassword = 0x2;
@@ -85,7 +83,7 @@ void ApplyDescriptionDefaults(PrinterContext* context, bool keepLocked) {
     auto* item = const_cast<OptionItem*>(&context->optionItems->rows[i]);
     auto id = static_cast<WORD>(item->id);
     if (id == kSetting_rdmPresetNo) {
-      SetItemMappedValue(context, item, DescItemDefault(id, context) - kPresetOptionBase);
+      SetItemMappedValue(context, item, DescItemDefault(id, context) - kPresetNumberFirst);
       continue;
     }
     if (IsInIdGroup(kFontListGroup, id) || IsKeptIn(locked, id)) continue;

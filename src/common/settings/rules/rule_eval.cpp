@@ -9,7 +9,6 @@
 #include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/rules/builtin_conditions.h"
-#include "settings/rules/rule_queries.h"
 #include "tables/setting_ids.h"
 
 namespace {
@@ -253,11 +252,6 @@ const DescItem* FindDescItemByKey(WORD key, PrinterContext* context) {
 }
 
 const DescItem* FindControlNode(WORD key, PrinterContext* context) { return FindDescItemByKey(key, context); }
-
-const DescItem* DescItemNodeByIndex(PrinterContext* context, int index) {
-  if (!context || !context->optionItems || index < 0 || index >= context->optionItems->count) return nullptr;
-  return DescItemNode(static_cast<WORD>(context->optionItems->rows[index].id), context);
-}
 
 const ConstraintRow* FindConstraintRow(WORD key, PrinterContext* context) {
   if (!context || !context->descImage) return nullptr;

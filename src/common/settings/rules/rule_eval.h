@@ -31,8 +31,6 @@ LONG EvaluateRuleCells(const RuleCell* cells, PrinterContext* context);
 int CountListNodes(const void* first);
 const DescItem* FindDescItemByKey(WORD key, PrinterContext* context);
 const DescItem* FindControlNode(WORD key, PrinterContext* context);
-// The node of the setting of the option item at that index of the context's item table.
-const DescItem* DescItemNodeByIndex(PrinterContext* context, int index);
 const ConstraintRow* FindConstraintRow(WORD key, PrinterContext* context);
 // The option rule of the row with that code (compared as 16-bit signed); null when none.
 const OptionRule* FindOptionRule(const ConstraintRow* row, DWORD optionCode);

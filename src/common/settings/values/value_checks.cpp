@@ -15,10 +15,7 @@
 
 namespace {
 constexpr WORD kTypeUnknownAlone = kUiTypeUnknown;
-// Stored preset numbers 0-15 are the option codes 119-134; 118 stands for "none" (255).
-constexpr DWORD kPresetFirstCode = 119;
-constexpr DWORD kPresetLastCode = 134;
-constexpr DWORD kPresetNoneCode = 118;
+// Stored preset numbers at most this are kept; 255 stands for "none".
 constexpr DWORD kPresetLastValid = 127;
 // Colour-matching values every node accepts.
 constexpr DWORD kColorMatchingFirstFixed = 200;
@@ -164,8 +161,8 @@ int SetPrecondition(PrinterContext* context, WORD settingId, OptionItem** item, 
 // rdmPresetNo is repaired by its own rule: an out-of-range preset number becomes option code 0.
 void RepairPresetNumber(PrinterContext* context, DWORD value) {
   DWORD preset = value;
-  if (preset >= kPresetFirstCode && preset <= kPresetLastCode) preset -= kPresetFirstCode;
-  if (preset == kPresetNoneCode) preset = kNoPreset;
+  if (preset >= kPresetNumberFirst && preset <= kPresetNumberLast) preset -= kPresetNumberFirst;
+  if (preset == kPresetNumberNone) preset = kNoPreset;
   if (preset <= kPresetLastValid || (preset & 0xFF) == kNoPreset) return;
   SetMappedValue(context, kSetting_rdmPresetNo, 0);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "winsub/wtext.h"
 
@@ -25,7 +26,6 @@ struct ButtonState {
   HFONT font = nullptr;
   HANDLE image = nullptr;
 };
-winsub::controls::StateTable<ButtonState> gButtons;
 
 LONG Type(HWND hwnd) { return static_cast<LONG>(Style(hwnd) & BS_TYPEMASK); }
 
@@ -127,7 +127,7 @@ void DrawOwner(HWND hwnd, HDC dc, const ButtonState& state) {
 
 // A push button centres its text; BS_LEFT or BS_RIGHT alone move it to that side.
 winsub::controls::TextAlign PushTextAlign(HWND hwnd) {
-  LONG horizontal = Style(hwnd) & BS_CENTER;
+  auto horizontal = static_cast<LONG>(Style(hwnd) & BS_CENTER);
   if (horizontal == BS_LEFT) return winsub::controls::TextAlign::kLeft;
   if (horizontal == BS_RIGHT) return winsub::controls::TextAlign::kRight;
   return winsub::controls::TextAlign::kCentre;
@@ -219,7 +219,8 @@ LRESULT OnPaint(HWND hwnd, const ButtonState& state) {
   return 0;
 }
 
-LRESULT OnMessage(HWND hwnd, ButtonState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+// The button messages (BM_*); the rest go to DefWindowProcW.
+LRESULT OnButtonMessage(HWND hwnd, ButtonState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case BM_GETCHECK:
       return IsCheckType(Type(hwnd)) ? state->check : BST_UNCHECKED;
@@ -251,6 +252,13 @@ LRESULT OnMessage(HWND hwnd, ButtonState* state, UINT message, WPARAM wParam, LP
     }
     case BM_GETIMAGE:
       return reinterpret_cast<LRESULT>(state->image);
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT OnMessage(HWND hwnd, ButtonState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       return OnButtonDown(hwnd, state);
@@ -280,8 +288,6 @@ LRESULT OnMessage(HWND hwnd, ButtonState* state, UINT message, WPARAM wParam, LP
       Redraw(hwnd);
       if (Style(hwnd) & BS_NOTIFY) NotifyParent(hwnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
       return 0;
-    case WM_GETDLGCODE:
-      return DialogCode(hwnd);
     case WM_NCHITTEST:
       if (Type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
       break;
@@ -291,33 +297,26 @@ LRESULT OnMessage(HWND hwnd, ButtonState* state, UINT message, WPARAM wParam, LP
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(state->font);
-    case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
     case WM_SETTEXT: {
       LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
       Redraw(hwnd);
       return done;
     }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
-      break;
+      return OnButtonMessage(hwnd, state, message, wParam, lParam);
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
+
+winsub::controls::ControlFrame<ButtonState> gButtons{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = DialogCode,
+    .enable = winsub::controls::EnableRepaint::kKeepBackground};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gButtons.Make(hwnd);
-  ButtonState* state = gButtons.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gButtons.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gButtons, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

@@ -4,6 +4,7 @@
 // (CBN_SELCHANGE when it changed, CBN_SELENDOK) and it closes (CBN_CLOSEUP); code that sets
 // the selection (CB_SETCURSEL) notifies nothing.
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/controls/list_items.h"
 #include "user/user_actions.h"
@@ -18,6 +19,8 @@ const UINT kDefaultItemHeight = 13;
 const int kButtonWidth = 17;
 const LRESULT kError = CB_ERR;
 const UINT kFieldItem = 0xFFFFFFFFu;  // the selection field in WM_MEASUREITEM
+const winsub::controls::ItemListCodes kItemListCodes = {CB_GETLBTEXT,   CB_GETLBTEXTLEN, CB_GETITEMDATA,
+                                                        CB_SETITEMDATA, CB_FINDSTRING,   CB_FINDSTRINGEXACT};
 
 struct ComboState {
   ItemList list;
@@ -30,7 +33,6 @@ struct ComboState {
   bool extendedUi = false;
   HFONT font = nullptr;
 };
-winsub::controls::StateTable<ComboState> gCombos;
 
 bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 LRESULT Count(const ComboState& state) { return static_cast<LRESULT>(state.list.items.size()); }
@@ -204,6 +206,9 @@ LRESULT OnPaint(HWND hwnd, const ComboState& state) {
 }
 
 LRESULT OnComboMessage(HWND hwnd, ComboState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = 0;
+  if (winsub::controls::AnswerItemListMessage(&state->list, kItemListCodes, message, wParam, lParam, &answer))
+    return answer;
   switch (message) {
     case CB_ADDSTRING:
       return Inserted(state, winsub::controls::AddItem(&state->list, lParam));
@@ -222,20 +227,6 @@ LRESULT OnComboMessage(HWND hwnd, ComboState* state, UINT message, WPARAM wParam
       return SetSelection(hwnd, state, wParam);
     case CB_GETCURSEL:
       return state->current;
-    case CB_GETLBTEXT:
-      return winsub::controls::ItemText(state->list, wParam, lParam);
-    case CB_GETLBTEXTLEN:
-      return winsub::controls::ItemTextLength(state->list, wParam);
-    case CB_GETITEMDATA:
-      if (!winsub::controls::IsIndex(state->list, wParam)) return kError;
-      return static_cast<LRESULT>(state->list.items[wParam].data);
-    case CB_SETITEMDATA:
-      if (!winsub::controls::IsIndex(state->list, wParam)) return kError;
-      state->list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
-      return CB_OKAY;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-      return winsub::controls::FindItem(state->list, wParam, lParam, message == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
       LRESULT found = winsub::controls::FindItem(state->list, wParam, lParam, false);
       if (found >= 0) ShowSelection(hwnd, state, found);
@@ -319,32 +310,21 @@ LRESULT OnMessage(HWND hwnd, ComboState* state, UINT message, WPARAM wParam, LPA
       Redraw(hwnd);
       NotifyParent(hwnd, CBN_KILLFOCUS);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
-    case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return OnComboMessage(hwnd, state, message, wParam, lParam);
   }
 }
+
+winsub::controls::ControlFrame<ComboState> gCombos{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_WANTARROWS | DLGC_WANTCHARS>,
+    .enable = winsub::controls::EnableRepaint::kWhole,
+    .font = &ComboState::font};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gCombos.Make(hwnd);
-  ComboState* state = gCombos.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gCombos.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gCombos, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

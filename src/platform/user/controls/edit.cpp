@@ -5,6 +5,7 @@
 #include <string>
 
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "winsub/memory.h"
 
@@ -29,7 +30,6 @@ struct EditState {
   bool canUndo = false;
   HFONT font = nullptr;
 };
-winsub::controls::StateTable<EditState> gEdits;
 
 bool IsMultiLine(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
 bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
@@ -365,32 +365,24 @@ LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPAR
       InvalidateRect(hwnd, nullptr, FALSE);
       NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return OnEditMessage(hwnd, state, message, wParam, lParam);
   }
 }
+
+LRESULT DialogCode(HWND hwnd) {
+  return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
+}
+
+winsub::controls::ControlFrame<EditState> gEdits{.own = OnMessage,
+                                                 .paint = OnPaint,
+                                                 .dialogCode = DialogCode,
+                                                 .enable = winsub::controls::EnableRepaint::kWhole,
+                                                 .font = &EditState::font};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gEdits.Make(hwnd);
-  EditState* state = gEdits.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gEdits.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gEdits, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

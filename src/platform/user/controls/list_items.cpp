@@ -86,4 +86,24 @@ LRESULT ItemTextLength(const ItemList& list, WPARAM index) {
   if (!IsIndex(list, index)) return kNone;
   return static_cast<LRESULT>(list.hasStrings ? list.items[index].text.size() : sizeof(ULONG_PTR));
 }
+
+bool AnswerItemListMessage(ItemList* list, const ItemListCodes& codes, UINT message, WPARAM wParam,
+                           LPARAM lParam, LRESULT* answer) {
+  if (message == codes.getText) {
+    *answer = ItemText(*list, wParam, lParam);
+  } else if (message == codes.getTextLength) {
+    *answer = ItemTextLength(*list, wParam);
+  } else if (message == codes.getItemData) {
+    *answer = IsIndex(*list, wParam) ? static_cast<LRESULT>(list->items[wParam].data) : kNone;
+  } else if (message == codes.setItemData) {
+    bool known = IsIndex(*list, wParam);
+    if (known) list->items[wParam].data = static_cast<ULONG_PTR>(lParam);
+    *answer = known ? 0 : kNone;
+  } else if (message == codes.findString || message == codes.findStringExact) {
+    *answer = FindItem(*list, wParam, lParam, message == codes.findStringExact);
+  } else {
+    return false;
+  }
+  return true;
+}
 }  // namespace winsub::controls

@@ -29,4 +29,18 @@ LRESULT FindItem(const ItemList& list, WPARAM start, LPARAM lParam, bool exact);
 LRESULT ItemText(const ItemList& list, WPARAM index, LPARAM buffer);
 LRESULT ItemTextLength(const ItemList& list, WPARAM index);
 bool IsIndex(const ItemList& list, WPARAM index);
+
+// The messages of the list that a list box and a combo box answer alike, by the codes of each.
+struct ItemListCodes {
+  UINT getText;
+  UINT getTextLength;
+  UINT getItemData;
+  UINT setItemData;
+  UINT findString;
+  UINT findStringExact;
+};
+// Answers one of those messages from the list into *answer (-1 for a bad index); false for
+// any other message.
+bool AnswerItemListMessage(ItemList* list, const ItemListCodes& codes, UINT message, WPARAM wParam,
+                           LPARAM lParam, LRESULT* answer);
 }  // namespace winsub::controls

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
@@ -30,7 +31,6 @@ struct ListViewState {
   int rowHeight = kDefaultRowHeight;
   HFONT font = nullptr;
 };
-winsub::controls::StateTable<ListViewState> gListViews;
 
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 bool HasStyle(HWND hwnd, UINT bits) { return (static_cast<UINT>(winsub::controls::Style(hwnd)) & bits) != 0; }
@@ -323,29 +323,21 @@ LRESULT OnMessage(HWND hwnd, ListViewState* state, UINT message, WPARAM wParam, 
     }
     case WM_KEYDOWN:
       return OnKey(hwnd, state, wParam);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return OnListMessage(hwnd, state, message, wParam, lParam);
   }
 }
+
+winsub::controls::ControlFrame<ListViewState> gListViews{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_WANTARROWS | DLGC_WANTCHARS>,
+    .enable = winsub::controls::EnableRepaint::kNone,
+    .font = &ListViewState::font};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gListViews.Make(hwnd);
-  ListViewState* state = gListViews.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gListViews.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gListViews, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

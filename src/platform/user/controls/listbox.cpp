@@ -3,6 +3,7 @@
 // scripted choice selects and, with LBS_NOTIFY, tells the parent LBN_SELCHANGE; LB_SETCURSEL
 // notifies nothing.
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/controls/list_items.h"
 #include "user/user_actions.h"
@@ -15,6 +16,8 @@ using winsub::controls::Style;
 const UINT kDefaultItemHeight = 13;
 const int kDefaultColumnWidth = 64;
 const LRESULT kError = LB_ERR;
+const winsub::controls::ItemListCodes kItemListCodes = {LB_GETTEXT,     LB_GETTEXTLEN, LB_GETITEMDATA,
+                                                        LB_SETITEMDATA, LB_FINDSTRING, LB_FINDSTRINGEXACT};
 
 struct ListState {
   ItemList list;
@@ -24,7 +27,6 @@ struct ListState {
   int columnWidth = kDefaultColumnWidth;
   HFONT font = nullptr;
 };
-winsub::controls::StateTable<ListState> gLists;
 
 bool IsMultiple(HWND hwnd) { return (Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
@@ -241,6 +243,9 @@ LRESULT OnKey(HWND hwnd, ListState* state, WPARAM key) {
 }
 
 LRESULT OnListMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = 0;
+  if (winsub::controls::AnswerItemListMessage(&state->list, kItemListCodes, message, wParam, lParam, &answer))
+    return answer;
   switch (message) {
     case LB_ADDSTRING:
       return Inserted(hwnd, state, winsub::controls::AddItem(&state->list, lParam));
@@ -268,20 +273,6 @@ LRESULT OnListMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, 
       return SelectedCount(hwnd, *state);
     case LB_GETSELITEMS:
       return IsMultiple(hwnd) ? SelectedItems(*state, wParam, lParam) : kError;
-    case LB_GETTEXT:
-      return winsub::controls::ItemText(state->list, wParam, lParam);
-    case LB_GETTEXTLEN:
-      return winsub::controls::ItemTextLength(state->list, wParam);
-    case LB_GETITEMDATA:
-      if (!winsub::controls::IsIndex(state->list, wParam)) return kError;
-      return static_cast<LRESULT>(state->list.items[wParam].data);
-    case LB_SETITEMDATA:
-      if (!winsub::controls::IsIndex(state->list, wParam)) return kError;
-      state->list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
-      return 0;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-      return winsub::controls::FindItem(state->list, wParam, lParam, message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
       LRESULT found = winsub::controls::FindItem(state->list, wParam, lParam, false);
       if (found >= 0) SetSelection(hwnd, state, static_cast<WPARAM>(found));
@@ -352,32 +343,21 @@ LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPAR
       Redraw(hwnd);
       if (Style(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
-    case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return OnListMessage(hwnd, state, message, wParam, lParam);
   }
 }
+
+winsub::controls::ControlFrame<ListState> gLists{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_WANTARROWS | DLGC_WANTCHARS>,
+    .enable = winsub::controls::EnableRepaint::kWhole,
+    .font = &ListState::font};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gLists.Make(hwnd);
-  ListState* state = gLists.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gLists.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gLists, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

@@ -3,6 +3,7 @@
 // SB_ENDSCROLL; dragging the thumb reports SB_THUMBTRACK and SB_THUMBPOSITION with the
 // position. Arrows can be disabled (SBM_ENABLE_ARROWS, EnableScrollBar).
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
@@ -23,7 +24,6 @@ struct ScrollState {
   UINT disabledArrows = ESB_ENABLE_BOTH;
   bool dragging = false;
 };
-winsub::controls::StateTable<ScrollState> gBars;
 
 bool IsVertical(HWND hwnd) { return (Style(hwnd) & SBS_VERT) != 0; }
 
@@ -255,30 +255,21 @@ LRESULT OnMessage(HWND hwnd, ScrollState* state, UINT message, WPARAM wParam, LP
       return 0;
     case WM_KEYDOWN:
       return OnKey(hwnd, state, wParam);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_ENABLE:
-      Redraw(hwnd, true);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
+
+winsub::controls::ControlFrame<ScrollState> gBars{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_WANTARROWS>,
+    .enable = winsub::controls::EnableRepaint::kWhole};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gBars.Make(hwnd);
-  ScrollState* state = gBars.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gBars.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gBars, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls
 

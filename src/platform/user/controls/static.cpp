@@ -1,6 +1,7 @@
 // STATIC: text (left, centred, right), bitmaps (SS_BITMAP with STM_SETIMAGE), frames and
 // rectangles. It lets the pointer through to what lies beneath unless SS_NOTIFY asks for clicks.
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 
 namespace {
@@ -11,7 +12,6 @@ struct StaticState {
   HANDLE image = nullptr;
   HICON icon = nullptr;
 };
-winsub::controls::StateTable<StaticState> gStatics;
 
 LONG Type(HWND hwnd) { return static_cast<LONG>(Style(hwnd) & SS_TYPEMASK); }
 
@@ -113,38 +113,27 @@ LRESULT OnMessage(HWND hwnd, StaticState* state, UINT message, WPARAM wParam, LP
     case WM_LBUTTONDBLCLK:
       if (Style(hwnd) & SS_NOTIFY) winsub::controls::NotifyParent(hwnd, STN_DBLCLK);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
     case WM_SETTEXT: {
       LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return done;
     }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
+
+winsub::controls::ControlFrame<StaticState> gStatics{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_STATIC>,
+    .enable = winsub::controls::EnableRepaint::kWhole,
+    .font = &StaticState::font};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gStatics.Make(hwnd);
-  StaticState* state = gStatics.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gStatics.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gStatics, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

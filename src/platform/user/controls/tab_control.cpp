@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
@@ -25,7 +26,6 @@ struct TabState {
   int current = -1;
   HFONT font = nullptr;
 };
-winsub::controls::StateTable<TabState> gTabs;
 
 int Count(const TabState& state) { return static_cast<int>(state.tabs.size()); }
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
@@ -203,29 +203,21 @@ LRESULT OnMessage(HWND hwnd, TabState* state, UINT message, WPARAM wParam, LPARA
       if (wParam == VK_LEFT && state->current > 0) Choose(hwnd, state, state->current - 1);
       if (wParam == VK_RIGHT && state->current + 1 < Count(*state)) Choose(hwnd, state, state->current + 1);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return OnTabMessage(hwnd, state, message, wParam, lParam);
   }
 }
+
+winsub::controls::ControlFrame<TabState> gTabs{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_WANTARROWS>,
+    .enable = winsub::controls::EnableRepaint::kNone,
+    .font = &TabState::font};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK TabControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gTabs.Make(hwnd);
-  TabState* state = gTabs.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gTabs.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gTabs, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

@@ -3,6 +3,7 @@
 // parent WM_HSCROLL (WM_VSCROLL when vertical) with the code, ending with TB_ENDTRACK. TBM_
 // messages from code notify nothing.
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
@@ -23,7 +24,6 @@ struct TrackState {
   int page = kDefaultPage;
   bool dragging = false;
 };
-winsub::controls::StateTable<TrackState> gTracks;
 
 bool IsVertical(HWND hwnd) { return (static_cast<DWORD>(Style(hwnd)) & TBS_VERT) != 0; }
 
@@ -225,29 +225,20 @@ LRESULT OnMessage(HWND hwnd, TrackState* state, UINT message, WPARAM wParam, LPA
       return 0;
     case WM_KEYDOWN:
       return OnKey(hwnd, state, wParam);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_ENABLE:
-      Redraw(hwnd, true);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return OnTrackMessage(hwnd, state, message, wParam, lParam);
   }
 }
+
+winsub::controls::ControlFrame<TrackState> gTracks{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_WANTARROWS>,
+    .enable = winsub::controls::EnableRepaint::kWhole};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gTracks.Make(hwnd);
-  TrackState* state = gTracks.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gTracks.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gTracks, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

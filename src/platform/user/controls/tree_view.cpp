@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "user/controls/control_common.h"
+#include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/user_actions.h"
 #include "winsub/commctrl.h"
@@ -33,7 +34,6 @@ struct TreeState {
     for (TreeNode* node : nodes) delete node;
   }
 };
-winsub::controls::StateTable<TreeState> gTrees;
 
 HTREEITEM Handle(TreeNode* node) { return reinterpret_cast<HTREEITEM>(node); }
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
@@ -242,29 +242,21 @@ LRESULT OnMessage(HWND hwnd, TreeState* state, UINT message, WPARAM wParam, LPAR
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return OnPaint(hwnd, *state);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
+
+winsub::controls::ControlFrame<TreeState> gTrees{
+    .own = OnMessage,
+    .paint = OnPaint,
+    .dialogCode = winsub::controls::FixedDialogCode<DLGC_WANTARROWS | DLGC_WANTCHARS>,
+    .enable = winsub::controls::EnableRepaint::kNone,
+    .font = &TreeState::font};
 }  // namespace
 
 namespace winsub::controls {
 LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gTrees.Make(hwnd);
-  TreeState* state = gTrees.Find(hwnd);
-  if (message == WM_NCDESTROY || state == nullptr) {
-    gTrees.Drop(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return OnMessage(hwnd, state, message, wParam, lParam);
+  return RunControl(gTrees, hwnd, message, wParam, lParam);
 }
 }  // namespace winsub::controls

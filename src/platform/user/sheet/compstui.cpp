@@ -4,8 +4,8 @@
 #include <mutex>
 #include <set>
 
-#include "../builtin_exports.h"
 #include "sheet_host.h"
+#include "user/builtin_exports.h"
 #include "winsub/errors.h"
 
 namespace {

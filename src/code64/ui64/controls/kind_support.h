@@ -1,0 +1,55 @@
+// The small routines every control kind shares, beneath the kinds and their dispatcher
+// (control_kinds.h): the control's extra block, owner-draw sizes, text extents, the DC a painter
+// draws into, the parts of a WM_COMMAND and a scroll message, the repeat buttons' message, the
+// disabled bits, an entry's option code and the value pictures' rows.
+#pragma once
+#include "kolt/description.h"
+#include "kolt/page_records.h"
+#include "ui64/tables/owner_draw_sizes.h"
+#include "ui64/tables/value_pictures.h"
+#include "winsub/gdi.h"
+#include "winsub/user.h"
+
+struct PrinterContext;
+
+// The control's extra block when it begins with tag; null otherwise.
+const ControlExtra* GetControlExtra(const ControlRecord* control, WORD tag);
+
+// The first owner-draw item size row of the control id; null when it has none.
+const OwnerDrawItemSize* FindOwnerDrawItemSize(WORD controlId);
+
+// The text's extent; with a null text the font's average character width and height.
+BOOL MeasureText(HDC dc, const WCHAR* text, SIZE* size);
+// The DC a painter draws into: the DC of the WM_PAINT being served (never released), else
+// the window's DC clipped to its client area, which ReleasePaintDC releases.
+HDC GetPaintDC(PrinterContext* context, HWND window);
+void ReleasePaintDC(PrinterContext* context, HWND window, HDC dc);
+// The notification code of a WM_COMMAND (the high word of wParam).
+WORD GetNotifyCode(WPARAM wParam);
+// 1 when lParam is the control window (the sender of WM_HSCROLL or WM_VSCROLL).
+int IsScrollFromControl(WPARAM wParam, LPARAM lParam, HWND controlWindow);
+
+// The answers of a command or message handler whose change moved other controls: the dispatch
+// (control_kinds.h) refreshes the page, skipping what the change cannot affect or forced, and
+// answers 1 as for any handled event. Every other answer is 0 (not handled) or 1 (handled).
+inline constexpr INT_PTR kKindHandledRefreshPage = 2;
+inline constexpr INT_PTR kKindHandledRefreshPageForced = 3;
+
+// Private message of a repeat button: wParam the message that started the repeat, 0 ends it.
+inline constexpr UINT kMessageRepeat = 32770;
+// The repeat loop's timer on the control.
+inline constexpr UINT_PTR kRepeatTimerId = 2;
+inline constexpr UINT kRepeatTickMs = 100;
+
+// The disabled bits of a control's run-time state.
+inline constexpr WORD kControlDisabled = 0x0004;
+inline constexpr WORD kControlDisabledMask = 0x000C;
+
+// The entry's option code (list nodes: its code; string nodes: its first word; else 0); with
+// ruleHead, the head of the node's option-rule list when the code is not 0 (else null).
+DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead);
+
+// The value-picture row of a (control, option code) pair; null when the pair has none.
+const ValuePictureRow* FindValuePicture(WORD controlId, WORD optionCode);
+// The tip text shown for the pair instead of the entry's text; 0 when none.
+WORD GetValueTipText(WORD controlId, WORD optionCode);

@@ -1,0 +1,201 @@
+// The page refresh on the miniature page: hidden and disabled states by the media node's
+// judges (the first hides, the second disables), the fixed exceptions, information marks and
+// their withdrawal, the focus, the icon lists and the preset a hand change deselects.
+#include "ui64/controls/page_refresh.h"
+
+#include <gtest/gtest.h>
+
+#include "mini_page.h"
+#include "ui64/controls/kind_support.h"
+
+namespace {
+
+// Thick media hides the media controls; duplex disables them.
+const char kRules[] =
+    "*Judge 1=DuplexOn: RPD_IDC_EDIT_CHOICE_DUPLEX == 1\n"
+    "*Judge 2=IsThick: RPD_IDC_PRESET_CHOICE_MEDIATYPE == IDS_MEDIATYPE_THICK\n"
+    "*Exclusive: { RPD_IDC_PRESET_CHOICE_MEDIATYPE IsThick DuplexOn NULL NULL NULL NULL NULL }\n";
+
+class PageRefreshTest : public MiniPageTest {
+ protected:
+  void Set(INT_PTR duplex, const char* media) {
+    SetMappedValue(context_, kSetting_rdmFuncSelectDuplex, duplex);
+    SetMappedValue(context_, kSetting_rdmMediaType, Code(media));
+  }
+  bool Hidden(WORD id) { return Control(id)->state & kControlHiddenMask; }
+  bool Disabled(WORD id) { return Control(id)->state & kControlDisabledMask; }
+  bool Visible(WORD id) { return IsWindowVisible(Control(id)->window); }
+  bool Enabled(WORD id) { return IsWindowEnabled(Control(id)->window); }
+};
+
+TEST_F(PageRefreshTest, TheJudgesHideAndDisableAndAHiddenControlIsAlsoDisabled) {
+  struct Expect {
+    WORD id;
+    bool hidden, disabled, visible, enabled;
+  };
+  struct Case {
+    INT_PTR duplex;
+    const char* media;
+    std::vector<Expect> controls;
+  };
+  const Case cases[] = {
+      {0,
+       "IDS_MEDIATYPE_NORMAL",
+       {{kMiniMedia, false, false, true, true},
+        // 2478 is hidden whenever it is bound.
+        {kMiniEmfSpool, true, true, false, false},
+        {kMiniOptionChoice, false, false, true, true},
+        {kMiniDuplex, false, false, true, true},
+        {kMiniPlainButton, false, false, true, true}}},
+      {1,
+       "IDS_MEDIATYPE_NORMAL",
+       {{kMiniMedia, false, true, true, false},
+        // 2164 is disabled by its judge but its window stays usable.
+        {kMiniOptionChoice, false, true, true, true},
+        {kMiniInfoStatic, false, true, true, false}}},
+      {0,
+       "IDS_MEDIATYPE_THICK",
+       {{kMiniMedia, true, true, false, false},
+        {kMiniOptionChoice, true, true, false, true},
+        {kMiniEmfSpool, true, true, false, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.duplex) + " " + c.media);
+    ASSERT_TRUE(Open(kRules));
+    Set(c.duplex, c.media);
+    RefreshPage(context_, page_, 1);
+    for (const Expect& e : c.controls) {
+      SCOPED_TRACE(e.id);
+      EXPECT_EQ(Hidden(e.id), e.hidden);
+      EXPECT_EQ(Disabled(e.id), e.disabled);
+      EXPECT_EQ(Visible(e.id), e.visible);
+      EXPECT_EQ(Enabled(e.id), e.enabled);
+    }
+    // Every item's change mark is spent.
+    EXPECT_EQ(AnyItemChanged(context_), 0);
+  }
+}
+
+TEST_F(PageRefreshTest, InformationMarksComeWithTheDisabledStateAndGoForGoodForRestrictedCallers) {
+  ASSERT_TRUE(Open(kRules));
+  RefreshPage(context_, page_, 1);
+  EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  HWND mark = MarkOf(kMiniInfoStatic);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(mark, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(InfoButtonProc));
+  // The mark stands left of its control.
+  RECT markRect{}, controlRect{};
+  GetWindowRect(mark, &markRect);
+  GetWindowRect(Control(kMiniInfoStatic)->window, &controlRect);
+  EXPECT_EQ(markRect.right, controlRect.left);
+  Set(0, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
+
+  // A restricted caller: the marks go at the next state change and do not come back.
+  SetItemValue(context_, kSetting_rdmOSKind, 2);
+  SetItemValue(context_, kSetting_rdmNoPermission, 1);
+  SetItemValue(context_, kSetting_rdmCallSrc, 1);
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
+  EXPECT_EQ(Control(kMiniInfoStatic)->infoTextId, 0);
+  SetItemValue(context_, kSetting_rdmOSKind, 0);
+  Set(0, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
+}
+
+TEST_F(PageRefreshTest, TheFocusLeavesADisabledControlForTheNextEnabledSibling) {
+  ASSERT_TRUE(Open(kRules));
+  RefreshPage(context_, page_, 1);
+  SetFocus(Control(kMiniMedia)->window);
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  EXPECT_EQ(GetFocus(), Control(kMiniNumericEdit)->window);
+}
+
+TEST_F(PageRefreshTest, OnlyAChangeBesidesTheCopiesInvalidatesTheIconLists) {
+  ASSERT_TRUE(Open(kRules));
+  RefreshPage(context_, page_, 1);
+  HWND list = Control(kMiniIconList)->window;
+  struct Case {
+    WORD setting;
+    INT_PTR value;
+    bool invalid;
+  };
+  for (Case c : {Case{kSetting_dmCopies, 3, false}, Case{kSetting_rdmFuncSelectDuplex, 1, true}}) {
+    SCOPED_TRACE(c.setting);
+    winsub::user::PumpMessages();
+    ValidateRect(list, nullptr);
+    SetItemValue(context_, c.setting, c.value);
+    RefreshPage(context_, page_, 0);
+    EXPECT_EQ(GetUpdateRect(list, nullptr, FALSE) != FALSE, c.invalid);
+  }
+}
+
+// Only a setting the preset carries deselects it: the paper size and the copies are the
+// document's, and choosing the preset again would not bring them back.
+TEST_F(PageRefreshTest, AHandChangeOfWhatThePresetCarriesDeselectsItButNotItsOwnItemsNorOnItsOwnPages) {
+  struct Case {
+    WORD setting;  // changed by hand; 0 changes the media type
+    bool text;
+    WORD pageId;
+    LONG uiMode;
+    bool deselected;
+  };
+  const Case cases[] = {
+      {0, false, kMiniPageId, 0, true},
+      {kSetting_rdmFuncSelectDuplex, false, kMiniPageId, 0, true},
+      {kSetting_dmPaperSize, false, kMiniPageId, 0, false},
+      {kSetting_dmCopies, false, kMiniPageId, 0, false},
+      {kSetting_dmOrientation, false, kMiniPageId, 0, false},
+      {kSetting_rdmLogCode, true, kMiniPageId, 0, false},
+      {kSetting_wdmPresetName, true, kMiniPageId, 0, false},
+      {kSetting_rdmUIModeChange, false, kMiniPageId, 0, false},
+      {kSetting_wdmChapterNum, false, kMiniPageId, 0, false},
+      {0, false, kPage_RPD_IDD_MAINTENANCE, 0, false},
+      {0, false, kPage_RPD_IDD_DIALOG_SAVE_PRESET, 0, false},
+      {0, false, kMiniPageId, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.setting) + " on " + std::to_string(c.pageId));
+    ASSERT_TRUE(Open(kRules));
+    SetMappedValue(context_, kSetting_rdmPresetNo, 120);
+    ASSERT_EQ(Value(kSetting_rdmPresetNo), 120);
+    SetItemValue(context_, kSetting_rdmPresentUIMode, c.uiMode);
+    ClearItemChangeBits(context_);
+    if (c.text) {
+      SetItemText(context_, FindItemById(context_, c.setting), u"Mine");
+    } else if (c.setting) {
+      SetItemValue(context_, c.setting, 1);
+    } else {
+      SetMappedValue(context_, kSetting_rdmMediaType, Code("IDS_MEDIATYPE_THICK"));
+    }
+    page_->pageId = c.pageId;
+    RefreshPage(context_, page_, 0);
+    page_->pageId = kMiniPageId;
+    EXPECT_EQ(Value(kSetting_rdmPresetNo), c.deselected ? 118 : 120);
+  }
+}
+
+TEST_F(PageRefreshTest, TheRefreshDoesNothingWhileThePageInitialisesOrARefreshRuns) {
+  ASSERT_TRUE(Open(kRules));
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  InterfaceSession* session = GetInterfaceSession(context_);
+  for (DWORD* flag : {&session->pageInitialising, &session->refreshGuard}) {
+    *flag = 1;
+    RefreshPage(context_, page_, 1);
+    EXPECT_FALSE(Disabled(kMiniMedia));
+    *flag = 0;
+  }
+  RefreshPage(context_, page_, 1);
+  EXPECT_TRUE(Disabled(kMiniMedia));
+  RefreshPage(context_, nullptr, 1);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// The sub-dialog launcher over the sample model's page rows and a resource module of the
+// test's own templates: the snapshot kept or rolled back, the modules told, the current page
+// id restored on every path, nested sheets of the rows that share a flag.
+#include "ui64/sheet/sub_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "context/printer_context.h"
+#include "foundation/context_records.h"
+#include "kolt/feature_modules.h"
+#include "modules/module_table.h"
+#include "settings/item_store.h"
+#include "tables/setting_ids.h"
+#include "ui64/services/context_services.h"
+#include "ui64/services/interface_session.h"
+#include "ui_context_fixture.h"
+#include "winsub/host/controls_host.h"
+#include "winsub/host/user_host.h"
+#include "winsub/prsht.h"
+#include "winsub/resource_builder.h"
+#include "winsub/ui_script.h"
+
+namespace sub_dialog_test {
+
+namespace ui = winsub::host::ui;
+
+namespace {
+constexpr WORD kUnitDialog = 1013;                  // a plain modal dialog row
+constexpr WORD kStatusDialog = 1020;                // a plain modal dialog that changes nothing
+constexpr WORD kNestedRows[] = {1021, 1038, 1029};  // the 0x20 rows, in table order
+constexpr WORD kCallerPage = 1002;
+constexpr WORD kMissingRow = 999;
+constexpr WORD kFinishingPage = 1004;  // a page of the document sheet
+
+struct EventSeen {
+  DWORD event;
+  WORD pageId;
+};
+std::vector<EventSeen> gEvents;
+
+int RecordSubDialogEvents(PrinterContext*, DWORD event, void* params, void*) {
+  if (event == kModuleEventSubDialogCancelled || event == kModuleEventSubDialogAccepted) {
+    const PageRecord* page = static_cast<SubDialogEventParams*>(params)->page;
+    gEvents.push_back({event, page ? page->pageId : WORD{0}});
+  }
+  return 0;
+}
+
+winsub::user::DialogTemplate ModalTemplate() {
+  winsub::user::DialogTemplate dialog;
+  dialog.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  dialog.cx = 160;
+  dialog.cy = 80;
+  for (DWORD id : {IDOK, IDCANCEL}) {
+    winsub::user::DialogControl button;
+    button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    button.x = static_cast<int16_t>(id == IDOK ? 10 : 80);
+    button.y = 50;
+    button.cx = 60;
+    button.cy = 14;
+    button.id = id;
+    button.className = u"BUTTON";
+    button.text = id == IDOK ? u"OK" : u"Cancel";
+    dialog.controls.push_back(button);
+  }
+  return dialog;
+}
+
+winsub::user::DialogTemplate PageTemplate() {
+  winsub::user::DialogTemplate page;
+  page.style = WS_CHILD | DS_CONTROL;
+  page.cx = 160;
+  page.cy = 80;
+  return page;
+}
+
+class SubDialogTest : public UiContextTest {
+ protected:
+  void PrepareMachine() override {
+    winsub::user::ResetScript();
+    gEvents.clear();
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(UiContextTest::SetUp());
+    auto* instances = static_cast<ModuleInstances*>(context_->workArea->moduleInstances);
+    ASSERT_NE(instances, nullptr);
+    savedHook_ = instances->rows[0].eventHook;
+    instances->rows[0].eventHook = RecordSubDialogEvents;
+    context_->currentPageId = kCallerPage;
+  }
+  void TearDown() override {
+    if (context_)
+      static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook = savedHook_;
+    DestroyContext();
+    EXPECT_TRUE(winsub::user::RecordedErrors().empty());
+    UiContextTest::TearDown();
+  }
+  // The context's resource module: the unit and status dialogs and the nested rows' pages.
+  void GiveResourceModule() {
+    winsub::host::ResourceModuleBuilder builder;
+    for (WORD id : {kUnitDialog, kStatusDialog, kFinishingPage})
+      winsub::host::AddDialog(builder, {id, u""}, ModalTemplate());
+    for (WORD id : kNestedRows) winsub::host::AddDialog(builder, {id, u""}, PageTemplate());
+    ASSERT_TRUE(test_machine::WriteDriveFile(u"C:\\Windows\\System32\\SUBPAGES.DLL",
+                                             winsub::host::BuildResourceModule(builder)));
+    context_->resourceModule = LoadLibraryW(u"SUBPAGES.DLL");
+    ASSERT_NE(context_->resourceModule, nullptr);
+  }
+  INT_PTR Copies() { return GetItemValue(context_, kSetting_dmCopies); }
+
+  ModuleEventHook savedHook_ = nullptr;
+};
+
+TEST_F(SubDialogTest, WithoutTheResourceModuleNothingOpens) {
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kUnitDialog, 0), -1);
+  EXPECT_EQ(context_->currentPageId, kCallerPage);
+  EXPECT_TRUE(gEvents.empty());
+}
+
+TEST_F(SubDialogTest, MissingRowAnswersZeroAndRestoresThePage) {
+  GiveResourceModule();
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kMissingRow, 0), 0);
+  EXPECT_EQ(context_->currentPageId, kCallerPage);
+  EXPECT_TRUE(gEvents.empty());
+}
+
+TEST_F(SubDialogTest, CancelRollsBackAndOkKeeps) {
+  GiveResourceModule();
+  struct Case {
+    int button;
+    bool kept;
+    DWORD event;
+  };
+  for (const Case c : {Case{IDCANCEL, false, kModuleEventSubDialogCancelled},
+                       Case{IDOK, true, kModuleEventSubDialogAccepted}}) {
+    SCOPED_TRACE(c.button);
+    gEvents.clear();
+    INT_PTR before = Copies();
+    PrinterContext* context = context_;
+    ui::QueueStep([context, c, before](HWND dialog) {
+      // Inside, the dialog's page is the current one.
+      EXPECT_EQ(context->currentPageId, kUnitDialog);
+      SetItemValue(context, kSetting_dmCopies, before + 1);
+      EXPECT_TRUE(ui::Click(ui::FindControl(dialog, c.button)));
+    });
+    EXPECT_EQ(OpenSubDialog(context_, nullptr, kUnitDialog, 0), c.button);
+    EXPECT_EQ(Copies(), c.kept ? before + 1 : before);
+    EXPECT_EQ(context_->currentPageId, kCallerPage);
+    ASSERT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents[0].event, c.event);
+    EXPECT_EQ(gEvents[0].pageId, kUnitDialog);
+  }
+}
+
+TEST_F(SubDialogTest, AcceptedDialogMarksTheCallersSheetChangedUnlessItChangesNothing) {
+  GiveResourceModule();
+  // The caller's page: a child of a window standing for its sheet, which counts PSM_CHANGED.
+  static int changed;
+  changed = 0;
+  WNDCLASSW sheetClass = {};
+  sheetClass.lpszClassName = u"SubDialogTestSheet";
+  sheetClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == PSM_CHANGED) ++changed;
+    return DefWindowProcW(window, message, wParam, lParam);
+  };
+  ASSERT_NE(RegisterClassW(&sheetClass), 0);
+  HWND sheet = CreateWindowExW(0, sheetClass.lpszClassName, u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  HWND callerPage =
+      CreateWindowExW(0, u"STATIC", u"", WS_CHILD, 0, 0, 50, 50, sheet, nullptr, nullptr, nullptr);
+  PageRecord* caller = const_cast<PageRecord*>(FindPageRecord(context_, kCallerPage));
+  caller->window = callerPage;
+  struct Case {
+    WORD dialog;
+    int marks;
+  };
+  for (const Case c : {Case{kUnitDialog, 1}, Case{kStatusDialog, 0}}) {
+    SCOPED_TRACE(c.dialog);
+    changed = 0;
+    ui::QueueStep([](HWND dialog) { EXPECT_TRUE(ui::Click(ui::FindControl(dialog, IDOK))); });
+    EXPECT_EQ(OpenSubDialog(context_, callerPage, c.dialog, 0), IDOK);
+    EXPECT_EQ(changed, c.marks);
+  }
+  caller->window = nullptr;
+  DestroyWindow(sheet);
+}
+
+TEST_F(SubDialogTest, NestedSheetShowsTheRowsThatShareItsFlag) {
+  GiveResourceModule();
+  ui::QueueStep([](HWND sheet) {
+    // The sheet starts on the requested page, the second of the three in table order.
+    std::vector<UINT_PTR> pages;
+    int current = -1;
+    ASSERT_TRUE(winsub::controls::SheetPages(sheet, &pages, &current));
+    EXPECT_EQ(pages, (std::vector<UINT_PTR>{kNestedRows[0], kNestedRows[1], kNestedRows[2]}));
+    EXPECT_EQ(current, 1);
+    EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
+  });
+  OpenSubDialog(context_, nullptr, kNestedRows[1], 0);
+  EXPECT_EQ(context_->currentPageId, kCallerPage);
+  // The colour-matching module answers the cancel of its own page with an accept of its own.
+  ASSERT_FALSE(gEvents.empty());
+  EXPECT_EQ(gEvents[0].event, kModuleEventSubDialogCancelled);
+  EXPECT_EQ(gEvents[0].pageId, kNestedRows[1]);
+}
+
+// Every 0x20 row disabled by the description: the nested sheet has no page, which the platform
+// refuses as it refuses any sheet without pages; the launcher then rolls back as on a cancel.
+TEST_F(SubDialogTest, NestedSheetOfDisabledRowsHasNoPageAndRollsBack) {
+  std::ifstream in(SourcePath("samples/KOLTFEND.RPD"), std::ios::binary);
+  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  model += "\n*Exclusive: {\n";
+  for (const char* row :
+       {"RPD_IDD_DIALOG_USER_PQC", "RPD_IDD_DIALOG_USER_BALANCE", "RPD_IDD_DIALOG_USER_OTHERS"})
+    model += std::string("  ") + row + " IsA4 NULL NULL NULL NULL NULL NULL\n";
+  model += "}\n";
+  ASSERT_TRUE(test_machine::InstallDriver(u"Disabling driver", model));
+  ASSERT_TRUE(test_machine::AddPrinter(u"Disabling", u"Disabling driver"));
+  DestroyPrinterContext(context_, kDestroyNowReason);
+  HANDLE printer = Open(u"Disabling");
+  context_ = CreateContextForMode(printer, printer, nullptr, kModeInterface, nullptr, nullptr);
+  ASSERT_NE(context_, nullptr);
+  static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows[0].eventHook =
+      RecordSubDialogEvents;
+  context_->currentPageId = kCallerPage;
+  GiveResourceModule();
+  const INT_PTR copies = Copies();
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kNestedRows[0], 0), -1);
+  EXPECT_EQ(context_->currentPageId, kCallerPage);
+  EXPECT_EQ(Copies(), copies);
+  ASSERT_FALSE(gEvents.empty());
+  EXPECT_EQ(gEvents[0].event, kModuleEventSubDialogCancelled);
+}
+
+TEST_F(SubDialogTest, FileRowsAnswerZeroAndRollBack) {
+  GiveResourceModule();
+  context_->workArea->dialogAcceptedFlag = 1;
+  EXPECT_EQ(IsFileDialogPage(FindPageRecord(context_, 4001)), 1);
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, 4001, 0), 0);
+  ASSERT_EQ(gEvents.size(), 1u);
+  EXPECT_EQ(gEvents[0].event, kModuleEventSubDialogCancelled);
+}
+
+TEST(SubDialogRows, FileRowsAndDialogsThatMarkTheSheet) {
+  struct Case {
+    WORD flags;
+    int file;
+  };
+  const Case cases[] = {{0x0001, 0}, {0x0004, 0}, {0x0010, 0}, {0x0020, 0}, {0x0100, 1}, {0x0200, 1},
+                        {0x0400, 1}, {0x0800, 1}, {0x1000, 1}, {0x2000, 1}, {0x4000, 0}, {0x8000, 1}};
+  for (const Case& c : cases) {
+    PageRecord row = {};
+    row.flags = c.flags;
+    EXPECT_EQ(IsFileDialogPage(&row), c.file) << c.flags;
+  }
+  EXPECT_EQ(IsFileDialogPage(nullptr), 0);
+  EXPECT_EQ(MarksSheetChanged(1020), 0);
+  EXPECT_EQ(MarksSheetChanged(1025), 0);
+  EXPECT_EQ(MarksSheetChanged(1013), 1);
+}
+}  // namespace
+
+}  // namespace sub_dialog_test
