@@ -6,8 +6,8 @@
 
 #include "context/library_state.h"
 #include "ui64/entry/context_variant.h"
+#include "ui64/entry/first_use_gate.h"
 #include "ui64/entry/printer_events.h"
-#include "ui64/services/first_use.h"
 #include "winsub/faults.h"
 #include "winsub/host.h"
 #include "winsub/spooler.h"

@@ -18,6 +18,7 @@
 #include "ui64/controls/control_tips.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/preset_list_rows.h"
 #include "ui64/pictures/layered_picture.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/services/interface_session.h"

@@ -5,6 +5,7 @@
 #include "settings/item_store.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/preset_list_rows.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/tip_window.h"
 #include "winsub/gdi.h"

@@ -21,10 +21,12 @@
 #include "tables/setting_ids.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/entry/settings_check.h"
+#include "ui64/install/event_cleanup.h"
+#include "ui64/install/first_use.h"
 #include "ui64/install/install_data.h"
+#include "ui64/install/server_relay.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/devmode_sizes.h"
-#include "ui64/services/first_use.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/printer_services.h"
 

@@ -2,9 +2,10 @@
 
 #include "context/printer_context.h"
 #include "settings/devmode/devmode_merge.h"
+#include "ui64/entry/first_use_gate.h"
 #include "ui64/entry/settings_check.h"
+#include "ui64/install/first_use.h"
 #include "ui64/services/context_services.h"
-#include "ui64/services/first_use.h"
 #include "ui64/services/sheet_commit.h"
 #include "winsub/errors.h"
 

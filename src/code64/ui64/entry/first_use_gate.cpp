@@ -1,5 +1,7 @@
-// The gate every entry point passes before it builds a printer context. It lives with the
-// entry points because a connection's first installation runs inside the install-work scope.
+// The gate lives with the entry points because a connection's first installation runs inside
+// the install-work scope.
+#include "ui64/entry/first_use_gate.h"
+
 #include "context/template_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -12,11 +14,12 @@
 #include "foundation/wide_text.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/install/csr_cleanup.h"
+#include "ui64/install/event_cleanup.h"
 #include "ui64/install/first_use.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/local_low.h"
+#include "ui64/install/server_relay.h"
 #include "ui64/services/context_services.h"
-#include "ui64/services/first_use.h"
 #include "ui64/services/job_credentials.h"
 
 namespace {
@@ -146,4 +149,16 @@ int EnsurePrinterInitialized(HANDLE printer, int flag, const PRINTER_INFO_2W* pr
   }
   if (!IsTerminalServicesCachedEx(printer, info.driver)) return SyncClientDataFolder(printer, info.printer);
   return EnsureUserInstalled(printer, info);
+}
+
+int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
+                      const DRIVER_INFO_3W* driverInfo) {
+  if (!context) return 0;
+  HANDLE printer = context->printerHandle;
+  WORD installKind = 0;
+  if (!GetUserInstallKind(printer, &installKind, printerInfo)) return 0;
+  if (installKind == kUserInstallNew && EnsurePrinterInitialized(printer, 1, printerInfo, driverInfo) != 1)
+    return 0;
+  if (installKind != kUserInstallNone && installKind != kUserInstallNew) return 0;
+  return MergeServerIniData(context);
 }

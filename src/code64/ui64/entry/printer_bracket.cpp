@@ -2,7 +2,8 @@
 
 #include "foundation/alloc.h"
 #include "foundation/printer_facts.h"
-#include "ui64/services/first_use.h"
+#include "ui64/entry/first_use_gate.h"
+#include "ui64/install/event_cleanup.h"
 #include "ui64/services/printer_services.h"
 
 PrinterEntryBracket::PrinterEntryBracket(HANDLE handle, int firstUseFlag)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/files.h"
@@ -9,8 +10,7 @@
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "ui64/install/install_data.h"
-#include "ui64/install/publication.h"
+#include "ui64/services/context_services.h"
 #include "winsub/objbase.h"
 #include "winsub/shlobj.h"
 
@@ -121,6 +121,9 @@ int CopyThroughTemporary(const WCHAR* target, const WCHAR* source) {
 }
 
 bool IsAbsolutePath(const WCHAR* path) { return path[0] && path[1] == u':'; }
+
+constexpr DWORD kQualifiedPathChars = 261;
+constexpr UINT kIniMissing = 32767;
 }  // namespace
 
 int CreateSharedDataFolder(HANDLE printer) {
@@ -140,12 +143,6 @@ int CreateSharedDataFolder(HANDLE printer) {
 
 int CreateSharedDataFolderForContext(PrinterContext* context) {
   return context ? CreateSharedDataFolder(context->printerHandle) : 0;
-}
-
-int SecureSharedDataFolder(PrinterContext* context) {
-  if (!context) return 0;
-  if (IsNt5OrLater()) return ResecureDataFolder(context->printerHandle);
-  return CreateBidiIni(context);
 }
 
 int ResecureDataFolder(HANDLE printer) {
@@ -401,4 +398,47 @@ int GetLocalAppDataLowDir(WCHAR* buffer, DWORD capacity) {
   if (shell) FreeLibrary(shell);
   if (ole) FreeLibrary(ole);
   return copied;
+}
+
+// ---- INI helpers ----
+
+WCHAR* QualifyDriverDirPath(WCHAR* path, DWORD capacity, PrinterContext* context) {
+  if (!path || !path[0] || path[1] == u':' || !context) return path;
+  WCHAR qualified[kQualifiedPathChars] = {};
+  PathInDriverDirByHandle(qualified, kQualifiedPathChars, path, context->printerHandle);
+  if (qualified[0])
+    WideCopyCut(path, capacity < kQualifiedPathChars ? capacity : kQualifiedPathChars, qualified);
+  return path;
+}
+
+WCHAR* QualifyDriverDirPathEx(WCHAR* path, DWORD capacity, PrinterContext* context,
+                              const DRIVER_INFO_3W* driverInfo) {
+  if (!path || !path[0] || path[1] == u':' || !context) return path;
+  WCHAR qualified[kQualifiedPathChars] = {};
+  PathInDriverDirEx(qualified, kQualifiedPathChars, path, context->printerHandle, driverInfo);
+  if (qualified[0])
+    WideCopyCut(path, capacity < kQualifiedPathChars ? capacity : kQualifiedPathChars, qualified);
+  return path;
+}
+
+int IsIniKeyNonZero(const WCHAR* path, const WCHAR* section, const WCHAR* key) {
+  if (!section) return 0;
+  UINT value = IniGetInt(section, key, kIniMissing, path);
+  return value != kIniMissing && value != 0 ? 1 : 0;
+}
+
+int ReadDefaultRstFrom(WCHAR* dst, const WCHAR* ini, const WCHAR* section) {
+  if (!dst) return 0;
+  dst[0] = 0;
+  if (!IsAbsolutePath(ini ? ini : u"") || !section) return 0;
+  IniGetString(section, kDefaultRstKey, u"", dst, kDeploymentPathChars, ini);
+  return dst[0] ? 1 : 0;
+}
+
+int ReadDriverIniDefaultRst(WCHAR* dst, PrinterContext* context) {
+  return ReadDefaultRstFrom(dst, DriverIniPath(context), GetLanguageSectionCached(context));
+}
+
+int ReadDriverIniDefaultRstEx(WCHAR* dst, PrinterContext* context, const DRIVER_INFO_3W* driverInfo) {
+  return ReadDefaultRstFrom(dst, DriverIniPathEx(context, driverInfo), GetLanguageSectionCached(context));
 }

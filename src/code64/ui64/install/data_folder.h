@@ -1,8 +1,12 @@
 // The data folder every user of a printer shares (hidden, owned by the Administrators
-// group, Everyone with full access inherited below it) and the small file operations of
-// the installation code. SecureSharedDataFolder is declared in install_data.h.
+// group, Everyone with full access inherited below it), and the small file, INI and DACL
+// helpers the installation code shares: the lowest module of install/, which includes no
+// other. SecureSharedDataFolder, which
+// writes the device-result INI where the folder cannot be secured, is declared in
+// install_data.h and lives with the publications.
 #pragma once
 #include "winsub/security.h"
+#include "winsub/spooler.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
@@ -60,3 +64,22 @@ int CopyFileIfChanged(const WCHAR* target, const WCHAR* source, int mode);
 // The LocalAppDataLow known folder of the caller; 1 when it was copied (it must be shorter
 // than capacity; otherwise the buffer is left as it was).
 int GetLocalAppDataLowDir(WCHAR* buffer, DWORD capacity);
+
+// ---- INI helpers ----
+// Characters of the paths and values the deployment and default-file steps read (259 and a
+// terminator).
+constexpr DWORD kDeploymentPathChars = 260;
+// A path without a drive becomes the file of that name in the printer's driver directory.
+WCHAR* QualifyDriverDirPath(WCHAR* path, DWORD capacity, PrinterContext* context);
+WCHAR* QualifyDriverDirPathEx(WCHAR* path, DWORD capacity, PrinterContext* context,
+                              const DRIVER_INFO_3W* driverInfo);
+// The key of a deployment section that names its default settings file.
+inline constexpr const WCHAR* kDefaultRstKey = u"DefaultRst";
+// 1 when the key reads as a number other than 0.
+int IsIniKeyNonZero(const WCHAR* path, const WCHAR* section, const WCHAR* key);
+// "DefaultRst" of the section of the INI into dst (kDeploymentPathChars); 1 when a non-empty
+// value was read, 0 when the INI path has no drive letter.
+int ReadDefaultRstFrom(WCHAR* dst, const WCHAR* ini, const WCHAR* section);
+// The same from the language section of the driver-directory INI.
+int ReadDriverIniDefaultRst(WCHAR* dst, PrinterContext* context);
+int ReadDriverIniDefaultRstEx(WCHAR* dst, PrinterContext* context, const DRIVER_INFO_3W* driverInfo);

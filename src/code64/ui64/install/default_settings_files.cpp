@@ -16,7 +16,7 @@
 #include "settings/devmode/environment_setters.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
-#include "ui64/install/deployment.h"
+#include "ui64/install/data_folder.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
 #include "ui64/install/user_list_refresh.h"

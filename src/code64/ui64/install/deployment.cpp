@@ -38,7 +38,7 @@
 #include "winsub/sysinfo.h"
 
 const DeploymentKey kDeploymentKeys[kDeploymentKeyCount] = {
-    {u"DefaultRst", u"", 260},
+    {kDefaultRstKey, u"", 260},
     {u"SetUserCode", u"*", 9},
     {u"SetUserID", u"", 10},
     {u"SetOwnerID", u"", 18},
@@ -128,8 +128,6 @@ bool FolderExists(const WCHAR* path) {
   DWORD attributes = GetFileAttributesW(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-bool HasDriveLetter(const WCHAR* path) { return path && path[0] && path[1] == u':'; }
 
 // The ANSI form of a deployed text (capacity bytes).
 void ToAnsi(const WCHAR* text, CHAR* ansi, int capacity) {
@@ -584,30 +582,12 @@ int IsDrvInstSet(const WCHAR* iniPath, const WCHAR* section) {
 
 // ---- Readers of "DefaultRst" ----
 
-namespace {
-int ReadDefaultRstOf(WCHAR* dst, const WCHAR* ini, const WCHAR* section) {
-  if (!dst) return 0;
-  dst[0] = 0;
-  if (!HasDriveLetter(ini) || !section) return 0;
-  IniGetString(section, kDeploymentKeys[kDeployDefaultRst].name, u"", dst, kDeploymentPathChars, ini);
-  return dst[0] ? 1 : 0;
-}
-}  // namespace
-
 int ReadDeploymentDefaultRst(WCHAR* dst, PrinterContext* context) {
-  return ReadDefaultRstOf(dst, DeploymentIniPath(context), SectionOf(context));
+  return ReadDefaultRstFrom(dst, DeploymentIniPath(context), SectionOf(context));
 }
 
 int ReadDeploymentDefaultRstEx(WCHAR* dst, PrinterContext* context, const PRINTER_INFO_2W* printerInfo) {
-  return ReadDefaultRstOf(dst, DeploymentIniPath(context), PrinterNameWithServerEx(context, printerInfo));
-}
-
-int ReadDriverIniDefaultRst(WCHAR* dst, PrinterContext* context) {
-  return ReadDefaultRstOf(dst, DriverIniPath(context), GetLanguageSectionCached(context));
-}
-
-int ReadDriverIniDefaultRstEx(WCHAR* dst, PrinterContext* context, const DRIVER_INFO_3W* driverInfo) {
-  return ReadDefaultRstOf(dst, DriverIniPathEx(context, driverInfo), GetLanguageSectionCached(context));
+  return ReadDefaultRstFrom(dst, DeploymentIniPath(context), PrinterNameWithServerEx(context, printerInfo));
 }
 
 // ---- Markers ----

@@ -3,13 +3,11 @@
 // while it is installed. Each applied key is consumed (deleted), and markers record what ran,
 // so that a second installation falls back to the driver directory's default settings file.
 #pragma once
+#include "ui64/install/data_folder.h"
 #include "winsub/spooler.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
-
-// Characters of the paths and values this file reads (259 and a terminator).
-constexpr DWORD kDeploymentPathChars = 260;
 
 // One key of a printer's deployment section: its name, the value that leaves the setting
 // alone ("not set") and the characters a read takes (terminator included).
@@ -65,8 +63,6 @@ int IsDrvInstSet(const WCHAR* iniPath, const WCHAR* section);
 // Each 1 when a non-empty value was read; 0 when the INI path has no drive letter.
 int ReadDeploymentDefaultRst(WCHAR* dst, PrinterContext* context);
 int ReadDeploymentDefaultRstEx(WCHAR* dst, PrinterContext* context, const PRINTER_INFO_2W* printerInfo);
-int ReadDriverIniDefaultRst(WCHAR* dst, PrinterContext* context);
-int ReadDriverIniDefaultRstEx(WCHAR* dst, PrinterContext* context, const DRIVER_INFO_3W* driverInfo);
 // The user INI's reader is GetDefaultRstPath (persistence/lists/default_presets.h).
 
 // ---- Markers ----

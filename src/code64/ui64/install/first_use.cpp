@@ -27,9 +27,7 @@
 #include "ui64/install/installer_inis.h"
 #include "ui64/install/publication.h"
 #include "ui64/install/relay_session.h"
-#include "ui64/install/server_relay.h"
 #include "ui64/services/context_services.h"
-#include "ui64/services/first_use.h"
 #include "ui64/services/interface_accessors.h"
 #include "ui64/services/interface_variants.h"
 #include "ui64/services/job_credentials.h"
@@ -57,11 +55,8 @@ constexpr int kCopyUnlessSameTime = 2;
 enum : int { kChoiceDefaults = 0, kChoiceRefresh = 1, kChoiceReinstall = 2 };
 constexpr int kAnyInstallType = -1;
 constexpr DWORD kRenameDefaultsFlags = 16;
-// The server kind of the relay's own server queue, and the selectors of the device
-// configuration at installation (each a build-feature bit).
+// The server kind of the relay's own server queue.
 constexpr DWORD kRelayServerKind = 17;
-constexpr int kAcquireFullRelay = 7;
-constexpr int kAcquireLightRelay = 0;
 
 // The printer's section in the settings INIs: the name from the information, else by handle.
 bool SectionOf(HANDLE printer, const PRINTER_INFO_2W* info, WCHAR* section) {
@@ -476,21 +471,7 @@ int HandlePrinterRename(PrinterContext* context) {
   return 1;
 }
 
-HANDLE OpenPrinterFullAccess(HANDLE printer) {
-  WCHAR name[kPrinterNameChars] = {};
-  if (!printer || !PrinterNameByHandle(printer, name, kPrinterNameChars) || !name[0]) return nullptr;
-  PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE full = nullptr;
-  return OpenPrinterW(name, &full, &defaults) ? full : nullptr;
-}
-
 int IsRelayServerQueue(HANDLE printer, const WCHAR* printerName) {
   DWORD kind = 0;
   return QueryServerKindByName(printer, printerName, &kind) && kind == kRelayServerKind ? 1 : 0;
-}
-
-int AcquireDeviceInfoAtInstall(int selector, int, PrinterContext* context) {
-  if (selector != kAcquireFullRelay && selector != kAcquireLightRelay) return 0;
-  if (!TestFeatureBit(static_cast<DWORD>(selector))) return 0;
-  return selector == kAcquireFullRelay ? RelayIfNotConnected(context) : RelayLightIfNotConnected(context);
 }

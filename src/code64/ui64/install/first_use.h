@@ -1,8 +1,7 @@
 // The first-use steps behind EnsurePrinterInitialized: each user's install kind on a terminal
 // server, the move of a user's list files into the per-user data folder, a connection's client
 // data folder, and the tests that keep a rename from being handled where it must not be.
-// EnsurePrinterInitialized and the steps the printer events call are declared in
-// services/first_use.h.
+// EnsurePrinterInitialized itself is the entry points' (entry/first_use_gate.h).
 #pragma once
 #include "winsub/spooler.h"
 #include "winsub/windows.h"
@@ -32,6 +31,21 @@ enum : int {
 // The install type WriteInstallStamps records for a first use.
 constexpr int kStampTypeFirstUse = 1;
 
+// 1 when a local queue was renamed or copied since its first use.
+int IsPrinterRenamed(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
+// 1 when the settings were carried over to the queue's new name.
+int HandlePrinterRename(PrinterContext* context);
+// The install stamps of a first use (only under terminal services); 1 when written or not
+// needed. iniKind: 0 the shared settings INI, 1 the per-user one, 2 the shared one with the
+// first-install time.
+int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo,
+                       int installType, int iniKind);
+// 1 when the printer's per-user data folder is ready.
+int PrepareUserDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
+// 1 when the per-user settings were brought up to this driver's version; eventKind is the
+// user's install kind (1 and 3 reinstall in full, others refresh by the lists' versions).
+int UpgradeUserSettings(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int eventKind);
+
 // 1 when the comparison ran; *kind as above (0 when it could not run).
 int GetUserInstallKind(HANDLE printer, WORD* kind, const PRINTER_INFO_2W* printerInfo);
 int GetTsIniCorrectionState(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
@@ -39,13 +53,7 @@ int CorrectTsUserIni(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 // A client connection's data folder named by the server: 1 when up to date or upgraded.
 int SyncClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 int UpgradeClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
-// A second handle of the printer with full access, for a write its own handle was refused (an
-// application's sheet may only use the queue); null when the user may not have one.
-HANDLE OpenPrinterFullAccess(HANDLE printer);
 // Printer data ClientName can be read and is not empty.
 int HasClientName(HANDLE printer);
 // The server relay reports the queue as the relay's own server queue (kind 17).
 int IsRelayServerQueue(HANDLE printer, const WCHAR* printerName);
-// How the installation fetches the device configuration: selector 7 the full relay, 0 the
-// light one, each only with its build feature; the relay's answer, or 0.
-int AcquireDeviceInfoAtInstall(int selector, int ignored, PrinterContext* context);

@@ -27,7 +27,6 @@
 #include "tables/setting_ids.h"
 #include "ui64/install/data_folder.h"
 #include "ui64/install/deployment.h"
-#include "ui64/install/first_use.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
 #include "ui64/install/installer_inis.h"

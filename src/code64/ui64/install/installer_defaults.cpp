@@ -5,8 +5,7 @@
 #include "persistence/settings_file.h"
 #include "persistence/settings_files/settings_walk.h"
 #include "tables/setting_ids.h"
-#include "ui64/install/deployment.h"
-#include "ui64/install/installer_inis.h"
+#include "ui64/install/data_folder.h"
 
 namespace {
 constexpr WCHAR kDeviceSection[] = u"KOLTPrnSection";

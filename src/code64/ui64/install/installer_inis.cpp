@@ -19,6 +19,7 @@
 #include "settings/item_store.h"
 #include "settings/paper/free_size_codes.h"
 #include "tables/setting_ids.h"
+#include "ui64/install/data_folder.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
 #include "ui64/modules/free_size_list_files.h"
@@ -805,29 +806,6 @@ void RunExpandFilePrograms(PrinterContext* context) {
   CopyText(driverDir, kPath, DriverDirectory(context));
   RunExpandList(context, ini, u"SystemDirfiles", u"SystemDir%d", systemDir);
   RunExpandList(context, ini, u"DriverDirfiles", u"DriverDir%d", driverDir);
-}
-
-WCHAR* QualifyDriverDirPath(WCHAR* path, DWORD capacity, PrinterContext* context) {
-  if (!path || !path[0] || path[1] == u':' || !context) return path;
-  WCHAR qualified[kPath] = {};
-  PathInDriverDirByHandle(qualified, kPath, path, context->printerHandle);
-  if (qualified[0]) WideCopyCut(path, capacity < kPath ? capacity : kPath, qualified);
-  return path;
-}
-
-WCHAR* QualifyDriverDirPathEx(WCHAR* path, DWORD capacity, PrinterContext* context,
-                              const DRIVER_INFO_3W* driverInfo) {
-  if (!path || !path[0] || path[1] == u':' || !context) return path;
-  WCHAR qualified[kPath] = {};
-  PathInDriverDirEx(qualified, kPath, path, context->printerHandle, driverInfo);
-  if (qualified[0]) WideCopyCut(path, capacity < kPath ? capacity : kPath, qualified);
-  return path;
-}
-
-int IsIniKeyNonZero(const WCHAR* path, const WCHAR* section, const WCHAR* key) {
-  if (!section) return 0;
-  UINT value = IniGetInt(section, key, kIniMissing, path);
-  return value != kIniMissing && value != 0 ? 1 : 0;
 }
 
 int IsUserIniVersionStale(const WCHAR* file, const void*, int* missing, PrinterContext* context) {

@@ -83,13 +83,6 @@ const WCHAR* SkipLeadingSpaces(const WCHAR* text);
 // other.
 void RunExpandFilePrograms(PrinterContext* context);
 
-// A path without a drive becomes the file of that name in the printer's driver directory.
-WCHAR* QualifyDriverDirPath(WCHAR* path, DWORD capacity, PrinterContext* context);
-WCHAR* QualifyDriverDirPathEx(WCHAR* path, DWORD capacity, PrinterContext* context,
-                              const DRIVER_INFO_3W* driverInfo);
-// 1 when the key reads as a number other than 0.
-int IsIniKeyNonZero(const WCHAR* path, const WCHAR* section, const WCHAR* key);
-
 // 1 when RstVersion of the file's language section is missing (missing = 1) or differs in its
 // hundreds from the model's settings-file version.
 int IsUserIniVersionStale(const WCHAR* file, const void* ignored, int* missing, PrinterContext* context);

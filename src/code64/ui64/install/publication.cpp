@@ -4,6 +4,7 @@
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/model_record.h"
+#include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
@@ -11,6 +12,7 @@
 #include "ui64/install/data_folder.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
+#include "ui64/services/context_services.h"
 #include "ui64/services/printer_data_writes.h"
 #include "winsub/files.h"
 #include "winsub/registry.h"
@@ -261,4 +263,18 @@ int CreateBidiIni(PrinterContext* context) {
   }
   FreeDaclDescriptor(descriptor);
   return done;
+}
+
+int SecureSharedDataFolder(PrinterContext* context) {
+  if (!context) return 0;
+  if (IsNt5OrLater()) return ResecureDataFolder(context->printerHandle);
+  return CreateBidiIni(context);
+}
+
+HANDLE OpenPrinterFullAccess(HANDLE printer) {
+  WCHAR name[kPrinterNameChars] = {};
+  if (!printer || !PrinterNameByHandle(printer, name, kPrinterNameChars) || !name[0]) return nullptr;
+  PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE full = nullptr;
+  return OpenPrinterW(name, &full, &defaults) ? full : nullptr;
 }

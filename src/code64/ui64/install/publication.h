@@ -66,3 +66,6 @@ int WritePrinterBidiExFlag(HANDLE printer, DWORD value);
 // that gives Everyone full access; a missing one is created with it, holding "\r\n". 1 when the
 // file has its list; a file that cannot be made is left alone (0).
 int CreateBidiIni(PrinterContext* context);
+// A second handle of the printer with full access, for a write its own handle was refused (an
+// application's sheet may only use the queue); null when the user may not have one.
+HANDLE OpenPrinterFullAccess(HANDLE printer);

@@ -9,7 +9,7 @@
 #include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "persistence/device_store.h"
-#include "ui64/install/first_use.h"
+#include "ui64/install/publication.h"
 #include "winsub/modules.h"
 
 namespace {

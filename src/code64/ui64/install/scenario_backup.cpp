@@ -1,5 +1,5 @@
-// The backup folders of scenario exports (declared in modules/scenario_export.h): built below
-// the data folder's "kolt" folder, and removed again only there.
+#include "ui64/install/scenario_backup.h"
+
 #include "foundation/files.h"
 #include "foundation/ini_access.h"
 #include "foundation/path_text.h"

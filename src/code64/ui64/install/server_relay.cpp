@@ -20,13 +20,15 @@
 #include "settings/item_store.h"
 #include "tables/shared_tables.h"
 #include "ui64/install/data_folder.h"
-#include "ui64/install/first_use.h"
 #include "ui64/install/relay_session.h"
 #include "ui64/modules/preset_calls.h"
-#include "ui64/services/first_use.h"
 #include "winsub/files.h"
 
 namespace {
+// The selectors of the device configuration's acquisition at installation (each a build-feature
+// bit).
+constexpr int kAcquireFullRelay = 7;
+constexpr int kAcquireLightRelay = 0;
 constexpr DWORD kPath = MAX_PATH;
 constexpr DWORD kServerNameBytes = kRelayNameChars * sizeof(WCHAR);
 constexpr WCHAR kTableFileName[] = u"QV71N857.ini";
@@ -590,16 +592,9 @@ int FetchServerDevmode(PrinterContext* context, BYTE* block, int* serverKind) {
   return fetched;
 }
 
-int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInfo,
-                      const DRIVER_INFO_3W* driverInfo) {
-  if (!context) return 0;
+int MergeServerIniData(PrinterContext* context) {
+  if (!context || !IsRelayAvailable(context)) return 0;
   HANDLE printer = context->printerHandle;
-  WORD installKind = 0;
-  if (!GetUserInstallKind(printer, &installKind, printerInfo)) return 0;
-  if (installKind == kUserInstallNew && EnsurePrinterInitialized(printer, 1, printerInfo, driverInfo) != 1)
-    return 0;
-  if (installKind != kUserInstallNone && installKind != kUserInstallNew) return 0;
-  if (!IsRelayAvailable(context)) return 0;
   WCHAR copy[kPath];
   auto flag =
       static_cast<DWORD>(ClientUserIni(context, copy) ? IniGetInt(kDuveloSection, kDuveloFlag, 0, copy) : 0);
@@ -631,4 +626,10 @@ int SyncServerIniData(PrinterContext* context, const PRINTER_INFO_2W* printerInf
   }
   EndSession(session);
   return merged;
+}
+
+int AcquireDeviceInfoAtInstall(int selector, int, PrinterContext* context) {
+  if (selector != kAcquireFullRelay && selector != kAcquireLightRelay) return 0;
+  if (!TestFeatureBit(static_cast<DWORD>(selector))) return 0;
+  return selector == kAcquireFullRelay ? RelayIfNotConnected(context) : RelayLightIfNotConnected(context);
 }

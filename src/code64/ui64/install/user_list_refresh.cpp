@@ -9,6 +9,7 @@
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
 #include "persistence/settings_file.h"
+#include "ui64/install/data_folder.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_inis.h"
 #include "ui64/modules/free_size_list_files.h"

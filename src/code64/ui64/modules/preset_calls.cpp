@@ -179,6 +179,23 @@ int SavePresetFile(PrinterContext* context, const WCHAR* key, bool withNames) {
 bool PresetKey(WCHAR* key, int index) {
   return IsPresetIndex(index) && PresetKeyName(key, kKeyChars, index, kPresetKeyPath) != nullptr;
 }
+// The Name of preset index from the per-user INI into name (kValueChars); false unread.
+bool ReadPresetName(PrinterContext* context, int index, WCHAR* name) {
+  name[0] = 0;
+  WCHAR key[kUserListKeyChars];
+  WCHAR path[kUserIniPathChars];
+  const WCHAR* section = GetUserIniSection(context);
+  if (!section || !CopyUserIniPath(context, path, true) ||
+      !PresetKeyName(key, kUserListKeyChars, index, kPresetKeyName))
+    return false;
+  IniGetString(section, key, u"", name, kValueChars, path);
+  return true;
+}
+
+bool PresetNamed(PrinterContext* context, int index, const WCHAR* name) {
+  WCHAR value[kValueChars];
+  return ReadPresetName(context, index, value) && lstrcmpW(value, name) == 0;
+}
 }  // namespace
 
 int LoadPresetByKey(PrinterContext* context, const WCHAR* key) {
@@ -370,4 +387,15 @@ int SelectedPresetHolds(PrinterContext* context) {
   PopDevmodeSnapshot(context, 1);
   FreeMem(before);
   return holds;
+}
+
+int FindPresetByName(PrinterContext* context, const WCHAR* name, int preferredIndex) {
+  if (!name) return -1;
+  int count = GetPresetCount(context);
+  if (count > kPresetCount) count = kPresetCount;
+  if (preferredIndex >= 0 && preferredIndex < count && PresetNamed(context, preferredIndex, name))
+    return preferredIndex;
+  for (int index = 0; index < count; ++index)
+    if (PresetNamed(context, index, name)) return index;
+  return -1;
 }

@@ -2,7 +2,7 @@
 // An export E (a settings file the user chose) gets a file list beside it ("lst" for its
 // extension) and a backup folder below the data folder's "kolt" folder holding a deployment
 // settings file and one settings file per preset and per quality set. The folder operations
-// are defined in install/scenario_backup.cpp, which may create and delete folders.
+// are install/scenario_backup.h's, which may create and delete folders.
 #pragma once
 #include "winsub/types.h"
 
@@ -13,22 +13,10 @@ constexpr int kNameCodeChars = 6;
 // Entries of a list an export can name: one index character each ('0'-'9', then 'A'-'Z').
 constexpr int kExportIndexChars = 36;
 
-// Builds the backup folder of an export of file (below the data folder's "kolt" folder) and
-// its deployment settings file's path into destination (MAX_PATH characters, zeroed first).
-// 1 when the folders exist; 0 for a file name without a '.', a path that does not fit, or a
-// folder that cannot be created.
-int MakeScenarioBackupPath(const WCHAR* file, WCHAR* destination, PrinterContext* context);
 // Writes the export's deployment data: the header keys into file, the deployment settings
 // file at backupPath, the preset and quality copies beside it and the file list. backupPath
 // (MAX_PATH characters) is changed in place. 1 on success, else the failing step's 0.
 int ExportScenarioData(const WCHAR* file, WCHAR* backupPath, PrinterContext* context);
-// Deletes every file in the folder of path and, when one was deleted, the folder; the
-// removal's answer, 0 when no file could be deleted.
-int RemoveFileFolder(const WCHAR* path);
-// Removes what an export of file made: the backup folder its file list names (only when
-// that lies below the data folder's "kolt" folder) and the file list. 1, or 0 when a buffer
-// cannot be allocated.
-int DeleteScenarioExport(const WCHAR* file, PrinterContext* context);
 // Saves the device section of a settings save into "QV71N855.txt" in the data folder (file
 // is not used); with no flag other than 0x8002 the driver name stands in for the printer
 // name meanwhile. The item walk's answer, 0 when the data folder is unknown.

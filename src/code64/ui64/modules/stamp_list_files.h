@@ -6,6 +6,10 @@
 
 struct PrinterContext;
 
+// The first five stamps are the installed ones and are never deleted; a list holds at most 32.
+inline constexpr int kInstalledStamps = 5;
+inline constexpr int kMostStamps = 32;
+
 // Deletes stamp index: the stamps after it move down one and "StampCount" is lowered last, so
 // that an interrupted delete never loses a stamp (one may be listed twice). The settings are
 // unchanged afterwards; 1 when deleted.

@@ -115,7 +115,7 @@ struct InterfaceSession {
   // ---- The sheet commit ----
   // The first-use preset refresh a device commit runs (it lives above the commit); set by the
   // sheet start-up, null where no sheet runs, and the commit then does without.
-  int (*refreshPresetsOnFirstUse)(PrinterContext* context, int callerKind);
+  int (*refreshPresetsAtCommit)(PrinterContext* context);
   // ---- Plug-in bridges: the device sheet's toolbar plug-in ----
   ToolbarPluginBinding toolbar;
   // ---- Preset maintenance ----

@@ -6,4 +6,7 @@
 enum : UINT {
   // Through the control hooks when an alert refused a value: wParam the alert's message id.
   kMessageValueRefused = 32775,
+  // Through the control hooks at a dialog's OK, without a control: 1 when a hook corrected what
+  // the page shows and the dialog must stay open.
+  kMessageCheckAtOk = 32776,
 };

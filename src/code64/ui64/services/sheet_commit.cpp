@@ -39,8 +39,6 @@ constexpr DWORD kCredentialUserId = 0x8;
 constexpr int kCredentialUserCode = 1;
 // PRINTER_INFO_7's action that asks the spooler to republish the printer.
 constexpr DWORD kDirectoryUpdate = 2;
-// The device commit's caller kind for the first-use preset refresh.
-constexpr int kPresetsAtDeviceCommit = 1;
 
 // The caller's collate choice stands when it asked for one while editing a document's own
 // settings, or on a system that ignores the field; otherwise the sort setting decides, and a
@@ -85,7 +83,7 @@ int CommitDeviceKind(PrinterContext* context, InterfaceSession* session) {
   if (GetItemValue(context, kSetting_rdmPrnFuncAuthenticationMode) == 0)
     SetItemValue(context, kSetting_rdmPrnFuncAuthenticationSecureMode, 0);
   CloseJobCredentialSessionIfEnabled(context);
-  if (session->refreshPresetsOnFirstUse) session->refreshPresetsOnFirstUse(context, kPresetsAtDeviceCommit);
+  if (session->refreshPresetsAtCommit) session->refreshPresetsAtCommit(context);
   return CommitDeviceSheet(context);
 }
 

@@ -21,12 +21,13 @@
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/dialogs/context_help.h"
-#include "ui64/modules/free_size_page.h"
 #include "ui64/modules/free_sizes.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/preset_list_rows.h"
 #include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/page_messages.h"
 #include "ui64/sheet/sheet_pages.h"
 #include "ui64/sheet/sheet_session.h"
 #include "ui64/sheet/sub_dialog.h"
@@ -373,6 +374,11 @@ int KeepOpen(PrinterContext* context, INT_PTR* answer) {
   return 1;
 }
 
+// The feature hooks' check of what the page shows at OK; true when one corrected it.
+bool HooksCorrectedAtOk(PrinterContext* context, PageRecord* page) {
+  return RunControlHooks(context, page, nullptr, kMessageCheckAtOk, 0, 0) == 1;
+}
+
 int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD command,
                    ControlRecord* control, int bidi, INT_PTR* answer) {
   bool ok = command == IDOK;
@@ -381,7 +387,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
   SHORT changeClass = control ? control->changeClass : SHORT{0};
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE_INPUT:
-      if (ok && RefuseFreeSizeOutsideTray(context, page)) return KeepOpen(context, answer);
+      if (ok && HooksCorrectedAtOk(context, page)) return KeepOpen(context, answer);
       if (ok) ApplyOptionChange(context, page, node, changeClass);
       return 0;
     case kPage_RPD_IDD_DIALOG_FREESIZE:
@@ -390,7 +396,7 @@ int EndStepsOfPage(PrinterContext* context, PageRecord* page, HWND window, WORD 
         LoadAllFreeSizes(context);
         return 0;
       }
-      if (RefuseFreeSizeOutsideTray(context, page)) return KeepOpen(context, answer);
+      if (HooksCorrectedAtOk(context, page)) return KeepOpen(context, answer);
       ApplyOptionChange(context, page, node, changeClass);
       StoreAllFreeSizes(context);
       ApplyChangeClassUi(context, 1);

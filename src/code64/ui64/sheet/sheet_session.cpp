@@ -25,6 +25,7 @@
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/preset_refresh.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/printer_access.h"
@@ -158,7 +159,7 @@ void FillSheetCalls(InterfaceSession* session) {
   session->sheetCalls.refreshPage = &RefreshPage;
   session->sheetCalls.openSubDialog = &OpenSubDialog;
   session->sheetCalls.runControlHooks = &RunControlHooks;
-  session->refreshPresetsOnFirstUse = &RefreshPresetsOnFirstUse;
+  session->refreshPresetsAtCommit = &RefreshPresetsAtSheetEnd;
 }
 
 HWND SheetOf(HWND page) { return GetParent(page); }

@@ -8,6 +8,7 @@
 
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
+#include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "test_machine.h"
 #include "ui64/services/context_services.h"

@@ -17,6 +17,7 @@
 #include "foundation/os_env.h"
 #include "persistence/settings_file.h"
 #include "settings/devmode/devmode_layout.h"
+#include "ui64/install/data_folder.h"
 #include "ui64/install/install_data.h"
 #include "ui64/install/installer_defaults.h"
 #include "ui64/install/user_list_refresh.h"

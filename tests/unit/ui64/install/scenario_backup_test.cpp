@@ -1,6 +1,8 @@
 // The backup folders of scenario exports: named by the local time and the export's base name
 // below the data folder's "kolt" folder, emptied and removed again, and removed by a delete
 // of the export only when its file list names a folder there.
+#include "ui64/install/scenario_backup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

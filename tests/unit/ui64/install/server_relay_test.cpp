@@ -20,7 +20,7 @@
 #include "foundation/wide_text.h"
 #include "services_machine.h"
 #include "settings/item_store.h"
-#include "ui64/services/first_use.h"
+#include "ui64/entry/first_use_gate.h"
 #include "ui_context_fixture.h"
 #include "winsub/files.h"
 #include "winsub/host.h"

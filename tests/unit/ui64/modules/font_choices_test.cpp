@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../features/font_pages_fixture.h"
 #include "description/desc_queries.h"
-#include "font_pages_fixture.h"
 #include "foundation/alloc.h"
 #include "ui64/services/font_substitution.h"
 

@@ -9,6 +9,7 @@
 
 #include "list_files_fixture.h"
 #include "persistence/settings_file.h"
+#include "ui64/install/scenario_backup.h"
 #include "winsub/codepage.h"
 #include "winsub/host.h"
 #include "winsub/profile.h"

@@ -1,0 +1,663 @@
+// The chapters row's interface half: its command, control and event hooks, the tray combos
+// with the device's default trays marked, the chapter dialog's list drawn from the entries,
+// and the copy of the entries taken with each settings snapshot.
+#include "ui64/features/chapter_page.h"
+
+#include <iterator>
+
+#include "description/desc_image.h"
+#include "foundation/alloc.h"
+#include "foundation/context_records.h"
+#include "foundation/resource_strings.h"
+#include "modules/chapter_module.h"
+#include "modules/module_bus.h"
+#include "settings/item_store.h"
+#include "settings/rules/rule_eval.h"
+#include "tables/setting_ids.h"
+#include "ui64/change/messages.h"
+#include "ui64/controls/choice_controls.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/tray_statics.h"
+#include "ui64/modules/page_text.h"
+#include "ui64/services/page_lookups.h"
+#include "winsub/gdi.h"
+#include "winsub/user.h"
+#include "winsub/wtext.h"
+
+namespace {
+enum : WORD {
+  kCommandAddPages = 300,
+  kCommandDeleteEntry = 301,
+  kCommandDeleteAll = 302,
+};
+
+// Device-function bits of rdmBidiFunc.
+enum : BYTE {
+  kBidiCoverTray = 0x01,
+  kBidiMarkTray = 0x02,
+  kBidiChapterTray1 = 0x04,
+  kBidiChapterTray2 = 0x08,
+  kBidiChapterTray3 = 0x10,
+  kBidiReverseCoverTray = 0x40,
+};
+
+constexpr INT_PTR kAutomaticSource = 7;
+constexpr int kTextChars = 1025;
+constexpr WCHAR kMarkGap[] = u"   ";
+constexpr WCHAR kRowText[] = u"ABCDEFG";
+// The control-state bits of a disabled control.
+constexpr WORD kDisabledBits = 0x000C;
+constexpr WORD kDisabled = 0x0004;
+constexpr UINT kNotifySelectionChanged = 1;
+
+// The cells of a chapter row: where each starts, in 320ths of the row's left plus right.
+constexpr LONG kCellStarts[] = {24, 50, 142, 246};
+constexpr LONG kCellScale = 320;
+constexpr int kCells = 5;
+
+constexpr UINT kKindStrings[] = {kString_ChapterKindChapter, kString_ChapterKindSlipSheet,
+                                 kString_ChapterKindInsert, kString_ChapterKindDesign};
+constexpr UINT kPrintStrings[] = {kString_ChapterPrintNone, kString_ChapterPrintOne, kString_ChapterPrintTwo};
+
+constexpr int kTraysPerGroup = 8;
+constexpr WORD kChapterUseTrays[kTraysPerGroup] = {kSetting_wdmChapterUseTray1, kSetting_wdmChapterUseTray2,
+                                                   kSetting_wdmChapterUseTray3, kSetting_wdmChapterUseTray4,
+                                                   kSetting_wdmChapterUseTray5, kSetting_wdmChapterUseTray6,
+                                                   kSetting_wdmChapterUseTray7, kSetting_wdmChapterUseTray8};
+constexpr WORD kDesignUseTrays[kTraysPerGroup] = {kSetting_wdmDesignUseTray1, kSetting_wdmDesignUseTray2,
+                                                  kSetting_wdmDesignUseTray3, kSetting_wdmDesignUseTray4,
+                                                  kSetting_wdmDesignUseTray5, kSetting_wdmDesignUseTray6,
+                                                  kSetting_wdmDesignUseTray7, kSetting_wdmDesignUseTray8};
+
+// A default tray and the device-function bit that makes its mark count.
+struct TrayMark {
+  INT_PTR defaultValue;
+  BYTE bidiBit;
+  DWORD roleMask;  // tray bit indexes that serve the role; 0 for none
+  UINT markString;
+};
+
+// The cover-tray combos: the setting of the device's default tray, its function bit and mark.
+struct CoverTrayRow {
+  WORD controlId;
+  WORD defaultSetting;
+  BYTE bidiBit;
+  UINT markString;
+};
+constexpr CoverTrayRow kCoverTrayRows[] = {
+    {kControl_RPD_IDC_COVER_CHOICE_TRAY, kSetting_rdmCoverDefTray, kBidiCoverTray, kString_CoverTrayMark},
+    {kControl_RPD_IDC_BACKCOVER_CHOICE_TRAY, kSetting_rdmCoverDefTray, kBidiCoverTray, kString_CoverTrayMark},
+    {kControl_RPD_IDC_MARK_CHOICE_TRAY, kSetting_rdmMPDefTray, kBidiMarkTray, kString_MarkTrayMark},
+    {kControl_RPD_IDC_REVERSECOVER_CHOICE_TRAY, kSetting_rdmReverseCoverDefTray, kBidiReverseCoverTray,
+     kString_ReverseCoverTrayMark},
+};
+
+// The tray statics and what each paints.
+struct TrayStaticRow {
+  WORD controlId;
+  int mode;
+};
+constexpr TrayStaticRow kCoverTrayStatics[] = {
+    {kControl_RPD_IDC_COVER_STATIC_TRAY1_COVER, kTrayInfoWithMedia},
+    {kControl_RPD_IDC_COVER_STATIC_TRAY1_NORMAL, kTrayInfoWithMedia},
+    {kControl_RPD_IDC_MARK_STATIC_TRAY1_MARK, kTrayInfoWithMedia},
+    {kControl_RPD_IDC_BACKCOVER_STATIC_TRAY1_BACKCOVER, kTrayInfoWithMedia},
+    {kControl_RPD_IDC_REVERSECOVER_STATIC_TRAY1_REVERSECOVER, kTrayInfoWithMedia},
+    {kControl_RPD_IDC_COVER_STATIC_TRAY2_COVER, kTrayInfoWithPaper},
+    {kControl_RPD_IDC_MARK_STATIC_TRAY2_MARK, kTrayInfoWithPaper},
+    {kControl_RPD_IDC_BACKCOVER_STATIC_TRAY2_BACKCOVER, kTrayInfoWithPaper},
+    {kControl_RPD_IDC_REVERSECOVER_STATIC_TRAY2_REVERSECOVER, kTrayInfoWithPaper},
+    {kControl_RPD_IDC_COVER_STATIC_TRAY2_NORMAL, kTrayInfoName},
+};
+constexpr int kCoverTrayStaticCount = static_cast<int>(std::size(kCoverTrayStatics));
+constexpr TrayStaticRow kChapterTrayStatics[] = {
+    {kControl_RPD_IDC_CHAPTER_STATIC_TRAY1_COVER, kTrayInfoWithMedia},
+    {kControl_RPD_IDC_COVER_STATIC_TRAY1_NORMAL, kTrayInfoWithMedia},
+    {kControl_RPD_IDC_CHAPTER_STATIC_TRAY2_COVER, kTrayInfoWithPaper},
+    {kControl_RPD_IDC_COVER_STATIC_TRAY2_NORMAL, kTrayInfoName},
+};
+constexpr int kChapterTrayStaticCount = static_cast<int>(std::size(kChapterTrayStatics));
+
+// The snapshot of the entries a settings snapshot keeps: its capacity, then the entries.
+struct ChapterSnapshot {
+  DWORD capacity;
+  DWORD reserved;
+};
+ChapterEntry* SnapshotEntries(ChapterSnapshot* snapshot) {
+  return reinterpret_cast<ChapterEntry*>(snapshot + 1);
+}
+
+bool OwnCommand(const ControlRecord* control, uint64_t wParam) {
+  return LOWORD(wParam) == control->controlId;
+}
+
+OptionItem* ItemOf(const ControlRecord* control) {
+  return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
+}
+
+void EmptyEntry(ChapterEntry* entry) {
+  entry->page = 0;
+  entry->tray = 0;
+  entry->kind = 0;
+  entry->print = 0;
+  for (WCHAR& c : entry->pageRange) c = 0;
+}
+
+// The context's chapter array and its capacity; null before its first use.
+ChapterEntry* ChapterArray(PrinterContext* context, DWORD* capacity) {
+  *capacity = 0;
+  if (!context || !context->workArea || !context->workArea->chapterEntries) return nullptr;
+  *capacity = context->workArea->chapterCapacity;
+  return static_cast<ChapterEntry*>(context->workArea->chapterEntries);
+}
+
+// The chapter dialog, and the window of one of its controls; null when it is not open.
+const PageRecord* ChapterDialog(PrinterContext* context) {
+  return FindPageRecord(context, kPage_RPD_IDD_DIALOG_CHAPTER);
+}
+HWND ChapterDialogWindow(PrinterContext* context) {
+  const PageRecord* page = ChapterDialog(context);
+  return page ? page->window : nullptr;
+}
+HWND ChapterDialogControl(PrinterContext* context, WORD controlId) {
+  const PageRecord* page = ChapterDialog(context);
+  const ControlRecord* control = page ? FindControlById(context, page, controlId) : nullptr;
+  if (control && control->window) return control->window;
+  return page && page->window ? GetDlgItem(page->window, controlId) : nullptr;
+}
+
+void FocusPageText(PrinterContext* context) {
+  if (HWND edit = ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_PAGE)) SetFocus(edit);
+}
+
+int Warn(PrinterContext* context, HWND owner, UINT messageId, UINT buttons) {
+  return ShowMessageStyled(context, owner, static_cast<WORD>(messageId), MB_ICONWARNING, buttons);
+}
+
+void SelectRow(HWND list, LRESULT row) {
+  if (!list) return;
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row < 0 ? 0 : row), 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+// ---- Adding pages ------------------------------------------------------------------------
+
+// The page text: the text of the setting bound to the page control, else what its window holds.
+void ReadPageText(PrinterContext* context, WCHAR* text) {
+  text[0] = 0;
+  const PageRecord* page = ChapterDialog(context);
+  const ControlRecord* control =
+      page ? FindControlById(context, page, kControl_RPD_IDC_CHAPTER_PAGE) : nullptr;
+  const OptionItem* item = control ? ItemOf(control) : nullptr;
+  if (item && GetItemTextById(context, static_cast<WORD>(item->id), text, kPageTextChars)) return;
+  if (HWND edit = ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_PAGE))
+    GetWindowTextW(edit, text, kPageTextChars);
+}
+
+void MergePages(PrinterContext* context, PageList* list, int added) {
+  SortPageList(context, list, added);
+  DWORD reason = 0;
+  HWND rows = ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER);
+  // A refusal was shown by the insertion itself, as the interface's form of it does.
+  if (InsertChapterPagesWithReason(context, ChapterDialog(context), list->values, 0, list->texts, &reason)) {
+    FocusPageText(context);
+    if (rows) InvalidateRect(rows, nullptr, TRUE);
+    return;
+  }
+  SelectRow(rows, GetChapterCount(context) - 1);
+}
+
+void AddTypedPages(PrinterContext* context) {
+  auto* text = static_cast<WCHAR*>(AllocMem(kPageTextChars * sizeof(WCHAR)));
+  auto* list = static_cast<PageList*>(AllocMem(sizeof(PageList)));
+  if (text && list) {
+    ReadPageText(context, text);
+    auto kind = static_cast<int>(GetItemValue(context, kSetting_wdmChapterKind));
+    auto max = static_cast<SHORT>(GetItemValue(context, kSetting_wdmChapterMax));
+    PageTextResult result = ParsePageText(text, list, max, kind);
+    if (result.message) {
+      Warn(context, ChapterDialogWindow(context), result.message, MB_OK);
+      FocusPageText(context);
+    } else if (result.added > 0) {
+      MergePages(context, list, result.added);
+    }
+  }
+  FreeMem(text);
+  FreeMem(list);
+}
+
+// ---- Tray combos ------------------------------------------------------------------------------
+
+BYTE BidiFunc(PrinterContext* context) {
+  return static_cast<BYTE>(GetItemValue(context, kSetting_rdmBidiFunc));
+}
+
+// The mark of an option: the first role whose default it is (with its function bit on), or
+// whose role mask holds its tray bit; 0 for none.
+UINT MarkOf(PrinterContext* context, OptionItem* item, INT_PTR code, const TrayMark* marks, int count) {
+  INT_PTR stored = MapValueIn(context, item, code);
+  BYTE bidi = BidiFunc(context);
+  int bit = GetTrayBitIndex(static_cast<DWORD>(code));
+  for (int i = 0; i < count; ++i) {
+    const TrayMark& mark = marks[i];
+    bool isDefault = (bidi & mark.bidiBit) && stored == mark.defaultValue;
+    if (isDefault || ((mark.roleMask >> bit) & 1)) return mark.markString;
+  }
+  return 0;
+}
+
+INT_PTR FillTrayCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                      const TrayMark* marks, int markCount) {
+  OptionItem* item = ItemOf(control);
+  HWND combo = control->window;
+  if (!item) return 1;
+  if (combo) SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  DescItem copy = node ? ImgRead(node) : DescItem{};
+  const DescValue* entry =
+      node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
+  WCHAR text[kTextChars];
+  WCHAR mark[kTextChars];
+  for (; entry && combo; entry = ImgRead(entry).next) {
+    auto code = static_cast<INT_PTR>(ImgRead(entry).optionCode);
+    if (code == 0) break;
+    if (IsOptionDisabled(node, static_cast<DWORD>(code), context)) continue;
+    LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+    if (UINT markId = MarkOf(context, item, code, marks, markCount)) {
+      LoadResourceString(context, markId, mark, kTextChars, 1);
+      int used = lstrlenW(text);
+      lstrcpynW(text + used, kMarkGap, kTextChars - used);
+      used = lstrlenW(text);
+      lstrcpynW(text + used, mark, kTextChars - used);
+    }
+    LRESULT row = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (row >= 0) SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(row), code);
+  }
+  SelectComboByValue(context, page, control);
+  return 1;
+}
+
+INT_PTR FillCoverTrayCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                           const CoverTrayRow& row) {
+  TrayMark mark{GetItemValue(context, row.defaultSetting), row.bidiBit, 0, row.markString};
+  return FillTrayCombo(context, page, control, &mark, 1);
+}
+
+INT_PTR FillChapterTrayCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  INT_PTR trayMax = GetItemValue(context, kSetting_wdmChapterTrayMax);
+  auto defaultOf = [&](int k, WORD setting) { return trayMax > k - 1 ? GetItemValue(context, setting) : 0; };
+  auto maskOf = [&](WORD setting) { return static_cast<DWORD>(GetItemValue(context, setting)); };
+  const TrayMark marks[] = {
+      {defaultOf(1, kSetting_rdmChapterDefTray1), kBidiChapterTray1, maskOf(kSetting_rdmTrayChapterSep1),
+       kString_ChapterTray1Mark},
+      {defaultOf(2, kSetting_rdmChapterDefTray2), kBidiChapterTray2, maskOf(kSetting_rdmTrayChapterSep2),
+       kString_ChapterTray2Mark},
+      {defaultOf(3, kSetting_rdmChapterDefTray3), kBidiChapterTray3, maskOf(kSetting_rdmTrayChapterSep3),
+       kString_ChapterTray3Mark},
+  };
+  return FillTrayCombo(context, page, control, marks, 3);
+}
+
+INT_PTR PaintChapterTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                               DWORD message, int mode) {
+  int tray = GetTrayBitIndex(static_cast<DWORD>(GetControlValue(context, control)));
+  return PaintTrayInfo(context, page, control, message, tray, mode);
+}
+
+const TrayStaticRow* FindTrayStatic(const TrayStaticRow* rows, int count, WORD controlId) {
+  for (int i = 0; i < count; ++i)
+    if (rows[i].controlId == controlId) return &rows[i];
+  return nullptr;
+}
+
+int CoverTrayMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message) {
+  for (const CoverTrayRow& row : kCoverTrayRows)
+    if (row.controlId == control->controlId)
+      return message == WM_INITDIALOG ? static_cast<int>(FillCoverTrayCombo(context, page, control, row)) : 0;
+  const TrayStaticRow* painted = FindTrayStatic(kCoverTrayStatics, kCoverTrayStaticCount, control->controlId);
+  return painted ? static_cast<int>(PaintChapterTrayStatic(context, page, control, message, painted->mode))
+                 : 0;
+}
+
+// ---- The chapter list -------------------------------------------------------------------------
+
+int InitChapterList(PrinterContext* context, ControlRecord* control) {
+  HWND list = control->window;
+  if (list) SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  BroadcastModuleEvent(context, kModuleEventSettingsReplaced, nullptr);
+  auto max = static_cast<SHORT>(GetItemValue(context, kSetting_wdmChapterMax));
+  for (int i = 0; list && i < max; ++i)
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kRowText));
+  SelectRow(list, 0);
+  return 1;
+}
+
+// The five texts of a row: number, page, kind, tray and print.
+struct RowTexts {
+  WCHAR cells[kCells][kTextChars];
+};
+
+void TrayText(PrinterContext* context, SHORT tray, WCHAR* text) {
+  const PageRecord* page = ChapterDialog(context);
+  const ControlRecord* choice =
+      page ? FindControlById(context, page, kControl_RPD_IDC_CHAPTER_CHOICE_TRAY) : nullptr;
+  OptionItem* item = choice ? ItemOf(choice) : nullptr;
+  if (!item) return;
+  INT_PTR code = MapValueOut(context, item, tray);
+  LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+}
+
+void FillRowTexts(PrinterContext* context, int row, RowTexts* texts) {
+  for (auto& cell : texts->cells) cell[0] = 0;
+  _itow(row + 1, texts->cells[0], 10);
+  const ChapterEntry* entry = GetChapterEntry(context, row);
+  if (!entry || entry->page == 0) return;
+  if (entry->kind == kChapterKindPageRange)
+    lstrcpynW(texts->cells[1], entry->pageRange, kChapterRangeChars);
+  else
+    _itow(entry->page, texts->cells[1], 10);
+  if (static_cast<size_t>(entry->kind) < std::size(kKindStrings))
+    LoadResourceString(context, kKindStrings[entry->kind], texts->cells[2], kTextChars, 1);
+  if (entry->kind != kChapterKindOwnTray && entry->kind != kChapterKindPageRange) return;
+  TrayText(context, entry->tray, texts->cells[3]);
+  if (static_cast<size_t>(entry->print) < std::size(kPrintStrings))
+    LoadResourceString(context, kPrintStrings[entry->print], texts->cells[4], kTextChars, 1);
+}
+
+void DrawLine(HDC dc, POINT from, POINT to) {
+  const POINT ends[] = {from, to};
+  Polyline(dc, ends, 2);
+}
+
+void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRUCT* draw) {
+  HDC dc = draw->hDC;
+  const RECT& row = draw->rcItem;
+  bool onCoverPage = page->pageId == kPage_RPD_IDD_CVRMARK;
+  bool selected = (draw->itemState & ODS_SELECTED) != 0;
+  int background = onCoverPage ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
+  int foreground = onCoverPage ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+  COLORREF back = GetSysColor(background);
+  HBRUSH brush = CreateSolidBrush(back);
+  if (brush) {
+    FillRect(dc, &row, brush);
+    DeleteObject(brush);
+  }
+  COLORREF oldBack = SetBkColor(dc, back);
+  SetTextColor(dc, GetSysColor(foreground));
+
+  LONG width = row.left + row.right;
+  LONG starts[kCells + 1] = {row.left};
+  for (int i = 1; i < kCells; ++i) starts[i] = width * kCellStarts[i - 1] / kCellScale;
+  starts[kCells] = row.right;
+  for (int i = 1; i < kCells; ++i)
+    DrawLine(dc, POINT{starts[i] - 1, row.top}, POINT{starts[i] - 1, row.bottom});
+  auto* texts = static_cast<RowTexts*>(AllocMem(sizeof(RowTexts)));
+  if (texts) FillRowTexts(context, static_cast<int>(draw->itemID), texts);
+  for (int i = 0; texts && i < kCells; ++i) {
+    int length = lstrlenW(texts->cells[i]);
+    if (length == 0) continue;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, texts->cells[i], length, &extent);
+    RECT cell{starts[i], row.top, starts[i + 1], row.bottom};
+    LONG y = row.top + (row.bottom - row.top - extent.cy) / 2;
+    ExtTextOutW(dc, starts[i], y, ETO_CLIPPED | ETO_OPAQUE, &cell, texts->cells[i], static_cast<UINT>(length),
+                nullptr);
+  }
+  FreeMem(texts);
+  DrawLine(dc, POINT{row.left, row.bottom - 1}, POINT{row.right, row.bottom - 1});
+  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+  SetBkColor(dc, oldBack);
+}
+
+int DrawChapterRow(PrinterContext* context, const PageRecord* page, uint64_t lParam) {
+  const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (!draw) return 1;
+  if (draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) DrawRow(context, page, draw);
+  if ((draw->itemAction & ODA_FOCUS) || (draw->itemState & ODS_FOCUS))
+    DrawFocusRect(draw->hDC, &draw->rcItem);
+  return 1;
+}
+
+// Chapters turned on while an entry uses the main paper source: a warning, once.
+void WarnChapterOnMainTray(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  bool checked = control->window && SendMessageW(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  OptionItem* item = ItemOf(control);
+  if (!checked || !item || ReadItemValue(context, item) != 0) return;
+  INT_PTR source = GetItemValue(context, kSetting_dmDefaultSource);
+  int count = GetChapterCount(context);
+  if (source == kAutomaticSource || count == 0) return;
+  for (int i = 0; i < count; ++i) {
+    const ChapterEntry* entry = GetChapterEntry(context, i);
+    if (!entry || entry->tray != source) continue;
+    Warn(context, page->window, kMessage_ChapterMainTray, MB_OK);
+    return;
+  }
+}
+
+int ChapterListMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                       uint64_t wParam, uint64_t lParam) {
+  switch (message) {
+    case WM_DRAWITEM:
+      return DrawChapterRow(context, page, lParam);
+    case WM_INITDIALOG:
+      return InitChapterList(context, control);
+    case WM_COMMAND:
+      if (HIWORD(wParam) == kNotifySelectionChanged)
+        if (PageRecord* own = ContextPage(context, page)) RefreshPage(context, own, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int ChapterControlMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                          DWORD message, uint64_t wParam, uint64_t lParam) {
+  WORD id = control->controlId;
+  if (const TrayStaticRow* painted = FindTrayStatic(kChapterTrayStatics, kChapterTrayStaticCount, id))
+    return static_cast<int>(PaintChapterTrayStatic(context, page, control, message, painted->mode));
+  switch (id) {
+    case kControl_RPD_IDC_CHAPTER_PAGE:
+      if (message == WM_INITDIALOG && page->pageId == kPage_RPD_IDD_DIALOG_CHAPTER) {
+        SetControlText(context, id, u"");
+        if (control->window) SetWindowTextW(control->window, u"");
+      }
+      return 0;
+    case kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER:
+    case kControl_RPD_IDC_CVRMARK_CHOICE_CHAPTERLIST:
+      return ChapterListMessage(context, page, control, message, wParam, lParam);
+    case kControl_RPD_IDC_CVRMARK_CHOICE_CHAPTER:
+      if (message == WM_COMMAND) WarnChapterOnMainTray(context, page, control);
+      return 0;
+    case kControl_RPD_IDC_CHAPTER_CHOICE_TRAY:
+      return message == WM_INITDIALOG ? static_cast<int>(FillChapterTrayCombo(context, page, control)) : 0;
+    default:
+      return 0;
+  }
+}
+
+// ---- Events -----------------------------------------------------------------------------------
+
+ChapterSnapshot** SnapshotSlot(void* privateData) { return static_cast<ChapterSnapshot**>(privateData); }
+
+void TakeSnapshot(PrinterContext* context, void* privateData) {
+  DWORD capacity = 0;
+  ChapterEntry* array = ChapterArray(context, &capacity);
+  if (!array || !privateData) return;
+  ChapterSnapshot*& snapshot = *SnapshotSlot(privateData);
+  if (snapshot && snapshot->capacity < capacity) {
+    FreeMem(snapshot);
+    snapshot = nullptr;
+  }
+  if (!snapshot) {
+    snapshot = static_cast<ChapterSnapshot*>(
+        AllocMem(static_cast<DWORD>(sizeof(ChapterSnapshot) + capacity * sizeof(ChapterEntry))));
+    if (!snapshot) return;
+    snapshot->capacity = capacity;
+  }
+  ChapterEntry* kept = SnapshotEntries(snapshot);
+  for (DWORD i = 0; i < snapshot->capacity; ++i) {
+    if (i < capacity)
+      kept[i] = array[i];
+    else
+      EmptyEntry(&kept[i]);
+  }
+}
+
+void RestoreSnapshot(PrinterContext* context, void* privateData) {
+  DWORD capacity = 0;
+  ChapterEntry* array = ChapterArray(context, &capacity);
+  ChapterSnapshot* snapshot = privateData ? *SnapshotSlot(privateData) : nullptr;
+  if (!array || !snapshot) return;
+  ChapterEntry* kept = SnapshotEntries(snapshot);
+  for (DWORD i = 0; i < capacity; ++i) {
+    if (i < snapshot->capacity)
+      array[i] = kept[i];
+    else
+      EmptyEntry(&array[i]);
+  }
+}
+
+void FreeSnapshot(void* privateData) {
+  if (!privateData) return;
+  FreeMem(*SnapshotSlot(privateData));
+  *SnapshotSlot(privateData) = nullptr;
+}
+
+// The delete button is disabled while no row, or a row without an entry, is selected.
+int DeleteButtonState(PrinterContext* context, ControlStateEventParams* params) {
+  ControlRecord* control = params ? params->control : nullptr;
+  if (!control || control->controlId != kControl_RPD_IDC_CHAPTER_BUTTON_DELL) return 0;
+  const PageRecord* page = params->page;
+  const ControlRecord* list =
+      page ? FindControlById(context, page, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER) : nullptr;
+  HWND window = list ? list->window : nullptr;
+  if (!window && page && page->window)
+    window = GetDlgItem(page->window, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER);
+  LRESULT row = window ? SendMessageW(window, LB_GETCURSEL, 0, 0) : LB_ERR;
+  const ChapterEntry* entry = row >= 0 ? GetChapterEntry(context, static_cast<int>(row)) : nullptr;
+  if (entry && entry->page != 0) return 1;
+  control->state = static_cast<WORD>((control->state & ~kDisabledBits) | kDisabled);
+  params->handled = 1;
+  return 1;
+}
+
+void ChapterDialogClosed(PrinterContext* context, const PageButtonEventParams* params) {
+  if (!params || !params->page || params->page->pageId != kPage_RPD_IDD_DIALOG_CHAPTER) return;
+  if (params->wParam == IDOK) RecountChapterTrays(context);
+  if (params->wParam == IDCANCEL && context->workArea)
+    SetItemValue(context, kSetting_wdmChapterNum,
+                 static_cast<INT_PTR>(context->workArea->previousChapterCount));
+}
+
+// Records a tray of a group once: at most eight slots, the count never beyond them.
+void RecordTray(PrinterContext* context, const WORD* slots, DWORD* seen, int* count,
+                const ChapterEntry& entry) {
+  DWORD bit = 1u << (GetChapterTrayBit(context, entry.tray) & 31);
+  if (*seen & bit) return;
+  *seen |= bit;
+  if (*count >= kTraysPerGroup) return;
+  SetItemValue(context, slots[*count], entry.tray);
+  ++*count;
+}
+}  // namespace
+
+int GetChapterCount(PrinterContext* context) {
+  return static_cast<WORD>(GetItemValue(context, kSetting_wdmChapterNum));
+}
+
+int ChapterCommandHook(PrinterContext* context, WORD command, void* privateData) {
+  switch (command) {
+    case kCommandAddPages:
+      AddTypedPages(context);
+      return 1;
+    case kCommandDeleteEntry:
+      if (Warn(context, ChapterDialogWindow(context), kMessage_ChapterDelete, MB_OKCANCEL) == IDOK)
+        DeleteChapterEntryUi(context);
+      return 1;
+    case kCommandDeleteAll:
+      if (Warn(context, ChapterDialogWindow(context), kMessage_ChapterDeleteAll, MB_OKCANCEL) == IDOK)
+        ClearChapterEntriesUi(context);
+      return 1;
+    default:
+      return ChapterModuleCommand(context, command, privateData);
+  }
+}
+
+int ChapterControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                       uint64_t wParam, uint64_t lParam, void*) {
+  if (!context || !page || !control) return 0;
+  if (message == WM_COMMAND && !OwnCommand(control, wParam)) return 0;
+  switch (page->pageId) {
+    case kPage_RPD_IDD_DIALOG_COVER:
+    case kPage_RPD_IDD_DIALOG_MARK:
+    case kPage_RPD_IDD_DIALOG_BACKCOVER:
+    case kPage_RPD_IDD_DIALOG_REVERSECOVER:
+      return CoverTrayMessage(context, page, control, message);
+    case kPage_RPD_IDD_CVRMARK:
+    case kPage_RPD_IDD_DIALOG_CHAPTER:
+      return ChapterControlMessage(context, page, control, message, wParam, lParam);
+    default:
+      return 0;
+  }
+}
+
+int ChapterEventHook(PrinterContext* context, DWORD event, void* params, void* privateData) {
+  switch (event) {
+    case kModuleEventInstancesCreated:
+      if (privateData) *SnapshotSlot(privateData) = nullptr;
+      return 0;
+    case kModuleEventInstancesDestroyed:
+      FreeSnapshot(privateData);
+      return 0;
+    case kModuleEventControlDisabledState:
+      return DeleteButtonState(context, static_cast<ControlStateEventParams*>(params));
+    case kModuleEventPageButton:
+      ChapterDialogClosed(context, static_cast<const PageButtonEventParams*>(params));
+      return 0;
+    case kModuleEventSnapshotPushed:
+      TakeSnapshot(context, privateData);
+      return 0;
+    case kModuleEventSnapshotRestored:
+      RestoreSnapshot(context, privateData);
+      return 0;
+    default:
+      return ChapterModuleEvent(context, event, params, privateData);
+  }
+}
+
+int DeleteChapterEntryUi(PrinterContext* context) {
+  HWND list = ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER);
+  DWORD capacity = 0;
+  ChapterEntry* array = ChapterArray(context, &capacity);
+  LRESULT row = list ? SendMessageW(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+  int count = GetChapterCount(context);
+  if (!array || row < 0 || row >= count || static_cast<DWORD>(count) >= capacity) return 1;
+  for (int i = static_cast<int>(row); i + 1 < count; ++i) array[i] = array[i + 1];
+  EmptyEntry(&array[count - 1]);
+  context->workArea->previousChapterCount = static_cast<DWORD>(count);
+  SetItemValue(context, kSetting_wdmChapterNum, count - 1);
+  SelectRow(list, row < count - 1 ? row : count - 2);
+  return 0;
+}
+
+int ClearChapterEntriesUi(PrinterContext* context) {
+  ClearChapterEntries(context);
+  SelectRow(ChapterDialogControl(context, kControl_RPD_IDC_CHAPTER_CHOICE_CHAPTER), 0);
+  return 0;
+}
+
+void RecountChapterTrays(PrinterContext* context) {
+  DWORD seenChapter = 0, seenDesign = 0;
+  int chapterTrays = 0, designTrays = 0;
+  int count = GetChapterCount(context);
+  for (int i = 0; i < count; ++i) {
+    const ChapterEntry* entry = GetChapterEntry(context, i);
+    if (!entry || entry->page == 0) break;
+    if (entry->kind == kChapterKindOwnTray)
+      RecordTray(context, kChapterUseTrays, &seenChapter, &chapterTrays, *entry);
+    else if (entry->kind == kChapterKindPageRange)
+      RecordTray(context, kDesignUseTrays, &seenDesign, &designTrays, *entry);
+  }
+  SetItemValue(context, kSetting_wdmChapterTrayNum, chapterTrays);
+  SetItemValue(context, kSetting_wdmDesignTrayNum, designTrays);
+}

@@ -1,0 +1,309 @@
+#include "ui64/features/device_pages.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "foundation/paths.h"
+#include "foundation/resource_strings.h"
+#include "settings/item_store.h"
+#include "settings/paper/output_paper.h"
+#include "settings/rules/rule_eval.h"
+#include "tables/setting_ids.h"
+#include "ui64/change/messages.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/controls/tray_statics.h"
+#include "ui64/features/device_acquisition.h"
+#include "ui64/features/settings_summary.h"
+#include "ui64/features/stamp_page.h"
+#include "ui64/modules/print_type_clipboard.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/job_credentials.h"
+#include "ui64/services/page_lookups.h"
+#include "ui64/tables/tray_statics_table.h"
+#include "winsub/profile.h"
+#include "winsub/prsht.h"
+#include "winsub/user.h"
+
+namespace {
+// The paper combos of the preset and basic pages (the second page shares the first's ids).
+constexpr WORD kPaperCombos[] = {
+    kControl_RPD_IDC_PRESET_CHOICE_SOURCETRAY,  // the basic page's ..._SOURCETRAY2 has its id
+    kControl_RPD_IDC_PRESET_CHOICE_PAPERSIZE,   // the basic page's ..._PAPERSIZE2 has its id
+    kControl_RPD_IDC_PRESET_CHOICE_PRINTSIZE,  kControl_RPD_IDC_BASIC_CHOICE_PRINTSIZE,
+    kControl_RPD_IDC_BASIC_CHOICE_SCALE_TYPE,
+};
+
+enum : WORD {
+  kFinishDefault = kControl_RPD_IDC_FINISH_BUTTON_DEFAULT,
+  kStapleChoice = kControl_RPD_IDC_FINISH_CHOICE_STAPLE_TYPE,
+  kPunchChoice = kControl_RPD_IDC_FINISH_CHOICE_PUNCH_TYPE,
+  kOptionButton = kControl_RPD_IDC_INIT_BUTTON_OPTION,
+  kVersionButton = kControl_RPD_IDC_OTHERS_BUTTON_VERSION,
+  kPrintAreaChoice = kControl_RPD_IDC_INIT_CHOICE_PRINTAREA,
+  kOptionGroup = kControl_RPD_IDC_INIT_GROUP_OPTION,
+  kDeviceUserId = kControl_RPD_IDC_PRINTTYPE_EDIT_USERID,
+  kUserCodeButton = kControl_RPD_IDC_INIT_BUTTON_USERCODE,
+  kA4FitChoice = kControl_RPD_IDC_INIT_CHOICE_A4FIT,
+  kSummaryList = kControl_RPD_IDC_VERSION2_STATUS_LIST,
+};
+
+// The tray statics of the options group, in the order they are painted.
+constexpr WORD kGroupTrayStatics[] = {
+    kControl_RPD_IDC_INIT_STATIC_TRAY1,      kControl_RPD_IDC_INIT_STATIC_MULTITRAY,
+    kControl_RPD_IDC_INIT_STATIC_TRAY2,      kControl_RPD_IDC_INIT_STATIC_TRAY3,
+    kControl_RPD_IDC_INIT_STATIC_TRAY4,      kControl_RPD_IDC_INIT_STATIC_TRAY5,
+    kControl_RPD_IDC_INIT_STATIC_NTRAY5,     kControl_RPD_IDC_INIT_STATIC_LCTTRAY,
+    kControl_RPD_IDC_INIT_STATIC_MANUALTRAY,
+};
+
+// The tray-name edits 1 to 9 of the post-processing dialog.
+constexpr WORD kTrayNameEdits[] = {
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME1, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME2,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME3, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME4,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME5, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME6,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME7, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME8,
+    kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME9};
+
+constexpr WORD kSelectionChanged = 1;  // CBN_SELCHANGE and LBN_SELCHANGE alike
+constexpr int kUserIdBytes = 8;
+constexpr int kCaptionChars = 256;
+constexpr int kVersionChars = 8;
+
+const WCHAR kCommonSection[] = u"common";
+const WCHAR kDummyVersionKey[] = u"DummyVersion";
+
+bool Lists(const WORD* ids, size_t count, WORD id) {
+  for (size_t i = 0; i < count; ++i)
+    if (ids[i] == id) return true;
+  return false;
+}
+
+int IndexIn(const WORD* ids, size_t count, WORD id) {
+  for (size_t i = 0; i < count; ++i)
+    if (ids[i] == id) return static_cast<int>(i);
+  return -1;
+}
+
+PageRecord* OwnPage(PrinterContext* context, const PageRecord* page) { return ContextPage(context, page); }
+
+void RefreshPage(PrinterContext* context, const PageRecord* page, int force) {
+  if (PageRecord* own = OwnPage(context, page)) RefreshPage(context, own, force);
+}
+
+INT_PTR RunOwnHandler(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                      uint64_t wParam, uint64_t lParam) {
+  return RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}
+
+bool IsHidden(const ControlRecord* control) { return (control->state & kControlHidden) != 0; }
+
+// ---- The preset and basic pages, the finishing page -------------------------------------------
+
+int PaperCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+               uint64_t wParam, uint64_t lParam) {
+  if (!control || message != WM_COMMAND || HIWORD(wParam) != kSelectionChanged) return 0;
+  if (!Lists(kPaperCombos, std::size(kPaperCombos), control->controlId)) return 0;
+  RunOwnHandler(context, page, control, wParam, lParam);
+  if (page->window)
+    SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
+  RefreshPage(context, page, 1);
+  return 1;
+}
+
+void ApplyNodeRules(PrinterContext* context, const PageRecord* page, WORD controlId) {
+  const ControlRecord* choice = FindControlById(context, page, controlId);
+  if (choice && choice->constraintNode)
+    ApplyTransactRules(static_cast<const DescItem*>(choice->constraintNode), context);
+}
+
+int FinishPage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+               uint64_t wParam, uint64_t lParam) {
+  if (!control || message != WM_COMMAND || control->controlId != kFinishDefault) return 0;
+  RunOwnHandler(context, page, control, wParam, lParam);
+  // Locked defaults keep the staple and punch kinds the rules give, not the plain defaults.
+  if (GetItemValue(context, kSetting_rdmLock000InfoBitDefault) == 0) return 1;
+  if (GetItemValue(context, kSetting_rdmFuncSelectStaple) != 0) ApplyNodeRules(context, page, kStapleChoice);
+  if (GetItemValue(context, kSetting_rdmFuncSelectPunch) != 0) ApplyNodeRules(context, page, kPunchChoice);
+  return 1;
+}
+
+// ---- The device options page ------------------------------------------------------------------
+
+INT_PTR PaintOptionTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                              DWORD message) {
+  if (!control || IsHidden(control)) return 0;
+  for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row)
+    if (static_cast<WORD>(row->controlId) == control->controlId)
+      return PaintTrayInfo(context, page, control, message, row->trayIndex, kTrayInfoWithMedia);
+  return 0;
+}
+
+void PaintGroupStatics(PrinterContext* context, const PageRecord* page, DWORD message) {
+  for (WORD id : kGroupTrayStatics) {
+    ControlRecord* control = ContextControl(context, FindControlById(context, page, id));
+    if (control) PaintOptionTrayStatic(context, page, control, message);
+  }
+}
+
+int ReadDeviceOptions(PrinterContext* context, const PageRecord* page) {
+  if (AcquireViaModules(context, page->window) != 0) return 0;
+  // The read failed: the queue is taken for one without a working back channel.
+  SetItemValue(context, kSetting_rdmBiDirect, 1);
+  ShowBidiWarning(context, page->window);
+  return 1;
+}
+
+void SendUserCodeLanguage(PrinterContext* context) {
+  OpenJobCredentialSessionIfEnabled(context);
+  SendLanguageIfEnabled(context);
+  CloseJobCredentialSessionIfEnabled(context);
+}
+
+void WarnIfPrintAreaChanges(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
+  if (!control->window) return;
+  LRESULT selected = SendMessageW(control->window, CB_GETCURSEL, 0, 0);
+  if (selected < 0) return;
+  LRESULT data = SendMessageW(control->window, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0);
+  if (data == CB_ERR || static_cast<INT_PTR>(data) == GetControlValue(context, control)) return;
+  ShowMessageStyled(context, page->window, kMessage_PrintAreaChanged, MB_ICONWARNING, MB_OK);
+}
+
+void LabelA4Fit(PrinterContext* context, ControlRecord* control) {
+  if (!control->window || !IsWindowVisible(control->window)) return;
+  WCHAR caption[kCaptionChars];
+  UINT stringId = IsLetterRegion(context) ? kString_A4FitTextLetter : kString_A4FitText;
+  LoadResourceString(context, stringId, caption, kCaptionChars, 0);
+  SetWindowTextW(control->window, caption);
+}
+
+int DeviceOptionsPage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                      uint64_t wParam) {
+  if (!control) return 0;
+  bool command = message == WM_COMMAND;
+  switch (control->controlId) {
+    case kOptionButton:
+      return command ? ReadDeviceOptions(context, page) : 0;
+    case kVersionButton:
+      if (!command) return 0;
+      QueryBidiDeviceOnly(context, page->window);
+      ReadJobCredentialCycle(context, kJobCredentialSettingsMask);
+      return 0;
+    case kPrintAreaChoice:
+      if (command && HIWORD(wParam) == kSelectionChanged) WarnIfPrintAreaChanges(context, page, control);
+      return 0;
+    case kOptionGroup:
+      PaintGroupStatics(context, page, message);
+      return 0;
+    case kDeviceUserId:
+      return message == WM_PASTE && ClipboardRefusedUnlessAlphanumeric(kUserIdBytes) ? 1 : 0;
+    case kUserCodeButton:
+      if (command) SendUserCodeLanguage(context);
+      return 0;
+    case kA4FitChoice:
+      if (message == WM_PAINT) LabelA4Fit(context, control);
+      return 0;
+    default:
+      return static_cast<int>(PaintOptionTrayStatic(context, page, control, message));
+  }
+}
+
+// ---- Tray names -------------------------------------------------------------------------------
+
+int TrayNameDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                   uint64_t wParam, uint64_t lParam) {
+  if (!control) return 0;
+  int index = IndexIn(kTrayNameEdits, std::size(kTrayNameEdits), control->controlId);
+  if (index < 0) return 0;
+  switch (message) {
+    case WM_SETFOCUS:
+      SetMappedValue(context, kSetting_wdmPrintPostTrayNo, index + 1);
+      RefreshPage(context, page, 0);
+      return 0;
+    case WM_KILLFOCUS:
+      SetMappedValue(context, kSetting_wdmPrintPostTrayNo, 0);
+      RefreshPage(context, page, 0);
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) != EN_CHANGE) return 0;
+      RunOwnHandler(context, page, control, wParam, lParam);
+      RefreshDeviceChoices(context);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// ---- Version dialogs --------------------------------------------------------------------------
+
+OptionItem* DriverVersionItem(PrinterContext* context) {
+  return FindItemById(context, kSetting_wdmDriverVersion);
+}
+
+// The real version kept and the dummy one shown while the dialog is open.
+void ShowDummyVersion(PrinterContext* context) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session) return;
+  std::memset(session->keptDriverVersion, 0, sizeof session->keptDriverVersion);
+  session->driverVersionKept = 0;
+  const WCHAR* ini = DriverIniPath(context);
+  WCHAR dummy[kVersionChars + 1];
+  dummy[0] = 0;
+  if (ini && *ini)
+    GetPrivateProfileStringW(kCommonSection, kDummyVersionKey, u"", dummy, kVersionChars + 1, ini);
+  OptionItem* item = DriverVersionItem(context);
+  BYTE* field = ItemValueAddress(context, item);
+  if (!dummy[0] || !field) return;
+  std::memcpy(session->keptDriverVersion, field, kVersionChars);
+  session->driverVersionKept = 1;
+  SetItemText(context, item, dummy);
+}
+
+void RestoreDriverVersion(PrinterContext* context) {
+  InterfaceSession* session = FindInterfaceSession(context);
+  if (!session || !session->driverVersionKept) return;
+  BYTE* field = ItemValueAddress(context, DriverVersionItem(context));
+  if (field) std::memcpy(field, session->keptDriverVersion, kVersionChars);
+  std::memset(session->keptDriverVersion, 0, sizeof session->keptDriverVersion);
+  session->driverVersionKept = 0;
+}
+
+int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                  uint64_t wParam) {
+  if (control) {
+    if (control->controlId == kSummaryList && message == WM_PAINT)
+      BuildSettingsSummary(context, page, control);
+    return 0;
+  }
+  if (message == WM_INITDIALOG) ShowDummyVersion(context);
+  // However the dialog closes, the real version comes back.
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+    RestoreDriverVersion(context);
+  return 0;
+}
+}  // namespace
+
+int DevicePageHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                   uint64_t wParam, uint64_t lParam) {
+  if (!context || !page) return 0;
+  if (message == WM_COMMAND && control && LOWORD(wParam) != control->controlId) return 0;
+  switch (page->pageId) {
+    case kPage_RPD_IDD_PRESET:
+    case kPage_RPD_IDD_BASIC:
+      return PaperCombo(context, page, control, message, wParam, lParam);
+    case kPage_RPD_IDD_FINISH:
+      return FinishPage(context, page, control, message, wParam, lParam);
+    case kPage_RPD_IDD_DIALOG_INIT:
+      return DeviceOptionsPage(context, page, control, message, wParam);
+    case kPage_RPD_IDD_DIALOG_PRINTPOST:
+      return TrayNameDialog(context, page, control, message, wParam, lParam);
+    case kPage_RPD_IDD_DIALOG_VERSION:
+    case kPage_RPD_IDD_DIALOG_VERSION2:
+      return VersionDialog(context, page, control, message, wParam);
+    case kPage_RPD_IDD_DIALOG_PERFECTBIND:
+      if (!control) return 0;
+      return MarginFontHook(context, page, control, message, wParam, lParam) == 1 ? 1 : 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,598 @@
+#include "ui64/features/option_page.h"
+
+#include "description/desc_image.h"
+#include "foundation/resource_strings.h"
+#include "modules/chapter_module.h"
+#include "settings/item_store.h"
+#include "settings/rules/rule_eval.h"
+#include "settings/services/setting_services.h"
+#include "tables/setting_ids.h"
+#include "ui64/controls/control_kinds.h"
+#include "ui64/controls/page_refresh.h"
+#include "ui64/pictures/picture_engine.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/services/page_lookups.h"
+#include "winsub/commctrl.h"
+#include "winsub/gdi.h"
+#include "winsub/prsht.h"
+#include "winsub/user.h"
+
+namespace {
+// A picture of the interface resource module drawn into the rectangle of an owner-drawn entry
+// (the check boxes and orientation cells).
+void DrawPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
+                 const RECT* rect, int pictureId) {
+  DrawPictureLayer(context, page, control, dc, rect, 0, 0, static_cast<uint64_t>(pictureId), 1, 0);
+}
+
+enum : WORD {
+  kOptionList = kControl_RPD_IDC_OPTION_CHOICE_OPTION,
+  kTrayList = kControl_RPD_IDC_OPTION_CHOICE_SOURCE,
+  kPaperChoice = kControl_RPD_IDC_OPTION_CHOICE_PAPERSIZE,
+  kMediaChoice = kControl_RPD_IDC_OPTION_CHOICE_PAPERMEDIA,
+  kPortraitRadio = kControl_IDC_OPTION_RADIO_PORTRAIT,    // the first button of RPD_RADIOLIST_5
+  kLandscapeRadio = kControl_IDC_OPTION_RADIO_LANDSCAPE,  // its second button
+  kTrayLockBox = kControl_RPD_IDC_OPTION_CHOICE_TRAYLOCK,
+  kDefaultButton = kControl_RPD_IDC_OPTION_BUTTON_DEFAULT,
+};
+
+// The check-box pictures of an option entry, plain and greyed, and the orientation pictures of
+// a tray row.
+enum : int { kUnchecked = 7001, kUncheckedGrey = 7002, kChecked = 7003, kCheckedGrey = 7004 };
+enum : int { kOrientationPlain = 6193, kOrientationTurned = 6194 };
+// The four column titles of the tray list: name, paper, orientation, media.
+constexpr UINT kFirstColumnTitle = 6001;
+constexpr int kTrayColumns = 4;
+// The tray list's value while it lists no tray.
+constexpr INT_PTR kNoTrayValue = 2;
+// Entries without a row that stand greyed while the remote output option is absent.
+constexpr INT_PTR kFirstRemoteEntry = 285;
+constexpr INT_PTR kLastRemoteEntry = 288;
+// The selection-changed notification of list boxes and combo boxes alike.
+constexpr WORD kSelectionChanged = 1;
+constexpr int kTextChars = 256;
+
+constexpr WORD kFan = kSetting_rdmOutputOption3TypeFoldingFan;
+constexpr WORD kFolder = kSetting_rdmOutputOption3TypeFoldingFolder;
+constexpr WORD kSeparator = kSetting_rdmOutputOption3TypeSeparator;
+constexpr WORD kRoll = kSetting_rdmSourceOptionTypeRoll;
+constexpr WORD kCut = kSetting_rdmSourceOptionTypeCut;
+
+// Options that exclude each other switch the others off; the separator needs the folder.
+const OptionSettingPair kFanOn[] = {{kFolder, 0}, {kSeparator, 0}, {0, 0}};
+const OptionSettingPair kFolderOn[] = {{kFan, 0}, {0, 0}};
+const OptionSettingPair kFolderOff[] = {{kSeparator, 0}, {0, 0}};
+const OptionSettingPair kRollOn[] = {{kCut, 0}, {0, 0}};
+const OptionSettingPair kCutOn[] = {{kRoll, 0}, {0, 0}};
+const OptionSettingPair kSeparatorOn[] = {{kFan, 0}, {kFolder, 1}, {0, 0}};
+
+// A row whose setting holds 1 while its option is on; no row of the table has a second
+// setting, a condition or a group list.
+constexpr OptionListRow Row(DWORD displayId, WORD setting, const OptionSettingPair* onList,
+                            const OptionSettingPair* offList, DWORD rebuildTrays) {
+  return {displayId, setting, 1, 0, 0, 0, nullptr, nullptr, onList, offList, rebuildTrays, 1};
+}
+
+const OptionListRow kOptionListTable[] = {
+    Row(13669, kFan, kFanOn, nullptr, 0),
+    Row(13668, kFolder, kFolderOn, kFolderOff, 0),
+    Row(13666, kRoll, kRollOn, nullptr, 1),
+    Row(13798, kCut, kCutOn, nullptr, 1),
+    Row(13837, kSeparator, kSeparatorOn, nullptr, 0),
+    {0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0},
+};
+
+// What a toggle asks of the page afterwards.
+struct ToggleFlags {
+  bool redraw;
+  bool rebuild;
+};
+
+bool OwnMessage(const ControlRecord* control, DWORD message, uint64_t wParam) {
+  if (message != WM_COMMAND && message != WM_NOTIFY) return true;
+  return LOWORD(wParam) == control->controlId;
+}
+
+// Bits 2-3 of a control's run-time state: shown but disabled.
+constexpr WORD kDisabledStateBits = 0x000C;
+
+bool IsDisabled(const ControlRecord* control) { return (control->state & kDisabledStateBits) != 0; }
+
+PageRecord* OwnPage(PrinterContext* context, const PageRecord* page) { return ContextPage(context, page); }
+
+void RefreshPage(PrinterContext* context, const PageRecord* page, int force) {
+  if (PageRecord* own = OwnPage(context, page)) RefreshPage(context, own, force);
+}
+
+void MarkSheetChanged(const PageRecord* page) {
+  if (page && page->window)
+    SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
+}
+
+void Redraw(const ControlRecord* control) {
+  if (control && control->window) InvalidateRect(control->window, nullptr, TRUE);
+}
+
+// ---- The option-list table --------------------------------------------------------------------
+
+bool ConditionHolds(PrinterContext* context, const OptionListRow* row) {
+  return row->condition &&
+         GetMappedValue(context, static_cast<WORD>(row->condition->settingId)) == row->condition->optionCode;
+}
+
+void ApplyPairs(PrinterContext* context, const OptionSettingPair* pairs) {
+  for (; pairs && pairs->settingId != 0; ++pairs)
+    SetMappedValue(context, static_cast<WORD>(pairs->settingId), pairs->optionCode);
+}
+
+void SwitchOn(PrinterContext* context, const OptionListRow* row) {
+  SetMappedValue(context, static_cast<WORD>(row->settingId), row->value);
+  if (row->secondSettingId)
+    SetMappedValue(context, static_cast<WORD>(row->secondSettingId), row->secondValue);
+}
+
+bool AnyNamedRowOn(PrinterContext* context, const OptionGroupItem* group) {
+  for (; group->marker != 0; ++group) {
+    const OptionListRow* named = FindOptionListRow(static_cast<WORD>(group->displayId), 0);
+    if (named && IsOptionListRowOn(context, named)) return true;
+  }
+  return false;
+}
+
+// A group whose rows are all off gets its first row back, or its second when the first is the
+// one just toggled or missing.
+void ApplyGroupLists(PrinterContext* context, const OptionListRow* toggled, ToggleFlags* flags) {
+  for (const OptionListRow* row = kOptionListTable; row->displayId != 0; ++row) {
+    const OptionGroupItem* group = row->groupList;
+    if (!group || group->marker == 0 || !IsOptionListRowOn(context, row) || AnyNamedRowOn(context, group))
+      continue;
+    const OptionListRow* chosen = FindOptionListRow(static_cast<WORD>(group[0].displayId), 0);
+    if ((!chosen || chosen == toggled) && group[1].marker != 0)
+      chosen = FindOptionListRow(static_cast<WORD>(group[1].displayId), 0);
+    if (!chosen) continue;
+    SwitchOn(context, chosen);
+    flags->redraw = flags->redraw || chosen->redrawList;
+    flags->rebuild = flags->rebuild || chosen->rebuildTrays;
+  }
+}
+
+ToggleFlags ToggleRow(PrinterContext* context, const OptionListRow* row) {
+  if (IsOptionListRowOn(context, row)) {
+    SetMappedValue(context, static_cast<WORD>(row->settingId), 1 - row->value);
+    ApplyPairs(context, row->offList);
+  } else {
+    SwitchOn(context, row);
+    ApplyPairs(context, row->onList);
+  }
+  ToggleFlags flags{row->redrawList != 0, row->rebuildTrays != 0};
+  ApplyGroupLists(context, row, &flags);
+  return flags;
+}
+
+// ---- The option list --------------------------------------------------------------------------
+
+bool IsCombo(const ControlRecord* control) { return control->kind == kControlPictureCombo; }
+
+// The item data of the selected entry; 0 when none is selected.
+ULONG_PTR SelectedEntry(const ControlRecord* control) {
+  HWND list = control->window;
+  if (!list) return 0;
+  UINT current = IsCombo(control) ? CB_GETCURSEL : LB_GETCURSEL;
+  UINT data = IsCombo(control) ? CB_GETITEMDATA : LB_GETITEMDATA;
+  LRESULT selected = SendMessageW(list, current, 0, 0);
+  if (selected < 0) return 0;
+  LRESULT entry = SendMessageW(list, data, static_cast<WPARAM>(selected), 0);
+  return entry == LB_ERR ? 0 : static_cast<ULONG_PTR>(entry);
+}
+
+void DrawFocus(const DRAWITEMSTRUCT* draw) {
+  if ((draw->itemAction & ODA_FOCUS) || (draw->itemState & ODS_FOCUS))
+    DrawFocusRect(draw->hDC, &draw->rcItem);
+}
+
+bool DrawsEntry(const DRAWITEMSTRUCT* draw) {
+  return (draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) != 0;
+}
+
+int TextHeight(HDC dc, const WCHAR* text) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+  return size.cy;
+}
+
+void DrawClippedText(HDC dc, const RECT& rect, int x, int textHeight, const WCHAR* text) {
+  int y = (rect.top + rect.bottom - textHeight) / 2;
+  ExtTextOutW(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+}
+
+void DrawOptionEntry(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                     const DRAWITEMSTRUCT* draw) {
+  auto entry = static_cast<INT_PTR>(draw->itemData);
+  bool grey = IsDisabled(control);
+  int picture = kUnchecked;
+  if (const OptionListRow* row = FindOptionListRow(static_cast<WORD>(entry), 0)) {
+    grey = grey || ConditionHolds(context, row);
+    if (IsOptionListRowOn(context, row)) picture = kChecked;
+  } else if (entry >= kFirstRemoteEntry && entry <= kLastRemoteEntry &&
+             GetMappedValue(context, kSetting_rdmOutputOptionTypeRemote) == 0) {
+    grey = true;
+  }
+  HDC dc = draw->hDC;
+  COLORREF fill = GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW);
+  FillRect(dc, &draw->rcItem, GetSysColorBrush(grey ? COLOR_BTNFACE : COLOR_WINDOW));
+  COLORREF oldBackground = SetBkColor(dc, fill);
+  WCHAR text[kTextChars] = {};
+  LoadResourceString(context, static_cast<UINT>(entry), text, kTextChars, 1);
+  int height = TextHeight(dc, text);
+  SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+  DrawClippedText(dc, draw->rcItem, draw->rcItem.left + 2 * height, height, text);
+  if (grey) picture = picture == kChecked ? kCheckedGrey : kUncheckedGrey;
+  DrawPicture(context, page, control, dc, &draw->rcItem, picture);
+  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+  SetBkColor(dc, oldBackground);
+}
+
+void RebuildTrayList(PrinterContext* context, const PageRecord* page);
+
+// The model binds the option list to no setting of its own (every option is a device setting
+// the toggles write), so the list kind, which fills only bound lists, leaves it empty. The page
+// lists the options of the list's description instead, each entry's data its display id.
+void FillUnboundOptionList(PrinterContext* context, const ControlRecord* control) {
+  HWND list = control->window;
+  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  if (!list || control->optionItem || !node) return;
+  bool combo = IsCombo(control);
+  SendMessageW(list, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  DescItem copy = ImgRead(node);
+  const DescValue* entry = ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
+  WCHAR text[kTextChars];
+  for (; entry; entry = ImgRead(entry).next) {
+    auto code = static_cast<WORD>(ImgRead(entry).optionCode);
+    if (code == 0) break;
+    if (IsOptionHidden(node, code, context) > 0) continue;
+    text[0] = 0;
+    LoadResourceString(context, code, text, kTextChars, 1);
+    LRESULT index =
+        SendMessageW(list, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (index < 0) continue;
+    SendMessageW(list, combo ? CB_SETITEMDATA : LB_SETITEMDATA, static_cast<WPARAM>(index), code);
+  }
+}
+
+void ToggleSelectedOption(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                          uint64_t lParam) {
+  ULONG_PTR entry = SelectedEntry(control);
+  const OptionListRow* row = entry ? FindOptionListRow(static_cast<WORD>(entry), 0) : nullptr;
+  if (row && !IsDisabled(control) && !ConditionHolds(context, row)) {
+    ToggleFlags flags = ToggleRow(context, row);
+    if (flags.redraw) Redraw(control);
+    if (flags.rebuild) RebuildTrayList(context, page);
+  }
+  SetControlValue(context, control, 0);
+  RunKindCommand(context, page, control, MAKEWPARAM(control->controlId, kSelectionChanged),
+                 static_cast<LPARAM>(lParam));
+  MarkSheetChanged(page);
+  RefreshPage(context, page, 0);
+}
+
+int OptionListMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                      uint64_t wParam, uint64_t lParam) {
+  if (message == WM_DRAWITEM) {
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (!draw || draw->CtlID != control->controlId) return 0;
+    if (DrawsEntry(draw) && draw->itemData != 0) DrawOptionEntry(context, page, control, draw);
+    DrawFocus(draw);
+    return 1;
+  }
+  // 0 after the start as well: the control still gets its kind's window procedure.
+  if (message == WM_INITDIALOG) FillUnboundOptionList(context, control);
+  if (message == WM_LBUTTONUP || (message == WM_CHAR && wParam == u' '))
+    ToggleSelectedOption(context, page, control, reinterpret_cast<uint64_t>(control->window));
+  return 0;
+}
+
+// ---- The tray list and its editors ------------------------------------------------------------
+
+// The tray whose option code is the tray list's value, as its bit index.
+int SelectedTrayBit(PrinterContext* context, const PageRecord* page) {
+  const ControlRecord* list = FindControlById(context, page, kTrayList);
+  return GetTrayBitIndex(static_cast<DWORD>(list ? GetControlValue(context, list) : 0));
+}
+
+WORD TraySetting(WORD first, int bit) { return static_cast<WORD>(first + bit); }
+
+void LoadTrayEditors(PrinterContext* context, const PageRecord* page) {
+  int bit = SelectedTrayBit(context, page);
+  if (const ControlRecord* paper = FindControlById(context, page, kPaperChoice))
+    SetControlValue(context, paper, GetMappedValue(context, TraySetting(kSetting_rdmTray1Paper, bit)));
+  if (const ControlRecord* media = FindControlById(context, page, kMediaChoice))
+    SetControlValue(context, media, GetMappedValue(context, TraySetting(kSetting_rdmTray1Media, bit)));
+  if (const ControlRecord* radio = FindControlById(context, page, kPortraitRadio)) {
+    bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
+    SetControlValue(context, radio, turned ? kLandscapeRadio : kPortraitRadio);
+  }
+  if (const ControlRecord* lock = FindControlById(context, page, kTrayLockBox))
+    SetControlValue(context, lock, GetMappedValue(context, TraySetting(kSetting_rdmTrayLock0, bit)));
+}
+
+void WriteTrayField(PrinterContext* context, int bit, INT_PTR offered) {
+  WORD field = TraySetting(kSetting_rdmTrayField0, bit);
+  if (GetMappedValue(context, field) != offered) SetMappedValue(context, field, offered);
+}
+
+void ReplaceColumns(PrinterContext* context, HWND list) {
+  while (SendMessageW(list, LVM_DELETECOLUMN, 0, 0)) {
+  }
+  RECT client{};
+  GetClientRect(list, &client);
+  WCHAR title[kTextChars];
+  for (int column = 0; column < kTrayColumns; ++column) {
+    title[0] = 0;
+    LoadResourceString(context, kFirstColumnTitle + static_cast<UINT>(column), title, kTextChars, 1);
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT | LVCF_WIDTH;
+    header.cx = (client.right - client.left) / kTrayColumns;
+    header.pszText = title;
+    SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&header));
+  }
+}
+
+void InsertTray(PrinterContext* context, HWND list, INT_PTR code, bool first) {
+  WCHAR text[kTextChars] = {};
+  LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+  LVITEMW row{};
+  row.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+  row.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  row.pszText = text;
+  row.lParam = code;
+  row.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  row.state = first ? row.stateMask : 0;
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
+}
+
+// Lists every tray the description offers now, in list order, the first one selected; the
+// tray-field bits follow what is listed.
+int BuildTrayList(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
+  HWND list = control->window;
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!list || SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 || (session && session->refreshGuard)) return 1;
+  ReplaceColumns(context, list);
+  SetControlValue(context, control, kNoTrayValue);
+  const auto* node = static_cast<const DescItem*>(control->constraintNode);
+  DescItem copy = node ? ImgRead(node) : DescItem{};
+  const DescValue* entry =
+      node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
+  bool listed = false;
+  for (; entry; entry = ImgRead(entry).next) {
+    auto code = static_cast<INT_PTR>(ImgRead(entry).optionCode);
+    if (code == 0) break;
+    int bit = GetTrayBitIndex(static_cast<DWORD>(code));
+    if (IsOptionDisabled(node, static_cast<DWORD>(code), context)) {
+      WriteTrayField(context, bit, 0);
+      continue;
+    }
+    InsertTray(context, list, code, !listed);
+    if (!listed) SetControlValue(context, control, code);
+    listed = true;
+    WriteTrayField(context, bit, 1);
+  }
+  LoadTrayEditors(context, page);
+  return 1;
+}
+
+void RebuildTrayList(PrinterContext* context, const PageRecord* page) {
+  const ControlRecord* list = FindControlById(context, page, kTrayList);
+  if (!list || !list->window) return;
+  SendMessageW(list->window, LVM_DELETEALLITEMS, 0, 0);
+  BuildTrayList(context, page, list);
+}
+
+int OnTrayChanged(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                  const NMLISTVIEW* change) {
+  RefreshModules(context);
+  if (!(change->uNewState & LVIS_SELECTED) || change->lParam == GetControlValue(context, control)) return 1;
+  SetControlValue(context, control, change->lParam);
+  LoadTrayEditors(context, page);
+  RefreshPage(context, page, 0);
+  return 1;
+}
+
+// The option code's text: the paper or media of a tray row.
+void CodeText(PrinterContext* context, const ControlRecord* choice, WORD setting, WCHAR* text) {
+  INT_PTR code = GetMappedValue(context, setting);
+  if (choice && choice->optionItem)
+    code = MapValueOut(context, static_cast<OptionItem*>(const_cast<void*>(choice->optionItem)), code);
+  LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+}
+
+struct RowColours {
+  int fill;
+  int text;
+};
+
+RowColours TrayRowColours(const ControlRecord* control, const DRAWITEMSTRUCT* draw) {
+  if (IsDisabled(control)) return {COLOR_BTNFACE, COLOR_GRAYTEXT};
+  if (draw->itemState & ODS_SELECTED) return {COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT};
+  return {COLOR_WINDOW, COLOR_MENUTEXT};
+}
+
+void DrawTrayRow(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                 const DRAWITEMSTRUCT* draw) {
+  HWND list = control->window;
+  WCHAR name[kTextChars] = {};
+  LVITEMW row{};
+  row.mask = LVIF_TEXT | LVIF_PARAM;
+  row.iItem = static_cast<int>(draw->itemID);
+  row.pszText = name;
+  row.cchTextMax = kTextChars;
+  if (!list || !SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row))) return;
+  int bit = GetTrayBitIndex(static_cast<DWORD>(row.lParam));
+  RowColours colours = TrayRowColours(control, draw);
+  HDC dc = draw->hDC;
+  COLORREF oldBackground = SetBkColor(dc, GetSysColor(colours.fill));
+  SetTextColor(dc, GetSysColor(colours.text));
+  int height = TextHeight(dc, name);
+  WCHAR paper[kTextChars] = {};
+  WCHAR media[kTextChars] = {};
+  CodeText(context, FindControlById(context, page, kPaperChoice), TraySetting(kSetting_rdmTray1Paper, bit),
+           paper);
+  CodeText(context, FindControlById(context, page, kMediaChoice), TraySetting(kSetting_rdmTray1Media, bit),
+           media);
+  bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
+  bool feedTurned = GetMappedValue(context, kSetting_rdmMachineTypeFeed) == 1;
+  RECT cell = draw->rcItem;
+  for (int column = 0; column < kTrayColumns; ++column) {
+    cell.right =
+        cell.left + static_cast<LONG>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    if (column == 0) DrawClippedText(dc, cell, cell.left, height, name);
+    if (column == 1) DrawClippedText(dc, cell, cell.left, height, paper);
+    if (column == 3) DrawClippedText(dc, cell, cell.left, height, media);
+    if (column == 2) {
+      FillRect(dc, &cell, GetSysColorBrush(colours.fill));
+      int picture = turned == feedTurned ? kOrientationTurned : kOrientationPlain;
+      DrawPicture(context, page, control, dc, &cell, picture);
+    }
+    cell.left = cell.right;
+  }
+  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+  SetBkColor(dc, oldBackground);
+}
+
+int TrayListMessage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                    uint64_t lParam) {
+  switch (message) {
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (!draw || draw->CtlID != control->controlId) return 0;
+      if (DrawsEntry(draw)) DrawTrayRow(context, page, control, draw);
+      DrawFocus(draw);
+      return 1;
+    }
+    case WM_NOTIFY: {
+      const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      if (!change || change->hdr.code != LVN_ITEMCHANGED) return 0;
+      return OnTrayChanged(context, page, control, change);
+    }
+    case WM_INITDIALOG:
+      return BuildTrayList(context, page, control);
+    case WM_COMMAND:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void RedrawTrayList(PrinterContext* context, const PageRecord* page) {
+  Redraw(FindControlById(context, page, kTrayList));
+}
+
+// The paper and media choices write the selected tray's own setting.
+int OnTrayChoice(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
+                 uint64_t lParam) {
+  if (HIWORD(wParam) != kSelectionChanged) return 0;
+  RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+  WORD first = control->controlId == kPaperChoice ? kSetting_rdmTray1Paper : kSetting_rdmTray1Media;
+  SetMappedValue(context, TraySetting(first, SelectedTrayBit(context, page)),
+                 GetControlValue(context, control));
+  RedrawTrayList(context, page);
+  return 1;
+}
+
+int OnTrayLock(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
+               uint64_t lParam) {
+  RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+  WORD lock = TraySetting(kSetting_rdmTrayLock0, SelectedTrayBit(context, page));
+  SetMappedValue(context, lock, GetControlValue(context, control));
+  RedrawTrayList(context, page);
+  return 1;
+}
+
+// The radio group keeps the tray's orientation: at a command it writes it, at a paint it only
+// catches up when they differ.
+int OnOrientation(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                  uint64_t wParam, uint64_t lParam) {
+  bool command = message == WM_COMMAND;
+  if (!command && message != WM_PAINT) return 0;
+  if (command)
+    RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+  const ControlRecord* group = FindControlById(context, page, kPortraitRadio);
+  INT_PTR turned = group && GetControlValue(context, group) == kPortraitRadio ? 0 : 1;
+  WORD setting = TraySetting(kSetting_rdmTrayOrient0, SelectedTrayBit(context, page));
+  if (command || GetMappedValue(context, setting) != turned) {
+    SetMappedValue(context, setting, turned);
+    RedrawTrayList(context, page);
+  }
+  if (!command) return 0;
+  MarkSheetChanged(page);
+  RefreshPage(context, page, 1);
+  return 1;
+}
+
+// The model's defaults name the tray editors by their controls, whose settings are the first
+// tray's; the editors show the tray chosen in the list, so its media and lock take their defaults
+// too, or the box a person ticked would stay ticked.
+void RestoreSelectedTrayDefaults(PrinterContext* context, const PageRecord* page) {
+  int bit = SelectedTrayBit(context, page);
+  for (WORD first : {kSetting_rdmTray1Media, kSetting_rdmTrayLock0}) {
+    WORD setting = TraySetting(first, bit);
+    INT_PTR value = GetDefaultValue(context, setting);
+    if (GetItemValue(context, setting) != value) SetItemValue(context, setting, value);
+  }
+}
+
+int OnDefaultButton(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
+                    uint64_t lParam) {
+  RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+  RestoreSelectedTrayDefaults(context, page);
+  MarkSheetChanged(page);
+  Redraw(FindControlById(context, page, kOptionList));
+  RebuildTrayList(context, page);
+  RefreshPage(context, page, 1);
+  return 1;
+}
+}  // namespace
+
+const OptionListRow* GetOptionListTable(DWORD) { return kOptionListTable; }
+
+const OptionListRow* FindOptionListRow(WORD displayId, DWORD modelId) {
+  for (const OptionListRow* row = GetOptionListTable(modelId); row->displayId != 0; ++row)
+    if (row->displayId == displayId) return row;
+  return nullptr;
+}
+
+int IsOptionListRowOn(PrinterContext* context, const OptionListRow* row) {
+  if (!row || GetMappedValue(context, static_cast<WORD>(row->settingId)) != row->value) return 0;
+  if (row->secondSettingId &&
+      GetMappedValue(context, static_cast<WORD>(row->secondSettingId)) != row->secondValue)
+    return 0;
+  return 1;
+}
+
+int OptionPageControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
+                          DWORD message, uint64_t wParam, uint64_t lParam, void*) {
+  if (!context || !page || page->pageId != kPage_RPD_IDD_DIALOG_OPTION) return 0;
+  return OptionPageHook(context, page, control, message, wParam, lParam);
+}
+
+int OptionPageHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                   uint64_t wParam, uint64_t lParam) {
+  if (!context || !page || !control || !OwnMessage(control, message, wParam)) return 0;
+  switch (control->controlId) {
+    case kOptionList:
+      return OptionListMessage(context, page, control, message, wParam, lParam);
+    case kTrayList:
+      return TrayListMessage(context, page, control, message, lParam);
+    case kPaperChoice:
+    case kMediaChoice:
+      return message == WM_COMMAND ? OnTrayChoice(context, page, control, wParam, lParam) : 0;
+    case kPortraitRadio:
+    case kLandscapeRadio:
+      return OnOrientation(context, page, control, message, wParam, lParam);
+    case kTrayLockBox:
+      return message == WM_COMMAND ? OnTrayLock(context, page, control, wParam, lParam) : 0;
+    case kDefaultButton:
+      return message == WM_COMMAND ? OnDefaultButton(context, page, control, wParam, lParam) : 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,69 @@
+#include "ui64/features/page_defaults.h"
+
+#include <cstring>
+
+#include "foundation/alloc.h"
+#include "foundation/context_records.h"
+#include "kolt/model_records.h"
+#include "settings/item_store.h"
+#include "settings/paper/paper_sync.h"
+#include "settings/settings_image.h"
+#include "tables/setting_ids.h"
+#include "ui64/controls/page_refresh.h"
+#include "winsub/prsht.h"
+#include "winsub/user.h"
+
+namespace {
+constexpr uint64_t kItemChangeStateBits = 0x3;
+constexpr uint64_t kItemChanged = 0x1;
+constexpr int kPaperChangeClass = 1;  // the paper and scale follow the paper size
+
+// The preset's own identity is no setting of a page: which preset is selected follows from
+// the settings once they are restored.
+bool IsPresetIdentity(WORD settingId) {
+  return settingId == kSetting_rdmPresetNo || settingId == kSetting_wdmPresetName ||
+         settingId == kSetting_wdmPresetComment;
+}
+
+// The item's field of the default image into the current one; true when it differed.
+bool RestoreItem(PrinterContext* context, OptionItem* item, const BYTE* defaults) {
+  const BYTE* from = ItemFieldAddress(defaults, item);
+  BYTE* to = ItemValueAddress(context, item);
+  DWORD size = DescriptorSize(item->descriptor);
+  if (!from || !to || size == 0 || std::memcmp(from, to, size) == 0) return false;
+  if (IsFontTableItem(static_cast<WORD>(item->id))) return false;
+  INT_PTR value = DecodeItemValue(defaults, item);
+  // A number goes through the store, which passes its change classes on; a text or a block of
+  // bytes is copied whole and marked as the store marks.
+  WriteItemValue(context, item, value);
+  if (std::memcmp(from, to, size) != 0) {
+    std::memcpy(to, from, size);
+    item->flags = (item->flags & ~kItemChangeStateBits) | kItemChanged;
+  }
+  return true;
+}
+}  // namespace
+
+int RestoreDefaults(PrinterContext* context, PageRecord* page, bool wholeSheet) {
+  if (!context || !context->workArea || !context->pages || !page) return 0;
+  BYTE* defaults = BuildDefaultDevmode(context, context->workArea->contextKind);
+  if (!defaults) return 0;
+  int restored = 0;
+  const PageRecord* rows = context->pages->rows;
+  for (WORD p = 0; p < context->pages->count; ++p) {
+    const PageRecord& each = rows[p];
+    if (!wholeSheet && each.pageId != page->pageId) continue;
+    for (int16_t i = 0; i < each.controlCount; ++i) {
+      auto* item = static_cast<OptionItem*>(const_cast<void*>(each.controls[i].optionItem));
+      if (!item || IsPresetIdentity(static_cast<WORD>(item->id))) continue;
+      if (RestoreItem(context, item, defaults)) ++restored;
+    }
+  }
+  FreeMem(defaults);
+  // The paper and scale that follow from the restored paper size.
+  SyncPaperAndScale(context, kPaperChangeClass);
+  RefreshPage(context, page, 1);
+  if (restored && page->window)
+    SendMessageW(GetParent(page->window), PSM_CHANGED, reinterpret_cast<WPARAM>(page->window), 0);
+  return restored;
+}

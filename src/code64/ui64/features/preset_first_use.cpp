@@ -1,0 +1,58 @@
+#include "ui64/features/preset_first_use.h"
+
+#include "foundation/context_records.h"
+#include "foundation/os_env.h"
+#include "persistence/device_store.h"
+#include "settings/devmode/devmode_layout.h"
+#include "tables/setting_ids.h"
+#include "ui64/change/messages.h"
+#include "ui64/modules/preset_refresh.h"
+#include "ui64/services/interface_session.h"
+#include "ui64/sheet/sub_dialog.h"
+
+namespace {
+// The device items the options dialog sets are kept in the printer's own store.
+constexpr int kDeviceStorageClass = 2;
+constexpr int kPlainDialog = 0;
+
+// The options message, then (kind 0) the options dialog under the work-area flag that tells
+// the dialog it runs for the first use. 1 when the dialog ended with OK (or none was asked).
+int AskForOptions(PrinterContext* context, bool withDialog) {
+  ShowMessageStyled(context, nullptr, kMessage_FirstUseOptions, MB_ICONINFORMATION, MB_OK);
+  if (!withDialog) return 1;
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (session) session->firstUse = 1;
+  INT_PTR answer = OpenSubDialog(context, nullptr, kPage_RPD_IDD_DIALOG_OPTION, kPlainDialog);
+  if (session) session->firstUse = 0;
+  return answer == IDOK ? 1 : 0;
+}
+}  // namespace
+
+int RefreshPresetsOnFirstUse(PrinterContext* context, int callerKind) {
+  if (!context || !context->workArea) return 1;
+  PresetRefreshMarks marks = ReadPresetRefreshMarks(context);
+  if (callerKind == kPresetRefreshDeviceSheet && marks.packInstallDone == 1) return 1;
+  if (callerKind == kPresetRefreshDocumentSheet &&
+      (GetEnvironmentByte(context, kSetting_rdmBiDirect) == 1 || marks.packInstallDone == 1))
+    callerKind = kPresetRefreshSheetEnd;
+  if (marks.presetRefresh != 0) return 1;
+  bool terminal = IsTerminalServices(context->printerHandle) != 0;
+  switch (callerKind) {
+    case kPresetRefreshDocumentSheet:
+      // The list is rebuilt only against the options the user confirmed.
+      if (terminal || !AskForOptions(context, true)) return 1;
+      SaveDeviceItems(context->printerHandle, context, kDeviceStorageClass, 0);
+      RebuildPresetsAndMark(context);
+      return 1;
+    case kPresetRefreshSheetEnd:
+      RebuildPresetsAndMark(context);
+      return 1;
+    case kPresetRefreshDeviceSheet:
+      if (terminal) return 1;
+      AskForOptions(context, false);
+      RebuildPresetsAndMark(context);
+      return 1;
+    default:
+      return 1;
+  }
+}

@@ -1,0 +1,392 @@
+#include "ui64/features/settings_summary.h"
+
+#include <iterator>
+#include <string>
+
+#include "foundation/registry_values.h"
+#include "foundation/resource_strings.h"
+#include "settings/item_store.h"
+#include "settings/values/value_checks.h"
+#include "tables/setting_ids.h"
+#include "ui64/features/option_page.h"
+#include "ui64/services/value_texts.h"
+#include "winsub/memory.h"
+#include "winsub/user.h"
+
+namespace {
+
+// Room for the text of a control with a summary list, and of one without.
+constexpr int kSummaryChars = 10240;
+constexpr int kPlainTextChars = 1025;
+// Fewer characters than this left after a line ends the list with the overflow mark.
+constexpr int kLowWaterChars = 256;
+constexpr WCHAR kOverflowMark[] =
+    u"\u30FB\u30FB\u30FB\u30FB\u30FB"
+    u"etc";
+constexpr int kOverflowMarkChars = 8;
+constexpr WCHAR kLineBreak[] = u"\r\n";
+// Room no line may take: the line break and the mark that may still have to follow it.
+constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
+
+constexpr WORD kLabelInstalledOptions = 13442;
+constexpr WORD kLabelBinderAction = 13420;
+constexpr int kCompanionBinder = 2;
+constexpr int kValueChars = 256;
+
+// ---- Display rules ----------------------------------------------------------------------------
+
+// Holds when the setting's raw stored value is one of the values; a test of setting 0 always holds.
+struct ValueTest {
+  WORD setting;
+  int count;
+  int32_t values[2];
+};
+// A label shown only while both tests hold.
+struct ShowRule {
+  WORD label;
+  ValueTest first;
+  ValueTest second;
+};
+
+constexpr ValueTest Is(WORD setting, int32_t value) { return {setting, 1, {value, 0}}; }
+constexpr ValueTest IsEither(WORD setting, int32_t a, int32_t b) { return {setting, 2, {a, b}}; }
+constexpr ValueTest kAlways = {0, 0, {0, 0}};
+constexpr ValueTest kMarginOn = Is(kSetting_rdmFuncSelectMargin, 1);
+constexpr ValueTest kWatermarkOn = Is(kSetting_rdmFuncSelectWaterMark, 1);
+constexpr ValueTest kFoldingOn = Is(kSetting_rdmFunc2SelectFolding, 1);
+constexpr ValueTest Method(int32_t value) { return Is(kSetting_rdmPrnMethod, value); }
+
+// The single-value, two-value, margin-direction and operating-system rules, in that order.
+const ShowRule kShowRules[] = {
+    {1006, Is(kSetting_rdmScaleType, 3), kAlways},
+    {1007, Is(kSetting_rdmScaleType, 3), kAlways},
+    {1008, Is(kSetting_rdmScaleType, 1), kAlways},
+    {1020, Is(kSetting_rdmFuncSelectNup, 1), kAlways},
+    {1201, Is(kSetting_rdmFuncSelectNup, 1), kAlways},
+    {1037, kMarginOn, kAlways},
+    {1038, kMarginOn, kAlways},
+    {1039, kMarginOn, kAlways},
+    {1040, kMarginOn, kAlways},
+    {1041, kMarginOn, kAlways},
+    {1042, kMarginOn, kAlways},
+    {1045, kMarginOn, kAlways},
+    {1046, kMarginOn, kAlways},
+    {13077, kMarginOn, kAlways},
+    {13379, Is(kSetting_dmPaperSize, 256), kAlways},
+    {13380, Is(kSetting_dmPaperSize, 256), kAlways},
+    {13381, Is(kSetting_dmPaperSize, 256), kAlways},
+    {13383, Is(kSetting_rdmOutPaperSize, 448), kAlways},
+    {13384, Is(kSetting_rdmOutPaperSize, 448), kAlways},
+    {13385, Is(kSetting_rdmOutPaperSize, 448), kAlways},
+    {13387, Method(1), kAlways},
+    {13386, Method(2), kAlways},
+    {13391, Method(3), kAlways},
+    {13392, Method(3), kAlways},
+    {13400, Method(5), kAlways},
+    {13388, Method(8), kAlways},
+    {13393, Method(8), kAlways},
+    {13389, Method(9), kAlways},
+    {13394, Method(9), kAlways},
+    {13401, Method(9), kAlways},
+    {13390, Method(10), kAlways},
+    {13395, Method(10), kAlways},
+    {13402, Method(10), kAlways},
+    {1022, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1023, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1024, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1025, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1026, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1027, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1028, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1029, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {13075, kWatermarkOn, Is(kSetting_rdmWmKind, 1)},
+    {1034, kWatermarkOn, Is(kSetting_rdmWmKind, 2)},
+    {13076, kWatermarkOn, Is(kSetting_rdmWmKind, 2)},
+    {1035, kWatermarkOn, Is(kSetting_rdmWmKind, 3)},
+    {1036, kWatermarkOn, Is(kSetting_rdmWmKind, 3)},
+    {13654, kFoldingOn, Is(kSetting_rdmFoldingType, 5)},
+    {13655, kFoldingOn, Is(kSetting_rdmFoldingType, 6)},
+    {13656, kFoldingOn, Is(kSetting_rdmFoldingType, 7)},
+    {1047, kMarginOn, IsEither(kSetting_rdmShiftDir, 1, 3)},
+    {1048, kMarginOn, IsEither(kSetting_rdmShiftDir, 2, 4)},
+    {1049, kMarginOn, IsEither(kSetting_rdmShiftDir, 1, 2)},
+    {1050, kMarginOn, IsEither(kSetting_rdmShiftDir, 3, 4)},
+    {1057, Is(kSetting_rdmOSKind, 1), kAlways},
+    {13455, IsEither(kSetting_rdmOSKind, 2, 3), kAlways},
+};
+
+// Labels met more than once: the n-th occurrence in a build (shown or not) is shown only while
+// its tests hold. Occurrences without a row have no rule.
+struct OccurrenceRule {
+  WORD label;
+  int occurrence;
+  ValueTest first;
+  ValueTest second;
+};
+constexpr ValueTest StampKind(int32_t kind) { return Is(kSetting_rdmWmKind, kind); }
+const OccurrenceRule kOccurrenceRules[] = {
+    {1021, 1, kWatermarkOn, StampKind(1)},
+    {1021, 2, kWatermarkOn, StampKind(2)},
+    {1030, 1, kWatermarkOn, StampKind(1)},
+    {1030, 2, kWatermarkOn, StampKind(2)},
+    {1031, 1, kWatermarkOn, StampKind(1)},
+    {1031, 2, kWatermarkOn, StampKind(2)},
+    {1032, 1, kWatermarkOn, StampKind(1)},
+    {1032, 2, kWatermarkOn, StampKind(2)},
+    {1033, 1, kWatermarkOn, StampKind(1)},
+    {1033, 2, kWatermarkOn, StampKind(2)},
+    {1033, 3, kWatermarkOn, StampKind(3)},
+    {1043, 1, kMarginOn, Is(kSetting_rdmHFFuncSelectDate, 1)},
+    {1043, 2, kMarginOn, Is(kSetting_rdmHFFuncSelectPage, 1)},
+    {1043, 3, kMarginOn, Is(kSetting_rdmHFFuncSelectString, 1)},
+    {1044, 1, kMarginOn, Is(kSetting_rdmHFFuncSelectDate, 1)},
+    {1044, 2, kMarginOn, Is(kSetting_rdmHFFuncSelectPage, 1)},
+    {1044, 3, kMarginOn, Is(kSetting_rdmHFFuncSelectString, 1)},
+};
+// The labels the occurrence rules count.
+const WORD kCountedLabels[] = {1021, 1030, 1031, 1032, 1033, 1043, 1044};
+constexpr int kCountedLabelCount = static_cast<int>(std::size(kCountedLabels));
+
+// A label whose line gives way to a bare line break while its text setting is empty.
+struct TextRule {
+  WORD label;
+  WORD setting;
+};
+const TextRule kEmptyTextRules[] = {
+    {13333, kSetting_rdmSystemVersion},
+    {13334, kSetting_rdmEmulationVersion},
+    {13335, kSetting_rdmUserCode},
+};
+
+// A label hidden while the description node of its setting is disabled as a whole.
+const TextRule kDisabledNodeRules[] = {
+    {1058, kSetting_rdmEmulation},           {13420, kSetting_rdmActionMarge},
+    {13421, kSetting_rdmActionProof},        {13422, kSetting_rdmActionSecurity},
+    {13423, kSetting_rdmActionStored},       {13424, kSetting_rdmActionOverlay},
+    {13425, kSetting_rdmActionPause},        {13426, kSetting_rdmActionSave},
+    {13427, kSetting_rdmActionPrintAndSave},
+};
+
+bool IsTextType(uint64_t descriptor) {
+  DWORD type = DescriptorType(descriptor);
+  return type == kItemTypeAnsiText || type == kItemTypeWideText || type == kItemTypeAnsiTextAlt ||
+         type == kItemTypeWideTextAlt;
+}
+
+enum class Verdict { kShown, kHidden, kBlankLine };
+
+bool Holds(PrinterContext* context, const ValueTest& test) {
+  if (test.setting == 0) return true;
+  INT_PTR value = GetItemValue(context, test.setting);
+  for (int i = 0; i < test.count; ++i)
+    if (value == test.values[i]) return true;
+  return false;
+}
+
+bool ShowRulesHide(PrinterContext* context, WORD label) {
+  for (const ShowRule& rule : kShowRules)
+    if (rule.label == label && !(Holds(context, rule.first) && Holds(context, rule.second))) return true;
+  return false;
+}
+
+bool OccurrenceRulesHide(PrinterContext* context, WORD label, int occurrence) {
+  for (const OccurrenceRule& rule : kOccurrenceRules)
+    if (rule.label == label && rule.occurrence == occurrence &&
+        !(Holds(context, rule.first) && Holds(context, rule.second)))
+      return true;
+  return false;
+}
+
+// A text setting without text; a version kept as a number counts as empty while it is 0.
+bool TextIsEmpty(PrinterContext* context, WORD setting) {
+  OptionItem* item = nullptr;
+  INT_PTR value = GetItemValue(context, setting, &item);
+  if (!item) return true;
+  if (!IsTextType(item->descriptor)) return value == 0;
+  WCHAR text[kValueChars];
+  text[0] = 0;
+  return !GetItemTextById(context, setting, text, kValueChars) || text[0] == 0;
+}
+
+bool NodeDisabled(PrinterContext* context, WORD setting) {
+  OptionItem* item = FindItemById(context, setting);
+  return item && item->key && IsNodeDisabledByKey(context, static_cast<WORD>(item->key)) == 1;
+}
+
+Verdict Judge(PrinterContext* context, WORD label, int occurrence) {
+  if (ShowRulesHide(context, label) || OccurrenceRulesHide(context, label, occurrence))
+    return Verdict::kHidden;
+  for (const TextRule& rule : kEmptyTextRules)
+    if (rule.label == label && TextIsEmpty(context, rule.setting)) return Verdict::kBlankLine;
+  if (label == kLabelBinderAction && !IsCompanionToolInstalled(kCompanionBinder, context))
+    return Verdict::kHidden;
+  for (const TextRule& rule : kDisabledNodeRules)
+    if (rule.label == label && NodeDisabled(context, rule.setting)) return Verdict::kHidden;
+  return Verdict::kShown;
+}
+
+// The occurrence of this label in the build so far, counting this one; 0 for an uncounted label.
+int CountOccurrence(int* counters, WORD label) {
+  for (int i = 0; i < kCountedLabelCount; ++i)
+    if (kCountedLabels[i] == label) return ++counters[i];
+  return 0;
+}
+
+// ---- Writing ----------------------------------------------------------------------------------
+
+// The text being built: every append stops at the limit, which keeps room for the overflow mark.
+struct SummaryText {
+  WCHAR* text;
+  int length;
+  int capacity;
+  bool cut;  // an append did not fit
+};
+
+int Limit(const SummaryText& out) { return out.capacity - kTailChars; }
+
+void Append(SummaryText& out, const WCHAR* text) {
+  int limit = Limit(out);
+  for (; *text; ++text) {
+    if (out.length >= limit) {
+      out.cut = true;
+      break;
+    }
+    out.text[out.length++] = *text;
+  }
+  out.text[out.length] = 0;
+}
+
+void AppendString(PrinterContext* context, SummaryText& out, UINT stringId) {
+  int room = Limit(out) - out.length;
+  if (room <= 0) {
+    out.cut = true;
+    return;
+  }
+  LoadResourceString(context, stringId, out.text + out.length, room + 1, 0);
+  int loaded = static_cast<int>(std::char_traits<WCHAR>::length(out.text + out.length));
+  out.length += loaded;
+  if (out.length >= Limit(out)) out.cut = true;
+}
+
+// With both keys the value key's text while the switch is on (option code 1), else the switch's.
+WORD ShownKey(PrinterContext* context, const SummaryEntry& entry) {
+  if (entry.switchKey == 0) return entry.valueKey;
+  if (entry.valueKey == 0) return entry.switchKey;
+  OptionItem* flag = FindItemByKey(context, entry.switchKey);
+  return flag && GetItemMappedValue(context, flag) == 1 ? entry.valueKey : entry.switchKey;
+}
+
+void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& entry) {
+  WORD key = ShownKey(context, entry);
+  if (key == 0) return;
+  WCHAR value[kValueTextChars];
+  FormatSettingValueText(context, key, value, kValueTextChars);
+  Append(out, value);
+}
+
+void AppendInstalledOptions(PrinterContext* context, SummaryText& out) {
+  AppendString(context, out, kLabelInstalledOptions);
+  Append(out, kLineBreak);
+  for (const OptionListRow* row = GetOptionListTable(0); row->displayId != 0; ++row) {
+    if (!IsOptionListRowOn(context, row)) continue;
+    AppendString(context, out, row->displayId);
+    Append(out, kLineBreak);
+  }
+}
+
+void EndWithMark(SummaryText& out) {
+  int at = out.length;
+  for (const WCHAR* c = kOverflowMark; *c && at + 1 < out.capacity; ++c) out.text[at++] = *c;
+  out.text[at] = 0;
+  out.length = at;
+}
+
+void BuildListText(PrinterContext* context, const SummaryListBlock* list, SummaryText& out) {
+  int counters[kCountedLabelCount] = {};
+  for (int i = 0; i < list->entryCount; ++i) {
+    const SummaryEntry& entry = list->entries[i];
+    bool last = i + 1 == list->entryCount;
+    Verdict verdict = Judge(context, entry.label, CountOccurrence(counters, entry.label));
+    if (verdict == Verdict::kHidden) continue;
+    if (verdict == Verdict::kBlankLine) {
+      Append(out, kLineBreak);
+    } else if (entry.label == kLabelInstalledOptions) {
+      AppendInstalledOptions(context, out);
+    } else {
+      AppendString(context, out, entry.label);
+      AppendValue(context, out, entry);
+    }
+    if (out.cut) return EndWithMark(out);
+    if (last) return;
+    if (verdict == Verdict::kShown) Append(out, kLineBreak);
+    if (out.capacity - out.length < kLowWaterChars) return EndWithMark(out);
+  }
+}
+
+const SummaryListBlock* SummaryListOf(const ControlRecord* control) {
+  const ControlExtra* block = control->extraBlock;
+  if (!block || block->tag != kSummaryListBlockTag || control->kind != kControlTextEdit) return nullptr;
+  const auto* list = reinterpret_cast<const SummaryListBlock*>(block);
+  return list->entryCount > 0 && list->entries ? list : nullptr;
+}
+
+// The text of the control's own option item when it has a stored text field, else its window text.
+void PlainControlText(PrinterContext* context, const ControlRecord* control, WCHAR* text, int capacity) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  if (item && DescriptorBlock(item->descriptor) != 0 && IsTextType(item->descriptor) &&
+      GetItemTextById(context, static_cast<WORD>(item->id), text, capacity))
+    return;
+  GetWindowTextW(control->window, text, capacity);
+}
+
+bool SameText(const WCHAR* a, const WCHAR* b) {
+  for (; *a && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+
+// Backslash-n pairs of a model's texts become line breaks of the same length.
+void ExpandLineBreaks(WCHAR* text) {
+  for (; text[0] && text[1]; ++text) {
+    if (text[0] != u'\\' || text[1] != u'n') continue;
+    text[0] = u'\r';
+    text[1] = u'\n';
+    ++text;
+  }
+}
+
+}  // namespace
+
+void BuildSettingsSummary(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!context || !control || !control->window) return;
+  const SummaryListBlock* list = SummaryListOf(control);
+  int capacity = list ? kSummaryChars : kPlainTextChars;
+  auto* text = static_cast<WCHAR*>(LocalAlloc(LPTR, static_cast<SIZE_T>(capacity) * sizeof(WCHAR)));
+  auto* current = static_cast<WCHAR*>(LocalAlloc(LPTR, static_cast<SIZE_T>(capacity) * sizeof(WCHAR)));
+  if (text && current) {
+    if (list) {
+      SummaryText out = {text, 0, capacity, false};
+      BuildListText(context, list, out);
+    } else {
+      PlainControlText(context, control, text, capacity);
+    }
+    GetWindowTextW(control->window, current, capacity);
+    if (GetWindowLongW(control->window, GWL_STYLE) & ES_MULTILINE) ExpandLineBreaks(text);
+    if (!SameText(text, current)) SetWindowTextW(control->window, text);
+  }
+  LocalFree(text);
+  LocalFree(current);
+}
+
+int RefreshSummaryList(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                       uint64_t) {
+  if (control && control->controlId == kControl_RPD_IDC_STATUS_LIST && message == WM_PAINT)
+    BuildSettingsSummary(context, page, control);
+  return 0;
+}
+
+int SummaryControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
+                       uint64_t wParam, uint64_t, void*) {
+  if (!page || page->pageId != kPage_RPD_IDD_DIALOG_STATUS) return 0;
+  return RefreshSummaryList(context, page, control, message, wParam);
+}

@@ -1,0 +1,201 @@
+// The quality row's interface half on the fuller model: the adjustment controls follow the
+// adjust target, the user-set list moves only for a stored set, the colour-profile list's
+// limit and its last entry's deletion.
+#include "ui64/features/quality_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../sheet/sheet_fixture.h"
+#include "foundation/ini_access.h"
+#include "foundation/paths.h"
+#include "full_model_fixture.h"
+#include "modules/cmm_module.h"
+#include "modules/module_bus.h"
+#include "persistence/device_store.h"
+#include "persistence/lists/list_sections.h"
+#include "ui64/sheet/sheet_session.h"
+
+namespace {
+
+constexpr WORD kProfileFullMessage = 10079;
+const std::u16string kProfileFullText = u"The profile list is full";
+
+// Controls the tests look at.
+enum : WORD {
+  kBrightnessBarId = 2264,
+  kBrightnessEditId = 2263,
+  kSampleId = 2249,
+  kDitheringId = 2258,
+  kUserListId = 2134,
+  kIcmChoiceId = 2256,
+};
+
+class QualityPageTest : public FullModelTest<SheetTest> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FullModelTest::SetUp());
+    winsub::host::ResourceModuleBuilder builder;
+    for (WORD id : {kPage_RPD_IDD_PRINTQUALITY, kPage_RPD_IDD_DIALOG_USER_ICMMODE})
+      winsub::host::AddDialog(builder, {id, {}}, TemplateOf(*Page(id)));
+    AddStrings(builder);
+    winsub::host::AddString(builder, kProfileFullMessage, kProfileFullText);
+    LoadModule(winsub::host::BuildResourceModule(builder));
+    std::u16string ini = UserIniPath(context_);
+    ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
+    ASSERT_EQ(InitPageSession(context_, nullptr), 1);
+    frame_ =
+        CreateWindowExW(0, WC_DIALOG, u"frame", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    for (HWND page : pages_) DestroyWindow(page);
+    DestroyWindow(frame_);
+    FullModelTest::TearDown();
+  }
+  HWND MakePage(WORD id) {
+    context_->currentPageId = id;
+    HWND page = CreateDialogParamW(context_->resourceModule, MAKEINTRESOURCEW(id), frame_, &DialogProc,
+                                   reinterpret_cast<LPARAM>(context_));
+    pages_.push_back(page);
+    return page;
+  }
+  ControlRecord* Control(WORD pageId, WORD controlId) {
+    return const_cast<ControlRecord*>(FindControlById(context_, Page(pageId), controlId));
+  }
+  OptionItem* Item(WORD settingId) { return FindItemById(context_, settingId); }
+  static void ClearChangeState(OptionItem* item) { item->flags &= ~uint64_t{3}; }
+  void Set(WORD id, INT_PTR value) { SetItemValue(context_, id, value); }
+  // "CmmCount" and "CmmMax" of the per-user list, with an entry section for each counted entry.
+  void WriteProfileList(int count, int maximum) {
+    WCHAR language[kLanguageCodeChars] = {};
+    ListLanguageCode(context_, language, kLanguageCodeChars);
+    std::u16string ini = UserIniPath(context_);
+    ASSERT_TRUE(IniPutString(language, u"CmmMax", Number(maximum).c_str(), ini.c_str()));
+    ASSERT_TRUE(SetCmmCount(context_, count));
+    for (int n = 0; n < count; ++n) {
+      WCHAR section[64] = {};
+      ASSERT_NE(CmmEntrySection(context_, section, 64, n), nullptr);
+      ASSERT_TRUE(IniPutString(section, u"Name", (u"Profile " + Number(n)).c_str(), ini.c_str()));
+    }
+  }
+  static std::u16string Number(int value) {
+    std::u16string text;
+    for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
+    return text;
+  }
+
+  HWND frame_ = nullptr;
+  std::vector<HWND> pages_;
+};
+
+// Text to image: the brightness bar and edit show wdmBrightnessImage, marked changed, and the
+// sample picture reads the image's six adjustments.
+TEST_F(QualityPageTest, TheAdjustTargetRebindsTheAdjustmentControls) {
+  struct Target {
+    const char* name;
+    INT_PTR mode, object;
+    WORD brightness, dithering, contrast;
+  };
+  const Target targets[] = {
+      {"text", 1, 0, kSetting_wdmBrightnessText, kSetting_wdmDitherTypeText, kSetting_wdmContrastText},
+      {"image", 1, 2, kSetting_wdmBrightnessImage, kSetting_wdmDitherTypeImage, kSetting_wdmContrastImage},
+      {"line", 1, 1, kSetting_wdmBrightnessLine, kSetting_wdmDitherTypeLine, kSetting_wdmContrastLine},
+      {"whole page", 0, 2, kSetting_rdmBrightness, kSetting_rdmDitherType, kSetting_rdmContrast},
+  };
+  ControlRecord* bar = Control(kPage_RPD_IDD_DIALOG_USER_BALANCE, kBrightnessBarId);
+  ControlRecord* edit = Control(kPage_RPD_IDD_DIALOG_USER_BALANCE, kBrightnessEditId);
+  ControlRecord* sample = Control(kPage_RPD_IDD_DIALOG_USER_BALANCE, kSampleId);
+  ControlRecord* dithering = Control(kPage_RPD_IDD_DIALOG_USER_PQC, kDitheringId);
+  ASSERT_TRUE(bar && edit && sample && dithering);
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.name);
+    Set(kSetting_rdmAdjustMode, t.mode);
+    Set(kSetting_rdmAdjustObject, t.object);
+    ClearChangeState(Item(t.brightness));
+    // The user-settings dialog opens with the stored target; the radio buttons rebind by 109.
+    if (t.mode == 0)
+      QualityControlHook(context_, Page(kPage_RPD_IDD_DIALOG_USER_PQC), nullptr, WM_INITDIALOG, 0, 0,
+                         nullptr);
+    else
+      SendModuleCommand(context_, 109);
+    EXPECT_EQ(bar->optionItem, Item(t.brightness));
+    EXPECT_EQ(edit->optionItem, Item(t.brightness));
+    EXPECT_EQ(dithering->optionItem, Item(t.dithering));
+    EXPECT_EQ(Item(t.brightness)->flags & 3, 1u);
+    const auto* block = reinterpret_cast<const PictureAdjustBlock*>(sample->extraBlock);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->sources[0], t.brightness);
+    EXPECT_EQ(block->sources[1], t.contrast);
+  }
+}
+
+TEST_F(QualityPageTest, OnlyAStoredUserSetMovesTheList) {
+  MakePage(kPage_RPD_IDD_PRINTQUALITY);
+  HWND list = Control(kPage_RPD_IDD_PRINTQUALITY, kUserListId)->window;
+  ASSERT_NE(list, nullptr);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < 8; ++i) SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"set"));
+  struct Case {
+    INT_PTR stored;
+    LRESULT row;
+  };
+  for (const Case c : {Case{31, 5}, Case{40, 5}, Case{32, 0}, Case{39, 7}, Case{34, 2}}) {
+    SendMessageW(list, CB_SETCURSEL, 5, 0);
+    Set(kSetting_rdmUseUserMacro, 0);
+    Set(kSetting_rdmUserPrintMacro, c.stored);
+    EXPECT_EQ(QualityCommandHook(context_, 310, nullptr), 1);
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), c.row) << c.stored;
+  }
+}
+
+TEST_F(QualityPageTest, AFullProfileListWarnsAndAddsNothing) {
+  WriteProfileList(2, 2);
+  winsub::host::ui::QueueBoxAnswer(IDOK);
+  EXPECT_EQ(QualityCommandHook(context_, 111, nullptr), 1);
+  EXPECT_EQ(GetCmmCount(context_), 2);
+  auto boxes = winsub::user::BoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, kProfileFullText);
+  EXPECT_TRUE(boxes[0].style & MB_ICONWARNING);
+  // Below the limit the entry is added without a word.
+  WriteProfileList(1, 2);
+  EXPECT_EQ(QualityCommandHook(context_, 111, nullptr), 1);
+  EXPECT_EQ(GetCmmCount(context_), 2);
+  EXPECT_EQ(winsub::user::BoxLog().size(), 1u);
+}
+
+// The choice's first row stands for "no profile".
+TEST_F(QualityPageTest, DeletingTheLastProfileResetsTheChoiceToItsFirstRow) {
+  constexpr INT_PTR kFirstRowCode = 30;
+  struct Case {
+    const char* name;
+    INT_PTR selected;  // stored value: 200 + entry
+    INT_PTR after;
+  };
+  for (const Case& c : {Case{"the last", 201, kFirstRowCode}, Case{"the first", 200, 200}}) {
+    SCOPED_TRACE(c.name);
+    WriteProfileList(2, 4);
+    MakePage(kPage_RPD_IDD_DIALOG_USER_ICMMODE);
+    ControlRecord* choice = Control(kPage_RPD_IDD_DIALOG_USER_ICMMODE, kIcmChoiceId);
+    ASSERT_TRUE(choice && choice->window && choice->optionItem);
+    SendMessageW(choice->window, CB_RESETCONTENT, 0, 0);
+    for (INT_PTR code : {kFirstRowCode, INT_PTR{565}, INT_PTR{566}}) {
+      LRESULT row = SendMessageW(choice->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row"));
+      SendMessageW(choice->window, CB_SETITEMDATA, static_cast<WPARAM>(row), code);
+    }
+    auto* item = static_cast<OptionItem*>(const_cast<void*>(choice->optionItem));
+    WriteItemValue(context_, item, c.selected);
+    EXPECT_EQ(QualityCommandHook(context_, 112, nullptr), 1);
+    EXPECT_EQ(GetCmmCount(context_), 1);
+    EXPECT_EQ(ReadItemValue(context_, item), c.after);
+  }
+}
+
+TEST_F(QualityPageTest, CommandsOutsideTheRowAreNotAnswered) {
+  for (WORD command : {WORD{99}, WORD{125}, WORD{200}, WORD{309}, WORD{312}, WORD{326}})
+    EXPECT_EQ(QualityCommandHook(context_, command, nullptr), 0) << command;
+}
+
+}  // namespace
