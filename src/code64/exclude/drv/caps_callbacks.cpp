@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "description/desc_image.h"
-#include "drv/api_frame.h"
+#include "drv/api_levels.h"
 #include "drv/api_support.h"
-#include "drv/caps_dispatch.h"
+#include "drv/caps_lists.h"
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"

@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
-#include "drv/caps_table.h"
 #include "winsub/types.h"
 
 struct PrinterContext;
+
+// The answer of one capability: (context, id, data) with the two-pass rule for lists.
+using CapsCallback = int32_t (*)(PrinterContext* context, DWORD id, void* data);
 
 enum class CapsKind : uint8_t {
   kDisabled,         // the id does not exist in this build
