@@ -9,8 +9,8 @@
 int32_t dispatchCapsCallback(DWORD handle, DWORD id, void* data);
 // Capability id 0: the status bitmap of the current level; its size, and with data the map.
 int32_t getCapsIdBitmap(void* data);
-// One capability id (0 the bitmap) under the global mutex the exports take; -1 for a handle
-// that is not live, 0 for an id the map does not hold.
+// One capability id (0: the bitmap) for a caller that holds the global mutex the exports take;
+// -1 for a handle that is not live, 0 for an id the map does not hold.
 int32_t getSingleCaps(uint32_t handle, uint32_t id, void* data);
 
 using CapsAnswer = int32_t (*)(uint32_t handle, uint32_t id, void* data);
