@@ -1,6 +1,8 @@
 // The process-wide cache of released contexts: two tables of two slots, table 1 for
 // capability contexts under critical section 1, table 2 for every other mode under
 // critical section 2. No section is held while a context is destroyed.
+#include "context/context_cache.h"
+
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"

@@ -2,6 +2,7 @@
 // items, pages and model record, a work area, the description image and the settings images.
 #include <cstring>
 
+#include "context/context_cache.h"
 #include "context/option_items.h"
 #include "context/printer_context.h"
 #include "context/work_area.h"

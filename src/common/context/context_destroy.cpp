@@ -1,4 +1,5 @@
 // Destruction of a printer context, after the cache has refused it or given it up.
+#include "context/context_cache.h"
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"

@@ -1,5 +1,6 @@
 #include "context/library_state.h"
 
+#include "context/context_cache.h"
 #include "context/printer_context.h"
 #include "description/image_cache.h"
 #include "foundation/library_variant.h"

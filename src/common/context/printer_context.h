@@ -2,7 +2,6 @@
 // from the cache, destruction, the saved snapshot, the model list and the context's names.
 // The records themselves are in foundation/context_records.h.
 #pragma once
-#include "context/context_cache.h"
 #include "context/template_context.h"
 #include "foundation/context_records.h"
 #include "foundation/model_record.h"

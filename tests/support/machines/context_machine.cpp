@@ -1,5 +1,6 @@
 #include "context_machine.h"
 
+#include "context/context_cache.h"
 #include "description/image_cache.h"
 #include "foundation/locks.h"
 #include "test_machine.h"

@@ -42,10 +42,8 @@ struct HandleEntry {
 
 namespace {
 
-// Process-wide values every handle shares. Readers take them without a lock; the maps are
+// The supported-item maps every handle shares. Readers take them without a lock; they are
 // written only under the handle-table lock.
-std::atomic<int> gCurrentLevel{kApiLevelOnLoad};
-std::atomic<int> gRequestedLevel{kApiRequestedOnLoad};
 std::atomic<BYTE> gCapsMap[kSupportedItemMapBytes];
 std::atomic<BYTE> gStatusMap[kSupportedItemMapBytes];
 
@@ -103,8 +101,7 @@ bool IsPseudoCapsId(DWORD id) {
 }  // namespace
 
 void InitApiState() {
-  gCurrentLevel.store(kApiLevelOnLoad, std::memory_order_relaxed);
-  gRequestedLevel.store(kApiRequestedOnLoad, std::memory_order_relaxed);
+  ResetApiLevels();
   std::lock_guard guard(gTableLock);
   for (int i = 0; i < kSupportedItemMapBytes; ++i) {
     gCapsMap[i].store(0, std::memory_order_relaxed);
@@ -128,11 +125,6 @@ void TermApiState() {
   }
   delete left;
 }
-
-int currentApiLevel() { return gCurrentLevel.load(std::memory_order_relaxed); }
-int requestedApiLevel() { return gRequestedLevel.load(std::memory_order_relaxed); }
-void setCurrentApiLevel(int level) { gCurrentLevel.store(level, std::memory_order_relaxed); }
-void setRequestedApiLevel(int level) { gRequestedLevel.store(level, std::memory_order_relaxed); }
 
 int statusIdCountAt(int level, int kind) {
   const ApiLevelCount& row = kStatusLevelCounts[ApiLevelRow(level)];
@@ -250,16 +242,6 @@ HandleCall::~HandleCall() {
 }
 
 PrinterContext* HandleCall::context() const { return entry_ ? entry_->context : nullptr; }
-
-DWORD HandleOfContext(const PrinterContext* context) {
-  const ApiStateBlock* block = ApiStateOf(context);
-  return block ? block->handle : 0;
-}
-
-ApiStateBlock* ApiStateOf(const PrinterContext* context) {
-  if (!context || !context->workArea) return nullptr;
-  return static_cast<ApiStateBlock*>(context->workArea->apiState);
-}
 
 int LiveHandleCount() {
   std::lock_guard guard(gTableLock);

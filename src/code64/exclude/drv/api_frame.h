@@ -1,24 +1,18 @@
-// The frame of the KOLTDrv settings API: the process-wide levels and supported-item maps, the
-// handle table that maps settings handles to their printer contexts, the row lookups by id
-// and the last-error store. The exports and every other part of the API build on it.
+// The frame of the KOLTDrv settings API: the supported-item maps, the handle table that maps
+// settings handles to their printer contexts, the row lookups by id and level and the
+// last-error store. The levels and a context's API block are below it, in drv/api_levels.h
+// and drv/api_block.h; the exports and every other part of the API build on it.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
+#include "drv/api_block.h"
+#include "drv/api_levels.h"
 #include "kolt/api_state.h"
 #include "winsub/types.h"
 
 struct PrinterContext;
 struct CapsRow;
-
-// Levels run from 0 to kApiLevelMax; lookups by level use min(level, kApiLevelMax).
-constexpr int kApiLevelMax = 20;
-constexpr int kApiLevelOnLoad = 3;
-constexpr int kApiRequestedOnLoad = 20;
-// Below this level id 0 reports 32 bytes of the map, from it on 64.
-constexpr int kApiLevelWideMap = 6;
-// At this level and below no last error is stored and KOLTDrvGetLastError answers -1.
-constexpr int kApiLevelNoLastError = 8;
 
 // Kinds of the id spaces (isIdSupported, getSupportedIdMask, the maps).
 constexpr int kIdKindCaps = 0;
@@ -58,11 +52,6 @@ const Row* FindLevelRow(const ApiLevelCount& counts, DWORD id, const Row* basic,
 // every handle's context (DLL_PROCESS_DETACH).
 void InitApiState();
 void TermApiState();
-
-int currentApiLevel();
-int requestedApiLevel();
-void setCurrentApiLevel(int level);
-void setRequestedApiLevel(int level);
 
 // ---- Ids and maps ----------------------------------------------------------------------------
 
@@ -115,10 +104,6 @@ class HandleCall {
 };
 // The context of a live handle, or null (0 and unknown handles are the null handle).
 PrinterContext* ContextOfHandle(DWORD handle);
-// The handle a context was registered under, or 0.
-DWORD HandleOfContext(const PrinterContext* context);
-// The API block of a context, or null.
-ApiStateBlock* ApiStateOf(const PrinterContext* context);
 // Handles now registered.
 int LiveHandleCount();
 // Runs work(argument) under the handle-table lock (other API state that must not race).

@@ -1,6 +1,6 @@
 #include "drv/api_module_data.h"
 
-#include "drv/api_frame.h"
+#include "drv/api_block.h"
 #include "foundation/wide_text.h"
 #include "modules/chapter_module.h"
 #include "modules/cmm_module.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "description/desc_image.h"
-#include "drv/api_frame.h"
+#include "drv/api_levels.h"
 #include "drv/api_support.h"
-#include "drv/caps_dispatch.h"
+#include "drv/caps_lists.h"
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
@@ -209,6 +209,20 @@ int32_t WithAdjustModeOff(PrinterContext* context, Read read) {
 }
 
 }  // namespace
+
+const CapsKindRow* FindCapsKindRow(DWORD id) {
+  int low = 0;
+  int high = kCapsKindRows - 1;
+  while (low <= high) {
+    int middle = (low + high) / 2;
+    if (kCapsKinds[middle].id == id) return &kCapsKinds[middle];
+    if (kCapsKinds[middle].id < id)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return nullptr;
+}
 
 int32_t CapsByKind(PrinterContext* context, DWORD id, void* data) {
   const CapsKindRow* row = FindCapsKindRow(id);

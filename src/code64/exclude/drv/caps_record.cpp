@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "drv/api_frame.h"
-#include "drv/caps_dispatch.h"
+#include "drv/caps_lookup.h"
 #include "foundation/alloc.h"
 #include "kolt/koltdrv.h"
 #include "winsub/memory.h"
@@ -116,18 +116,18 @@ DWORD GateOf(DWORD capability) {
 
 int32_t Ask(DWORD handle, DWORD capability, void* data) {
   // Id 145 goes through the export's own lock, taken again by this thread.
-  if (capability == 145) return getCapsUnderLock(handle, capability, data);
-  return getCapsById(handle, capability, data);
+  if (capability == 145) return RunCapsUnderLock(handle, capability, data, getSingleCaps);
+  return getSingleCaps(handle, capability, data);
 }
 
 // Gathers every field into record; false when a list fails.
 bool Gather(DWORD handle, BYTE* record) {
-  int32_t bitmapBytes = getCapsById(handle, 0, nullptr);
+  int32_t bitmapBytes = getSingleCaps(handle, 0, nullptr);
   if (bitmapBytes < 1) return false;
   auto* bitmap = static_cast<BYTE*>(AllocMem(static_cast<DWORD>(bitmapBytes)));
   if (!bitmap) return false;
   Put<void*>(record, 0, bitmap);
-  if (getCapsById(handle, 0, bitmap) < 1) return false;
+  if (getSingleCaps(handle, 0, bitmap) < 1) return false;
   int level = currentApiLevel();
   // Answers of the gating capabilities, once asked.
   int32_t gates[3] = {0, 0, 0};

@@ -3,12 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "drv/caps_callbacks.h"
 #include "winsub/types.h"
-
-struct PrinterContext;
-
-// The answer of one capability: (context, id, data) with the two-pass rule for lists.
-using CapsCallback = int32_t (*)(PrinterContext* context, DWORD id, void* data);
 
 struct CapsRow {
   DWORD id;

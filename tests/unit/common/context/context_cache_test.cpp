@@ -1,3 +1,5 @@
+#include "context/context_cache.h"
+
 #include <gtest/gtest.h>
 
 #include "context_machine.h"

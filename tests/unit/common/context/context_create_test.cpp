@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "context/context_cache.h"
 #include "context/library_state.h"
 #include "context_machine.h"
 #include "description/image_cache.h"

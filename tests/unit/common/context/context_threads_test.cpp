@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "context/context_cache.h"
 #include "context_machine.h"
 #include "description/image_cache.h"
 #include "winsub/faults.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "context/context_cache.h"
 #include "context/library_state.h"
 #include "context/printer_context.h"
 #include "gr64/graphics_variant.h"

@@ -1,0 +1,165 @@
+#include "drv/caps_lists.h"
+
+#include <cstring>
+
+#include "description/desc_image.h"
+#include "foundation/alloc.h"
+#include "foundation/resource_strings.h"
+#include "settings/rules/rule_queries.h"
+#include "settings/values/command_values.h"
+#include "tables/model_tables.h"
+#include "tables/setting_ids.h"
+#include "winsub/codepage.h"
+
+namespace {
+
+constexpr UINT kNoDescriptionString = 204;
+
+DWORD* AllocValues(LONG count) {
+  return static_cast<DWORD*>(AllocMem(static_cast<DWORD>(count) * static_cast<DWORD>(sizeof(DWORD))));
+}
+
+// Walks a pick-one description list: calls visit(option code) for at most the list's length;
+// -1 when the setting has no such list.
+template <class Visit>
+LONG WalkPickOneList(PrinterContext* context, WORD settingId, Visit visit) {
+  const DescItem* node = DescItemNode(settingId, context);
+  if (!node) return -1;
+  DescItem item = ImgRead(node);
+  if (DescBaseType(item.type) != kUiPickOne || !item.values) return -1;
+  LONG count = 0;
+  DescValue entry;
+  for (auto* v = static_cast<const DescValue*>(item.values); v; v = entry.next) {
+    entry = ImgRead(v);
+    if (!visit(static_cast<WORD>(entry.optionCode), count)) return -1;
+    ++count;
+  }
+  return count ? count : -1;
+}
+
+}  // namespace
+
+int32_t capsItemValueList(PrinterContext* context, WORD settingId, DWORD* output) {
+  int n = 0;
+  int answer = GetValidCommandValues(context, settingId, 0, nullptr, &n);
+  bool trays = settingId == kSetting_rdmOutputTrayID;
+  if (answer != 1 || n == 0) return answer == kCommandValuesFailed ? -1 : 0;
+  int count = trays ? n + 1 : n;
+  if (!trays) {
+    if (output && GetValidCommandValues(context, settingId, n, reinterpret_cast<int32_t*>(output), &n) != 0)
+      return -1;
+    return count;
+  }
+  if (output) output[0] = 0;
+  auto* fetched = AllocValues(n);
+  if (!fetched) return -1;
+  int got = 0;
+  if (GetValidCommandValues(context, settingId, n, reinterpret_cast<int32_t*>(fetched), &got) != 0) {
+    FreeMem(fetched);
+    return -1;
+  }
+  for (int i = 0; i < n; ++i)
+    if (fetched[i] == 0) --count;
+  if (count <= 2) {
+    count = 1;
+  } else if (output) {
+    int at = 1;
+    for (int i = 0; i < n; ++i)
+      if (fetched[i] != 0) output[at++] = fetched[i];
+  }
+  FreeMem(fetched);
+  return count;
+}
+
+int32_t capsItemValueNames(PrinterContext* context, WORD settingId, char* output, int width,
+                           ValueCodeEnumeration codes, ValueNameEnumeration names) {
+  int32_t count = capsItemValueList(context, settingId, nullptr);
+  if (count == 0) return -1;
+  if (!output || count < 0) return count;
+  DWORD* values = AllocValues(count);
+  int32_t c = listCodesToInts(context, nullptr, settingId, codes);
+  int32_t d = namesToAnsi(context, nullptr, width, settingId, names);
+  DWORD* stored = c > 0 ? AllocValues(c) : nullptr;
+  char* texts =
+      d > 0 ? static_cast<char*>(AllocMem(static_cast<DWORD>(d) * static_cast<DWORD>(width))) : nullptr;
+  auto* work = static_cast<WCHAR*>(AllocMem(kWorkStringChars * sizeof(WCHAR)));
+  int32_t result = -1;
+  if (values && stored && texts && work && c == d && capsItemValueList(context, settingId, values) == count &&
+      listCodesToInts(context, stored, settingId, codes) == c &&
+      namesToAnsi(context, texts, width, settingId, names) == d) {
+    result = count;
+    for (int32_t i = 0; i < count; ++i) {
+      char* entry = output + static_cast<size_t>(i) * static_cast<size_t>(width);
+      int32_t found = -1;
+      for (int32_t j = 0; j < c && found < 0; ++j)
+        if (stored[j] == values[i]) found = j;
+      if (found >= 0) {
+        std::memcpy(entry, texts + static_cast<size_t>(found) * static_cast<size_t>(width),
+                    static_cast<size_t>(width));
+        continue;
+      }
+      LoadResourceString(context, kNoDescriptionString, work, kWorkStringChars, 1);
+      if (WideCharToMultiByte(CP_ACP, 0, work, -1, entry, width, nullptr, nullptr) <= 0) result = -1;
+    }
+  }
+  FreeMem(values);
+  FreeMem(stored);
+  FreeMem(texts);
+  FreeMem(work);
+  return result;
+}
+
+int32_t listCodesToInts(PrinterContext* context, DWORD* output, WORD settingId, ValueCodeEnumeration codes) {
+  LONG n = codes(context, nullptr, settingId);
+  if (!output || n == -1) return n;
+  if (n <= 0) return n;
+  auto* scratch = static_cast<WORD*>(AllocMem(static_cast<DWORD>(n) * static_cast<DWORD>(sizeof(WORD))));
+  if (!scratch) return -1;
+  LONG filled = codes(context, scratch, settingId);
+  if (filled == n)
+    for (LONG i = 0; i < n; ++i) output[i] = scratch[i];
+  FreeMem(scratch);
+  return filled == n ? n : -1;
+}
+
+int32_t namesToAnsi(PrinterContext* context, char* output, int width, WORD settingId,
+                    ValueNameEnumeration names) {
+  if (width <= 0) return -1;
+  LONG n = names(context, nullptr, width, settingId);
+  if (!output || n <= 0) return n;
+  auto* scratch = static_cast<WCHAR*>(
+      AllocMem(static_cast<DWORD>(n) * static_cast<DWORD>(width) * static_cast<DWORD>(sizeof(WCHAR))));
+  if (!scratch) return -1;
+  LONG result = names(context, scratch, width, settingId) == n ? n : -1;
+  for (LONG i = 0; i < n && result != -1; ++i) {
+    const WCHAR* name = scratch + static_cast<size_t>(i) * static_cast<size_t>(width);
+    char* entry = output + static_cast<size_t>(i) * static_cast<size_t>(width);
+    // The name alone is converted: a width-character slot may hold no terminator.
+    int chars = 0;
+    while (chars < width && name[chars]) ++chars;
+    std::memset(entry, 0, static_cast<size_t>(width));
+    if (chars && WideCharToMultiByte(CP_ACP, 0, name, chars, entry, width, nullptr, nullptr) <= 0)
+      result = -1;
+    entry[width - 1] = 0;
+  }
+  FreeMem(scratch);
+  return result;
+}
+
+LONG enumerateValueCodes(PrinterContext* context, WORD* output, WORD settingId) {
+  return WalkPickOneList(context, settingId, [&](WORD code, LONG index) {
+    const ValueSymbol* symbol = FindOptionValue(settingId, code);
+    if (!symbol || symbol->valueFlag != 1) return false;
+    if (output) output[index] = static_cast<WORD>(symbol->storedValue);
+    return true;
+  });
+}
+
+LONG enumerateValueNames(PrinterContext* context, WCHAR* output, int width, WORD settingId) {
+  return WalkPickOneList(context, settingId, [&](WORD code, LONG index) {
+    if (output)
+      LoadResourceString(context, code, output + static_cast<size_t>(index) * static_cast<size_t>(width),
+                         width, 1);
+    return true;
+  });
+}
