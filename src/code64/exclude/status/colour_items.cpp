@@ -1,7 +1,6 @@
 // CMYK planes (35), reduced font (75, get only), toner save (264), the colour adjustments (39
 // to 43, 46), the colour-matching variants (267, 269) and the quality macros (262).
 #include "drv/api_frame.h"
-#include "drv/caps_dispatch.h"
 #include "kolt/koltdrv.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"

@@ -1,5 +1,4 @@
 #include "drv/api_frame.h"
-#include "drv/caps_dispatch.h"
 #include "status/custom_size_range.h"
 #include "status/item_fields.h"
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "drv/api_frame.h"
-#include "drv/caps_dispatch.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
 #include "foundation/text_convert.h"

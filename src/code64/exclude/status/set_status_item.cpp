@@ -1,5 +1,4 @@
 #include "drv/api_frame.h"
-#include "drv/caps_dispatch.h"
 #include "foundation/context_records.h"
 #include "kolt/koltdrv.h"
 #include "persistence/device_store.h"
