@@ -74,18 +74,16 @@ void FollowPresetNumber(PrinterContext* context, PageRecord* page, INT_PTR befor
   const ControlRecord* list = FindControlById(context, page, kControl_RPD_IDC_PRESET_ICONLIST);
   if (!list) return;
   if (list->window) SendMessageW(list->window, LB_SETCURSEL, position, 0);
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->sheetCalls.refreshPage) session->sheetCalls.refreshPage(context, page, 1);
+  if (page->window) SendMessageW(page->window, kMessageRefreshPage, 1, 0);
 }
 
 void TellHooksRefused(PrinterContext* context, PageRecord* page, ControlRecord* control, WORD messageId,
                       bool presetChanged) {
-  const InterfaceSession* session = FindInterfaceSession(context);
-  if (!session || !session->sheetCalls.runControlHooks) return;
+  if (!page->window) return;
   ControlRecord* named = control;
   if (presetChanged)
     named = ContextControl(context, FindControlById(context, page, kControl_RPD_IDC_PRESET_ICONLIST));
-  session->sheetCalls.runControlHooks(context, page, named, kMessageValueRefused, messageId, 0);
+  SendMessageW(page->window, kMessageValueRefused, messageId, reinterpret_cast<LPARAM>(named));
 }
 
 bool ClosesDialog(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/interface_variants.h"
+#include "ui64/services/page_messages.h"
 #include "winsub/prsht.h"
 #include "winsub/user.h"
 
@@ -65,12 +66,13 @@ void OpenFollowUpDialog(PrinterContext* context, PageRecord* page, const DescIte
   if (ShowsAsSheetTab(context, page, dialogId)) return;
   KOLT_ASSERT(node);
   session->alertGuard = {1, node};
-  const SheetCalls& calls = session->sheetCalls;
-  if (!calls.openSubDialog) return;
-  INT_PTR end = calls.openSubDialog(context, page->window, dialogId, kFollowUpDialogKind);
+  // The page's dialog procedure opens the dialog; a page without a window opens none.
+  if (!page->window) return;
+  INT_PTR end =
+      SendMessageW(page->window, kMessageOpenFollowUp, MAKEWPARAM(dialogId, kFollowUpDialogKind), 0);
   KOLT_TRACE("sheet", "follow-up dialog %u of page %u ended %d", static_cast<unsigned>(dialogId),
              static_cast<unsigned>(page->pageId), static_cast<int>(end));
-  if (end == IDCANCEL && calls.refreshPage) calls.refreshPage(context, page, 1);
+  if (end == IDCANCEL && page->window) SendMessageW(page->window, kMessageRefreshPage, 1, 0);
 }
 
 int CheckOptionChange(PrinterContext* context, PageRecord* page, const DescItem* node) {

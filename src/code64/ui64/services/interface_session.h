@@ -13,25 +13,9 @@
 
 struct PrinterContext;
 struct PageRecord;
-struct ControlRecord;
 struct DescItem;
 
 enum : int { kPictureAdjustments = 6, kPictureAdjustmentStart = 50 };
-
-// The sheet's own operations that lower folders call back (the option change refreshes a
-// page and opens follow-up dialogs; both sit above it because they run the controls and the
-// dialog procedure). Set by the sheet start-up; null where no sheet runs, and the caller then
-// does without.
-struct SheetCalls {
-  void (*refreshPage)(PrinterContext* context, PageRecord* page, int force);
-  // Answers what the sub-dialog opener answers: the dialog's end command, 0 for a missing
-  // page row, -1 without the UI resource module.
-  INT_PTR (*openSubDialog)(PrinterContext* context, HWND owner, WORD pageId, int dialogKind);
-  // The option change's calls (change/): the control hooks, told when a value was refused.
-  INT_PTR(*runControlHooks)
-  (PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT message, WPARAM wParam,
-   LPARAM lParam);
-};
 
 struct AlertGuard {
   DWORD pending;
@@ -39,7 +23,6 @@ struct AlertGuard {
 };
 
 struct InterfaceSession {
-  SheetCalls sheetCalls;
   // The common property sheet UI's page-adding function and handle of the running sheet.
   PFNCOMPROPSHEET sheetCallback;
   HANDLE sheetHandle;

@@ -517,6 +517,28 @@ void NoteMessage(PrinterContext* context, const PageRecord* page, UINT message, 
   ClearPendingAlert(context, message, wParam, lParam, EndsDialog(message, wParam, lParam));
 }
 
+// What the option change below asks of the page (services/page_messages.h), answered before
+// anyone notes the message: these are its calls, no event of the page. True when answered.
+bool AnswersOptionChange(PrinterContext* context, PageRecord* page, HWND window, UINT message, WPARAM wParam,
+                         LPARAM lParam) {
+  switch (message) {
+    case kMessageRefreshPage:
+      Refresh(context, page, static_cast<int>(wParam));
+      return true;
+    case kMessageOpenFollowUp: {
+      // Set once the dialog has ended: the messages the page served meanwhile reset the result.
+      INT_PTR end = context ? OpenSubDialog(context, window, LOWORD(wParam), HIWORD(wParam)) : 0;
+      SetWindowLongPtrW(window, DWLP_MSGRESULT, end);
+      return true;
+    }
+    case kMessageValueRefused:
+      RunControlHooks(context, page, reinterpret_cast<ControlRecord*>(lParam), message, wParam, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Any command, notification, help request or background erase takes a visible tip away.
 bool TakesTipAway(UINT message) {
   return message == WM_COMMAND || message == WM_NOTIFY || message == WM_HELP || message == WM_CONTEXTMENU ||
@@ -583,6 +605,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_MEASUREITEM && MeasuresItem(wParam, lParam)) return 1;
   PrinterContext* context = nullptr;
   PageRecord* page = PageOfMessage(window, message, lParam, &context);
+  if (AnswersOptionChange(context, page, window, message, wParam, lParam)) return 1;
   NoteMessage(context, page, message, wParam, lParam);
   if (RunControlHooks(context, page, nullptr, message, wParam, lParam)) {
     Refresh(context, page, 0);

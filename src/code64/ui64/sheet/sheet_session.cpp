@@ -155,13 +155,6 @@ void CheckUserQuality(PrinterContext* context) {
                    static_cast<int>(GetItemValue(context, kSetting_rdmUserPrintMacro)) - kUserQualityBase);
 }
 
-void FillSheetCalls(InterfaceSession* session) {
-  session->sheetCalls.refreshPage = &RefreshPage;
-  session->sheetCalls.openSubDialog = &OpenSubDialog;
-  session->sheetCalls.runControlHooks = &RunControlHooks;
-  session->refreshPresetsAtCommit = &RefreshPresetsAtSheetEnd;
-}
-
 HWND SheetOf(HWND page) { return GetParent(page); }
 
 void Refresh(PrinterContext* context, PageRecord* page, int force) {
@@ -325,7 +318,7 @@ int InitPageSession(PrinterContext* context, PageRecord* page) {
   ClearChangeBits(context, 0xFFFFFFFF);
   LoadAllFreeSizes(context);
   PrepareGdi(context, session);
-  FillSheetCalls(session);
+  session->refreshPresetsAtCommit = &RefreshPresetsAtSheetEnd;
   // A preset shown as current must be what the settings are: one whose file holds other
   // settings (saved in a sheet that was then cancelled, among others) is not current.
   if (!SelectedPresetHolds(context)) {

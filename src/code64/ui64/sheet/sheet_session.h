@@ -8,7 +8,7 @@ struct PageRecord;
 
 // Binds every control record of every page to its option item and constraint node once per
 // context and prepares the session (cursors, brushes, preset texts, stamp and quality-set
-// checks, the sheet's upward calls). The control count of the page it tested (page, or the
+// checks, the commit's first-use preset refresh). The control count of the page it tested (page, or the
 // first page row when null) when the context was bound already, else the first undo
 // snapshot's result.
 int InitPageSession(PrinterContext* context, PageRecord* page);

@@ -227,8 +227,7 @@ void ShowAcceptedChange(PrinterContext* context, WORD dialogId, UINT_PTR callerI
   if (!caller) return;
   if (MarksSheetChanged(dialogId) && caller->window)
     SendMessageW(GetParent(caller->window), PSM_CHANGED, reinterpret_cast<WPARAM>(caller->window), 0);
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->sheetCalls.refreshPage) session->sheetCalls.refreshPage(context, caller, 1);
+  RefreshPage(context, caller, 1);
 }
 }  // namespace
 

@@ -13,7 +13,7 @@ enum : int { kNestedSheetFlags = 0x00F0 };
 // Opens the row of pageId under owner (null for none). sheetFlag with any bit of 0xF0 opens a
 // nested sheet of the rows that share it. Answers the dialog's answer, 0 when the row does
 // not exist or is a page of the sheet that is open asked for as a plain dialog (which it
-// refuses), -1 without the UI resource module. Its form is the sheet's openSubDialog call.
+// refuses), -1 without the UI resource module.
 INT_PTR OpenSubDialog(PrinterContext* context, HWND owner, WORD pageId, int sheetFlag);
 // 1 for a row shown through the common file dialogs.
 int IsFileDialogPage(const PageRecord* page);

@@ -47,9 +47,6 @@ TEST_F(SheetSessionTest, BindsEveryControlOnceAndPreparesTheSession) {
   }
   InterfaceSession* session = Session();
   for (LONG adjustment : session->pictureAdjustments) EXPECT_EQ(adjustment, kPictureAdjustmentStart);
-  EXPECT_NE(session->sheetCalls.refreshPage, nullptr);
-  EXPECT_NE(session->sheetCalls.openSubDialog, nullptr);
-  EXPECT_NE(session->sheetCalls.runControlHooks, nullptr);
   EXPECT_NE(session->buttonFaceBrush, nullptr);
   EXPECT_NE(session->whiteBrush, nullptr);
   EXPECT_EQ(GetChangeState(context_), 0u);

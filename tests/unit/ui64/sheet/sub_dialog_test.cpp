@@ -1,6 +1,7 @@
 // The sub-dialog launcher over the sample model's page rows and a resource module of the
 // test's own templates: the snapshot kept or rolled back, the modules told, the current page
-// id restored on every path, nested sheets of the rows that share a flag.
+// id restored on every path, nested sheets of the rows that share a flag; and what a page opened
+// through it answers the option change's messages.
 #include "ui64/sheet/sub_dialog.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 #include "modules/module_table.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
+#include "ui64/change/option_change.h"
+#include "ui64/controls/page_refresh.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/page_messages.h"
 #include "ui_context_fixture.h"
 #include "winsub/host/controls_host.h"
 #include "winsub/host/user_host.h"
@@ -155,6 +159,89 @@ TEST_F(SubDialogTest, CancelRollsBackAndOkKeeps) {
     EXPECT_EQ(gEvents[0].event, c.event);
     EXPECT_EQ(gEvents[0].pageId, kUnitDialog);
   }
+}
+
+// The option change asks a page for its follow-up dialog by a message to the page's window: the
+// dialog procedure opens the row owned by the page and answers the dialog's end command (0 for
+// a missing row), though the page served messages while the dialog ran.
+TEST_F(SubDialogTest, APageOpensTheFollowUpItIsAskedForAndAnswersItsEnd) {
+  GiveResourceModule();
+  PrinterContext* context = context_;
+  ui::QueueStep([context](HWND page) {
+    struct Case {
+      WORD row;
+      int button;  // 0: no dialog opens
+      LRESULT end;
+    };
+    for (const Case c : {Case{kStatusDialog, IDCANCEL, IDCANCEL}, Case{kStatusDialog, IDOK, IDOK},
+                         Case{kMissingRow, 0, 0}}) {
+      SCOPED_TRACE(c.row);
+      HWND owner = nullptr;
+      if (c.button)
+        ui::QueueStep([&owner, c](HWND dialog) {
+          owner = GetWindow(dialog, GW_OWNER);
+          EXPECT_TRUE(ui::Click(ui::FindControl(dialog, c.button)));
+        });
+      EXPECT_EQ(SendMessageW(page, kMessageOpenFollowUp, MAKEWPARAM(c.row, kFollowUpDialogKind), 0), c.end);
+      EXPECT_EQ(owner, c.button ? page : nullptr);
+      // The page is the current one again once its follow-up has ended.
+      EXPECT_EQ(context->currentPageId, kUnitDialog);
+    }
+    EXPECT_TRUE(ui::Click(ui::FindControl(page, IDOK)));
+  });
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kUnitDialog, 0), IDOK);
+}
+
+// A value the option change saw refused is told to the hooks of the control it names, by a
+// message to the page's window; the hooks see the page and the alert's message id.
+TEST_F(SubDialogTest, APageTellsTheNamedControlsHooksOfARefusedValue) {
+  GiveResourceModule();
+  struct HookSeen {
+    WORD pageId;
+    const ControlRecord* control;
+    uint64_t wParam;
+    uint64_t lParam;
+  };
+  static std::vector<HookSeen> seen;
+  seen.clear();
+  auto* rows = static_cast<ModuleInstances*>(context_->workArea->moduleInstances)->rows;
+  ModuleControlHook savedControlHook = rows[0].controlHook;
+  rows[0].controlHook = [](PrinterContext*, const PageRecord* page, ControlRecord* control, DWORD message,
+                           uint64_t wParam, uint64_t lParam, void*) {
+    if (message == kMessageValueRefused)
+      seen.push_back({page ? page->pageId : WORD{0}, control, wParam, lParam});
+    return 0;
+  };
+  ControlRecord named{};
+  ui::QueueStep([&named](HWND page) {
+    SendMessageW(page, kMessageValueRefused, 77, reinterpret_cast<LPARAM>(&named));
+    SendMessageW(page, kMessageValueRefused, 78, 0);
+    EXPECT_TRUE(ui::Click(ui::FindControl(page, IDOK)));
+  });
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kUnitDialog, 0), IDOK);
+  rows[0].controlHook = savedControlHook;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].pageId, kUnitDialog);
+  EXPECT_EQ(seen[0].control, &named);
+  EXPECT_EQ(seen[0].wParam, 77u);
+  EXPECT_EQ(seen[0].lParam, 0u);
+  EXPECT_EQ(seen[1].control, nullptr);
+  EXPECT_EQ(seen[1].wParam, 78u);
+}
+
+// Asked to refresh, the page shows the settings again: what was changed since is shown, and no
+// longer counts as changed.
+TEST_F(SubDialogTest, APageAskedToRefreshShowsTheSettingsAgain) {
+  GiveResourceModule();
+  PrinterContext* context = context_;
+  ui::QueueStep([context](HWND page) {
+    SetItemValue(context, kSetting_dmCopies, GetItemValue(context, kSetting_dmCopies) + 1);
+    EXPECT_NE(AnyItemChanged(context), 0);
+    SendMessageW(page, kMessageRefreshPage, 1, 0);
+    EXPECT_EQ(AnyItemChanged(context), 0);
+    EXPECT_TRUE(ui::Click(ui::FindControl(page, IDOK)));
+  });
+  EXPECT_EQ(OpenSubDialog(context_, nullptr, kUnitDialog, 0), IDOK);
 }
 
 TEST_F(SubDialogTest, AcceptedDialogMarksTheCallersSheetChangedUnlessItChangesNothing) {

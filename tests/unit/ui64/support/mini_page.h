@@ -3,7 +3,8 @@
 // media type, a list) with the rules a test gives; the context's page table replaced by two
 // pages (1003 with a handful of bound controls, 1004 empty) whose dialog comes from a resource
 // module of the test's own strings; the interface variant registered with one recording
-// feature module; the sheet's upward calls recorded (the refresh also runs).
+// feature module; what the option change asks of the page's window recorded (the refresh also
+// runs).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/entry/context_variant.h"
 #include "ui64/services/interface_session.h"
+#include "ui64/services/page_messages.h"
 #include "winsub/host/user_host.h"
 #include "winsub/resource_builder.h"
 #include "winsub/user.h"
@@ -58,7 +60,7 @@ inline constexpr WORD kMiniInfoText = 2004;
 // The fixture's state is public: a test's callbacks (plain functions) read and drive it.
 class MiniPageTest : public ContextTest {
  public:
-  // What the recording module and the sheet's calls saw.
+  // What the recording module and the page's window saw.
   struct HookCall {
     UINT message;
     WPARAM wParam;
@@ -97,8 +99,7 @@ class MiniPageTest : public ContextTest {
     if (!context_) return nullptr;
     InstallResourceModule(strings);
     BuildPages();
-    InterfaceSession* session = GetInterfaceSession(context_);
-    session->sheetCalls = {RecordRefresh, RecordDialog, RecordHooks};
+    GetInterfaceSession(context_);
     page_->window = CreateDialogParamW(context_->resourceModule, MAKEINTRESOURCEW(kMiniPageId), nullptr,
                                        MiniDialogProc, reinterpret_cast<LPARAM>(context_));
     for (ControlRecord& control : controls_) control.window = GetDlgItem(page_->window, control.controlId);
@@ -166,25 +167,36 @@ class MiniPageTest : public ContextTest {
   static inline const FeatureModuleEntry kRecordingModules[kFeatureModuleCount] = {
       {0, nullptr, RecordCommand, nullptr, RecordEvent}};
 
-  static void RecordRefresh(PrinterContext* context, PageRecord* page, int force) {
-    if (current_) ++current_->refreshes_;
-    RefreshPage(context, page, force);
-  }
-  static INT_PTR RecordDialog(PrinterContext* context, HWND, WORD pageId, int kind) {
-    if (!current_) return 0;
+  static INT_PTR RecordDialog(PrinterContext* context, WORD pageId, int kind) {
     const InterfaceSession* session = FindInterfaceSession(context);
     current_->dialogCalls_.push_back({pageId, kind, session && session->alertGuard.pending != 0});
     if (current_->insideDialog_) current_->insideDialog_(current_);
     return current_->dialogAnswer_;
   }
-  static INT_PTR RecordHooks(PrinterContext*, const PageRecord*, ControlRecord* control, UINT message,
-                             WPARAM wParam, LPARAM) {
-    if (current_) current_->hookCalls_.push_back({message, wParam, control ? control->controlId : WORD{0}});
-    return 0;
-  }
-  static INT_PTR CALLBACK MiniDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    return message == WM_INITDIALOG ? TRUE : FALSE;
+  // The page answers what the option change asks as the sheet's dialog procedure does.
+  static INT_PTR CALLBACK MiniDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      return TRUE;
+    }
+    auto* context = reinterpret_cast<PrinterContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!current_ || !context || !current_->page_) return FALSE;
+    switch (message) {
+      case kMessageRefreshPage:
+        ++current_->refreshes_;
+        RefreshPage(context, current_->page_, static_cast<int>(wParam));
+        return TRUE;
+      case kMessageOpenFollowUp:
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, RecordDialog(context, LOWORD(wParam), HIWORD(wParam)));
+        return TRUE;
+      case kMessageValueRefused: {
+        const auto* control = reinterpret_cast<const ControlRecord*>(lParam);
+        current_->hookCalls_.push_back({message, wParam, control ? control->controlId : WORD{0}});
+        return TRUE;
+      }
+      default:
+        return FALSE;
+    }
   }
 
   void InstallResourceModule(const std::map<UINT, std::u16string>& strings) {
