@@ -39,6 +39,21 @@ struct Fault {
   FaultSpan span = FaultSpan::kOnce;
 };
 
+// The faults a writer of printer data and INIs is tried under: each kind of write, once and
+// from then on. After each run the stored state is the old one or the new one, never a mix.
+struct WriterFaultRow {
+  const char* what;
+  Fault fault;
+};
+inline constexpr WriterFaultRow kWriterFaultMatrix[] = {
+    {"printer-data write, once", {FaultKind::kPrinterDataWrite, FaultSpan::kOnce}},
+    {"printer-data write, from then on", {FaultKind::kPrinterDataWrite, FaultSpan::kFromThenOn}},
+    {"profile write, once", {FaultKind::kProfileWrite, FaultSpan::kOnce}},
+    {"profile write, from then on", {FaultKind::kProfileWrite, FaultSpan::kFromThenOn}},
+    {"kill before write, once", {FaultKind::kKillBeforeWrite, FaultSpan::kOnce}},
+    {"kill before write, from then on", {FaultKind::kKillBeforeWrite, FaultSpan::kFromThenOn}},
+};
+
 // The operation answers whether it succeeded and frees whatever it made. check (may be
 // empty) runs after each run; failures are reported with the number n of the failed call.
 // The loop ends: at a success, when a run never reached its n-th allocation, or at a cap.

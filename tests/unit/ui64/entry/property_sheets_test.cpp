@@ -12,6 +12,7 @@
 #include "foundation/context_records.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
+#include "sheet_call_log.h"
 #include "tables/setting_ids.h"
 #include "ui64/entry/document_properties.h"
 #include "ui64/services/interface_session.h"
@@ -21,18 +22,6 @@
 #include "winsub/spooler.h"
 
 namespace {
-
-struct SheetCall {
-  UINT function;
-  LPARAM lParam1;
-  LPARAM lParam2;
-};
-std::vector<SheetCall> gSheetCalls;
-
-LONG_PTR CALLBACK RecordSheetCall(HANDLE, UINT function, LPARAM lParam1, LPARAM lParam2) {
-  gSheetCalls.push_back({function, lParam1, lParam2});
-  return 1;
-}
 
 using SheetWorker = LONG (*)(void*, LPARAM);
 

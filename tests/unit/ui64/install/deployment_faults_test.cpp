@@ -21,19 +21,6 @@ namespace {
 constexpr char16_t kIni[] = u"C:\\Windows\\System32\\KOLT.ini";
 constexpr char16_t kAbsent[] = u"<absent>";
 
-struct MatrixRow {
-  const char* what;
-  Fault fault;
-};
-constexpr MatrixRow kMatrix[] = {
-    {"printer-data write, once", {FaultKind::kPrinterDataWrite, FaultSpan::kOnce}},
-    {"printer-data write, from then on", {FaultKind::kPrinterDataWrite, FaultSpan::kFromThenOn}},
-    {"profile write, once", {FaultKind::kProfileWrite, FaultSpan::kOnce}},
-    {"profile write, from then on", {FaultKind::kProfileWrite, FaultSpan::kFromThenOn}},
-    {"kill before write, once", {FaultKind::kKillBeforeWrite, FaultSpan::kOnce}},
-    {"kill before write, from then on", {FaultKind::kKillBeforeWrite, FaultSpan::kFromThenOn}},
-};
-
 // What the printer holds: its spool folder and whether the deployment's key still waits.
 struct SpoolState {
   std::u16string folder;
@@ -66,7 +53,7 @@ TEST_F(DeploymentFaultsTest, TheSpoolFolderIsStoredBeforeItsKeysAreConsumed) {
   const SpoolState old = {kAbsent, true};
   const SpoolState done = {u"C:\\spool", false};
   const SpoolState waiting = {u"C:\\spool", true};
-  for (const MatrixRow& row : kMatrix) {
+  for (const WriterFaultRow& row : kWriterFaultMatrix) {
     SCOPED_TRACE(row.what);
     Reset();
     int answer = -1;

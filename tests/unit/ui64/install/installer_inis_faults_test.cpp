@@ -16,19 +16,6 @@ namespace installer_inis_faults_test {
 
 namespace {
 
-struct MatrixRow {
-  const char* what;
-  Fault fault;
-};
-constexpr MatrixRow kMatrix[] = {
-    {"printer-data write, once", {FaultKind::kPrinterDataWrite, FaultSpan::kOnce}},
-    {"printer-data write, from then on", {FaultKind::kPrinterDataWrite, FaultSpan::kFromThenOn}},
-    {"profile write, once", {FaultKind::kProfileWrite, FaultSpan::kOnce}},
-    {"profile write, from then on", {FaultKind::kProfileWrite, FaultSpan::kFromThenOn}},
-    {"kill before write, once", {FaultKind::kKillBeforeWrite, FaultSpan::kOnce}},
-    {"kill before write, from then on", {FaultKind::kKillBeforeWrite, FaultSpan::kFromThenOn}},
-};
-
 constexpr const char16_t* kValueKeys[] = {u"DispLang", u"DefPaper",    u"DefUnit",
                                           u"UserCode", u"UserCodeFIX", u"UserCodeString"};
 
@@ -61,7 +48,7 @@ TEST_F(InstallerInisFaultsTest, TheWaitingDefaultsAreStoredWholeOrNotAtAll) {
   const std::vector<std::u16string> after = State();
   ASSERT_NE(after, before);
   EXPECT_EQ(Read(InstallerIni(), Printer(), u"Other"), u"kept");
-  for (const MatrixRow& row : kMatrix) {
+  for (const WriterFaultRow& row : kWriterFaultMatrix) {
     SCOPED_TRACE(row.what);
     Reset();
     int answer = -1;

@@ -33,19 +33,6 @@ namespace {
 
 constexpr char16_t kUserCodeIniName[] = u"QV71N856.ini";
 
-struct MatrixRow {
-  const char* what;
-  Fault fault;
-};
-constexpr MatrixRow kMatrix[] = {
-    {"printer-data write, once", {FaultKind::kPrinterDataWrite, FaultSpan::kOnce}},
-    {"printer-data write, from then on", {FaultKind::kPrinterDataWrite, FaultSpan::kFromThenOn}},
-    {"profile write, once", {FaultKind::kProfileWrite, FaultSpan::kOnce}},
-    {"profile write, from then on", {FaultKind::kProfileWrite, FaultSpan::kFromThenOn}},
-    {"kill before write, once", {FaultKind::kKillBeforeWrite, FaultSpan::kOnce}},
-    {"kill before write, from then on", {FaultKind::kKillBeforeWrite, FaultSpan::kFromThenOn}},
-};
-
 // One stored value a commit writes: a setting where the store keeps it (printer data or the
 // per-user INI), or a key of the user-code INI.
 struct StoredValue {
@@ -130,7 +117,7 @@ class SheetCommitFaultsTest : public UiContextTest {
     ASSERT_EQ(commit(), 1);
     const std::vector<std::u16string> after = State(values);
     ASSERT_NE(after, before);
-    for (const MatrixRow& row : kMatrix) {
+    for (const WriterFaultRow& row : kWriterFaultMatrix) {
       SCOPED_TRACE(row.what);
       Forget(values);
       ASSERT_EQ(State(values), before);

@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
+#include "sheet_call_log.h"
 #include "tables/setting_ids.h"
 #include "test_machine.h"
 #include "ui64/services/interface_session.h"
@@ -29,17 +30,6 @@ namespace {
 
 constexpr WORD kNetworkKeyEdit = 2988;  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
 constexpr int kNetworkKeyValue = 11;    // the plug-in's value id of the network key
-
-struct SheetCall {
-  UINT function;
-  LPARAM lParam1;
-  LPARAM lParam2;
-};
-std::vector<SheetCall> gSheetCalls;
-LONG_PTR CALLBACK RecordSheetCall(HANDLE, UINT function, LPARAM lParam1, LPARAM lParam2) {
-  gSheetCalls.push_back({function, lParam1, lParam2});
-  return 1;
-}
 
 class SheetCommitTest : public UiContextTest {
  protected:
