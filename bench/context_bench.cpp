@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_printer.h"
+#include "context/context_cache.h"
 #include "context/printer_context.h"
 #include "description/image_cache.h"
 #include "winsub/faults.h"

@@ -42,6 +42,7 @@
 #include "ui64/modules/page_text.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/scenario_export.h"
+#include "ui64/modules/stamp_list_files.h"
 #include "ui64/services/context_services.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/sheet_commit.h"
