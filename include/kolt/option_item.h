@@ -32,3 +32,8 @@ static_assert(offsetof(OptionItem, changeClassMask) == 80);
 
 // Only these attribute bits of a catalogue row reach the run-time flag word.
 inline constexpr uint64_t kOptionItemFlagBits = 0x3FF;
+// The change-state group of the flag word, and its "written since the last refresh" state.
+inline constexpr uint64_t kItemChangeStateMask = 0x3;
+inline constexpr uint64_t kItemChanged = 0x1;
+// The first class group: set on the settings a preset carries.
+inline constexpr uint64_t kPresetItemGroup = 0xC;

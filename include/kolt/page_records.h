@@ -130,6 +130,9 @@ struct ControlRecord {
 // The two low bits of a control's run-time state: hidden, and shown but disabled.
 inline constexpr WORD kControlHidden = 0x0001;
 inline constexpr WORD kControlHiddenMask = 0x0003;
+// The next two bits: 01 is disabled.
+inline constexpr WORD kControlDisabled = 0x0004;
+inline constexpr WORD kControlDisabledMask = 0x000C;
 
 static_assert(sizeof(ChoiceListBlock) == 12 && offsetof(ChoiceListBlock, inform) == 4);
 static_assert(sizeof(TwoLineCaptionBlock) == 12 && offsetof(TwoLineCaptionBlock, separator) == 8);

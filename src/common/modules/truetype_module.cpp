@@ -6,8 +6,6 @@
 
 namespace {
 // Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
-constexpr WORD kControlDisabledMask = 0x000C;
-constexpr WORD kControlDisabled = 0x0004;
 }  // namespace
 
 int TrueTypeModuleEvent(PrinterContext* context, DWORD event, void* params, void*) {

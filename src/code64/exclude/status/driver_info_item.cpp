@@ -13,6 +13,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "plugins/job_credential_binding.h"
+#include "plugins/user_code.h"
 #include "settings/item_store.h"
 #include "settings/values/command_values.h"
 #include "status/item_fields.h"
@@ -51,7 +52,6 @@ constexpr int kTrackIdLevel = 10;
 constexpr WORD kUserCodePage = 1010;
 constexpr WORD kUserCodeControl = 2570;
 constexpr int kNotHiddenTest = 2;
-constexpr size_t kUserCodeDigits = 8;
 constexpr DWORD kJobCredentialUserCode = 1;
 constexpr DWORD kJobCredentialText = 1;
 constexpr size_t kTrackIdChars = 20;

@@ -33,7 +33,6 @@ constexpr UINT kQuarterFlags[4] = {kPictureOpaque, kPictureOpaque | kPictureBott
 constexpr int kTwoLineMargin = 8;
 constexpr int kTwoLineGap = 7;
 constexpr int kSeparatorAbove = 4;
-constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr WCHAR kNoCaptionRowText[] = u"...";
 
 const DescItem* NodeOf(const ControlRecord* control) {

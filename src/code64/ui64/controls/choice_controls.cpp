@@ -27,7 +27,6 @@
 
 namespace {
 constexpr WORD kLowWordMask = 0xFFFF;
-constexpr DWORD kChangeStateBits = 0x3;  // the item's two change-state bits
 constexpr DWORD kPictureListFlag = 0x08000000;
 // A picture list's entry is drawn over the item's fill; bit 0x0008 rides along unread.
 constexpr DWORD kPictureListFlags = 0x0009;
@@ -315,7 +314,7 @@ INT_PTR SelectComboByValue(PrinterContext* context, const PageRecord*, ControlRe
 
 INT_PTR RefreshChangedCombo(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   if (!control || !control->optionItem) return 0;
-  if ((ItemOf(control)->flags & kChangeStateBits) == 0) return 0;
+  if ((ItemOf(control)->flags & kItemChangeStateMask) == 0) return 0;
   int index = FindEntry(control->window, ListWindow::kCombo, ComboValue(context, control));
   if (index >= 0 && Selection(control->window, ListWindow::kCombo) != index)
     Select(control->window, ListWindow::kCombo, index);
@@ -593,8 +592,6 @@ namespace {
 // The settings a preview keeps from the current ones when it shows the selected preset.
 const WORD kPreviewKeptSettings[] = {kSetting_dmDefaultSource, kSetting_rdmMediaType,
                                      kSetting_rdmOutputTrayID, kSetting_dmColor};
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kBlack = 0x000000;
 constexpr LONG kCaptionPadding = 4;
 
 void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const ControlRecord* control,

@@ -23,8 +23,6 @@ namespace {
 constexpr WORD kControlIconPicture = 3;
 constexpr WORD kControlTab = 104;
 constexpr int kTipBelowControl = 4;
-constexpr WORD kStateHidden = 0x0001;
-constexpr WORD kStateDisabledOne = 0x0004;
 
 POINT ScreenPoint(LPARAM lParam) {
   return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
@@ -125,8 +123,8 @@ bool LinkedControlBlocks(PrinterContext* context, const ControlRecord* control) 
       if (page->controls[i].key == linked && Available(&page->controls[i])) target = &page->controls[i];
   }
   if (!target) return false;
-  return (target->state & kControlHiddenMask) == kStateHidden ||
-         (target->state & kControlDisabledMask) == kStateDisabledOne;
+  return (target->state & kControlHiddenMask) == kControlHidden ||
+         (target->state & kControlDisabledMask) == kControlDisabled;
 }
 
 struct Hover {

@@ -29,11 +29,7 @@ constexpr WCHAR kBlank = u' ';
 constexpr DWORD kLengthFlag = 0x80000000;    // the value is a length shown in display units
 constexpr DWORD kLongPathFlag = 0x00400000;  // the text limit stays at a path's length
 constexpr DWORD kKeepBlanksFlag = 0x00800000;
-constexpr WORD kHiddenBits = 0x0003;
-constexpr uint64_t kChangeStateBits = 0x3;
-constexpr uint64_t kChangedState = 0x1;
-constexpr WORD kFreeSizeIllegalMessage = 10022;  // the custom size is outside what the tray takes
-constexpr WORD kTextListBlockTag = 4;            // edits whose text another part of the sheet fills
+constexpr WORD kTextListBlockTag = 4;  // edits whose text another part of the sheet fills
 
 // Words of a numeric range record: the unit text's string id, the edit's text limit and the
 // decimal scale.
@@ -61,7 +57,7 @@ OptionItem* ItemOf(const ControlRecord* control) {
 WORD SettingOf(const ControlRecord* control) {
   return control->optionItem ? static_cast<WORD>(ItemOf(control)->id) : 0;
 }
-bool IsHidden(const ControlRecord* control) { return (control->state & kHiddenBits) != 0; }
+bool IsHidden(const ControlRecord* control) { return (control->state & kControlHiddenMask) != 0; }
 bool IsLength(const ControlRecord* control) { return (control->flags & kLengthFlag) != 0; }
 bool IsSignedSetting(WORD setting) {
   return setting == kSetting_rdmAjstPosVer || setting == kSetting_rdmAjstPosHor ||
@@ -147,7 +143,7 @@ LONG EditValue(PrinterContext* context, const ControlRecord* control, ModuleEven
   return static_cast<LONG>(GetItemMappedValue(context, ItemOf(control)));
 }
 
-uint64_t ChangeStateOf(const OptionItem* item) { return item ? item->flags & kChangeStateBits : 0; }
+uint64_t ChangeStateOf(const OptionItem* item) { return item ? item->flags & kItemChangeStateMask : 0; }
 
 // The text the edit shows for value (1/1200 inch for a length): formatted at the text
 // scale, the unit text appended; a length is pulled into its display range while the value
@@ -188,10 +184,10 @@ PageRecord* Writable(PrinterContext* context, const PageRecord* page) {
 // back within what the tray takes.
 void WarnSizeBroughtBack(PrinterContext* context, ControlRecord* control) {
   if (control->window) {
-    ItemOf(control)->flags = (ItemOf(control)->flags & ~kChangeStateBits) | kChangedState;
+    ItemOf(control)->flags = (ItemOf(control)->flags & ~kItemChangeStateMask) | kItemChanged;
     InvalidateRect(control->window, nullptr, FALSE);
   }
-  ShowWarning(context, control->window ? GetParent(control->window) : nullptr, kFreeSizeIllegalMessage);
+  ShowWarning(context, control->window ? GetParent(control->window) : nullptr, kMessage_FreeSizeIllegal);
 }
 
 bool IsFreeSizePage(const PageRecord* page) {
@@ -387,7 +383,7 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRe
   bool empty = text[0] == 0;
   // A unit just switched makes the old text meaningless.
   OptionItem* unitItem = FindItemById(context, kSetting_rdmDspUnit);
-  if (IsLength(control) && ChangeStateOf(unitItem) == kChangedState) empty = true;
+  if (IsLength(control) && ChangeStateOf(unitItem) == kItemChanged) empty = true;
   LONG typed = ParseControlText(context, control, range, text);
   bool answered = false;
   LONG current = EditValue(context, control, kModuleEventEditShowValue, &answered);
@@ -400,7 +396,7 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRe
                  ParseScaledNumber(text, kInchScale, context) == GetItemInDisplayUnits(context, 0, current);
   }
   bool focused = GetFocus() == control->window;
-  bool rewrite = (empty && !focused) || (ChangeStateOf(item) == kChangedState && !focused) ||
+  bool rewrite = (empty && !focused) || (ChangeStateOf(item) == kItemChanged && !focused) ||
                  (typed != current && !showsValue);
   if (!rewrite) return 0;
 
@@ -531,7 +527,7 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
     if (broughtBack) WarnSizeBroughtBack(context, control);
   }
   // The refresh reformats the text once the item reads as changed.
-  item->flags = (item->flags & ~kChangeStateBits) | kChangedState;
+  item->flags = (item->flags & ~kItemChangeStateMask) | kItemChanged;
   if (control->window) InvalidateRect(control->window, nullptr, FALSE);
   return 0;
 }

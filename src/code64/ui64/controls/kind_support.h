@@ -41,10 +41,6 @@ inline constexpr UINT kMessageRepeat = 32770;
 inline constexpr UINT_PTR kRepeatTimerId = 2;
 inline constexpr UINT kRepeatTickMs = 100;
 
-// The disabled bits of a control's run-time state.
-inline constexpr WORD kControlDisabled = 0x0004;
-inline constexpr WORD kControlDisabledMask = 0x000C;
-
 // The entry's option code (list nodes: its code; string nodes: its first word; else 0); with
 // ruleHead, the head of the node's option-rule list when the code is not 0 (else null).
 DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead);

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr uint64_t kItemChangeBits = 0x3;
 constexpr DWORD kReinitClasses = 0x011F0000;
 constexpr DWORD kFlagNoJudgeReinit = 0x04000000;
 constexpr DWORD kFlagRefreshWhileHidden = 0x80000000;
@@ -36,8 +35,7 @@ constexpr WORD kTemplateButtons[] = {IDOK, IDCANCEL, IDCLOSE, IDHELP};
 constexpr WORD kSheetPageFlags = 0x0001 | 0x0002 | 0x0010 | 0x0020;
 // A cell of this kind ends a compiled judge, as the end operator does.
 constexpr uint16_t kCellEnd = 10;
-constexpr int kDmCopiesRow = 11;            // dmCopies alone leaves the icon lists as they are
-constexpr uint64_t kPresetItemGroup = 0xC;  // the item flags of the settings a preset carries
+constexpr int kDmCopiesRow = 11;  // dmCopies alone leaves the icon lists as they are
 constexpr WORD kBuildFeatureControlEvents = 4;
 constexpr DWORD kFeatureBitControlEvents = 10;
 constexpr int kMarkSize = 20;
@@ -91,7 +89,7 @@ OptionItem* MutableItems(PrinterContext* context, int* count) {
   return *count ? const_cast<OptionItem*>(context->optionItems->rows) : nullptr;
 }
 
-uint64_t ChangeBits(const OptionItem* item) { return item ? item->flags & kItemChangeBits : 0; }
+uint64_t ChangeBits(const OptionItem* item) { return item ? item->flags & kItemChangeStateMask : 0; }
 
 bool ItemChanged(PrinterContext* context, WORD settingId) {
   return ChangeBits(FindItemById(context, settingId)) == 1;
@@ -107,7 +105,7 @@ bool AnyChanged(PrinterContext* context, const WORD (&ids)[N]) {
 void MarkEveryItemChanged(PrinterContext* context) {
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
-  for (int i = 0; i < count; ++i) items[i].flags = (items[i].flags & ~kItemChangeBits) | 1;
+  for (int i = 0; i < count; ++i) items[i].flags = (items[i].flags & ~kItemChangeStateMask) | kItemChanged;
 }
 
 const ConstraintRow* RowOfNode(const DescItem* node) { return node ? ImgRead(node).row : nullptr; }
@@ -553,5 +551,5 @@ int AnyItemChanged(PrinterContext* context) {
 void ClearItemChangeBits(PrinterContext* context) {
   int count = 0;
   OptionItem* items = MutableItems(context, &count);
-  for (int i = 0; i < count; ++i) items[i].flags &= ~kItemChangeBits;
+  for (int i = 0; i < count; ++i) items[i].flags &= ~kItemChangeStateMask;
 }

@@ -19,7 +19,6 @@
 #include "winsub/prsht.h"
 
 namespace {
-constexpr WORD kDisabledBits = 0x000C;
 constexpr DWORD kLengthFlag = 0x80000000;
 
 // Ranges of controls without a range record.
@@ -43,7 +42,7 @@ constexpr UINT kBevelFace = 2;  // the button face's style: a raised two-ring be
 OptionItem* ItemOf(const ControlRecord* control) {
   return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
 }
-bool IsDisabled(const ControlRecord* control) { return (control->state & kDisabledBits) != 0; }
+bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
 bool IsLength(const ControlRecord* control) { return (control->flags & kLengthFlag) != 0; }
 bool Bound(const ControlRecord* control) { return control && control->optionItem && control->window; }
 

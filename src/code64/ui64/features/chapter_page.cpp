@@ -46,8 +46,6 @@ constexpr int kTextChars = 1025;
 constexpr WCHAR kMarkGap[] = u"   ";
 constexpr WCHAR kRowText[] = u"ABCDEFG";
 // The control-state bits of a disabled control.
-constexpr WORD kDisabledBits = 0x000C;
-constexpr WORD kDisabled = 0x0004;
 constexpr UINT kNotifySelectionChanged = 1;
 
 // The cells of a chapter row: where each starts, in 320ths of the row's left plus right.
@@ -536,7 +534,7 @@ int DeleteButtonState(PrinterContext* context, ControlStateEventParams* params) 
   LRESULT row = window ? SendMessageW(window, LB_GETCURSEL, 0, 0) : LB_ERR;
   const ChapterEntry* entry = row >= 0 ? GetChapterEntry(context, static_cast<int>(row)) : nullptr;
   if (entry && entry->page != 0) return 1;
-  control->state = static_cast<WORD>((control->state & ~kDisabledBits) | kDisabled);
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
   params->handled = 1;
   return 1;
 }

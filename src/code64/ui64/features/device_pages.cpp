@@ -66,7 +66,6 @@ constexpr WORD kTrayNameEdits[] = {
     kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME9};
 
 constexpr WORD kSelectionChanged = 1;  // CBN_SELCHANGE and LBN_SELCHANGE alike
-constexpr int kUserIdBytes = 8;
 constexpr int kCaptionChars = 256;
 constexpr int kVersionChars = 8;
 

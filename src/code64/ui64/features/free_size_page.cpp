@@ -64,7 +64,6 @@ constexpr WORD kInputClampedControls[] = {
     kControl_RPD_IDC_CVRMARK_CHOICE_REVERSECOVER, kControl_RPD_IDC_FREE_BUTTON_DEFAULT};
 
 // Length and width controls of both dialogs (edits and spins).
-constexpr WORD kFreeSizeIllegalMessage = 10022;  // the custom size is outside what the tray takes
 // The width and length edits of both dialogs, in every unit.
 constexpr WORD kSizeEdits[] = {
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MM,   kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,
@@ -353,7 +352,7 @@ int RefuseFreeSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
   if (!broughtBack) return 0;
   if (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE) StoreAfterEdit(context, page);
   RefreshDialog(context, page);
-  ShowMessageStyled(context, page->window, kFreeSizeIllegalMessage, MB_ICONWARNING, MB_OK);
+  ShowMessageStyled(context, page->window, kMessage_FreeSizeIllegal, MB_ICONWARNING, MB_OK);
   return 1;
 }
 

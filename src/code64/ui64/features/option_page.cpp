@@ -94,9 +94,8 @@ bool OwnMessage(const ControlRecord* control, DWORD message, uint64_t wParam) {
 }
 
 // Bits 2-3 of a control's run-time state: shown but disabled.
-constexpr WORD kDisabledStateBits = 0x000C;
 
-bool IsDisabled(const ControlRecord* control) { return (control->state & kDisabledStateBits) != 0; }
+bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
 
 PageRecord* OwnPage(PrinterContext* context, const PageRecord* page) { return ContextPage(context, page); }
 

@@ -14,8 +14,6 @@
 #include "winsub/user.h"
 
 namespace {
-constexpr uint64_t kItemChangeStateBits = 0x3;
-constexpr uint64_t kItemChanged = 0x1;
 constexpr int kPaperChangeClass = 1;  // the paper and scale follow the paper size
 
 // The preset's own identity is no setting of a page: which preset is selected follows from
@@ -38,7 +36,7 @@ bool RestoreItem(PrinterContext* context, OptionItem* item, const BYTE* defaults
   WriteItemValue(context, item, value);
   if (std::memcmp(from, to, size) != 0) {
     std::memcpy(to, from, size);
-    item->flags = (item->flags & ~kItemChangeStateBits) | kItemChanged;
+    item->flags = (item->flags & ~kItemChangeStateMask) | kItemChanged;
   }
   return true;
 }

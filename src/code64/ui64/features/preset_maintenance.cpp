@@ -49,8 +49,6 @@ enum : WORD {
   kExportButton = kControl_RPD_IDC_MAINTENANCE_BUTTON_PRESET_SAVE,
 };
 constexpr DWORD kValueChars = kPresetValueChars;
-constexpr WORD kDisabledBits = 0x0004;
-constexpr WORD kDisabledMask = 0x000C;
 // A build whose bit 20 is set checks the name only when the user was in the name edit.
 constexpr DWORD kFeatureLenientPresetName = 20;
 // The device values the refresh remembers: the interface's device items, without the
@@ -377,7 +375,8 @@ int PresetEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   int row = static_cast<int>(GetControlValue(context, list)) - kPresetNumberFirst;
   int disabled = ButtonDisabled(control->controlId, row, GetPresetCount(context), RowCount(context, list));
   if (disabled < 0) return 0;
-  control->state = static_cast<WORD>((control->state & ~kDisabledMask) | (disabled ? kDisabledBits : 0));
+  control->state =
+      static_cast<WORD>((control->state & ~kControlDisabledMask) | (disabled ? kControlDisabled : 0));
   query->handled = 1;
   return 1;
 }

@@ -101,7 +101,6 @@ constexpr DWORD kJobCredentialUserNameMask = 0x800;
 constexpr DWORD kJobCredentialPasswordMask = 0x1000;
 
 // The byte counts of the clipboard text the paste filters look at.
-constexpr int kUserIdBytes = 8;
 constexpr int kOwnerBytes = 16;
 constexpr int kDocumentBytes = 17;
 constexpr int kMergeNameBytes = 65;
@@ -124,9 +123,7 @@ WCHAR kZtfSaveValue[] = u"ZTFSave";
 WCHAR kRdfSaveValue[] = u"RDFSave";
 
 // Bits 2-3 of a control's run-time state: shown but disabled.
-constexpr WORD kDisabledStateBits = 0x000C;
 // The change-state group of an option item's flags.
-constexpr uint64_t kItemChangeBits = 0x3;
 
 bool Lists(const WORD* ids, size_t count, WORD id) {
   for (size_t i = 0; i < count; ++i)
@@ -201,11 +198,11 @@ bool IsEditNotification(uint64_t wParam) {
   return code == kEditChange || code == kEditUpdate;
 }
 
-bool IsDisabled(const ControlRecord* control) { return (control->state & kDisabledStateBits) != 0; }
+bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
 
 bool ItemMarkedChanged(const ControlRecord* control) {
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
-  return item && (item->flags & kItemChangeBits) != 0;
+  return item && (item->flags & kItemChangeStateMask) != 0;
 }
 
 // A character typed into a key field: printable ASCII or backspace.

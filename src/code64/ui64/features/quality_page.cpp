@@ -777,8 +777,6 @@ int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* p
     kDeleteProfileButton = kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_DELL,
     kChangeProfileButton = kControl_RPD_IDC_EDIT_BUTTON_ICMMODE_MOD
   };
-  constexpr WORD kDisabledMask = 0x000C;  // bits 2-3 of the state word; 01 is disabled
-  constexpr WORD kDisabled = 0x0004;
   if (event == kModuleEventControlDisabledState && params) {
     auto* record = static_cast<ControlStateEventParams*>(params);
     ControlRecord* control = record->control;
@@ -786,7 +784,8 @@ int QualityEventHook(PrinterContext* context, DWORD event, void* params, void* p
     if (control &&
         (control->controlId == kDeleteProfileButton || control->controlId == kChangeProfileButton)) {
       bool disabled = GetSelectedCmmEntry(context) < 0;
-      control->state = static_cast<WORD>((control->state & ~kDisabledMask) | (disabled ? kDisabled : 0));
+      control->state =
+          static_cast<WORD>((control->state & ~kControlDisabledMask) | (disabled ? kControlDisabled : 0));
       if (disabled) record->handled = 1;
       return 1;
     }

@@ -17,6 +17,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/default_presets.h"
 #include "plugins/job_credential_binding.h"
+#include "plugins/user_code.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/devmode/environment_setters.h"
 #include "settings/item_store.h"
@@ -68,19 +69,11 @@ constexpr WCHAR kDataFolderName[] = u"_kolt";
 // folder for the names of its intermediate files.
 constexpr size_t kDataFolderRoom = 46;
 constexpr size_t kSpoolFolderRoom = 21;
-// Job-credential bits of the values the deployment sets.
-constexpr DWORD kCredentialUserCode = 0x1;
-constexpr DWORD kCredentialOwnerName = 0x2;
-constexpr DWORD kCredentialUserId = 0x8;
-constexpr DWORD kCredentialUserName = 0x800;
-constexpr DWORD kCredentialNetworkKey = 0x2000;
 // The values a deployed printer hands to the plug-in at the next context.
 constexpr DWORD kDeployedCredentialMask = 14494;
 // The stored value type of the authentication user name.
 constexpr int kCredentialTypeUserName = 9;
 // Byte limits of the ANSI texts the deployment may set.
-constexpr size_t kUserCodeDigits = 8;
-constexpr size_t kUserIdBytes = 8;
 constexpr size_t kOwnerNameBytes = 16;
 constexpr size_t kNetworkKeyBytes = 32;
 constexpr size_t kUserNameBytes = 128;

@@ -31,7 +31,6 @@
 #include "winsub/wtext.h"
 
 namespace {
-constexpr uint64_t kPresetItemGroup = 0xC;  // the item flags of the settings a preset carries
 constexpr DWORD kKeyChars = 64;
 constexpr DWORD kValueChars = 1025;
 constexpr DWORD kPathChars = kListPathChars;
@@ -60,9 +59,6 @@ bool WriteListKey(PrinterContext* context, const WCHAR* key, const WCHAR* value)
   return section && CopyUserIniPath(context, ini, false) && IniPutString(section, key, value, ini);
 }
 
-constexpr uint64_t kItemChangeStateBits = 0x3;
-constexpr uint64_t kItemChanged = 0x1;
-
 char* PresetTextField(PrinterContext* context, WORD settingId, DWORD* size) {
   OptionItem* item = FindItemById(context, settingId);
   *size = item ? DescriptorSize(item->descriptor) : 0;
@@ -82,7 +78,7 @@ void CopyListTextToField(PrinterContext* context, const WCHAR* key, const WCHAR*
   field[size - 1] = 0;
   // Marked changed as every store is, so that the refresh rewrites the edits showing it.
   if (OptionItem* item = FindItemById(context, settingId))
-    item->flags = (item->flags & ~kItemChangeStateBits) | kItemChanged;
+    item->flags = (item->flags & ~kItemChangeStateMask) | kItemChanged;
 }
 
 // What every preset load ends with before the modules hear of it: the name and comment, the

@@ -16,8 +16,6 @@
 #include "ui64/tables/page_pictures.h"
 
 namespace {
-constexpr COLORREF kWhite = 0x00FFFFFF;
-constexpr COLORREF kBlack = 0x00000000;
 constexpr int kFullChannel = 255;
 constexpr int kWatermarkDensities = 100;
 constexpr int kCopyGuardDensities = 5;

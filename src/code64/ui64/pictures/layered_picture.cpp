@@ -16,7 +16,6 @@
 #include "ui64/tables/picture_layout.h"
 
 namespace {
-constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr uint64_t kNoAnswer = 0xFFFF;
 constexpr LONG kAdjustmentNeutral = kPictureAdjustmentStart;
 

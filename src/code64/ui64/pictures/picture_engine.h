@@ -29,6 +29,9 @@ enum PictureDrawFlag : DWORD {
 
 // The fixed transparent colour of every layer but 4-bit ones (red 0xCC, green 0, blue 0x33).
 inline constexpr COLORREF kPictureKeyColour = 0x003300CC;
+// The plain colours the pages paint with.
+inline constexpr COLORREF kWhite = 0x00FFFFFF;
+inline constexpr COLORREF kBlack = 0x00000000;
 // A picture reference below this is a picture id; above, a pointer to a wide text.
 inline constexpr uint64_t kPictureIdLimit = 0x10000;
 

@@ -22,7 +22,6 @@ constexpr COLORREF ColourRef(LONG r, LONG g, LONG b) {
 constexpr DWORD kInfoHeaderBytes = 40;
 constexpr WORD kMaskedBitsLimit = 8;
 constexpr int kThemedControlsVersion = 600;
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr DWORD kBackgroundCopyFlags =
     kPictureOpaque | kPictureCompanionAnd | kPictureBlendAnd | kPictureBlendMergePaint;
 

@@ -8,8 +8,6 @@
 
 namespace {
 // Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
-constexpr WORD kControlDisabledMask = 0x000C;
-constexpr WORD kControlDisabled = 0x0004;
 
 HWND StampListBeside(const ControlStateEventParams* record) {
   HWND dialog = record->page ? record->page->window : nullptr;

@@ -14,6 +14,14 @@ struct PrinterContext;
 // identification values.
 constexpr DWORD kJobCredentialSettingsMask = 14495;
 constexpr DWORD kJobCredentialDriverInfoMask = 0x700;
+// Single values' bits of those masks.
+constexpr DWORD kCredentialUserCode = 0x1;
+constexpr DWORD kCredentialOwnerName = 0x2;
+constexpr DWORD kCredentialUserId = 0x8;
+constexpr DWORD kCredentialUserName = 0x800;
+constexpr DWORD kCredentialNetworkKey = 0x2000;
+// The longest user id, in bytes of ANSI text.
+constexpr int kUserIdBytes = 8;
 
 // ---- Wrappers over the binding's operations (0 for success, else the failed step's result).
 // The guarded forms do nothing and answer 0 while the job-credential switch is off.

@@ -27,16 +27,12 @@
 #include "winsub/user.h"
 
 namespace {
-// Job-credential masks: the network key; the secrets a document sheet hands over (owner name,
-// job password, user id, document name, stored password, authentication name and password);
-// those with the key and the user code, which never travel in a DEVMODE and come back after a
-// commit.
-constexpr DWORD kCredentialNetworkKey = 0x2000;
+// Job-credential masks: the secrets a document sheet hands over (owner name, job password,
+// user id, document name, stored password, authentication name and password); those with the
+// network key and the user code, which never travel in a DEVMODE and come back after a commit.
+// The user code alone is read back after a document sheet handed its secrets over.
 constexpr DWORD kCredentialDocumentSecrets = 6302;
 constexpr DWORD kCredentialAllSecrets = kJobCredentialSettingsMask;
-constexpr DWORD kCredentialUserId = 0x8;
-// The kind read back into rdmUserCode after a document sheet handed its secrets over.
-constexpr int kCredentialUserCode = 1;
 // PRINTER_INFO_7's action that asks the spooler to republish the printer.
 constexpr DWORD kDirectoryUpdate = 2;
 

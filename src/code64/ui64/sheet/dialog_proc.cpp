@@ -265,9 +265,6 @@ int PresetIndex(PrinterContext* context) {
   return static_cast<int>(GetMappedValue(context, kSetting_rdmPresetNo)) - kPresetNumberFirst;
 }
 
-constexpr uint64_t kItemChangeStateBits = 0x3;  // an option item's change state
-constexpr uint64_t kItemChangedState = 1;       // written since the last refresh
-
 // On the preset page a handled command re-applies the selected preset, keeping the paper
 // source, media type, output tray and colour the user sees.
 void ReapplyPreset(PrinterContext* context, PageRecord* page) {
@@ -284,7 +281,7 @@ void ReapplyPreset(PrinterContext* context, PageRecord* page) {
   // The preset was just applied, as when it is chosen: the refresh that follows must not take
   // the values it brought for the user's own changes and deselect it.
   if (OptionItem* number = FindItemById(context, kSetting_rdmPresetNo))
-    number->flags = (number->flags & ~kItemChangeStateBits) | kItemChangedState;
+    number->flags = (number->flags & ~kItemChangeStateMask) | kItemChanged;
 }
 
 INT_PTR OnControlCommand(PrinterContext* context, PageRecord* page, HWND window, WPARAM wParam,

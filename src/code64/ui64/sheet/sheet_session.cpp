@@ -26,6 +26,7 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_refresh.h"
+#include "ui64/pictures/picture_engine.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/services/printer_access.h"
@@ -39,7 +40,6 @@ namespace {
 constexpr DWORD kExtraButtonsInstalled = 0x00800000;
 constexpr DWORD kPresetSaved = 0x10000000;
 
-constexpr uint64_t kItemChangeState = 0x3;
 constexpr int kUserQualityBase = 32;  // rdmUserPrintMacro of user quality set 0
 constexpr DWORD kPresetTextChars = 1025;
 constexpr DWORD kPresetItemsMask = 0x4;      // the settings-file mask of the preset items
@@ -49,7 +49,6 @@ constexpr WORD kPageDevice = 0x0002;
 constexpr WORD kPagePresetEdit = 0x0010;
 constexpr UINT kHandCursor = 8000;
 constexpr UINT kPressedHandCursor = 8001;
-constexpr COLORREF kWhite = 0xFFFFFF;
 // The printer-data lock byte's bit that keeps the small-paper tray free.
 constexpr BYTE kLockByteTrayFree = 0x02;
 
@@ -68,7 +67,7 @@ void MarkUiStarted(PrinterContext* context) {
   OptionItem* item = nullptr;
   if (GetItemValue(context, kSetting_wdmUIStart, &item) != 0 || !item) return;
   SetItemMappedValue(context, item, 1);
-  item->flags &= ~kItemChangeState;
+  item->flags &= ~kItemChangeStateMask;
 }
 
 void EnsureChapterArray(PrinterContext* context) {

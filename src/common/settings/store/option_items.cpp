@@ -18,7 +18,6 @@ constexpr WORD kDeviceIdBase = 10000;
 // Four 8-byte pointer slots at the image address + 1587 rounded down to 8.
 constexpr uintptr_t kFontSlotsFrom = 1587;
 constexpr DWORD kFeatureBitmap = 0x914880;
-constexpr DWORD kChangeStateBits = 0x3;
 
 // Index of the first row whose id does not follow its predecessor's; -1 until the first
 // context asks. Every context of a process holds the same table, so one value serves all.
@@ -295,7 +294,7 @@ DWORD WriteItemValue(PrinterContext* context, OptionItem* item, INT_PTR value) {
   BYTE* at = ItemValueAddress(context, item);
   if (!at) return 0;
   EncodeField(at, item, value);
-  item->flags = (item->flags & ~static_cast<uint64_t>(kChangeStateBits)) | 1;
+  item->flags = (item->flags & ~kItemChangeStateMask) | kItemChanged;
   if (context->workArea) context->workArea->modifiedFlag = 1;
   if (id == kSetting_rdmScaleH && GetItemValue(context, kSetting_rdmScaleType) == 1)
     SetItemValue(context, kSetting_rdmScaleV, value);

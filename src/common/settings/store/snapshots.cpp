@@ -10,7 +10,6 @@
 #include "tables/shared_tables.h"
 
 namespace {
-constexpr uint64_t kItemChangeState = 0x3;
 
 void CopyImage(BYTE* to, const BYTE* from) {
   if (to && from) std::memcpy(to, from, SettingsImageSize());
@@ -58,7 +57,7 @@ void PopDevmodeSnapshot(PrinterContext* context, int restore) {
     area->modifiedFlag = 0;
     if (context->optionItems && context->optionItems->rows) {
       auto* rows = const_cast<OptionItem*>(context->optionItems->rows);
-      for (int i = 0; i < context->optionItems->count; ++i) rows[i].flags &= ~kItemChangeState;
+      for (int i = 0; i < context->optionItems->count; ++i) rows[i].flags &= ~kItemChangeStateMask;
     }
     BroadcastModuleEvent(context, kModuleEventSnapshotRestored, nullptr);
     ShiftSnapshotsDown(area);
