@@ -241,8 +241,11 @@ struct GlyphRunEntry {
 };
 static_assert(sizeof(GlyphRunEntry) == 6);
 
-// One row of the driver-string table the user-interface DLL sends with escape 122: the
-// command value code it stands for (0 ends the table), its string id and its text.
+// The graphics DLL's private escape through which the user-interface DLL sends the driver
+// strings.
+constexpr uint32_t kEscapeDriverStrings = 122;
+// One row of the driver-string table sent with kEscapeDriverStrings: the command value code it
+// stands for (0 ends the table), its string id and its text.
 constexpr size_t kDriverStringChars = 260;
 struct DriverStringRecord {
   uint16_t key;

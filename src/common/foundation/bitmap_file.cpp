@@ -2,12 +2,6 @@
 
 #include "winsub/unaligned.h"
 
-namespace {
-constexpr DWORD kFileHeaderBytes = 14;
-constexpr DWORD kInfoHeaderBytes = 40;
-constexpr DWORD kBitsOffsetAt = 10;
-}  // namespace
-
 int OpenBmpFile(const WCHAR* path, HFILE* file) {
   if (file) *file = HFILE_ERROR;
   if (!path || !file) return 0;

@@ -310,9 +310,9 @@ int32_t CapsCustomExtent(PrinterContext* context, DWORD id, void* data) {
 int32_t CapsMaxCopies(PrinterContext* context, DWORD, void*) { return GetMaxCopies(context); }
 
 int32_t CapsPrintMethods(PrinterContext* context, DWORD, void* data) {
-  SetSheaferInstalled(context, static_cast<BYTE>(IsCompanionToolInstalled(2, context) ? 1 : 0));
+  SetSheaferInstalled(context, static_cast<BYTE>(IsCompanionToolInstalled(kBinderTool, context) ? 1 : 0));
   SetEnvironmentByte(context, kSetting_rdmMGInstalled,
-                     static_cast<BYTE>(IsCompanionToolInstalled(8, context) ? 1 : 0));
+                     static_cast<BYTE>(IsCompanionToolInstalled(kPreviewTool, context) ? 1 : 0));
   return GetEnabledOptionValues(context, Values(data), kSetting_rdmPrnMethod);
 }
 
@@ -418,7 +418,7 @@ int32_t CapsShiftMargin(PrinterContext* context, DWORD, void*) {
 }
 
 int32_t CapsCompanionTool(PrinterContext* context, DWORD, void*) {
-  return Flag(IsCompanionToolInstalled(2, context) != 0);
+  return Flag(IsCompanionToolInstalled(kBinderTool, context) != 0);
 }
 
 int32_t CapsResolutions(PrinterContext* context, DWORD, void* data) {

@@ -26,7 +26,7 @@ enum : ULONG {
   kEscapeDefaultSource = 119,
   kEscapePrintMethod = 120,
   kEscapeDataPath = 121,
-  kEscapeDriverStrings = 122,
+  // 122, the driver strings, is kolt/job_stream.h's kEscapeDriverStrings.
   kEscapeAuthUserName = 123,
   kEscapeAuthNetworkKey = 124,
   kEscapeAuthPassword = 125,

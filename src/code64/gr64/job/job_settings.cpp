@@ -171,7 +171,7 @@ int RefreshJobSettings(PrinterContext* context, const BYTE* devmode, DWORD merge
   MergeDevmode(context, devmode, mergeFlags);
   ApplyPageLayoutModes(context);
 
-  bool bidi = GetServerClientMode(context) == 1 || !HasUserBidiFlag(context)
+  bool bidi = GetServerClientMode(context) == kServerClientConnection || !HasUserBidiFlag(context)
                   ? IsPrinterDataBidiFlagSet(context)
                   : IsUserBidiFlagSet(context);
   if (bidi)

@@ -5,6 +5,11 @@
 #include "kolt/page_records.h"
 #include "winsub/user.h"
 
+// Control flags the set-up adds that the sheet's dialog procedure reads: the control's command
+// is the save-preset command; the control is a target of the hidden functions.
+constexpr DWORD kSavesPreset = 0x02000000;
+constexpr DWORD kHiddenFunctionTarget = 0x20000000;
+
 struct PrinterContext;
 
 // The built-in hook, then each feature module's control hook in table order until one

@@ -21,7 +21,6 @@
 
 namespace {
 constexpr WORD kControlIconPicture = 3;
-constexpr WORD kControlTab = 104;
 constexpr int kTipBelowControl = 4;
 
 POINT ScreenPoint(LPARAM lParam) {

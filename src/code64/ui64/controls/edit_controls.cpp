@@ -26,7 +26,6 @@ constexpr UINT kLongPathTextLimit = 260;  // a file-name edit whose record allow
 constexpr WCHAR kBackspace = 8;
 constexpr WCHAR kBlank = u' ';
 
-constexpr DWORD kLengthFlag = 0x80000000;    // the value is a length shown in display units
 constexpr DWORD kLongPathFlag = 0x00400000;  // the text limit stays at a path's length
 constexpr DWORD kKeepBlanksFlag = 0x00800000;
 constexpr WORD kTextListBlockTag = 4;  // edits whose text another part of the sheet fills
@@ -58,7 +57,7 @@ WORD SettingOf(const ControlRecord* control) {
   return control->optionItem ? static_cast<WORD>(ItemOf(control)->id) : 0;
 }
 bool IsHidden(const ControlRecord* control) { return (control->state & kControlHiddenMask) != 0; }
-bool IsLength(const ControlRecord* control) { return (control->flags & kLengthFlag) != 0; }
+bool IsLength(const ControlRecord* control) { return (control->flags & kControlLengthFlag) != 0; }
 bool IsSignedSetting(WORD setting) {
   return setting == kSetting_rdmAjstPosVer || setting == kSetting_rdmAjstPosHor ||
          setting == kSetting_rdmCutPosAdjst;

@@ -41,6 +41,11 @@ inline constexpr UINT kMessageRepeat = 32770;
 inline constexpr UINT_PTR kRepeatTimerId = 2;
 inline constexpr UINT kRepeatTickMs = 100;
 
+// The run-time kind of a page's tab control (it has no static row).
+inline constexpr WORD kControlTab = 104;
+// A control flag: the value is a length shown in display units.
+inline constexpr DWORD kControlLengthFlag = 0x80000000;
+
 // The entry's option code (list nodes: its code; string nodes: its first word; else 0); with
 // ruleHead, the head of the node's option-rule list when the code is not 0 (else null).
 DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead);

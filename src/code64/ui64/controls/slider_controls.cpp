@@ -19,8 +19,6 @@
 #include "winsub/prsht.h"
 
 namespace {
-constexpr DWORD kLengthFlag = 0x80000000;
-
 // Ranges of controls without a range record.
 constexpr LONG kSpinMinimum = -100;
 constexpr LONG kSpinMaximum = 100;
@@ -43,7 +41,7 @@ OptionItem* ItemOf(const ControlRecord* control) {
   return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
 }
 bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
-bool IsLength(const ControlRecord* control) { return (control->flags & kLengthFlag) != 0; }
+bool IsLength(const ControlRecord* control) { return (control->flags & kControlLengthFlag) != 0; }
 bool Bound(const ControlRecord* control) { return control && control->optionItem && control->window; }
 
 bool ReadRange(const ControlRecord* control, NumericRange* range) {

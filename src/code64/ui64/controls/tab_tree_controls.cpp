@@ -10,7 +10,6 @@
 #include "winsub/commctrl.h"
 
 namespace {
-constexpr WORD kControlTab = 104;
 constexpr int kTitleChars = 1025;
 constexpr int kTreeTextChars = 320;
 // A control's tree line: its RPD name, a full-width colon and its value.

@@ -37,7 +37,6 @@ constexpr int kServerKindClient = 17;
 constexpr DWORD kDsNameBytes = 260;
 constexpr DWORD kSaveDeviceFlags = 0x80000004;
 constexpr int kStorageDevice = 2;
-constexpr DWORD kInstallDefaultsFlags = 4096;
 constexpr int kPropagateAll = 1;
 // Install types of the stamps a conversion writes.
 enum : int { kStampDefaults = 1, kStampUpgraded = 2, kStampDeployed = 3 };
@@ -164,7 +163,7 @@ int InstallOlderVersion(OpenedPrinter& opened, const DEVMODEW* input, DEVMODEW* 
   PrinterContext* context = opened.context;
   if (!IsConnectionQueueInfo(opened.info)) RefreshModelDatabase(context);
   if (output) CopyDevmodeToSize(reinterpret_cast<const BYTE*>(output), context->settingsImage);
-  InstallDefaultSettings(context, kInstallDefaultsFlags);
+  InstallDefaultSettings(context, kInstallDefaultsKeepCopies);
   EnsureWorkItemsLoaded(context);
   SetWorkItemDefault(context, kSetting_wdmCustomFunc1);
   SaveDeviceItems(opened.printer, context, kStorageDevice, kSaveDeviceFlags);
@@ -182,7 +181,7 @@ int InstallOlderVersion(OpenedPrinter& opened, const DEVMODEW* input, DEVMODEW* 
 int InstallCurrentVersion(OpenedPrinter& opened) {
   PrinterContext* context = opened.context;
   if (!IsConnectionQueueInfo(opened.info)) RefreshModelDatabase(context);
-  InstallDefaultSettings(context, kInstallDefaultsFlags);
+  InstallDefaultSettings(context, kInstallDefaultsKeepCopies);
   PropagatePrinterInformation(context, kPropagateAll);
   SetWorkItemDefault(context, kSetting_wdmCustomFunc1);
   SaveDeviceItems(opened.printer, context, kStorageDevice, kSaveDeviceFlags);

@@ -20,8 +20,6 @@
 #include "winsub/resources.h"
 
 namespace {
-// The graphics DLL's private escape that receives the driver strings.
-constexpr INT kEscapeDriverStrings = 122;
 constexpr WORD kEventMask = 0xFFFF;
 constexpr WCHAR kStringDllExtension[] = u"dll";
 
@@ -88,8 +86,8 @@ void SendDriverStrings(HANDLE printer, HDC dc) {
     if (LoadDriverStringDll(printer, &module))
       LoadStringW(module, table[i].stringId, reinterpret_cast<LPWSTR>(table[i].text), kDriverStringChars + 1);
   }
-  ExtEscape(dc, kEscapeDriverStrings, static_cast<INT>(sizeof table), reinterpret_cast<LPCSTR>(table), 0,
-            nullptr);
+  ExtEscape(dc, static_cast<INT>(kEscapeDriverStrings), static_cast<INT>(sizeof table),
+            reinterpret_cast<LPCSTR>(table), 0, nullptr);
   if (module) FreeLibrary(module);
 }
 

@@ -2,12 +2,10 @@
 // the install-work scope.
 #include "ui64/entry/first_use_gate.h"
 
-#include "context/template_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/locks.h"
-#include "foundation/model_record.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
@@ -24,10 +22,6 @@
 
 namespace {
 constexpr WORD kKindConnectionDefaults = 0x200;
-constexpr DWORD kModeInstall = 0x80000000;
-constexpr DWORD kUserDefaultsFlags = 0x1000;
-constexpr WORD kDisposeAtOnce = 1;
-constexpr DWORD kVersionChars = 32;
 constexpr int kAllowConnectionInstall = 1;
 constexpr int kCopyFailed = 1;
 
@@ -51,10 +45,6 @@ struct GateInfo {
   GateInfo& operator=(const GateInfo&) = delete;
 };
 
-const WCHAR* ModelVersion(WCHAR* buffer) {
-  return ModelRecordWide(GetTemplateContext(), kModelSlotDescriptionVersion, buffer, kVersionChars);
-}
-
 // Strips client-side rendering sections from one settings INI once; false when it failed.
 bool StripCsrOnce(HANDLE printer, const PRINTER_INFO_2W* info, int kind) {
   WaitGlobalMutex(nullptr);
@@ -67,14 +57,14 @@ bool StripCsrOnce(HANDLE printer, const PRINTER_INFO_2W* info, int kind) {
 // A connection whose first use ran already: a newer driver gets its defaults again.
 void RefreshConnectionDefaults(HANDLE printer, const GateInfo& info, const WCHAR* section,
                                const WCHAR* sharedIni) {
-  WCHAR installed[kVersionChars];
-  WCHAR model[kVersionChars];
-  IniGetString(section, u"DrvInstVersion", u"", installed, kVersionChars, sharedIni);
+  WCHAR installed[kModelVersionChars];
+  WCHAR model[kModelVersionChars];
+  IniGetString(section, u"DrvInstVersion", u"", installed, kModelVersionChars, sharedIni);
   if (!ModelVersion(model) || WideEqualNoCase(installed, model)) return;
   PrinterContext* context = CreateContextForKind(printer, printer, nullptr, kKindConnectionDefaults,
-                                                 kModeInstall, info.printer, info.driver);
+                                                 kModeInterface, info.printer, info.driver);
   if (!context) return;
-  InstallDefaultSettings(context, kUserDefaultsFlags);
+  InstallDefaultSettings(context, kInstallDefaultsKeepCopies);
   RefreshUserLists(context, nullptr);
   SecureSharedDataFolder(context);
   DisposePrinterContext(context, kDisposeAtOnce);
@@ -94,7 +84,7 @@ bool FirstUseOfConnection(HANDLE printer, const GateInfo& info) {
   WCHAR sharedIni[kPathChars] = {};
   PrinterNameFromInfo(printer, section, kPrinterNameChars, info.printer);
   if (!section[0] || !ExcIniFilePathEx(sharedIni, 0, 0, printer, info.printer) || !sharedIni[0]) return true;
-  WCHAR model[kVersionChars];
+  WCHAR model[kModelVersionChars];
   if (!ModelVersion(model)) return false;
   if (IniGetInt(section, u"BatchInstallDone", 0, sharedIni)) {
     RefreshConnectionDefaults(printer, info, section, sharedIni);

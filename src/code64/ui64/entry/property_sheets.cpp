@@ -47,10 +47,6 @@
 namespace {
 constexpr LONG kFailed = -1;
 constexpr WORD kDeviceHeaderBytes = 24;
-constexpr BYTE kOsKindNt5 = 2;
-constexpr BYTE kServerClientConnection = 1;
-constexpr int kCompanionBinder = 2;
-constexpr int kCompanionPreview = 8;
 // The document sheet's merge: its own flags, and the print-notification query's.
 constexpr DWORD kDocumentMergeFlags = kMergeApplyOnly;
 constexpr DWORD kDeviceMergeFlags = 0x400000A;
@@ -62,9 +58,6 @@ constexpr BYTE kInstallPending = 0;
 // The job-credential values each sheet writes and reads at OK.
 constexpr DWORD kDocumentCredentialWrite = 158;
 constexpr DWORD kPasswordCredentialWrite = 4096;
-constexpr int kCredentialReadUserCode = 1;
-constexpr int kCredentialUserName = 9;
-constexpr DWORD kNetworkKeyCredential = 8192;
 // The network-key edit of the advanced page, emptied when no key was entered.
 constexpr WORD kAdvancedPage = 4019;
 constexpr DWORD kPrinterPublicationLevel = 7;
@@ -270,14 +263,14 @@ void CommitDocumentAtOk(PrinterContext* context, int pending) {
   WriteJobCredentialItemsGuarded(context, kDocumentCredentialWrite);
   DWORD present = AuthenticationFieldsPresent(context, kAuthUserName | kAuthPassword);
   if (!(present & kAuthUserName)) {
-    DeleteJobCredentialValue(context, kCredentialUserName);
+    DeleteJobCredentialValue(context, kJcAuthenticationUserName);
     SetItemTextEmpty(context, kSetting_wdmAuthenticationUserName);
   }
   if (!(present & kAuthPassword)) {
     SetItemTextEmpty(context, kSetting_wdmAuthenticationPassword);
     WriteJobCredentialItemsGuarded(context, kPasswordCredentialWrite);
   }
-  ReadJobCredentialItemGuarded(context, kCredentialReadUserCode);
+  ReadJobCredentialItemGuarded(context, kCredentialUserCode);
   CloseJobCredentialSessionIfEnabled(context);
   if (context->workArea->docPropsMode & (DM_UPDATE | DM_COPY)) CommitDocumentSheet(context);
   if (pending) SetBidiExFlag(context);
@@ -376,12 +369,11 @@ PrinterContext* StartDeviceContext(const DEVICEPROPERTYHEADER* header, const Pri
   AcquireViaModules(context, nullptr);
   SetOsKind(context, kOsKindNt5);
   SetDeviceEnvironment(context, header);
-  SetSheaferInstalled(context,
-                      static_cast<BYTE>(IsCompanionToolInstalled(kCompanionBinder, context) ? 1 : 0));
+  SetSheaferInstalled(context, static_cast<BYTE>(IsCompanionToolInstalled(kBinderTool, context) ? 1 : 0));
   SetPreviewToolInstalled(context,
-                          static_cast<BYTE>(IsCompanionToolInstalled(kCompanionPreview, context) ? 1 : 0));
+                          static_cast<BYTE>(IsCompanionToolInstalled(kPreviewTool, context) ? 1 : 0));
   RefreshProviderUserCode(context);
-  ReadJobCredentialsIfEnabled(context, kNetworkKeyCredential);
+  ReadJobCredentialsIfEnabled(context, kCredentialNetworkKey);
   if (GetEnvironmentByte(context, kSetting_rdmNoPermission) == 0 &&
       GetEnvironmentByte(context, kSetting_rdmBiDirect) == 0)
     RefreshPresetsOnFirstUse(context, kPresetRefreshDeviceSheet);
@@ -405,10 +397,10 @@ void CommitNetworkKey(PrinterContext* context) {
   DWORD present = AuthenticationFieldsPresent(context, kAuthNetworkKey);
   OpenJobCredentialSessionIfEnabled(context);
   if (present & kAuthNetworkKey) {
-    WriteJobCredentialItemsGuarded(context, kNetworkKeyCredential);
+    WriteJobCredentialItemsGuarded(context, kCredentialNetworkKey);
   } else {
     SetItemTextEmpty(context, kSetting_wdmAuthenticationNetworkKey);
-    WriteJobCredentialItemsGuarded(context, kNetworkKeyCredential);
+    WriteJobCredentialItemsGuarded(context, kCredentialNetworkKey);
     context->workArea->scratchText[0] = 0;
     const ControlRecord* edit = FindControlById(context, FindPageRecord(context, kAdvancedPage),
                                                 kControl_RPD_IDC_ADVANCED_EDIT_NETWORK_KEY);

@@ -13,9 +13,6 @@
 #include "winsub/spooler.h"
 
 namespace {
-constexpr BYTE kOsKindNt5 = 2;
-constexpr int kCompanionBinder = 2;
-constexpr int kCompanionPreview = 8;
 
 void ResetToStoredSettings(PrinterContext* context) {
   ApplyAllDefaults(context);
@@ -45,8 +42,8 @@ DocumentEnvironment SetDocumentEnvironment(PrinterContext* context, DWORD mode, 
   SetNoPermission(context, (mode & DM_NOPERMISSION) ? 1 : 0);
   if (style == kEnvironmentNoUi) SetServerClientMode(context, IsConnectionQueue(context) == 1 ? 1 : 0);
   DocumentEnvironment remembered = {};
-  remembered.binderTool = static_cast<BYTE>(IsCompanionToolInstalled(kCompanionBinder, context) ? 1 : 0);
-  remembered.previewTool = static_cast<BYTE>(IsCompanionToolInstalled(kCompanionPreview, context) ? 1 : 0);
+  remembered.binderTool = static_cast<BYTE>(IsCompanionToolInstalled(kBinderTool, context) ? 1 : 0);
+  remembered.previewTool = static_cast<BYTE>(IsCompanionToolInstalled(kPreviewTool, context) ? 1 : 0);
   SetSheaferInstalled(context, remembered.binderTool);
   SetPreviewToolInstalled(context, remembered.previewTool);
   RefreshProviderUserCode(context);

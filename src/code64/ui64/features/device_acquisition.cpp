@@ -26,7 +26,6 @@
 namespace {
 constexpr WCHAR kBidiFuncValue[] = u"BidiFunc";
 constexpr WCHAR kBidiExFlagValue[] = u"BidiExFlag";
-constexpr BYTE kServerClientConnection = 1;
 // "BidiExFlag" read with this default is absent from the device-result INI.
 constexpr INT kAbsentIniFlag = 7;
 constexpr DWORD kBidiExFlagBytes = 4;

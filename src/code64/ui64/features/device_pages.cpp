@@ -65,7 +65,6 @@ constexpr WORD kTrayNameEdits[] = {
     kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME7, kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME8,
     kControl_RPD_IDC_PRINTPOST_EDIT_TRAYNAME9};
 
-constexpr WORD kSelectionChanged = 1;  // CBN_SELCHANGE and LBN_SELCHANGE alike
 constexpr int kCaptionChars = 256;
 constexpr int kVersionChars = 8;
 
@@ -101,7 +100,7 @@ bool IsHidden(const ControlRecord* control) { return (control->state & kControlH
 
 int PaperCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                uint64_t wParam, uint64_t lParam) {
-  if (!control || message != WM_COMMAND || HIWORD(wParam) != kSelectionChanged) return 0;
+  if (!control || message != WM_COMMAND || HIWORD(wParam) != CBN_SELCHANGE) return 0;
   if (!Lists(kPaperCombos, std::size(kPaperCombos), control->controlId)) return 0;
   RunOwnHandler(context, page, control, wParam, lParam);
   if (page->window)
@@ -189,7 +188,7 @@ int DeviceOptionsPage(PrinterContext* context, const PageRecord* page, ControlRe
       ReadJobCredentialCycle(context, kJobCredentialSettingsMask);
       return 0;
     case kPrintAreaChoice:
-      if (command && HIWORD(wParam) == kSelectionChanged) WarnIfPrintAreaChanges(context, page, control);
+      if (command && HIWORD(wParam) == CBN_SELCHANGE) WarnIfPrintAreaChanges(context, page, control);
       return 0;
     case kOptionGroup:
       PaintGroupStatics(context, page, message);

@@ -49,7 +49,6 @@ constexpr INT_PTR kNoTrayValue = 2;
 constexpr INT_PTR kFirstRemoteEntry = 285;
 constexpr INT_PTR kLastRemoteEntry = 288;
 // The selection-changed notification of list boxes and combo boxes alike.
-constexpr WORD kSelectionChanged = 1;
 constexpr int kTextChars = 256;
 
 constexpr WORD kFan = kSetting_rdmOutputOption3TypeFoldingFan;
@@ -268,7 +267,7 @@ void ToggleSelectedOption(PrinterContext* context, const PageRecord* page, Contr
     if (flags.rebuild) RebuildTrayList(context, page);
   }
   SetControlValue(context, control, 0);
-  RunKindCommand(context, page, control, MAKEWPARAM(control->controlId, kSelectionChanged),
+  RunKindCommand(context, page, control, MAKEWPARAM(control->controlId, CBN_SELCHANGE),
                  static_cast<LPARAM>(lParam));
   MarkSheetChanged(page);
   RefreshPage(context, page, 0);
@@ -488,7 +487,7 @@ void RedrawTrayList(PrinterContext* context, const PageRecord* page) {
 // The paper and media choices write the selected tray's own setting.
 int OnTrayChoice(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
                  uint64_t lParam) {
-  if (HIWORD(wParam) != kSelectionChanged) return 0;
+  if (HIWORD(wParam) != CBN_SELCHANGE) return 0;
   RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
   WORD first = control->controlId == kPaperChoice ? kSetting_rdmTray1Paper : kSetting_rdmTray1Media;
   SetMappedValue(context, TraySetting(first, SelectedTrayBit(context, page)),

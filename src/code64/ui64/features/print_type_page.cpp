@@ -93,8 +93,6 @@ constexpr WORD kEditChange = EN_CHANGE;
 constexpr WORD kEditUpdate = EN_UPDATE;
 constexpr WCHAR kBackspace = 8;
 // Character classes of IsValidTextChar.
-constexpr int kTextKindName = 1;
-constexpr int kTextKindPassword = 2;
 // Job-credential values: the authentication user name (type and mask) and password (mask).
 constexpr int kJobCredentialUserNameType = kJcAuthenticationUserName;
 constexpr DWORD kJobCredentialUserNameMask = 0x800;

@@ -30,7 +30,6 @@ constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
 
 constexpr WORD kLabelInstalledOptions = 13442;
 constexpr WORD kLabelBinderAction = 13420;
-constexpr int kCompanionBinder = 2;
 constexpr int kValueChars = 256;
 
 // ---- Display rules ----------------------------------------------------------------------------
@@ -218,8 +217,7 @@ Verdict Judge(PrinterContext* context, WORD label, int occurrence) {
     return Verdict::kHidden;
   for (const TextRule& rule : kEmptyTextRules)
     if (rule.label == label && TextIsEmpty(context, rule.setting)) return Verdict::kBlankLine;
-  if (label == kLabelBinderAction && !IsCompanionToolInstalled(kCompanionBinder, context))
-    return Verdict::kHidden;
+  if (label == kLabelBinderAction && !IsCompanionToolInstalled(kBinderTool, context)) return Verdict::kHidden;
   for (const TextRule& rule : kDisabledNodeRules)
     if (rule.label == label && NodeDisabled(context, rule.setting)) return Verdict::kHidden;
   return Verdict::kShown;

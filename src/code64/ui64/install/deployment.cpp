@@ -71,8 +71,6 @@ constexpr size_t kDataFolderRoom = 46;
 constexpr size_t kSpoolFolderRoom = 21;
 // The values a deployed printer hands to the plug-in at the next context.
 constexpr DWORD kDeployedCredentialMask = 14494;
-// The stored value type of the authentication user name.
-constexpr int kCredentialTypeUserName = 9;
 // Byte limits of the ANSI texts the deployment may set.
 constexpr size_t kOwnerNameBytes = 16;
 constexpr size_t kNetworkKeyBytes = 32;
@@ -366,7 +364,7 @@ void HandOverIdentity(const WCHAR* ini, const WCHAR* section, PrinterContext* co
     bits &= ~kCredentialNetworkKey;
   }
   if (state->flags & kAuthUserNameCleared) {
-    DeleteJobCredentialValue(context, kCredentialTypeUserName);
+    DeleteJobCredentialValue(context, kJcAuthenticationUserName);
     bits &= ~kCredentialUserName;
   }
   WriteJobCredentialItemsGuarded(context, bits);

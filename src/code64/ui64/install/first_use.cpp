@@ -41,13 +41,8 @@ constexpr int kStampChars = 14;
 constexpr DWORD kStampBufferChars = 32;
 constexpr UINT kIniMissing = 0xffff;
 constexpr WORD kKindUserUpgrade = 0x300;
-constexpr DWORD kModeInstall = 0x80000000;
-// InstallDefaultSettings for a user's own INI.
-constexpr DWORD kUserDefaultsFlags = 0x1000;
-constexpr WORD kDisposeAtOnce = 1;
 constexpr DWORD kPresetSectionChars = 61440;
 constexpr DWORD kRenamedSectionChars = 30720;
-constexpr DWORD kVersionChars = 32;
 constexpr DWORD kClientNameBytes = 520;
 // CopyFileIfChanged: replace unless both files carry the same last-write time.
 constexpr int kCopyUnlessSameTime = 2;
@@ -71,10 +66,6 @@ bool SectionOf(HANDLE printer, const PRINTER_INFO_2W* info, WCHAR* section) {
 bool SettingsIni(HANDLE printer, const PRINTER_INFO_2W* info, int kind, WCHAR* path) {
   path[0] = 0;
   return ExcIniFilePathEx(path, 0, kind, printer, info) && path[0];
-}
-
-const WCHAR* ModelVersion(WCHAR* buffer) {
-  return ModelRecordWide(GetTemplateContext(), kModelSlotDescriptionVersion, buffer, kVersionChars);
 }
 
 DWORD SettingsVersion() {
@@ -191,7 +182,7 @@ void ResetLockedDefault(PrinterContext* context) {
 
 // The version-driven refresh (choice 1) and the plain defaults (choice 0) of a user's INI.
 void RefreshDefaults(PrinterContext* context, int choice) {
-  InstallDefaultSettings(context, kUserDefaultsFlags);
+  InstallDefaultSettings(context, kInstallDefaultsKeepCopies);
   if (choice == kChoiceRefresh) RefreshUserLists(context, nullptr);
   PropagatePrinterInformation(context, kPropagateRstVersion);
   if (choice == kChoiceRefresh) ResetLockedDefault(context);
@@ -250,6 +241,10 @@ void CarryOverToNewName(PrinterContext* context, const WCHAR* oldName) {
 }
 }  // namespace
 
+const WCHAR* ModelVersion(WCHAR* buffer) {
+  return ModelRecordWide(GetTemplateContext(), kModelSlotDescriptionVersion, buffer, kModelVersionChars);
+}
+
 int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const DRIVER_INFO_3W* driverInfo,
                        int installType, int iniKind) {
   if (!IsTerminalServicesCachedEx(printer, driverInfo)) return 1;
@@ -260,7 +255,7 @@ int WriteInstallStamps(HANDLE printer, const PRINTER_INFO_2W* printerInfo, const
             now.wSecond);
   WCHAR path[kPathChars];
   WCHAR section[kPrinterNameChars];
-  WCHAR version[kVersionChars];
+  WCHAR version[kModelVersionChars];
   if (!SettingsIni(printer, printerInfo, iniKind == kStampUserIni ? 1 : 0, path)) return 0;
   if (!SectionOf(printer, printerInfo, section) || !ModelVersion(version)) return 0;
   WCHAR type[kStampBufferChars];
@@ -354,7 +349,7 @@ int PrepareUserDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) {
 
 int UpgradeUserSettings(HANDLE printer, const PRINTER_INFO_2W* printerInfo, int eventKind) {
   PrinterContext* context =
-      CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInstall, printerInfo, nullptr);
+      CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInterface, printerInfo, nullptr);
   if (!context) return 0;
   int choice = kChoiceReinstall;
   if (eventKind != kUserInstallNew && eventKind != kUserInstallAdminChange) {
@@ -392,28 +387,28 @@ int UpgradeClientDataFolder(HANDLE printer, const PRINTER_INFO_2W* printerInfo) 
   if (!ExcIniFilePath(iniPath, nullptr, 0, printer) || !ClientDataFolderSection(printer, section)[0])
     return 0;
   PrinterContext* context =
-      CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInstall, printerInfo, nullptr);
+      CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInterface, printerInfo, nullptr);
   if (!context) return 0;
   UINT stored = ListsVersion(iniPath, context);
   int choice = stored == kIniMissing ? kChoiceReinstall : CompareVersions(stored, SettingsVersion());
   if (choice == kChoiceReinstall) {
     DisposePrinterContext(context, kDisposeAtOnce);
     if (!InstallPrinterData(printer, printerInfo, nullptr, kInstallInitialize, nullptr)) return 0;
-    context =
-        CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInstall, printerInfo, nullptr);
+    context = CreateContextForKind(printer, printer, nullptr, kKindUserUpgrade, kModeInterface, printerInfo,
+                                   nullptr);
     if (!context) return 0;
     SyncJobCredentialDriverInfo(context);
   } else {
-    WCHAR installed[kVersionChars];
-    WCHAR model[kVersionChars];
-    IniGetString(section, u"DrvInstVersion", u"", installed, kVersionChars, iniPath);
+    WCHAR installed[kModelVersionChars];
+    WCHAR model[kModelVersionChars];
+    IniGetString(section, u"DrvInstVersion", u"", installed, kModelVersionChars, iniPath);
     if (choice == kChoiceDefaults && ModelVersion(model) && WideEqualNoCase(installed, model))
       return DisposeWith(context, 1);
     SyncJobCredentialDriverInfo(context);
     RefreshDefaults(context, choice);
   }
   WCHAR version[kStampBufferChars];
-  WCHAR model[kVersionChars];
+  WCHAR model[kModelVersionChars];
   wsprintfW(version, u"%u", static_cast<unsigned>(SettingsVersion()));
   const WCHAR* language = CopyLanguageCode(context);
   if (language) IniPutString(language, u"RstVersion", version, iniPath);

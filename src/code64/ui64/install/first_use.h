@@ -30,6 +30,12 @@ enum : int {
 };
 // The install type WriteInstallStamps records for a first use.
 constexpr int kStampTypeFirstUse = 1;
+// Room for the model's description version text.
+constexpr DWORD kModelVersionChars = 32;
+
+// The model's description version into buffer (kModelVersionChars characters); null when the
+// model has none.
+const WCHAR* ModelVersion(WCHAR* buffer);
 
 // 1 when a local queue was renamed or copied since its first use.
 int IsPrinterRenamed(HANDLE printer, const PRINTER_INFO_2W* printerInfo);

@@ -29,6 +29,9 @@ int HasDeploymentSection(HANDLE printer, const PRINTER_INFO_2W* printerInfo);
 // Each 1 when done.
 int RefreshModelDatabase(PrinterContext* context);
 int InstallDefaultSettings(PrinterContext* context, DWORD flags);
+// InstallDefaultSettings' flag: a copy already in place stays (the preset and quality
+// installers' keep-copy bit).
+constexpr DWORD kInstallDefaultsKeepCopies = 0x1000;
 // The driver directory's printer information into the shared settings INI: kind
 // kPropagateLists (install_worker.h) its lists, kPropagateRstVersion only its RstVersion.
 int PropagatePrinterInformation(PrinterContext* context, int kind);

@@ -42,8 +42,6 @@ namespace {
 constexpr WORD kKindInstall = 0x301;
 constexpr WORD kKindInstallConnection = 0x303;
 constexpr WORD kKindInstallStored = 0x701;
-// The context goes at once when the worker ends.
-constexpr WORD kDisposeAtOnce = 1;
 constexpr DWORD kRegistryPathBytes = 2050;
 // Job-credential masks: the job values handed over at installation; the values read back for
 // an initialised printer; every secret with the user code, emptied in the context.

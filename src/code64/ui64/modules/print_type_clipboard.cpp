@@ -7,7 +7,6 @@
 #include "winsub/user.h"
 
 namespace {
-constexpr int kTextKindName = 1;
 // The longest head any filter looks at, and its terminator.
 constexpr int kMostBytes = 256;
 

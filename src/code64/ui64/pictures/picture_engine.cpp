@@ -33,9 +33,6 @@ constexpr LONG kMaxBmpSide = 16384;
 // The most pixel bytes a picture file may bring: 64 MB holds a 4096-dot square at 32 bits, far
 // past any watermark or sample picture.
 constexpr unsigned long long kMaxBmpBytes = 64ull << 20;
-constexpr DWORD kInfoHeaderBytes = 40;
-constexpr LONG kFileHeaderBytes = 14;
-constexpr LONG kBitsOffsetAt = 10;
 
 constexpr COLORREF kPaletteProbe = 0x00FF3333;
 constexpr WORD kPaletteVersion = 0x300;
@@ -186,7 +183,7 @@ HBITMAP LoadDibFile(const WCHAR* path, LONG* width, LONG* height) {
   HBITMAP bitmap = nullptr;
   if (ReadAt(file, kFileHeaderBytes, &h, sizeof(h)) && ValidBmpHeader(h) &&
       ReadAt(file, kBitsOffsetAt, &bitsOffset, sizeof(bitsOffset)) &&
-      _llseek(file, kFileHeaderBytes + static_cast<LONG>(kInfoHeaderBytes), FILE_BEGIN) >= 0) {
+      _llseek(file, static_cast<LONG>(kFileHeaderBytes + kInfoHeaderBytes), FILE_BEGIN) >= 0) {
     if (width) *width = h.biWidth;
     if (height) *height = h.biHeight;
     const unsigned long long stride =

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/alloc.h"
+#include "foundation/bitmap_file.h"
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
@@ -19,7 +20,6 @@ constexpr COLORREF ColourRef(LONG r, LONG g, LONG b) {
   return static_cast<COLORREF>(r) | static_cast<COLORREF>(g) << 8 | static_cast<COLORREF>(b) << 16;
 }
 
-constexpr DWORD kInfoHeaderBytes = 40;
 constexpr WORD kMaskedBitsLimit = 8;
 constexpr int kThemedControlsVersion = 600;
 constexpr DWORD kBackgroundCopyFlags =

@@ -13,6 +13,8 @@ PrinterContext* AcquireContextForMode(HANDLE printer, HANDLE secondPrinter, cons
 // Destroys a context of the wrappers: reason kDestroyNowReason from the sheets and document
 // properties, 1 from the installation worker and the printer events.
 void DisposePrinterContext(PrinterContext* context, WORD reason);
+// The reason of the installation worker and the printer events: the context goes at once.
+constexpr WORD kDisposeAtOnce = 1;
 // A kind-0 context of the mode (the sheets, the printable check and the upgrade: interface
 // mode; the capabilities: capability mode). The printer is passed as both handles.
 PrinterContext* CreateContextForMode(HANDLE printer, HANDLE secondPrinter, const WCHAR* printerName,

@@ -10,12 +10,12 @@
 #include "settings/rules/rule_eval.h"
 #include "settings/values/command_values.h"
 #include "settings/values/option_change.h"
+#include "ui64/services/interface_accessors.h"
 #include "winsub/spooler.h"
 #include "winsub/sysinfo.h"
 #include "winsub/user.h"
 
 namespace {
-constexpr DWORD kMachineTypeAt = 810;
 constexpr BYTE kMachineTypeColor = 0x1;
 constexpr BYTE kColorLockBit = 0x1;
 constexpr SHORT kDmColorMonochrome = 1;
@@ -36,7 +36,7 @@ int Windows2000ServicePack() {
 }  // namespace
 
 int IsColorDevice(BYTE lockBits, const BYTE* image) {
-  if (!image || !(image[kMachineTypeAt] & kMachineTypeColor)) return 0;
+  if (!image || !(GetDmMachineTypeBits(image) & kMachineTypeColor)) return 0;
   SHORT color = 0;
   std::memcpy(&color, image + offsetof(DEVMODEW, dmColor), sizeof color);
   if ((lockBits & kColorLockBit) && color == kDmColorMonochrome) return 0;

@@ -20,9 +20,6 @@ namespace {
 // The authentication values (user name, password, network key) take part only while build
 // feature 0 is built in.
 constexpr DWORD kAuthenticationMask = 0x3800;
-constexpr WORD kAuthenticationBuildFeature = 0;
-// Modes and properties exist only above this interface version.
-constexpr WORD kLastVersionWithoutModes = 516;
 // The start-document exchange: the mode set around a size query of the user name.
 constexpr DWORD kStartDocMode = 3;
 constexpr int kUserCodeChars = 33;

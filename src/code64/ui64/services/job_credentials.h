@@ -22,6 +22,10 @@ constexpr DWORD kCredentialUserName = 0x800;
 constexpr DWORD kCredentialNetworkKey = 0x2000;
 // The longest user id, in bytes of ANSI text.
 constexpr int kUserIdBytes = 8;
+// The build feature the authentication values take part under.
+constexpr WORD kAuthenticationBuildFeature = 0;
+// Modes, properties and lock flags exist only above this interface version.
+constexpr WORD kLastVersionWithoutModes = 516;
 
 // ---- Wrappers over the binding's operations (0 for success, else the failed step's result).
 // The guarded forms do nothing and answer 0 while the job-credential switch is off.

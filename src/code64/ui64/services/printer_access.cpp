@@ -26,9 +26,6 @@ constexpr AuthenticationField kAuthenticationFields[] = {
     {kSetting_wdmAuthenticationNetworkKey, 33, kSetting_rdmPrnFuncAuthenticationSecureMode},
 };
 constexpr DWORD kAuthenticationFieldCount = sizeof kAuthenticationFields / sizeof kAuthenticationFields[0];
-constexpr WORD kAuthenticationBuildFeature = 0;
-// The lock flags exist only above this interface version.
-constexpr WORD kLastVersionWithoutModes = 516;
 
 // A field whose buffer cannot be had counts as empty.
 bool FieldHoldsText(PrinterContext* context, const AuthenticationField& field) {

@@ -35,8 +35,6 @@
 #include "winsub/files.h"
 
 namespace {
-constexpr DWORD kSavesWithoutClosing = 0x02000000;  // a control's command is the save-preset command
-constexpr DWORD kHiddenFunctionTarget = 0x20000000;
 constexpr DWORD kFreeSizeEdited = 0x04000000;   // change-state bit of the custom-size dialog's edits
 constexpr WCHAR kOverlayExtension[] = u".rpo";  // the overlay file kind its file dialog offers
 constexpr int kPathChars = 1025;
@@ -258,7 +256,7 @@ void OnContextMenu(PrinterContext* context, const PageRecord* page, HWND window,
 
 bool SavesWithoutClosing(PageRecord* page, WORD command) {
   ControlRecord* control = ControlOf(page, command);
-  return control && (control->flags & kSavesWithoutClosing);
+  return control && (control->flags & kSavesPreset);
 }
 
 int PresetIndex(PrinterContext* context) {

@@ -16,7 +16,6 @@
 namespace {
 constexpr DWORD kWantSaveNewPreset = 0x80000000;
 constexpr DWORD kWantOverwritePreset = 0x40000000;
-constexpr DWORD kExtraButtonsInstalled = 0x00800000;
 constexpr int kFitMargin = 3;
 constexpr int kClassNameChars = 48;
 constexpr int kCaptionChars = 64;

@@ -8,6 +8,9 @@
 struct PrinterContext;
 struct PageRecord;
 
+// The change-state bit that says the sheet's extra buttons are in place.
+constexpr DWORD kExtraButtonsInstalled = 0x00800000;
+
 // Private messages and command ids of the pages (the deferred alert and the refusal signal
 // belong to the control values, change/control_values.h).
 enum : UINT {

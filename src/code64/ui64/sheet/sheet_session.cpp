@@ -37,7 +37,6 @@
 
 namespace {
 // Bits of the change-state word the sheet uses.
-constexpr DWORD kExtraButtonsInstalled = 0x00800000;
 constexpr DWORD kPresetSaved = 0x10000000;
 
 constexpr int kUserQualityBase = 32;  // rdmUserPrintMacro of user quality set 0

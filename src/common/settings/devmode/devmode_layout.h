@@ -213,6 +213,8 @@ inline BYTE* SetDmCallSrc(BYTE* image, BYTE value) {
   return SetDmEnvironmentByte(image, kSetting_rdmCallSrc, value);
 }
 inline BYTE GetDmCallSrc(const BYTE* image) { return GetDmEnvironmentByte(image, kSetting_rdmCallSrc); }
+// The operating-system kind the interface DLL records.
+constexpr BYTE kOsKindNt5 = 2;
 inline void SetOsKind(PrinterContext* context, BYTE value) {
   SetEnvironmentByte(context, kSetting_rdmOSKind, value);
 }
@@ -260,6 +262,8 @@ inline void SetBidiSupport(PrinterContext* context, BYTE value) {
 inline void SetServerClientMode(PrinterContext* context, BYTE value) {
   SetEnvironmentByte(context, kSetting_rdmServerClientMode, value);
 }
+// The server-client mode of a client connection.
+constexpr BYTE kServerClientConnection = 1;
 inline BYTE GetServerClientMode(PrinterContext* context) {
   return GetEnvironmentByte(context, kSetting_rdmServerClientMode);
 }

@@ -44,9 +44,6 @@ constexpr WORD kSessionBytes[] = {
     kSetting_rdmTSE,      kSetting_rdmAdmin,        kSetting_rdmBidiFunc};
 constexpr int kSessionByteCount = sizeof(kSessionBytes) / sizeof(kSessionBytes[0]);
 
-// The sixteen lock bits, default lock first.
-constexpr WORD kFirstLockBit = kSetting_rdmLock000InfoBitDefault;
-constexpr int kLockBitCount = 16;
 static_assert(kSetting_rdmLock001InfoBit7 == kFirstLockBit + kLockBitCount - 1);
 
 // What the merge keeps of the context's own private settings.

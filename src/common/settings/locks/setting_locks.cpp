@@ -5,10 +5,6 @@
 
 namespace {
 int LockBit(PrinterContext* context, WORD settingId) { return GetItemValue(context, settingId) != 0 ? 1 : 0; }
-
-// The sixteen lock bits, default lock first.
-constexpr WORD kFirstLockBit = kSetting_rdmLock000InfoBitDefault;
-constexpr WORD kLockBitCount = 16;
 }  // namespace
 
 int IsDefaultLocked(PrinterContext* context) { return LockBit(context, kSetting_rdmLock000InfoBitDefault); }

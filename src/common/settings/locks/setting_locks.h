@@ -1,8 +1,13 @@
 // Administrator lock tests: each answers 1 when its lock bit setting is not 0.
 #pragma once
+#include "tables/setting_ids.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
+
+// The sixteen lock bits, default lock first.
+constexpr WORD kFirstLockBit = kSetting_rdmLock000InfoBitDefault;
+constexpr WORD kLockBitCount = 16;
 
 int IsDefaultLocked(PrinterContext* context);
 int IsTrayLocked(PrinterContext* context);

@@ -36,6 +36,8 @@ void LoadDriverId(PrinterContext* context);
 // 1 when the character may be typed into a text of kind 1 or 2: backspace, or 32 to 126 (255
 // with build feature bit 2); kind 1 also refuses '"', and ':' unless the bit is on. Other
 // kinds: 0.
+constexpr int kTextKindName = 1;
+constexpr int kTextKindPassword = 2;
 int IsValidTextChar(WCHAR character, int kind);
 // The row linking a setting to the page and control that show it, or null.
 const SettingControlLink* FindSettingControlLink(WORD settingId);
