@@ -4,10 +4,6 @@
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 
-namespace {
-// Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
-}  // namespace
-
 int TrueTypeModuleEvent(PrinterContext* context, DWORD event, void* params, void*) {
   if (event != kModuleEventControlDisabledState || !params) return 0;
   auto* record = static_cast<ControlStateEventParams*>(params);

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr uint32_t kPatternBrush = 0xFFFFFFFFu;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int16_t kTextOperation = 2;
 constexpr uint8_t kFillRectangle = 1;
 

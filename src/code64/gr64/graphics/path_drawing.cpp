@@ -8,7 +8,6 @@
 
 namespace {
 constexpr uint32_t kNoSolidColor = 0xFFFFFFFFu;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint8_t kOperationStroke = 0;
 
 BOOL BrushNotSent() {

@@ -13,3 +13,6 @@ struct DrawingColors {
   int16_t operationKind;  // 0 fill, 1 stroke, 2 text, 3 stroke and fill, 4 image
   uint32_t hostIcm;       // 1 when the brush's colours were matched by the host
 };
+
+// The colour of a call that brings none of its own.
+inline constexpr uint32_t kWhite = 0xFFFFFF;

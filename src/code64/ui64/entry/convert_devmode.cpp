@@ -36,7 +36,6 @@ constexpr WORD kKindConversion = 0x300;
 constexpr int kServerKindClient = 17;
 constexpr DWORD kDsNameBytes = 260;
 constexpr DWORD kSaveDeviceFlags = 0x80000004;
-constexpr int kStorageDevice = 2;
 constexpr int kPropagateAll = 1;
 // Install types of the stamps a conversion writes.
 enum : int { kStampDefaults = 1, kStampUpgraded = 2, kStampDeployed = 3 };
@@ -166,7 +165,7 @@ int InstallOlderVersion(OpenedPrinter& opened, const DEVMODEW* input, DEVMODEW* 
   InstallDefaultSettings(context, kInstallDefaultsKeepCopies);
   EnsureWorkItemsLoaded(context);
   SetWorkItemDefault(context, kSetting_wdmCustomFunc1);
-  SaveDeviceItems(opened.printer, context, kStorageDevice, kSaveDeviceFlags);
+  SaveDeviceItems(opened.printer, context, kStorageClassDevice, kSaveDeviceFlags);
   UpgradePrivateDevmode(reinterpret_cast<const BYTE*>(input), context);
   QueryPrintNotification(context, 1);
   MergeDevmode(context, nullptr, kMergeConvertedServerImage | kMergeSettings);
@@ -184,7 +183,7 @@ int InstallCurrentVersion(OpenedPrinter& opened) {
   InstallDefaultSettings(context, kInstallDefaultsKeepCopies);
   PropagatePrinterInformation(context, kPropagateAll);
   SetWorkItemDefault(context, kSetting_wdmCustomFunc1);
-  SaveDeviceItems(opened.printer, context, kStorageDevice, kSaveDeviceFlags);
+  SaveDeviceItems(opened.printer, context, kStorageClassDevice, kSaveDeviceFlags);
   SecureSharedDataFolder(context);
   return kStampUpgraded;
 }

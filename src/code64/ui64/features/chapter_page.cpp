@@ -45,7 +45,6 @@ constexpr INT_PTR kAutomaticSource = 7;
 constexpr int kTextChars = 1025;
 constexpr WCHAR kMarkGap[] = u"   ";
 constexpr WCHAR kRowText[] = u"ABCDEFG";
-// The control-state bits of a disabled control.
 constexpr UINT kNotifySelectionChanged = 1;
 
 // The cells of a chapter row: where each starts, in 320ths of the row's left plus right.

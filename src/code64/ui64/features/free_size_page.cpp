@@ -63,7 +63,6 @@ constexpr WORD kInputClampedControls[] = {
     kControl_RPD_IDC_FREE_CHOICE_SOURCETRAY, kControl_RPD_IDC_CVRMARK_BUTTON_BACKCOVER,
     kControl_RPD_IDC_CVRMARK_CHOICE_REVERSECOVER, kControl_RPD_IDC_FREE_BUTTON_DEFAULT};
 
-// Length and width controls of both dialogs (edits and spins).
 // The width and length edits of both dialogs, in every unit.
 constexpr WORD kSizeEdits[] = {
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MM,   kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,

@@ -48,7 +48,6 @@ constexpr INT_PTR kNoTrayValue = 2;
 // Entries without a row that stand greyed while the remote output option is absent.
 constexpr INT_PTR kFirstRemoteEntry = 285;
 constexpr INT_PTR kLastRemoteEntry = 288;
-// The selection-changed notification of list boxes and combo boxes alike.
 constexpr int kTextChars = 256;
 
 constexpr WORD kFan = kSetting_rdmOutputOption3TypeFoldingFan;
@@ -91,8 +90,6 @@ bool OwnMessage(const ControlRecord* control, DWORD message, uint64_t wParam) {
   if (message != WM_COMMAND && message != WM_NOTIFY) return true;
   return LOWORD(wParam) == control->controlId;
 }
-
-// Bits 2-3 of a control's run-time state: shown but disabled.
 
 bool IsDisabled(const ControlRecord* control) { return (control->state & kControlDisabledMask) != 0; }
 

@@ -11,8 +11,6 @@
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {
-// The device items the options dialog sets are kept in the printer's own store.
-constexpr int kDeviceStorageClass = 2;
 constexpr int kPlainDialog = 0;
 
 // The options message, then (kind 0) the options dialog under the work-area flag that tells
@@ -41,7 +39,7 @@ int RefreshPresetsOnFirstUse(PrinterContext* context, int callerKind) {
     case kPresetRefreshDocumentSheet:
       // The list is rebuilt only against the options the user confirmed.
       if (terminal || !AskForOptions(context, true)) return 1;
-      SaveDeviceItems(context->printerHandle, context, kDeviceStorageClass, 0);
+      SaveDeviceItems(context->printerHandle, context, kStorageClassDevice, 0);
       RebuildPresetsAndMark(context);
       return 1;
     case kPresetRefreshSheetEnd:

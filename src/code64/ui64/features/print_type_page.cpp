@@ -92,7 +92,6 @@ constexpr UINT kUserIdAlerts[] = {10003, 10004, 12025, 12026, 12031};
 constexpr WORD kEditChange = EN_CHANGE;
 constexpr WORD kEditUpdate = EN_UPDATE;
 constexpr WCHAR kBackspace = 8;
-// Character classes of IsValidTextChar.
 // Job-credential values: the authentication user name (type and mask) and password (mask).
 constexpr int kJobCredentialUserNameType = kJcAuthenticationUserName;
 constexpr DWORD kJobCredentialUserNameMask = 0x800;
@@ -119,9 +118,6 @@ const WCHAR kMergeNameRefused[] = u"\\/:;,*?\"<>|";
 WCHAR kDiskLimitValue[] = u"DiskLimit";
 WCHAR kZtfSaveValue[] = u"ZTFSave";
 WCHAR kRdfSaveValue[] = u"RDFSave";
-
-// Bits 2-3 of a control's run-time state: shown but disabled.
-// The change-state group of an option item's flags.
 
 bool Lists(const WORD* ids, size_t count, WORD id) {
   for (size_t i = 0; i < count; ++i)

@@ -71,7 +71,7 @@ constexpr size_t kDataFolderRoom = 46;
 constexpr size_t kSpoolFolderRoom = 21;
 // The values a deployed printer hands to the plug-in at the next context.
 constexpr DWORD kDeployedCredentialMask = 14494;
-// Byte limits of the ANSI texts the deployment may set.
+// Byte limits of the other ANSI texts the deployment may set.
 constexpr size_t kOwnerNameBytes = 16;
 constexpr size_t kNetworkKeyBytes = 32;
 constexpr size_t kUserNameBytes = 128;

@@ -7,8 +7,6 @@
 #include "winsub/user.h"
 
 namespace {
-// Bits 2-3 of a control's state word: its disabled state; 01 is disabled.
-
 HWND StampListBeside(const ControlStateEventParams* record) {
   HWND dialog = record->page ? record->page->window : nullptr;
   if (!dialog && record->control->window) dialog = GetParent(record->control->window);

@@ -10,8 +10,6 @@
 #include "winsub/spooler.h"
 
 namespace {
-// The storage class of the device items.
-constexpr int kDeviceStorageClass = 2;
 constexpr int kValueNameChars = 32;
 
 // The published count of default pairs; false when it is absent or not a 2-byte value.
@@ -57,7 +55,7 @@ int SaveFontListsChanged(HANDLE printer, PrinterContext* context) {
 }
 
 int SaveDeviceSettingsChangedFonts(HANDLE printer, PrinterContext* context) {
-  int items = SaveDeviceItems(printer, context, kDeviceStorageClass, 0);
+  int items = SaveDeviceItems(printer, context, kStorageClassDevice, 0);
   SaveFontListsChanged(printer, context);
   return items ? 1 : 0;
 }

@@ -36,7 +36,7 @@
 #include "ui64/sheet/sub_dialog.h"
 
 namespace {
-// Bits of the change-state word the sheet uses.
+// A bit of the change-state word the sheet uses.
 constexpr DWORD kPresetSaved = 0x10000000;
 
 constexpr int kUserQualityBase = 32;  // rdmUserPrintMacro of user quality set 0
