@@ -29,23 +29,6 @@ BOOL MeasureText(HDC dc, const WCHAR* text, SIZE* size) {
   return TRUE;
 }
 
-HDC GetPaintDC(PrinterContext* context, HWND window) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (session && session->paintDc) return session->paintDc;
-  HDC dc = GetDC(window);
-  if (!dc) return nullptr;
-  RECT client{};
-  GetClientRect(window, &client);
-  IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-  return dc;
-}
-
-void ReleasePaintDC(PrinterContext* context, HWND window, HDC dc) {
-  InterfaceSession* session = FindInterfaceSession(context);
-  if (!dc || (session && session->paintDc == dc)) return;
-  ReleaseDC(window, dc);
-}
-
 WORD GetNotifyCode(WPARAM wParam) { return HIWORD(wParam); }
 
 int IsScrollFromControl(WPARAM, LPARAM lParam, HWND controlWindow) {

@@ -20,10 +20,6 @@ const OwnerDrawItemSize* FindOwnerDrawItemSize(WORD controlId);
 
 // The text's extent; with a null text the font's average character width and height.
 BOOL MeasureText(HDC dc, const WCHAR* text, SIZE* size);
-// The DC a painter draws into: the DC of the WM_PAINT being served (never released), else
-// the window's DC clipped to its client area, which ReleasePaintDC releases.
-HDC GetPaintDC(PrinterContext* context, HWND window);
-void ReleasePaintDC(PrinterContext* context, HWND window, HDC dc);
 // The notification code of a WM_COMMAND (the high word of wParam).
 WORD GetNotifyCode(WPARAM wParam);
 // 1 when lParam is the control window (the sender of WM_HSCROLL or WM_VSCROLL).

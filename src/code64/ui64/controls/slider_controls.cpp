@@ -13,6 +13,7 @@
 #include "ui64/controls/control_hooks.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
+#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "winsub/commctrl.h"
 #include "winsub/modules.h"
@@ -380,13 +381,13 @@ int IsDeadSliderArrow(PrinterContext* context, const ControlRecord* control, POI
 
 void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlRecord* control, int mirrored) {
   if (!context || !control || !control->window) return;
-  HDC dc = GetPaintDC(context, control->window);
+  HDC dc = AcquirePaintDc(context, control->window);
   if (!dc) return;
   LONG low = 0;
   LONG high = 0;
   BarRange(control->window, &low, &high);
   if (high == low) {
-    ReleasePaintDC(context, control->window, dc);
+    ReleasePaintDc(context, control->window, dc);
     return;
   }
   LONG position = Clamp(static_cast<LONG>(SendMessageW(control->window, SBM_GETPOS, 0, 0)), low, high);
@@ -412,7 +413,7 @@ void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlReco
   bool focused = GetFocus() == control->window;
   RECT thumb = {thumbLeft, client.top, thumbLeft + arrow, client.bottom};
   DrawSliderButtonFace(context, page, control, dc, thumb, focused, focused);
-  ReleasePaintDC(context, control->window, dc);
+  ReleasePaintDc(context, control->window, dc);
 }
 
 void PaintSlider(PrinterContext* context, const PageRecord* page, ControlRecord* control) {

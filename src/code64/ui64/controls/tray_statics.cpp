@@ -8,6 +8,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"
+#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/tables/tray_statics_table.h"
 
@@ -122,7 +123,7 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
   HWND window = control->window;
   PAINTSTRUCT paint{};
   BeginPaint(window, &paint);
-  HDC dc = GetPaintDC(context, window);
+  HDC dc = AcquirePaintDc(context, window);
   if (dc) {
     COLORREF oldText = SetTextColor(dc, GetSysColor(IsDisabled(control) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
     HWND pageWindow = page && page->window ? page->window : GetParent(window);
@@ -144,7 +145,7 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
     if (oldFont) SelectObject(dc, oldFont);
     SetBkColor(dc, oldBack);
     SetTextColor(dc, oldText);
-    ReleasePaintDC(context, window, dc);
+    ReleasePaintDc(context, window, dc);
   }
   EndPaint(window, &paint);
 }

@@ -387,22 +387,6 @@ SIZE BitmapSize(HBITMAP bitmap) {
   GetObjectW(bitmap, sizeof(info), &info);
   return SIZE{info.bmWidth, info.bmHeight};
 }
-
-// The paint DC the control procedure published, else the window's DC clipped to its client.
-HDC PaintDcOf(InterfaceSession* session, HWND window) {
-  if (session && session->paintDc) return session->paintDc;
-  HDC dc = window ? GetDC(window) : nullptr;
-  if (!dc) return nullptr;
-  RECT client{};
-  GetClientRect(window, &client);
-  IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-  return dc;
-}
-
-void ReleasePaintDcOf(InterfaceSession* session, HWND window, HDC dc) {
-  if (!dc || (session && session->paintDc == dc)) return;
-  ReleaseDC(window, dc);
-}
 }  // namespace
 
 void ComposePicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
@@ -430,7 +414,7 @@ void ComposePicture(PrinterContext* context, const PageRecord* page, const Contr
   if (flags & kPictureCentreX) x += Width(r) / 2;
   if (flags & kPictureCentreY) y += Height(r) / 2;
   if (flags & kPictureBottom) y += Height(r);
-  HDC dc = PaintDcOf(session, window);
+  HDC dc = AcquirePaintDc(context, window);
   if (!dc) return;
   if (row && row->rowKind == kPictureRowColour && session) session->buttonFaceColour = row->backgroundColor;
   if (row && row->companionPictureId) {
@@ -450,7 +434,7 @@ void ComposePicture(PrinterContext* context, const PageRecord* page, const Contr
   } else {
     DrawPictureLayer(context, page, control, dc, &r, x, y, static_cast<uint64_t>(pictureId), flags, noTheme);
   }
-  ReleasePaintDcOf(session, window, dc);
+  ReleasePaintDc(context, window, dc);
   if (session) session->buttonFaceColour = keptBackground;
 }
 

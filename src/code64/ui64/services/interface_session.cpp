@@ -29,3 +29,20 @@ void ReleaseInterfaceSession(PrinterContext* context) {
   GlobalFree(session);
   context->workArea->interfaceSession = nullptr;
 }
+
+HDC AcquirePaintDc(PrinterContext* context, HWND window) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (session && session->paintDc) return session->paintDc;
+  HDC dc = window ? GetDC(window) : nullptr;
+  if (!dc) return nullptr;
+  RECT client{};
+  GetClientRect(window, &client);
+  IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+  return dc;
+}
+
+void ReleasePaintDc(PrinterContext* context, HWND window, HDC dc) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  if (!dc || (session && session->paintDc == dc)) return;
+  ReleaseDC(window, dc);
+}

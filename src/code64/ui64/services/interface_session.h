@@ -136,3 +136,8 @@ InterfaceSession* FindInterfaceSession(const PrinterContext* context);
 // Frees the session with the GDI objects and menu it holds (the interface variant's release
 // of interface objects, run when the context goes).
 void ReleaseInterfaceSession(PrinterContext* context);
+// The DC a painter draws into: the DC of the WM_PAINT the control procedure is serving (never
+// released), else the window's DC clipped to its client area, which ReleasePaintDc releases.
+// Null without either.
+HDC AcquirePaintDc(PrinterContext* context, HWND window);
+void ReleasePaintDc(PrinterContext* context, HWND window, HDC dc);
