@@ -30,10 +30,6 @@ const char kDeployment[] =
     "[Full]\r\nSetUserCode=1234\r\nSetOwnerID=Owner\r\nKOLTDirectory=%SYSTEMROOT%\\data\r\n"
     "SpoolDirectory=%SYSTEMDRIVE%\\spool\r\n";
 
-// A dump as text with each INI section's keys in name order: a section rewritten by a second
-// run may list its keys in another order, which no reader of the file sees.
-std::string Canonical(const JsonValue& value);
-
 std::string CanonicalLines(const JsonValue& lines) {
   std::string text;
   std::vector<std::string> keys;
@@ -54,30 +50,15 @@ std::string CanonicalLines(const JsonValue& lines) {
   return text;
 }
 
-std::string Canonical(const JsonValue& value) {
-  switch (value.type) {
-    case JsonValue::kString:
-      return "\"" + value.text + "\"";
-    case JsonValue::kNumber:
-      return std::to_string(value.number);
-    case JsonValue::kBool:
-      return value.boolean ? "true" : "false";
-    case JsonValue::kArray: {
-      std::string text = "[";
-      for (const JsonValue& item : value.items) text += Canonical(item) + ",";
-      return text + "]";
-    }
-    case JsonValue::kObject: {
-      std::string text = "{";
-      for (const auto& member : value.members)
-        text += member.first + ":" +
-                (member.first == "lines" ? CanonicalLines(member.second) : Canonical(member.second)) + ",";
-      return text + "}";
-    }
-    default:
-      return "null";
-  }
+// A dump's "lines" member with each INI section's keys in name order, every other member as it
+// is.
+std::string CanonicalMember(const std::string& name, const JsonValue& value) {
+  return name == "lines" ? CanonicalLines(value) : JsonText(value, CanonicalMember);
 }
+
+// A dump as text with each INI section's keys in name order: a section rewritten by a second
+// run may list its keys in another order, which no reader of the file sees.
+std::string Canonical(const JsonValue& value) { return JsonText(value, CanonicalMember); }
 
 class InstallKillHostTest : public ::testing::Test {
  protected:

@@ -130,3 +130,36 @@ class JsonReader {
   const std::string& text_;
   size_t at_ = 0;
 };
+
+// The text a member's value is written as, for a caller that reads some members its own way.
+using JsonMemberText = std::string (*)(const std::string& name, const JsonValue& value);
+
+// A value as compact JSON text, members in their order, so that two values compare as a whole;
+// memberText, when given, writes every member's value of every object.
+inline std::string JsonText(const JsonValue& value, JsonMemberText memberText = nullptr) {
+  switch (value.type) {
+    case JsonValue::kNull:
+      return "null";
+    case JsonValue::kBool:
+      return value.boolean ? "true" : "false";
+    case JsonValue::kNumber:
+      return std::to_string(value.number);
+    case JsonValue::kString:
+      return "\"" + value.text + "\"";
+    case JsonValue::kArray: {
+      std::string out;
+      for (const JsonValue& item : value.items) out += (out.empty() ? "" : ",") + JsonText(item, memberText);
+      return "[" + out + "]";
+    }
+    case JsonValue::kObject: {
+      std::string out;
+      for (const auto& [name, member] : value.members)
+        out += (out.empty() ? "" : ",") + ("\"" + name + "\":") +
+               (memberText ? memberText(name, member) : JsonText(member));
+      return "{" + out + "}";
+    }
+    case JsonValue::kInvalid:
+      break;
+  }
+  return "invalid";
+}

@@ -33,34 +33,6 @@ const InstalledModel kModels[] = {
 // The model's name in the test's parameter list.
 void PrintTo(const InstalledModel& model, std::ostream* out) { *out << model.name; }
 
-// A JSON value as compact text, so that two reports' members compare as a whole.
-std::string Text(const JsonValue& value) {
-  switch (value.type) {
-    case JsonValue::kNull:
-      return "null";
-    case JsonValue::kBool:
-      return value.boolean ? "true" : "false";
-    case JsonValue::kNumber:
-      return std::to_string(value.number);
-    case JsonValue::kString:
-      return "\"" + value.text + "\"";
-    case JsonValue::kArray: {
-      std::string out;
-      for (const JsonValue& item : value.items) out += (out.empty() ? "" : ",") + Text(item);
-      return "[" + out + "]";
-    }
-    case JsonValue::kObject: {
-      std::string out;
-      for (const auto& [name, member] : value.members)
-        out += (out.empty() ? "" : ",") + ("\"" + name + "\":") + Text(member);
-      return "{" + out + "}";
-    }
-    case JsonValue::kInvalid:
-      break;
-  }
-  return "invalid";
-}
-
 class TwoWaysInHost : public prepared_folder::MachineHost,
                       public ::testing::WithParamInterface<InstalledModel> {
  protected:
@@ -114,7 +86,7 @@ TEST_P(TwoWaysInHost, CapsAnswerAsTheInterfaceDllAnswersDeviceCapabilities) {
       const JsonValue& member = pair.group ? host.json[pair.group][pair.member] : host.json[pair.member];
       ASSERT_NE(member.type, JsonValue::kInvalid) << pair.member;
       if (!pair.answerOnly) {
-        EXPECT_EQ(Text(member), Text(answer["values"])) << pair.capability << form;
+        EXPECT_EQ(JsonText(member), JsonText(answer["values"])) << pair.capability << form;
         EXPECT_EQ(static_cast<long long>(member.items.size()), answer["answer"].number) << pair.capability;
       } else if (member.type == JsonValue::kBool) {
         EXPECT_EQ(member.boolean ? 1 : 0, answer["answer"].number) << pair.capability << form;
@@ -138,17 +110,18 @@ TEST_P(TwoWaysInHost, DefaultDevmodeIsTheOneDocumentPropertiesWrites) {
   const JsonValue& written = dll.json["devmode"];
   std::vector<std::string> differing;
   for (const char* part : {"bytes", "public", "header", "checks"})
-    if (Text(inProcess[part]) != Text(written[part])) differing.push_back(part);
+    if (JsonText(inProcess[part]) != JsonText(written[part])) differing.push_back(part);
   for (const auto& [name, value] : inProcess["environment"].members)
-    if (Text(value) != Text(written["environment"][name]))
-      differing.push_back(name + ": " + Text(value) + " -> " + Text(written["environment"][name]));
+    if (JsonText(value) != JsonText(written["environment"][name]))
+      differing.push_back(name + ": " + JsonText(value) + " -> " + JsonText(written["environment"][name]));
   const JsonValue& settings = inProcess["settings"];
   ASSERT_EQ(settings.items.size(), written["settings"].items.size());
   ASSERT_GT(settings.items.size(), 100u);
   for (size_t i = 0; i < settings.items.size(); ++i)
-    if (Text(settings[i]) != Text(written["settings"][i]))
-      differing.push_back("setting " + Text(settings[i]["id"]) + ": " + Text(settings[i]["valueName"]) +
-                          " -> " + Text(written["settings"][i]["valueName"]));
+    if (JsonText(settings[i]) != JsonText(written["settings"][i]))
+      differing.push_back("setting " + JsonText(settings[i]["id"]) + ": " +
+                          JsonText(settings[i]["valueName"]) + " -> " +
+                          JsonText(written["settings"][i]["valueName"]));
   std::vector<std::string> callerMark = {"rdmCallSrc: 1 -> 0",
                                          "setting 726: \"RDMCALLSRC_PROPERTY\" -> \"RDMCALLSRC_APPL\""};
   EXPECT_EQ(differing, callerMark);
