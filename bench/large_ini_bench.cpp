@@ -167,4 +167,41 @@ void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) {
 }
 BENCHMARK(BM_LargeIniSheetStartUpToCancel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same sheet closed with OK: the commit stores the document and work values in the 22 MB
+// INI, one write per section rather than one per value.
+void BM_LargeIniSheetStartUpToOk(benchmark::State& run) {
+  const LargeIniSetup& setup = LargeIniPrinter();
+  HANDLE printer = setup.printer;
+  static HMODULE compstui = LoadLibraryW(u"compstui.dll");
+  auto sheet =
+      compstui ? winsub::ProcAs<CommonSheetUi>(GetProcAddress(compstui, "CommonPropertySheetUIW")) : nullptr;
+  if (!printer || !sheet) {
+    run.SkipWithError("no fuller-model printer or common sheet UI");
+    return;
+  }
+  std::vector<BYTE> out(kDevmodeBytes);
+  std::u16string name = u"Bench Large Ini";
+  winsub::user::ResetScript();
+  for (auto _ : run) {
+    run.PauseTiming();
+    test_machine::WriteDriveFile(setup.userIni, setup.text);
+    run.ResumeTiming();
+    winsub::host::ui::QueueStep([](HWND window) { winsub::host::ui::PressSheetButton(window, IDOK); });
+    DOCUMENTPROPERTYHEADER header{};
+    header.cbSize = sizeof header;
+    header.hPrinter = printer;
+    header.pszPrinterName = name.data();
+    header.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+    header.cbOut = static_cast<DWORD>(out.size());
+    header.fMode = DM_PROMPT | DM_OUT_BUFFER;
+    DWORD result = 0;
+    if (sheet(nullptr, reinterpret_cast<PFNPROPSHEETUI>(&DocumentSheetsWorker),
+              reinterpret_cast<LPARAM>(&header), &result) < 0) {
+      run.SkipWithError("the sheet did not open");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LargeIniSheetStartUpToOk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

@@ -22,6 +22,9 @@ bool AttachExisting(const std::string& root);
 std::string NoMachine(const std::string& root);
 // The system's text of a last-error code with its number ("Access is denied, error 5").
 std::string LastErrorText(uint32_t error);
+// As LastErrorText, for a failed write of the per-user INI: a section too large to be read back
+// whole is said in words.
+std::string IniStoreErrorText(uint32_t error);
 // JSON string literal of text.
 std::string JsonString(const std::string& text);
 // The bytes as lower-case hexadecimal, two digits each.

@@ -393,6 +393,12 @@ std::string LastErrorText(uint32_t error) {
   return length ? winsub::Utf16ToUtf8(std::u16string(text, length)) + ", " + number : number;
 }
 
+std::string IniStoreErrorText(uint32_t error) {
+  if (error == ERROR_FILE_TOO_LARGE)
+    return "the printer's section of the per-user INI is too large, error " + std::to_string(error);
+  return LastErrorText(error);
+}
+
 bool ReadJobFile(const std::string& path, std::vector<uint8_t>* bytes) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;

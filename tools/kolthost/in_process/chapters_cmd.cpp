@@ -201,7 +201,7 @@ int ChaptersCommand(const std::vector<std::string>& args) {
   // What was refused changed nothing, so only a change is stored.
   bool edited = failure.empty() && (!edit.pages.empty() || edit.deleteIndex >= 0 || edit.clear);
   if (edited && !SaveWorkItems(context))
-    failure = "the chapter list was not stored (" + LastErrorText(GetLastError()) + ")";
+    failure = "the chapter list was not stored (" + IniStoreErrorText(GetLastError()) + ")";
   std::string out = ReportJson(context, result, reason);
   CloseSession(&session);
   std::printf("%s\n", out.c_str());

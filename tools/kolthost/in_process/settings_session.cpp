@@ -479,7 +479,7 @@ std::string SaveSession(SettingsSession* session, bool* refused) {
     refusals = "{\"name\": " + JsonString(Utf16ToUtf8(iniPath ? iniPath : u"")) +
                ", \"error\": " + JsonInt(error) + "}";
     std::fprintf(stderr, "kolthost: %s: the per-user INI was not written (%s)\n", session->command,
-                 LastErrorText(error).c_str());
+                 IniStoreErrorText(error).c_str());
   }
   std::vector<std::string> written, ini;
   for (const winsub::spooler::PrinterDataCall& call : winsub::spooler::CallLog()) {

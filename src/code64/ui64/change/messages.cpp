@@ -304,7 +304,10 @@ int ShowSystemError(PrinterContext* context, DWORD errorCode, HWND owner) {
 
 int ShowSaveFailure(PrinterContext* context, DWORD errorCode, HWND owner) {
   std::u16string text = u"The settings could not be saved";
-  std::u16string reason = SystemErrorText(errorCode);
+  // The only file the settings grow is the per-user INI: its printer section is what is too large.
+  std::u16string reason = errorCode == ERROR_FILE_TOO_LARGE
+                              ? u"the printer's section of the per-user INI is too large."
+                              : SystemErrorText(errorCode);
   if (!reason.empty()) {
     text += u": ";
     text += reason;

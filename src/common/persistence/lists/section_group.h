@@ -2,6 +2,7 @@
 // its count): the whole section is written by one call, so a process killed at any moment
 // leaves the old group or the new one, never a mix.
 #pragma once
+#include "foundation/ini_access.h"
 #include "winsub/windows.h"
 
 // "key=value" lines built in memory, NUL-separated as the section write takes them.
@@ -20,6 +21,29 @@ using SectionGroupKey = bool (*)(const WCHAR* key, DWORD length);
 
 // Writes the section (brackets turned into commas) of file in one section write: the lines it
 // holds now whose key neither belongs to the group nor is among the new lines, then the new
-// lines. Under the global mutex nobody else writes in between. 1 when written.
+// lines. Under the global mutex nobody else writes in between. 1 when written, or without a
+// write when the section already reads as the write would leave it; 0 with the last error set
+// (a section too large to be read back whole: ERROR_FILE_TOO_LARGE).
 int ReplaceSectionGroup(const WCHAR* file, const WCHAR* section, const SectionLines* lines,
                         SectionGroupKey inGroup);
+
+// Key writes of a save pass gathered per section, so that each section is written once: a
+// large INI is then replaced once per section, not once per key.
+struct SectionBatchEntry {
+  WCHAR name[kIniSectionChars + 1];
+  SectionLines lines;
+};
+struct SectionBatch {
+  SectionBatchEntry* sections;
+  DWORD count;
+  DWORD capacity;
+};
+
+// Gathers "key=value" for section, replacing a value gathered before for the same key; false
+// when the section name is too long or memory runs out (nothing gathered).
+bool BatchSectionKey(SectionBatch* batch, const WCHAR* section, const WCHAR* key, const WCHAR* value);
+// Writes each gathered section with ReplaceSectionGroup, then empties the batch. 1 when every
+// section was written; otherwise 0 with the first failure's error (a section too large to be
+// read back whole: ERROR_FILE_TOO_LARGE).
+int WriteSectionBatch(SectionBatch* batch, const WCHAR* file);
+void FreeSectionBatch(SectionBatch* batch);

@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "modules/module_bus.h"
+#include "persistence/lists/section_group.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"
 #include "settings/locks/locked_values.h"
@@ -168,6 +169,7 @@ int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
     const WCHAR* iniPath = UserIniPath(context);
     bool unchangedFilter = IsUnchangedFilterOn(context, storageClass, all);
     bool jobActions = false;
+    SectionBatch batch = {};
     WORD count = context->optionItems->count;
     for (WORD position = 0; position < count; ++position) {
       OptionItem* item = ItemAt(context, position);
@@ -198,9 +200,14 @@ int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
         if (id == kSetting_rdmActionSecurity) jobActions = true;
         continue;
       }
-      note(WriteItemToStore(printer, context, item, iniPath) == 1);
+      if (item->storageKind == 2)
+        note(GatherItemForIni(context, item, iniPath, &batch) == 1);
+      else
+        note(WriteItemToStore(printer, context, item, iniPath) == 1);
     }
-    if (jobActions) note(SaveJobActions(printer, context, iniPath) == 1);
+    if (jobActions) note(GatherJobActions(context, iniPath, &batch) == 1);
+    // One write per section, before the modules write theirs.
+    note(WriteSectionBatch(&batch, iniPath) == 1);
     DeviceItemsPassEventParams done = {static_cast<uint32_t>(storageClass), flags, 0};
     BroadcastModuleEvent(context, kModuleEventAfterDeviceItemsSave, &done);
     note(done.writeFailed == 0);

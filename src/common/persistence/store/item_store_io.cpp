@@ -11,6 +11,7 @@
 #include "foundation/signed_text.h"
 #include "foundation/text_convert.h"
 #include "persistence/device_store.h"
+#include "persistence/lists/section_group.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
@@ -260,10 +261,18 @@ int ReadItemFromIni(PrinterContext* context, OptionItem* item, const WCHAR* iniP
   return StoreItemNumber(context, item, ParseStoredNumber(text)) ? 1 : 0;
 }
 
-int WriteItemToIni(HANDLE, PrinterContext* context, OptionItem* item, const WCHAR* iniPath,
-                   IniOutputBuffer* buffer, DWORD* fillOffset) {
+namespace {
+// Where one item's INI line goes: an output buffer, a batch of section writes, or the file.
+struct IniTarget {
+  const WCHAR* iniPath;
+  IniOutputBuffer* buffer;
+  DWORD* fillOffset;
+  SectionBatch* batch;
+};
+
+int PutItemIniText(PrinterContext* context, OptionItem* item, const IniTarget& target) {
   if (!context || !item) return 0;
-  if (!IsDrivePath(iniPath) || !item->valueName) return 1;
+  if (!IsDrivePath(target.iniPath) || !item->valueName) return 1;
   WCHAR number[kNumberChars];
   WCHAR* text = number;
   if (IsStoreTextType(DescriptorType(item->descriptor))) {
@@ -272,10 +281,26 @@ int WriteItemToIni(HANDLE, PrinterContext* context, OptionItem* item, const WCHA
   } else if (!FormatItemNumber(context, item, number)) {
     return 1;
   }
-  int written = buffer ? AppendIniKey(fillOffset, item->valueName, text, buffer)
-                       : (IniPutString(SectionOf(context, item), item->valueName, text, iniPath) ? 1 : 0);
+  const WCHAR* section = SectionOf(context, item);
+  int written = 0;
+  if (target.buffer)
+    written = AppendIniKey(target.fillOffset, item->valueName, text, target.buffer);
+  else if (target.batch)
+    written = BatchSectionKey(target.batch, section, item->valueName, text) ? 1 : 0;
+  else
+    written = IniPutString(section, item->valueName, text, target.iniPath) ? 1 : 0;
   if (text != number) FreeMem(text);
   return written;
+}
+}  // namespace
+
+int WriteItemToIni(HANDLE, PrinterContext* context, OptionItem* item, const WCHAR* iniPath,
+                   IniOutputBuffer* buffer, DWORD* fillOffset) {
+  return PutItemIniText(context, item, {iniPath, buffer, fillOffset, nullptr});
+}
+
+int GatherItemForIni(PrinterContext* context, OptionItem* item, const WCHAR* iniPath, SectionBatch* batch) {
+  return PutItemIniText(context, item, {iniPath, nullptr, nullptr, batch});
 }
 
 int WriteItemToStore(HANDLE printer, PrinterContext* context, OptionItem* item, const WCHAR* iniPath) {

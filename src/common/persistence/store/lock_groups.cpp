@@ -90,3 +90,10 @@ int SaveJobActions(HANDLE printer, PrinterContext* context, const WCHAR* iniPath
   ItemAlias alias(head, kJobActionsName, kItemTypeU16);
   return WriteItemToIni(printer, context, head, iniPath, nullptr, nullptr);
 }
+
+int GatherJobActions(PrinterContext* context, const WCHAR* iniPath, SectionBatch* batch) {
+  OptionItem* head = FindItemById(context, kSetting_rdmActionSecurity);
+  if (!head) return 0;
+  ItemAlias alias(head, kJobActionsName, kItemTypeU16);
+  return GatherItemForIni(context, head, iniPath, batch);
+}

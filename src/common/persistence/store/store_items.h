@@ -8,6 +8,13 @@
 #include "winsub/windows.h"
 
 struct PrinterContext;
+struct SectionBatch;
+
+// One per-user INI item's line gathered into a batch of section writes instead of written at
+// once; 1 on success, and 1 without a line for an item no INI keeps.
+int GatherItemForIni(PrinterContext* context, OptionItem* item, const WCHAR* iniPath, SectionBatch* batch);
+// The job actions' one decimal word gathered the same way.
+int GatherJobActions(PrinterContext* context, const WCHAR* iniPath, SectionBatch* batch);
 
 inline bool IsStoreBitType(DWORD type) { return type >= kItemTypeFirstBit && type <= kItemTypeLastBit; }
 inline bool IsStoreTextType(DWORD type) {

@@ -288,6 +288,39 @@ TEST_F(StoreTest, ASaveThatStoredNothingSaysSo) {
   EXPECT_EQ(Ini(context, u"wdmChapterMax"), u"9");
 }
 
+// Keeps the chapter list's capacity and tray maximum in the per-user INI.
+int KeepingTwoItems(PrinterContext*, DWORD event, void* params, void*) {
+  if (event != kModuleEventBeforeDeviceItemSave && event != kModuleEventBeforeDeviceItemLoad) return 0;
+  auto* record = static_cast<DeviceItemEventParams*>(params);
+  record->skip = record->item->id != kSetting_wdmChapterMax && record->item->id != kSetting_wdmChapterTrayMax;
+  return 0;
+}
+
+// A pass's INI values go into their section in one write: a write that fails stores none of
+// them, and a large INI is replaced once, not once per value.
+TEST_F(StoreTest, ASavePassWritesItsSectionOnceSoAFailedWriteStoresNoneOfItsValues) {
+  PrinterContext* context = Fresh();
+  int32_t count = 0;
+  FeatureModuleEntry* rows = GetModuleInstanceRows(context, &count);
+  ASSERT_GT(count, 4);
+  rows[4].eventHook = KeepingTwoItems;
+  SetItemValue(context, kSetting_wdmChapterMax, 7);
+  SetItemValue(context, kSetting_wdmChapterTrayMax, 3);
+  ASSERT_EQ(SaveWorkItems(context), 1);
+  SetItemValue(context, kSetting_wdmChapterMax, 9);
+  SetItemValue(context, kSetting_wdmChapterTrayMax, 5);
+  winsub::faults::FailProfileWrites(1);
+  EXPECT_EQ(SaveWorkItems(context), 0);
+  winsub::faults::FailProfileWrites(0);
+  EXPECT_EQ(Ini(context, u"wdmChapterMax"), u"7");
+  EXPECT_EQ(Ini(context, u"wdmChapterTrayMax"), u"3");
+  winsub::faults::FailProfileWrites(2);
+  EXPECT_EQ(SaveWorkItems(context), 1) << "the pass made one write";
+  winsub::faults::FailProfileWrites(0);
+  EXPECT_EQ(Ini(context, u"wdmChapterMax"), u"9");
+  EXPECT_EQ(Ini(context, u"wdmChapterTrayMax"), u"5");
+}
+
 int AnsweringNothing(PrinterContext*, DWORD, void*, void*) { return 0; }
 
 TEST_F(StoreTest, WithoutAModuleToAnswerTheFilteredPassMovesNothing) {
