@@ -105,7 +105,8 @@ TEST_F(HostChapters, AnInsertOrSaveThatCannotBeStoredExitsOne) {
   EXPECT_NE(insert.err.find("kolthost: chapters: the chapter list was not stored (Access is denied"),
             std::string::npos)
       << insert.err;
-  Result saved = Run("settings --root " + root + " --printer P --raw dmCopies=2 --save --json");
+  // A value the per-user INI keeps, changed: a save that changes nothing there writes nothing.
+  Result saved = Run("settings --root " + root + " --printer P --raw wdmChapterMax=9 --save --json");
   EXPECT_EQ(saved.exit, 1);
   EXPECT_NE(saved.err.find("the per-user INI was not written"), std::string::npos) << saved.err;
   ASSERT_TRUE(SetIniAttributes(FILE_ATTRIBUTE_NORMAL));

@@ -15,7 +15,7 @@ namespace {
 struct HostLargeIni : SamplePrinterHost {
   HostLargeIni() : SamplePrinterHost("large-ini") {}
   void Prepare() override {
-    HostResult r = Save("wdmChapterMax=10");
+    HostResult r = Save("wdmChapterMax=10 --raw wdmChapterTrayMax=8");
     ASSERT_EQ(r.exit, 0) << r.err;
   }
   HostResult Save(const std::string& assignment) {
@@ -25,7 +25,7 @@ struct HostLargeIni : SamplePrinterHost {
   std::filesystem::path UserIni() {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/drives/c/")) {
       if (!entry.is_regular_file() || entry.path().extension() != ".ini") continue;
-      if (Read(entry.path()).find("wdmChapterMax=") != std::string::npos) return entry.path();
+      if (Read(entry.path()).find("\r\nChapterMax=") != std::string::npos) return entry.path();
     }
     return {};
   }
@@ -38,7 +38,7 @@ struct HostLargeIni : SamplePrinterHost {
     std::filesystem::path ini = UserIni();
     ASSERT_FALSE(ini.empty());
     std::string text = Read(ini);
-    size_t key = text.find("wdmChapterMax=");
+    size_t key = text.find("\r\nChapterMax=");
     size_t header = text.rfind("\r\n[", key);
     size_t lineEnd = text.find("\r\n", header == std::string::npos ? 0 : header + 2);
     ASSERT_NE(lineEnd, std::string::npos);
@@ -65,7 +65,7 @@ TEST_F(HostLargeIni, SavesOfAPrinterSectionTooLargeToReadBackRefuseInWords) {
 
   std::string text = Read(UserIni());
   EXPECT_EQ(std::filesystem::file_size(UserIni()), grown);
-  EXPECT_NE(text.find("wdmChapterMax=10"), std::string::npos);
+  EXPECT_NE(text.find("\r\nChapterMax=10\r\n"), std::string::npos);
   EXPECT_NE(text.find("Junk299999="), std::string::npos);
 }
 

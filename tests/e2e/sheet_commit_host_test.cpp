@@ -83,6 +83,14 @@ TEST_F(SheetCommitHost, ADocumentOkWhoseSaveFailsSaysSoAndReportsNoSuccess) {
   std::string host = root + "/drives/c/" + ini.substr(3);
   for (char& c : host)
     if (c == '\\') c = '/';
+  // The job actions' key taken out of the file: the OK has a value to store, and a save that
+  // would change nothing writes nothing.
+  std::vector<unsigned char> bytes = Bytes(host);
+  std::string text(bytes.begin(), bytes.end());
+  size_t key = text.find("\r\nrdmAction=");
+  ASSERT_NE(key, std::string::npos);
+  text.erase(key, text.find("\r\n", key + 2) - key);
+  std::ofstream(host, std::ios::binary | std::ios::trunc) << text;
   const std::vector<unsigned char> before = Bytes(host);
   ASSERT_FALSE(before.empty()) << host;
   ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
