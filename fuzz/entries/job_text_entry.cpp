@@ -32,10 +32,10 @@ HANDLE g_printer = nullptr;
 constexpr INT_PTR kLockedPrint = 3;
 
 // The text settings a job names, in the order the input fills them.
-constexpr WORD kTextSettings[] = {kSetting_wdmWmChar,      kSetting_rdmUserID,     kSetting_rdmJOBPassword,
-                                  kSetting_wdmJOBPassword, kSetting_rdmLogCode,    kSetting_wdmWmFontName,
-                                  kSetting_wdmWmImage,     kSetting_rdmOwnerName,  kSetting_rdmDocumentName,
-                                  kSetting_rdmHFString,    kSetting_rdmHFFontName, kSetting_rdmStoredPassword};
+constexpr WORD kTextSettings[] = {
+    kSetting_wdmWmChar,       kSetting_rdmUserID,     kSetting_rdmJOBPassword, kSetting_wdmJOBPassword,
+    kSetting_rdmLogCode,      kSetting_wdmWmFontName, kSetting_wdmWmImage,     kSetting_rdmOwnerName,
+    kSetting_rdmDocumentName, kSetting_rdmHFString,   kSetting_rdmHFFontName,  kSetting_rdmStoredPassword};
 
 struct Field {
   size_t at;

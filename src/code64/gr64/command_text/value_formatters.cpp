@@ -18,8 +18,8 @@ constexpr DWORD kWideTextTypeB = 13;
 // The credentials the printer checks: changed, they would hold the job for a user or a password
 // nobody knows, or charge another account.
 constexpr WORD kCredentialSettings[] = {
-    kSetting_rdmUserID,         kSetting_rdmUserCode,        kSetting_rdmLogCode,
-    kSetting_rdmJOBPassword,    kSetting_wdmJOBPassword,     kSetting_rdmStoredPassword,
+    kSetting_rdmUserID,         kSetting_rdmUserCode,          kSetting_rdmLogCode,
+    kSetting_rdmJOBPassword,    kSetting_wdmJOBPassword,       kSetting_rdmStoredPassword,
     kSetting_wdmStoredPassword, kSetting_rdmSavePrintPassword, kSetting_rdmPrintAndSavePassword};
 
 ValueText RuleOf(const OptionItem* item) {
@@ -121,7 +121,8 @@ int FormatStringValue(PrinterContext*, INT_PTR value, const DescItem& desc, Opti
   const auto* field = reinterpret_cast<const BYTE*>(value);
   DWORD type = DescriptorType(item->descriptor);
   DWORD size = DescriptorSize(item->descriptor);
-  if (type == kWideTextTypeA || type == kWideTextTypeB) return WriteWideField(field, size / 2, desc, RuleOf(item), writer);
+  if (type == kWideTextTypeA || type == kWideTextTypeB)
+    return WriteWideField(field, size / 2, desc, RuleOf(item), writer);
   // A full field carries no terminator: read no further than the field.
   size_t length = strnlen(reinterpret_cast<const char*>(field), size);
   if (length == 0) return 0;

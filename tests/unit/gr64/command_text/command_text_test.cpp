@@ -379,10 +379,10 @@ TEST_F(CommandTextTest, ValueTextsStayInsideTheirQuotesAndLine) {
     std::string expected;
   };
   const Case cases[] = {
-      {"a user ID with a double quote",
-       [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"A\"B"); }, 6, -1, ""},
-      {"a user ID with a line end",
-       [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"A\r\nB"); }, 6, -1, ""},
+      {"a user ID with a double quote", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"A\"B"); },
+       6, -1, ""},
+      {"a user ID with a line end", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"A\r\nB"); }, 6,
+       -1, ""},
       {"a user ID cut by a NUL", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"AB\0\"C"); }, 6, 0,
        "USER=\"AB\""},
       {"a file name with a quote and a line end",
