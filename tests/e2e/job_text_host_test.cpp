@@ -188,4 +188,29 @@ TEST_F(HostJobText, AnApplicationsUserIdNeverEndsItsQuotes) {
   }
 }
 
+// The user code a job-credential plug-in gives the job is the code the job's user-code line
+// carries; one that would end its quotes stops the job instead.
+TEST_F(HostJobText, AJobCredentialUserCodeReachesItsLine) {
+  HostResult fake = Run("fake install --root " + root + " --printer Full jc");
+  ASSERT_EQ(fake.exit, 0) << fake.err;
+  struct Case {
+    const char* code;
+    const char* line;  // null: the job is refused
+  };
+  const Case cases[] = {{"87654321", "@PJL SET USERCODE=\"87654321\"\r\n"}, {"1\"2", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_EQ(Run("machine set " + root + " 'fake.jc.value.1=" + c.code + "'").exit, 0);
+    HostResult dump = DumpBlankJob();
+    if (!c.line) {
+      EXPECT_NE(dump.exit, 0) << dump.out;
+      continue;
+    }
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string text = JobText(dump.json);
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    ExpectLinesIntact(text);
+  }
+}
+
 }  // namespace job_text_host_test
