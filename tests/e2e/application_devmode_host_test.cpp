@@ -98,14 +98,14 @@ TEST_F(HostApplicationDevmode, ItsPrintQualityIsTheJobsResolution) {
 }
 
 // The form name follows the paper an application asks for: a standard paper's own form, none
-// for a custom size; never the form of the paper the DEVMODE had before.
+// (and no form flag) for a custom size; never the form of the paper the DEVMODE had before.
 TEST_F(HostApplicationDevmode, ItsFormNameIsThatOfItsPaper) {
   struct Case {
     short paper;
     const char* form;
-    bool formField;
+    bool formField;  // the driver's own DEVMODE names its form without the flag
   };
-  const Case cases[] = {{8, "A3", true}, {11, "A5", true}, {256, "", false}};
+  const Case cases[] = {{8, "A3", false}, {11, "A5", false}, {256, "", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paper);
     std::string devmode = Devmode("", {{offsetof(DEVMODEW, dmPaperSize), c.paper},
