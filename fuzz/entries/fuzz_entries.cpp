@@ -28,6 +28,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"glyph_codec", PrepareGlyphCodec, RunGlyphCodec},
     {"dialog_template", PrepareAnsi1252, RunDialogTemplate},
     {"dib_file", PrepareDibFile, RunDibFile},
+    {"job_text", PrepareJobText, RunJobText, FinishJobText},
     {nullptr, nullptr, nullptr},
 };
 

@@ -63,6 +63,9 @@ void FinishStatusItems();
 void PrepareGlyphCodec();
 void RunGlyphCodec(const uint8_t* data, size_t size);
 void RunDialogTemplate(const uint8_t* data, size_t size);
+void PrepareJobText();
+void RunJobText(const uint8_t* data, size_t size);
+void FinishJobText();
 void PrepareDibFile();
 void RunDibFile(const uint8_t* data, size_t size);
 

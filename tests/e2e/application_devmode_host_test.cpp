@@ -32,6 +32,11 @@ struct HostApplicationDevmode : SamplePrinterHost {
     return path;
   }
 
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
   JsonValue PrintAndDump(const std::string& devmode, const std::string& options) {
     const std::string job = dir + "/job.prn";
     HostResult r = Run("print --root " + root + " --printer P builtin:blank -o " + job + " --devmode " +
@@ -89,6 +94,35 @@ TEST_F(HostApplicationDevmode, ItsPrintQualityIsTheJobsResolution) {
     ASSERT_EQ(begin["name"].text, "page-begin");
     EXPECT_EQ(begin["xdpi"].number, c.quality);
     EXPECT_EQ(begin["ydpi"].number, c.quality);
+  }
+}
+
+// The form name follows the paper an application asks for: a standard paper's own form, none
+// (and no form flag) for a custom size; never the form of the paper the DEVMODE had before.
+TEST_F(HostApplicationDevmode, ItsFormNameIsThatOfItsPaper) {
+  struct Case {
+    short paper;
+    const char* form;
+    bool formField;  // the driver's own DEVMODE names its form without the flag
+  };
+  const Case cases[] = {{8, "A3", false}, {11, "A5", false}, {256, "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    std::string devmode = Devmode("", {{offsetof(DEVMODEW, dmPaperSize), c.paper},
+                                       {offsetof(DEVMODEW, dmPaperLength), 2000},
+                                       {offsetof(DEVMODEW, dmPaperWidth), 1500}});
+    if (c.paper == 256) {
+      std::string bytes = Read(devmode);
+      bytes[offsetof(DEVMODEW, dmFields)] |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+      std::ofstream(devmode, std::ios::binary) << bytes;
+    }
+    HostResult r = Run("spooler docprops --root " + root + " --printer P --in " + devmode + " --out " + dir +
+                       "/merged.devmode --mode in,out --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const JsonValue& merged = r.json["devmode"]["public"];
+    EXPECT_EQ(merged["dmPaperSize"].number, c.paper);
+    EXPECT_EQ(merged["dmFormName"].text, c.form);
+    EXPECT_EQ((static_cast<long long>(merged["dmFields"].number) & DM_FORMNAME) != 0, c.formField);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/context_records.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "winsub/codepage.h"
 
 namespace {
 // The largest text a block may carry; a count past it fails rather than wrap.
@@ -43,6 +44,62 @@ int AppendWithAffixes(const CommandPair* pair, const char* text, size_t length, 
   CommandPair affixes = pair ? ImgRead(pair) : CommandPair{};
   WriteCommandString(writer, affixes.prefix);
   if (text) WriteCommandBytes(writer, text, length);
+  WriteCommandString(writer, affixes.suffix);
+  return 0;
+}
+
+namespace {
+bool EndsQuoteOrLine(BYTE b) { return b == '"' || b < 0x20 || b == 0x7F; }
+}  // namespace
+
+long CopyValueText(char* out, const char* text, size_t length, ValueText rule) {
+  if (!text) return 0;
+  UINT codePage = GetACP();
+  long n = 0;
+  for (size_t i = 0; i < length && text[i];) {
+    auto b = static_cast<BYTE>(text[i]);
+    if (IsDBCSLeadByteEx(codePage, b)) {
+      // No trail byte of a double-byte code page is a quote or a control character.
+      if (i + 1 >= length || text[i + 1] == 0) break;
+      if (out) {
+        out[n] = text[i];
+        out[n + 1] = text[i + 1];
+      }
+      n += 2;
+      i += 2;
+      continue;
+    }
+    ++i;
+    if (EndsQuoteOrLine(b)) {
+      if (rule == ValueText::kRefuse) return -1;
+      if (b != '"') continue;
+      b = '\'';
+    }
+    if (out) out[n] = static_cast<char>(b);
+    ++n;
+  }
+  return n;
+}
+
+int WriteValueText(CommandWriter* writer, const char* text, size_t length, ValueText rule) {
+  long n = CopyValueText(nullptr, text, length, rule);
+  if (n < 0) return -1;
+  if (writer->overflow || n == 0) return 0;
+  if (static_cast<size_t>(n) > writer->capacity - writer->position) {
+    writer->overflow = true;
+    return 0;
+  }
+  if (writer->buffer) CopyValueText(writer->buffer + writer->position, text, length, rule);
+  writer->position += static_cast<uint32_t>(n);
+  return 0;
+}
+
+int AppendValueWithAffixes(const CommandPair* pair, const char* text, size_t length, ValueText rule,
+                           CommandWriter* writer) {
+  if (CopyValueText(nullptr, text, length, rule) < 0) return -1;
+  CommandPair affixes = pair ? ImgRead(pair) : CommandPair{};
+  WriteCommandString(writer, affixes.prefix);
+  WriteValueText(writer, text, length, rule);
   WriteCommandString(writer, affixes.suffix);
   return 0;
 }

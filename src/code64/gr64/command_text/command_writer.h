@@ -36,8 +36,26 @@ int GroupCommandText(PrinterContext* context, const CommandBlock* group, uint32_
 int EvaluateCommandGroup(PrinterContext* context, const CommandBlock* group, CommandWriter* writer);
 int EvaluateCommandList(PrinterContext* context, const CommandElement* first, CommandWriter* writer);
 int FormatCommandValue(PrinterContext* context, const CommandGroupElement& node, CommandWriter* writer);
-// Prefix, text and suffix, each only when present; a null pair writes the text alone.
+// Prefix, text and suffix, each only when present; a null pair writes the text alone. For the
+// description's own texts: a value that came from a setting or a name goes through the value
+// writers below.
 int AppendWithAffixes(const CommandPair* pair, const char* text, size_t length, CommandWriter* writer);
+
+// What a value text that could end its quotes or its line gets: a double quote, a control
+// character (below 32, and 127). Credentials are refused, since a changed one is one the user
+// does not know; any other text has its double quotes made single and its control characters
+// dropped, as the printer shows it anyway.
+enum class ValueText { kReplace, kRefuse };
+// The text up to length bytes or a NUL, made safe between quotes: double-byte characters are
+// copied whole and one cut off by the length is dropped. out (null to count) receives at most
+// length bytes. The bytes written, or -1 when the rule refuses the text.
+long CopyValueText(char* out, const char* text, size_t length, ValueText rule);
+// Every setting or name text of the command lines goes out through here. 0, or -1 (nothing
+// written) when the rule refuses it.
+int WriteValueText(CommandWriter* writer, const char* text, size_t length, ValueText rule);
+// The value text between the affixes: nothing at all is written when it is refused.
+int AppendValueWithAffixes(const CommandPair* pair, const char* text, size_t length, ValueText rule,
+                           CommandWriter* writer);
 const DescItem* FindDescItemVariant(int16_t rpdKey, int16_t subKey, PrinterContext* context);
 
 // The value formatters of the description types.

@@ -20,7 +20,7 @@ void WriteFontName(CommandWriter* writer, const BYTE* field) {
   char ansi[kFontNameChars + 1] = {};
   if (name[0]) WideToAnsi(ansi, name, kFontNameChars);
   ansi[kFontNameChars] = 0;
-  WriteCommandString(writer, ansi);
+  WriteValueText(writer, ansi, kFontNameChars, ValueText::kReplace);
 }
 
 // The last byte becomes the closing quote (the opening one when no entry was written).

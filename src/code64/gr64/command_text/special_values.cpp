@@ -52,7 +52,7 @@ void WriteDecimal(CommandWriter* writer, const DescItem& desc, int32_t value) {
 void WriteQuoted(CommandWriter* writer, const char* name, size_t length) {
   if (length == 0) return;
   WriteCommandBytes(writer, "\"", 1);
-  WriteCommandBytes(writer, name, length);
+  WriteValueText(writer, name, length, ValueText::kReplace);
   WriteCommandBytes(writer, "\"", 1);
 }
 
@@ -104,7 +104,7 @@ void WritePathText(const WCHAR* text, const DescItem& desc, bool driverFile, Com
   if (n == 0) return;
   // The file's last three characters become DLL; the count and the terminator after it stay.
   if (driverFile && n > 3) std::copy_n("DLL", 3, ansi + n - 3);
-  AppendWithAffixes(desc.commandPair, ansi, n, writer);
+  AppendValueWithAffixes(desc.commandPair, ansi, n, ValueText::kReplace, writer);
 }
 
 // The printer's LogFileName value; absent or too long for 260 bytes counts as empty.
@@ -135,7 +135,7 @@ void WriteDriverStringCommand(PrinterContext* context, INT_PTR value, const Desc
   LoadResourceString(context, stringId, text, kDriverStringTextChars, 0);
   char ansi[kPathBytes + 1];
   size_t n = ToAnsi(text, ansi, kPathBytes);
-  AppendWithAffixes(desc.commandPair, ansi, n, writer);
+  AppendValueWithAffixes(desc.commandPair, ansi, n, ValueText::kReplace, writer);
 }
 }  // namespace
 

@@ -8,11 +8,25 @@
 #include "foundation/alloc.h"
 #include "foundation/text_convert.h"
 #include "settings/item_store.h"
+#include "tables/setting_ids.h"
 
 namespace {
 // Item type codes whose field holds UTF-16 text.
 constexpr DWORD kWideTextTypeA = 11;
 constexpr DWORD kWideTextTypeB = 13;
+
+// The credentials the printer checks: changed, they would hold the job for a user or a password
+// nobody knows, or charge another account.
+constexpr WORD kCredentialSettings[] = {
+    kSetting_rdmUserID,         kSetting_rdmUserCode,          kSetting_rdmLogCode,
+    kSetting_rdmJOBPassword,    kSetting_wdmJOBPassword,       kSetting_rdmStoredPassword,
+    kSetting_wdmStoredPassword, kSetting_rdmSavePrintPassword, kSetting_rdmPrintAndSavePassword};
+
+ValueText RuleOf(const OptionItem* item) {
+  for (WORD id : kCredentialSettings)
+    if (item && item->id == id) return ValueText::kRefuse;
+  return ValueText::kReplace;
+}
 
 size_t WideLength(const BYTE* field, size_t maxChars) {
   size_t n = 0;
@@ -24,19 +38,23 @@ size_t WideLength(const BYTE* field, size_t maxChars) {
   return n;
 }
 
-// A wide field converted to ANSI; an empty text or a failed allocation writes nothing.
-void WriteWideField(const BYTE* field, size_t maxChars, const DescItem& desc, CommandWriter* writer) {
+// A wide field converted to ANSI; an empty text or a failed allocation writes nothing. -1 when
+// the rule refuses the text.
+int WriteWideField(const BYTE* field, size_t maxChars, const DescItem& desc, ValueText rule,
+                   CommandWriter* writer) {
   size_t chars = WideLength(field, maxChars);
-  if (chars == 0) return;
+  if (chars == 0) return 0;
+  int result = 0;
   auto* wide = static_cast<WCHAR*>(AllocMem(static_cast<DWORD>((chars + 1) * sizeof(WCHAR))));
   auto* ansi = static_cast<char*>(AllocMem(static_cast<DWORD>(2 * chars + 2)));
   if (wide && ansi) {
     std::memcpy(wide, field, chars * sizeof(WCHAR));
     WideToAnsi(ansi, wide, static_cast<int>(2 * chars + 1));
-    AppendWithAffixes(desc.commandPair, ansi, std::strlen(ansi), writer);
+    result = AppendValueWithAffixes(desc.commandPair, ansi, std::strlen(ansi), rule, writer);
   }
   FreeMem(wide);
   FreeMem(ansi);
+  return result;
 }
 }  // namespace
 
@@ -103,12 +121,11 @@ int FormatStringValue(PrinterContext*, INT_PTR value, const DescItem& desc, Opti
   const auto* field = reinterpret_cast<const BYTE*>(value);
   DWORD type = DescriptorType(item->descriptor);
   DWORD size = DescriptorSize(item->descriptor);
-  if (type == kWideTextTypeA || type == kWideTextTypeB) {
-    WriteWideField(field, size / 2, desc, writer);
-    return 0;
-  }
+  if (type == kWideTextTypeA || type == kWideTextTypeB)
+    return WriteWideField(field, size / 2, desc, RuleOf(item), writer);
   // A full field carries no terminator: read no further than the field.
   size_t length = strnlen(reinterpret_cast<const char*>(field), size);
-  if (length > 0) AppendWithAffixes(desc.commandPair, reinterpret_cast<const char*>(field), length, writer);
-  return 0;
+  if (length == 0) return 0;
+  return AppendValueWithAffixes(desc.commandPair, reinterpret_cast<const char*>(field), length, RuleOf(item),
+                                writer);
 }

@@ -1,16 +1,16 @@
 // DrvStartDoc: the job's settings reloaded under its DEVMODE, the output path opened (unless
-// a reset carried it over) and the document name kept for the first page.
+// a reset carried it over) and the document name kept for the first page. The print method is
+// the DEVMODE's when the job has one, never the one the user's last sheet stored: a locked print
+// an application asks for stays locked, with its user ID, password and document name. A job
+// without a DEVMODE of this driver already has the stored method from the reload.
 #include <cstring>
 
 #include "context/printer_context.h"
-#include "foundation/ini_access.h"
-#include "foundation/paths.h"
 #include "foundation/wide_text.h"
 #include "job/job_settings.h"
 #include "job/output_path.h"
 #include "pdev/hooks.h"
 #include "pdev/pdev.h"
-#include "settings/devmode/devmode_merge.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
@@ -19,19 +19,6 @@
 
 namespace {
 constexpr WORD kJobDevmodeCondition = 1462;
-
-// The print method last chosen in the per-user INI differs from the job's: the settings are
-// merged again without a DEVMODE. False when that merge fails.
-bool SyncPrintMethod(Pdev* pdev) {
-  PrinterContext* context = pdev->context;
-  const WCHAR* key = GetItemName(context, kSetting_rdmPrnMethod);
-  const WCHAR* section = PrinterNameWithServer(context);
-  const WCHAR* file = UserIniPath(context);
-  if (!key || !section || !file) return true;
-  INT_PTR stored = static_cast<INT>(IniGetInt(section, key, 0, file));
-  if (stored == GetItemValue(context, kSetting_rdmPrnMethod)) return true;
-  return MergeDevmode(context, nullptr, kJobMergeFlags) != 0;
-}
 
 // The spooler's name of an EMF-spooled job wins over GDI's unless it is empty.
 const WCHAR* SpoolerDocumentName(Pdev* pdev, DWORD jobId, BYTE** block) {
@@ -77,7 +64,6 @@ BOOL WINAPI DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   pdev->apiUse = static_cast<uint32_t>(GetItemValue(context, kSetting_rdmAPIUseFlag));
   pdev->jobDevmodeBlock = static_cast<uint32_t>(EvalCoreCondition(context, kJobDevmodeCondition));
   if (pdev->apiUse || pdev->jobDevmodeBlock) pdev->unscaledOutput = 0;
-  if (!SyncPrintMethod(pdev)) return FALSE;
   bool reset = (pdev->flags & kPdevResetInDocument) != 0;
   if (!reset && !OpenOutputPath(pdev, dwJobId)) return FALSE;
   pdev->flags |= kPdevDocumentStarted;

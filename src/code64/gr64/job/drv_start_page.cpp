@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command_text/command_writer.h"
 #include "context/printer_context.h"
 #include "graphics/reset_page_drawing_state.h"
 #include "job/job_settings.h"
@@ -15,7 +16,6 @@
 #include "settings/item_store.h"
 #include "settings/paper/output_paper.h"
 #include "tables/setting_ids.h"
-#include "winsub/codepage.h"
 #include "winsub/errors.h"
 #include "winsub/unaligned.h"
 
@@ -32,26 +32,14 @@ bool WriteHeader(RecordStream* stream, uint32_t type, uint32_t length) {
   return WriteRaw(stream, &header, sizeof header) != 0;
 }
 
-// The job-name line: the name cut to 232 bytes without splitting a double-byte character,
-// its double quotes made single. Every write is checked.
+// The job-name line: the name cut to 232 bytes without splitting a double-byte character, its
+// double quotes made single and its control characters dropped, so that it ends neither its
+// quotes nor its line. Every write is checked.
 bool WriteJobNameBlock(Pdev* pdev) {
   size_t cut = static_cast<size_t>(pdev->jobNameLength);
   if (cut > kLongestJobName) cut = kLongestJobName;
   char copied[kLongestJobName];
-  size_t n = 0;
-  UINT codePage = GetACP();
-  for (size_t i = 0; i < cut;) {
-    auto b = static_cast<BYTE>(pdev->jobName[i]);
-    if (IsDBCSLeadByteEx(codePage, b)) {
-      if (i + 1 >= cut) break;
-      copied[n++] = pdev->jobName[i];
-      copied[n++] = pdev->jobName[i + 1];
-      i += 2;
-    } else {
-      copied[n++] = b == '"' ? '\'' : pdev->jobName[i];
-      ++i;
-    }
-  }
+  auto n = static_cast<size_t>(CopyValueText(copied, pdev->jobName, cut, ValueText::kReplace));
   RecordStream* stream = &pdev->stream;
   return WriteHeader(stream, kBlockJobStart, static_cast<uint32_t>(kPrefixBytes + n + kSuffixBytes)) &&
          WriteRaw(stream, kJobNamePrefix, kPrefixBytes) && (n == 0 || WriteRaw(stream, copied, n)) &&

@@ -200,6 +200,11 @@ void ExchangeOne(Exchange* x, const ExchangeValue& value) {
     written = result;
   }
   SetItemValue(x->context, value.settingId, reinterpret_cast<INT_PTR>(written));
+  // The job's own user code is the code in force for this job: the user-code line prints it.
+  if (id == kJcUserCode && written[0]) {
+    SetItemValue(x->context, kSetting_rdmLogCode, reinterpret_cast<INT_PTR>(written));
+    SetItemValue(x->context, kSetting_rdmLogCodeUse, 1);
+  }
   if (x->locked && id == kJcAuthenticationUserName) x->userNameWritten = true;
 }
 

@@ -12,6 +12,7 @@
 #include "settings/devmode/devmode_merge.h"
 #include "settings/devmode/environment_setters.h"
 #include "settings/item_store.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/paper/output_paper.h"
 #include "settings/paper/paper_sync.h"
 #include "settings/rules/rule_eval.h"
@@ -164,6 +165,9 @@ int RefreshJobSettings(PrinterContext* context, const BYTE* devmode, DWORD merge
   };
   for (SavedText& t : texts) SaveText(context, &t);
   INT_PTR telLine = GetItemValue(context, kSetting_rdmTelLine);
+  // The print method the job's DEVMODE gave the instance: the merge below reloads the one the
+  // user's last sheet stored, which must not turn a locked print into an open one.
+  INT_PTR method = GetItemValue(context, kSetting_rdmPrnMethod);
 
   LoadDeviceItems(printer, context, kAllClasses, kLoadAll, nullptr);
   LoadDeviceItems(printer, context, kWorkClass, kLoadWork, nullptr);
@@ -181,6 +185,8 @@ int RefreshJobSettings(PrinterContext* context, const BYTE* devmode, DWORD merge
 
   for (const SavedText& t : texts) RestoreText(context, t);
   SetItemValue(context, kSetting_rdmTelLine, telLine);
+  // A print type the administrator locked is the locked one, whatever the DEVMODE asked.
+  if (devmode && !IsPrintTypeLocked(context)) SetItemValue(context, kSetting_rdmPrnMethod, method);
   ExchangeJobUserInformation(context, printer, jobId);
   SetItemValue(context, kSetting_rdmFunc2SelectPreviewFlag, 1);
   return 1;

@@ -14,6 +14,7 @@
 #include "context/library_state.h"
 #include "context/printer_context.h"
 #include "description/desc_image.h"
+#include "description/desc_queries.h"
 #include "machine_fixture.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
@@ -237,6 +238,14 @@ class CommandTextTest : public GrMachineTest {
       std::memcpy(list + 68 * i, &id, 4);
     }
   }
+  // The name of the device font list's row.
+  void SetFontName(int row, const char16_t* name) {
+    auto* list = reinterpret_cast<BYTE*>(GetItemValue(context_, kSetting_rdmDeviceFont));
+    ASSERT_NE(list, nullptr);
+    BYTE* field = list + sizeof(FontListRow) * static_cast<size_t>(row) + offsetof(FontListRow, name);
+    std::memset(field, 0, 64);
+    std::memcpy(field, name, std::char_traits<char16_t>::length(name) * 2);
+  }
   void FillUserField() {
     OptionItem* item = FindItemById(context_, kSetting_rdmUserID);
     std::memset(ItemValueAddress(context_, item), 'Z', DescriptorSize(item->descriptor));
@@ -354,6 +363,75 @@ TEST_F(CommandTextTest, EdgeCases) {
     Pass pass = OneNode(JobStartNodes()[c.node]);
     EXPECT_EQ(pass.result, 0);
     EXPECT_EQ(pass.text, c.expected);
+  }
+}
+
+// A setting's or a name's text never ends the quotes it stands in, nor its line: a credential
+// holding a double quote or a control character is refused, and the job-start text with it;
+// any other text has its double quotes made single and its control characters dropped.
+TEST_F(CommandTextTest, ValueTextsStayInsideTheirQuotesAndLine) {
+  const std::string injected = "X\" COPIES=99 \"";
+  struct Case {
+    const char* name;
+    std::function<void(CommandTextTest*)> change;
+    size_t node;
+    int result;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a user ID with a double quote", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"A\"B"); },
+       6, -1, ""},
+      {"a user ID with a line end", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"A\r\nB"); }, 6,
+       -1, ""},
+      {"a user ID cut by a NUL", [](CommandTextTest* t) { t->SetText(kSetting_rdmUserID, u"AB\0\"C"); }, 6, 0,
+       "USER=\"AB\""},
+      {"a file name with a quote and a line end",
+       [](CommandTextTest* t) { t->SetLogFileName(u"C:\\a\"b\r\n@PJL c"); }, 18, 0, "LOG=C:\\a'b@PJL c;"},
+      {"a 5,000-character file name is not read",
+       [](CommandTextTest* t) { t->SetLogFileName(std::u16string(5000, u'"').c_str()); }, 18, 0, ""},
+      {"a font name with a quote and a line end",
+       [](CommandTextTest* t) { t->SetFontName(0, u"Cou\"r\nier"); }, 13, 0,
+       "@PJL SET DEVFONTID = \"1+Cou'rier/2+Helvetica\" \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare();
+    c.change(this);
+    Pass pass = OneNode(JobStartNodes()[c.node]);
+    EXPECT_EQ(pass.result, c.result);
+    EXPECT_EQ(pass.text, c.expected);
+    uint32_t length = 99;
+    EXPECT_EQ(JobStartCommandText(context_, 0, nullptr, &length) < 0, c.result < 0);
+  }
+}
+
+// The one copy every value text goes through, byte by byte.
+TEST_F(CommandTextTest, ValueTextCopy) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t length;
+    std::string replaced;  // what a text that is replaced becomes
+    bool refused;          // what a credential gets
+  };
+  const std::string big(5000, 'a');
+  const Case cases[] = {
+      {"plain", "ALICE", 5, "ALICE", false},
+      {"double quote", "X\" COPIES=99 \"", 14, "X' COPIES=99 '", true},
+      {"CR and LF", "A\r\nB", 4, "AB", true},
+      {"tab and DEL", "A\tB\x7F", 4, "AB", true},
+      {"NUL ends the text", std::string("AB\0\"C", 5), 5, "AB", false},
+      {"the length ends the text", "ABCD\"", 4, "ABCD", false},
+      {"5,000 characters", big, big.size(), big, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out(c.length + 1, '\xCC');
+    long n = CopyValueText(out.data(), c.text.data(), c.length, ValueText::kReplace);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(out.substr(0, static_cast<size_t>(n)), c.replaced);
+    EXPECT_EQ(CopyValueText(nullptr, c.text.data(), c.length, ValueText::kReplace), n);
+    EXPECT_EQ(CopyValueText(nullptr, c.text.data(), c.length, ValueText::kRefuse) < 0, c.refused);
   }
 }
 

@@ -229,6 +229,10 @@ TEST_F(DocumentHooksTest, JobNameLines) {
       {"a double-byte character inside the cut stays", std::u16string(230, u'c') + u"\u3042",
        std::string(230, 'c') + "\x82\xA0"},
       {"double quotes become single", u"say \"hi\"", "say 'hi'"},
+      {"line ends and control characters are dropped", u"a\r\n@PJL SET COPIES=99\r\n\tb",
+       "a@PJL SET COPIES=99b"},
+      {"a name that would end its quotes", u"X\" COPIES=99 \"", "X' COPIES=99 '"},
+      {"5,000 quotes keep 232 single ones", std::u16string(5000, u'"'), std::string(232, '\'')},
   };
   DWORD job = 20;
   for (const Case& c : kCases) {

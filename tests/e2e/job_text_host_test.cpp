@@ -1,0 +1,216 @@
+// What an application, a sheet, the settings API or a credential plug-in puts into a job on the
+// fuller sample model, printed with kolthost print and read back with job dump: the print method
+// and credentials an application's DEVMODE asks for, and texts that try to end their quoted value
+// or their line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "full_model_host.h"
+#include "winsub/host.h"
+#include "winsub/machine.h"
+
+namespace job_text_host_test {
+
+// The user ID's field in the driver's DEVMODE.
+constexpr size_t kUserIdAt = 593;
+constexpr size_t kUserIdBytes = 9;
+
+class HostJobText : public FullModelHost {
+ protected:
+  HostJobText() : FullModelHost("jobtext") {}
+  void Prepare() override { ASSERT_EQ(Run("machine set " + root + " clock.mode=manual").exit, 0); }
+
+  // The printer's DEVMODE after the changes, as an application keeps it.
+  std::string Devmode(const std::string& changes) {
+    const std::string path = dir + "/app.devmode";
+    HostResult r = Run("devmode default --root " + root + " --printer Full " + changes + " --out " + path);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return path;
+  }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The host path of the machine's INI file that holds the line; empty when none does.
+  std::string IniHolding(const std::string& wanted) {
+    HostResult dump = Run("machine dump --root " + root + " --json");
+    for (const JsonValue& ini : dump.json["inis"].items) {
+      for (const JsonValue& line : ini["lines"].items) {
+        if (line.text != wanted) continue;
+        std::string path = ini["path"].text.substr(3);  // below C:
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return root + "/drives/c/" + path;
+      }
+    }
+    return "";
+  }
+  // The DEVMODE file with a field's bytes replaced (the rest of the field zeroed).
+  static void Patch(const std::string& path, size_t at, size_t width, const std::string& bytes) {
+    std::string devmode = Bytes(path);
+    ASSERT_GE(devmode.size(), at + width);
+    devmode.replace(at, width, std::string(width, '\0'));
+    devmode.replace(at, std::min(width, bytes.size()), bytes.substr(0, width));
+    std::ofstream(path, std::ios::binary) << devmode;
+  }
+};
+
+// A locked, held or open print an application asks for prints as asked, with its user ID and
+// password, whether the user never opened a sheet or last stored another print type there.
+TEST_F(HostJobText, TheApplicationsPrintMethodWinsOverTheStoredOne) {
+  struct Case {
+    const char* type;
+    const char* method;
+    bool credentials;
+  };
+  const Case cases[] = {
+      {"IDS_PRINTTYPE_NORMAL", "@PJL SET PRNMETHOD=0\r\n", false},
+      {"IDS_PRINTTYPE_SECURITY", "@PJL SET PRNMETHOD=3\r\n", true},
+      {"IDS_PRINTTYPE_HOLD", "@PJL SET PRNMETHOD=4\r\n", false},
+  };
+  for (const char* stored : {"", "IDS_PRINTTYPE_STORED"}) {
+    if (*stored) {
+      HostResult saved = Run("settings --root " + root +
+                             " --printer Full --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=" + stored + " --save");
+      ASSERT_EQ(saved.exit, 0) << saved.err;
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.type) + " over a stored " + (*stored ? stored : "nothing"));
+      HostResult dump =
+          DumpBlankJob(Devmode(std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + c.type +
+                               " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"));
+      ASSERT_EQ(dump.exit, 0) << dump.err;
+      const std::string text = JobText(dump.json);
+      EXPECT_NE(text.find(c.method), std::string::npos) << text;
+      EXPECT_EQ(text.find("PRNMETHOD=7"), std::string::npos) << text;
+      EXPECT_EQ(text.find("@PJL SET USERID=\"bob\"\r\n") != std::string::npos, c.type != cases[0].type)
+          << text;
+      EXPECT_EQ(text.find("@PJL SET JOBPASSWORD=\"1234\"\r\n") != std::string::npos, c.credentials) << text;
+    }
+  }
+}
+
+// Whatever brings a text into the job, it stays inside its quotes and its line: every line of
+// the job-start text ends in CR LF and holds two quotes or none.
+void ExpectLinesIntact(const std::string& text) {
+  EXPECT_EQ(text.find("\r\n@PJL SET COPIES=99"), std::string::npos) << text;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << text.substr(start);
+    const std::string line = text.substr(start, end - start);
+    EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << line;
+    auto quotes = std::count(line.begin(), line.end(), '"');
+    EXPECT_TRUE(quotes == 0 || quotes == 2) << line;
+    start = end + 2;
+  }
+}
+
+// The stamp text is not a credential: its double quotes reach the printer as single quotes,
+// its control characters are dropped and it is cut to its 32 characters, whether it was typed
+// on the sheet, set through the settings API or read from the user's stamp list.
+TEST_F(HostJobText, AStampTextStaysInsideItsQuotesFromEverySource) {
+  const std::string out = dir + "/sheet.dm";
+  HostResult sheet =
+      Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick "
+         "RPD_IDC_EDIT_BUTTON_CHARSTAMP\nset RPD_IDC_STAMP_CHAR_EDIT_NAME \"Secret\"\n"
+         "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"X\\\" COPIES=99 \\\"\"\nok\nok\n",
+         " --out " + out);
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  HostResult dump = DumpBlankJob(out);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  std::string text = JobText(dump.json);
+  EXPECT_NE(text.find("@PJL SET WDMWMCHAR=\"X' COPIES=99 '\"\r\n"), std::string::npos) << text;
+  ExpectLinesIntact(text);
+
+  // The same stamp as the user's stamp list keeps it, with a 5,000-character text.
+  const std::string typed = "wdmWmChar=X\" COPIES=99 \"";
+  const std::string host = IniHolding(typed);
+  ASSERT_FALSE(host.empty());
+  std::string lines = Bytes(host);
+  lines.replace(lines.find(typed), typed.size(), "wdmWmChar=A\"B" + std::string(5000, '"'));
+  std::ofstream(host, std::ios::binary) << lines;
+  dump = DumpBlankJob(out);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  text = JobText(dump.json);
+  EXPECT_NE(text.find("@PJL SET WDMWMCHAR=\"A'B" + std::string(30, '\'') + "\"\r\n"), std::string::npos)
+      << text;
+  ExpectLinesIntact(text);
+
+  // The settings API's own stamp, which an application's DEVMODE then chooses.
+  HostResult api = Run("api set --root " + root +
+                       " --printer Full --level 20 16 --field 4=1 --field 32=50 --field 36=36 "
+                       "--field '44:text=Y\" COPIES=99 \"' --field '77:text=MS Shell Dlg' --json");
+  ASSERT_EQ(api.exit, 0) << api.err;
+  ASSERT_EQ(api.json["result"].number, 0) << api.out;
+  dump = DumpBlankJob(Devmode("--set RPD_IDC_EDIT_CHOICE_STAMP=1 --raw rdmWmID=256 --raw rdmWmKind=1"));
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  text = JobText(dump.json);
+  EXPECT_NE(text.find("@PJL SET WDMWMCHAR=\"Y' COPIES=99 '\"\r\n"), std::string::npos) << text;
+  ExpectLinesIntact(text);
+}
+
+// A user ID is a credential: an application's DEVMODE whose user ID would end its quotes does not
+// print at all (a changed ID would hold the job for nobody); control characters are dropped by
+// the merge, a NUL ends the ID and a longer one is cut to its 8 characters.
+TEST_F(HostJobText, AnApplicationsUserIdNeverEndsItsQuotes) {
+  struct Case {
+    const char* name;
+    std::string id;
+    const char* line;  // null: the job is refused
+  };
+  const Case cases[] = {
+      {"a double quote", "b\" COPIES=99 \"", nullptr},
+      {"CR and LF", "b\r\nb", "@PJL SET USERID=\"bb\"\r\n"},
+      {"a NUL", std::string("b\0\"b", 4), "@PJL SET USERID=\"b\"\r\n"},
+      {"5,000 characters", std::string(5000, 'b'), "@PJL SET USERID=\"bbbbbbbb\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string devmode = Devmode(
+        "--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --set rdmUserID=bob "
+        "--set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234");
+    Patch(devmode, kUserIdAt, kUserIdBytes, c.id);
+    HostResult dump = DumpBlankJob(devmode);
+    if (!c.line) {
+      EXPECT_NE(dump.exit, 0) << dump.out;
+      EXPECT_NE(dump.err.find("StartPage failed"), std::string::npos) << dump.err;
+      continue;
+    }
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string text = JobText(dump.json);
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    ExpectLinesIntact(text);
+  }
+}
+
+// The user code a job-credential plug-in gives the job is the code the job's user-code line
+// carries; one that would end its quotes stops the job instead.
+TEST_F(HostJobText, AJobCredentialUserCodeReachesItsLine) {
+  HostResult fake = Run("fake install --root " + root + " --printer Full jc");
+  ASSERT_EQ(fake.exit, 0) << fake.err;
+  struct Case {
+    const char* code;
+    const char* line;  // null: the job is refused
+  };
+  const Case cases[] = {{"87654321", "@PJL SET USERCODE=\"87654321\"\r\n"}, {"1\"2", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_EQ(Run("machine set " + root + " 'fake.jc.value.1=" + c.code + "'").exit, 0);
+    HostResult dump = DumpBlankJob();
+    if (!c.line) {
+      EXPECT_NE(dump.exit, 0) << dump.out;
+      continue;
+    }
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string text = JobText(dump.json);
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    ExpectLinesIntact(text);
+  }
+}
+
+}  // namespace job_text_host_test
