@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_checks.h"
 #include "foundation/text_convert.h"
+#include "foundation/trace.h"
 #include "foundation/wide_text.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
@@ -40,7 +41,8 @@
 
 const DeploymentKey kDeploymentKeys[kDeploymentKeyCount] = {
     {kDefaultRstKey, u"", 260},
-    {u"SetUserCode", u"*", 9},
+    // Read whole, so that a code longer than the field is seen and refused rather than cut.
+    {u"SetUserCode", u"*", kDeploymentPathChars},
     {u"SetUserID", u"", 10},
     {u"SetOwnerID", u"", 18},
     {u"SetAuthenticationMode", u"*", 3},
@@ -684,6 +686,20 @@ int WriteInstallerUserCode(const WCHAR* printerName, int mode, PrinterContext* c
   return 1;
 }
 
+namespace {
+// A code of more digits than the field holds would print as another code in every job: it is
+// refused, and the installation says why on its error output.
+bool IsUserCodeTooLong(const WCHAR* section, const CHAR* digits) {
+  size_t length = std::strlen(digits);
+  if (length <= kUserCodeDigits) return false;
+  CHAR printer[2 * kDeploymentPathChars] = {};
+  ToAnsi(section, printer, sizeof printer);
+  TraceLine("deployment", "%s: SetUserCode of %zu digits refused, a user code has at most %zu", printer,
+            length, kUserCodeDigits);
+  return true;
+}
+}  // namespace
+
 int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* changed,
                             PrinterContext* context) {
   if (!iniPath || !section || !context) return 0;
@@ -696,7 +712,8 @@ int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* cha
   ToAnsi(value, ansi, sizeof ansi);
   bool clear = value[0] == 0;
   // The empty code is tested first: it clears the code rather than setting an empty one.
-  bool set = !clear && !IsNotSet(kDeploySetUserCode, value) && IsDigitText(ansi);
+  bool set = !clear && !IsNotSet(kDeploySetUserCode, value) && IsDigitText(ansi) &&
+             !IsUserCodeTooLong(section, ansi);
   if (clear) WriteInstallerUserCode(section, 2, context);
   if (clear || set) {
     SetItemValue(context, kSetting_rdmLogCodeUse, set ? 1 : 0);
