@@ -73,6 +73,9 @@ constexpr size_t kDataFolderRoom = 46;
 constexpr size_t kSpoolFolderRoom = 21;
 // The values a deployed printer hands to the plug-in at the next context.
 constexpr DWORD kDeployedCredentialMask = 14494;
+// The job identities the identity keys set, each stored in printer data under its name.
+constexpr DWORD kDeployedIdentityMask =
+    kCredentialOwnerName | kCredentialUserId | kCredentialUserName | kCredentialNetworkKey;
 // Byte limits of the other ANSI texts the deployment may set.
 constexpr size_t kOwnerNameBytes = 16;
 constexpr size_t kNetworkKeyBytes = 32;
@@ -461,13 +464,13 @@ void HandOverDeployedFile(const WCHAR* ini, const WCHAR* section, PrinterContext
   StoreItemInPrinterData(context, kSetting_rdmLogCode);
 }
 
-// The default file is recorded as applied whether or not it installed, so it is not retried.
+// The default file is recorded as applied whether or not it installed, so it is not retried
+// once ConsumeDeploymentDefaultRst has taken its key.
 void RecordDeployedFile(const WCHAR* ini, const WCHAR* section, const WCHAR* file, PrinterContext* context) {
   ClearReadOnly(ini);
   WriteBatchInstallDone(ini, section, 1);
   MarkBatchInstallDone(UserIniPath(context), section, 1, 1, context);
   IniPutStringKeepTime(section, kDefaultRstNameKey, file, ini, 0);
-  DeleteKey(ini, section, kDeployDefaultRst, 0);
 }
 
 // A name whose file exists and whose extension has one to three characters.
@@ -738,6 +741,10 @@ int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* cha
 
 int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterContext* context) {
   if (!iniPath || !section || !context) return 0;
+  // An installation cut short after it stored the identity and consumed its keys leaves the
+  // deployment's mark set: the stored values come back first, so that this run, which finds
+  // the keys gone, stores them again instead of its own empty ones.
+  if (IsDrvInstSet(iniPath, section)) LoadJobCredentialItems(context, kDeployedIdentityMask);
   IdentityState state;
   ApplyUserIdKey(iniPath, section, context, &state);
   ApplyOwnerKey(iniPath, section, context, &state);
@@ -820,6 +827,16 @@ int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall)
   }
   RecordDeployedFile(ini, section, file, context);
   return result;
+}
+
+void ConsumeDeploymentDefaultRst(PrinterContext* context) {
+  if (!context) return;
+  WCHAR ini[kDeploymentPathChars] = {};
+  WideCopyCut(ini, kDeploymentPathChars, DeploymentIniPath(context));
+  const WCHAR* section = SectionOf(context);
+  WCHAR value[kDeploymentPathChars] = {};
+  ReadKey(ini, section, kDeployDefaultRst, value);
+  if (value[0]) DeleteKey(ini, section, kDeployDefaultRst, 0);
 }
 
 int ApplyDriverIniDefaultRst(DWORD flags, int installType, PrinterContext* context) {

@@ -39,8 +39,10 @@ class DeploymentTest : public UiContextTest {
   // The deployment's steps in the installation worker's order.
   void RunDeployment() {
     ApplyDeploymentDirectories(printer_, kUiPrinter, nullptr);
-    if (!ImportDeploymentDefaults(context_) || !ImportDeploymentIni(0, context_, 0))
+    bool imported = ImportDeploymentDefaults(context_) != 0;
+    if (!imported || !ImportDeploymentIni(0, context_, 0))
       ApplyDriverIniDefaultRst(0, kInstallInitialize, context_);
+    if (imported) ConsumeDeploymentDefaultRst(context_);
   }
   void PutKey(const std::u16string& key, const std::u16string& value) {
     ASSERT_TRUE(IniPutString(kUiPrinter, key.c_str(), value.c_str(), kDeployIniPath));
