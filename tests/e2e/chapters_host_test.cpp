@@ -63,6 +63,7 @@ TEST_F(HostChapters, EachInsertIsStoredForTheNextProcess) {
   ASSERT_EQ(first.exit, 0) << first.err;
   EXPECT_EQ(first.json["result"].number, 0);
   EXPECT_EQ(first.json["reason"].type, JsonValue::Type::kNull);
+  EXPECT_TRUE(first.json["stored"].boolean);
   EXPECT_EQ(Pages(first), (std::vector<int>{3, 7}));
   EXPECT_EQ(first.json["max"].number, 10);
   EXPECT_EQ(first.json["trayMax"].number, 8);
@@ -74,6 +75,7 @@ TEST_F(HostChapters, EachInsertIsStoredForTheNextProcess) {
   Result shown = Chapters();
   ASSERT_EQ(shown.exit, 0) << shown.err;
   ASSERT_EQ(Pages(shown), (std::vector<int>{3, 5, 7}));
+  EXPECT_EQ(shown.json["stored"].type, JsonValue::Type::kNull);
   // The kind, tray and print of the first insert stay stored for the second.
   for (const JsonValue& e : shown.json["entries"].items) {
     EXPECT_EQ(e["kind"].number, 0);
@@ -96,7 +98,8 @@ TEST_F(HostChapters, ASettingsSaveKeepsTheStoredChapterList) {
 }
 
 // With the per-user INI read-only nothing can be stored: the insert and a settings save say so
-// and exit 1, and the stored list is the one before.
+// and exit 1, and the stored list is the one before. The insert's report shows the list read
+// back, not the one it could not store.
 TEST_F(HostChapters, AnInsertOrSaveThatCannotBeStoredExitsOne) {
   ASSERT_EQ(Chapters("--insert 3,7").exit, 0);
   ASSERT_TRUE(SetIniAttributes(FILE_ATTRIBUTE_READONLY));
@@ -105,6 +108,9 @@ TEST_F(HostChapters, AnInsertOrSaveThatCannotBeStoredExitsOne) {
   EXPECT_NE(insert.err.find("kolthost: chapters: the chapter list was not stored (Access is denied"),
             std::string::npos)
       << insert.err;
+  EXPECT_FALSE(insert.json["stored"].boolean);
+  EXPECT_EQ(insert.json["stored"].type, JsonValue::Type::kBool);
+  EXPECT_EQ(Pages(insert), (std::vector<int>{3, 7}));
   // A value the per-user INI keeps, changed: a save that changes nothing there writes nothing.
   Result saved = Run("settings --root " + root + " --printer P --raw wdmChapterMax=9 --save --json");
   EXPECT_EQ(saved.exit, 1);
@@ -135,6 +141,7 @@ TEST_F(HostChapters, ARejectedInsertExitsOneAndLeavesTheStoredList) {
     EXPECT_EQ(rejected.err, "kolthost: chapters: rejected (reason " + std::to_string(c.reason) + ")\n");
     EXPECT_EQ(rejected.json["result"].number, 1);
     EXPECT_EQ(rejected.json["reason"].number, c.reason);
+    EXPECT_FALSE(rejected.json["stored"].boolean);
     EXPECT_EQ(Pages(rejected), Pages(before));
     Result after = Chapters();
     ASSERT_EQ(after.exit, 0);

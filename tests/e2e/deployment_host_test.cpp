@@ -107,6 +107,40 @@ TEST_F(DeploymentHost, ASecondPrinterWithoutASectionTakesTheDriverDefaultFile) {
   EXPECT_EQ(ini.find("DefaultRstName="), ini.rfind("DefaultRstName="));
 }
 
+// Every custom size the deployment brings lies within the printer's custom-size range, as the
+// spooler's capabilities give it: a slot outside it would print at another size.
+TEST_F(DeploymentHost, TheDeployedCustomSizesLieWithinThePrintersRange) {
+  HostResult caps = Run("spooler caps --root " + root + " --printer Full DC_MINEXTENT DC_MAXEXTENT --json");
+  ASSERT_EQ(caps.exit, 0) << caps.err;
+  // Each extent packs the width (low word) and length (high word) in 0.1 mm.
+  auto extent = [&](size_t i, int shift) {
+    return static_cast<long long>((static_cast<unsigned long long>(caps.json[i]["answer"].number) >> shift) &
+                                  0xFFFF);
+  };
+  const long long minWidth = extent(0, 0), minLength = extent(0, 16);
+  const long long maxWidth = extent(1, 0), maxLength = extent(1, 16);
+  ASSERT_GT(minWidth, 0);
+  std::ifstream ini(root + "/drives/c/Windows/data/_kolt/QV48L856.ini", std::ios::binary);
+  std::map<std::string, long long> width, length;
+  std::string section;
+  for (std::string line; std::getline(ini, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '[') section = line;
+    // 1/1200 inch to 0.1 mm, rounded.
+    auto tenths = [&](size_t at) { return (std::stoll(line.substr(at)) * 254 + 600) / 1200; };
+    if (line.rfind("wdmFreeSizeWidth=", 0) == 0) width[section] = tenths(17);
+    if (line.rfind("wdmFreeSizeLength=", 0) == 0) length[section] = tenths(18);
+  }
+  ASSERT_EQ(width.size(), 2u);
+  for (const auto& [slot, w] : width) {
+    SCOPED_TRACE(slot);
+    EXPECT_GE(w, minWidth);
+    EXPECT_LE(w, maxWidth);
+    EXPECT_GE(length[slot], minLength);
+    EXPECT_LE(length[slot], maxLength);
+  }
+}
+
 // A printer deployed with an owner while the job-credential plug-in is in the driver directory:
 // the first context after the deployment hands the deployed values (mask 14494: the owner and
 // the other job identities, read back from printer data) to the plug-in in one session, once,

@@ -1,12 +1,17 @@
 // An installation that dies: a worker running the initialize event of a printer with a
 // deployment is killed before one of its writes, the event then runs again to completion, and
 // the machine ends as an uninterrupted installation leaves it (markers come after their work, so
-// the second run redoes what was cut and applies nothing twice).
+// the second run redoes what was cut and applies nothing twice). The deployment sets a user
+// code, a user ID, an owner and a default file; half the kills fall in its import, where the
+// identity keys are consumed before the default file is.
+//
+// The long form runs under `ctest -L soak` (KOLT_SOAK set): a kill before every write.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -24,11 +29,16 @@ namespace fs = std::filesystem;
 
 constexpr int kKilledExit = 128 + SIGKILL;
 // Kill points are drawn below this; a draw past the event's last write lets it end normally.
-constexpr int kKillPointRange = 160;
+constexpr int kKillPointRange = 200;
+// The writes of the deployment import: from the identity keys' consumption to the default file's.
+constexpr int kImportFirstWrite = 30;
+constexpr int kImportLastWrite = 80;
+
+bool Soak() { return std::getenv("KOLT_SOAK") != nullptr; }
 
 const char kDeployment[] =
-    "[Full]\r\nSetUserCode=1234\r\nSetOwnerID=Owner\r\nKOLTDirectory=%SYSTEMROOT%\\data\r\n"
-    "SpoolDirectory=%SYSTEMDRIVE%\\spool\r\n";
+    "[Full]\r\nSetUserCode=1234\r\nSetUserID=user42\r\nSetOwnerID=Accounts\r\nDefaultRst=KOLTDEF.rsb\r\n"
+    "KOLTDirectory=%SYSTEMROOT%\\data\r\nSpoolDirectory=%SYSTEMDRIVE%\\spool\r\n";
 
 std::string CanonicalLines(const JsonValue& lines) {
   std::string text;
@@ -85,6 +95,10 @@ class InstallKillHostTest : public ::testing::Test {
     driver.config = {standIn, u"QV48L816.DLL"};
     std::string driverIni = SourcePath("samples/QV48L855.ini");
     if (fs::exists(driverIni)) driver.dependents.push_back({driverIni, {}});
+    // The deployment's default file, with the presets and quality set it names.
+    for (const char* file :
+         {"deploy/KOLTDEF.rsb", "deploy/KOLTQ01.rsd", "presets/KOLTPR01.rsd", "presets/KOLTPR02.rsd"})
+      driver.dependents.push_back({SourcePath(std::string("samples/") + file), {}});
     winsub::host::SetSetting("user.admin", "1");
     winsub::host::PrinterSpec printer;
     printer.name = u"Full";
@@ -113,6 +127,18 @@ class InstallKillHostTest : public ::testing::Test {
     EXPECT_EQ(r.exit, 0) << r.err;
     return Canonical(r.json);
   }
+  // Kills the event before write n, runs it again to completion and answers the machine's dump;
+  // *killed tells whether the kill came (n past the event's last write lets it end).
+  std::string KilledAndRerun(const std::string& uninstalled, int n, bool* killed) {
+    std::string root = Copy(uninstalled, "run");
+    WorkerProcess worker = StartWorker("printer-event", root, {"Full", "initialize", std::to_string(n)});
+    EXPECT_GT(worker.pid, 0);
+    std::string said = ReadWorkerLine(worker);
+    *killed = WaitWorker(worker) == kKilledExit;
+    if (!*killed) EXPECT_EQ(said, "answer 1") << n;
+    EXPECT_EQ(RunWorker("printer-event", root, {"Full", "initialize", "0"}), "answer 1") << n;
+    return Dump(root);
+  }
   std::string dir_;
 };
 
@@ -124,25 +150,25 @@ TEST_F(InstallKillHostTest, AKilledInitializeRunAgainEndsAsAnUninterruptedOne) {
   const std::string golden = Dump(whole);
   ASSERT_FALSE(golden.empty());
 
+  // The identity the deployment stores, as the uninterrupted run leaves it in printer data.
+  for (const char* stored : {"\"rdmOwnerName\",\"type\":\"REG_BINARY\",\"value\":\"4163636f756e7473",
+                             "\"rdmUserID\",\"type\":\"REG_BINARY\",\"value\":\"757365723432"})
+    ASSERT_NE(golden.find(stored), std::string::npos) << stored;
+
   std::mt19937 draw(4711);
-  std::uniform_int_distribution<int> point(1, kKillPointRange);
+  std::uniform_int_distribution<int> anyPoint(1, kKillPointRange);
+  std::uniform_int_distribution<int> importPoint(kImportFirstWrite, kImportLastWrite);
   int killed = 0;
-  const int runs = LoopCount(30, 8);
+  const int runs = Soak() ? kKillPointRange : LoopCount(30, 8);
   for (int run = 0; run < runs; ++run) {
-    int n = point(draw);
-    std::string root = Copy(uninstalled, "run");
-    WorkerProcess worker = StartWorker("printer-event", root, {"Full", "initialize", std::to_string(n)});
-    ASSERT_GT(worker.pid, 0);
-    std::string said = ReadWorkerLine(worker);
-    int exit = WaitWorker(worker);
-    if (exit == kKilledExit)
-      ++killed;
-    else
-      EXPECT_EQ(said, "answer 1") << n;
-    ASSERT_EQ(RunWorker("printer-event", root, {"Full", "initialize", "0"}), "answer 1") << n;
-    EXPECT_EQ(Dump(root), golden) << "killed before write " << n;
+    int n = Soak() ? run + 1 : run % 2 ? importPoint(draw) : anyPoint(draw);
+    bool cut = false;
+    EXPECT_EQ(KilledAndRerun(uninstalled, n, &cut), golden) << "killed before write " << n;
+    if (cut) ++killed;
+    if (Soak() && !cut) break;
   }
-  EXPECT_GT(killed, runs / 2);
+  // The long form walks every write of the event, the import's among them.
+  EXPECT_GT(killed, Soak() ? kImportLastWrite : runs / 2);
 }
 
 }  // namespace

@@ -71,36 +71,58 @@ bool IsReadOnly(const std::string& host) {
   return (winsub::internal::StoredAttributes(host) & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-// Copies the whole of source into a new file at target with mode; false on any failure.
+// Copies the whole of source into a new file at target with mode; false on any failure, with
+// errno telling why.
 bool CopyContents(int source, const std::string& target, mode_t mode) {
   int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 07777);
   if (out < 0) return false;
   char buffer[65536];
-  bool ok = true;
+  int error = 0;
   for (;;) {
     ssize_t n = ::read(source, buffer, sizeof(buffer));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) error = errno;
     if (n <= 0) break;
     if (!winsub::internal::WriteAll(out, buffer, static_cast<size_t>(n))) {
-      ok = false;
+      error = errno;
       break;
     }
   }
-  return ::close(out) == 0 && ok;
+  if (::close(out) != 0 && error == 0) error = errno;
+  errno = error;
+  return error == 0;
 }
 }  // namespace
 
 namespace winsub::internal {
 bool WriteAll(int fd, const char* data, size_t size) {
+  if (int injected = InjectedWriteErrno()) {
+    errno = injected;
+    return false;
+  }
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // a write that makes no progress has met the end of the disk
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+DWORD WriteErrorOf(int error, DWORD otherwise) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    default:
+      return otherwise;
+  }
 }
 
 bool SharingConflict(const struct stat& st, DWORD access, DWORD share) {
@@ -171,7 +193,8 @@ WINSUB_API HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, L
   if (truncate && !WantsWrite(access)) flags = (flags & ~O_RDONLY) | O_RDWR;
   int fd = ::open(host.c_str(), flags, 0666);
   if (fd < 0) {
-    SetLastError(errno == ENOENT || errno == ENOTDIR ? MissingPathError(host) : ERROR_ACCESS_DENIED);
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? MissingPathError(host)
+                                                     : WriteErrorOf(errno, ERROR_ACCESS_DENIED));
     return INVALID_HANDLE_VALUE;
   }
   if (!exists) {
@@ -257,7 +280,7 @@ WINSUB_API BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPD
   bool failHere = winsub::internal::FailsAt(call, gFailWriteAt.load());
   if (failHere) count /= 2;  // a disk that fills up half-way
   if (!WriteAll(file->fd, static_cast<const char*>(buffer), count)) {
-    SetLastError(ERROR_WRITE_FAULT);
+    SetLastError(WriteErrorOf(errno, ERROR_WRITE_FAULT));
     return FALSE;
   }
   if (bytesWritten != nullptr) *bytesWritten = count;
@@ -402,13 +425,15 @@ WINSUB_API BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL fa
   }
   std::string temp = TemporaryPath("copy");
   bool ok = CopyContents(in, temp, from.st_mode);
+  int error = errno;
   ::close(in);
   struct timespec times[2] = {from.st_atim, from.st_mtim};
   ok = ok && ::utimensat(AT_FDCWD, temp.c_str(), times, 0) == 0;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
+    if (error == 0) error = errno;
     ::unlink(temp.c_str());
-    SetLastError(ERROR_ACCESS_DENIED);
+    SetLastError(WriteErrorOf(error, ERROR_ACCESS_DENIED));
     return FALSE;
   }
   StoreAttributes(target, StoredAttributes(source) | FILE_ATTRIBUTE_ARCHIVE);

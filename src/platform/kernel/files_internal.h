@@ -26,8 +26,12 @@ void MoveSecurity(const std::string& fromHost, const std::string& toHost);
 // GetFileAttributesW's answer for an existing path.
 DWORD AttributesOf(const std::string& host, const struct stat& st);
 
-// Writes all of data to fd, retrying after interruptions; false on a failed write.
+// Writes all of data to fd, retrying after interruptions; false on a failed write, with errno
+// telling why.
 bool WriteAll(int fd, const char* data, size_t size);
+// The Windows code of a host error met while writing: 5 for a folder, file or file system the
+// process may not write, 112 for a full disk or quota, otherwise the caller's code.
+DWORD WriteErrorOf(int error, DWORD otherwise);
 
 // Whether an open of the same file as st with this access and sharing collides with a
 // handle open in this process (error 32).

@@ -457,16 +457,19 @@ bool WriteIni(const std::string& host, const IniText& ini) {
   std::string temp = winsub::internal::TemporaryPath("ini");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) {
-    SetLastError(ERROR_ACCESS_DENIED);
+    SetLastError(winsub::internal::WriteErrorOf(errno, ERROR_ACCESS_DENIED));
     return false;
   }
   bool ok = winsub::internal::WriteAll(fd, bytes.data(), bytes.size());
+  int error = ok ? 0 : errno;
   ok = ::close(fd) == 0 && ok;
   if (ok) winsub::internal::BeforeIniRename();
   ok = ok && ::rename(temp.c_str(), host.c_str()) == 0;
   if (!ok) {
+    if (error == 0) error = errno;
     ::unlink(temp.c_str());
-    SetLastError(ERROR_WRITE_FAULT);
+    // A read-only folder and a full disk are told apart: each has its own remedy.
+    SetLastError(winsub::internal::WriteErrorOf(error, ERROR_WRITE_FAULT));
   }
   if (ok && !existed) winsub::internal::InheritSecurity(host, false);
   return ok;

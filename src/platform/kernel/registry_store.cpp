@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "kernel/machine_db.h"
+#include "winsub/errors.h"
 #include "winsub/machine.h"
 #include "winsub/wtext.h"
 
@@ -81,6 +82,16 @@ struct Transaction {
     if (open) Run("ROLLBACK");
   }
 };
+
+// The code of a write the store refused: a full disk and a store the process may not write
+// are told apart from any other failure of the store (1010).
+LONG StoreWriteFailure() {
+  sqlite3* db = MachineDb();
+  int code = db ? (sqlite3_extended_errcode(db) & 0xFF) : SQLITE_ERROR;
+  if (code == SQLITE_FULL) return ERROR_DISK_FULL;
+  if (code == SQLITE_READONLY || code == SQLITE_PERM) return ERROR_ACCESS_DENIED;
+  return 1010;
+}
 
 // Whether the key row exists; false when the store could not be read.
 bool ReadKeyRow(const std::string& folded, bool* exists) {
@@ -223,9 +234,9 @@ LONG RegStoreSetValue(const std::u16string& path, const std::u16string& name, DW
   std::lock_guard<std::recursive_mutex> guard(DbLock());
   if (Db() == nullptr) return 1010;
   Transaction tx;
-  if (!tx.open) return 1010;
+  if (!tx.open) return StoreWriteFailure();
   std::string key = FoldKey(path);
-  if (createKey && !CreateLevels(path, nullptr)) return 1010;
+  if (createKey && !CreateLevels(path, nullptr)) return StoreWriteFailure();
   if (!KeyRowExists(key)) return 1018;
   Stmt st(
       "INSERT INTO reg_values(key,fold,name,type,data) VALUES(?,?,?,?,?) "
@@ -236,24 +247,24 @@ LONG RegStoreSetValue(const std::u16string& path, const std::u16string& name, DW
   st.Text(3, Utf16ToUtf8(name));
   sqlite3_bind_int64(st.st, 4, type);
   sqlite3_bind_blob(st.st, 5, size ? data : "", static_cast<int>(size), SQLITE_TRANSIENT);
-  if (st.Step() != SQLITE_DONE) return 1010;
-  return tx.Commit() ? 0 : 1010;
+  if (st.Step() != SQLITE_DONE) return StoreWriteFailure();
+  return tx.Commit() ? 0 : StoreWriteFailure();
 }
 
 LONG RegStoreDeleteValue(const std::u16string& path, const std::u16string& name) {
   std::lock_guard<std::recursive_mutex> guard(DbLock());
   if (Db() == nullptr) return 1010;
   Transaction tx;
-  if (!tx.open) return 1010;
+  if (!tx.open) return StoreWriteFailure();
   std::string key = FoldKey(path);
   if (!KeyRowExists(key)) return 1018;
   Stmt st("DELETE FROM reg_values WHERE key=? AND fold=?");
   if (!st.ok()) return 1010;
   st.Text(1, key);
   st.Text(2, FoldKey(name));
-  if (st.Step() != SQLITE_DONE) return 1010;
+  if (st.Step() != SQLITE_DONE) return StoreWriteFailure();
   if (sqlite3_changes(MachineDb()) == 0) return 2;
-  return tx.Commit() ? 0 : 1010;
+  return tx.Commit() ? 0 : StoreWriteFailure();
 }
 
 bool RegStoreSubkeys(const std::u16string& path, std::vector<std::u16string>* names) {

@@ -23,6 +23,7 @@ struct CallSwitch {
 };
 
 std::atomic<bool> gOnward{false};
+std::atomic<int> gWriteErrno{0};
 
 CallSwitch gDataWrites;
 CallSwitch gDataReads;
@@ -49,6 +50,7 @@ bool FailThisPrinterDataWrite() { return gDataWrites.Hit(); }
 bool FailThisPrinterDataRead() { return gDataReads.Hit(); }
 bool FailThisProfileWrite() { return gProfileWrites.Hit(); }
 bool FailThisBitmapCreation() { return gBitmapCreations.Hit(); }
+int InjectedWriteErrno() { return gWriteErrno.load(); }
 
 void BeforeStoreWrite(bool iniWrite) {
   unsigned long long write = ++gWrites;
@@ -67,6 +69,7 @@ void BeforeIniRename() {
 
 namespace winsub::faults {
 WINSUB_CXX_API void FailOnward(bool on) { gOnward = on; }
+WINSUB_CXX_API void FailWritesWithErrno(int error) { gWriteErrno = error; }
 WINSUB_CXX_API void FailPrinterDataWrites(unsigned long long n) { gDataWrites.Arm(n); }
 WINSUB_CXX_API void FailBitmapCreationAt(unsigned long long n) { gBitmapCreations.Arm(n); }
 WINSUB_CXX_API void FailPrinterDataReads(unsigned long long n) { gDataReads.Arm(n); }

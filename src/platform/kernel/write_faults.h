@@ -10,6 +10,8 @@ bool FailThisPrinterDataRead();
 bool FailThisProfileWrite();
 // True when this EngCreateBitmap is the one FailBitmapCreationAt chose.
 bool FailThisBitmapCreation();
+// The errno FailWritesWithErrno set for every byte write, or 0.
+int InjectedWriteErrno();
 // True when call is one that a switch armed at target fails: target itself, and every later
 // call while FailOnward is on; target 0 fails none.
 bool FailsAt(unsigned long long call, unsigned long long target);

@@ -34,6 +34,10 @@ TEST(UiScriptReader, ReadsEachStepsArguments) {
       {"set RPD_IDC_FINISH_CHOICE_SORT 3", kUiSet, sort, 0, 3, false, ""},
       {"set 2160 -0x10", kUiSet, 2160, 0, -16, false, ""},
       {"set 2160 \"A4 \\\"wide\\\"\"", kUiSet, 2160, 0, 0, true, "A4 \"wide\""},
+      // A backslash escapes only a quote or a backslash; before anything else it is itself.
+      {"set 2160 \"C:\\Users\\a.rst\"", kUiSet, 2160, 0, 0, true, "C:\\Users\\a.rst"},
+      {"set 2160 \"C:\\\\Temp\\\\b.rst\"", kUiSet, 2160, 0, 0, true, "C:\\Temp\\b.rst"},
+      {"type 2160 \"end\\\\\"", kUiType, 2160, 0, 0, false, "end\\"},
       {"set 2095 RPD_IDC_FINISH_CHOICE_SORT", kUiSet, 2095, 0, sort, false, ""},
       {"type 2160 two  words ", kUiType, 2160, 0, 0, false, "two  words "},
       {"type 2160 \"quoted\"", kUiType, 2160, 0, 0, false, "quoted"},

@@ -126,7 +126,8 @@ std::string TraysJson(PrinterContext* context, const WORD (&trays)[8], WORD coun
   return "[" + out + "]";
 }
 
-std::string ReportJson(PrinterContext* context, int result, long long reason) {
+// stored: "true" or "false" for an edit, "null" without one.
+std::string ReportJson(PrinterContext* context, int result, long long reason, const char* stored) {
   std::string entries;
   for (int i = 0; ChapterEntry* e = GetChapterEntry(context, i); ++i) {
     entries += std::string(entries.empty() ? "" : ", ") + "{\"page\": " + std::to_string(e->page) +
@@ -139,7 +140,8 @@ std::string ReportJson(PrinterContext* context, int result, long long reason) {
          entries + "], \"chapterTrays\": " + TraysJson(context, kChapterTrays, kSetting_wdmChapterTrayNum) +
          ", \"designTrays\": " + TraysJson(context, kDesignTrays, kSetting_wdmDesignTrayNum) +
          ", \"max\": " + std::to_string(GetItemValue(context, kSetting_wdmChapterMax)) +
-         ", \"trayMax\": " + std::to_string(GetItemValue(context, kSetting_wdmChapterTrayMax)) + "}";
+         ", \"trayMax\": " + std::to_string(GetItemValue(context, kSetting_wdmChapterTrayMax)) +
+         ", \"stored\": " + stored + "}";
 }
 
 int Insert(PrinterContext* context, const ChapterEdit& edit, DWORD* reason) {
@@ -166,6 +168,22 @@ int Delete(PrinterContext* context, long long index) {
   int result = DeleteChapterEntry(context);
   context->workArea->apiState = kept;
   return result;
+}
+
+// The report of a fresh context of the session's printer, as the per-user INI holds the list.
+std::string ReadBackReport(const SettingsSession& done, int result, long long reason) {
+  SettingsSession again;
+  again.command = done.command;
+  again.root = done.root;
+  again.printer = done.printer;
+  again.openMaximum = true;
+  std::string out;
+  if (OpenSession(&again) == 0) {
+    EnsureWorkItemsLoaded(again.context);
+    out = ReportJson(again.context, result, reason, "false");
+  }
+  CloseSession(&again);
+  return out;
 }
 
 }  // namespace
@@ -199,11 +217,17 @@ int ChaptersCommand(const std::vector<std::string>& args) {
     result = ClearChapterEntries(context);
   }
   // What was refused changed nothing, so only a change is stored.
-  bool edited = failure.empty() && (!edit.pages.empty() || edit.deleteIndex >= 0 || edit.clear);
-  if (edited && !SaveWorkItems(context))
+  bool asked = !edit.pages.empty() || edit.deleteIndex >= 0 || edit.clear;
+  bool edited = failure.empty() && asked;
+  bool stored = edited && SaveWorkItems(context);
+  if (edited && !stored)
     failure = "the chapter list was not stored (" + IniStoreErrorText(GetLastError()) + ")";
-  std::string out = ReportJson(context, result, reason);
+  const char* storedJson = !asked ? "null" : stored ? "true" : "false";
+  std::string out = ReportJson(context, result, reason, storedJson);
   CloseSession(&session);
+  // An edit that could not be stored lives only in this context: the list shown is the one a
+  // new context reads back, which is what the next process gets.
+  if (edited && !stored) out = ReadBackReport(session, result, reason);
   std::printf("%s\n", out.c_str());
   if (!failure.empty()) return SessionFail(session, 1, failure);
   return 0;

@@ -118,7 +118,8 @@ struct Token {
   size_t start = 0;  // where the token begins in its line
 };
 
-// Splits a line into words and "quoted text" (\" and \\ escape); false for an unterminated quote.
+// Splits a line into words and "quoted text"; false for an unterminated quote. A backslash
+// escapes only a quote or a second backslash: any other stays, so a Windows path reads as typed.
 bool Tokenize(const std::string& line, std::vector<Token>* tokens) {
   size_t i = 0;
   while (i < line.size()) {
@@ -137,7 +138,7 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens) {
     for (++i;; ++i) {
       if (i >= line.size()) return false;
       if (line[i] == '"') break;
-      if (line[i] == '\\' && i + 1 < line.size()) ++i;
+      if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
       token.text += line[i];
     }
     ++i;

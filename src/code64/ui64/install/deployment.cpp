@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_checks.h"
 #include "foundation/text_convert.h"
+#include "foundation/trace.h"
 #include "foundation/wide_text.h"
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
@@ -40,7 +41,8 @@
 
 const DeploymentKey kDeploymentKeys[kDeploymentKeyCount] = {
     {kDefaultRstKey, u"", 260},
-    {u"SetUserCode", u"*", 9},
+    // Read whole, so that a code longer than the field is seen and refused rather than cut.
+    {u"SetUserCode", u"*", kDeploymentPathChars},
     {u"SetUserID", u"", 10},
     {u"SetOwnerID", u"", 18},
     {u"SetAuthenticationMode", u"*", 3},
@@ -71,6 +73,9 @@ constexpr size_t kDataFolderRoom = 46;
 constexpr size_t kSpoolFolderRoom = 21;
 // The values a deployed printer hands to the plug-in at the next context.
 constexpr DWORD kDeployedCredentialMask = 14494;
+// The job identities the identity keys set, each stored in printer data under its name.
+constexpr DWORD kDeployedIdentityMask =
+    kCredentialOwnerName | kCredentialUserId | kCredentialUserName | kCredentialNetworkKey;
 // Byte limits of the other ANSI texts the deployment may set.
 constexpr size_t kOwnerNameBytes = 16;
 constexpr size_t kNetworkKeyBytes = 32;
@@ -459,13 +464,13 @@ void HandOverDeployedFile(const WCHAR* ini, const WCHAR* section, PrinterContext
   StoreItemInPrinterData(context, kSetting_rdmLogCode);
 }
 
-// The default file is recorded as applied whether or not it installed, so it is not retried.
+// The default file is recorded as applied whether or not it installed, so it is not retried
+// once ConsumeDeploymentDefaultRst has taken its key.
 void RecordDeployedFile(const WCHAR* ini, const WCHAR* section, const WCHAR* file, PrinterContext* context) {
   ClearReadOnly(ini);
   WriteBatchInstallDone(ini, section, 1);
   MarkBatchInstallDone(UserIniPath(context), section, 1, 1, context);
   IniPutStringKeepTime(section, kDefaultRstNameKey, file, ini, 0);
-  DeleteKey(ini, section, kDeployDefaultRst, 0);
 }
 
 // A name whose file exists and whose extension has one to three characters.
@@ -684,6 +689,20 @@ int WriteInstallerUserCode(const WCHAR* printerName, int mode, PrinterContext* c
   return 1;
 }
 
+namespace {
+// A code of more digits than the field holds would print as another code in every job: it is
+// refused, and the installation says why on its error output.
+bool IsUserCodeTooLong(const WCHAR* section, const CHAR* digits) {
+  size_t length = std::strlen(digits);
+  if (length <= kUserCodeDigits) return false;
+  CHAR printer[2 * kDeploymentPathChars] = {};
+  ToAnsi(section, printer, sizeof printer);
+  TraceLine("deployment", "%s: SetUserCode of %zu digits refused, a user code has at most %zu", printer,
+            length, kUserCodeDigits);
+  return true;
+}
+}  // namespace
+
 int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* changed,
                             PrinterContext* context) {
   if (!iniPath || !section || !context) return 0;
@@ -696,7 +715,8 @@ int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* cha
   ToAnsi(value, ansi, sizeof ansi);
   bool clear = value[0] == 0;
   // The empty code is tested first: it clears the code rather than setting an empty one.
-  bool set = !clear && !IsNotSet(kDeploySetUserCode, value) && IsDigitText(ansi);
+  bool set = !clear && !IsNotSet(kDeploySetUserCode, value) && IsDigitText(ansi) &&
+             !IsUserCodeTooLong(section, ansi);
   if (clear) WriteInstallerUserCode(section, 2, context);
   if (clear || set) {
     SetItemValue(context, kSetting_rdmLogCodeUse, set ? 1 : 0);
@@ -721,6 +741,10 @@ int ApplyDeploymentUserCode(const WCHAR* iniPath, const WCHAR* section, int* cha
 
 int ApplyDeploymentIdentity(const WCHAR* iniPath, const WCHAR* section, PrinterContext* context) {
   if (!iniPath || !section || !context) return 0;
+  // An installation cut short after it stored the identity and consumed its keys leaves the
+  // deployment's mark set: the stored values come back first, so that this run, which finds
+  // the keys gone, stores them again instead of its own empty ones.
+  if (IsDrvInstSet(iniPath, section)) LoadJobCredentialItems(context, kDeployedIdentityMask);
   IdentityState state;
   ApplyUserIdKey(iniPath, section, context, &state);
   ApplyOwnerKey(iniPath, section, context, &state);
@@ -803,6 +827,16 @@ int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall)
   }
   RecordDeployedFile(ini, section, file, context);
   return result;
+}
+
+void ConsumeDeploymentDefaultRst(PrinterContext* context) {
+  if (!context) return;
+  WCHAR ini[kDeploymentPathChars] = {};
+  WideCopyCut(ini, kDeploymentPathChars, DeploymentIniPath(context));
+  const WCHAR* section = SectionOf(context);
+  WCHAR value[kDeploymentPathChars] = {};
+  ReadKey(ini, section, kDeployDefaultRst, value);
+  if (value[0]) DeleteKey(ini, section, kDeployDefaultRst, 0);
 }
 
 int ApplyDriverIniDefaultRst(DWORD flags, int installType, PrinterContext* context) {

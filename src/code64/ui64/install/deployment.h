@@ -82,6 +82,9 @@ int ApplyDeploymentDirectories(HANDLE printer, const WCHAR* section, const PRINT
 int ImportDeploymentDefaults(PrinterContext* context);
 // Loads the deployment's default settings file into the context and the user INI; 1 on success.
 int ImportDeploymentIni(DWORD flags, PrinterContext* context, int userReinstall);
+// Consumes "DefaultRst" of the printer's section once ImportDeploymentIni recorded its file and
+// the installation marked the printer; a key without a value stays, as before.
+void ConsumeDeploymentDefaultRst(PrinterContext* context);
 // The driver directory's default settings file, where the deployment applied none. 1.
 int ApplyDriverIniDefaultRst(DWORD flags, int installType, PrinterContext* context);
 // changed: 1 when "SetUserCode" set or cleared the code. 1.

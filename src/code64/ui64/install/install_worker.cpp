@@ -64,6 +64,7 @@ struct InstallRun {
   bool userReinstall;
   bool connectionFirstUse;
   bool packInstall;
+  bool deploymentImported;  // the deployment's default file was imported (and recorded)
   PrinterContext* context;
   WCHAR name[kPrinterNameChars];  // the printer's section in the deployment and user INIs
 };
@@ -127,7 +128,8 @@ void ResetCustomFunctions(InstallRun& run) {
 // not apply leaves the printer without the pack-install mark.
 void ImportDefaults(InstallRun& run) {
   PrinterContext* context = run.context;
-  if (ImportDeploymentDefaults(context) && ImportDeploymentIni(0, context, run.userReinstall ? 1 : 0)) return;
+  run.deploymentImported = ImportDeploymentDefaults(context) != 0;
+  if (run.deploymentImported && ImportDeploymentIni(0, context, run.userReinstall ? 1 : 0)) return;
   ApplyDriverIniDefaultRst(0, run.givenType, context);
   run.packInstall = false;
 }
@@ -177,6 +179,9 @@ void InstallDefaultsStep(InstallRun& run) {
   ImportDefaults(run);
   CopyDriverIniUserDefaults(context, 0, nullptr);
   MarkUserIni(run);
+  // The default file's key goes only after the pack-install mark: an installation cut short
+  // before the mark finds the key again and marks the printer as the whole one would.
+  if (run.deploymentImported) ConsumeDeploymentDefaultRst(context);
   RegisterModel(run);
   if (session) CloseJobCredentialSessionIfEnabled(context);
   ReleaseGlobalMutex(nullptr);

@@ -33,6 +33,12 @@ WINSUB_CXX_API void FailPrinterDataReads(unsigned long long n);
 // The same for profile writes (WritePrivateProfile*): FALSE with last error 112, file untouched.
 WINSUB_CXX_API void FailProfileWrites(unsigned long long n);
 
+// While error is not 0, every write of bytes by the file, copy and INI writers fails as the
+// host's write does with that errno (EACCES or EROFS: a folder or file system the process may
+// not write; ENOSPC or EDQUOT: a full disk), so that each host error's Windows code is seen
+// without such a folder or disk; 0 switches it off.
+WINSUB_CXX_API void FailWritesWithErrno(int error);
+
 // Where KillBeforeWrite kills the process on the chosen write.
 enum class KillPoint {
   kBeforeWrite,  // before the write starts

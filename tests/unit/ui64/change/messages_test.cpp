@@ -2,12 +2,16 @@
 // bounded filler that no template can lead astray.
 #include "ui64/change/messages.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "foundation/library_variant.h"
 #include "mini_page.h"
+#include "winsub/faults.h"
+#include "winsub/profile.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -186,6 +190,30 @@ TEST_F(MessagesTest, TheSystemsTextForAnErrorCodeAndTheStatusLine) {
   size_t shown = winsub::user::BoxLog().size();
   EXPECT_EQ(ShowSystemError(context_, 0xDEAD, page_->window), 1);
   EXPECT_EQ(winsub::user::BoxLog().size(), shown);
+}
+
+// A save the host refused says its cause in words: a folder that may not be written and a full
+// disk each have their own text, as the settings writer's failure leaves them in the last error.
+TEST_F(MessagesTest, ASaveFailureSaysWhetherTheDiskIsFullOrTheFolderForbidden) {
+  ASSERT_TRUE(Open("", kStrings));
+  const struct {
+    int error;
+    const char16_t* cause;
+  } cases[] = {{EROFS, u"Access is denied."},
+               {EACCES, u"Access is denied."},
+               {ENOSPC, u"There is not enough space on the disk."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    winsub::faults::FailWritesWithErrno(c.error);
+    BOOL written = WritePrivateProfileStringW(u"S", u"K", u"V", u"C:\\Windows\\Temp\\save.ini");
+    DWORD error = GetLastError();
+    winsub::faults::FailWritesWithErrno(0);
+    ASSERT_FALSE(written);
+    winsub::user::QueueBoxAnswer(IDOK);
+    ShowSaveFailure(context_, error, page_->window);
+    EXPECT_EQ(LastBox().text.rfind(std::u16string(u"The settings could not be saved: ") + c.cause, 0), 0u)
+        << winsub::Utf16ToUtf8(LastBox().text);
+  }
 }
 
 }  // namespace

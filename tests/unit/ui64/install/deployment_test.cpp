@@ -39,8 +39,10 @@ class DeploymentTest : public UiContextTest {
   // The deployment's steps in the installation worker's order.
   void RunDeployment() {
     ApplyDeploymentDirectories(printer_, kUiPrinter, nullptr);
-    if (!ImportDeploymentDefaults(context_) || !ImportDeploymentIni(0, context_, 0))
+    bool imported = ImportDeploymentDefaults(context_) != 0;
+    if (!imported || !ImportDeploymentIni(0, context_, 0))
       ApplyDriverIniDefaultRst(0, kInstallInitialize, context_);
+    if (imported) ConsumeDeploymentDefaultRst(context_);
   }
   void PutKey(const std::u16string& key, const std::u16string& value) {
     ASSERT_TRUE(IniPutString(kUiPrinter, key.c_str(), value.c_str(), kDeployIniPath));
@@ -113,7 +115,9 @@ const DeployKeyCase kDeployKeyCases[] = {
     {u"SetUserCode", u"", DeploySeen::kText, kSetting_rdmLogCode, nullptr, u"", true},
     {u"SetUserCode", u"1234", DeploySeen::kText, kSetting_rdmLogCode, nullptr, u"1234", true},
     {u"SetUserCode", u"12a4", DeploySeen::kText, kSetting_rdmLogCode, nullptr, nullptr, true},
-    {u"SetUserCode", u"123456789", DeploySeen::kText, kSetting_rdmLogCode, nullptr, u"12345678", true},
+    {u"SetUserCode", u"12345678", DeploySeen::kText, kSetting_rdmLogCode, nullptr, u"12345678", true},
+    // More digits than the field holds: refused whole, never cut to another person's code.
+    {u"SetUserCode", u"123456789", DeploySeen::kText, kSetting_rdmLogCode, nullptr, nullptr, true},
     {u"SetUserID", u"*", DeploySeen::kText, kSetting_rdmUserID, nullptr, nullptr, true},
     {u"SetUserID", u"", DeploySeen::kText, kSetting_rdmUserID, nullptr, nullptr, true},
     {u"SetUserID", u"user42", DeploySeen::kText, kSetting_rdmUserID, nullptr, u"user42", true},
@@ -247,6 +251,23 @@ TEST_F(DeploymentTest, EmptyUserCodeClearsTheCodeAndTheInstallerRecord) {
   EXPECT_EQ(Text(kSetting_rdmLogCode), u"");
   EXPECT_EQ(IniText(installer, kUiPrinter, u"UserCode"), u"0");
   EXPECT_EQ(IniText(installer, kUiPrinter, u"UserCodeFIX"), u"0");
+}
+
+// A code longer than the field is refused whole: no code is in force, the key is consumed, and
+// the installation says why in one line of its error output.
+TEST_F(DeploymentTest, TooLongUserCodeIsRefusedWithALine) {
+  PutKey(u"SetUserCode", u"123456789");
+  OpenContext();
+  int changed = 0;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(ApplyDeploymentUserCode(kDeployIniPath, kUiPrinter, &changed, context_), 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmLogCodeUse), 0);
+  EXPECT_EQ(Text(kSetting_rdmLogCode), u"");
+  EXPECT_EQ(Text(kSetting_rdmUserCode), u"");
+  EXPECT_EQ(IniText(kDeployIniPath, kUiPrinter, u"SetUserCode"), kDeployAbsent);
+  EXPECT_NE(said.find("SetUserCode of 9 digits refused, a user code has at most 8"), std::string::npos)
+      << said;
 }
 
 // Owner names count bytes of the ANSI form: 16 single-byte characters fit, 9 double-byte do not.
