@@ -4707,4 +4707,6 @@ extern constinit const ValueSymbol kValueSymbolRows2[kValueSymbolCount2] = {
     {120, 702, 30627, 0, 1, "IDS_PUNCH_4_TOP", 33},
     {120, 702, 30628, 0, 1, "IDS_PUNCH_4_LEFT", 34},
     {120, 702, 30629, 0, 1, "IDS_PUNCH_4_RIGHT", 35},
+    {61, 691, 0, 0, 1, "IDS_SORT_OFF", 0},
+    {61, 691, 1, 0, 1, "IDS_SORT_ON", 1},
 };
