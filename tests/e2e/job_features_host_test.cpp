@@ -376,6 +376,85 @@ TEST_F(DeployedUserCodeJob, TheJobCarriesTheDeployedCode) {
   EXPECT_EQ(GoldenDifference(commands, "tests/golden/jobs/full/user_code.txt"), "");
 }
 
+// Options of one setting each store a value of their own: chosen, each reads back as itself
+// and reaches the job as its own command (the margin's edge positions, the cover and slip-sheet
+// trays' bypass and multi-purpose trays, the two photo modes, the sort switch).
+struct OwnValueCase {
+  const char* setting;    // the setting as the settings command names it
+  const char* sets;       // what turns the feature on, then the option chosen
+  const char* valueName;  // what the setting reads back as
+  const char* present;    // the option's own command
+  const char* absent;     // a command of another option of the setting
+};
+
+const OwnValueCase kOwnValues[] = {
+    {"rdmShiftDir",
+     "--set RPD_IDC_FINISH_CHOICE_MARGIN=1 --set RPD_IDC_MARGIN_CHOICE_POSITION=IDS_MARGIN_LEFT",
+     "IDS_MARGIN_LEFT", "@PJL SET SHIFTDIR=0\r", "SHIFTDIR=5"},
+    {"rdmShiftDir",
+     "--set RPD_IDC_FINISH_CHOICE_MARGIN=1 --set RPD_IDC_MARGIN_CHOICE_POSITION=IDS_MARGIN_TOP",
+     "IDS_MARGIN_TOP", "@PJL SET SHIFTDIR=5\r", "SHIFTDIR=0"},
+    {"rdmShiftDir",
+     "--set RPD_IDC_FINISH_CHOICE_MARGIN=1 --set RPD_IDC_MARGIN_CHOICE_POSITION=IDS_MARGIN_RIGHT",
+     "IDS_MARGIN_RIGHT", "@PJL SET SHIFTDIR=6\r", "SHIFTDIR=0"},
+    {"rdmShiftDir",
+     "--set RPD_IDC_FINISH_CHOICE_MARGIN=1 --set RPD_IDC_MARGIN_CHOICE_POSITION=IDS_MARGIN_BOTTOM",
+     "IDS_MARGIN_BOTTOM", "@PJL SET SHIFTDIR=7\r", "SHIFTDIR=0"},
+    {"rdmCoverInputTray",
+     "--set RPD_IDC_BASIC_CHOICE_COVER=1 --set RPD_RADIOLIST_9=IDC_COVER_RADIO_SPRINT "
+     "--set RPD_IDC_COVER_CHOICE_TRAY=IDS_SOURCE_MANUAL",
+     "IDS_SOURCE_MANUAL", "@PJL SET COVERINPUTTRAY=4\r", "COVERINPUTTRAY=8"},
+    {"rdmCoverInputTray",
+     "--set RPD_IDC_BASIC_CHOICE_COVER=1 --set RPD_RADIOLIST_9=IDC_COVER_RADIO_SPRINT "
+     "--set RPD_IDC_COVER_CHOICE_TRAY=IDS_SOURCE_MULTI",
+     "IDS_SOURCE_MULTI", "@PJL SET COVERINPUTTRAY=8\r", "COVERINPUTTRAY=4"},
+    {"rdmMPInputTray",
+     "--set RPD_IDC_BASIC_CHOICE_MARKPAPER=1 --set RPD_IDC_MARK_CHOICE_TRAY=IDS_SOURCE_MANUAL",
+     "IDS_SOURCE_MANUAL", "@PJL SET MPINPUTTRAY=4\r", "MPINPUTTRAY=8"},
+    {"rdmMPInputTray",
+     "--set RPD_IDC_BASIC_CHOICE_MARKPAPER=1 --set RPD_IDC_MARK_CHOICE_TRAY=IDS_SOURCE_MULTI",
+     "IDS_SOURCE_MULTI", "@PJL SET MPINPUTTRAY=8\r", "MPINPUTTRAY=4"},
+    {"rdmPrintMacro", "--set RPD_RADIOLIST_3=IDC_PRINTQUALITY_RADIO_PHOTO", "IDC_PRINTQUALITY_RADIO_PHOTO",
+     "@PJL SET PRINTMACRO=1\r", "PRINTMACRO=2"},
+    {"rdmPrintMacro", "--set RPD_RADIOLIST_3=IDC_PRINTQUALITY_RADIO_PHOTO_SP",
+     "IDC_PRINTQUALITY_RADIO_PHOTO_SP", "@PJL SET PRINTMACRO=2\r", "PRINTMACRO=1"},
+    {"rdmFuncSelectSort", "--set RPD_IDC_FINISH_CHOICE_SORT=IDS_SORT_ON", "IDS_SORT_ON", "@PJL SET SORT=ON\r",
+     nullptr},
+    {"rdmFuncSelectSort", "--set RPD_IDC_FINISH_CHOICE_SORT=IDS_SORT_OFF", "IDS_SORT_OFF", nullptr, "SORT="},
+};
+
+const JsonValue* FindSetting(const JsonValue& settings, const std::string& name) {
+  for (const JsonValue& s : settings.items)
+    if (s["name"].text == name) return &s;
+  return nullptr;
+}
+
+class OwnValues : public FullModelHost {
+ protected:
+  OwnValues() : FullModelHost("own-values") {}
+};
+
+TEST_F(OwnValues, EachOptionReadsBackAsItselfAndPrintsItsOwnCommand) {
+  for (const OwnValueCase& c : kOwnValues) {
+    SCOPED_TRACE(c.valueName);
+    const std::string sets = c.sets;
+    HostResult read =
+        Run("settings --root " + root + " --printer Full " + sets + " --json --show " + c.setting);
+    ASSERT_EQ(read.exit, 0) << read.err;
+    const JsonValue* setting = FindSetting(read.json["settings"], c.setting);
+    ASSERT_NE(setting, nullptr) << read.out;
+    EXPECT_EQ((*setting)["valueName"].text, c.valueName) << read.out;
+    const std::string job = dir + "/own.prn";
+    HostResult printed = Run("print --root " + root + " --printer Full builtin:blank " + sets + " -o " + job);
+    ASSERT_EQ(printed.exit, 0) << printed.err;
+    HostResult dump = Run("job dump " + job + " --json");
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string raw = JobText(dump.json);
+    if (c.present) EXPECT_NE(raw.find(c.present), std::string::npos) << CommandBlocks(dump.json);
+    if (c.absent) EXPECT_EQ(raw.find(c.absent), std::string::npos) << CommandBlocks(dump.json);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Features, HostJobFeature, ::testing::ValuesIn(kFeatures),
                          [](const ::testing::TestParamInfo<FeatureCase>& info) {
                            return std::string(info.param.name);

@@ -16,7 +16,9 @@ SCRIPT = os.path.join(ROOT, "tools", "modelgen", "modelgen.py")
 
 
 def edit_row(path, match, column, value):
-    """Sets one column of the rows whose columns hold every value of match."""
+    """Sets one column (or a tuple of columns to a tuple of values) of the rows whose columns hold
+    every value of match."""
+    changes = dict(zip(column, value)) if isinstance(column, tuple) else {column: value}
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     head = lines[0].split("\t")
@@ -24,7 +26,8 @@ def edit_row(path, match, column, value):
     for i, line in enumerate(lines[1:], 1):
         cells = line.split("\t")
         if all(cells[head.index(k)] == v for k, v in match.items()):
-            cells[head.index(column)] = value
+            for name, text in changes.items():
+                cells[head.index(name)] = text
             lines[i] = "\t".join(cells)
             hits += 1
     assert hits, "no row matches %r in %s" % (match, path)
@@ -86,7 +89,21 @@ CASES = [
     ("a copy-guard picture keyed on no colour", UI + "value_pictures.tsv",
      {"option_code": "13137"}, "option_code", "30283", "code 30283 of control 2937 is no value of setting 512"),
     ("a tray without a tray-bit row", MODEL + "value_symbols.tsv",
-     {"name": "IDS_SOURCE_TRAY1"}, "option_code", "30001", "IDS_SOURCE_TRAY1 (code 30001) has no row"),
+     {"name": "IDS_SOURCE_TRAY1"}, "option_code", "30001", "IDS_SOURCE_TRAY1 of setting 10276 (code 30001) has no row"),
+    ("a tray named otherwise without a tray-bit row", MODEL + "value_symbols.tsv",
+     {"name": "IDS_SOURCE_TRAY1", "owner": "RPD_IDC_MARK_CHOICE_TRAY"}, ("name", "option_code"),
+     ("MARK_TRAY_FIRST", "30001"), "tray MARK_TRAY_FIRST of setting 123 (code 30001) has no row"),
+    ("a stored value too wide for the byte of a setting with a value list", MODEL + "value_symbols.tsv",
+     {"name": "IDS_MARGIN_SHIFT_LT"}, "stored_value", "300",
+     "value row IDS_MARGIN_SHIFT_LT of RPD_IDC_MARGIN_CHOICE_POSITION (setting 95, u8): stored value 300 does not fit"),
+    ("two options of one setting on one stored value", MODEL + "value_symbols.tsv",
+     {"name": "IDS_MARGIN_TOP"}, "stored_value", "0",
+     "setting 95: options IDS_MARGIN_LEFT (code 30264), IDS_MARGIN_TOP (code 30265) share the stored value 0"),
+    ("two options of one landscape list on one stored value", MODEL + "value_symbols.tsv",
+     {"name": "IDB_E_LAY_4B_L", "owner": "RPD_IDC_EDIT_CHOICE_NUP_TYPE_LAND"}, "stored_value", "33",
+     "setting 92: options IDB_E_LAY_4A_L (code 6158), IDB_E_LAY_4B_L (code 6159) share the stored value 33"),
+    ("a page's help id without a help topic", MODEL + "pages.tsv",
+     {"page_id": "1001"}, "help_id", "10199", "page 1001 (RPD_IDD_PRESET): help id 10199 has no help topic"),
     ("an option name for a code the setting does not have", MODEL + "option_texts.tsv",
      {"symbol": "IDS_IMAGE_SPEED"}, "option_code", "3", "IDS_IMAGE_SPEED is no value of setting 174 with code 3"),
     ("an option name for a setting whose value list names its options", MODEL + "option_texts.tsv",
@@ -94,6 +111,10 @@ CASES = [
     ("a drop-down list reaching past the bottom of its page", UI + "layout.tsv",
      {"page_id": "1006", "control_id": "2134"}, "cy", "120",
      "layout of page 1006: control 2134 reaches 230 x 272, past the page's 452 x 263"),
+    ("a control left of its page", UI + "layout.tsv",
+     {"page_id": "1006", "control_id": "2134"}, "x", "-3", "layout of page 1006: control 2134 starts at -3, 152"),
+    ("a control above its page", UI + "layout.tsv",
+     {"page_id": "1006", "control_id": "2134"}, "y", "-1", "layout of page 1006: control 2134 starts at 120, -1"),
     ("a radio button whose id no value symbol of its list has", MODEL + "value_symbols.tsv",
      {"name": "IDC_OPTION_RADIO_PORTRAIT"}, "option_code", "2174",
      "control RPD_RADIOLIST_5 of page 1011: a radio button needs one value symbol with its id, has 0"),

@@ -67,8 +67,22 @@ class HelpTopicsTest(unittest.TestCase):
             i = index_of(rows, 12018)
             rows[i] = dict(rows[i], path="kolt_rtf/IDH_TAB_SETUP.htm#")
 
+        def added_row_of_unknown_file(rows):
+            i = index_of(rows, 23301)
+            rows[i] = dict(rows[i], path="kolt_rtf/IDH_TAB_USERCODE.htm")
+
+        def added_row_out_of_order(rows):
+            i = index_of(rows, 23301)
+            rows[i] = dict(rows[i], help_id="23202")
+            rows[i - 1], rows[i] = rows[i], rows[i - 1]
+
+        def fixed_row_called_added(rows):
+            i = index_of(rows, 12018)
+            rows[i] = dict(rows[i], provenance="added")
+
         cases = [swapped, without_second_13405, unequal_13405, moved_folder, unknown_file, unused_file,
-                 one_row_less, empty_anchor]
+                 one_row_less, empty_anchor, added_row_of_unknown_file, added_row_out_of_order,
+                 fixed_row_called_added]
         for case in cases:
             with self.subTest(case.__name__):
                 rows = committed_rows()

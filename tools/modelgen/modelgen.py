@@ -438,28 +438,73 @@ def code_fits(kind, code):
     return 0 <= code <= 0xFFFF
 
 
+def stored_fits(kind, value):
+    """Whether a stored value (an unsigned 32-bit word of the value list) survives the field."""
+    if kind == "i8":
+        return value <= 0x7F or value >= 0xFFFFFF80
+    if kind == "i16":
+        return value <= 0x7FFF or value >= 0xFFFF8000
+    return code_fits(kind, value)
+
+
+def field_kind(row):
+    """u8, i8, u16, i16 or bit for a catalogue row that holds a number in a narrow field, else None."""
+    t = row["type"]
+    return "bit" if 16 <= int(t) <= 47 else FIELD_KINDS.get(t)
+
+
+def is_radio_misfit(s):
+    return s["setting_id"] in RADIO_MISFITS and s["owner"].startswith("RPD_RADIOLIST")
+
+
 def check_value_codes_fit(cat, syms, lists):
     """A setting without a value list stores the option code itself: every code of its value
-    rows must fit its field (u8, i8, u16, i16 or one bit) and be the row's stored value."""
+    rows must fit its field (u8, i8, u16, i16 or one bit) and be the row's stored value. A
+    setting with a value list stores the row's stored value, which must fit the field instead."""
     by_id = {r["id"]: r for r in cat}
     listed = {r["setting_id"] for r in lists}
     for s in syms:
         sid = s["setting_id"]
-        if s["value_flag"] != "1" or sid == "0" or sid in listed or sid in COMMAND_SETTINGS:
+        if s["value_flag"] != "1" or sid == "0" or sid in COMMAND_SETTINGS:
             continue
-        t = by_id[sid]["type"]
-        kind = "bit" if 16 <= int(t) <= 47 else FIELD_KINDS.get(t)
-        if kind is None:
+        kind = field_kind(by_id[sid])
+        if kind is None or is_radio_misfit(s):
             continue
-        if sid in RADIO_MISFITS and s["owner"].startswith("RPD_RADIOLIST"):
-            continue
-        code = int(s["option_code"])
+        code, stored = int(s["option_code"]), int(s["stored_value"])
         where = "value row %s of %s (setting %s, %s)" % (s["name"], s["owner"], sid, kind)
+        if sid in listed:
+            if not stored_fits(kind, stored):
+                fail("%s: stored value %d does not fit the field" % (where, stored))
+            continue
         if not code_fits(kind, code):
             fail("%s: option code %d does not fit the field" % (where, code))
-        if code != int(s["stored_value"]):
-            fail("%s: option code %d is stored as itself, the row says %s"
-                 % (where, code, s["stored_value"]))
+        if code != stored:
+            fail("%s: option code %d is stored as itself, the row says %s" % (where, code, s["stored_value"]))
+
+
+def check_distinct_stored_values(syms, lists):
+    """Two options of one setting on one stored value read back as whichever comes first, so the
+    other can be chosen but never shown or printed. A landscape list holds the landscape pictures
+    of the portrait list's options: its codes are checked within that list only."""
+    landscape = {r["setting_id"]: r["owner"] for r in lists if r["list"] == "1"}
+    landscape_codes = {}
+    for s in syms:
+        if s["value_flag"] == "1" and landscape.get(s["setting_id"]) == s["owner"]:
+            landscape_codes.setdefault(s["setting_id"], set()).add(s["option_code"])
+    options = {}
+    for s in syms:
+        sid = s["setting_id"]
+        if s["value_flag"] != "1" or sid == "0" or sid in COMMAND_SETTINGS or is_radio_misfit(s):
+            continue
+        in_landscape = landscape.get(sid) == s["owner"]
+        if not in_landscape and s["option_code"] in landscape_codes.get(sid, ()):
+            continue
+        key = (sid, in_landscape, s["stored_value"])
+        options.setdefault(key, {}).setdefault(s["option_code"], s["name"])
+    for (sid, _, stored), codes in options.items():
+        if len(codes) > 1:
+            names = ", ".join("%s (code %s)" % (n, c) for c, n in sorted(codes.items(), key=lambda x: int(x[0])))
+            fail("setting %s: options %s share the stored value %s" % (sid, names, stored))
 
 
 # The tray-bit table is code of the common library; its rows are read from there.
@@ -491,10 +536,23 @@ def control_setting(control_id, controls, rpd):
     fail("control %s shows no setting" % control_id)
 
 
-def check_code_keyed_tables(root, syms, rpd, controls, hotspots, pictures):
+# The settings whose values are input trays: each option is a tray the tray-bit table places.
+TRAY_SETTINGS = ("dmDefaultSource", "rdmMPInputTray", "rdmCoverInputTray", "rdmPaperFreeSizeTray",
+                 "rdmPrintFreeSizeTray", "wdmFreeSizeTray", "rdmCoverDefTray", "rdmMPDefTray")
+
+
+def tray_settings(cat):
+    ids = {r["name"]: r["id"] for r in cat if r["name"]}
+    missing = [name for name in TRAY_SETTINGS if name not in ids]
+    if missing:
+        fail("tray settings %s are not in the catalogue" % ", ".join(missing))
+    return {ids[name] for name in TRAY_SETTINGS}
+
+
+def check_code_keyed_tables(root, syms, rpd, controls, cat, hotspots, pictures):
     """The code's own tables key on option codes: every code the tray hot spots and the value
-    pictures list is the code of a value of the setting their control shows, and every tray
-    symbol (IDS_SOURCE_...) has a row of the tray-bit table."""
+    pictures list is the code of a value of the setting their control shows, and every option
+    of a tray setting, whatever its name, has a row of the tray-bit table."""
     codes = {}
     for s in syms:
         if s["value_flag"] == "1":
@@ -510,9 +568,11 @@ def check_code_keyed_tables(root, syms, rpd, controls, hotspots, pictures):
             fail("value pictures: code %s of control %s is no value of setting %s"
                  % (r["option_code"], r["control_id"], sid))
     bits = tray_bit_codes(root)
+    trays = tray_settings(cat)
     for s in syms:
-        if s["value_flag"] == "1" and s["name"].startswith("IDS_SOURCE_") and int(s["option_code"]) not in bits:
-            fail("tray %s (code %s) has no row in the tray-bit table" % (s["name"], s["option_code"]))
+        if s["value_flag"] == "1" and s["setting_id"] in trays and int(s["option_code"]) not in bits:
+            fail("tray %s of setting %s (code %s) has no row in the tray-bit table"
+                 % (s["name"], s["setting_id"], s["option_code"]))
 
 
 def kind_range(text):
@@ -989,13 +1049,17 @@ PAGE_EDGE = 2
 
 
 def check_inside_page(page_id, head, rows):
-    """Refuses a control that reaches past its page's edge (a combo box with its dropped-down
-    list included): the page would shrink all its controls to fit and cut their texts. A file
-    dialog's part is not fitted so, and is not checked."""
+    """Refuses a control that starts before its page's top left corner or reaches past its
+    page's edge (a combo box with its dropped-down list included): the page would cut it or
+    shrink all its controls to fit and cut their texts. A file dialog's part is not fitted so,
+    and is not checked."""
     width, height = int(head["cx"]) - PAGE_EDGE, int(head["cy"]) - PAGE_EDGE
     for r in rows:
         if r["control_id"] == "0":
             continue
+        if int(r["x"]) < 0 or int(r["y"]) < 0:
+            fail("layout of page %s: control %s starts at %s, %s, outside the page"
+                 % (page_id, r["control_id"], r["x"], r["y"]))
         right, bottom = int(r["x"]) + int(r["cx"]), int(r["y"]) + int(r["cy"])
         if right > width or bottom > height:
             fail("layout of page %s: control %s reaches %d x %d, past the page's %d x %d"
@@ -1059,9 +1123,14 @@ def gen_pages_rc(layout, pages, controls):
     return "".join(out)
 
 
-def check_control_help(controls, topics):
-    """Refuses a control whose help id has no topic: F1 on it would show nothing."""
+def check_help_ids(pages, controls, topics):
+    """Refuses a page or a control whose help id has no topic: its Help button or F1 would ask
+    HTML Help for no topic at all."""
     known = {int(t["help_id"]) for t in topics}
+    for p in pages:
+        help_id = int(p["help_id"])
+        if help_id and help_id not in known:
+            fail("pages: page %s (%s): help id %d has no help topic" % (p["page_id"], p["name"], help_id))
     for c in controls:
         help_id = int(c["help_id"])
         if help_id and help_id not in known:
@@ -1125,11 +1194,12 @@ def generate(root):
     check_item_keys(cat, rpd)
     check_value_owners(syms, rpd)
     check_value_codes_fit(cat, syms, lists)
+    check_distinct_stored_values(syms, lists)
     controls = read_tsv(root, "controls.tsv")
     check_named_controls(read_tsv(root, "named_controls.tsv"), controls)
     check_edit_kinds(controls, rpd, cat)
-    check_control_help(controls, read_tsv(root, "help_topics.tsv"))
     pages = read_tsv(root, "pages.tsv")
+    check_help_ids(pages, controls, read_tsv(root, "help_topics.tsv"))
     runs = read_tsv(root, "reset_runs.tsv")
     model_values = read_tsv(root, "model_values.tsv")
     counts = [("kOptionItemCount", len(cat)), ("kRpdNameCount", len(rpd)),
@@ -1166,7 +1236,7 @@ def generate(root):
     files[UI_TABLES + "picture_layout_rows.cpp"] = gen_picture_layout(
         read_tsv(root, "picture_layout.tsv", "ui"))
     files[UI_TABLES + "help_topic_rows.cpp"] = help_topics.generate(read_tsv(root, "help_topics.tsv"), fail)
-    check_code_keyed_tables(root, syms, rpd, controls, read_tsv(root, "tray_hotspots.tsv", "ui"),
+    check_code_keyed_tables(root, syms, rpd, controls, cat, read_tsv(root, "tray_hotspots.tsv", "ui"),
                             read_tsv(root, "value_pictures.tsv", "ui"))
     files["data/ui/pages.rc"] = gen_pages_rc(
         apply_captions(read_tsv(root, "layout.tsv", "ui"), read_tsv(root, "captions.tsv", "ui")), pages, controls) + \

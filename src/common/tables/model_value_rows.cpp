@@ -19,7 +19,7 @@ static constinit const int32_t kModelValues88[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
 static constinit const int32_t kModelValues91[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 static constinit const int32_t kModelValues92[] = {1, 2, 33, 37, 34, 38, 65, 69, 66, 70, 97, 101, 98, 102, 130, 132, 137, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
 static constinit const int32_t kModelValues94[] = {1, 2, 3, 17, 18, 20, 21, 19, 22, 0};
-static constinit const int32_t kModelValues95[] = {0, 1, 2, 3, 4};
+static constinit const int32_t kModelValues95[] = {0, 1, 2, 3, 4, 5, 6, 7};
 static constinit const int32_t kModelValues108[] = {0, 1, 2, 3, 4, 5, 6};
 static constinit const int32_t kModelValues109[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 static constinit const int32_t kModelValues110[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -50,7 +50,7 @@ static constinit const int32_t kModelValues171[] = {0, 1};
 static constinit const int32_t kModelValues173[] = {0, 1, 2, 3, 4, 5};
 static constinit const int32_t kModelValues175[] = {0, 1, 2};
 static constinit const int32_t kModelValues176[] = {0, 1};
-static constinit const int32_t kModelValues177[] = {0, 1, 3, 4, 5, 6, 7};
+static constinit const int32_t kModelValues177[] = {0, 1, 2, 3, 4, 5, 6, 7};
 static constinit const int32_t kModelValues178[] = {0, 1, 2, 3, 4, 5};
 static constinit const int32_t kModelValues179[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 static constinit const int32_t kModelValues180[] = {0, 1, 2, 3, 4, 5};
@@ -294,7 +294,7 @@ extern constinit const ModelValueRow kModelValueRows[kModelValueRowCount + 1] = 
     {91, 16, kModelValues91},  // rdmNUPPOSTKind
     {92, 43, kModelValues92},  // rdmNUPType
     {94, 10, kModelValues94},  // rdmDuplexType
-    {95, 5, kModelValues95},  // rdmShiftDir
+    {95, 8, kModelValues95},  // rdmShiftDir
     {108, 7, kModelValues108},  // rdmHFDatePosi
     {109, 12, kModelValues109},  // rdmHFDateForm
     {110, 17, kModelValues110},  // rdmHFPagePosi
@@ -325,7 +325,7 @@ extern constinit const ModelValueRow kModelValueRows[kModelValueRowCount + 1] = 
     {173, 6, kModelValues173},  // rdmExtPrintArea
     {175, 3, kModelValues175},  // rdmColorProcess
     {176, 2, kModelValues176},  // rdmUseUserMacro
-    {177, 7, kModelValues177},  // rdmPrintMacro
+    {177, 8, kModelValues177},  // rdmPrintMacro
     {178, 6, kModelValues178},  // rdmBalanceMacro
     {179, 9, kModelValues179},  // rdmUserPrintMacro
     {180, 6, kModelValues180},  // rdmTTFont

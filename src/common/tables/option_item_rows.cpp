@@ -54,7 +54,7 @@ static constinit const OptionValueEntry kValues13[] = {
     {3, 3, 0},
     {2, 5, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues15[] = {
@@ -253,9 +253,9 @@ static constinit const OptionValueEntry kValues94[] = {
 };
 static constinit const OptionValueEntry kValues95[] = {
     {0, 30264, 0},
-    {0, 30265, 0},
-    {0, 30266, 0},
-    {0, 30267, 0},
+    {5, 30265, 0},
+    {6, 30266, 0},
+    {7, 30267, 0},
     {1, 30268, 0},
     {2, 30269, 0},
     {3, 30270, 0},
@@ -367,7 +367,7 @@ static constinit const OptionValueEntry kValues123[] = {
     {3, 3, 0},
     {2, 5, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues124[] = {
@@ -381,7 +381,7 @@ static constinit const OptionValueEntry kValues125[] = {
     {3, 3, 0},
     {2, 5, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues128[] = {
@@ -418,7 +418,7 @@ static constinit const OptionValueEntry kValues173[] = {
 static constinit const OptionValueEntry kValues177[] = {
     {0, 2122, 0},
     {1, 2126, 0},
-    {1, 3605, 0},
+    {2, 3605, 0},
     {3, 2481, 0},
     {4, 2127, 0},
     {5, 2128, 0},
@@ -520,7 +520,7 @@ static constinit const OptionValueEntry kValues342[] = {
     {295, 13254, 0},
     {296, 13255, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {256, 6, 0},
     {0, 0, 0},
 };
@@ -541,7 +541,7 @@ static constinit const OptionValueEntry kValues346[] = {
     {295, 13254, 0},
     {296, 13255, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {256, 6, 0},
     {0, 0, 0},
 };
@@ -665,7 +665,7 @@ static constinit const OptionValueEntry kValues938[] = {
     {295, 13254, 0},
     {296, 13255, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues939[] = {
@@ -1545,7 +1545,7 @@ static constinit const OptionValueEntry kValues10276[] = {
     {3, 3, 0},
     {2, 5, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues10277[] = {
@@ -1553,7 +1553,7 @@ static constinit const OptionValueEntry kValues10277[] = {
     {3, 3, 0},
     {2, 5, 0},
     {4, 4, 0},
-    {4, 8, 0},
+    {8, 8, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues10434[] = {

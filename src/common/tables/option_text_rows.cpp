@@ -17,6 +17,8 @@ constexpr OptionTextRow kOptionTexts[] = {
     {944, 2, 3646},  // DMORIENT_LANDSCAPE
     {956, 0, 40053},  // RDMWUNIT_PAPER
     {956, 1, 40054},  // RDMWUNIT_PAGE
+    {61, 0, 371},  // IDS_SORT_OFF
+    {61, 1, 370},  // IDS_SORT_ON
     {0, 0, 0},
 };
 }  // namespace

@@ -40,14 +40,19 @@ constexpr WORD kNestedSheetFlag = 0x0020;
 // A page of a sheet that is no dialog, named as the follow-up of a change: shown as a dialog it
 // would stand alone, without a frame or buttons, and trap the person. It is shown as its tab
 // when the sheet now open has it; a page of the nested sheets opens that sheet; any other is
-// not opened. True when the follow-up is done with.
+// not opened, which the sheet's trace says (the model named a page the person cannot be shown).
+// True when the follow-up is done with.
 bool ShowsAsSheetTab(PrinterContext* context, const PageRecord* caller, WORD dialogId) {
   const PageRecord* target = FindPageRecord(context, dialogId);
   if (!target || !(target->flags & kSheetPageFlags) || (target->flags & kDialogPageFlag)) return false;
   bool callerIsTab = (caller->flags & kSheetPageFlags) && !caller->modalOpen && caller->window;
   HWND sheet = callerIsTab ? GetParent(caller->window) : nullptr;
   if (sheet && SendMessageW(sheet, PSM_SETCURSELID, 0, static_cast<LPARAM>(dialogId))) return true;
-  return !(target->flags & kNestedSheetFlag);
+  if (target->flags & kNestedSheetFlag) return false;
+  KOLT_TRACE("sheet", "follow-up page %u of page %u: %s, nothing opened", static_cast<unsigned>(dialogId),
+             static_cast<unsigned>(caller->pageId),
+             sheet ? "the open sheet has no such page" : "no sheet is open");
+  return true;
 }
 
 }  // namespace

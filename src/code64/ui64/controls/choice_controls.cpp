@@ -54,15 +54,6 @@ bool DisableJudgeHolds(PrinterContext* context, const DescItem* node, WORD code)
   return node && IsOptionHidden(node, code, context) != 0;
 }
 
-// The first entry of the node's value list, or null when the node has no list.
-const DescValue* FirstListEntry(const DescItem* node) {
-  if (!node) return nullptr;
-  DescItem copy = ImgRead(node);
-  return ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
-}
-WORD EntryCode(const DescValue* entry) { return static_cast<WORD>(ImgRead(entry).optionCode); }
-const DescValue* NextEntry(const DescValue* entry) { return ImgRead(entry).next; }
-
 // The choice-list block: whether a disabled choice is refused with a box, and the picture
 // drawn beside a disabled option.
 struct ChoiceListFacts {
@@ -118,8 +109,7 @@ void SetEntryData(HWND window, ListWindow kind, LRESULT index, WORD code) {
 }
 
 // Adds every listed code that no hide judge removes; entries carry their string, or nothing
-// for the owner-drawn lists. The number of entries added. The whole list is walked: a setting
-// without a value list stores its codes, so 0 is one of its values, not the list's end.
+// for the owner-drawn lists. The number of entries added.
 int FillEntries(PrinterContext* context, ControlRecord* control, ListWindow kind, bool withText, int limit) {
   HWND window = control->window;
   SendMessageW(window, kind == ListWindow::kCombo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
@@ -127,8 +117,9 @@ int FillEntries(PrinterContext* context, ControlRecord* control, ListWindow kind
   WORD setting = node ? ImgRead(node).settingId : 0;
   WCHAR text[kScratchTextChars];
   int added = 0;
-  for (const DescValue* entry = FirstListEntry(node); entry && added < limit; entry = NextEntry(entry)) {
-    WORD code = EntryCode(entry);
+  for (const DescValue* entry = FirstOptionEntry(node); entry && added < limit;
+       entry = NextOptionEntry(node, entry)) {
+    WORD code = OptionEntryCode(entry);
     if (HideJudgeHolds(context, node, code)) continue;
     text[0] = 0;
     if (withText) LoadResourceString(context, OptionTextId(setting, code), text, kScratchTextChars, 1);

@@ -1,6 +1,7 @@
 #include "ui64/controls/kind_support.h"
 
 #include "description/desc_image.h"
+#include "tables/model_tables.h"
 #include "ui64/services/interface_session.h"
 
 const ControlExtra* GetControlExtra(const ControlRecord* control, WORD tag) {
@@ -49,6 +50,31 @@ DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const Op
   if (ruleHead && code && item.row) *ruleHead = ImgLink<OptionRule>(ImgRead(item.row).optionRules);
   return code;
 }
+
+namespace {
+bool IsOptionEntry(const DescItem* node, const DescValue* entry) {
+  if (OptionEntryCode(entry) != 0) return true;
+  const ValueSymbol* zero = FindOptionValue(ImgRead(node).settingId, 0);
+  return zero && zero->valueFlag == 1;
+}
+
+const DescValue* OptionFrom(const DescItem* node, const DescValue* entry) {
+  while (entry && !IsOptionEntry(node, entry)) entry = ImgRead(entry).next;
+  return entry;
+}
+}  // namespace
+
+const DescValue* FirstOptionEntry(const DescItem* node) {
+  if (!node) return nullptr;
+  DescItem copy = ImgRead(node);
+  return ImgIsListType(copy.type) ? OptionFrom(node, static_cast<const DescValue*>(copy.values)) : nullptr;
+}
+
+const DescValue* NextOptionEntry(const DescItem* node, const DescValue* entry) {
+  return node && entry ? OptionFrom(node, ImgRead(entry).next) : nullptr;
+}
+
+WORD OptionEntryCode(const DescValue* entry) { return static_cast<WORD>(ImgRead(entry).optionCode); }
 
 const ValuePictureRow* FindValuePicture(WORD controlId, WORD optionCode) {
   for (const ValuePictureRow* row = GetValuePictureTable(); row && row->optionCode; ++row) {

@@ -1,7 +1,8 @@
 // The small routines every control kind shares, beneath the kinds and their dispatcher
 // (control_kinds.h): the control's extra block, owner-draw sizes, text extents, the DC a painter
 // draws into, the parts of a WM_COMMAND and a scroll message, the repeat buttons' message, the
-// disabled bits, an entry's option code and the value pictures' rows.
+// disabled bits, the walk over a list's options, an entry's option code and the value pictures'
+// rows.
 #pragma once
 #include "kolt/description.h"
 #include "kolt/page_records.h"
@@ -45,6 +46,15 @@ inline constexpr DWORD kControlLengthFlag = 0x80000000;
 // The entry's option code (list nodes: its code; string nodes: its first word; else 0); with
 // ruleHead, the head of the node's option-rule list when the code is not 0 (else null).
 DWORD GetOptionEntryValue(const DescItem* node, const DescValue* entry, const OptionRule** ruleHead);
+
+// The walk over a list node's option entries, first to last. The list ends at its last entry,
+// never at a code: an entry whose code is 0 is an option where 0 is a stored value of the node's
+// setting (a setting without a value list stores its codes 0, 1, ...) and is passed over
+// elsewhere. Null when the node has no list or no option is left.
+const DescValue* FirstOptionEntry(const DescItem* node);
+const DescValue* NextOptionEntry(const DescItem* node, const DescValue* entry);
+// The entry's option code.
+WORD OptionEntryCode(const DescValue* entry);
 
 // The value-picture row of a (control, option code) pair; null when the pair has none.
 const ValuePictureRow* FindValuePicture(WORD controlId, WORD optionCode);

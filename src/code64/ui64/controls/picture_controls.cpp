@@ -14,22 +14,12 @@ OptionItem* ItemOf(const ControlRecord* control) {
   return const_cast<OptionItem*>(static_cast<const OptionItem*>(control->optionItem));
 }
 
-const DescValue* FirstEntry(const DescItem& node) {
-  return ImgIsListType(node.type) ? static_cast<const DescValue*>(node.values) : nullptr;
-}
-
-// A value a click may step to: not 0 and not removed by the first judge of its option rule.
-bool IsAvailable(PrinterContext* context, const DescItem* node, DWORD value) {
-  return value != 0 && !IsOptionDisabled(node, value, context);
-}
-
-// The first available value from entry to the list's end; 0 when none is.
-DWORD FirstAvailableFrom(PrinterContext* context, const DescItem* node, const DescValue* entry) {
-  for (; entry; entry = ImgRead(entry).next) {
-    DWORD value = GetOptionEntryValue(node, entry, nullptr);
-    if (IsAvailable(context, node, value)) return value;
+// The first option from entry to the list's end that no judge disables; null when none is.
+const DescValue* FirstAvailableFrom(PrinterContext* context, const DescItem* node, const DescValue* entry) {
+  for (; entry; entry = NextOptionEntry(node, entry)) {
+    if (!IsOptionDisabled(node, GetOptionEntryValue(node, entry, nullptr), context)) return entry;
   }
-  return 0;
+  return nullptr;
 }
 }  // namespace
 
@@ -37,18 +27,18 @@ int StepPictureValue(PrinterContext* context, const PageRecord*, ControlRecord* 
                      LPARAM) {
   const DescItem* node = control ? NodeOf(control) : nullptr;
   if (!node || !control->optionItem) return 0;
-  DescItem copy = ImgRead(node);
-  const DescValue* first = FirstEntry(copy);
+  const DescValue* first = FirstOptionEntry(node);
   INT_PTR current = GetItemMappedValue(context, ItemOf(control));
   const DescValue* entry = first;
   while (entry && GetOptionEntryValue(node, entry, nullptr) != static_cast<DWORD>(current))
-    entry = ImgRead(entry).next;
+    entry = NextOptionEntry(node, entry);
   if (!entry) return 0;
   // Wrapping, the current value itself may be the one found.
-  DWORD next = FirstAvailableFrom(context, node, ImgRead(entry).next);
+  const DescValue* next = FirstAvailableFrom(context, node, NextOptionEntry(node, entry));
   if (!next) next = FirstAvailableFrom(context, node, first);
   if (!next) return 0;
-  SetItemMappedValue(context, ItemOf(control), static_cast<INT_PTR>(next));
+  SetItemMappedValue(context, ItemOf(control),
+                     static_cast<INT_PTR>(GetOptionEntryValue(node, next, nullptr)));
   return 1;
 }
 
@@ -60,15 +50,13 @@ INT_PTR RefreshPicture(PrinterContext*, const PageRecord*, ControlRecord* contro
 INT_PTR RefreshIconPicture(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   const DescItem* node = control ? NodeOf(control) : nullptr;
   if (!node) return 0;
-  DescItem copy = ImgRead(node);
-  bool pickOne = DescBaseType(copy.type) == kUiPickOne;
+  bool pickOne = DescBaseType(ImgRead(node).type) == kUiPickOne;
   // A linked icon stands for another control's choices: it shows its first icon, not the value.
   INT_PTR value = pickOne && control->linkedControl == 0 && control->optionItem
                       ? GetItemMappedValue(context, ItemOf(control))
                       : 0;
-  for (const DescValue* entry = FirstEntry(copy); entry; entry = ImgRead(entry).next) {
-    auto code = static_cast<WORD>(ImgRead(entry).optionCode);
-    if (code == 0) break;
+  for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
+    WORD code = OptionEntryCode(entry);
     if (IsOptionDisabled(node, code, context)) continue;
     if (value != 0 && code != static_cast<WORD>(value)) continue;
     DrawResourceIconOnWindow(context, control->window, code);

@@ -16,6 +16,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/choice_controls.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/controls/tray_statics.h"
 #include "ui64/modules/page_text.h"
@@ -250,14 +251,11 @@ INT_PTR FillTrayCombo(PrinterContext* context, const PageRecord* page, ControlRe
   if (!item) return 1;
   if (combo) SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
-  DescItem copy = node ? ImgRead(node) : DescItem{};
-  const DescValue* entry =
-      node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
   WCHAR text[kTextChars];
   WCHAR mark[kTextChars];
-  for (; entry && combo; entry = ImgRead(entry).next) {
-    auto code = static_cast<INT_PTR>(ImgRead(entry).optionCode);
-    if (code == 0) break;
+  for (const DescValue* entry = FirstOptionEntry(node); entry && combo;
+       entry = NextOptionEntry(node, entry)) {
+    INT_PTR code = OptionEntryCode(entry);
     if (IsOptionDisabled(node, static_cast<DWORD>(code), context)) continue;
     LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
     if (UINT markId = MarkOf(context, item, code, marks, markCount)) {

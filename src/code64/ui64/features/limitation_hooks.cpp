@@ -21,6 +21,7 @@
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/settings_summary.h"
 #include "ui64/modules/scenario_export.h"
@@ -141,13 +142,9 @@ void AppendEnabledNupKinds(PrinterContext* context, WCHAR* text, int capacity) {
   const PageRecord* page = FindPageRecord(context, kPage_RPD_IDD_EDIT);
   const ControlRecord* choice = page ? FindControlById(context, page, kNupKindChoice) : nullptr;
   const DescItem* node = choice ? FindDescItemByKey(choice->key, context) : nullptr;
-  DescItem copy = node ? ImgRead(node) : DescItem{};
-  const DescValue* entry =
-      node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
   bool first = true;
-  for (; entry; entry = ImgRead(entry).next) {
-    auto code = static_cast<DWORD>(ImgRead(entry).optionCode);
-    if (code == 0) break;
+  for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
+    DWORD code = OptionEntryCode(entry);
     if (IsOptionDisabled(node, code, context) > 0) continue;
     WCHAR option[kOptionTextChars];
     LoadResourceString(context, code, option, kOptionTextChars, 0);

@@ -8,6 +8,7 @@
 #include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/pictures/picture_engine.h"
 #include "ui64/services/interface_session.h"
@@ -238,12 +239,9 @@ void FillUnboundOptionList(PrinterContext* context, const ControlRecord* control
   if (!list || control->optionItem || !node) return;
   bool combo = IsCombo(control);
   SendMessageW(list, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
-  DescItem copy = ImgRead(node);
-  const DescValue* entry = ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
   WCHAR text[kTextChars];
-  for (; entry; entry = ImgRead(entry).next) {
-    auto code = static_cast<WORD>(ImgRead(entry).optionCode);
-    if (code == 0) break;
+  for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
+    WORD code = OptionEntryCode(entry);
     if (IsOptionHidden(node, code, context) > 0) continue;
     text[0] = 0;
     LoadResourceString(context, code, text, kTextChars, 1);
@@ -354,13 +352,9 @@ int BuildTrayList(PrinterContext* context, const PageRecord* page, const Control
   ReplaceColumns(context, list);
   SetControlValue(context, control, kNoTrayValue);
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
-  DescItem copy = node ? ImgRead(node) : DescItem{};
-  const DescValue* entry =
-      node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
   bool listed = false;
-  for (; entry; entry = ImgRead(entry).next) {
-    auto code = static_cast<INT_PTR>(ImgRead(entry).optionCode);
-    if (code == 0) break;
+  for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
+    INT_PTR code = OptionEntryCode(entry);
     int bit = GetTrayBitIndex(static_cast<DWORD>(code));
     if (IsOptionDisabled(node, static_cast<DWORD>(code), context)) {
       WriteTrayField(context, bit, 0);

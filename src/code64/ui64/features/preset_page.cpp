@@ -13,6 +13,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/controls/list_refreshers.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/page_defaults.h"
@@ -167,14 +168,11 @@ int InitPresetChoice(PrinterContext* context, ControlRecord* control) {
   if (!window) return 1;
   SendMessageW(window, CB_RESETCONTENT, 0, 0);
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
-  DescItem copy = node ? ImgRead(node) : DescItem{};
-  const DescValue* entry =
-      node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
   int count = GetPresetCount(context);
   WCHAR name[kPresetTextChars];
-  for (; entry && SendMessageW(window, CB_GETCOUNT, 0, 0) < count; entry = ImgRead(entry).next) {
-    auto code = static_cast<INT_PTR>(ImgRead(entry).optionCode);
-    if (code == 0) break;
+  for (const DescValue* entry = FirstOptionEntry(node);
+       entry && SendMessageW(window, CB_GETCOUNT, 0, 0) < count; entry = NextOptionEntry(node, entry)) {
+    INT_PTR code = OptionEntryCode(entry);
     ReadChoiceName(context, code, name);
     LRESULT row = SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     if (row >= 0) SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(row), code);

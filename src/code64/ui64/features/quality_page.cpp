@@ -20,6 +20,7 @@
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"
 #include "ui64/controls/control_kinds.h"
+#include "ui64/controls/kind_support.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/modules/quality_list_files.h"
 #include "ui64/pictures/picture_engine.h"
@@ -648,15 +649,12 @@ int FillIcmModeChoice(PrinterContext* context, const PageRecord* page, ControlRe
   HWND window = choice->window;
   if (window) SendMessageW(window, CB_RESETCONTENT, 0, 0);
   const auto* node = static_cast<const DescItem*>(choice->constraintNode);
-  DescItem copy = node ? ImgRead(node) : DescItem{};
-  const auto* entry = node && ImgIsListType(copy.type) ? static_cast<const DescValue*>(copy.values) : nullptr;
   int maximum = GetCmmMax(context);
   int count = GetCmmCount(context);
   // A profile's name is read whole from its item, whose field may be longer than a string's.
   WCHAR text[kItemTextChars];
-  for (; entry; entry = ImgRead(entry).next) {
-    auto code = static_cast<INT_PTR>(ImgRead(entry).optionCode);
-    if (code == 0) break;
+  for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
+    INT_PTR code = OptionEntryCode(entry);
     bool profile = code >= kFirstProfileCode && code < kFirstProfileCode + maximum;
     if (!profile && IsOptionDisabled(node, static_cast<DWORD>(code), context)) continue;
     text[0] = 0;

@@ -30,7 +30,7 @@ TEST_F(DescQueries, ItemTypesDefaultsAndCounts) {
   EXPECT_EQ(DescItemDefault(paper, &context_), Code("IDS_PAPERSIZE_A4"));
   EXPECT_EQ(DescItemValueCount(paper, &context_), 9);
   EXPECT_EQ(DescItemValueCount(SettingOf("RPD_Tray1PaperSize"), &context_), 3);
-  EXPECT_EQ(DescItemValueCount(SettingOf("RPD_IDC_FINISH_CHOICE_SORT"), &context_), 3);  // PickMany
+  EXPECT_EQ(DescItemValueCount(SettingOf("RPD_IDC_FINISH_CHOICE_SORT"), &context_), 2);  // off and on
   EXPECT_EQ(DescItemValueCount(SettingOf("RPD_IDC_PRESET_EDIT_COPIES"), &context_), 0);
   EXPECT_EQ(DescItemDefault(SettingOf("RPD_IDC_PRESET_EDIT_COPIES"), &context_), 1u);
   EXPECT_EQ(DescItemDefault(SettingOf("RPD_IDC_EDIT_CHOICE_DUPLEX"), &context_), 0u);

@@ -172,6 +172,8 @@ const WORD kSpecialCodes[][2] = {{1, 3},   {96, 9},  {97, 10},  {98, 2},   {99, 
 const WORD kModelOwnValueListIds[] = {120, 121};
 // 9 punch and 8 staple positions, appended to the second part.
 constexpr WORD kFinishingPositionSymbols = 17;
+// Then the sort switch's off and on: one owner of its own, a setting without a value list.
+constexpr WORD kSortSwitchSymbols = 2;
 const WORD kValueListIds[] = {
     7,     8,     13,    15,    36,    37,    38,    46,    53,    54,    87,    91,    92,    94,    95,
     108,   109,   110,   111,   112,   113,   119,   122,   123,   124,   125,   128,   129,   137,   171,
@@ -222,7 +224,7 @@ TEST(ModelTables, CountsAndVectors) {
   EXPECT_EQ(GetRpdNameTable()->count, 1932);
   EXPECT_EQ(GetValueSymbolTable(1)->count, 2992);
   // The design's 1692 rows, then the model's own punch and staple position names.
-  EXPECT_EQ(GetValueSymbolTable(2)->count, 1692 + kFinishingPositionSymbols);
+  EXPECT_EQ(GetValueSymbolTable(2)->count, 1692 + kFinishingPositionSymbols + kSortSwitchSymbols);
   EXPECT_EQ(GetMessageTable()->count, 54);
   EXPECT_EQ(GetValueSymbolTable(0), nullptr);
   EXPECT_EQ(GetValueSymbolTable(3), nullptr);
@@ -362,8 +364,9 @@ TEST(ModelTables, ValueSymbolPartsHaveTheirOwnerCounts) {
         EXPECT_EQ(s.settingId, 0) << s.name;
       }
     }
-    // The second part's 238 owners, then the two position lists of the model's own rows.
-    EXPECT_EQ(owners.size(), part == 1 ? 70u : 238u + std::size(kModelOwnValueListIds));
+    // The second part's 238 owners, then the two position lists of the model's own rows and the
+    // sort switch.
+    EXPECT_EQ(owners.size(), part == 1 ? 70u : 238u + std::size(kModelOwnValueListIds) + 1);
   }
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/trace.h"
 #include "mini_page.h"
 #include "ui64/change/control_values.h"
+#include "winsub/machine.h"
 
 namespace change_option_change_test {
 
@@ -161,15 +163,45 @@ TEST_F(OptionChangeTest, WithoutAnAlertTheRulesRunAndTheStopActionsDialogOpensUn
 }
 
 // A stop action naming a page of a sheet that is no dialog opens no dialog: shown as one it would
-// stand without a frame or buttons. The page here is no tab of an open sheet, so nothing shows.
+// stand without a frame or buttons. The page is no tab of the sheet open (a window that selects
+// no page), or no sheet is open, so nothing shows, and the sheet's trace says which.
 TEST_F(OptionChangeTest, AStopActionNamingAPageOfASheetOpensNoDialog) {
-  ASSERT_TRUE(Open(kRules, kStrings));
-  SecondPage()->flags = kDocumentSheetPage;
-  EXPECT_EQ(ChangeDuplex(), 0);
-  EXPECT_EQ(Value(kSetting_rdmFuncSelectDuplex), 1);
-  EXPECT_TRUE(dialogCalls_.empty());
-  // The rules ran and no guard is left pending: the node's rules run again at the next change.
-  EXPECT_EQ(ApplyOptionChange(context_, page_, Node(kMiniDuplex), 0), 1);
+  struct Case {
+    bool inSheet;
+    const char* why;
+  };
+  for (const Case& c : {Case{true, "the open sheet has no such page"}, Case{false, "no sheet is open"}}) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(Open(kRules, kStrings));
+    SecondPage()->flags = kDocumentSheetPage;
+    HWND sheet = nullptr;
+    if (c.inSheet) {
+      sheet = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+      // A tab of a sheet is a child window of the sheet.
+      SetWindowLongW(page_->window, GWL_STYLE,
+                     (GetWindowLongW(page_->window, GWL_STYLE) & ~static_cast<LONG>(WS_POPUP)) | WS_CHILD);
+      SetParent(page_->window, sheet);
+      page_->flags |= kDocumentSheetPage;
+    }
+    ASSERT_TRUE(winsub::machine::SetSetting("trace.sheet", "1"));
+    ForgetTraceSwitches();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ChangeDuplex(), 0);
+    std::string lines = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(winsub::machine::SetSetting("trace.sheet", "0"));
+    ForgetTraceSwitches();
+    std::string expected = "sheet: follow-up page " + std::to_string(kMiniSecondPageId) + " of page " +
+                           std::to_string(page_->pageId) + ": " + c.why + ", nothing opened\n";
+    EXPECT_NE(lines.find(expected), std::string::npos) << lines;
+    EXPECT_EQ(Value(kSetting_rdmFuncSelectDuplex), 1);
+    EXPECT_TRUE(dialogCalls_.empty());
+    // The rules ran and no guard is left pending: the node's rules run again at the next change.
+    EXPECT_EQ(ApplyOptionChange(context_, page_, Node(kMiniDuplex), 0), 1);
+    if (sheet) {
+      SetParent(page_->window, nullptr);
+      DestroyWindow(sheet);
+    }
+  }
 }
 
 TEST_F(OptionChangeTest, CheckOptionChangeShowsTheAlertAndRunsTheAnswersRowOnly) {
