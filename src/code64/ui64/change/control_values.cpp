@@ -8,6 +8,7 @@
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
 #include "settings/item_store.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/values/option_change.h"
 #include "tables/setting_ids.h"
@@ -55,6 +56,12 @@ int AskAlert(void* data, const AlertRule* rule) {
 void RestoreControlValue(void* data) {
   auto* change = static_cast<SheetChange*>(data);
   if (change->stored) SetControlValue(change->context, change->control, change->kept);
+}
+
+bool ControlSettingLocked(PrinterContext* context, const ControlRecord* control) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  return item && IsBuildFeatureOn(context, kBuildFeatureLocks, 0) &&
+         IsSettingLocked(context, static_cast<WORD>(item->id));
 }
 
 // The answer row's control takes the focus when its page is open.
@@ -160,6 +167,12 @@ int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
                       int store) {
   if (!context || !page || !control) return 0;
   RemoveVisibleTip(context, page->window);
+  // A locked setting takes no choice: checked before the store and before any alert, so that
+  // no answer carries the choice in. The page shows the locked value again.
+  if (store && ControlSettingLocked(context, control)) {
+    if (page->window) SendMessageW(page->window, kMessageRefreshPage, 1, 0);
+    return 1;
+  }
   SheetChange change{context, page, control, 0, store != 0};
   if (store) {
     change.kept = GetControlValue(context, control);

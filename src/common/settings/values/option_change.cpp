@@ -11,6 +11,7 @@
 #include "modules/module_bus.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/values/value_checks.h"
@@ -128,6 +129,12 @@ void ListChangedSettings(PrinterContext* context, const BYTE* before, OptionChan
 // as 0.
 void StoreCheckedValue(PrinterContext* context, WORD settingId, INT_PTR optionCode, const WCHAR* text,
                        OptionChange* change) {
+  // A locked setting keeps the administrator's value: it is refused before anything is stored
+  // or asked, so that no alert's answer can carry the choice in.
+  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsSettingLocked(context, settingId)) {
+    change->check = kCheckDisabled;
+    return;
+  }
   OptionItem* item = FindItemById(context, settingId);
   change->stored = text ? 0 : MapValueIn(context, item, optionCode);
   change->check = CheckOptionValueById(item, settingId, static_cast<DWORD>(change->stored), context);
