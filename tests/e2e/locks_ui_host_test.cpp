@@ -81,5 +81,33 @@ TEST_F(LocksUi, ALockedTrayIsShownDisabledAndPrintsTheLockedValue) {
   EXPECT_EQ(job.find("TRAY=2"), std::string::npos) << job;
 }
 
+// With the media and duplex locked, transparencies are refused before their alert could ask:
+// no box, on the sheet or through a settings session, and the job keeps plain paper.
+TEST_F(LocksUi, ALockedMediaIsRefusedBeforeItsAlert) {
+  Lock("--raw rdmLock000InfoBitMedia=1 --raw rdmLock000InfoBitDuplex=1");
+  for (const char* answer : {"", " --answer IDOK"}) {
+    HostResult set = Run("settings --root " + root +
+                         " --printer Full --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY" +
+                         answer + " --json");
+    ASSERT_EQ(set.exit, 0) << set.err;
+    const JsonValue& row = set.json["sets"][0];
+    EXPECT_FALSE(row["accepted"].boolean) << answer << set.out.substr(0, 600);
+    EXPECT_EQ(row["alert"].type, JsonValue::kNull) << answer << set.out.substr(0, 600);
+  }
+  HostResult probe =
+      Run("settings --root " + root +
+          " --printer Full --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --json");
+  const std::string film = std::to_string(static_cast<long long>(probe.json["sets"][0]["option"].number));
+  HostResult r =
+      Sheet("open document\npage RPD_IDD_PRESET\nanswer IDOK\nset RPD_IDC_PRESET_CHOICE_MEDIATYPE " + film +
+            "\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_TRUE(r.json["boxes"].items.empty()) << r.out.substr(0, 900);
+  ASSERT_EQ(r.json["result"].number, 1);
+  EXPECT_EQ(ValueName(r, "rdmMediaType"), "IDS_MEDIATYPE_NORMAL");
+  std::string job = Printed(dir + "/sheet.dm");
+  EXPECT_NE(job.find("MEDIATYPE=PLAIN"), std::string::npos) << job;
+}
+
 }  // namespace
 }  // namespace locks_ui_host_test
