@@ -43,14 +43,27 @@ struct SheetChange {
 
 // The alert's box; a numeric edit still has the focus, so its box is shown once the edit let
 // it go, and the change counts as answered OK.
+// A person answers a question once: the same alert asked again by the same control before
+// anything else changed (a second click of one gesture, the check at OK) takes the answer given.
 int AskAlert(void* data, const AlertRule* rule) {
   auto* change = static_cast<SheetChange*>(data);
+  const auto* node = static_cast<const DescItem*>(change->control->constraintNode);
+  InterfaceSession* session = FindInterfaceSession(change->context);
+  if (session && session->answeredAlert.rule == rule && session->answeredAlert.node == node)
+    return session->answeredAlert.answer;
+  int answer = IDOK;
   if (change->control->kind == kControlNumericEdit) {
     PostMessageW(change->page->window, kMessageDeferredAlert, change->control->controlId,
                  reinterpret_cast<LPARAM>(rule));
-    return IDOK;
+  } else {
+    answer = ShowAlertMessage(change->context, rule, change->page->window);
   }
-  return ShowAlertMessage(change->context, rule, change->page->window);
+  if (session) session->answeredAlert = {rule, node, answer};
+  return answer;
+}
+
+void ForgetAnsweredAlert(PrinterContext* context) {
+  if (InterfaceSession* session = FindInterfaceSession(context)) session->answeredAlert = {};
 }
 
 void RestoreControlValue(void* data) {
@@ -187,6 +200,8 @@ int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
   OptionChangeSteps steps{};
   RunOptionChangeSteps(context, page, node, control->changeClass, &host, &steps);
   if (!steps.alert) {
+    // A change went through: a question answered before may have another answer now.
+    if (store) ForgetAnsweredAlert(context);
     if (steps.stopPage != 0 && !host.rulesHeld) OpenFollowUpDialog(context, page, node, steps.stopPage);
     FollowPresetNumber(context, page, presetBefore);
     return 0;
@@ -209,6 +224,7 @@ int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPAR
   InterfaceSession* session = FindInterfaceSession(context);
   if (!session) return 0;
   session->alertGuard = {};
+  session->answeredAlert = {};
   return 1;
 }
 
