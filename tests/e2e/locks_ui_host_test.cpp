@@ -3,6 +3,7 @@
 // prints it, also from an application's DEVMODE that asks for another.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "full_model_host.h"
@@ -79,6 +80,38 @@ TEST_F(LocksUi, ALockedTrayIsShownDisabledAndPrintsTheLockedValue) {
   std::string job = Printed(tray2);
   EXPECT_NE(job.find("TRAY=AUTO"), std::string::npos) << job;
   EXPECT_EQ(job.find("TRAY=2"), std::string::npos) << job;
+}
+
+// The print-type lock holds as shown: the print type lists are disabled beside their lock
+// marks, and neither the sheet nor an application's DEVMODE asking for a locked (secure) print
+// gets one.
+TEST_F(LocksUi, ALockedPrintTypeIsShownDisabledAndPrintsTheLockedMethod) {
+  HostResult probe =
+      Run("settings --root " + root +
+          " --printer Full --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --json");
+  const std::string code = std::to_string(static_cast<long long>(probe.json["sets"][0]["option"].number));
+  const std::string choose =
+      "open document\npage RPD_IDD_PRESET\nstate\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE " + code + "\nok\n";
+  // Unlocked, the sheet's choice is printed: its DEVMODE stands for an application's.
+  HostResult before = Sheet(choose);
+  ASSERT_EQ(before.json["result"].number, 1) << before.err << before.out.substr(0, 600);
+  const std::string secure = dir + "/secure.dm";
+  std::filesystem::copy_file(dir + "/sheet.dm", secure);
+  EXPECT_NE(Printed(secure).find("PRNMETHOD=3"), std::string::npos);
+  Lock("--raw rdmLock000InfoBitPrintType=1");
+
+  HostResult r = Sheet(choose);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_FALSE(Control(r, "RPD_IDC_PRESET_CHOICE_PRINTTYPE")["enabled"].boolean) << r.out.substr(0, 600);
+  EXPECT_TRUE(HasMark(Control(r, "RPD_IDC_PRESET_STATIC_PRINTTYPE"), "lock"));
+  EXPECT_FALSE(r.json["steps"][3]["done"].boolean);
+  ASSERT_EQ(r.json["result"].number, 1);
+  EXPECT_EQ(ValueName(r, "rdmPrnMethod"), "IDS_PRINTTYPE_NORMAL");
+  for (const std::string& devmode : {dir + "/sheet.dm", secure}) {
+    std::string job = Printed(devmode);
+    EXPECT_NE(job.find("PRNMETHOD=0"), std::string::npos) << devmode << job;
+    EXPECT_EQ(job.find("PRNMETHOD=3"), std::string::npos) << devmode << job;
+  }
 }
 
 // With the media and duplex locked, transparencies are refused before their alert could ask:
