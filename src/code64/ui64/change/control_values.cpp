@@ -42,15 +42,17 @@ struct SheetChange {
 };
 
 // The alert's box; a numeric edit still has the focus, so its box is shown once the edit let
-// it go, and the change counts as answered OK.
-// A person answers a question once: the same alert asked again by the same control before
-// anything else changed (a second click of one gesture, the check at OK) takes the answer given.
+// it go, and the change counts as answered OK. A person answers a question once: the same
+// alert asked again for the same value of the same control before anything else changed (a
+// second click of one gesture, the check at OK) takes the answer given.
 int AskAlert(void* data, const AlertRule* rule) {
   auto* change = static_cast<SheetChange*>(data);
   const auto* node = static_cast<const DescItem*>(change->control->constraintNode);
+  INT_PTR value = GetControlValue(change->context, change->control);
   InterfaceSession* session = FindInterfaceSession(change->context);
-  if (session && session->answeredAlert.rule == rule && session->answeredAlert.node == node)
-    return session->answeredAlert.answer;
+  const AnsweredAlert* answered = session ? &session->answeredAlert : nullptr;
+  if (answered && answered->rule == rule && answered->node == node && answered->value == value)
+    return answered->answer;
   int answer = IDOK;
   if (change->control->kind == kControlNumericEdit) {
     PostMessageW(change->page->window, kMessageDeferredAlert, change->control->controlId,
@@ -58,7 +60,7 @@ int AskAlert(void* data, const AlertRule* rule) {
   } else {
     answer = ShowAlertMessage(change->context, rule, change->page->window);
   }
-  if (session) session->answeredAlert = {rule, node, answer};
+  if (session) session->answeredAlert = {rule, node, value, answer};
   return answer;
 }
 

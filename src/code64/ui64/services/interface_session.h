@@ -23,11 +23,13 @@ struct AlertGuard {
   const DescItem* node;  // the node whose follow-up dialog is open
 };
 
-// The last alert a person answered, and the control's node that asked it: asked again before
-// anything else changed, it takes the same answer without a box.
+// The last alert a person answered, the control's node that asked it and the value it asked
+// about: asked again for that value before anything else changed, it takes the same answer
+// without a box.
 struct AnsweredAlert {
   const AlertRule* rule;
   const DescItem* node;
+  INT_PTR value;
   int answer;
 };
 
