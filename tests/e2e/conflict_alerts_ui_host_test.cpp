@@ -101,5 +101,36 @@ TEST_F(ConflictAlerts, DuplexOnTransparenciesAsksWhichToKeep) {
   }
 }
 
+// A person answers a question once: the script's set gesture clicks a check box until it shows
+// the state, and a click the answer undid asks nothing again. Duplex on transparencies (Yes
+// keeps one side) asks once; the stapler on A5 (No keeps the paper) asks once and the paper
+// stays A5 (no unanswered box's Yes changes it to A4).
+TEST_F(ConflictAlerts, OneGestureAsksItsQuestionOnce) {
+  struct Case {
+    const char* start;
+    const char* page;
+    const char* control;
+    const char* answer;
+    long long paper;
+  };
+  const Case cases[] = {
+      {"--set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY", "RPD_IDD_EDIT",
+       "RPD_IDC_EDIT_CHOICE_DUPLEX", "IDYES", kPaperA4},
+      {"--set RPD_IDC_PRESET_CHOICE_PAPERSIZE=IDS_PAPERSIZE_A5", "RPD_IDD_FINISH",
+       "RPD_IDC_FINISH_CHOICE_STAPLE", "IDNO", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    HostResult r = Sheet(std::string("open document\npage ") + c.page + "\nanswer " + c.answer + "\nset " +
+                             c.control + " 1\nok\n",
+                         StartingDevmode(c.start));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 900);
+    EXPECT_TRUE(r.json["boxes"][0]["scripted"].boolean);
+    EXPECT_EQ(r.json["result"].number, kIdOk);
+    EXPECT_EQ(r.json["devmode"]["public"]["dmPaperSize"].number, c.paper);
+  }
+}
+
 }  // namespace
 }  // namespace conflict_alerts_ui_host_test

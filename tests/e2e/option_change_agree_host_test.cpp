@@ -129,3 +129,41 @@ TEST_F(OptionChangeAgree, AnAlertsAnswerDecidesTheSameOnBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text set through the settings session keeps its text, as the sheet's text edit keeps what
+// was typed: an alert on the user ID's row (an OK box with a warning icon, which refuses a
+// choice) is reported, and no answer puts the old text back.
+TEST_F(OptionChangeAgree, ATextKeepsItsTextWhateverItsAlertsAnswer) {
+  std::ifstream in(SourcePath("samples/KOLTFULL.RPD"), std::ios::binary);
+  std::stringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  const std::string row = "RPD_IDC_PRESET_EDIT_COPIES NULL NULL NULL CopiesAlert NULL NULL NULL";
+  size_t at = text.find(row);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + row.size(), "\n  RPD_IDC_PRINTTYPE_EDIT_USERID NULL NULL NULL UserIdAlert NULL NULL NULL");
+  size_t exclusive = text.find("*Exclusive: {");
+  ASSERT_NE(exclusive, std::string::npos);
+  text.insert(exclusive,
+              "*Judge 96=SimplexNow: (RPD_IDC_EDIT_CHOICE_DUPLEX == 0)\n"
+              "*Alert 96=UserIdAlert: { { SimplexNow RPD_CopiesIllegalMessage MB_ICONEXCLAMATION MB_OK "
+              "AlertAtOnce AnswerCopies } }\n");
+  std::ofstream(dir + "/USERID.RPD", std::ios::binary) << text;
+  for (const char* answer : {"", " --answer IDOK", " --answer IDCANCEL"}) {
+    SCOPED_TRACE(answer);
+    HostResult r =
+        Run("settings --root " + root + " --printer Full --model " + dir +
+            "/USERID.RPD --set RPD_IDC_PRINTTYPE_EDIT_USERID=ABCD" + answer + " --show rdmUserID --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const JsonValue& set = r.json["sets"][0];
+    EXPECT_TRUE(set["accepted"].boolean) << r.out.substr(0, 600);
+    ASSERT_EQ(set["alert"].type, JsonValue::kObject) << r.out.substr(0, 600);
+    EXPECT_FALSE(set["alert"]["refused"].boolean);
+    EXPECT_EQ(set["stored"].text, "ABCD");
+    EXPECT_EQ(r.json["settings"][0]["value"].text, "ABCD") << r.out.substr(0, 900);
+  }
+}
+
+}  // namespace

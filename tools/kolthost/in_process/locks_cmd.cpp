@@ -14,6 +14,7 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
+#include "settings/locks/locked_values.h"
 #include "settings_session.h"
 #include "tables/setting_ids.h"
 #include "winsub/spooler.h"
@@ -128,6 +129,12 @@ int LocksCommand(const std::vector<std::string>& args) {
   winsub::spooler::ResetCallLog();
   SaveDeviceItems(session.handle, context, kStorageClassDevice, 0);
   std::string refused = RefusedWrites();
+  // The values the locks fix, as the device sheet's apply stores them: what a job's merge
+  // loads in the place of the user's choice.
+  if (refused.empty()) {
+    StoreLockedValues(session.handle, context);
+    refused = RefusedWrites();
+  }
   // Locks that are not stored are not the administrator's: the files keep what they hold.
   if (refused.empty()) {
     BroadcastModuleEvent(context, kModuleEventBeforeLocksChanged, nullptr);

@@ -8,6 +8,7 @@
 #include "kolt/feature_modules.h"
 #include "modules/module_bus.h"
 #include "settings/item_store.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/values/option_change.h"
 #include "tables/setting_ids.h"
@@ -41,20 +42,41 @@ struct SheetChange {
 };
 
 // The alert's box; a numeric edit still has the focus, so its box is shown once the edit let
-// it go, and the change counts as answered OK.
+// it go, and the change counts as answered OK. A person answers a question once: the same
+// alert asked again for the same value of the same control before anything else changed (a
+// second click of one gesture, the check at OK) takes the answer given.
 int AskAlert(void* data, const AlertRule* rule) {
   auto* change = static_cast<SheetChange*>(data);
+  const auto* node = static_cast<const DescItem*>(change->control->constraintNode);
+  INT_PTR value = GetControlValue(change->context, change->control);
+  InterfaceSession* session = FindInterfaceSession(change->context);
+  const AnsweredAlert* answered = session ? &session->answeredAlert : nullptr;
+  if (answered && answered->rule == rule && answered->node == node && answered->value == value)
+    return answered->answer;
+  int answer = IDOK;
   if (change->control->kind == kControlNumericEdit) {
     PostMessageW(change->page->window, kMessageDeferredAlert, change->control->controlId,
                  reinterpret_cast<LPARAM>(rule));
-    return IDOK;
+  } else {
+    answer = ShowAlertMessage(change->context, rule, change->page->window);
   }
-  return ShowAlertMessage(change->context, rule, change->page->window);
+  if (session) session->answeredAlert = {rule, node, value, answer};
+  return answer;
+}
+
+void ForgetAnsweredAlert(PrinterContext* context) {
+  if (InterfaceSession* session = FindInterfaceSession(context)) session->answeredAlert = {};
 }
 
 void RestoreControlValue(void* data) {
   auto* change = static_cast<SheetChange*>(data);
   if (change->stored) SetControlValue(change->context, change->control, change->kept);
+}
+
+bool ControlSettingLocked(PrinterContext* context, const ControlRecord* control) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  return item && IsBuildFeatureOn(context, kBuildFeatureLocks, 0) &&
+         IsSettingLocked(context, static_cast<WORD>(item->id));
 }
 
 // The answer row's control takes the focus when its page is open.
@@ -160,6 +182,12 @@ int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
                       int store) {
   if (!context || !page || !control) return 0;
   RemoveVisibleTip(context, page->window);
+  // A locked setting takes no choice: checked before the store and before any alert, so that
+  // no answer carries the choice in. The page shows the locked value again.
+  if (store && ControlSettingLocked(context, control)) {
+    if (page->window) SendMessageW(page->window, kMessageRefreshPage, 1, 0);
+    return 1;
+  }
   SheetChange change{context, page, control, 0, store != 0};
   if (store) {
     change.kept = GetControlValue(context, control);
@@ -174,6 +202,8 @@ int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* 
   OptionChangeSteps steps{};
   RunOptionChangeSteps(context, page, node, control->changeClass, &host, &steps);
   if (!steps.alert) {
+    // A change went through: a question answered before may have another answer now.
+    if (store) ForgetAnsweredAlert(context);
     if (steps.stopPage != 0 && !host.rulesHeld) OpenFollowUpDialog(context, page, node, steps.stopPage);
     FollowPresetNumber(context, page, presetBefore);
     return 0;
@@ -196,6 +226,7 @@ int ClearPendingAlert(PrinterContext* context, UINT message, WPARAM wParam, LPAR
   InterfaceSession* session = FindInterfaceSession(context);
   if (!session) return 0;
   session->alertGuard = {};
+  session->answeredAlert = {};
   return 1;
 }
 

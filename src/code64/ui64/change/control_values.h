@@ -19,7 +19,9 @@ enum : UINT {
 // Stores optionCode when store is 1, then judges the control's node: without an alert the
 // forcing rules and change class run; with one the box (deferred for a numeric edit, whose
 // answer counts as OK) decides. 1 when the alert rejected the change (the old value is back,
-// event 42 broadcast, the hooks told with kMessageValueRefused), else 0. Nothing without a page.
+// event 42 broadcast, the hooks told with kMessageValueRefused), or when the store is refused
+// because an administrator locked the setting (nothing stored, nothing asked); else 0. Nothing
+// without a page.
 int ApplyControlValue(PrinterContext* context, PageRecord* page, ControlRecord* control, INT_PTR optionCode,
                       int store);
 // ApplyControlValue with store 1: what the kind handlers call.

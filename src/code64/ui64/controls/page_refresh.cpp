@@ -8,6 +8,7 @@
 #include "persistence/device_store.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/kind_support.h"
@@ -466,6 +467,14 @@ bool BeyondUsersReach(PrinterContext* context, const ControlRecord* control) {
   return false;
 }
 
+// A setting an administrator locked prints with the locked value whatever is chosen: its
+// control offers no choice, and its label's mark says why.
+bool LockedByAdministrator(PrinterContext* context, const ControlRecord* control) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  return item && IsBuildFeatureOn(context, kBuildFeatureLocks, 0) &&
+         IsSettingLocked(context, static_cast<WORD>(item->id));
+}
+
 }  // namespace
 
 void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
@@ -498,7 +507,7 @@ int ControlIsHidden(PrinterContext* context, const DescItem* node, WORD controlI
 
 int ControlIsDisabled(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control) return 0;
-  if (BeyondUsersReach(context, control)) return 1;
+  if (BeyondUsersReach(context, control) || LockedByAdministrator(context, control)) return 1;
   WORD kept = control->state & kControlDisabledMask;
   ControlStateEventParams params{control, page, 0};
   BroadcastModuleEvent(context, kModuleEventControlDisabledState, &params);

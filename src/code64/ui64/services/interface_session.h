@@ -13,6 +13,7 @@
 
 struct PrinterContext;
 struct PageRecord;
+struct AlertRule;
 struct DescItem;
 
 enum : int { kPictureAdjustments = 6, kPictureAdjustmentStart = 50 };
@@ -20,6 +21,16 @@ enum : int { kPictureAdjustments = 6, kPictureAdjustmentStart = 50 };
 struct AlertGuard {
   DWORD pending;
   const DescItem* node;  // the node whose follow-up dialog is open
+};
+
+// The last alert a person answered, the control's node that asked it and the value it asked
+// about: asked again for that value before anything else changed, it takes the same answer
+// without a box.
+struct AnsweredAlert {
+  const AlertRule* rule;
+  const DescItem* node;
+  INT_PTR value;
+  int answer;
 };
 
 struct InterfaceSession {
@@ -35,6 +46,7 @@ struct InterfaceSession {
   DWORD firstUse;  // the first-use set-up shows the options dialog
   DWORD comInitialised;
   AlertGuard alertGuard;
+  AnsweredAlert answeredAlert;
   HMENU helpMenu;
   HWND helpMenuTarget;
   HWND tipWindow;

@@ -16,6 +16,7 @@
 #include "settings/devmode/devmode_versions.h"
 #include "settings/item_store.h"
 #include "settings/locks/locked_values.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
@@ -267,6 +268,10 @@ int CommitSteps(PrinterContext* context, PageRecord* page, HWND dialog, Interfac
   bool document = page->flags & kPageDocument;
   bool device = page->flags & kPageDevice;
   bool locksBuilt = IsBuildFeatureOn(context, kBuildFeatureLocks, 0);
+  // The locked settings leave with the administrator's values, whatever a rule or an answer
+  // made of them on the way.
+  if (document && locksBuilt && IsAnySettingLocked(context))
+    LoadLockedValues(context->printerHandle, context);
   if (document && locksBuilt) SendModuleCommand(context, kDocumentApplyCommand);
   if (device && locksBuilt && !HasLockInformation(context) && session->limitationChanged)
     UpdateSmallPaperTrayLock(context);

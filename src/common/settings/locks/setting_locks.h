@@ -21,3 +21,6 @@ int IsColorLocked(PrinterContext* context);
 int IsHeaderFooterLocked(PrinterContext* context);
 // 1 when any of the sixteen lock bits is set.
 int IsAnySettingLocked(PrinterContext* context);
+// 1 when a set lock fixes the setting: the tray, media, N-up kind, duplex, print type,
+// resolution, colour and header/footer groups (the default lock fixes no single setting).
+int IsSettingLocked(PrinterContext* context, WORD settingId);

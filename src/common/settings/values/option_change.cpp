@@ -11,6 +11,7 @@
 #include "modules/module_bus.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
+#include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
 #include "settings/values/value_checks.h"
@@ -72,6 +73,10 @@ bool IsNumberType(DWORD type) {
          (type >= kItemTypeFirstBit && type <= kItemTypeLastBit);
 }
 
+// The text edits: the plain one and the one that shows '*'.
+constexpr WORD kControlPasswordEdit = 62;
+bool IsTextEditKind(WORD kind) { return kind == kControlTextEdit || kind == kControlPasswordEdit; }
+
 bool IsTextType(DWORD type) {
   return type == kItemTypeAnsiText || type == kItemTypeWideText || type == kItemTypeAnsiTextAlt ||
          type == kItemTypeWideTextAlt;
@@ -124,6 +129,12 @@ void ListChangedSettings(PrinterContext* context, const BYTE* before, OptionChan
 // as 0.
 void StoreCheckedValue(PrinterContext* context, WORD settingId, INT_PTR optionCode, const WCHAR* text,
                        OptionChange* change) {
+  // A locked setting keeps the administrator's value: it is refused before anything is stored
+  // or asked, so that no alert's answer can carry the choice in.
+  if (IsBuildFeatureOn(context, kBuildFeatureLocks, 0) && IsSettingLocked(context, settingId)) {
+    change->check = kCheckDisabled;
+    return;
+  }
   OptionItem* item = FindItemById(context, settingId);
   change->stored = text ? 0 : MapValueIn(context, item, optionCode);
   change->check = CheckOptionValueById(item, settingId, static_cast<DWORD>(change->stored), context);
@@ -145,18 +156,19 @@ struct WindowlessChange {
   int answer;
 };
 
-void RunChangeSteps(PrinterContext* context, WORD settingId, const BYTE* prior, BYTE* before, int answer,
-                    OptionChange* change) {
+void RunChangeSteps(PrinterContext* context, WORD settingId, const WCHAR* text, const BYTE* prior,
+                    BYTE* before, int answer, OptionChange* change) {
   std::memcpy(before, context->settingsImage, kSettingsImageBytes);
   WindowlessChange data{context, prior, before, answer};
   OptionChangeHost host{};
   host.data = &data;
-  // A value typed into a numeric edit is stored as it is typed: the sheet shows its alert once
-  // the edit is left, counts the answer as OK and has no older value to put back.
+  // A value typed into an edit is stored as it is typed: the sheet shows a numeric edit's alert
+  // once the edit is left and counts the answer as OK, and stores a text edit's text without
+  // judging it; neither has an older value to put back.
   const OptionItem* item = FindItemById(context, settingId);
   const ControlRecord* control =
       item ? FindControlByKey(context, nullptr, static_cast<WORD>(item->key)) : nullptr;
-  bool typed = control && control->kind == kControlNumericEdit;
+  bool typed = text || (control && (control->kind == kControlNumericEdit || IsTextEditKind(control->kind)));
   if (typed) {
     host.askAlert = [](void*, const AlertRule*) { return static_cast<int>(kIdOk); };
   } else if (answer != 0) {
@@ -288,7 +300,7 @@ int ApplyOptionChange(PrinterContext* context, WORD settingId, INT_PTR optionCod
   if (baseline && prior) {
     std::memcpy(prior, context->settingsImage, kSettingsImageBytes);
     StoreCheckedValue(context, settingId, optionCode, text, change);
-    if (change->accepted) RunChangeSteps(context, settingId, prior, baseline, answer, change);
+    if (change->accepted) RunChangeSteps(context, settingId, text, prior, baseline, answer, change);
   }
   if (prior) FreeMem(prior);
   if (baseline && baseline != before) FreeMem(baseline);

@@ -81,7 +81,9 @@ struct OptionChange {
 // Changes settingId to optionCode, or to text when text is not null (a text setting, which
 // is checked as the value 0 and cut to its field when stored), then runs RunOptionChangeSteps
 // with the setting's change class; an alert is answered with answer, or with its default
-// button when answer is 0. When before is not null it
+// button when answer is 0. A setting an administrator's lock fixes is refused first (check
+// kCheckDisabled): nothing is stored and no alert is asked. A value typed into an edit, and a
+// text, stays whatever the answer. When before is not null it
 // receives the settings image as it stood when the rules began (kSettingsImageBytes, 8-byte
 // aligned; written only for an accepted value), the old values of the changed settings; else the change takes
 // that copy from the heap for its own comparison and frees it. 1 with *change filled, refused values

@@ -1,0 +1,146 @@
+// An administrator's locks as a standard user meets them: the locked setting's control offers
+// no choice (its label carries the lock mark), the sheet hands back the locked value and a job
+// prints it, also from an application's DEVMODE that asks for another.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "full_model_host.h"
+
+namespace locks_ui_host_test {
+
+namespace {
+
+class LocksUi : public FullModelHost {
+ protected:
+  LocksUi() : FullModelHost("locks-ui") {}
+
+  // The locks set by an administrator, then the machine's user is a standard one again.
+  void Lock(const std::string& raws) {
+    ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    HostResult r = Run("locks --root " + root + " --printer Full " + raws + " --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(Run("machine set " + root + " user.admin=0").exit, 0);
+  }
+  HostResult Sheet(const std::string& script) { return Ui(script, " --out " + dir + "/sheet.dm"); }
+  // The job text of a blank page printed with the DEVMODE file.
+  std::string Printed(const std::string& devmode) {
+    HostResult dump = DumpBlankJob(devmode);
+    EXPECT_EQ(dump.exit, 0) << dump.err;
+    return JobText(dump.json);
+  }
+  // A DEVMODE of the printer as an application asks for it, made before any lock.
+  std::string ApplicationDevmode(const std::string& sets) {
+    const std::string file = dir + "/app.dm";
+    HostResult r = Run("devmode default --root " + root + " --printer Full " + sets + " --out " + file);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return file;
+  }
+  // The control of a state step's window by name.
+  static const JsonValue& Control(const HostResult& r, const std::string& name) {
+    static const JsonValue missing;
+    for (const JsonValue& step : r.json["steps"].items)
+      for (const JsonValue& c : step["window"]["controls"].items)
+        if (c["name"].text == name) return c;
+    return missing;
+  }
+  static bool HasMark(const JsonValue& control, const std::string& mark) {
+    for (const JsonValue& m : control["marks"].items)
+      if (m.text == mark) return true;
+    return false;
+  }
+  static std::string ValueName(const HostResult& r, const char* name) {
+    for (const JsonValue& s : r.json["devmode"]["settings"].items)
+      if (s["name"].text == name) return s["valueName"].text;
+    return "";
+  }
+};
+
+constexpr long long kSourceAuto = 7;
+constexpr long long kSourceTray2 = 3;
+
+TEST_F(LocksUi, ALockedTrayIsShownDisabledAndPrintsTheLockedValue) {
+  const std::string tray2 = ApplicationDevmode("--set RPD_IDC_PRESET_CHOICE_SOURCETRAY=IDS_SOURCE_TRAY2");
+  EXPECT_NE(Printed(tray2).find("TRAY=2"), std::string::npos);
+  Lock("--raw rdmLock000InfoBitTray=1");
+
+  HostResult r = Sheet("open document\npage RPD_IDD_PRESET\nstate\nset RPD_IDC_PRESET_CHOICE_SOURCETRAY " +
+                       std::to_string(kSourceTray2) + "\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& choice = Control(r, "RPD_IDC_PRESET_CHOICE_SOURCETRAY");
+  EXPECT_FALSE(choice["enabled"].boolean) << r.out.substr(0, 600);
+  EXPECT_EQ(choice["value"].number, kSourceAuto);
+  EXPECT_TRUE(HasMark(Control(r, "RPD_IDC_PRESET_STATIC_SOURCETRAY"), "lock"));
+  EXPECT_FALSE(r.json["steps"][3]["done"].boolean);
+  ASSERT_EQ(r.json["result"].number, 1);
+  EXPECT_EQ(r.json["devmode"]["public"]["dmDefaultSource"].number, kSourceAuto);
+  EXPECT_NE(Printed(dir + "/sheet.dm").find("TRAY=AUTO"), std::string::npos);
+  // The application's DEVMODE asks for tray 2: the job still takes the locked source.
+  std::string job = Printed(tray2);
+  EXPECT_NE(job.find("TRAY=AUTO"), std::string::npos) << job;
+  EXPECT_EQ(job.find("TRAY=2"), std::string::npos) << job;
+}
+
+// The print-type lock holds as shown: the print type lists are disabled beside their lock
+// marks, and neither the sheet nor an application's DEVMODE asking for a locked (secure) print
+// gets one.
+TEST_F(LocksUi, ALockedPrintTypeIsShownDisabledAndPrintsTheLockedMethod) {
+  HostResult probe =
+      Run("settings --root " + root +
+          " --printer Full --set RPD_IDC_PRESET_CHOICE_PRINTTYPE=IDS_PRINTTYPE_SECURITY --json");
+  const std::string code = std::to_string(static_cast<long long>(probe.json["sets"][0]["option"].number));
+  const std::string choose =
+      "open document\npage RPD_IDD_PRESET\nstate\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE " + code + "\nok\n";
+  // Unlocked, the sheet's choice is printed: its DEVMODE stands for an application's.
+  HostResult before = Sheet(choose);
+  ASSERT_EQ(before.json["result"].number, 1) << before.err << before.out.substr(0, 600);
+  const std::string secure = dir + "/secure.dm";
+  std::filesystem::copy_file(dir + "/sheet.dm", secure);
+  EXPECT_NE(Printed(secure).find("PRNMETHOD=3"), std::string::npos);
+  Lock("--raw rdmLock000InfoBitPrintType=1");
+
+  HostResult r = Sheet(choose);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_FALSE(Control(r, "RPD_IDC_PRESET_CHOICE_PRINTTYPE")["enabled"].boolean) << r.out.substr(0, 600);
+  EXPECT_TRUE(HasMark(Control(r, "RPD_IDC_PRESET_STATIC_PRINTTYPE"), "lock"));
+  EXPECT_FALSE(r.json["steps"][3]["done"].boolean);
+  ASSERT_EQ(r.json["result"].number, 1);
+  EXPECT_EQ(ValueName(r, "rdmPrnMethod"), "IDS_PRINTTYPE_NORMAL");
+  for (const std::string& devmode : {dir + "/sheet.dm", secure}) {
+    std::string job = Printed(devmode);
+    EXPECT_NE(job.find("PRNMETHOD=0"), std::string::npos) << devmode << job;
+    EXPECT_EQ(job.find("PRNMETHOD=3"), std::string::npos) << devmode << job;
+  }
+}
+
+// With the media and duplex locked, transparencies are refused before their alert could ask:
+// no box, on the sheet or through a settings session, and the job keeps plain paper.
+TEST_F(LocksUi, ALockedMediaIsRefusedBeforeItsAlert) {
+  Lock("--raw rdmLock000InfoBitMedia=1 --raw rdmLock000InfoBitDuplex=1");
+  for (const char* answer : {"", " --answer IDOK"}) {
+    HostResult set = Run("settings --root " + root +
+                         " --printer Full --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY" +
+                         answer + " --json");
+    ASSERT_EQ(set.exit, 0) << set.err;
+    const JsonValue& row = set.json["sets"][0];
+    EXPECT_FALSE(row["accepted"].boolean) << answer << set.out.substr(0, 600);
+    EXPECT_EQ(row["alert"].type, JsonValue::kNull) << answer << set.out.substr(0, 600);
+  }
+  HostResult probe =
+      Run("settings --root " + root +
+          " --printer Full --set RPD_IDC_PRESET_CHOICE_MEDIATYPE=IDS_MEDIATYPE_TRANSPARENCY --json");
+  const std::string film = std::to_string(static_cast<long long>(probe.json["sets"][0]["option"].number));
+  HostResult r =
+      Sheet("open document\npage RPD_IDD_PRESET\nanswer IDOK\nset RPD_IDC_PRESET_CHOICE_MEDIATYPE " + film +
+            "\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_TRUE(r.json["boxes"].items.empty()) << r.out.substr(0, 900);
+  ASSERT_EQ(r.json["result"].number, 1);
+  EXPECT_EQ(ValueName(r, "rdmMediaType"), "IDS_MEDIATYPE_NORMAL");
+  std::string job = Printed(dir + "/sheet.dm");
+  EXPECT_NE(job.find("MEDIATYPE=PLAIN"), std::string::npos) << job;
+}
+
+}  // namespace
+}  // namespace locks_ui_host_test
