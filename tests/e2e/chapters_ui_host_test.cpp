@@ -54,4 +54,21 @@ TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
 }
 
+// The installed model alone, no limits of the user's: the model's own chapter trays take a
+// chapter of the dialog's default kind.
+class ChaptersUiAsInstalled : public ChaptersUi {
+ protected:
+  void Prepare() override {}
+};
+
+TEST_F(ChaptersUiAsInstalled, AChapterIsAddedWithTheModelsTrays) {
+  HostResult r = Ui(TypePages("3") + "ok\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(r.json["result"].number, 1);
+  EXPECT_TRUE(r.json["boxes"].items.empty()) << r.out.substr(0, 800);
+  EXPECT_EQ(StoredPages(), (std::vector<int>{3}));
+  HostResult listed = Run("chapters --root " + root + " --printer Full --json");
+  EXPECT_EQ(listed.json["trayMax"].number, 3) << listed.out;
+}
+
 }  // namespace

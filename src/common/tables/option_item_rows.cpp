@@ -427,14 +427,14 @@ static constinit const OptionValueEntry kValues177[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues179[] = {
-    {0, 30120, 0},
-    {1, 30121, 0},
-    {2, 30122, 0},
-    {3, 30123, 0},
-    {4, 30124, 0},
-    {5, 30125, 0},
-    {6, 30126, 0},
-    {7, 30127, 0},
+    {32, 30120, 0},
+    {33, 30121, 0},
+    {34, 30122, 0},
+    {35, 30123, 0},
+    {36, 30124, 0},
+    {37, 30125, 0},
+    {38, 30126, 0},
+    {39, 30127, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues180[] = {
