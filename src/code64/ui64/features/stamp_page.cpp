@@ -286,7 +286,7 @@ int OnDelete(PrinterContext* context, const PageRecord* page, ControlRecord* con
   HWND dialog = DialogOf(page, control);
   HWND list = StampListOf(page, control);
   int selection = ListSelection(list);
-  if (selection < kInstalledStamps) {
+  if (selection < 0 || selection < ProtectedStampCount(context)) {
     ShowMessageStyled(context, dialog, kMessage_StampNotDeletable, MB_ICONWARNING, MB_OK);
     return 1;
   }
