@@ -121,6 +121,26 @@ TEST_F(StampsUi, AUsersOwnFirstStampIsDeletedWhereNoneAreInstalled) {
   EXPECT_EQ(StampCount(), 0);
 }
 
+// "Both sides" is kept with the stamp, and the Stamp button opens the listed stamp's dialog
+// while stamp printing is off.
+TEST_F(StampsUi, BothSidesIsKeptAndTheStampOpensWhilePrintingIsOff) {
+  HostResult made =
+      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+         "set RPD_IDC_STAMP_CHAR_EDIT_NAME \"Mine\"\nset RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT 1\nok\nok\n");
+  ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
+  HostResult r =
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 0\nclick RPD_IDC_EDIT_BUTTON_STAMP\nstate\n"
+         "cancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& window = r.json["steps"][4]["window"];
+  ASSERT_EQ(window["page"].number, 1022) << r.out.substr(0, 600);
+  std::map<long long, const JsonValue*> controls;
+  for (const JsonValue& c : window["controls"].items) controls[static_cast<long long>(c["id"].number)] = &c;
+  ASSERT_TRUE(controls.count(2310) && controls.count(2878));
+  EXPECT_EQ((*controls[2310])["text"].text, "Mine");  // RPD_IDC_STAMP_CHAR_EDIT_NAME
+  EXPECT_TRUE((*controls[2878])["checked"].boolean);  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
+}
+
 // The per-user INI that holds the section, as a path; "" when none does.
 std::string StampIniWithSection(const std::string& root, const std::string& section) {
   std::string path;

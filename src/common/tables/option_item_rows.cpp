@@ -2675,7 +2675,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {1107, 0, 0xDD000002, 1762, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmQualityFuncImage13"},
     {1108, 0, 0xDE000002, 1762, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmQualityFuncImage14"},
     {1109, 0, 0xDF000002, 1762, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmQualityFuncImage15"},
-    {1110, 1093, 0xD0000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp2PlanePrint"},
+    {1110, 1093, 0xD0000002, 1764, 1, nullptr, nullptr, nullptr, 0, 64, u"wdmWMPrinterStamp2PlanePrint"},
     {1111, 0, 0xD1000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp1"},
     {1112, 0, 0xD2000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp2"},
     {1113, 0, 0xD3000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp3"},
