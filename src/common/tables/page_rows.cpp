@@ -759,7 +759,7 @@ static constinit const ControlRecord kControls1023[] = {
     {1127, 2533, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
     {1128, 2339, 61, 0, 12507, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
     {1129, 2534, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
-    {1130, 2341, 61, 0, 12508, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
+    {1130, 2341, 61, 0, 12508, 10242, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
     {1131, 2535, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_SIZE
     {1132, 2536, 63, 0, 12509, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_SIZE
     {1133, 2537, 84, 0, 12510, 0, 0, 2536, 0, 0, nullptr, &kOptionItemRows[971], nullptr, &kExtra2537_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
