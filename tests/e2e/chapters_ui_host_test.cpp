@@ -54,4 +54,50 @@ TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
 }
 
+// The installed model alone, no limits of the user's: the model's own chapter trays take a
+// chapter of the dialog's default kind.
+class ChaptersUiAsInstalled : public ChaptersUi {
+ protected:
+  void Prepare() override {}
+};
+
+TEST_F(ChaptersUiAsInstalled, AChapterIsAddedWithTheModelsTrays) {
+  HostResult r = Ui(TypePages("3") + "ok\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  EXPECT_EQ(r.json["result"].number, 1);
+  EXPECT_TRUE(r.json["boxes"].items.empty()) << r.out.substr(0, 800);
+  EXPECT_EQ(StoredPages(), (std::vector<int>{3}));
+  HostResult listed = Run("chapters --root " + root + " --printer Full --json");
+  EXPECT_EQ(listed.json["trayMax"].number, 3) << listed.out;
+}
+
+// A model without chapter trays: the chapter switch and button are disabled, and the mark beside
+// the button says why.
+class ChaptersUiWithoutTrays : public ChaptersUi {
+ protected:
+  void Prepare() override {
+    HostResult r = Run("settings --root " + root + " --printer Full --raw wdmChapterTrayMax=0 --save --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+  }
+};
+
+TEST_F(ChaptersUiWithoutTrays, ChaptersAreDisabledWithTheReason) {
+  HostResult r =
+      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nstate\nmark "
+         "RPD_IDC_CVRMARK_BUTTON_CHAPTER\ncancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  int seen = 0;
+  for (const JsonValue& c : r.json["steps"][3]["window"]["controls"].items) {
+    if (c["name"].text != "RPD_IDC_CVRMARK_CHOICE_CHAPTER" &&
+        c["name"].text != "RPD_IDC_CVRMARK_BUTTON_CHAPTER")
+      continue;
+    ++seen;
+    EXPECT_TRUE(c["visible"].boolean) << c["name"].text;
+    EXPECT_FALSE(c["enabled"].boolean) << c["name"].text;
+  }
+  EXPECT_EQ(seen, 2);
+  ASSERT_EQ(r.json["boxes"].items.size(), 1u) << r.out.substr(0, 800);
+  EXPECT_EQ(r.json["boxes"][0]["text"].text, "This printer offers no trays for chapters.");
+}
+
 }  // namespace

@@ -286,6 +286,68 @@ TEST_F(QualityDialogUi, ACancelledDialogSavesNoSet) {
   }
 }
 
+// A set saved through the sheet under a name, then chosen with "Use custom quality": the list
+// shows the set by its name, and the job carries the set and its values.
+TEST_F(QualityDialogUi, AChosenSetsValuesReachTheJob) {
+  HostResult r =
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30120\n"
+         "click RPD_IDC_PRINTQUALITY_BUTTON_USER\nset RPD_IDC_USER_QUALITY_EDIT_BRIGHTNESS \"25\"\n"
+         "set RPD_IDC_USER_QUALITY_EDIT_CONTRAST \"-5\"\nok\nset RPD_IDC_SAVE_USER_EDIT_NAME \"Vivid\"\n"
+         "set RPD_IDC_SAVE_USER_CHOICE_USER_TYPE 6371\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(r.json["result"].number, 1);
+
+  const std::string devmode = dir + "/chosen.bin";
+  r =
+      Ui("open document\npage 1006\nset RPD_IDC_PRINTQUALITY_CHOICE_USER 1\n"
+         "set RPD_IDC_PRINTQUALITY_CHOICE_USER_TYPE 30122\nok\n",
+         " --out " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  ASSERT_EQ(r.json["result"].number, 1);
+  // The third set is stored in the one form the merge and the job read.
+  EXPECT_EQ(Setting(r, "rdmUserPrintMacro"), 34);
+  EXPECT_EQ(Setting(r, "rdmBrightness"), 25);
+
+  HostResult dump = DumpBlankJob(devmode);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  std::string text = JobText(dump.json);
+  for (const char* line : {"@PJL SET USEUSERMACRO=1\r\n", "@PJL SET USERPRINTMACRO=2\r\n",
+                           "@PJL SET BRIGHTNESS=25\r\n", "@PJL SET CONTRAST=-5\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " not in " << text;
+
+  // Without the set the job names none of it.
+  dump = DumpBlankJob();
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  EXPECT_EQ(JobText(dump.json).find("BRIGHTNESS"), std::string::npos);
+}
+
+// Quality files of earlier releases kept the set as its old option code (135 + set) or as the
+// set's number; they load as the set's one stored form (32 + set).
+TEST_F(QualityDialogUi, OldQualityFilesLoadTheirSet) {
+  const std::string file = "C:\\Windows\\Temp\\old-set.rsr";
+  ASSERT_EQ(Run("export --root " + root + " --printer Full '" + file + "' --mask 0x10").exit, 0);
+  const std::string path = root + "/drives/c/Windows/Temp/old-set.rsr";
+  std::ifstream in(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = saved.find("rdmUserPrintMacro=");
+  ASSERT_NE(at, std::string::npos) << saved;
+  const size_t end = saved.find_first_of("\r\n", at);
+  struct Case {
+    const char* stored;
+    double loaded;
+  };
+  for (const Case c : {Case{"137", 34}, Case{"3", 35}, Case{"39", 39}}) {
+    SCOPED_TRACE(c.stored);
+    std::string text = saved;
+    text.replace(at, end - at, std::string("rdmUserPrintMacro=") + c.stored);
+    std::ofstream(path, std::ios::binary) << text;
+    HostResult r = Run("import --root " + root + " --printer Full '" + file +
+                       "' --mask 0x10 --show rdmUserPrintMacro --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.json["settings"][0]["value"].number, c.loaded);
+  }
+}
+
 // ---- The colour-profile list --------------------------------------------------------------------
 
 class ProfileListUi : public FullModelHost {

@@ -32,6 +32,13 @@ class StampsUi : public FullModelHost {
   }
 };
 
+std::string StampIniText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream body;
+  body << file.rdbuf();
+  return body.str();
+}
+
 std::vector<std::string> StampBoxTexts(const HostResult& r) {
   std::vector<std::string> texts;
   for (const JsonValue& box : r.json["boxes"].items) texts.push_back(box["text"].text);
@@ -67,8 +74,15 @@ TEST_F(StampsUi, AStampTextKeepsItsSpacesAndPunctuation) {
   EXPECT_EQ(texts[2310], "Top-1, draft");  // RPD_IDC_STAMP_CHAR_EDIT_NAME
 }
 
-// The installed stamps are never deleted; a later one is, after the question.
+// The installed stamps are never deleted; a later one is, after the question. Here the driver's
+// INI installs five.
 TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
+  const std::string driverIni = root + "/drives/c/Windows/System32/spool/drivers/x64/3/QV48L855.ini";
+  std::string text = StampIniText(driverIni);
+  size_t us = text.find("[us]");
+  ASSERT_NE(us, std::string::npos) << text;
+  text.insert(text.find('\n', us) + 1, "StampCount=5\r\n");
+  std::ofstream(driverIni, std::ios::binary) << text;
   for (long long i = StampCount(); i < 7; ++i) {
     HostResult made = Ui("open document\npage 1003\n" + NewTextStamp("Stamp" + std::to_string(i)) + "ok\n");
     ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
@@ -89,6 +103,44 @@ TEST_F(StampsUi, OnlyStampsAfterTheInstalledFiveAreDeleted) {
   EXPECT_EQ(StampCount(), count - 1);
 }
 
+// A model that installs no stamps leaves every stamp to the user: the first one made is
+// deleted through the sheet, after the question.
+TEST_F(StampsUi, AUsersOwnFirstStampIsDeletedWhereNoneAreInstalled) {
+  long long before = StampCount();
+  ASSERT_EQ(before, 0);
+  HostResult made = Ui("open document\npage 1003\n" + NewTextStamp("Mine") + "ok\n");
+  ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
+  ASSERT_EQ(StampCount(), 1);
+  HostResult r =
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP_TYPE 0\nanswer IDOK\n"
+         "click RPD_IDC_EDIT_BUTTON_STAMP_DEL\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_TRUE(r.json["steps"][4]["done"].boolean) << r.out.substr(0, 600);
+  ASSERT_EQ(StampBoxTexts(r).size(), 1u);
+  EXPECT_EQ(StampBoxTexts(r)[0].substr(0, 18), "Delete this stamp?");
+  EXPECT_EQ(StampCount(), 0);
+}
+
+// "Both sides" is kept with the stamp, and the Stamp button opens the listed stamp's dialog
+// while stamp printing is off.
+TEST_F(StampsUi, BothSidesIsKeptAndTheStampOpensWhilePrintingIsOff) {
+  HostResult made =
+      Ui("open document\npage 1003\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+         "set RPD_IDC_STAMP_CHAR_EDIT_NAME \"Mine\"\nset RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT 1\nok\nok\n");
+  ASSERT_EQ(made.exit, 0) << made.err << made.out.substr(0, 600);
+  HostResult r =
+      Ui("open document\npage 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 0\nclick RPD_IDC_EDIT_BUTTON_STAMP\nstate\n"
+         "cancel\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  const JsonValue& window = r.json["steps"][4]["window"];
+  ASSERT_EQ(window["page"].number, 1022) << r.out.substr(0, 600);
+  std::map<long long, const JsonValue*> controls;
+  for (const JsonValue& c : window["controls"].items) controls[static_cast<long long>(c["id"].number)] = &c;
+  ASSERT_TRUE(controls.count(2310) && controls.count(2878));
+  EXPECT_EQ((*controls[2310])["text"].text, "Mine");  // RPD_IDC_STAMP_CHAR_EDIT_NAME
+  EXPECT_TRUE((*controls[2878])["checked"].boolean);  // RPD_IDC_STAMP_CHAR_CHOICE_2PLANEPRINT
+}
+
 // The per-user INI that holds the section, as a path; "" when none does.
 std::string StampIniWithSection(const std::string& root, const std::string& section) {
   std::string path;
@@ -100,13 +152,6 @@ std::string StampIniWithSection(const std::string& root, const std::string& sect
   }
   if (!path.empty() && path.back() == '\n') path.pop_back();
   return path;
-}
-
-std::string StampIniText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream body;
-  body << file.rdbuf();
-  return body.str();
 }
 
 // The value of key in section of the INI text, up to the end of its line.

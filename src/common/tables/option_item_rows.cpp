@@ -427,14 +427,14 @@ static constinit const OptionValueEntry kValues177[] = {
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues179[] = {
-    {0, 30120, 0},
-    {1, 30121, 0},
-    {2, 30122, 0},
-    {3, 30123, 0},
-    {4, 30124, 0},
-    {5, 30125, 0},
-    {6, 30126, 0},
-    {7, 30127, 0},
+    {32, 30120, 0},
+    {33, 30121, 0},
+    {34, 30122, 0},
+    {35, 30123, 0},
+    {36, 30124, 0},
+    {37, 30125, 0},
+    {38, 30126, 0},
+    {39, 30127, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues180[] = {
@@ -2675,7 +2675,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {1107, 0, 0xDD000002, 1762, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmQualityFuncImage13"},
     {1108, 0, 0xDE000002, 1762, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmQualityFuncImage14"},
     {1109, 0, 0xDF000002, 1762, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmQualityFuncImage15"},
-    {1110, 1093, 0xD0000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp2PlanePrint"},
+    {1110, 1093, 0xD0000002, 1764, 1, nullptr, nullptr, nullptr, 0, 64, u"wdmWMPrinterStamp2PlanePrint"},
     {1111, 0, 0xD1000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp1"},
     {1112, 0, 0xD2000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp2"},
     {1113, 0, 0xD3000002, 1764, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmWMPrinterStamp3"},

@@ -759,7 +759,7 @@ static constinit const ControlRecord kControls1023[] = {
     {1127, 2533, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_NAME
     {1128, 2339, 61, 0, 12507, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_NAME
     {1129, 2534, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_FILE
-    {1130, 2341, 61, 0, 12508, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
+    {1130, 2341, 61, 0, 12508, 10242, 0, 0, 0, 0, nullptr, &kOptionItemRows[949], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_FILE
     {1131, 2535, 1, 0, 22501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_STATIC_SIZE
     {1132, 2536, 63, 0, 12509, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[971], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_EDIT_SIZE
     {1133, 2537, 84, 0, 12510, 0, 0, 2536, 0, 0, nullptr, &kOptionItemRows[971], nullptr, &kExtra2537_3.head, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_STAMP_IMAGE_SCROLLBAR_SIZE
@@ -1005,8 +1005,8 @@ static constinit const ControlRecord kControls1042[] = {
     {1339, 2701, 21, 0, 14007, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_BACKCOVER
     {1340, 2702, 22, 0, 14008, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[69], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_REVERSECOVER
     {1341, 2703, 21, 0, 14008, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_REVERSECOVER
-    {1342, 2706, 22, 0, 14009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[68], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTER
-    {1343, 2707, 21, 0, 14009, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_CHAPTER
+    {1342, 2706, 22, 0, 14009, 0, 10241, 0, 0, 0, nullptr, &kOptionItemRows[68], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_CHOICE_CHAPTER
+    {1343, 2707, 21, 0, 14009, 0, 10241, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_CHAPTER
     {1344, 2073, 22, 0, 14010, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER2
     {1345, 2708, 21, 0, 14010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_BUTTON_MARKPAPER
     {1346, 2709, 1, 0, 24001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CVRMARK_STATIC_STATUS

@@ -99,8 +99,6 @@ enum : WORD { kMessageProfileListFull = 10079 };
 // A user set's row shows picture 6137 + row, 6152 + row while disabled.
 constexpr int kUserSetPicture = 6137;
 constexpr int kDisabledUserSetPicture = 6152;
-// Option codes: user sets 0 to 7 are 135 to 142 in the list.
-constexpr INT_PTR kFirstUserSetCode = 135;
 // Stored values of rdmUserPrintMacro that name user sets 0 to 7.
 constexpr INT_PTR kFirstUserSetValue = 32;
 constexpr INT_PTR kLastUserSetValue = 39;
@@ -533,15 +531,19 @@ int OnUseUserSetBox(PrinterContext* context, const PageRecord* page, ControlReco
   return 1;
 }
 
-// The set's name lives in its file: the row loads it under a snapshot to read wdmUserSetName.
-void ReadUserSetName(PrinterContext* context, INT_PTR stringId, WCHAR* name) {
+// A set's name is kept beside its entry of the user's quality list; the row reads it under a
+// snapshot, so the settings keep the name of the set in use. A set saved without a name, or
+// never saved, shows the row's own text (its resource string).
+void ReadUserSetName(PrinterContext* context, int row, INT_PTR stringId, WCHAR* name) {
   name[0] = 0;
-  WCHAR key[kTextChars] = {};
-  LoadResourceString(context, static_cast<UINT>(stringId), key, kTextChars, 0);
-  PushDevmodeSnapshot(context);
-  LoadQualityFileByKey(context, key);
-  GetItemTextById(context, kSetting_wdmUserSetName, name, kTextChars);
-  PopDevmodeSnapshot(context, 1);
+  WCHAR key[kUserListKeyChars] = {};
+  if (QualityKeyName(key, kUserListKeyChars, row)) {
+    PushDevmodeSnapshot(context);
+    ReadQualityEntryName(context, key);
+    GetItemTextById(context, kSetting_wdmUserSetName, name, kTextChars);
+    PopDevmodeSnapshot(context, 1);
+  }
+  if (!name[0]) LoadResourceString(context, static_cast<UINT>(stringId), name, kTextChars, 0);
 }
 
 int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecord* list,
@@ -566,7 +568,7 @@ int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecor
     session->paintDc = kept;
   }
   WCHAR name[kTextChars];
-  ReadUserSetName(context, static_cast<INT_PTR>(item->itemData), name);
+  ReadUserSetName(context, row, static_cast<INT_PTR>(item->itemData), name);
   int ink = disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
   COLORREF oldBack = SetBkColor(dc, GetSysColor(face));
   SetTextColor(dc, GetSysColor(ink));
@@ -613,7 +615,7 @@ int OnUserSetButton(PrinterContext* context, const PageRecord* page, ControlReco
   if (!slotItem) return 1;
   INT_PTR slot = ReadItemValue(context, slotItem);
   if (slot < 0 || slot > kLastUserSetValue - kFirstUserSetValue) return 1;
-  SetControlValue(context, list, kFirstUserSetCode + slot);
+  SetItemValue(context, kSetting_rdmUserPrintMacro, kFirstUserSetValue + slot);
   SaveQualityIntoSlot(context, static_cast<int>(slot));
   if (list->window) InvalidateRect(list->window, nullptr, TRUE);
   return 1;

@@ -255,6 +255,9 @@ int OnNewOrEdit(PrinterContext* context, const PageRecord* page, ControlRecord* 
     }
   } else if (count > 0) {
     if (stampDefaults) SetItemValue(context, kSetting_wdmWorkFuncValidDefaultStamp, 1);
+    // The dialog edits the stamp the list shows, whether or not stamp printing is on (while it
+    // is off nothing has loaded that stamp yet).
+    if (selection >= 0) SelectStamp(context, selection);
     // A stamp of no known kind opens nothing: it cannot be edited.
     if (const StampKindRow* kind = KindRow(GetItemValue(context, kSetting_rdmWmKind))) {
       MarkChanged(context, kEditCaption | kind->editCaption);
@@ -286,7 +289,7 @@ int OnDelete(PrinterContext* context, const PageRecord* page, ControlRecord* con
   HWND dialog = DialogOf(page, control);
   HWND list = StampListOf(page, control);
   int selection = ListSelection(list);
-  if (selection < kInstalledStamps) {
+  if (selection < 0 || selection < ProtectedStampCount(context)) {
     ShowMessageStyled(context, dialog, kMessage_StampNotDeletable, MB_ICONWARNING, MB_OK);
     return 1;
   }

@@ -58,6 +58,12 @@ int GetDriverIniStampCount(PrinterContext* context) {
   return ReadStampCount(ini, language);
 }
 
+int ProtectedStampCount(PrinterContext* context) {
+  int installed = GetDriverIniStampCount(context);
+  if (installed < 0) return 0;
+  return installed < kInstalledStamps ? installed : kInstalledStamps;
+}
+
 int LoadDriverIniStamp(PrinterContext* context, int index) {
   WCHAR ini[kUserIniPathChars];
   return CopyDriverIniPath(context, ini) ? LoadStampFromFile(ini, index, context) : 0;

@@ -10,6 +10,11 @@ struct PrinterContext;
 inline constexpr int kInstalledStamps = 5;
 inline constexpr int kMostStamps = 32;
 
+// How many stamps at the head of the list are kept from deletion: the installed ones, as many as
+// the driver-directory INI installs, at most five. A model that installs none leaves every stamp
+// to the user.
+int ProtectedStampCount(PrinterContext* context);
+
 // Deletes stamp index: the stamps after it move down one and "StampCount" is lowered last, so
 // that an interrupted delete never loses a stamp (one may be listed twice). The settings are
 // unchanged afterwards; 1 when deleted.

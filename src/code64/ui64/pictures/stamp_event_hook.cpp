@@ -13,7 +13,7 @@ HWND StampListBeside(const ControlStateEventParams* record) {
   return dialog ? GetDlgItem(dialog, kControl_RPD_IDC_EDIT_CHOICE_STAMP_TYPE) : nullptr;
 }
 
-int ButtonState(ControlStateEventParams* record) {
+int ButtonState(PrinterContext* context, ControlStateEventParams* record) {
   ControlRecord* control = record->control;
   WORD id = control->controlId;
   bool newButton = id == kControl_RPD_IDC_EDIT_BUTTON_CHARSTAMP ||
@@ -26,7 +26,8 @@ int ButtonState(ControlStateEventParams* record) {
   bool disabled = newButton ? list && SendMessageW(list, CB_GETCOUNT, 0, 0) >= kMostStamps
                   : id == kControl_RPD_IDC_EDIT_BUTTON_STAMP
                       ? !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < 0
-                      : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < kInstalledStamps;
+                      : !list || SendMessageW(list, CB_GETCURSEL, 0, 0) < 0 ||
+                            SendMessageW(list, CB_GETCURSEL, 0, 0) < ProtectedStampCount(context);
   // Enabled: the constraint node decides; a button without one must not keep the disabled bits
   // an earlier answer left.
   control->state =
@@ -49,7 +50,7 @@ int StampEventHook(PrinterContext* context, DWORD event, void* params, void*) {
   if (!params) return 0;
   if (event == kModuleEventControlDisabledState) {
     auto* record = static_cast<ControlStateEventParams*>(params);
-    return record->control ? ButtonState(record) : 0;
+    return record->control ? ButtonState(context, record) : 0;
   }
   if (event == kModuleEventPictureLayer)
     return DrawOverlays(context, static_cast<const PageOverlayEventParams*>(params));

@@ -107,8 +107,13 @@ void LoadChapterLimits(PrinterContext* context) {
   WCHAR ini[kUserIniPathChars];
   const WCHAR* section = GetUserIniSection(context);
   if (!section || !CopyUserIniPath(context, ini, false)) return;
-  SetItemValue(context, kSetting_wdmChapterMax, IniGetInt(section, u"ChapterMax", 0, ini));
-  SetItemValue(context, kSetting_wdmChapterTrayMax, IniGetInt(section, u"ChapterTrayMax", 0, ini));
+  // A user whose INI keeps no limits yet has the model's own.
+  SetItemValue(context, kSetting_wdmChapterMax,
+               IniGetInt(section, u"ChapterMax",
+                         static_cast<int>(GetItemValue(context, kSetting_wdmChapterMax)), ini));
+  SetItemValue(context, kSetting_wdmChapterTrayMax,
+               IniGetInt(section, u"ChapterTrayMax",
+                         static_cast<int>(GetItemValue(context, kSetting_wdmChapterTrayMax)), ini));
 }
 
 DWORD EnsureWorkItemsLoaded(PrinterContext* context) {

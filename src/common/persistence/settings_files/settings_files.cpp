@@ -251,6 +251,7 @@ int LoadSettingsFile(HANDLE printer, const WCHAR* path, DWORD mask, PrinterConte
                       : 0;
     result = items && devices ? 1 : 0;
   }
+  if (status == kRstStatusLoaded) NormaliseUserMacroForm(context);
   if (status == kRstStatusHeaderMismatch && (mask & kRstQualityItems)) {
     WCHAR companion[MAX_PATH];
     if (MakeRsqCopyName(companion, path, MAX_PATH, context))

@@ -11,8 +11,9 @@
 #include "tables/setting_ids.h"
 
 namespace {
-// Option codes of the user print macro start here for quality set 0.
-constexpr INT_PTR kFirstUserMacroCode = 135;
+// Earlier releases kept quality set k as 135 + k (its old option code) or as k itself.
+constexpr INT_PTR kFirstOldMacroCode = 135;
+constexpr INT_PTR kQualitySets = 8;
 // Stored values of the user print macro that name a quality set: 32 to 39 for sets 0 to 7, and
 // in the interface and graphics DLLs 160 for set 128.
 constexpr INT_PTR kFirstStoredMacro = 32;
@@ -33,7 +34,17 @@ int QualitySetOf(INT_PTR stored) {
 
 LONG GetUserMacroIndex(PrinterContext* context) {
   if (GetItemValue(context, kSetting_rdmUseUserMacro) != 1) return -1;
-  return static_cast<LONG>(GetMappedValue(context, kSetting_rdmUserPrintMacro) - kFirstUserMacroCode);
+  return QualitySetOf(GetItemValue(context, kSetting_rdmUserPrintMacro));
+}
+
+void NormaliseUserMacroForm(PrinterContext* context) {
+  if (!context || !context->settingsImage) return;
+  INT_PTR stored = GetItemValue(context, kSetting_rdmUserPrintMacro);
+  INT_PTR set = -1;
+  if (stored >= 0 && stored < kQualitySets) set = stored;
+  if (stored >= kFirstOldMacroCode && stored < kFirstOldMacroCode + kQualitySets)
+    set = stored - kFirstOldMacroCode;
+  if (set >= 0) SetItemValue(context, kSetting_rdmUserPrintMacro, kFirstStoredMacro + set);
 }
 
 void LoadUserMacroPreset(PrinterContext* context) {

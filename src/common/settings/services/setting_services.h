@@ -50,6 +50,9 @@ LONG GetActiveWatermarkId(PrinterContext* context);
 LONG GetUserMacroIndex(PrinterContext* context);
 // Loads the quality set the stored user print macro names from the per-user lists.
 void LoadUserMacroPreset(PrinterContext* context);
+// A user print macro that an earlier release wrote in another form (the set's option code 135 to
+// 142, or the set's number 0 to 7) becomes the stored value of that set.
+void NormaliseUserMacroForm(PrinterContext* context);
 
 // ---- Module notifications ----------------------------------------------------------------------
 

@@ -351,7 +351,7 @@ TEST_F(CmmModuleTest, SelectionsOfRemovedEntriesTakeTheQualitySetsValues) {
   EXPECT_EQ(Get(kSetting_wdmColorMatchingLine), 230);
 
   Set(kSetting_rdmUseUserMacro, 1);
-  SetMappedValue(context_, kSetting_rdmUserPrintMacro, 135);  // quality set 0
+  SetMappedValue(context_, kSetting_rdmUserPrintMacro, 30120);  // quality set 0
   ASSERT_EQ(GetUserMacroIndex(context_), 0);
   Set(kSetting_dmCopies, 9);
   EXPECT_EQ(CmmModuleEvent(context_, kModuleEventListChanged, nullptr, nullptr), 1);

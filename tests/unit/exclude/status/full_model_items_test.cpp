@@ -278,7 +278,8 @@ TEST_F(FullModelItems, ChaptersAddedAndReadBack) {
     DWORD page;
     int32_t code;
   };
-  for (const Refusal& r : {Refusal{u"2", 30001, 7}, Refusal{u"0", 12, KOLTDRV_ERROR_CONFLICT}}) {
+  // Without chapter trays the model offers no chapters: the list is not settable at all.
+  for (const Refusal& r : {Refusal{u"2", 30001, 7}, Refusal{u"0", 12, KOLTDRV_ERROR_NOT_SETTABLE}}) {
     SCOPED_TRACE(r.page);
     ASSERT_TRUE(WritePrivateProfileStringW(section, u"ChapterTrayMax", r.trayMax, ini.c_str()));
     // The item loads its work items from the INI first, which no rollback undoes; a get loads

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "font_pages_fixture.h"
+#include "persistence/lists/list_sections.h"
 #include "ui64/modules/font_choices.h"
 #include "ui64/pictures/stamp_event_hook.h"
 
@@ -204,6 +205,10 @@ TEST_F(StampPageTest, DeleteFollowsTheInstalledStampsAndTheAnswer) {
       {6, 7, true, IDOK, &kDeleteQuestion, 7, 0},
       {7, 7, true, IDOK, &kDeleteQuestion, 7, 0},
   };
+  // The driver's INI installs five stamps.
+  WCHAR language[kLanguageCodeChars];
+  ListLanguageCode(context_, language, kLanguageCodeChars);
+  ASSERT_TRUE(WritePrivateProfileStringW(language, u"StampCount", u"5", DriverIniPath(context_)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selected * 10 + c.stampId);
     winsub::user::ResetScript();
@@ -248,6 +253,10 @@ TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
     int answer;
     bool disabled;
   };
+  // The driver's INI installs five stamps; the last rows are a model that installs none.
+  WCHAR language[kLanguageCodeChars];
+  ListLanguageCode(context_, language, kLanguageCodeChars);
+  ASSERT_TRUE(WritePrivateProfileStringW(language, u"StampCount", u"5", DriverIniPath(context_)));
   const Case cases[] = {
       {5, -1, kDelete, 1, true},      {5, 4, kDelete, 1, true},      {8, 4, kDelete, 1, true},
       {8, 5, kDelete, 1, false},      {31, 0, kNewText, 1, false},   {32, 0, kNewText, 1, true},
@@ -266,6 +275,17 @@ TEST_F(StampPageTest, TheButtonsAreDisabledByListSizeAndSelection) {
     EXPECT_EQ(StampEventHook(context_, kModuleEventControlDisabledState, &params, nullptr), c.answer);
     EXPECT_EQ(params.handled, c.disabled ? 1u : 0u);
     EXPECT_EQ(control->state & 0x000C, c.disabled || !c.answer ? 0x0004 : 0);
+  }
+  ASSERT_TRUE(WritePrivateProfileStringW(language, u"StampCount", u"0", DriverIniPath(context_)));
+  for (const Case& c : {Case{3, 0, kDelete, 1, false}, Case{3, -1, kDelete, 1, true}}) {
+    SCOPED_TRACE(c.selected);
+    SendMessageW(List(), CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < c.rows; ++i) SendMessageW(List(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"x"));
+    SendMessageW(List(), CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+    ControlRecord* control = Control(kPage_RPD_IDD_EDIT, c.control);
+    ControlStateEventParams params{control, Page(kPage_RPD_IDD_EDIT), 0};
+    EXPECT_EQ(StampEventHook(context_, kModuleEventControlDisabledState, &params, nullptr), c.answer);
+    EXPECT_EQ(params.handled, c.disabled ? 1u : 0u);
   }
 }
 

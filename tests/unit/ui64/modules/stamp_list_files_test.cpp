@@ -120,6 +120,14 @@ TEST_F(StampListFilesTest, InstalledStampsComeFromTheirSectionOfTheFile) {
   Write(DriverIni(), u"Negative", u"StampCount", u"-4");
   EXPECT_EQ(ReadStampCount(DriverIni().c_str(), u"Negative"), 0);
 
+  // Only the stamps the driver's INI installs are kept from deletion, five at most.
+  for (const auto& [count, protectedCount] :
+       std::vector<std::pair<const char16_t*, int>>{{u"0", 0}, {u"2", 2}, {u"5", 5}, {u"9", 5}, {u"-1", 0}}) {
+    Write(DriverIni(), Language(), u"StampCount", count);
+    EXPECT_EQ(ProtectedStampCount(context_), protectedCount) << static_cast<int>(count[0]);
+  }
+  Write(DriverIni(), Language(), u"StampCount", u"2");
+
   struct Case {
     const char* name;
     int way;

@@ -131,9 +131,10 @@ TEST_F(UserListsTest, TheQualityCompanionIsTheInstalledRsqOfTheStoredFile) {
 TEST_F(UserListsTest, ChapterLimitsComeFromThePrinterSection) {
   Set(kSetting_wdmChapterMax, 9);
   Set(kSetting_wdmChapterTrayMax, 9);
+  // Without keys of the user's the model's limits stay.
   LoadChapterLimits(context_);
-  EXPECT_EQ(Get(kSetting_wdmChapterMax), 0);
-  EXPECT_EQ(Get(kSetting_wdmChapterTrayMax), 0);
+  EXPECT_EQ(Get(kSetting_wdmChapterMax), 9);
+  EXPECT_EQ(Get(kSetting_wdmChapterTrayMax), 9);
   PutIni(UserSection(), u"ChapterMax", u"12");
   PutIni(UserSection(), u"ChapterTrayMax", u"3");
   LoadChapterLimits(context_);

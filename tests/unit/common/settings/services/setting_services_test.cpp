@@ -139,11 +139,14 @@ TEST_F(SettingsTest, ActiveStampAndUserMacro) {
   SetItemValue(context_, kSetting_rdmFuncSelectWaterMark, 1);
   EXPECT_EQ(GetActiveWatermarkId(context_), 3);
 
-  SetItemValue(context_, kSetting_rdmUserPrintMacro, 137);
+  // Set k is stored as 32 + k; the old option code 137 names no set once in the settings.
+  SetItemValue(context_, kSetting_rdmUserPrintMacro, 34);
   SetItemValue(context_, kSetting_rdmUseUserMacro, 0);
   EXPECT_EQ(GetUserMacroIndex(context_), -1);
   SetItemValue(context_, kSetting_rdmUseUserMacro, 1);
   EXPECT_EQ(GetUserMacroIndex(context_), 2);
+  SetItemValue(context_, kSetting_rdmUserPrintMacro, 137);
+  EXPECT_EQ(GetUserMacroIndex(context_), -1);
 }
 
 namespace {
