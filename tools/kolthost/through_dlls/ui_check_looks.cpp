@@ -132,10 +132,17 @@ bool InSquareBrackets(const std::u16string& text) {
 
 // ---- The classes ------------------------------------------------------------------------------
 
+// A control's rectangle on its parent; a drop-down combo box's only its field, which its list
+// drops below.
 RECT RectOn(HWND hwnd, HWND parent) {
+  constexpr LONG kComboFrame = 6;
   RECT r{};
   GetWindowRect(hwnd, &r);
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  if (IsClass(hwnd, u"COMBOBOX") && (StyleOf(hwnd) & 3) != CBS_SIMPLE) {
+    LRESULT field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (field > 0) r.bottom = std::min<LONG>(r.bottom, r.top + static_cast<LONG>(field) + kComboFrame);
+  }
   return r;
 }
 
