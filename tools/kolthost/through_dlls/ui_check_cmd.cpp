@@ -221,8 +221,19 @@ std::string Trimmed(const std::string& text) {
   return text.substr(a, b - a + 1);
 }
 
-// A name made of one plain English word reads as a label even when it is the identifier's
-// word ("Copies", "Orientation"); every other derived name is an identifier shown as text.
+bool IsPlainWord(const std::string& derived);
+
+// A name made of plain English words reads as a label even when it is the identifier's words
+// ("Copies", "Print type"); every other derived name is an identifier shown as text.
+bool IsPlainWords(const std::string& derived) {
+  size_t start = 0;
+  for (size_t space = derived.find(' ');; space = derived.find(' ', start)) {
+    if (!IsPlainWord(derived.substr(start, space - start))) return false;
+    if (space == std::string::npos) return true;
+    start = space + 1;
+  }
+}
+
 bool IsPlainWord(const std::string& derived) {
   static const std::set<std::string> kWords = {
       "add",     "address",   "advanced",       "back",    "basic",    "booklet",     "border",
@@ -236,7 +247,7 @@ bool IsPlainWord(const std::string& derived) {
       "save",    "scale",     "security",       "sort",    "speed",    "stamp",       "status",
       "tail",    "text",      "tray",           "unit",    "user",     "utility",     "version",
       "width",   "write",     "authentication", "command", "action",   "limitation",  "maintenance",
-      "others",  "stored",    "crops"};
+      "others",  "stored",    "crops",          "type"};
   return derived.find(' ') == std::string::npos && kWords.count(derived) != 0;
 }
 
@@ -395,7 +406,7 @@ void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND
       const char* name = ControlName(PageControlWithId(page, static_cast<WORD>(id)));
       if (name) {
         std::string derived = DerivedLabel(name, pageWord);
-        if (!derived.empty() && !IsPlainWord(derived) && !IsStandardButtonId(id) &&
+        if (!derived.empty() && !IsPlainWords(derived) && !IsStandardButtonId(id) &&
             Lower(Trimmed(text)) == derived)
           Add(r, kDerivedLabel, id, text);
       }
@@ -508,7 +519,7 @@ void Inspect(WindowReport* r, HWND window, HWND frame) {
   const PageRecord* page = r->id ? ModelPage(static_cast<WORD>(r->id)) : nullptr;
   if (page && page->name) {
     std::string derived = DerivedTitle(page->name);
-    if (!r->title.empty() && !IsPlainWord(derived) && Lower(Trimmed(r->title)) == derived)
+    if (!r->title.empty() && !IsPlainWords(derived) && Lower(Trimmed(r->title)) == derived)
       Add(r, kDerivedLabel, 0, r->title);
   }
   if (IsNumberLabel(r->title)) Add(r, kNumberLabel, 0, r->title);
