@@ -15,8 +15,9 @@ namespace {
 // nothing still count on the dialogs (see the tools README).
 const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
                                          "overlap",     "clipped",      "emptyCombo"};
-const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
-                                      "overlap",     "clipped",      "emptyCombo",     "deadButton"};
+const char* const kAllCategories[] = {
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",    "clipped",    "emptyCombo",
+    "deadButton",  "orphanLabel",  "noChoice",       "placeholder", "outOfRange", "buttonsOnly"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {

@@ -219,7 +219,14 @@ WindowState Read(HWND hwnd) {
   if (combo || list) {
     s.selection = SendMessageW(hwnd, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
     LRESULT count = SendMessageW(hwnd, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
+    // An owner-drawn list without strings keeps only item data, which its text messages copy
+    // out as characters: its items have no text to report.
+    LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    LONG ownerDrawn =
+        combo ? (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE) : (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+    s.itemsHaveText = !(style & ownerDrawn) || (style & (combo ? CBS_HASSTRINGS : LBS_HASSTRINGS));
+    for (LRESULT i = 0; i < count && !s.itemsHaveText; ++i) s.items.emplace_back();
+    for (LRESULT i = 0; i < count && s.itemsHaveText; ++i) {
       LRESULT length = SendMessageW(hwnd, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
       std::u16string item(length > 0 ? static_cast<size_t>(length) + 1 : 1, u'\0');
       if (length > 0)

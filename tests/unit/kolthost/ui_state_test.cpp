@@ -144,6 +144,23 @@ TEST_F(UiStateTest, ReportsTableControlsFirstThenTheTemplatesOwn) {
   EXPECT_EQ(controls.items[2]["checked"].type, JsonValue::kNull);
 }
 
+// An owner-drawn list without strings holds item data only, which a person never reads: its
+// items report their data and no text (its text messages would copy the data's bytes out).
+TEST_F(UiStateTest, AnOwnerDrawnListWithoutStringsReportsNoItemText) {
+  HWND list =
+      CreateWindowExW(0, u"COMBOBOX", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
+                      100, 80, 60, page_, reinterpret_cast<HMENU>(3001), nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  const LPARAM position = 0x4E2D;  // a staple position's code, one CJK code point as text
+  SendMessageW(list, CB_ADDSTRING, 0, position);
+  JsonValue window = JsonReader(WindowStateJson(page_, 0)).Read();
+  const JsonValue* owner = ControlWithId(window["controls"], 3001);
+  ASSERT_NE(owner, nullptr);
+  ASSERT_EQ((*owner)["items"].items.size(), 1u);
+  EXPECT_EQ((*owner)["items"][0]["text"].type, JsonValue::kNull);
+  EXPECT_EQ((*owner)["items"][0]["data"].number, position);
+}
+
 // Without a known page every child is the template's own, and the page is null.
 TEST_F(UiStateTest, AnUnknownPageReportsChildrenInWindowOrder) {
   JsonValue window = JsonReader(WindowStateJson(page_, 0)).Read();

@@ -13,6 +13,7 @@
 
 #include "cli.h"
 #include "in_process/model_names.h"
+#include "ui_check_looks.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/gdi.h"
@@ -56,13 +57,20 @@ enum Category {
   kClipped,
   kEmptyCombo,
   kDeadButton,
+  // The classes of ui_check_looks.h, in their order.
+  kOrphanLabel,
+  kNoChoice,
+  kPlaceholder,
+  kOutOfRange,
+  kButtonsOnly,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
-    "overlap",     "clipped",      "emptyCombo",     "deadButton"};
-const std::array<const char*, kCategoryCount> kCategoryHeads = {"number",  "derived", "nocheck", "dots",
-                                                                "overlap", "clipped", "nocombo", "dead"};
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",    "clipped",    "emptyCombo",
+    "deadButton",  "orphanLabel",  "noChoice",       "placeholder", "outOfRange", "buttonsOnly"};
+const std::array<const char*, kCategoryCount> kCategoryHeads = {
+    "number", "derived", "nocheck",  "dots",   "overlap", "clipped", "nocombo",
+    "dead",   "orphan",  "nochoice", "holder", "range",   "buttons"};
 
 struct Finding {
   Category category;
@@ -213,8 +221,19 @@ std::string Trimmed(const std::string& text) {
   return text.substr(a, b - a + 1);
 }
 
-// A name made of one plain English word reads as a label even when it is the identifier's
-// word ("Copies", "Orientation"); every other derived name is an identifier shown as text.
+bool IsPlainWord(const std::string& derived);
+
+// A name made of plain English words reads as a label even when it is the identifier's words
+// ("Copies", "Print type"); every other derived name is an identifier shown as text.
+bool IsPlainWords(const std::string& derived) {
+  size_t start = 0;
+  for (size_t space = derived.find(' ');; space = derived.find(' ', start)) {
+    if (!IsPlainWord(derived.substr(start, space - start))) return false;
+    if (space == std::string::npos) return true;
+    start = space + 1;
+  }
+}
+
 bool IsPlainWord(const std::string& derived) {
   static const std::set<std::string> kWords = {
       "add",     "address",   "advanced",       "back",    "basic",    "booklet",     "border",
@@ -228,7 +247,7 @@ bool IsPlainWord(const std::string& derived) {
       "save",    "scale",     "security",       "sort",    "speed",    "stamp",       "status",
       "tail",    "text",      "tray",           "unit",    "user",     "utility",     "version",
       "width",   "write",     "authentication", "command", "action",   "limitation",  "maintenance",
-      "others",  "stored",    "crops"};
+      "others",  "stored",    "crops",          "type"};
   return derived.find(' ') == std::string::npos && kWords.count(derived) != 0;
 }
 
@@ -357,6 +376,11 @@ void Add(WindowReport* r, Category category, int control, const std::string& tex
   r->findings.push_back({category, control, text});
 }
 
+bool HasId(const WindowReport& r, Category category, int id) {
+  return std::any_of(r.findings.begin(), r.findings.end(),
+                     [&](const Finding& f) { return f.category == category && f.control == id; });
+}
+
 void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND>& controls) {
   std::string pageWord;
   if (page && page->name) pageWord = Split(page->name).back();
@@ -382,7 +406,7 @@ void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND
       const char* name = ControlName(PageControlWithId(page, static_cast<WORD>(id)));
       if (name) {
         std::string derived = DerivedLabel(name, pageWord);
-        if (!derived.empty() && !IsPlainWord(derived) && !IsStandardButtonId(id) &&
+        if (!derived.empty() && !IsPlainWords(derived) && !IsStandardButtonId(id) &&
             Lower(Trimmed(text)) == derived)
           Add(r, kDerivedLabel, id, text);
       }
@@ -423,10 +447,11 @@ void CheckOverlaps(WindowReport* r, HWND window) {
 bool IsDrawnPastItsClip(const winsub::gdi::DrawRecord& d) {
   if (d.text.empty() || d.window == nullptr || !(d.options & ETO_CLIPPED) || d.call != "ExtTextOutW")
     return false;
-  // A control collapsed to a pixel shows nothing; a report list's columns are the list's own.
+  // A control collapsed to a pixel shows nothing; a report list's cells and headers are clipped to
+  // their columns.
   RECT client{};
   GetClientRect(d.window, &client);
-  if (client.right - client.left <= 1 || IsClass(d.window, u"SysListView32")) return false;
+  if (client.right - client.left <= 1) return false;
   HDC dc = GetDC(d.window);
   if (dc == nullptr) return false;
   LOGFONTW lf{};
@@ -455,11 +480,12 @@ void CheckPaint(WindowReport* r, HWND window, HWND frame) {
     if (d.window && IsChild(window, d.window) && !cut.count(d.window) && IsDrawnPastItsClip(d)) {
       cut.insert(d.window);
       int id = GetDlgCtrlID(d.window);
-      bool already = std::any_of(r->findings.begin(), r->findings.end(), [id](const Finding& f) {
-        return f.category == kClipped && f.control == id;
-      });
-      if (!already) Add(r, kClipped, id, Utf8(d.text));
+      if (!HasId(*r, kClipped, id)) Add(r, kClipped, id, Utf8(d.text));
     }
+    // A text an owner-drawn control paints is read as the one a control holds.
+    if (d.window && IsChild(window, d.window) && IsPlaceholderText(d.text, false) &&
+        !HasId(*r, kPlaceholder, GetDlgCtrlID(d.window)))
+      Add(r, kPlaceholder, GetDlgCtrlID(d.window), Utf8(d.text));
     if (d.text != u"..." || d.window == nullptr || counted.count(d.window)) continue;
     if (d.window != window && !IsChild(window, d.window)) continue;
     counted.insert(d.window);
@@ -493,7 +519,7 @@ void Inspect(WindowReport* r, HWND window, HWND frame) {
   const PageRecord* page = r->id ? ModelPage(static_cast<WORD>(r->id)) : nullptr;
   if (page && page->name) {
     std::string derived = DerivedTitle(page->name);
-    if (!r->title.empty() && !IsPlainWord(derived) && Lower(Trimmed(r->title)) == derived)
+    if (!r->title.empty() && !IsPlainWords(derived) && Lower(Trimmed(r->title)) == derived)
       Add(r, kDerivedLabel, 0, r->title);
   }
   if (IsNumberLabel(r->title)) Add(r, kNumberLabel, 0, r->title);
@@ -502,6 +528,20 @@ void Inspect(WindowReport* r, HWND window, HWND frame) {
   CheckLabels(r, page, controls);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
+  for (const LookFault& f : FindLookFaults(window, r->kind == "dialog"))
+    if (f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control))
+      Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
+}
+
+// The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as New Preset), looked at
+// with the first of its pages.
+void CheckSheetButtons(WindowReport* r, HWND sheet) {
+  for (HWND c = GetWindow(sheet, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsPushButton(c) || !IsWindowVisible(c)) continue;
+    std::u16string text = TextOf(c);
+    if (IsClipped(c, text)) Add(r, kClipped, GetDlgCtrlID(c), Utf8(text));
+    if (IsPlaceholderText(text, false)) Add(r, kPlaceholder, GetDlgCtrlID(c), Utf8(text));
+  }
 }
 
 // One press of the button: whether a window opened, a box, menu or help showed, or anything on the
@@ -579,6 +619,54 @@ void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool 
   }
 }
 
+// Chooses each entry of the window's drop-down lists in turn, for the windows an entry opens (the
+// paper size's custom size opens its input), and chooses the list's own entry back; then clicks
+// each check box twice.
+void ChooseEntries(Checker* c, HWND window, HWND modal) {
+  std::vector<HWND> controls;
+  CollectControls(window, &controls);
+  for (HWND list : controls) {
+    if (!IsWindow(modal) || !IsWindow(list)) return;
+    if (!IsClass(list, u"COMBOBOX") || (StyleOf(list) & 3) != CBS_DROPDOWNLIST || !IsWindowVisible(list) ||
+        !IsWindowEnabled(list))
+      continue;
+    LRESULT now = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && IsWindow(list) && IsWindowEnabled(list); ++i) {
+      if (i == now) continue;
+      EnsureProbe(c);
+      ui::ChooseItem(list, static_cast<int>(i));
+    }
+    if (now >= 0 && IsWindow(list) && IsWindowEnabled(list)) {
+      EnsureProbe(c);
+      ui::ChooseItem(list, static_cast<int>(now));
+    }
+  }
+  // A check box may open a window too (a password for a locked setting): clicked, then back.
+  for (HWND box : controls) {
+    if (!IsWindow(modal)) return;
+    LONG type = IsClass(box, u"BUTTON") ? ButtonType(box) : -1;
+    if ((type != BS_AUTOCHECKBOX && type != BS_CHECKBOX) || !IsWindowVisible(box) || !IsWindowEnabled(box))
+      continue;
+    for (int twice = 0; twice < 2 && IsWindow(box) && IsWindowEnabled(box); ++twice) {
+      EnsureProbe(c);
+      ui::Click(box);
+    }
+  }
+}
+
+// A dialog's or nested sheet's OK, last: the window an OK opens (a name for a new setting).
+void PressOk(Checker* c, HWND modal) {
+  if (!IsWindow(modal)) return;
+  EnsureProbe(c);
+  if (IsSheet(modal)) {
+    ui::PressSheetButton(modal, IDOK);
+    return;
+  }
+  HWND ok = GetDlgItem(modal, IDOK);
+  if (ok && IsWindowVisible(ok) && IsWindowEnabled(ok)) ui::Click(ok);
+}
+
 // The sheet's pages one by one, or the dialog; then each of their buttons.
 void Handle(Checker* c, HWND modal) {
   c->handling.push_back(modal);
@@ -598,9 +686,12 @@ void Handle(Checker* c, HWND modal) {
       if (r == nullptr) continue;
       size_t index = static_cast<size_t>(r - c->reports.data());
       Inspect(r, page, modal);
+      if (i == 0) CheckSheetButtons(r, modal);
       WritePicture(*c, *r, modal);
       if (press) PressButtons(c, index, page, modal, false);
+      if (press) ChooseEntries(c, page, modal);
     }
+    if (press && c->depth > 1) PressOk(c, modal);
   } else {
     WindowReport* r = NewReport(c, "dialog", modal);
     if (r != nullptr) {
@@ -608,6 +699,8 @@ void Handle(Checker* c, HWND modal) {
       Inspect(r, modal, modal);
       WritePicture(*c, *r, modal);
       if (press) PressButtons(c, index, modal, modal, true);
+      if (press) ChooseEntries(c, modal, modal);
+      if (press) PressOk(c, modal);
     }
   }
   --c->depth;

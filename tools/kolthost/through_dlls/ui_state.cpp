@@ -80,7 +80,8 @@ std::string ItemsJson(HWND hwnd, const ui::WindowState& state, UINT dataMessage)
   std::string out = "[";
   for (size_t i = 0; i < state.items.size(); ++i) {
     LRESULT data = dataMessage ? SendMessageW(hwnd, dataMessage, static_cast<WPARAM>(i), 0) : 0;
-    out += (i ? ", " : "") + std::string("{\"text\": ") + JsonString(Utf8(state.items[i])) +
+    std::string text = state.itemsHaveText ? JsonString(Utf8(state.items[i])) : "null";
+    out += (i ? ", " : "") + std::string("{\"text\": ") + text +
            ", \"data\": " + std::to_string(static_cast<long long>(data)) + "}";
   }
   return out + "]";

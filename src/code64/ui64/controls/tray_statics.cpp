@@ -18,7 +18,7 @@ constexpr int kPictureOrientationPlain = 6193;
 constexpr int kPictureOrientationTurned = 6194;
 constexpr int kFirstExtensionTray = 29;
 constexpr int kLastExtensionTray = 31;
-constexpr WCHAR kMediaSeparator[] = u"/";
+constexpr WCHAR kMediaSeparator[] = u" / ";
 constexpr UINT kPaperTextFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
 bool IsExtensionTray(int trayIndex) {
@@ -84,6 +84,12 @@ void TrayName(PrinterContext* context, const PageRecord* page, const ControlReco
   Append(name, suffix, kScratchTextChars);
 }
 
+// The name and the paper after it read apart: "Tray 1: A4", "Bypass tray: A4".
+void AppendNameSeparator(WCHAR* name) {
+  int n = Length(name);
+  Append(name, n > 0 && name[n - 1] == u':' ? u" " : u": ", kScratchTextChars);
+}
+
 // After the name: the paper text, the mark and "/media", each moving the left edge on.
 void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC dc,
                         RECT* rect, int trayIndex, int mode, LONG textHeight) {
@@ -96,7 +102,8 @@ void PaintPaperAndMarks(PrinterContext* context, const PageRecord* page, Control
   if (withMedia) {
     WCHAR name[kScratchTextChars];
     ChoiceText(context, mediaChoice, TraySetting(kSetting_rdmTray1Media, trayIndex), name);
-    Append(media, kMediaSeparator, kScratchTextChars);
+    // No separator before a media the printer has no name for.
+    if (name[0]) Append(media, kMediaSeparator, kScratchTextChars);
     Append(media, name, kScratchTextChars);
   }
   if (paperChoice) {
@@ -137,6 +144,7 @@ void PaintTray(PrinterContext* context, const PageRecord* page, ControlRecord* c
     GetTextMetricsW(dc, &metrics);
     WCHAR name[kScratchTextChars];
     TrayName(context, page, control, mode, name);
+    if (mode != kTrayInfoName && name[0]) AppendNameSeparator(name);
     DrawLine(dc, rect, name, metrics.tmHeight);
     if (mode != kTrayInfoName) {
       rect.left += TextWidth(dc, name);

@@ -1,5 +1,7 @@
 #include "ui64/features/option_page.h"
 
+#include <algorithm>
+
 #include "description/desc_image.h"
 #include "foundation/resource_strings.h"
 #include "modules/chapter_module.h"
@@ -343,6 +345,8 @@ void InsertTray(PrinterContext* context, HWND list, INT_PTR code, bool first) {
   SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
 }
 
+void FitTrayColumns(PrinterContext* context, const PageRecord* page, HWND list);
+
 // Lists every tray the description offers now, in list order, the first one selected; the
 // tray-field bits follow what is listed.
 int BuildTrayList(PrinterContext* context, const PageRecord* page, const ControlRecord* control) {
@@ -366,6 +370,7 @@ int BuildTrayList(PrinterContext* context, const PageRecord* page, const Control
     WriteTrayField(context, bit, 1);
   }
   LoadTrayEditors(context, page);
+  FitTrayColumns(context, page, list);
   return 1;
 }
 
@@ -392,6 +397,52 @@ void CodeText(PrinterContext* context, const ControlRecord* choice, WORD setting
   if (choice && choice->optionItem)
     code = MapValueOut(context, static_cast<OptionItem*>(const_cast<void*>(choice->optionItem)), code);
   LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+}
+
+// Each column as wide as its widest text (the header's or a row's, in the font its rows are drawn in), the
+// orientation picture's column as its header; the last column takes the room left.
+void FitTrayColumns(PrinterContext* context, const PageRecord* page, HWND list) {
+  constexpr int kCellPadding = 8;
+  HDC dc = GetDC(list);
+  if (!dc) return;
+  int widths[kTrayColumns] = {};
+  auto widen = [&](int column, const WCHAR* text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+    widths[column] = std::max(widths[column], static_cast<int>(size.cx) + kCellPadding);
+  };
+  WCHAR text[kTextChars];
+  for (int column = 0; column < kTrayColumns; ++column) {
+    text[0] = 0;
+    LoadResourceString(context, kFirstColumnTitle + static_cast<UINT>(column), text, kTextChars, 1);
+    widen(column, text);
+  }
+  LRESULT rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT i = 0; i < rows; ++i) {
+    LVITEMW row{};
+    row.mask = LVIF_TEXT | LVIF_PARAM;
+    row.iItem = static_cast<int>(i);
+    row.pszText = text;
+    row.cchTextMax = kTextChars;
+    if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row))) continue;
+    widen(0, text);
+    int bit = GetTrayBitIndex(static_cast<DWORD>(row.lParam));
+    CodeText(context, FindControlById(context, page, kPaperChoice), TraySetting(kSetting_rdmTray1Paper, bit),
+             text);
+    widen(1, text);
+    CodeText(context, FindControlById(context, page, kMediaChoice), TraySetting(kSetting_rdmTray1Media, bit),
+             text);
+    widen(3, text);
+  }
+  ReleaseDC(list, dc);
+  RECT client{};
+  GetClientRect(list, &client);
+  int used = 0;
+  for (int column = 0; column < kTrayColumns - 1; ++column) used += widths[column];
+  widths[kTrayColumns - 1] =
+      std::max(widths[kTrayColumns - 1], static_cast<int>(client.right - client.left) - used);
+  for (int column = 0; column < kTrayColumns; ++column)
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), widths[column]);
 }
 
 struct RowColours {

@@ -30,6 +30,7 @@ constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
 
 constexpr WORD kLabelInstalledOptions = 13442;
 constexpr WORD kLabelBinderAction = 13420;
+constexpr UINT kStringNotSet = 13700;
 constexpr int kValueChars = 256;
 
 // ---- Display rules ----------------------------------------------------------------------------
@@ -274,12 +275,14 @@ WORD ShownKey(PrinterContext* context, const SummaryEntry& entry) {
   return flag && GetItemMappedValue(context, flag) == 1 ? entry.valueKey : entry.switchKey;
 }
 
+// A line's value; a label whose setting has no text to show reads "Not set", not a bare colon.
 void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& entry) {
   WORD key = ShownKey(context, entry);
   if (key == 0) return;
   WCHAR value[kValueTextChars];
   FormatSettingValueText(context, key, value, kValueTextChars);
-  Append(out, value);
+  if (value[0]) return Append(out, value);
+  AppendString(context, out, kStringNotSet);
 }
 
 void AppendInstalledOptions(PrinterContext* context, SummaryText& out) {

@@ -53,9 +53,15 @@ void PutNumber(INT_PTR value, WCHAR* buffer, DWORD capacity) {
 // A value's name: its code names its string, unless the setting has no value list and its codes
 // are its stored values (0, 1, ...), whose names the option-text table gives.
 void FormatList(PrinterContext* context, WORD setting, INT_PTR value, WCHAR* buffer, DWORD capacity) {
-  auto id = static_cast<UINT>(RemapOptionDisplayString(OptionTextId(setting, static_cast<uint32_t>(value))));
+  auto own = static_cast<UINT>(OptionTextId(setting, static_cast<uint32_t>(value)));
+  auto id = static_cast<UINT>(RemapOptionDisplayString(own));
   WCHAR text[kTextChars];
   LoadResourceString(context, id, text, kTextCapacity, 0);
+  // A display string the resources lack gives way to the code's own name.
+  if (!text[0] && id != own) {
+    LoadResourceString(context, own, text, kTextCapacity, 0);
+    if (text[0]) id = own;
+  }
   if (!text[0]) swprintf(text, kTextChars, u"%d is not string-ID", static_cast<int>(id));
   Put(buffer, capacity, text);
 }

@@ -2,6 +2,8 @@
 // layout of a new page and the common property-sheet UI's loader.
 #include "ui64/sheet/sheet_pages.h"
 
+#include <algorithm>
+
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
 #include "settings/item_store.h"
@@ -77,6 +79,26 @@ void Rename(PrinterContext* context, HWND button, WORD id, UINT stringId) {
   SetWindowLongPtrW(button, GWLP_ID, id);
 }
 
+// The width that shows each caption whole in the button's font, beside its frame.
+int CaptionWidth(PrinterContext* context, HWND button, std::initializer_list<UINT> stringIds) {
+  constexpr int kFramePadding = 12;
+  HDC dc = GetDC(button);
+  if (!dc) return 0;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  int widest = 0;
+  for (UINT id : stringIds) {
+    WCHAR text[kCaptionChars] = {};
+    LoadResourceString(context, id, text, kCaptionChars, 1);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+    widest = std::max(widest, static_cast<int>(size.cx) + kFramePadding);
+  }
+  if (old) SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  return widest;
+}
+
 void InstallPresetButtons(PrinterContext* context, HWND page) {
   DWORD state = GetChangeState(context);
   if (!(state & (kWantSaveNewPreset | kWantOverwritePreset))) return;
@@ -85,7 +107,9 @@ void InstallPresetButtons(PrinterContext* context, HWND page) {
   HWND cancel = GetDlgItem(sheet, IDCANCEL);
   if (!ok) return;
   RECT okRect = RectIn(sheet, ok);
-  int width = (okRect.right - okRect.left) * 4 / 3;
+  int width =
+      std::max<int>((okRect.right - okRect.left) * 4 / 3,
+                    CaptionWidth(context, ok, {kString_SaveNewPresetButton, kString_OverwritePresetButton}));
   okRect.left = okRect.right - width;
   MoveWindow(ok, okRect.left, okRect.top, width, okRect.bottom - okRect.top, TRUE);
   RECT cancelRect = cancel ? RectIn(sheet, cancel) : okRect;

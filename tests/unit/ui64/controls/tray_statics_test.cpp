@@ -45,15 +45,16 @@ class TrayStaticsTest : public MiniPageTest {
   ControlRecord* control_ = nullptr;
 };
 
-// Mode 2 shows the tray's name alone; the other modes add the suffix string.
+// Mode 2 shows the tray's name alone; the other modes add the suffix string, and a separator
+// so that the paper after it reads apart ("Tray 1Unknown" once ran together).
 TEST_F(TrayStaticsTest, NameAloneInModeTwo) {
   EXPECT_EQ(Paint(0, kTrayInfoName), (std::vector<std::u16string>{u"Tray 1"}));
   std::vector<std::u16string> withPaper = Paint(0, kTrayInfoWithPaper);
   ASSERT_FALSE(withPaper.empty());
-  EXPECT_EQ(withPaper[0], u"Tray 1 holds");
+  EXPECT_EQ(withPaper[0], u"Tray 1 holds: ");
   std::vector<std::u16string> withMedia = Paint(29, kTrayInfoWithMedia);
   ASSERT_FALSE(withMedia.empty());
-  EXPECT_EQ(withMedia[0], u"Tray 1 holds");
+  EXPECT_EQ(withMedia[0], u"Tray 1 holds: ");
 }
 
 // Erasing posts a paint and answers 1; other messages answer 0 and paint nothing.

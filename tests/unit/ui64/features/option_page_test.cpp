@@ -331,11 +331,16 @@ TEST_F(OptionPageTest, TheTrayListOffersTheEnabledTraysAndRecordsThem) {
     EXPECT_EQ(TrayValue(), c.value);
     EXPECT_EQ(SendMessageW(trays_->window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
               c.listed.empty() ? -1 : 0);
+    // The columns are fitted to their texts and fill the list.
     RECT client{};
     GetClientRect(trays_->window, &client);
-    for (int column = 0; column < 4; ++column)
-      EXPECT_EQ(SendMessageW(trays_->window, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0),
-                client.right / 4);
+    LRESULT widths = 0;
+    for (int column = 0; column < 4; ++column) {
+      LRESULT width = SendMessageW(trays_->window, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0);
+      EXPECT_GT(width, 0) << column;
+      widths += width;
+    }
+    EXPECT_GE(widths, client.right);
     BuildTrays();  // filled once: a second build without a deletion changes nothing
     EXPECT_EQ(ListedTrays(), c.listed);
     Close();
@@ -439,20 +444,30 @@ TEST_F(OptionPageTest, AnOptionEntryIsDrawnGreyWhileItCannotBeChosen) {
   EXPECT_TRUE(Texts(Draw(options_, 0, 0)).empty());  // an entry without data draws nothing
 }
 
-// A tray row: name, paper and media texts at the columns' left edges, the selection's colours.
+// A tray row: name, paper and media texts at the columns' left edges (each column as wide as
+// its texts), the selection's colours.
 TEST_F(OptionPageTest, ATrayRowDrawsItsCellsAtTheColumns) {
   OpenOptions();
   const INT_PTR a4 = Code("IDS_PAPERSIZE_A4"), thick = Code("IDS_MEDIATYPE_THICK");
   Set(kSetting_rdmTray2Paper, a4);
   Set(kSetting_rdmTray2Media, thick);
   BuildTrays();
-  LONG width = static_cast<LONG>(SendMessageW(trays_->window, LVM_GETCOLUMNWIDTH, 0, 0));
+  LONG left[4] = {};
+  for (int column = 1; column < 4; ++column)
+    left[column] = left[column - 1] + static_cast<LONG>(SendMessageW(trays_->window, LVM_GETCOLUMNWIDTH,
+                                                                     static_cast<WPARAM>(column - 1), 0));
   std::vector<winsub::gdi::DrawRecord> texts = Texts(Draw(trays_, 1, kOptPageSecondTray, ODS_SELECTED));
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].text, u"Lower tray");
   EXPECT_EQ(texts[0].point.x, 0);
-  EXPECT_EQ(texts[1].point.x, width);
-  EXPECT_EQ(texts[2].point.x, 3 * width);
+  EXPECT_EQ(texts[1].point.x, left[1]);
+  EXPECT_EQ(texts[2].point.x, left[3]);
+  // The name's column holds the name whole.
+  SIZE name{};
+  HDC dc = GetDC(trays_->window);
+  GetTextExtentPoint32W(dc, u"Lower tray", 10, &name);
+  ReleaseDC(trays_->window, dc);
+  EXPECT_GT(left[1], name.cx);
   EXPECT_EQ(texts[0].textColor, GetSysColor(COLOR_HIGHLIGHTTEXT));
 }
 }  // namespace

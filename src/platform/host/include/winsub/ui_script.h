@@ -60,6 +60,7 @@ struct WindowState {
   LRESULT check = 0;       // a button's BST_ state
   LRESULT selection = -1;  // a combo box's, list box's or tab control's current index
   std::vector<std::u16string> items;
+  bool itemsHaveText = true;  // false: an owner-drawn list without strings, its items empty
   bool enabled = false;
   bool visible = false;
 };

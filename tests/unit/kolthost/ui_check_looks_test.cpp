@@ -1,0 +1,202 @@
+// kolthost ui check's classes over hand-made dialogs: each case plants one fault a person would
+// meet, and the same dialog without it is clean.
+#include "through_dlls/ui_check_looks.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "machine_fixture.h"
+#include "winsub/host/user_host.h"
+#include "winsub/modules.h"
+#include "winsub/resource_builder.h"
+
+namespace {
+const WORD kDialogId = 300;
+
+struct Place {
+  const char16_t* className;
+  int id;
+  DWORD style;
+  const char16_t* text;
+  int16_t x, y, cx, cy;
+};
+
+INT_PTR CALLBACK QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+class UiCheckLooksTest : public MachineTest {
+ protected:
+  // The dialog of the controls, shown; planted runs on it before it is looked at.
+  std::vector<LookFault> Faults(const std::vector<Place>& places, const std::function<void(HWND)>& planted,
+                                bool dialog = true) {
+    winsub::user::DialogTemplate page;
+    page.style = WS_POPUP | WS_CAPTION;
+    page.cx = 240;
+    page.cy = 120;
+    page.caption = u"Fixture";
+    for (const Place& p : places) {
+      winsub::user::DialogControl c;
+      c.style = WS_CHILD | WS_VISIBLE | p.style;
+      c.x = p.x;
+      c.y = p.y;
+      c.cx = p.cx;
+      c.cy = p.cy;
+      c.id = static_cast<DWORD>(p.id);
+      c.className = p.className;
+      c.text = p.text;
+      page.controls.push_back(c);
+    }
+    winsub::host::ResourceModuleBuilder builder;
+    winsub::host::AddDialog(builder, {kDialogId, u""}, page);
+    std::ofstream(HostPath(u"C:\\Windows\\System32\\LOOKS.DLL"), std::ios::binary)
+        << winsub::host::BuildResourceModule(builder);
+    HMODULE module = LoadLibraryW(u"LOOKS.DLL");
+    EXPECT_NE(module, nullptr);
+    HWND window = CreateDialogParamW(module, MAKEINTRESOURCEW(kDialogId), nullptr, QuietProc, 0);
+    EXPECT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    if (planted) planted(window);
+    std::vector<LookFault> faults = FindLookFaults(window, dialog);
+    DestroyWindow(window);
+    FreeLibrary(module);
+    return faults;
+  }
+};
+
+int CountOf(const std::vector<LookFault>& faults, LookClass look) {
+  int n = 0;
+  for (const LookFault& f : faults) n += f.look == look ? 1 : 0;
+  return n;
+}
+
+void AddItems(HWND combo, std::initializer_list<const char16_t*> items) {
+  for (const char16_t* item : items) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+}
+
+const DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL;
+
+// "Paper size:" beside its list, and a second label beside a value.
+const std::vector<Place> kLabelled = {
+    {u"STATIC", 10, 0, u"Paper size:", 5, 5, 50, 10},
+    {u"COMBOBOX", 11, kDropList, u"", 60, 4, 80, 60},
+    {u"STATIC", 12, 0, u"Bypass tray:", 5, 25, 50, 10},
+    {u"STATIC", 13, 0, u"A4", 60, 25, 80, 10},
+    {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+};
+
+TEST_F(UiCheckLooksTest, ALabelWhoseControlIsHiddenOrWhoseValueIsEmptyStandsAlone) {
+  auto chosen = [](HWND w) {
+    AddItems(GetDlgItem(w, 11), {u"A4", u"A3"});
+    SendMessageW(GetDlgItem(w, 11), CB_SETCURSEL, 0, 0);
+  };
+  EXPECT_EQ(CountOf(Faults(kLabelled, chosen), kLookOrphanLabel), 0);
+  std::vector<LookFault> hidden = Faults(kLabelled, [&](HWND w) {
+    chosen(w);
+    ShowWindow(GetDlgItem(w, 11), SW_HIDE);
+  });
+  ASSERT_EQ(CountOf(hidden, kLookOrphanLabel), 1);
+  EXPECT_EQ(hidden[0].control, 10);
+  std::vector<LookFault> empty = Faults(kLabelled, [&](HWND w) {
+    chosen(w);
+    SetWindowTextW(GetDlgItem(w, 13), u"");
+  });
+  ASSERT_EQ(CountOf(empty, kLookOrphanLabel), 1);
+  EXPECT_EQ(empty[0].text, "Bypass tray:");
+}
+
+TEST_F(UiCheckLooksTest, RadioButtonsOrAListWithNothingChosen) {
+  const std::vector<Place> radios = {
+      {u"BUTTON", 20, BS_AUTORADIOBUTTON | WS_GROUP, u"Portrait", 5, 5, 60, 10},
+      {u"BUTTON", 21, BS_AUTORADIOBUTTON, u"Landscape", 5, 20, 60, 10},
+      {u"COMBOBOX", 22, kDropList | WS_GROUP, u"", 80, 5, 80, 60},
+  };
+  auto fill = [](HWND w) { AddItems(GetDlgItem(w, 22), {u"Off", u"Sort"}); };
+  EXPECT_EQ(CountOf(Faults(radios,
+                           [&](HWND w) {
+                             fill(w);
+                             SendMessageW(GetDlgItem(w, 22), CB_SETCURSEL, 1, 0);
+                             SendMessageW(GetDlgItem(w, 21), BM_SETCHECK, BST_CHECKED, 0);
+                           }),
+                    kLookNoChoice),
+            0);
+  std::vector<LookFault> none = Faults(radios, fill);
+  ASSERT_EQ(CountOf(none, kLookNoChoice), 2);
+  EXPECT_EQ(none[0].control, 20);
+  EXPECT_EQ(none[1].control, 22);
+}
+
+TEST_F(UiCheckLooksTest, PlaceholderTextsInLabelsEntriesAndTheTitle) {
+  struct Case {
+    const char16_t* label;
+    const char16_t* entry;
+    const char16_t* title;
+    int faults;
+  };
+  const Case cases[] = {
+      {u"Tray 1: A4 / Plain paper", u"Standard", u"Version", 0},
+      {u"Tray 1Unknown /", u"Standard", u"Version", 1},
+      {u"Sort: 0 is not string-ID", u"Standard", u"Version", 1},
+      {u"[Version]", u"Standard", u"Version", 1},
+      {u"Help id 10110.", u"Standard", u"Version", 1},
+      {u"Tray 1: A4", u"PresetList0", u"Version", 1},
+      {u"Tray 1: A4", u"\uE001", u"Version", 1},
+      {u"Tray 1: A4", u"Folding stamp: ", u"Version", 1},
+      {u"Tray 1: A4", u"Standard", u"IDS_VERSION", 1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::vector<Place> places = {
+        {u"STATIC", 30, 0, c.label, 5, 5, 150, 10},
+        {u"COMBOBOX", 31, kDropList, u"", 5, 20, 150, 60},
+    };
+    std::vector<LookFault> faults = Faults(places, [&](HWND w) {
+      AddItems(GetDlgItem(w, 31), {u"Normal", c.entry});
+      SendMessageW(GetDlgItem(w, 31), CB_SETCURSEL, 0, 0);
+      SetWindowTextW(w, c.title);
+    });
+    EXPECT_EQ(CountOf(faults, kLookPlaceholder), c.faults) << "case " << i;
+  }
+}
+
+TEST_F(UiCheckLooksTest, WordsThatAreNoPlaceholders) {
+  for (const char16_t* text :
+       {u"TrueType Fonts", u"Tray 2", u"N-up: 2", u"A4 (210 x 297 mm)", u"Page 1 of 3"})
+    EXPECT_FALSE(IsPlaceholderText(text, false));
+  for (const char16_t* entry : {u"1", u"Off", u"Letter"}) EXPECT_FALSE(IsPlaceholderText(entry, true));
+  EXPECT_TRUE(IsPlaceholderText(u"x", true));
+  EXPECT_TRUE(IsPlaceholderText(u"94812345678", true));
+}
+
+TEST_F(UiCheckLooksTest, ANumberItsSpinCannotReach) {
+  const std::vector<Place> places = {
+      {u"EDIT", 40, ES_NUMBER, u"100", 5, 5, 40, 12},
+      {u"SCROLLBAR", 41, SBS_VERT, u"", 46, 5, 10, 12},
+  };
+  auto range = [](const char16_t* shown) {
+    return [shown](HWND w) {
+      SendMessageW(GetDlgItem(w, 41), SBM_SETRANGE, 25, 400);
+      SetWindowTextW(GetDlgItem(w, 40), shown);
+    };
+  };
+  EXPECT_EQ(CountOf(Faults(places, range(u"100")), kLookOutOfRange), 0);
+  EXPECT_EQ(CountOf(Faults(places, range(u"0")), kLookOutOfRange), 1);
+  EXPECT_EQ(CountOf(Faults(places, range(u"999")), kLookOutOfRange), 1);
+}
+
+TEST_F(UiCheckLooksTest, ADialogOfItsButtonsAlone) {
+  std::vector<Place> buttons = {
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 100, 90, 40, 14},
+      {u"BUTTON", IDCANCEL, BS_PUSHBUTTON, u"Cancel", 150, 90, 40, 14},
+  };
+  EXPECT_EQ(CountOf(Faults(buttons, nullptr), kLookButtonsOnly), 1);
+  // A page of a sheet has no buttons of its own to show alone.
+  EXPECT_EQ(CountOf(Faults(buttons, nullptr, false), kLookButtonsOnly), 0);
+  buttons.push_back({u"STATIC", 50, 0, u"The printer keeps 3 jobs.", 5, 5, 150, 10});
+  EXPECT_EQ(CountOf(Faults(buttons, nullptr), kLookButtonsOnly), 0);
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+// The faults kolthost ui check finds beyond a label's words (see ui_check_looks.h).
+#include "ui_check_looks.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ui_state.h"
+#include "winsub/commctrl.h"
+#include "winsub/ui_script.h"
+#include "winsub/wtext.h"
+
+namespace ui = winsub::host::ui;
+
+namespace {
+constexpr size_t kTextChars = 1024;
+// A run of this many digits is a pointer's or handle's value shown as text, not a number a person set.
+constexpr size_t kPointerDigits = 8;
+
+std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
+
+std::u16string TextOf(HWND hwnd) {
+  WCHAR text[kTextChars] = {};
+  GetWindowTextW(hwnd, text, static_cast<int>(kTextChars));
+  return text;
+}
+
+bool IsClass(HWND hwnd, const char16_t* name) {
+  WCHAR text[64] = {};
+  GetClassNameW(hwnd, text, 64);
+  return lstrcmpiW(text, name) == 0;
+}
+
+LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
+LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(BS_TYPEMASK); }
+
+bool IsTextStatic(HWND hwnd) {
+  if (!IsClass(hwnd, u"STATIC")) return false;
+  LONG type = StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK);
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+         type == SS_LEFTNOWORDWRAP;
+}
+
+bool IsMark(HWND hwnd) {
+  return IsClass(hwnd, u"STATIC") && GetDlgCtrlID(hwnd) == 0 && (StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP;
+}
+
+bool IsDialog(HWND hwnd) { return IsClass(hwnd, u"#32770"); }
+
+bool IsRadio(HWND hwnd) {
+  LONG type = IsClass(hwnd, u"BUTTON") ? ButtonType(hwnd) : -1;
+  return type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON;
+}
+
+bool IsPushButton(HWND hwnd) {
+  LONG type = IsClass(hwnd, u"BUTTON") ? ButtonType(hwnd) : -1;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+std::u16string Trimmed(const std::u16string& text) {
+  size_t a = text.find_first_not_of(u" \t\r\n");
+  if (a == std::u16string::npos) return u"";
+  size_t b = text.find_last_not_of(u" \t\r\n");
+  return text.substr(a, b - a + 1);
+}
+
+// The windows that hold controls side by side: the window and the template parts inside it.
+void CollectParents(HWND window, std::vector<HWND>* out) {
+  out->push_back(window);
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsDialog(c) && IsWindowVisible(c)) CollectParents(c, out);
+}
+
+// A parent's controls in their order, without the page refresh's marks and template parts.
+std::vector<HWND> Siblings(HWND parent) {
+  std::vector<HWND> out;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (!IsMark(c) && !IsDialog(c)) out.push_back(c);
+  return out;
+}
+
+bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsLower(char16_t c) { return c >= u'a' && c <= u'z'; }
+bool IsUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+
+// An identifier among the words: letters joined by an underscore ("IDS_SORT"), or a word whose
+// capitals run on inside it and that ends in digits ("PresetList0").
+bool IsIdentifierWord(const std::u16string& word) {
+  for (size_t i = 1; i + 1 < word.size(); ++i)
+    if (word[i] == u'_' && (IsLetter(word[i - 1]) || IsDigit(word[i - 1])) && IsLetter(word[i + 1]))
+      return true;
+  if (word.size() < 3 || !IsDigit(word.back())) return false;
+  for (size_t i = 1; i < word.size(); ++i)
+    if (IsLower(word[i - 1]) && IsUpper(word[i])) return true;
+  return false;
+}
+
+std::vector<std::u16string> Words(const std::u16string& text) {
+  std::vector<std::u16string> words;
+  std::u16string word;
+  for (char16_t c : text + u" ") {
+    if (IsLetter(c) || IsDigit(c) || c == u'_') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// Characters no text a person reads has: controls, the private use area, lone surrogate halves,
+// the replacement character.
+bool HasStrayCharacter(const std::u16string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') return true;
+    if ((c >= 0xE000 && c <= 0xF8FF) || c == 0xFFFD) return true;
+    bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (low || (high && (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF))) return true;
+    if (high) ++i;
+  }
+  return false;
+}
+
+bool InSquareBrackets(const std::u16string& text) {
+  size_t open = text.find(u'[');
+  if (open == std::u16string::npos) return false;
+  size_t close = text.find(u']', open);
+  return close != std::u16string::npos && close > open + 1;
+}
+
+// ---- The classes ------------------------------------------------------------------------------
+
+// A control's rectangle on its parent; a drop-down combo box's only its field, which its list
+// drops below.
+RECT RectOn(HWND hwnd, HWND parent) {
+  constexpr LONG kComboFrame = 6;
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  if (IsClass(hwnd, u"COMBOBOX") && (StyleOf(hwnd) & 3) != CBS_SIMPLE) {
+    LRESULT field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (field > 0) r.bottom = std::min<LONG>(r.bottom, r.top + static_cast<LONG>(field) + kComboFrame);
+  }
+  return r;
+}
+
+bool IsFrame(HWND hwnd) {
+  if (IsClass(hwnd, u"BUTTON")) return ButtonType(hwnd) == BS_GROUPBOX;
+  if (!IsClass(hwnd, u"STATIC")) return false;
+  LONG type = StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK);
+  return (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ;
+}
+
+// A text that names a control: "Paper size:".
+bool IsLabel(HWND hwnd) {
+  if (!IsTextStatic(hwnd)) return false;
+  std::u16string text = Trimmed(TextOf(hwnd));
+  return !text.empty() && text.back() == u':';
+}
+
+// The control a label names, as a person pairs them: the nearest one on its line to its right,
+// or else the nearest just below it; null when none stands there.
+HWND LabelledControl(HWND label, HWND parent, const std::vector<HWND>& siblings) {
+  constexpr LONG kRightReach = 240, kBelowReach = 24;
+  RECT l = RectOn(label, parent);
+  HWND best = nullptr;
+  LONG bestGap = 0;
+  for (int below = 0; below < 2 && !best; ++below)
+    for (HWND c : siblings) {
+      if (c == label || !IsWindowVisible(c) || IsFrame(c) || IsPushButton(c) || IsLabel(c)) continue;
+      RECT r = RectOn(c, parent);
+      if (r.right - r.left <= 1 || r.bottom - r.top <= 1) continue;
+      bool beside = !below && r.top < l.bottom && r.bottom > l.top &&
+                    r.left >= l.left + (l.right - l.left) / 2 && r.left - l.right < kRightReach;
+      bool under = below && r.top >= l.top + (l.bottom - l.top) / 2 && r.top - l.bottom < kBelowReach &&
+                   r.left < l.right && r.right > l.left;
+      if (!beside && !under) continue;
+      LONG gap = below ? r.top - l.bottom : r.left - l.right;
+      if (!best || gap < bestGap) best = c, bestGap = gap;
+    }
+  return best;
+}
+
+// A label ("Paper size:") beside nothing: its control hidden or absent, or a value left empty.
+void FindOrphanLabels(HWND parent, const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+  for (HWND label : siblings) {
+    if (!IsWindowVisible(label) || !IsLabel(label)) continue;
+    std::u16string text = Trimmed(TextOf(label));
+    HWND control = LabelledControl(label, parent, siblings);
+    if (!control || (IsTextStatic(control) && Trimmed(TextOf(control)).empty()))
+      out->push_back({kLookOrphanLabel, GetDlgCtrlID(label), Utf8(text)});
+  }
+}
+
+// Radio buttons of one setting none of which is on, a drop-down list or a single-choice list
+// with entries and none chosen.
+void FindNoChoice(const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+  for (size_t i = 0; i < siblings.size();) {
+    if (!IsRadio(siblings[i])) {
+      ++i;
+      continue;
+    }
+    HWND first = nullptr;
+    bool checked = false;
+    size_t j = i;
+    for (; j < siblings.size() && IsRadio(siblings[j]) && (j == i || !(StyleOf(siblings[j]) & WS_GROUP));
+         ++j) {
+      if (!IsWindowVisible(siblings[j]) || !IsWindowEnabled(siblings[j])) continue;
+      if (!first) first = siblings[j];
+      if (SendMessageW(siblings[j], BM_GETCHECK, 0, 0) == BST_CHECKED) checked = true;
+    }
+    if (first && !checked) out->push_back({kLookNoChoice, GetDlgCtrlID(first), Utf8(TextOf(first))});
+    i = j;
+  }
+  for (HWND c : siblings) {
+    if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
+    bool combo = IsClass(c, u"COMBOBOX") && (StyleOf(c) & 3) == CBS_DROPDOWNLIST;
+    bool list = IsClass(c, u"LISTBOX") && !(StyleOf(c) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_NOSEL));
+    if (!combo && !list) continue;
+    if (SendMessageW(c, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0) <= 0) continue;
+    if (SendMessageW(c, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0) < 0)
+      out->push_back({kLookNoChoice, GetDlgCtrlID(c), ""});
+  }
+}
+
+std::vector<std::u16string> Lines(const std::u16string& text) {
+  std::vector<std::u16string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == u'\n') {
+      std::u16string line = text.substr(start, i - start);
+      if (!line.empty() && line.back() == u'\r') line.pop_back();
+      lines.push_back(line);
+      start = i + 1;
+    }
+  return lines;
+}
+
+// The rows of a report list, each cell's text.
+std::vector<std::u16string> ListViewTexts(HWND list) {
+  std::vector<std::u16string> texts;
+  LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    WCHAR text[kTextChars] = {};
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(i);
+    item.pszText = text;
+    item.cchTextMax = static_cast<int>(kTextChars);
+    if (SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) texts.push_back(text);
+  }
+  return texts;
+}
+
+void FindPlaceholders(const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+  for (HWND c : siblings) {
+    if (!IsWindowVisible(c)) continue;
+    int id = GetDlgCtrlID(c);
+    std::vector<std::u16string> items;
+    if (IsClass(c, u"COMBOBOX") || IsClass(c, u"LISTBOX")) {
+      ui::WindowState state = ui::Read(c);
+      if (state.itemsHaveText) items = state.items;
+    } else if (IsClass(c, u"SysListView32")) {
+      items = ListViewTexts(c);
+    } else if (IsClass(c, u"EDIT") && (StyleOf(c) & ES_MULTILINE)) {
+      items = Lines(TextOf(c));
+      items.erase(std::remove_if(items.begin(), items.end(),
+                                 [](const std::u16string& line) { return Trimmed(line).empty(); }),
+                  items.end());
+    } else if (IsTextStatic(c) || IsClass(c, u"BUTTON")) {
+      std::u16string text = TextOf(c);
+      if (IsPlaceholderText(text, false)) out->push_back({kLookPlaceholder, id, Utf8(text)});
+      continue;
+    }
+    for (const std::u16string& item : items)
+      if (IsPlaceholderText(item, true)) {
+        out->push_back({kLookPlaceholder, id, Utf8(item)});
+        break;
+      }
+  }
+}
+
+// A spin's edit showing a number its spin cannot reach.
+void FindOutOfRange(const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+  for (size_t i = 0; i < siblings.size(); ++i) {
+    HWND edit = siblings[i];
+    if (!IsWindowVisible(edit) || !IsClass(edit, u"EDIT")) continue;
+    HWND spin = nullptr;
+    for (size_t j : {i + 1, i - 1})
+      if (j < siblings.size() && IsClass(siblings[j], u"SCROLLBAR") && (StyleOf(siblings[j]) & SBS_VERT)) {
+        spin = siblings[j];
+        break;
+      }
+    std::string text = Utf8(Trimmed(TextOf(edit)));
+    if (!spin || text.empty()) continue;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') continue;
+    INT low = 0, high = 0;
+    SendMessageW(spin, SBM_GETRANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    if (low < high && (value < low || value > high))
+      out->push_back({kLookOutOfRange, GetDlgCtrlID(edit),
+                      text + " (" + std::to_string(low) + " to " + std::to_string(high) + ")"});
+  }
+}
+
+// A dialog that shows nothing but its buttons.
+void FindButtonsOnly(HWND window, const std::vector<HWND>& parents, std::vector<LookFault>* out) {
+  int buttons = 0;
+  for (HWND parent : parents)
+    for (HWND c : Siblings(parent)) {
+      if (!IsWindowVisible(c)) continue;
+      if (!IsPushButton(c)) return;
+      ++buttons;
+    }
+  if (buttons) out->push_back({kLookButtonsOnly, 0, Utf8(TextOf(window))});
+}
+}  // namespace
+
+bool IsPlaceholderText(const std::u16string& text, bool item) {
+  std::u16string t = Trimmed(text);
+  if (t.empty()) return false;
+  if (HasStrayCharacter(t)) return true;
+  for (const char16_t* stand : {u"Unknown", u"is not string-ID", u"Help id"})
+    if (t.find(stand) != std::u16string::npos) return true;
+  if (InSquareBrackets(t)) return true;
+  if (item && t.size() == 1 && !IsDigit(t[0])) return true;
+  if (item && t.back() == u':') return true;
+  for (const std::u16string& word : Words(t)) {
+    if (IsIdentifierWord(word)) return true;
+    if (word.size() >= kPointerDigits && std::all_of(word.begin(), word.end(), IsDigit)) return true;
+  }
+  return false;
+}
+
+std::vector<LookFault> FindLookFaults(HWND window, bool dialog) {
+  std::vector<LookFault> out;
+  std::vector<HWND> parents;
+  CollectParents(window, &parents);
+  for (HWND parent : parents) {
+    std::vector<HWND> siblings = Siblings(parent);
+    FindOrphanLabels(parent, siblings, &out);
+    FindNoChoice(siblings, &out);
+    FindPlaceholders(siblings, &out);
+    FindOutOfRange(siblings, &out);
+  }
+  std::u16string title = TextOf(window);
+  if (IsPlaceholderText(title, false)) out.push_back({kLookPlaceholder, 0, Utf8(title)});
+  if (dialog) FindButtonsOnly(window, parents, &out);
+  return out;
+}

@@ -1,0 +1,31 @@
+// What kolthost ui check finds on a window beyond its labels' words: a label whose control is
+// hidden or absent, a choice with nothing chosen, placeholder and made-up texts, a number outside
+// its spin's range, a dialog of buttons alone. Read off the window's controls as a person sees them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "winsub/user.h"
+
+enum LookClass {
+  kLookOrphanLabel,
+  kLookNoChoice,
+  kLookPlaceholder,
+  kLookOutOfRange,
+  kLookButtonsOnly,
+  kLookClassCount
+};
+
+struct LookFault {
+  LookClass look;
+  int control;
+  std::string text;
+};
+
+// The faults of the window's visible controls (a file dialog's template part included); dialog:
+// the window is a dialog of its own (not a page of a sheet), which has more than buttons to show.
+std::vector<LookFault> FindLookFaults(HWND window, bool dialog);
+// Whether a text a person reads is a stand-in: "Unknown", "... is not string-ID", a text in
+// square brackets, "Help id ...", an identifier ("PresetList0", "IDS_X"), a label with its
+// colon and no value, a pointer's digits; item: an entry of a list, where one character is no name.
+bool IsPlaceholderText(const std::u16string& text, bool item);
