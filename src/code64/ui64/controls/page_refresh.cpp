@@ -28,6 +28,8 @@ constexpr DWORD kReinitClasses = 0x011F0000;
 constexpr DWORD kFlagNoJudgeReinit = 0x04000000;
 constexpr DWORD kFlagRefreshWhileHidden = 0x80000000;
 constexpr int kClassNameChars = 16;
+// The frame around a drop-down list's field, over the field's item height.
+constexpr LONG kComboFrame = 6;
 constexpr WORD kCancelButton = IDCANCEL;
 // The buttons a dialog template closes itself with, and the page flags of the sheets that show
 // a page (document, device, preset-edit and nested sheets).
@@ -316,6 +318,136 @@ void ApplyVisibleState(PrinterContext* context, PageRecord* page, ControlRecord*
   if ((IsWindowVisible(window) != FALSE) == hidden) ShowWindow(window, hidden ? SW_HIDE : SW_SHOW);
 }
 
+// ---- Labels and the fields they name --------------------------------------------------------
+
+bool IsComboBox(HWND window) {
+  WCHAR name[kClassNameChars] = {};
+  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"ComboBox") == 0;
+}
+
+HWND ControlWindow(const PageRecord* page, const ControlRecord* control) {
+  return control->window ? control->window : GetDlgItem(page->window, control->controlId);
+}
+
+const ControlRecord* FindPageControl(const PageRecord* page, WORD controlId) {
+  for (int i = 0; i < page->controlCount; ++i)
+    if (page->controls[i].controlId == controlId) return &page->controls[i];
+  return nullptr;
+}
+
+// A numeric edit the model gives no range shows a number nothing stands behind (a zoom of
+// 0 %): neither it nor the spin that steps it is on the page.
+bool ShowsUndescribedNumber(const PageRecord* page, const ControlRecord* control) {
+  const ControlRecord* edit = control;
+  if (control->kind == kControlSpin || control->kind == kControlUnitSpin)
+    edit = FindPageControl(page, static_cast<WORD>(control->linkedControl));
+  return edit && edit->kind == kControlNumericEdit && !NodeOf(edit);
+}
+
+bool IsField(WORD kind) {
+  switch (kind) {
+    case kControlListBox:
+    case kControlComboBox:
+    case kControlOwnerDrawnList:
+    case kControlPictureCombo:
+    case kControlHiddenFunctionList:
+    case kControlIconList:
+    case kControlTextEdit:
+    case kControlNumericEdit:
+    case kControlMirroredSlider:
+    case kControlSlider:
+    case kControlTree:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A label is a static text without a value of its own.
+bool IsLabel(const ControlRecord& control) {
+  return control.kind == kControlStaticText && !control.optionItem;
+}
+
+bool SharesHelpWithAnotherLabel(const PageRecord* page, const ControlRecord* label) {
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& other = page->controls[i];
+    if (&other != label && IsLabel(other) && other.helpId == label->helpId) return true;
+  }
+  return false;
+}
+
+// The field standing nearest to the label's right on its line, when the nearest control there
+// is a field; the template places a label so.
+// The rectangle a control takes on the screen; a drop-down list's only its field, its list
+// drops over the lines below while it is open.
+RECT PlaceOf(HWND window) {
+  RECT box = {};
+  GetWindowRect(window, &box);
+  if (!IsComboBox(window)) return box;
+  LRESULT field = SendMessageW(window, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  if (field > 0 && box.top + field + kComboFrame < box.bottom)
+    box.bottom = static_cast<LONG>(box.top + field + kComboFrame);
+  return box;
+}
+
+HWND FieldBesideLabel(const PageRecord* page, HWND label) {
+  RECT at = {};
+  GetWindowRect(label, &at);
+  HWND nearest = nullptr;
+  LONG nearestLeft = 0;
+  bool nearestIsField = false;
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& other = page->controls[i];
+    HWND window = ControlWindow(page, &other);
+    if (!window || window == label) continue;
+    RECT box = PlaceOf(window);
+    LONG middle = (at.top + at.bottom) / 2;
+    if (box.left < at.right || box.top > middle || box.bottom < middle) continue;
+    if (other.kind == kControlGroupFrame) continue;
+    if (nearest && box.left >= nearestLeft) continue;
+    nearest = window;
+    nearestLeft = box.left;
+    nearestIsField = IsField(other.kind);
+  }
+  return nearestIsField ? nearest : nullptr;
+}
+
+bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
+// beside it, else the fields of its help topic unless other labels share the topic (the
+// page's own). Check boxes and radio buttons carry their own text and are named by none.
+int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND labelWindow) {
+  if (HWND beside = FieldBesideLabel(page, labelWindow)) return IsShown(beside) ? 1 : 0;
+  if (!label->helpId || SharesHelpWithAnotherLabel(page, label)) return -1;
+  int named = 0;
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& field = page->controls[i];
+    HWND window = ControlWindow(page, &field);
+    if (field.helpId != label->helpId || !IsField(field.kind) || !window) continue;
+    if (IsShown(window)) return 1;
+    ++named;
+  }
+  return named ? 0 : -1;
+}
+
+// A label shows exactly when a field it names does: beside a hidden or absent field it would
+// stand alone.
+void ShowLabelsWithTheirFields(PageRecord* page) {
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; i < page->controlCount; ++i) {
+    ControlRecord* label = &controls[i];
+    HWND window = ControlWindow(page, label);
+    if (!IsLabel(*label) || !window) continue;
+    int shown = LabelledFieldShown(page, label, window);
+    if (shown < 0) continue;
+    bool hidden = shown == 0;
+    label->state = static_cast<WORD>((label->state & ~(kControlHiddenMask | kControlDisabledMask)) |
+                                     (hidden ? kControlHidden | kControlDisabled : 0));
+    if (IsShown(window) == hidden) ShowWindow(window, hidden ? SW_HIDE : SW_SHOW);
+  }
+}
+
 // A dialog that is also a page of a sheet closes with the sheet while it is shown there: its own
 // OK, Cancel, Close and Help would stand above the sheet's and do what they do in a dialog. They
 // show only while it runs as a dialog.
@@ -327,9 +459,7 @@ bool IsTemplateButton(const PageRecord* page, const ControlRecord* control) {
 }
 
 bool IsEmptyDropDown(HWND window) {
-  WCHAR name[kClassNameChars] = {};
-  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"ComboBox") == 0 &&
-         SendMessageW(window, CB_GETCOUNT, 0, 0) == 0;
+  return IsComboBox(window) && SendMessageW(window, CB_GETCOUNT, 0, 0) == 0;
 }
 
 void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
@@ -340,7 +470,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     InvalidateRect(window, nullptr, FALSE);
   if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
   control->markBits &= ~kMarkSkipReinit;
-  bool hidden = (control->state & kControlHiddenMask) != 0;
+  bool hidden = (control->state & kControlHiddenMask) != 0 || ShowsUndescribedNumber(page, control);
   if (const DescItem* node = NodeOf(control)) {
     hidden = ControlIsHidden(context, node, control->controlId) != 0;
     // A control of a tab that is not selected stays hidden.
@@ -481,6 +611,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; controls && page->window && i < page->controlCount; ++i)
     RefreshOneControl(context, page, &controls[i], force, force || written);
+  if (page->window && controls) ShowLabelsWithTheirFields(page);
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);
   MoveFocusOffDisabled(focused);
