@@ -28,6 +28,8 @@ std::map<std::string, Shown> ControlsOf(const HostResult& r) {
   return controls;
 }
 
+// A label (or a group's title) and the field it names (its radio buttons), both shown or both
+// hidden; a label that names nothing on the page has no field.
 struct LabelRow {
   const char* label;
   const char* field;
@@ -55,12 +57,14 @@ void ExpectLabelsFollowFields(const HostResult& r, const LabelRow* rows, size_t 
   std::map<std::string, Shown> controls = ControlsOf(r);
   for (size_t i = 0; i < count; ++i) {
     SCOPED_TRACE(rows[i].label);
-    ASSERT_TRUE(controls.count(rows[i].label) && controls.count(rows[i].field));
-    EXPECT_EQ(controls[rows[i].field].visible, rows[i].shown);
+    ASSERT_TRUE(controls.count(rows[i].label));
     EXPECT_EQ(controls[rows[i].label].visible, rows[i].shown);
+    if (!rows[i].field) continue;
+    ASSERT_TRUE(controls.count(rows[i].field));
+    EXPECT_EQ(controls[rows[i].field].visible, rows[i].shown);
     // A list shown offers something to choose.
-    if (rows[i].shown && controls[rows[i].field].items == 0)
-      EXPECT_NE(std::string(rows[i].field).find("_EDIT_"), std::string::npos);
+    if (rows[i].shown && std::string(rows[i].field).find("_CHOICE_") != std::string::npos)
+      EXPECT_GT(controls[rows[i].field].items, 0u);
   }
 }
 
@@ -85,7 +89,8 @@ class FullerModelLabels : public FullModelHost {
 };
 
 // The fuller model describes the zoom and the vertical scale but no horizontal one; it has no
-// density list on the quality page and no paper size per tray on the options page.
+// density list and no quality balance on the quality page, and no paper size per tray, no
+// option memory and no feed orientation on the options page.
 TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   const LabelRow basic[] = {
       {"RPD_IDC_BASIC_STATIC_SCALE", "RPD_IDC_BASIC_EDIT_SCALE", true},
@@ -96,12 +101,17 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_BASIC\nstate\ncancel\n"), basic, std::size(basic));
   const LabelRow quality[] = {
       {"RPD_IDC_PRINTQUALITY_STATIC_DENSITY", "RPD_IDC_PRINTQUALITY_CHOICE_DENSITY", false},
+      {"RPD_IDC_PRINTQUALITY_GROUP_PRINTMODE", "RPD_RADIOLIST_3", true},
+      {"RPD_IDC_PRINTQUALITY_GROUP_PRINT_BALANCE", "RPD_RADIOLIST_30", false},
+      {"RPD_IDC_PRINTQUALITY_GROUP_BALANCE", "RPD_RADIOLIST_4", false},
   };
   ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_PRINTQUALITY\nstate\ncancel\n"), quality,
                            std::size(quality));
   const LabelRow options[] = {
       {"RPD_IDC_OPTION_STATIC_PAPERSIZE", "RPD_IDC_OPTION_CHOICE_PAPERSIZE", false},
       {"RPD_IDC_OPTION_STATIC_PAPERMEDIA", "RPD_IDC_OPTION_CHOICE_PAPERMEDIA", true},
+      {"RPD_IDC_OPTION_STATIC_OPTIONRAM", nullptr, false},
+      {"RPD_IDC_OPTION_GROUP_ORIENTATION", "RPD_RADIOLIST_5", false},
   };
   ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
                            std::size(options));

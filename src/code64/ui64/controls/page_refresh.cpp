@@ -19,6 +19,7 @@
 #include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/tables/tray_statics_table.h"
 #include "winsub/commctrl.h"
 #include "winsub/user.h"
 
@@ -30,6 +31,7 @@ constexpr DWORD kFlagRefreshWhileHidden = 0x80000000;
 constexpr int kClassNameChars = 16;
 // The frame around a drop-down list's field, over the field's item height.
 constexpr LONG kComboFrame = 6;
+constexpr int kLabelChars = 128;
 constexpr WORD kCancelButton = IDCANCEL;
 // The buttons a dialog template closes itself with, and the page flags of the sheets that show
 // a page (document, device, preset-edit and nested sheets).
@@ -344,6 +346,12 @@ bool ShowsUndescribedNumber(const PageRecord* page, const ControlRecord* control
   return edit && edit->kind == kControlNumericEdit && !NodeOf(edit);
 }
 
+// A radio button bound to neither a description item nor a setting offers a choice that goes
+// nowhere and that nothing shows as chosen.
+bool ChoosesNothing(const ControlRecord* control) {
+  return control->kind == kControlRadioButton && !NodeOf(control) && !control->optionItem;
+}
+
 bool IsField(WORD kind) {
   switch (kind) {
     case kControlListBox:
@@ -412,6 +420,12 @@ HWND FieldBesideLabel(const PageRecord* page, HWND label) {
   return nearestIsField ? nearest : nullptr;
 }
 
+bool IsTrayStatic(WORD controlId) {
+  for (const TrayStaticRow* row = GetTrayStaticTable(); row && row->controlId; ++row)
+    if (row->controlId == controlId) return true;
+  return false;
+}
+
 bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 // 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
@@ -419,16 +433,58 @@ bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIB
 // page's own). Check boxes and radio buttons carry their own text and are named by none.
 int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND labelWindow) {
   if (HWND beside = FieldBesideLabel(page, labelWindow)) return IsShown(beside) ? 1 : 0;
-  if (!label->helpId || SharesHelpWithAnotherLabel(page, label)) return -1;
   int named = 0;
-  for (int i = 0; i < page->controlCount; ++i) {
+  bool ownTopic = label->helpId && !SharesHelpWithAnotherLabel(page, label);
+  for (int i = 0; ownTopic && i < page->controlCount; ++i) {
     const ControlRecord& field = page->controls[i];
     HWND window = ControlWindow(page, &field);
     if (field.helpId != label->helpId || !IsField(field.kind) || !window) continue;
     if (IsShown(window)) return 1;
     ++named;
   }
-  return named ? 0 : -1;
+  if (named) return 0;
+  // A text ending in a colon promises a value beside it: with none on the page it stands alone.
+  // A tray static paints its tray's paper after its name.
+  if (IsTrayStatic(label->controlId)) return -1;
+  WCHAR text[kLabelChars] = {};
+  int length = GetWindowTextW(labelWindow, text, kLabelChars);
+  return length > 0 && text[length - 1] == u':' ? 0 : -1;
+}
+
+void SetShown(ControlRecord* control, HWND window, bool shown) {
+  control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
+                                     (shown ? 0 : kControlHidden | kControlDisabled));
+  if (IsShown(window) != shown) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+}
+
+bool IsGroupMember(WORD kind) {
+  return kind == kControlRadioButton || kind == kControlStaticText || kind == kControlLayeredPicture;
+}
+
+// A group frame titles the radio buttons after it (with the texts and pictures among them),
+// up to the next frame or another kind of control. A group whose buttons are all hidden has
+// nothing to offer: its title, texts and pictures go with them, and come back with them.
+void ShowGroupsWithTheirButtons(PageRecord* page) {
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; i < page->controlCount; ++i) {
+    if (controls[i].kind != kControlGroupFrame) continue;
+    int end = i + 1;
+    int buttons = 0;
+    bool anyShown = false;
+    for (; end < page->controlCount && IsGroupMember(controls[end].kind); ++end) {
+      if (controls[end].kind != kControlRadioButton) continue;
+      HWND window = ControlWindow(page, &controls[end]);
+      ++buttons;
+      anyShown = anyShown || (window && IsShown(window));
+    }
+    if (buttons == 0) continue;
+    // Shown again with its buttons; a member the description hides stays as its judge says.
+    for (int k = i; k < end; ++k) {
+      HWND window = ControlWindow(page, &controls[k]);
+      if (window && controls[k].kind != kControlRadioButton && (!anyShown || !NodeOf(&controls[k])))
+        SetShown(&controls[k], window, anyShown);
+    }
+  }
 }
 
 // A label shows exactly when a field it names does: beside a hidden or absent field it would
@@ -440,11 +496,7 @@ void ShowLabelsWithTheirFields(PageRecord* page) {
     HWND window = ControlWindow(page, label);
     if (!IsLabel(*label) || !window) continue;
     int shown = LabelledFieldShown(page, label, window);
-    if (shown < 0) continue;
-    bool hidden = shown == 0;
-    label->state = static_cast<WORD>((label->state & ~(kControlHiddenMask | kControlDisabledMask)) |
-                                     (hidden ? kControlHidden | kControlDisabled : 0));
-    if (IsShown(window) == hidden) ShowWindow(window, hidden ? SW_HIDE : SW_SHOW);
+    if (shown >= 0) SetShown(label, window, shown == 1);
   }
 }
 
@@ -470,7 +522,8 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     InvalidateRect(window, nullptr, FALSE);
   if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
   control->markBits &= ~kMarkSkipReinit;
-  bool hidden = (control->state & kControlHiddenMask) != 0 || ShowsUndescribedNumber(page, control);
+  bool hidden = (control->state & kControlHiddenMask) != 0 || ShowsUndescribedNumber(page, control) ||
+                ChoosesNothing(control);
   if (const DescItem* node = NodeOf(control)) {
     hidden = ControlIsHidden(context, node, control->controlId) != 0;
     // A control of a tab that is not selected stays hidden.
@@ -611,7 +664,10 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; controls && page->window && i < page->controlCount; ++i)
     RefreshOneControl(context, page, &controls[i], force, force || written);
-  if (page->window && controls) ShowLabelsWithTheirFields(page);
+  if (page->window && controls) {
+    ShowGroupsWithTheirButtons(page);
+    ShowLabelsWithTheirFields(page);
+  }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);
   MoveFocusOffDisabled(focused);
