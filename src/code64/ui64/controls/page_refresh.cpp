@@ -338,10 +338,11 @@ const ControlRecord* FindPageControl(const PageRecord* page, WORD controlId) {
 }
 
 // A numeric edit the model gives no range shows a number nothing stands behind (a zoom of
-// 0 %): neither it nor the spin that steps it is on the page.
+// 0 %): neither it nor the spin or slider that steps it is on the page.
 bool ShowsUndescribedNumber(const PageRecord* page, const ControlRecord* control) {
   const ControlRecord* edit = control;
-  if (control->kind == kControlSpin || control->kind == kControlUnitSpin)
+  if (control->kind == kControlSpin || control->kind == kControlUnitSpin || control->kind == kControlSlider ||
+      control->kind == kControlMirroredSlider)
     edit = FindPageControl(page, static_cast<WORD>(control->linkedControl));
   return edit && edit->kind == kControlNumericEdit && !NodeOf(edit);
 }
