@@ -515,6 +515,11 @@ bool IsEmptyDropDown(HWND window) {
   return IsComboBox(window) && SendMessageW(window, CB_GETCOUNT, 0, 0) == 0;
 }
 
+// A picture list of the model's values with none to show: an empty box.
+bool IsEmptyPictureList(const ControlRecord* control, HWND window) {
+  return control->kind == kControlOwnerDrawnList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
+}
+
 void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
                        bool iconListsStale) {
   HWND window = control->window ? control->window : GetDlgItem(page->window, control->controlId);
@@ -552,8 +557,8 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (hidden && !(control->flags & kFlagRefreshWhileHidden)) return;
   if (control->kind == kControlSpin && disabled) return;
   RefreshControl(context, page, control);
-  // A drop-down list with no entry offers nothing to choose: it is not shown.
-  if (IsEmptyDropDown(window)) ShowWindow(window, SW_HIDE);
+  // A drop-down or picture list with no entry offers nothing to choose: it is not shown.
+  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window)) ShowWindow(window, SW_HIDE);
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------
