@@ -1,5 +1,7 @@
 #include "ui64/controls/page_refresh.h"
 
+#include <cstdlib>
+
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
@@ -385,8 +387,6 @@ bool SharesHelpWithAnotherLabel(const PageRecord* page, const ControlRecord* lab
   return false;
 }
 
-// The field standing nearest to the label's right on its line, when the nearest control there
-// is a field; the template places a label so.
 // The rectangle a control takes on the screen; a drop-down list's only its field, its list
 // drops over the lines below while it is open.
 RECT PlaceOf(HWND window) {
@@ -399,26 +399,51 @@ RECT PlaceOf(HWND window) {
   return box;
 }
 
-HWND FieldBesideLabel(const PageRecord* page, HWND label) {
-  RECT at = {};
-  GetWindowRect(label, &at);
-  HWND nearest = nullptr;
+// The control standing nearest to the label's right on its line.
+const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RECT& at) {
+  const ControlRecord* nearest = nullptr;
   LONG nearestLeft = 0;
-  bool nearestIsField = false;
+  LONG middle = (at.top + at.bottom) / 2;
   for (int i = 0; i < page->controlCount; ++i) {
     const ControlRecord& other = page->controls[i];
     HWND window = ControlWindow(page, &other);
-    if (!window || window == label) continue;
+    if (!window || window == label || other.kind == kControlGroupFrame) continue;
     RECT box = PlaceOf(window);
-    LONG middle = (at.top + at.bottom) / 2;
     if (box.left < at.right || box.top > middle || box.bottom < middle) continue;
-    if (other.kind == kControlGroupFrame) continue;
     if (nearest && box.left >= nearestLeft) continue;
-    nearest = window;
+    nearest = &other;
     nearestLeft = box.left;
-    nearestIsField = IsField(other.kind);
   }
-  return nearestIsField ? nearest : nullptr;
+  return nearest;
+}
+
+// The control starting right under the label, where the label starts: a label over a
+// column's list.
+const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT& at) {
+  const ControlRecord* nearest = nullptr;
+  LONG nearestTop = 0;
+  LONG line = at.bottom - at.top;
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& other = page->controls[i];
+    HWND window = ControlWindow(page, &other);
+    if (!window || window == label || other.kind == kControlGroupFrame) continue;
+    RECT box = PlaceOf(window);
+    if (box.top < at.bottom || box.top - at.bottom > line / 2 || std::labs(box.left - at.left) > line / 2)
+      continue;
+    if (nearest && box.top >= nearestTop) continue;
+    nearest = &other;
+    nearestTop = box.top;
+  }
+  return nearest;
+}
+
+// The field the template places the label with: beside it on its line, else right under it.
+HWND FieldBesideLabel(const PageRecord* page, HWND label) {
+  RECT at = {};
+  GetWindowRect(label, &at);
+  const ControlRecord* field = ControlRightOf(page, label, at);
+  if (!field || !IsField(field->kind)) field = ControlUnder(page, label, at);
+  return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
 }
 
 bool IsTrayStatic(WORD controlId) {
