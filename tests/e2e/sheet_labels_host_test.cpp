@@ -99,6 +99,12 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
       {"RPD_IDC_BASIC_STATIC_PRINT_TYPE", "RPD_IDC_BASIC_CHOICE_PRINT_TYPE", true},
   };
   ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_BASIC\nstate\ncancel\n"), basic, std::size(basic));
+  // A label over a column's list names the list.
+  const LabelRow finishing[] = {
+      {"RPD_IDC_FINISH_STATIC_STAPLE", "RPD_IDC_FINISH_CHOICE_STAPLE_TYPE", true},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_FINISH\nstate\ncancel\n"), finishing,
+                           std::size(finishing));
   const LabelRow quality[] = {
       {"RPD_IDC_PRINTQUALITY_STATIC_DENSITY", "RPD_IDC_PRINTQUALITY_CHOICE_DENSITY", false},
       {"RPD_IDC_PRINTQUALITY_GROUP_PRINTMODE", "RPD_RADIOLIST_3", true},
