@@ -10,6 +10,9 @@ namespace winsub::user {
 bool LoadDialogTemplate(HINSTANCE instance, LPCWSTR templateName, DialogTemplate* dialog);
 // The size of the window a dialog made from the template has, frame included.
 SIZE DialogWindowSize(const DialogTemplate& dialog);
+// CreateDialogParamW over dialog; templateName is kept as the dialog's template id.
+HWND MakeDialog(HINSTANCE instance, const DialogTemplate& dialog, LPCWSTR templateName, HWND parent,
+                DLGPROC proc, LPARAM initParam);
 // DialogBoxParamW over dialog; templateName is kept as the dialog's template id.
 INT_PTR RunDialogBox(HINSTANCE instance, DialogTemplate dialog, LPCWSTR templateName, HWND parent,
                      DLGPROC proc, LPARAM initParam);

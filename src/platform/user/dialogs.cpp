@@ -236,10 +236,7 @@ WINSUB_API HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWN
                                    LPARAM initParam) {
   winsub::user::DialogTemplate dialog;
   if (!winsub::user::LoadTemplate(instance, templateName, &dialog)) return nullptr;
-  HWND hwnd = winsub::user::BuildDialog(instance, dialog, parent, proc);
-  if (hwnd == nullptr) return nullptr;
-  winsub::user::KeepTemplateId(hwnd, templateName);
-  return winsub::user::Initialise(hwnd, dialog, initParam);
+  return winsub::user::MakeDialog(instance, dialog, templateName, parent, proc, initParam);
 }
 
 WINSUB_API INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
@@ -258,6 +255,14 @@ SIZE DialogWindowSize(const DialogTemplate& dialog) {
   RECT insets = FrameInsets(dialog.style & ~static_cast<DWORD>(WS_VISIBLE), dialog.exStyle);
   return SIZE{DialogX(dialog.cx) + insets.left + insets.right,
               DialogY(dialog.cy) + insets.top + insets.bottom};
+}
+
+HWND MakeDialog(HINSTANCE instance, const DialogTemplate& dialog, LPCWSTR templateName, HWND parent,
+                DLGPROC proc, LPARAM initParam) {
+  HWND hwnd = winsub::user::BuildDialog(instance, dialog, parent, proc);
+  if (hwnd == nullptr) return nullptr;
+  winsub::user::KeepTemplateId(hwnd, templateName);
+  return winsub::user::Initialise(hwnd, dialog, initParam);
 }
 
 INT_PTR RunDialogBox(HINSTANCE instance, DialogTemplate dialog, LPCWSTR templateName, HWND parent,

@@ -20,7 +20,7 @@
 namespace ui = winsub::host::ui;
 
 namespace {
-const WORD kFirstPage = 100, kSecondPage = 101;
+const WORD kFirstPage = 100, kSecondPage = 101, kDialogPage = 102;
 const int kPageEdit = 1000;
 
 // One notification a page heard: the page's lParam (its number) and the code.
@@ -99,6 +99,9 @@ class SheetTest : public MachineTest {
     winsub::host::ResourceModuleBuilder builder;
     winsub::host::AddDialog(builder, {kFirstPage, u""}, PageTemplate(u"First", 100));
     winsub::host::AddDialog(builder, {kSecondPage, u""}, PageTemplate(u"Second", 160));
+    winsub::user::DialogTemplate dialog = PageTemplate(u"Trays", 80);
+    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    winsub::host::AddDialog(builder, {kDialogPage, u""}, dialog);
     std::ofstream(HostPath(u"C:\\Windows\\System32\\PAGES.DLL"), std::ios::binary)
         << winsub::host::BuildResourceModule(builder);
     pages_ = LoadLibraryW(u"PAGES.DLL");
@@ -188,6 +191,33 @@ TEST_F(SheetTest, TheFrameFitsItsTallestPageAndNamesEveryTab) {
     EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
   });
   EXPECT_EQ(RunTwoPages(0, 0), 0);
+}
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// A template that is also shown as a dialog of its own carries a title bar and a frame: a sheet
+// makes its page a child without them, and the dialog keeps them.
+TEST_F(SheetTest, APageIsAChildWithoutAFrameWhateverItsTemplateSays) {
+  ui::QueueStep([](HWND sheet) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    LONG style = GetWindowLongW(page, GWL_STYLE);
+    EXPECT_NE(style & WS_CHILD, 0);
+    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | DS_MODALFRAME), 0);
+    EXPECT_TRUE(ui::PressSheetButton(sheet, IDCANCEL));
+  });
+  PROPSHEETPAGEW page = Page(kDialogPage, 0);
+  PROPSHEETHEADERW header{};
+  header.dwSize = sizeof header;
+  header.dwFlags = PSH_PROPSHEETPAGE;
+  header.pszCaption = u"Printer";
+  header.nPages = 1;
+  header.ppsp = &page;
+  EXPECT_EQ(PropertySheetW(&header), 0);
+  ui::QueueStep([](HWND dialog) {
+    EXPECT_EQ(GetWindowLongW(dialog, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+    EndDialog(dialog, 5);
+  });
+  EXPECT_EQ(DialogBoxParamW(pages_, MAKEINTRESOURCEW(kDialogPage), nullptr, QuietDialog, 0), 5);
 }
 
 // The host reads an open sheet's pages in tab order by template, the current one, and the

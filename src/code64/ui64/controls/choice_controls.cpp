@@ -696,16 +696,38 @@ INT_PTR OnRadioButtonCommand(PrinterContext* context, const PageRecord* page, Co
   return 1;
 }
 
+namespace {
+
+// The values a check box stands for: 0 and 1, or, for an on/off choice the model describes as a
+// list of two, its first and second option.
+struct CheckValues {
+  INT_PTR off;
+  INT_PTR on;
+};
+CheckValues CheckValuesOf(const ControlRecord* control) {
+  const DescValue* first = FirstListEntry(NodeOf(control));
+  const DescValue* second = first ? NextEntry(first) : nullptr;
+  if (!second) return {0, 1};
+  return {EntryCode(first), EntryCode(second)};
+}
+
+}  // namespace
+
 int StepCheckBox(PrinterContext* context, const PageRecord* page, ControlRecord* control, UINT, WPARAM,
                  LPARAM) {
   if (!control) return 0;
-  StoreControlValue(context, Writable(context, page), control, CurrentValue(context, control) == 0 ? 1 : 0);
+  CheckValues values = CheckValuesOf(control);
+  INT_PTR next = CurrentValue(context, control) == values.off ? values.on : values.off;
+  StoreControlValue(context, Writable(context, page), control, next);
   return 1;
 }
 
+// A two-state box shows checked or not; a value that is neither draws it unchecked rather than
+// in the third, undecided state.
 INT_PTR RefreshCheckBox(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control || !page || !page->window) return 0;
-  CheckDlgButton(page->window, control->controlId, static_cast<UINT>(CurrentValue(context, control)));
+  bool on = CurrentValue(context, control) == CheckValuesOf(control).on;
+  CheckDlgButton(page->window, control->controlId, on ? BST_CHECKED : BST_UNCHECKED);
   return 1;
 }
 
@@ -713,10 +735,12 @@ INT_PTR OnCheckBoxCommand(PrinterContext* context, const PageRecord* page, Contr
                           WPARAM wParam, LPARAM) {
   if (!control || !page || !page->window) return 0;
   UINT checked = IsDlgButtonChecked(page->window, LOWORD(wParam));
+  CheckValues values = CheckValuesOf(control);
   INT_PTR value = CurrentValue(context, control);
-  bool disagree = (checked == BST_UNCHECKED && value == 1) || (checked == BST_CHECKED && value == 0);
+  bool disagree =
+      (checked == BST_UNCHECKED && value == values.on) || (checked == BST_CHECKED && value == values.off);
   if (!disagree) return 0;
-  StoreControlValue(context, Writable(context, page), control, value == 0 ? 1 : 0);
+  StoreControlValue(context, Writable(context, page), control, value == values.off ? values.on : values.off);
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "ui64/controls/page_refresh.h"
 
+#include <cstdlib>
+
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
@@ -20,6 +22,7 @@
 #include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/tables/tray_statics_table.h"
 #include "winsub/commctrl.h"
 #include "winsub/user.h"
 
@@ -29,6 +32,9 @@ constexpr DWORD kReinitClasses = 0x011F0000;
 constexpr DWORD kFlagNoJudgeReinit = 0x04000000;
 constexpr DWORD kFlagRefreshWhileHidden = 0x80000000;
 constexpr int kClassNameChars = 16;
+// The frame around a drop-down list's field, over the field's item height.
+constexpr LONG kComboFrame = 6;
+constexpr int kLabelChars = 128;
 constexpr WORD kCancelButton = IDCANCEL;
 // The buttons a dialog template closes itself with, and the page flags of the sheets that show
 // a page (document, device, preset-edit and nested sheets).
@@ -317,6 +323,210 @@ void ApplyVisibleState(PrinterContext* context, PageRecord* page, ControlRecord*
   if ((IsWindowVisible(window) != FALSE) == hidden) ShowWindow(window, hidden ? SW_HIDE : SW_SHOW);
 }
 
+// ---- Labels and the fields they name --------------------------------------------------------
+
+bool IsComboBox(HWND window) {
+  WCHAR name[kClassNameChars] = {};
+  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"ComboBox") == 0;
+}
+
+HWND ControlWindow(const PageRecord* page, const ControlRecord* control) {
+  return control->window ? control->window : GetDlgItem(page->window, control->controlId);
+}
+
+const ControlRecord* FindPageControl(const PageRecord* page, WORD controlId) {
+  for (int i = 0; i < page->controlCount; ++i)
+    if (page->controls[i].controlId == controlId) return &page->controls[i];
+  return nullptr;
+}
+
+// A numeric edit the model gives no range shows a number nothing stands behind (a zoom of
+// 0 %): neither it nor the spin or slider that steps it is on the page.
+bool ShowsUndescribedNumber(const PageRecord* page, const ControlRecord* control) {
+  const ControlRecord* edit = control;
+  if (control->kind == kControlSpin || control->kind == kControlUnitSpin || control->kind == kControlSlider ||
+      control->kind == kControlMirroredSlider)
+    edit = FindPageControl(page, static_cast<WORD>(control->linkedControl));
+  return edit && edit->kind == kControlNumericEdit && !NodeOf(edit);
+}
+
+// A radio button bound to neither a description item nor a setting offers a choice that goes
+// nowhere and that nothing shows as chosen.
+bool ChoosesNothing(const ControlRecord* control) {
+  return control->kind == kControlRadioButton && !NodeOf(control) && !control->optionItem;
+}
+
+bool IsField(WORD kind) {
+  switch (kind) {
+    case kControlListBox:
+    case kControlComboBox:
+    case kControlOwnerDrawnList:
+    case kControlPictureCombo:
+    case kControlHiddenFunctionList:
+    case kControlIconList:
+    case kControlTextEdit:
+    case kControlNumericEdit:
+    case kControlMirroredSlider:
+    case kControlSlider:
+    case kControlTree:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A label is a static text without a value of its own.
+bool IsLabel(const ControlRecord& control) {
+  return control.kind == kControlStaticText && !control.optionItem;
+}
+
+bool SharesHelpWithAnotherLabel(const PageRecord* page, const ControlRecord* label) {
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& other = page->controls[i];
+    if (&other != label && IsLabel(other) && other.helpId == label->helpId) return true;
+  }
+  return false;
+}
+
+// The rectangle a control takes on the screen; a drop-down list's only its field, its list
+// drops over the lines below while it is open.
+RECT PlaceOf(HWND window) {
+  RECT box = {};
+  GetWindowRect(window, &box);
+  if (!IsComboBox(window)) return box;
+  LRESULT field = SendMessageW(window, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  if (field > 0 && box.top + field + kComboFrame < box.bottom)
+    box.bottom = static_cast<LONG>(box.top + field + kComboFrame);
+  return box;
+}
+
+// The control standing nearest to the label's right on its line.
+const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RECT& at) {
+  const ControlRecord* nearest = nullptr;
+  LONG nearestLeft = 0;
+  LONG middle = (at.top + at.bottom) / 2;
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& other = page->controls[i];
+    HWND window = ControlWindow(page, &other);
+    if (!window || window == label || other.kind == kControlGroupFrame) continue;
+    RECT box = PlaceOf(window);
+    if (box.left < at.right || box.top > middle || box.bottom < middle) continue;
+    if (nearest && box.left >= nearestLeft) continue;
+    nearest = &other;
+    nearestLeft = box.left;
+  }
+  return nearest;
+}
+
+// The control starting right under the label, where the label starts: a label over a
+// column's list.
+const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT& at) {
+  const ControlRecord* nearest = nullptr;
+  LONG nearestTop = 0;
+  LONG line = at.bottom - at.top;
+  for (int i = 0; i < page->controlCount; ++i) {
+    const ControlRecord& other = page->controls[i];
+    HWND window = ControlWindow(page, &other);
+    if (!window || window == label || other.kind == kControlGroupFrame) continue;
+    RECT box = PlaceOf(window);
+    if (box.top < at.bottom || box.top - at.bottom > line / 2 || std::labs(box.left - at.left) > line / 2)
+      continue;
+    if (nearest && box.top >= nearestTop) continue;
+    nearest = &other;
+    nearestTop = box.top;
+  }
+  return nearest;
+}
+
+// The field the template places the label with: beside it on its line, else right under it.
+HWND FieldBesideLabel(const PageRecord* page, HWND label) {
+  RECT at = {};
+  GetWindowRect(label, &at);
+  const ControlRecord* field = ControlRightOf(page, label, at);
+  if (!field || !IsField(field->kind)) field = ControlUnder(page, label, at);
+  return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
+}
+
+bool IsTrayStatic(WORD controlId) {
+  for (const TrayStaticRow* row = GetTrayStaticTable(); row && row->controlId; ++row)
+    if (row->controlId == controlId) return true;
+  return false;
+}
+
+bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
+// beside it, else the fields of its help topic unless other labels share the topic (the
+// page's own). Check boxes and radio buttons carry their own text and are named by none.
+int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND labelWindow) {
+  if (HWND beside = FieldBesideLabel(page, labelWindow)) return IsShown(beside) ? 1 : 0;
+  int named = 0;
+  bool ownTopic = label->helpId && !SharesHelpWithAnotherLabel(page, label);
+  for (int i = 0; ownTopic && i < page->controlCount; ++i) {
+    const ControlRecord& field = page->controls[i];
+    HWND window = ControlWindow(page, &field);
+    if (field.helpId != label->helpId || !IsField(field.kind) || !window) continue;
+    if (IsShown(window)) return 1;
+    ++named;
+  }
+  if (named) return 0;
+  // A text ending in a colon promises a value beside it: with none on the page it stands alone.
+  // A tray static paints its tray's paper after its name.
+  if (IsTrayStatic(label->controlId)) return -1;
+  WCHAR text[kLabelChars] = {};
+  int length = GetWindowTextW(labelWindow, text, kLabelChars);
+  return length > 0 && text[length - 1] == u':' ? 0 : -1;
+}
+
+void SetShown(ControlRecord* control, HWND window, bool shown) {
+  control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
+                                     (shown ? 0 : kControlHidden | kControlDisabled));
+  if (IsShown(window) != shown) ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+}
+
+bool IsGroupMember(WORD kind) {
+  return kind == kControlRadioButton || kind == kControlStaticText || kind == kControlLayeredPicture;
+}
+
+// A group frame titles the radio buttons after it (with the texts and pictures among them),
+// up to the next frame or another kind of control. A group whose buttons are all hidden has
+// nothing to offer: its title, texts and pictures go with them, and come back with them.
+void ShowGroupsWithTheirButtons(PageRecord* page) {
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; i < page->controlCount; ++i) {
+    if (controls[i].kind != kControlGroupFrame) continue;
+    int end = i + 1;
+    int buttons = 0;
+    bool anyShown = false;
+    for (; end < page->controlCount && IsGroupMember(controls[end].kind); ++end) {
+      if (controls[end].kind != kControlRadioButton) continue;
+      HWND window = ControlWindow(page, &controls[end]);
+      ++buttons;
+      anyShown = anyShown || (window && IsShown(window));
+    }
+    if (buttons == 0) continue;
+    // Shown again with its buttons; a member the description hides stays as its judge says.
+    for (int k = i; k < end; ++k) {
+      HWND window = ControlWindow(page, &controls[k]);
+      if (window && controls[k].kind != kControlRadioButton && (!anyShown || !NodeOf(&controls[k])))
+        SetShown(&controls[k], window, anyShown);
+    }
+  }
+}
+
+// A label shows exactly when a field it names does: beside a hidden or absent field it would
+// stand alone.
+void ShowLabelsWithTheirFields(PageRecord* page) {
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; i < page->controlCount; ++i) {
+    ControlRecord* label = &controls[i];
+    HWND window = ControlWindow(page, label);
+    if (!IsLabel(*label) || !window) continue;
+    int shown = LabelledFieldShown(page, label, window);
+    if (shown >= 0) SetShown(label, window, shown == 1);
+  }
+}
+
 // A dialog that is also a page of a sheet closes with the sheet while it is shown there: its own
 // OK, Cancel, Close and Help would stand above the sheet's and do what they do in a dialog. They
 // show only while it runs as a dialog.
@@ -328,9 +538,12 @@ bool IsTemplateButton(const PageRecord* page, const ControlRecord* control) {
 }
 
 bool IsEmptyDropDown(HWND window) {
-  WCHAR name[kClassNameChars] = {};
-  return GetClassNameW(window, name, kClassNameChars) && lstrcmpiW(name, u"ComboBox") == 0 &&
-         SendMessageW(window, CB_GETCOUNT, 0, 0) == 0;
+  return IsComboBox(window) && SendMessageW(window, CB_GETCOUNT, 0, 0) == 0;
+}
+
+// A picture list of the model's values with none to show: an empty box.
+bool IsEmptyPictureList(const ControlRecord* control, HWND window) {
+  return control->kind == kControlOwnerDrawnList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
 }
 
 void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
@@ -341,7 +554,8 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     InvalidateRect(window, nullptr, FALSE);
   if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
   control->markBits &= ~kMarkSkipReinit;
-  bool hidden = (control->state & kControlHiddenMask) != 0;
+  bool hidden = (control->state & kControlHiddenMask) != 0 || ShowsUndescribedNumber(page, control) ||
+                ChoosesNothing(control);
   if (const DescItem* node = NodeOf(control)) {
     hidden = ControlIsHidden(context, node, control->controlId) != 0;
     // A control of a tab that is not selected stays hidden.
@@ -369,8 +583,8 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (hidden && !(control->flags & kFlagRefreshWhileHidden)) return;
   if (control->kind == kControlSpin && disabled) return;
   RefreshControl(context, page, control);
-  // A drop-down list with no entry offers nothing to choose: it is not shown.
-  if (IsEmptyDropDown(window)) ShowWindow(window, SW_HIDE);
+  // A drop-down or picture list with no entry offers nothing to choose: it is not shown.
+  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window)) ShowWindow(window, SW_HIDE);
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------
@@ -490,6 +704,10 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; controls && page->window && i < page->controlCount; ++i)
     RefreshOneControl(context, page, &controls[i], force, force || written);
+  if (page->window && controls) {
+    ShowGroupsWithTheirButtons(page);
+    ShowLabelsWithTheirFields(page);
+  }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);
   MoveFocusOffDisabled(focused);

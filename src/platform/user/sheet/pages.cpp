@@ -24,6 +24,16 @@ PageTable& Pages() {
   return table;
 }
 
+// A page stands inside the sheet's frame whatever its template says: a template that is also
+// shown as a dialog of its own keeps its caption and frame for that, and loses them here.
+constexpr DWORD kFrameStyles = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME |
+                               WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
+bool LoadPageTemplate(HPROPSHEETPAGE page, winsub::user::DialogTemplate* dialog) {
+  if (!winsub::user::LoadDialogTemplate(page->page.hInstance, page->page.pszTemplate, dialog)) return false;
+  dialog->style = (dialog->style & ~kFrameStyles) | WS_CHILD | DS_CONTROL;
+  return true;
+}
+
 void Call(HPROPSHEETPAGE page, UINT message) {
   if ((page->page.dwFlags & PSP_USECALLBACK) && page->page.pfnCallback != nullptr)
     page->page.pfnCallback(nullptr, message, &page->page);
@@ -79,8 +89,10 @@ HWND PageWindow(HPROPSHEETPAGE page, HWND frame) {
   if ((page->page.dwFlags & PSP_USECALLBACK) && page->page.pfnCallback != nullptr &&
       page->page.pfnCallback(nullptr, PSPCB_CREATE, &page->page) == 0)
     return nullptr;
-  page->window = CreateDialogParamW(page->page.hInstance, page->page.pszTemplate, frame,
-                                    page->page.pfnDlgProc, reinterpret_cast<LPARAM>(&page->page));
+  winsub::user::DialogTemplate dialog;
+  if (!LoadPageTemplate(page, &dialog)) return nullptr;
+  page->window = winsub::user::MakeDialog(page->page.hInstance, dialog, page->page.pszTemplate, frame,
+                                          page->page.pfnDlgProc, reinterpret_cast<LPARAM>(&page->page));
   return page->window;
 }
 
@@ -88,7 +100,7 @@ HWND PageWindowIfMade(HPROPSHEETPAGE page) { return page->window; }
 
 bool PageTemplateFacts(HPROPSHEETPAGE page, SIZE* size, std::u16string* caption) {
   winsub::user::DialogTemplate dialog;
-  if (!winsub::user::LoadDialogTemplate(page->page.hInstance, page->page.pszTemplate, &dialog)) return false;
+  if (!LoadPageTemplate(page, &dialog)) return false;
   *size = winsub::user::DialogWindowSize(dialog);
   *caption = dialog.caption;
   return true;

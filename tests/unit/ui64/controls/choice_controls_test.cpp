@@ -364,6 +364,34 @@ TEST_F(ChoiceControlsTest, ACheckBoxStoresOnlyWhenItsStateDisagreesWithTheValue)
   }
 }
 
+// A check box showing an on/off choice the model lists as two options stands for the first
+// (unchecked) and the second (checked); any other value draws it unchecked, never in the third,
+// undecided state.
+TEST_F(ChoiceControlsTest, ACheckBoxOverAListOfTwoStandsForItsFirstAndSecondOption) {
+  OpenMini();
+  ControlRecord* combo = Control(kMiniMedia);
+  InitControl(context_, page_, combo);
+  std::vector<INT_PTR> codes = Entries(combo->window, CB_GETCOUNT, CB_GETITEMDATA);
+  ASSERT_GE(codes.size(), 3u);
+  ControlRecord* box = Control(kMiniDuplex);
+  box->constraintNode = combo->constraintNode;
+  box->optionItem = combo->optionItem;
+  struct Case {
+    INT_PTR value;
+    UINT shown;
+  };
+  const Case cases[] = {{codes[0], BST_UNCHECKED}, {codes[1], BST_CHECKED}, {codes[2], BST_UNCHECKED}};
+  for (const Case& c : cases) {
+    SetMappedValue(context_, kSetting_rdmMediaType, c.value);
+    RefreshCheckBox(context_, page_, box);
+    EXPECT_EQ(IsDlgButtonChecked(page_->window, box->controlId), c.shown) << c.value;
+  }
+  SetMappedValue(context_, kSetting_rdmMediaType, codes[0]);
+  CheckDlgButton(page_->window, box->controlId, BST_CHECKED);
+  EXPECT_EQ(OnCheckBoxCommand(context_, page_, box, MAKEWPARAM(box->controlId, BN_CLICKED), 0), 1);
+  EXPECT_EQ(Media(), codes[1]);
+}
+
 // Drawing the selected entry of a dropped-down owner-drawn combo prepares that entry's tip (its
 // own text, keyed by the entry); a closed list or an entry that is not selected prepares none.
 TEST_F(ChoiceControlsTest, TheSelectedEntryOfADroppedDownListPreparesItsTip) {

@@ -1,0 +1,126 @@
+// A label stands on a page exactly when the field it names does, and a numeric edit whose value
+// the model does not describe is not on the page: seen through kolthost ui on both samples.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "full_model_host.h"
+#include "json_value.h"
+#include "sample_printer_host.h"
+
+namespace {
+
+struct Shown {
+  bool visible = false;
+  size_t items = 0;
+};
+
+// Each control of the page as the sheet shows it, by control name.
+std::map<std::string, Shown> ControlsOf(const HostResult& r) {
+  std::map<std::string, Shown> controls;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    for (const JsonValue& c : step["window"]["controls"].items)
+      controls[c["name"].text] = {c["visible"].boolean, c["items"].items.size()};
+  }
+  return controls;
+}
+
+// A label (or a group's title) and the field it names (its radio buttons), both shown or both
+// hidden; a label that names nothing on the page has no field.
+struct LabelRow {
+  const char* label;
+  const char* field;
+  bool shown;
+};
+
+// The demo's first printer: the basic page offers the paper, its type, its tray and the
+// output tray, each under its label; the model describes no scale and no print type, so the
+// zoom edits and the print-type list stand there with no label either.
+const LabelRow kSmallerBasicPage[] = {
+    {"RPD_IDC_BASIC_STATIC_PAPERSIZE", "RPD_IDC_PRESET_CHOICE_PAPERSIZE2", true},
+    {"RPD_IDC_BASIC_STATIC_PRINTSIZE", "RPD_IDC_BASIC_CHOICE_PRINTSIZE", true},
+    {"RPD_IDC_BASIC_STATIC_MEDIATYPE", "RPD_IDC_BASIC_CHOICE_MEDIATYPE", true},
+    {"RPD_IDC_BASIC_STATIC_SOURCETRAY", "RPD_IDC_PRESET_CHOICE_SOURCETRAY2", true},
+    {"RPD_IDC_BASIC_STATIC_OUTPUT", "RPD_IDC_BASIC_CHOICE_OUTPUT", true},
+    {"RPD_IDC_BASIC_STATIC_COPIES", "RPD_IDC_BASIC_EDIT_COPIES", true},
+    {"RPD_IDC_BASIC_STATIC_PRINT_TYPE", "RPD_IDC_BASIC_CHOICE_PRINT_TYPE", false},
+    {"RPD_IDC_BASIC_STATIC_SCALE", "RPD_IDC_BASIC_EDIT_SCALE", false},
+    {"RPD_IDC_BASIC_STATIC_SCALE_V", "RPD_IDC_BASIC_EDIT_SCALE_V", false},
+    {"RPD_IDC_BASIC_STATIC_SCALE_H", "RPD_IDC_BASIC_EDIT_SCALE_H", false},
+};
+
+void ExpectLabelsFollowFields(const HostResult& r, const LabelRow* rows, size_t count) {
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::map<std::string, Shown> controls = ControlsOf(r);
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(rows[i].label);
+    ASSERT_TRUE(controls.count(rows[i].label));
+    EXPECT_EQ(controls[rows[i].label].visible, rows[i].shown);
+    if (!rows[i].field) continue;
+    ASSERT_TRUE(controls.count(rows[i].field));
+    EXPECT_EQ(controls[rows[i].field].visible, rows[i].shown);
+    // A list shown offers something to choose.
+    if (rows[i].shown && std::string(rows[i].field).find("_CHOICE_") != std::string::npos)
+      EXPECT_GT(controls[rows[i].field].items, 0u);
+  }
+}
+
+class SmallerSampleLabels : public SamplePrinterHost {
+ protected:
+  SmallerSampleLabels() : SamplePrinterHost("sheet-labels-small") {}
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+               [&] { std::ofstream(path) << script; });
+  }
+};
+
+TEST_F(SmallerSampleLabels, TheBasicPageOffersThePaperAndNoLabelStandsAlone) {
+  HostResult r = Ui("open document\npage RPD_IDD_BASIC\nstate\ncancel\n");
+  ExpectLabelsFollowFields(r, kSmallerBasicPage, std::size(kSmallerBasicPage));
+}
+
+class FullerModelLabels : public FullModelHost {
+ protected:
+  FullerModelLabels() : FullModelHost("sheet-labels-full") {}
+};
+
+// The fuller model describes the zoom and the vertical scale but no horizontal one; it has no
+// density list and no quality balance on the quality page, and no paper size per tray, no
+// option memory and no feed orientation on the options page.
+TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
+  const LabelRow basic[] = {
+      {"RPD_IDC_BASIC_STATIC_SCALE", "RPD_IDC_BASIC_EDIT_SCALE", true},
+      {"RPD_IDC_BASIC_STATIC_SCALE_V", "RPD_IDC_BASIC_EDIT_SCALE_V", true},
+      {"RPD_IDC_BASIC_STATIC_SCALE_H", "RPD_IDC_BASIC_EDIT_SCALE_H", false},
+      {"RPD_IDC_BASIC_STATIC_PRINT_TYPE", "RPD_IDC_BASIC_CHOICE_PRINT_TYPE", true},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_BASIC\nstate\ncancel\n"), basic, std::size(basic));
+  // A label over a column's list names the list.
+  const LabelRow finishing[] = {
+      {"RPD_IDC_FINISH_STATIC_STAPLE", "RPD_IDC_FINISH_CHOICE_STAPLE_TYPE", true},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_FINISH\nstate\ncancel\n"), finishing,
+                           std::size(finishing));
+  const LabelRow quality[] = {
+      {"RPD_IDC_PRINTQUALITY_STATIC_DENSITY", "RPD_IDC_PRINTQUALITY_CHOICE_DENSITY", false},
+      {"RPD_IDC_PRINTQUALITY_GROUP_PRINTMODE", "RPD_RADIOLIST_3", true},
+      {"RPD_IDC_PRINTQUALITY_GROUP_PRINT_BALANCE", "RPD_RADIOLIST_30", false},
+      {"RPD_IDC_PRINTQUALITY_GROUP_BALANCE", "RPD_RADIOLIST_4", false},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_PRINTQUALITY\nstate\ncancel\n"), quality,
+                           std::size(quality));
+  const LabelRow options[] = {
+      {"RPD_IDC_OPTION_STATIC_PAPERSIZE", "RPD_IDC_OPTION_CHOICE_PAPERSIZE", false},
+      {"RPD_IDC_OPTION_STATIC_PAPERMEDIA", "RPD_IDC_OPTION_CHOICE_PAPERMEDIA", true},
+      {"RPD_IDC_OPTION_STATIC_OPTIONRAM", nullptr, false},
+      {"RPD_IDC_OPTION_GROUP_ORIENTATION", "RPD_RADIOLIST_5", false},
+  };
+  ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
+                           std::size(options));
+}
+
+}  // namespace
