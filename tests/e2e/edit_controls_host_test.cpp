@@ -9,6 +9,7 @@
 
 #include "full_model_host.h"
 #include "json_value.h"
+#include "sample_printer_host.h"
 
 namespace {
 
@@ -72,6 +73,102 @@ TEST_F(EditControlsHost, CopiesLeftOutsideTheirRangeComeBackToItsNearerEnd) {
     ASSERT_NE(copies, nullptr);
     EXPECT_EQ((*copies)["text"].text, std::to_string(c.committed));
     EXPECT_EQ(r.json["devmode"]["public"]["dmCopies"].number, c.committed);
+  }
+}
+
+// What each numeric edit of a sample shows once left, for each text typed over its whole
+// content: a number the edit's range holds stays as typed; one outside is brought to the
+// range's nearer end when the edit is left, never while it is typed (nor cut to the field's
+// 16 bits); a sign where the range has none and letters are refused as they are typed, so
+// "-5" reads 5 and "abc" leaves the text as it was. An edit without a range keeps to what its
+// field holds.
+const char* const kTyped[] = {"50", "100", "400", "401", "300100", "40000", "-5", "abc", ""};
+struct EditRow {
+  long long page;
+  long long control;
+  const char* shown[9];  // after each of kTyped in turn
+};
+// 25 to 400 per cent; the horizontal edits share the zoom's setting and so its range.
+#define KOLT_ZOOM \
+  { "50", "100", "400", "400", "400", "400", "25", "25", "25" }
+#define KOLT_COUNT \
+  { "50", "100", "400", "401", "999", "999", "5", "5", "1" }
+const EditRow kFullModelEdits[] = {
+    {1001, 2015, KOLT_ZOOM},  {1001, 2031, KOLT_ZOOM},  {1001, 2035, KOLT_ZOOM},
+    {1002, 2056, KOLT_ZOOM},  {1002, 2106, KOLT_ZOOM},  {1002, 2107, KOLT_ZOOM},
+    {1001, 2029, KOLT_COUNT}, {1002, 2077, KOLT_COUNT}, {1004, 2160, KOLT_COUNT},
+};
+// The smaller sample describes no zoom range: the zoom keeps to its 16-bit field.
+#define KOLT_FIELD \
+  { "50", "100", "400", "401", "65535", "40000", "5", "5", "0" }
+const EditRow kSampleModelEdits[] = {
+    {1001, 2015, KOLT_FIELD}, {1001, 2031, KOLT_FIELD}, {1002, 2056, KOLT_FIELD},
+    {1002, 2107, KOLT_FIELD}, {1001, 2029, KOLT_COUNT}, {1002, 2077, KOLT_COUNT},
+};
+#undef KOLT_ZOOM
+#undef KOLT_COUNT
+#undef KOLT_FIELD
+
+std::string TypeEveryText(long long page, long long control) {
+  std::string script = "open document\npage " + std::to_string(page) + "\n";
+  // The copies alert may come at any row; its answers are queued.
+  for (const char* typed : kTyped)
+    script += "answer IDOK\nset " + std::to_string(control) + " \"" + typed + "\"\nstate\n";
+  return script + "cancel\n";
+}
+
+void ExpectShown(const HostResult& r, const EditRow& row) {
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+  size_t at = 0;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    ASSERT_LT(at, 9u);
+    const JsonValue* edit = Control(step, row.control);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ((*edit)["text"].text, row.shown[at]) << "typed \"" << kTyped[at] << "\"";
+    ++at;
+  }
+  EXPECT_EQ(at, 9u);
+}
+
+TEST_F(EditControlsHost, EveryNumericEditKeepsWhatIsTypedOrBringsItWithinRange) {
+  for (const EditRow& row : kFullModelEdits) {
+    SCOPED_TRACE(row.control);
+    ExpectShown(Ui(TypeEveryText(row.page, row.control)), row);
+  }
+}
+
+class SampleEditControlsHost : public SamplePrinterHost {
+ protected:
+  SampleEditControlsHost() : SamplePrinterHost("sample-edits") {}
+  HostResult Ui(const std::string& script) {
+    std::string path = dir + "/script.txt";
+    return Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+               [&] { std::ofstream(path) << script; });
+  }
+};
+
+TEST_F(SampleEditControlsHost, EveryNumericEditKeepsWhatIsTypedOrBringsItWithinRange) {
+  for (const EditRow& row : kSampleModelEdits) {
+    SCOPED_TRACE(row.control);
+    ExpectShown(Ui(TypeEveryText(row.page, row.control)), row);
+  }
+}
+
+// A number typed and never left is committed by OK within the range, at its full width: the
+// digits go after the "1" the copies edit starts with.
+TEST_F(EditControlsHost, OkCommitsATypedNumberWithinItsRange) {
+  struct Case {
+    const char* typed;
+    long long copies;
+  } const cases[] = {{"2", 12}, {"40000", 999}, {"65537", 999}, {"0", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    HostResult r = Ui(std::string("open document\nanswer IDOK\nfocus 2029\nkey 2029 VK_END\ntype 2029 \"") +
+                          c.typed + "\"\nok\n",
+                      " --out " + dir + "/out.dm");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    EXPECT_EQ(r.json["devmode"]["public"]["dmCopies"].number, c.copies);
   }
 }
 

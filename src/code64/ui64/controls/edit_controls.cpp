@@ -11,6 +11,7 @@
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
+#include "settings/rules/rule_queries.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
@@ -96,6 +97,18 @@ bool ReadRange(const ControlRecord* control, NumericRange* range) {
   *range = ImgRead(static_cast<const NumericRange*>(node.values));
   return true;
 }
+// The range a typed number is committed within: the control's own, else that of its
+// setting's node, so that a second edit of one setting keeps to the same bounds.
+bool ReadCommitRange(PrinterContext* context, const ControlRecord* control, NumericRange* range) {
+  if (ReadRange(control, range)) return true;
+  WORD setting = SettingOf(control);
+  const DescItem* described = setting ? DescItemNode(setting, context) : nullptr;
+  if (!described) return false;
+  DescItem node = ImgRead(described);
+  if (!node.values || DescBaseType(node.type) != kUiNumeric) return false;
+  *range = ImgRead(static_cast<const NumericRange*>(node.values));
+  return true;
+}
 // The String record of the control's node; false without one.
 bool ReadStringSpec(const ControlRecord* control, StringSpec* spec) {
   if (!control->constraintNode) return false;
@@ -142,6 +155,39 @@ LONG EditValue(PrinterContext* context, const ControlRecord* control, ModuleEven
   return static_cast<LONG>(GetItemMappedValue(context, ItemOf(control)));
 }
 
+// The values the item's field holds: a number typed past its width is kept in the text, never
+// stored cut to the field.
+void ItemLimits(const OptionItem* item, LONG* low, LONG* high) {
+  *low = INT32_MIN;
+  *high = INT32_MAX;
+  switch (DescriptorType(item->descriptor)) {
+    case kItemTypeI8:
+      *low = INT8_MIN, *high = INT8_MAX;
+      return;
+    case kItemTypeU8:
+      *low = 0, *high = UINT8_MAX;
+      return;
+    case kItemTypeI16:
+      *low = INT16_MIN, *high = INT16_MAX;
+      return;
+    case kItemTypeU16:
+      *low = 0, *high = UINT16_MAX;
+      return;
+    case kItemTypeU32:
+    case kItemTypeU32Alt:
+      *low = 0;
+      return;
+    default:
+      return;
+  }
+}
+bool ItemHolds(const OptionItem* item, LONG value) {
+  LONG low = 0;
+  LONG high = 0;
+  ItemLimits(item, &low, &high);
+  return value >= low && value <= high;
+}
+
 uint64_t ChangeStateOf(const OptionItem* item) { return item ? item->flags & kItemChangeStateMask : 0; }
 
 // The text the edit shows for value (1/1200 inch for a length): formatted at the text
@@ -166,6 +212,20 @@ void FormatShownValue(PrinterContext* context, const ControlRecord* control, con
   int length = TextLength(shown);
   for (int i = 0; unit[i] && length < kTextRoom - 1; ++i) shown[length++] = unit[i];
   shown[length] = 0;
+}
+
+// An edit without a range commits its text within what the item's field holds, so that a
+// number too wide for the field is brought to the field's end rather than left cut.
+void CommitUnrangedText(PrinterContext* context, ControlRecord* control) {
+  OptionItem* item = ItemOf(control);
+  WCHAR text[kTextRoom];
+  GetWindowTextW(control->window, text, kTextRoom);
+  LONG value = ParseScaledNumber(text, 0, context);
+  LONG low = 0;
+  LONG high = 0;
+  ItemLimits(item, &low, &high);
+  value = value < low ? low : value > high ? high : value;
+  if (value != static_cast<LONG>(GetItemMappedValue(context, item))) SetItemMappedValue(context, item, value);
 }
 
 bool EndsWith(const WCHAR* text, const WCHAR* tail) {
@@ -362,7 +422,7 @@ INT_PTR InitNumericEdit(PrinterContext* context, const PageRecord*, ControlRecor
   if (!context || !control || !control->optionItem || !control->window) return 0;
   NumericRange range;
   WPARAM limit = kNoRangeTextLimit;
-  if (ReadRange(control, &range)) {
+  if (ReadCommitRange(context, control, &range)) {
     WCHAR unit[kUnitRoom];
     limit = static_cast<WPARAM>(static_cast<WORD>(range.word[kRangeTextLengthWord])) +
             static_cast<WPARAM>(LoadUnitText(context, &range, unit));
@@ -376,7 +436,7 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRe
   SignedEditScope mark(context, control);
   OptionItem* item = ItemOf(control);
   NumericRange rangeRecord;
-  const NumericRange* range = ReadRange(control, &rangeRecord) ? &rangeRecord : nullptr;
+  const NumericRange* range = ReadCommitRange(context, control, &rangeRecord) ? &rangeRecord : nullptr;
   WCHAR text[kTextRoom];
   GetWindowTextW(control->window, text, kTextRoom);
   bool empty = text[0] == 0;
@@ -395,8 +455,10 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRe
                  ParseScaledNumber(text, kInchScale, context) == GetItemInDisplayUnits(context, 0, current);
   }
   bool focused = GetFocus() == control->window;
+  // A number too wide for the item was not stored: while it is being typed it stays as typed.
+  bool typing = focused && !ItemHolds(item, typed);
   bool rewrite = (empty && !focused) || (ChangeStateOf(item) == kItemChanged && !focused) ||
-                 (typed != current && !showsValue);
+                 (typed != current && !showsValue && !typing);
   if (!rewrite) return 0;
 
   LONG value = current;
@@ -416,7 +478,7 @@ INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, Control
   if (!context || !control || !control->optionItem || !control->window || IsHidden(control)) return 0;
   SignedEditScope mark(context, control);
   NumericRange rangeRecord;
-  const NumericRange* range = ReadRange(control, &rangeRecord) ? &rangeRecord : nullptr;
+  const NumericRange* range = ReadCommitRange(context, control, &rangeRecord) ? &rangeRecord : nullptr;
   WCHAR text[kTextRoom];
   switch (GetNotifyCode(wParam)) {
     case EN_CHANGE:
@@ -457,6 +519,8 @@ INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, Control
     }
     if (raw == GetItemInDisplayUnits(context, 0, stored)) return 0;
   }
+  // The text keeps a number the field cannot hold; leaving the edit brings it within range.
+  if (!ItemHolds(item, value)) return 0;
   if (value == stored) return 0;
   ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(raw))};
   BroadcastModuleEvent(context, kModuleEventEditStoreValue, &told);
@@ -471,7 +535,7 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
   SignedEditScope mark(context, control);
   OptionItem* item = ItemOf(control);
   NumericRange rangeRecord;
-  const NumericRange* range = ReadRange(control, &rangeRecord) ? &rangeRecord : nullptr;
+  const NumericRange* range = ReadCommitRange(context, control, &rangeRecord) ? &rangeRecord : nullptr;
   bool broughtBack = false;
   if (range && control->window) {
     WCHAR text[kTextRoom];
@@ -506,6 +570,7 @@ INT_PTR OnNumericEditMessage(PrinterContext* context, const PageRecord* page, Co
       SetItemMappedValue(context, item, value);
     }
   }
+  if (!range && control->window && !IsLength(control)) CommitUnrangedText(context, control);
   ApplyControlValue(context, Writable(context, page), control, GetControlValue(context, control), 0);
 
   if (IsFreeSizePage(page) && IsLength(control) && range) {

@@ -286,12 +286,15 @@ INT_PTR OnControlCommand(PrinterContext* context, PageRecord* page, HWND window,
                          LPARAM lParam) {
   if (!page) return 0;
   ControlRecord* controls = Controls(page);
-  bool handled = false;
+  const ControlRecord* handled = nullptr;
   for (int16_t i = 0; i < page->controlCount && !handled; ++i)
     if (controls[i].window && ControlCommand(context, page, &controls[i], wParam, lParam) == 1)
-      handled = true;
+      handled = &controls[i];
   if (!handled) return 0;
-  if (page->pageId == kPage_RPD_IDD_PRESET) ReapplyPreset(context, page);
+  // A keystroke in a numeric edit is a number being typed, not a choice: putting the preset
+  // back under it would replace what is typed with the preset's value.
+  bool typing = handled->kind == kControlNumericEdit && HIWORD(wParam) == EN_CHANGE;
+  if (page->pageId == kPage_RPD_IDD_PRESET && !typing) ReapplyPreset(context, page);
   if (AnyItemChanged(context))
     SendMessageW(GetParent(window), PSM_CHANGED, reinterpret_cast<WPARAM>(window), 0);
   Refresh(context, page, 0);
