@@ -80,8 +80,7 @@ TEST_F(EditControlsHost, CopiesLeftOutsideTheirRangeComeBackToItsNearerEnd) {
 // content: a number the edit's range holds stays as typed; one outside is brought to the
 // range's nearer end when the edit is left, never while it is typed (nor cut to the field's
 // 16 bits); a sign where the range has none and letters are refused as they are typed, so
-// "-5" reads 5 and "abc" leaves the text as it was. An edit without a range keeps to what its
-// field holds.
+// "-5" reads 5 and "abc" leaves the text as it was.
 const char* const kTyped[] = {"50", "100", "400", "401", "300100", "40000", "-5", "abc", ""};
 struct EditRow {
   long long page;
@@ -93,21 +92,18 @@ struct EditRow {
   { "50", "100", "400", "400", "400", "400", "25", "25", "25" }
 #define KOLT_COUNT \
   { "50", "100", "400", "401", "999", "999", "5", "5", "1" }
+// The horizontal edits (2035, 2107) are not on the page: the model describes no horizontal scale.
 const EditRow kFullModelEdits[] = {
-    {1001, 2015, KOLT_ZOOM},  {1001, 2031, KOLT_ZOOM},  {1001, 2035, KOLT_ZOOM},
-    {1002, 2056, KOLT_ZOOM},  {1002, 2106, KOLT_ZOOM},  {1002, 2107, KOLT_ZOOM},
+    {1001, 2015, KOLT_ZOOM},  {1001, 2031, KOLT_ZOOM},  {1002, 2056, KOLT_ZOOM},  {1002, 2106, KOLT_ZOOM},
     {1001, 2029, KOLT_COUNT}, {1002, 2077, KOLT_COUNT}, {1004, 2160, KOLT_COUNT},
 };
-// The smaller sample describes no zoom range: the zoom keeps to its 16-bit field.
-#define KOLT_FIELD \
-  { "50", "100", "400", "401", "65535", "40000", "5", "5", "0" }
+// The smaller sample describes no scale, so its zoom edits are not on the page: only the copies.
 const EditRow kSampleModelEdits[] = {
-    {1001, 2015, KOLT_FIELD}, {1001, 2031, KOLT_FIELD}, {1002, 2056, KOLT_FIELD},
-    {1002, 2107, KOLT_FIELD}, {1001, 2029, KOLT_COUNT}, {1002, 2077, KOLT_COUNT},
+    {1001, 2029, KOLT_COUNT},
+    {1002, 2077, KOLT_COUNT},
 };
 #undef KOLT_ZOOM
 #undef KOLT_COUNT
-#undef KOLT_FIELD
 
 std::string TypeEveryText(long long page, long long control) {
   std::string script = "open document\npage " + std::to_string(page) + "\n";

@@ -10,6 +10,7 @@
 #include "json_value.h"
 #include "sample_printer_host.h"
 
+namespace sheet_labels_host_test {
 namespace {
 
 struct Shown {
@@ -124,3 +125,4 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
 }
 
 }  // namespace
+}  // namespace sheet_labels_host_test

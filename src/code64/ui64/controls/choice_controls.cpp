@@ -705,10 +705,11 @@ struct CheckValues {
   INT_PTR on;
 };
 CheckValues CheckValuesOf(const ControlRecord* control) {
-  const DescValue* first = FirstListEntry(NodeOf(control));
-  const DescValue* second = first ? NextEntry(first) : nullptr;
+  const DescItem* node = NodeOf(control);
+  const DescValue* first = FirstOptionEntry(node);
+  const DescValue* second = first ? NextOptionEntry(node, first) : nullptr;
   if (!second) return {0, 1};
-  return {EntryCode(first), EntryCode(second)};
+  return {OptionEntryCode(first), OptionEntryCode(second)};
 }
 
 }  // namespace

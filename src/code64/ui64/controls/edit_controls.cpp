@@ -156,8 +156,9 @@ LONG EditValue(PrinterContext* context, const ControlRecord* control, ModuleEven
 }
 
 // The values the item's field holds: a number typed past its width is kept in the text, never
-// stored cut to the field.
-void ItemLimits(const OptionItem* item, LONG* low, LONG* high) {
+// stored cut to the field. A field whose range goes below zero keeps a negative value as the
+// signed number of its width.
+void ItemLimits(const OptionItem* item, bool takesSign, LONG* low, LONG* high) {
   *low = INT32_MIN;
   *high = INT32_MAX;
   switch (DescriptorType(item->descriptor)) {
@@ -165,26 +166,26 @@ void ItemLimits(const OptionItem* item, LONG* low, LONG* high) {
       *low = INT8_MIN, *high = INT8_MAX;
       return;
     case kItemTypeU8:
-      *low = 0, *high = UINT8_MAX;
+      *low = takesSign ? INT8_MIN : 0, *high = takesSign ? INT8_MAX : UINT8_MAX;
       return;
     case kItemTypeI16:
       *low = INT16_MIN, *high = INT16_MAX;
       return;
     case kItemTypeU16:
-      *low = 0, *high = UINT16_MAX;
+      *low = takesSign ? INT16_MIN : 0, *high = takesSign ? INT16_MAX : UINT16_MAX;
       return;
     case kItemTypeU32:
     case kItemTypeU32Alt:
-      *low = 0;
+      *low = takesSign ? INT32_MIN : 0;
       return;
     default:
       return;
   }
 }
-bool ItemHolds(const OptionItem* item, LONG value) {
+bool ItemHolds(const OptionItem* item, const NumericRange* range, LONG value) {
   LONG low = 0;
   LONG high = 0;
-  ItemLimits(item, &low, &high);
+  ItemLimits(item, range && range->minimum < 0, &low, &high);
   return value >= low && value <= high;
 }
 
@@ -223,7 +224,7 @@ void CommitUnrangedText(PrinterContext* context, ControlRecord* control) {
   LONG value = ParseScaledNumber(text, 0, context);
   LONG low = 0;
   LONG high = 0;
-  ItemLimits(item, &low, &high);
+  ItemLimits(item, false, &low, &high);
   value = value < low ? low : value > high ? high : value;
   if (value != static_cast<LONG>(GetItemMappedValue(context, item))) SetItemMappedValue(context, item, value);
 }
@@ -456,7 +457,7 @@ INT_PTR RefreshNumericEdit(PrinterContext* context, const PageRecord*, ControlRe
   }
   bool focused = GetFocus() == control->window;
   // A number too wide for the item was not stored: while it is being typed it stays as typed.
-  bool typing = focused && !ItemHolds(item, typed);
+  bool typing = focused && !ItemHolds(item, range, typed);
   bool rewrite = (empty && !focused) || (ChangeStateOf(item) == kItemChanged && !focused) ||
                  (typed != current && !showsValue && !typing);
   if (!rewrite) return 0;
@@ -520,7 +521,7 @@ INT_PTR OnNumericEditCommand(PrinterContext* context, const PageRecord*, Control
     if (raw == GetItemInDisplayUnits(context, 0, stored)) return 0;
   }
   // The text keeps a number the field cannot hold; leaving the edit brings it within range.
-  if (!ItemHolds(item, value)) return 0;
+  if (!ItemHolds(item, range, value)) return 0;
   if (value == stored) return 0;
   ControlValueEventParams told = {control, static_cast<uint64_t>(static_cast<int64_t>(raw))};
   BroadcastModuleEvent(context, kModuleEventEditStoreValue, &told);

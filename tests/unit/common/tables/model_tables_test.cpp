@@ -189,8 +189,8 @@ const WORD kClass4[] = {13,  53,  54,  55,  56,  58,  60,  61,  64,  65,  67,  7
                         525, 526, 527, 528, 529, 543, 544, 545, 546, 693, 694, 695, 696, 945, 946, 1008};
 const WORD kClass16[] = {38,  39,  68,  128, 129, 135, 137, 138, 139, 164, 165, 167, 174, 175, 179,
                          180, 181, 182, 444, 948, 987, 988, 989, 990, 991, 992, 993, 994, 995};
-const WORD kClass64[] = {117, 949, 950, 951, 952, 953, 955, 956, 957, 958, 959, 960, 961,
-                         962, 963, 964, 965, 966, 967, 968, 969, 970, 971, 972, 1127};
+const WORD kClass64[] = {117, 949, 950, 951, 952, 953, 955, 956, 957, 958, 959, 960,  961,
+                         962, 963, 964, 965, 966, 967, 968, 969, 970, 971, 972, 1110, 1127};
 const WORD kClass68[] = {118};
 
 bool SameWide(const WCHAR* a, const WCHAR* b) {
@@ -531,7 +531,7 @@ TEST(ModelTables, SpecialCodesValueListsAndClassGroups) {
   for (WORD id : kClass16) attr[id] = 16;
   for (WORD id : kClass64) attr[id] = 64;
   for (WORD id : kClass68) attr[id] = 68;
-  EXPECT_EQ(attr.size(), 135u);
+  EXPECT_EQ(attr.size(), 136u);
   const TableVector<OptionItemRow>* t = GetOptionItemTable();
   for (WORD i = 0; i < t->count; ++i) {
     const OptionItemRow& r = t->rows[i];

@@ -132,9 +132,8 @@ void ExpectSameStamp(const KoltDrvStampV3& got, const KoltDrvStampV3& set, size_
     for (uint8_t b : got.reserved2) EXPECT_EQ(b, 0);
   }
   if (size >= kV3) {
-    // The stamp slot does not keep the two-plane choice (the model's stamp items leave it out),
-    // so a get reads the current setting: off.
-    EXPECT_EQ(got.twoPlanePrint, 0u);
+    // The stamp slot keeps the two-plane choice ("Both sides") with the stamp.
+    EXPECT_EQ(got.twoPlanePrint, set.twoPlanePrint);
     EXPECT_EQ(got.order, set.order);
   } else {
     // Nothing past the version's size is written.
