@@ -102,4 +102,31 @@ TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
   }
 }
 
+// In inches a length typed past the longest (100000, 83.33 inches rounded inwards) comes back
+// to a length the edit stores, said once, and the page prints at that length rather than at
+// the least.
+TEST_F(FreeSizeInputUi, ALengthPastTheLongestInInchesPrintsAtTheLongest) {
+  for (const char* typed : {"200", "83.34"}) {
+    SCOPED_TRACE(typed);
+    const std::string out = dir + "/inch.bin";
+    HostResult r =
+        Ui("open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\n"
+           "set RPD_IDC_FREE_EDIT_LENGTH1 \"" +
+               std::string(typed) + "\"\nstate\nok\nok\n",
+           " --out " + out);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The custom size is outside the sizes this tray takes."});
+    std::string shown = "<missing>";
+    for (const JsonValue& control : r.json["steps"][4]["window"]["controls"].items)
+      if (control["name"].text == "RPD_IDC_FREE_EDIT_LENGTH1") shown = control["text"].text;
+    EXPECT_EQ(shown, "83.33");
+    EXPECT_EQ(Setting(r, "rdmPaperFreeSizeLength"), 99996);
+    HostResult dump = DumpBlankJob(out);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_NE(JobText(dump.json).find("@PJL SET PAPERFREESIZELENGTH=99996\r"), std::string::npos);
+  }
+}
+
 }  // namespace

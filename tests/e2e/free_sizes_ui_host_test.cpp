@@ -110,6 +110,37 @@ TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
   }
 }
 
+// Each of the list dialog's edits of one side takes what is typed into it: the others show the
+// same length while it is typed, and their own texts never overwrite it.
+TEST_F(FreeSizesUi, EachEditOfASideKeepsWhatIsTyped) {
+  struct Case {
+    const char* edit;
+    const char* side;  // the name's part that every edit of the side holds
+  } const cases[] = {
+      {"RPD_IDC_FREESIZE_EDIT_LENGTH_MM", "EDIT_LENGTH"},
+      {"RPD_IDC_FREESIZE_EDIT_LENGTH_INCH", "EDIT_LENGTH"},
+      {"RPD_IDC_FREESIZE_EDIT_LENGTH_MISC", "EDIT_LENGTH"},
+      {"RPD_IDC_FREESIZE_EDIT_WIDTH_INCH", "EDIT_WIDTH"},
+      {"RPD_IDC_FREESIZE_EDIT_WIDTH_MISC", "EDIT_WIDTH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    HostResult r = Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nset " +
+                      std::string(c.edit) + " \"15.5\"\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    EXPECT_EQ(r.json["boxes"].items.size(), 0u);
+    const JsonValue& window = r.json["steps"][4]["window"];
+    ASSERT_EQ(window["page"].number, 1017);
+    int seen = 0;
+    for (const JsonValue& control : window["controls"].items) {
+      if (control["name"].text.find(c.side) == std::string::npos) continue;
+      EXPECT_EQ(control["text"].text, "15.50") << control["name"].text;
+      ++seen;
+    }
+    EXPECT_EQ(seen, 3);
+  }
+}
+
 // A slot saved below the least size the printer takes is not kept without a word: the list
 // dialog's OK brings it back to the least size, says so and stays open; the next OK stores it.
 TEST_F(FreeSizesUi, ASavedSlotBelowTheLeastIsBroughtBackAtOk) {

@@ -65,11 +65,33 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=", "@PJL SET NUPTYPE=1\r", "@PJL SET NUPLINE="},
      {}},
-    {"poster",
-     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_POSTER "
-     "--set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_POS_4_P",
+    // Each N-up kind reaches the job as the kind chosen, whatever layout it keeps.
+    {"nup_4in1",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPTYPE=132"},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=1\r"},
+     {}},
+    {"nup_9in1",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_9IN1",
+     false,
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=2\r"},
+     {}},
+    {"nup_16in1",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_16IN1",
+     false,
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r"},
+     {}},
+    // Choosing the poster kind alone lays the pages out as a four-sheet poster.
+    {"poster",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_POSTER",
+     false,
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r"},
+     {"NUPPOSTKIND=1"}},
+    {"poster_nine_sheets",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_POSTER "
+     "--set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_POS_9_P",
+     false,
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=137\r"},
      {}},
     {"stamp",
      "--set RPD_IDC_EDIT_CHOICE_STAMP=1",
@@ -319,6 +341,27 @@ INSTANTIATE_TEST_SUITE_P(Finishing, SheetFinishingPosition, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<PositionCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The poster chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints a poster.
+class SheetPoster : public FullModelHost {
+ protected:
+  SheetPoster() : FullModelHost("sheet-poster") {}
+};
+
+TEST_F(SheetPoster, ThePosterKindReachesTheJob) {
+  const std::string out = dir + "/sheet.dm";
+  HostResult sheet =
+      Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\n"
+         "set RPD_IDC_EDIT_CHOICE_NUP_KIND 30078\nok\n",
+         " --out " + out);
+  ASSERT_EQ(sheet.exit, 0) << sheet.err;
+  ASSERT_EQ(sheet.json["result"].number, 1);
+  HostResult dump = DumpBlankJob(out);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string raw = JobText(dump.json);
+  EXPECT_NE(raw.find("@PJL SET NUPPOSTKIND=4\r"), std::string::npos) << CommandBlocks(dump.json);
+  EXPECT_NE(raw.find("@PJL SET NUPTYPE=132\r"), std::string::npos) << CommandBlocks(dump.json);
+}
 
 // A text stamp made on the Edit page: its text, the pages it goes on and how it is laid reach the
 // job beside the stamp's number.

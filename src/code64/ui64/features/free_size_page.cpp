@@ -316,6 +316,13 @@ int OnSlotList(PrinterContext* context, const PageRecord* page, ControlRecord* l
 
 int IsEditChange(WORD code) { return code == EN_KILLFOCUS || code == EN_CHANGE; }
 
+// Several edits show one length: the text written into one while another is typed in changes
+// it too, and that change is no one's typing. Stored, it would put the shown value (pulled into
+// the range) in place of the one being typed, which the typed edit then shows mid-word.
+bool IsWrittenNotTyped(const ControlRecord* control, uint64_t wParam) {
+  return HIWORD(wParam) == EN_CHANGE && control->window && GetFocus() != control->window;
+}
+
 // The slot's orientation buttons: radio buttons over the edited orientation (the two roll
 // variants share its storage). Like the size edits, a press is the slot's own edit.
 constexpr WORD kRadioKind = 41;
@@ -362,6 +369,7 @@ int FreeSizeDialogHook(PrinterContext* context, const PageRecord* page, ControlR
   WORD id = control->controlId;
   if (id == kSlotList) return OnSlotList(context, page, control, message, wParam, lParam);
   if (Lists(kSlotEdits, id) && message == WM_COMMAND && IsEditChange(HIWORD(wParam))) {
+    if (IsWrittenNotTyped(control, wParam)) return 1;
     KindCommand(context, page, control, wParam, lParam);
     return StoreAfterEdit(context, page);
   }

@@ -186,14 +186,29 @@ void ExchangeSides(BYTE* devmode) {
   SetShort(devmode, kPaperWidthAt, length);
 }
 
-// The custom size in 0.1 mm becomes the inch custom size of the settings.
+// A length pulled into the numeric range of the setting's node, when it has one.
+LONG IntoNodeRange(PrinterContext* context, WORD settingId, LONG value) {
+  const DescItem* at = DescItemNode(settingId, context);
+  if (!at) return value;
+  DescItem node = ImgRead(at);
+  if (!node.values || DescBaseType(node.type) != kUiNumeric) return value;
+  NumericRange range = ImgRead(static_cast<const NumericRange*>(node.values));
+  if (value > range.maximum) return range.maximum;
+  if (value < range.minimum) return range.minimum;
+  return value;
+}
+
+// The custom size in 0.1 mm becomes the inch custom size of the settings. A side whose
+// conversion lands just past its setting's range is stored at the range's end: left past it,
+// the settings' check would refuse it and the page print at another size.
 void StoreCustomSize(const BYTE* destination, PrinterContext* context) {
-  auto side = [&](size_t at) {
-    return static_cast<INT_PTR>(
+  auto side = [&](size_t at, WORD settingId) {
+    auto value = static_cast<LONG>(
         ConvertFromDisplayUnits(kDisplayTenthMm, static_cast<DWORD>(Short(destination, at)), 1200));
+    SetItemValue(context, settingId, IntoNodeRange(context, settingId, value));
   };
-  SetItemValue(context, kSetting_rdmPaperFreeSizeLength, side(kPaperLengthAt));
-  SetItemValue(context, kSetting_rdmPaperFreeSizeWidth, side(kPaperWidthAt));
+  side(kPaperLengthAt, kSetting_rdmPaperFreeSizeLength);
+  side(kPaperWidthAt, kSetting_rdmPaperFreeSizeWidth);
 }
 
 bool SetCurrentPaperSize(BYTE* destination, PrinterContext* context) {

@@ -131,23 +131,38 @@ int GetFreeSizeRange(PrinterContext* context, WORD settingId, LONG* minimum, LON
   return 1;
 }
 
-void GetControlDisplayRange(PrinterContext* context, const ControlRecord* control, LONG* minimum,
-                            LONG* maximum) {
-  if (!control) return;
-  LONG low = 0, high = 0;
-  if (CustomSizeEditLimits(context, control, &high, &low)) {
-    if (minimum) *minimum = GetItemInDisplayUnits(context, 0, low);
-    if (maximum) *maximum = GetItemInDisplayUnits(context, 0, high);
-    return;
-  }
-  if (!control->constraintNode) return;
+namespace {
+// The numeric range of a control's description node; false without a numeric node.
+bool ControlNodeRange(const ControlRecord* control, NumericRange* range) {
+  if (!control->constraintNode) return false;
   // Image records are not aligned: fields are read from aligned copies.
   DescItem node = ImgRead(static_cast<const DescItem*>(control->constraintNode));
   // Only a numeric item's value data is a range; reading any other as one would run past it.
-  if (!node.values || DescBaseType(node.type) != kUiNumeric) return;
-  NumericRange range = ImgRead(static_cast<const NumericRange*>(node.values));
-  if (minimum) *minimum = DisplayMinimum(context, range.minimum);
-  if (maximum) *maximum = DisplayMaximum(context, range.maximum);
+  if (!node.values || DescBaseType(node.type) != kUiNumeric) return false;
+  *range = ImgRead(static_cast<const NumericRange*>(node.values));
+  return true;
+}
+}  // namespace
+
+// Every limit is shown rounded inwards, so that the value shown at a limit is one the edit
+// stores. A custom-size edit keeps within its own node's range as well as the printer's sizes.
+void GetControlDisplayRange(PrinterContext* context, const ControlRecord* control, LONG* minimum,
+                            LONG* maximum) {
+  if (!control) return;
+  NumericRange range = {};
+  bool ranged = ControlNodeRange(control, &range);
+  LONG low = 0, high = 0;
+  if (CustomSizeEditLimits(context, control, &high, &low)) {
+    if (ranged && low < range.minimum) low = range.minimum;
+    if (ranged && high > range.maximum) high = range.maximum;
+  } else if (ranged) {
+    low = range.minimum;
+    high = range.maximum;
+  } else {
+    return;
+  }
+  if (minimum) *minimum = DisplayMinimum(context, low);
+  if (maximum) *maximum = DisplayMaximum(context, high);
 }
 
 WORD GetSignedEditItem(PrinterContext* context) {

@@ -62,6 +62,28 @@ TEST_F(PublicMergeTest, UserSizeCodeWithSidesIsACustomSizeEvenWithoutItsFlags) {
   EXPECT_EQ(Get(kSetting_rdmPaperFreeSizeWidth), ConvertFromDisplayUnits(kDisplayTenthMm, 1500, 1200));
 }
 
+// A custom size whose conversion lands just past its setting's range (21169 tenths of a
+// millimetre are 100010, the range ends at 100000) is stored at the range's end, not left for
+// the check to refuse.
+class CustomSizeStoreTest : public SettingsTest {};
+
+TEST_F(CustomSizeStoreTest, ASideJustPastItsRangeIsStoredAtTheRangesEnd) {
+  ASSERT_NE(Open("*OpenUI *RPD_IDC_FREE_EDIT_LENGTH1: Numeric\n*NumericValue: 1 \"0 0 0 100000\"\n"
+                 "*CloseUI: *RPD_IDC_FREE_EDIT_LENGTH1\n"
+                 "*OpenUI *RPD_IDC_FREE_EDIT_WIDTH1: Numeric\n*NumericValue: 1 \"0 0 9000 100000\"\n"
+                 "*CloseUI: *RPD_IDC_FREE_EDIT_WIDTH1\n"),
+            nullptr);
+  std::vector<BYTE> incoming(context_->settingsImage, context_->settingsImage + kDevmodeBytes);
+  auto* in = reinterpret_cast<DEVMODEW*>(incoming.data());
+  in->dmFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+  in->dmPaperSize = 256;
+  in->dmPaperLength = 21169;
+  in->dmPaperWidth = 1000;  // 4724, below the width's least
+  MergePublicFields(context_->settingsImage, incoming.data(), context_);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmPaperFreeSizeLength), 100000);
+  EXPECT_EQ(GetItemValue(context_, kSetting_rdmPaperFreeSizeWidth), 9000);
+}
+
 TEST_F(PublicMergeTest, OverFlagIgnoresTheCustomSizeAndTakesTheCode) {
   Set(kSetting_rdmFuncSelectFreeShortOver, 1);
   In()->dmFields = DM_PAPERLENGTH | DM_PAPERWIDTH;

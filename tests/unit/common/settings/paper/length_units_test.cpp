@@ -169,8 +169,35 @@ TEST_F(LengthUnitsContextTest, CustomSizeEditsTakeTheDeliverablesLimits) {
   EXPECT_EQ(minimum, -1);  // the paper-size module knows no edit yet
   RegisterLibraryVariant(&kVariant);
   GetControlDisplayRange(context_, &control, &minimum, &maximum);
-  EXPECT_EQ(minimum, 2100);  // converted up, as the edit shows it
+  // Rounded inwards: 210.0 mm would store 9920, below the least; 914.4 mm stores 43200.
+  EXPECT_EQ(minimum, 2101);
   EXPECT_EQ(maximum, 9144);
+}
+
+// A custom-size edit keeps within its own node's range too, its end shown rounded inwards:
+// 100000 is 83.34 inches rounded up, which would store 100008.
+int WideLimits(PrinterContext*, const ControlRecord*, LONG* maximum, LONG* minimum) {
+  *maximum = 120000;
+  *minimum = 9921;
+  return 1;
+}
+
+TEST_F(LengthUnitsContextTest, ACustomSizeEditEndsWithinItsNodeRoundedInwards) {
+  static const LibraryVariant kVariant = {.freeSizeEditLimits = WideLimits};
+  ASSERT_TRUE(
+      Open("*OpenUI *RPD_IDC_FREE_EDIT_LENGTH1: Numeric\n*NumericValue: 1 \"0 0 0 100000\"\n"
+           "*CloseUI: *RPD_IDC_FREE_EDIT_LENGTH1\n"));
+  Metric(false);
+  ControlRecord control = {};
+  control.controlId = 2682;
+  control.constraintNode = DescFindItemNode(kSetting_rdmPaperFreeSizeLength, context_);
+  ASSERT_NE(control.constraintNode, nullptr);
+  RegisterLibraryVariant(&kVariant);
+  LONG minimum = -1, maximum = -1;
+  GetControlDisplayRange(context_, &control, &minimum, &maximum);
+  RegisterLibraryVariant(nullptr);
+  EXPECT_EQ(minimum, 827);
+  EXPECT_EQ(maximum, 8333);
 }
 
 TEST_F(LengthUnitsContextTest, SignedEditMark) {

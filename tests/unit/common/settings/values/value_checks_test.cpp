@@ -184,6 +184,39 @@ TEST_F(ValueChecksTest, TestingAnNupTypeOfAnotherKindSwitchesTheKind) {
   EXPECT_EQ(NupKindOfType(4), 0);
 }
 
+// A model that lists its own N-up kinds numbers them itself (its poster is 4), so a kind it
+// offers stays as chosen whatever layout is tested; a kind it does not offer still follows the
+// layout.
+class NupKindChecksTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    ASSERT_NE(Open("*OpenUI *RPD_IDC_EDIT_CHOICE_NUP_KIND: PickOne\n"
+                   "*DefaultRPD_IDC_EDIT_CHOICE_NUP_KIND: IDS_NUP_2IN1\n"
+                   "*RPD_IDC_EDIT_CHOICE_NUP_KIND IDS_NUP_2IN1: \"0\"\n"
+                   "*RPD_IDC_EDIT_CHOICE_NUP_KIND IDS_NUP_4IN1: \"1\"\n"
+                   "*RPD_IDC_EDIT_CHOICE_NUP_KIND IDS_NUP_9IN1: \"2\"\n"
+                   "*RPD_IDC_EDIT_CHOICE_NUP_KIND IDS_NUP_POSTER: \"4\"\n"
+                   "*CloseUI: *RPD_IDC_EDIT_CHOICE_NUP_KIND\n" +
+                   std::string(kSnippet)),
+              nullptr);
+  }
+};
+
+TEST_F(NupKindChecksTest, AKindTheModelOffersIsKeptWhateverLayoutIsTested) {
+  struct Case {
+    INT_PTR kind;
+    DWORD type;
+    INT_PTR kindAfter;
+  } cases[] = {{4, 1, 4}, {2, 1, 2}, {1, 33, 1}, {2, 65, 2}, {9, 33, 2}};
+  SetItemValue(context_, kSetting_rdmFuncSelectNup, 1);
+  for (const Case& c : cases) {
+    SetItemValue(context_, kSetting_rdmNUPPOSTKind, c.kind);
+    EXPECT_EQ(IsValueAllowed(kSetting_rdmNUPType, c.type, context_), 1);
+    EXPECT_EQ(GetItemValue(context_, kSetting_rdmNUPPOSTKind), c.kindAfter) << c.kind << " " << c.type;
+  }
+}
+
 TEST_F(ValueChecksTest, SettingsWithoutItemOrNodeAreReportedAndNotWritten) {
   EXPECT_EQ(SetValidatedValue(1598, 1, context_), kSetNoItem);
   EXPECT_EQ(SetValidatedValue(kSetting_rdmMachineID, 1, context_), kSetNoItem);  // RPD key 0
