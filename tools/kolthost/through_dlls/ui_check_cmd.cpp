@@ -496,9 +496,7 @@ void CheckPaint(WindowReport* r, HWND window, HWND frame) {
 // A window looked at once per sheet; the report it fills, or null when it was seen.
 WindowReport* NewReport(Checker* c, const std::string& kind, HWND window) {
   int id = TemplateOf(window);
-  // A dialog opened under another title (a stamp's dialog opened to edit it) is another window.
-  std::string key =
-      kind + ":" + std::to_string(id) + (id && kind != "dialog" ? "" : ":" + Utf8(TextOf(window)));
+  std::string key = kind + ":" + std::to_string(id) + (id ? "" : ":" + Utf8(TextOf(window)));
   if (!c->seen.insert(key).second) return nullptr;
   WindowReport r;
   r.sheet = c->sheetName;
