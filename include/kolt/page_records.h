@@ -60,6 +60,9 @@ struct SummaryListBlock {
   ControlExtra head;
   WORD entryCount;
   const SummaryEntry* entries;
+  // Per entry, the setting shown by its id when no RPD key reaches it (0: none, or the value
+  // key names it); null when no entry has one.
+  const WORD* valueSettings;
 };
 inline constexpr WORD kSummaryListBlockTag = 4;
 

@@ -66,7 +66,9 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   std::set<long long> dialogs;
   for (const JsonValue& window : r.json["windows"].items)
     if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
-  for (long long dialog : {1032, 4001, 4002}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+  // A dialog's empty fields are filled before its OK, as a person does: the print type's job
+  // password then asks to be typed again (4005).
+  for (long long dialog : {1032, 4001, 4002, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
   ExpectNoDeadButtonOnAPage(r);
 }
 

@@ -273,15 +273,23 @@ def summary_key(row, which, rpd_by_name, cat_by_name):
     return int(c["key"]), "derived" if c["key"] != "0" else "designed"
 
 
+def summary_setting(row, value_key, cat_by_name):
+    """The setting a line shows by its id: the value setting when no key reaches it, else 0."""
+    if value_key or not row["value_setting"]:
+        return 0
+    return int(cat_by_name[row["value_setting"]]["id"])
+
+
 def summary_words(rows, rpd, cat):
-    """control id -> the label, switch key and value key of each line, in line order."""
+    """control id -> the label, switch key, value key and key-less value setting of each line,
+    in line order."""
     rpd_by_name = {r["name"]: r for r in rpd}
     cat_by_name = {r["name"]: r for r in cat if r["name"]}
     rank = {"given": 0, "derived": 1, "designed": 2}
     out = {}
     for row in rows:
         words = out.setdefault(row["control_id"], [])
-        if int(row["line"]) != len(words) // 3 + 1:
+        if int(row["line"]) != len(words) // 4 + 1:
             fail("summary %s: line %s out of order" % (row["control_id"], row["line"]))
         switch, switch_how = summary_key(row, "switch", rpd_by_name, cat_by_name)
         value, value_how = summary_key(row, "value", rpd_by_name, cat_by_name)
@@ -291,10 +299,10 @@ def summary_words(rows, rpd, cat):
         if row["provenance"] != how:
             fail("summary %s line %s: provenance %s, its keys are %s"
                  % (row["control_id"], row["line"], row["provenance"], how))
-        words += [int(row["label"]), switch, value]
+        words += [int(row["label"]), switch, value, summary_setting(row, value, cat_by_name)]
     for control, length in SUMMARY_LENGTHS.items():
-        if len(out.get(control, [])) != 3 * length:
-            fail("summary %s: %d lines, %d expected" % (control, len(out.get(control, [])) // 3, length))
+        if len(out.get(control, [])) != 4 * length:
+            fail("summary %s: %d lines, %d expected" % (control, len(out.get(control, [])) // 4, length))
     if set(out) != set(SUMMARY_LENGTHS):
         fail("summary lists of controls %s" % ", ".join(sorted(set(out) - set(SUMMARY_LENGTHS))))
     return out
@@ -308,20 +316,26 @@ def gen_extra_blocks(blocks, controls, cat, summaries):
         if summary and words and b["control_id"] in summaries:
             fail("summary %s: lines both in extra_blocks.tsv and summary_lists.tsv" % b["control_id"])
         if summary:
-            words = words or summaries.get(b["control_id"], [])
+            # A line written here names its settings by keys alone.
+            inline = [w for i in range(0, len(words), 3) for w in words[i:i + 3] + [0]]
+            words = inline or summaries.get(b["control_id"], [])
         name = "kExtra%s_%s" % (b["control_id"], b["tag"])
         key = (b["control_id"], b["tag"])
         if key in pointer:
             fail("extra block of %s with tag %s twice" % key)
         w = ", ".join(map(str, words))
         if summary and words:
-            entries = ["{%d, %d, %d}" % tuple(words[i:i + 3]) for i in range(0, len(words), 3)]
+            entries = ["{%d, %d, %d}" % tuple(words[i:i + 3]) for i in range(0, len(words), 4)]
             out.append("static constinit const SummaryEntry %sEntries[] = {\n%s};\n" % (name, "".join(
                 "    %s,\n" % ", ".join(entries[i:i + 6]) for i in range(0, len(entries), 6))))
-            out.append("static constinit const SummaryListBlock %s = {{4}, %d, %sEntries};\n"
-                       % (name, len(words) // 3, name))
+            settings = words[3::4]
+            if any(settings):
+                out.append("static constinit const WORD %sSettings[] = {\n%s};\n" % (name, "".join(
+                    "    %s,\n" % ", ".join(map(str, settings[i:i + 12])) for i in range(0, len(settings), 12))))
+            out.append("static constinit const SummaryListBlock %s = {{4}, %d, %sEntries, %s};\n"
+                       % (name, len(words) // 4, name, name + "Settings" if any(settings) else "nullptr"))
         elif summary:
-            out.append("static constinit const SummaryListBlock %s = {{4}, 0, nullptr};\n" % name)
+            out.append("static constinit const SummaryListBlock %s = {{4}, 0, nullptr, nullptr};\n" % name)
         elif b["tag"] == "4":
             out.append("static constinit const ChoiceListBlock %s = {{4}, %s};\n" % (name, w))
         elif b["tag"] == "3":

@@ -655,6 +655,19 @@ void ChooseEntries(Checker* c, HWND window, HWND modal) {
   }
 }
 
+// A person fills in a dialog's empty fields before OK (a new stamp's name, a password), so that
+// OK goes on to what it opens next: a "1" fits a name, a number and a password alike.
+void FillEmptyEdits(HWND dialog) {
+  std::vector<HWND> controls;
+  CollectControls(dialog, &controls);
+  for (HWND edit : controls) {
+    if (!IsWindow(edit) || !IsClass(edit, u"EDIT") || !IsWindowVisible(edit) || !IsWindowEnabled(edit))
+      continue;
+    if ((StyleOf(edit) & (ES_READONLY | ES_MULTILINE)) || !TextOf(edit).empty()) continue;
+    ui::Type(edit, u"1");
+  }
+}
+
 // A dialog's or nested sheet's OK, last: the window an OK opens (a name for a new setting).
 void PressOk(Checker* c, HWND modal) {
   if (!IsWindow(modal)) return;
@@ -663,6 +676,8 @@ void PressOk(Checker* c, HWND modal) {
     ui::PressSheetButton(modal, IDOK);
     return;
   }
+  FillEmptyEdits(modal);
+  EnsureProbe(c);
   HWND ok = GetDlgItem(modal, IDOK);
   if (ok && IsWindowVisible(ok) && IsWindowEnabled(ok)) ui::Click(ok);
 }

@@ -24,6 +24,17 @@ void ShowTopic(PrinterContext* context, HWND target, WORD helpId) {
   CallHtmlHelp(target, HelpFilePath(context), HH_DISPLAY_TOPIC,
                reinterpret_cast<DWORD_PTR>(FindHelpTopic(helpId)));
 }
+
+// A page whose own help id has no topic (the user-code page) is told about by the topic of its
+// first control that has one, not by the help file's default topic.
+WORD PageTopicHelpId(const PageRecord* page) {
+  if (page->helpId == 0 || FindHelpTopic(page->helpId)) return page->helpId;
+  for (int16_t i = 0; page->controls && i < page->controlCount; ++i) {
+    WORD helpId = page->controls[i].helpId;
+    if (helpId != 0 && FindHelpTopic(helpId)) return helpId;
+  }
+  return page->helpId;
+}
 }  // namespace
 
 const WCHAR* FindHelpTopic(WORD helpId) {
@@ -55,5 +66,6 @@ void ShowPageHelp(PrinterContext* context, const PageRecord* page, HWND window) 
     WinHelpW(window, HelpFilePath(context), HELP_CONTEXT, page->helpId);
     return;
   }
-  if (page->helpId != 0) ShowTopic(context, window, page->helpId);
+  WORD helpId = PageTopicHelpId(page);
+  if (helpId != 0) ShowTopic(context, window, helpId);
 }

@@ -20,6 +20,7 @@
 #include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
 #include "ui64/services/page_lookups.h"
+#include "ui64/services/value_texts.h"
 #include "ui64/tables/tray_statics_table.h"
 #include "winsub/profile.h"
 #include "winsub/prsht.h"
@@ -266,6 +267,45 @@ void RestoreDriverVersion(PrinterContext* context) {
   session->driverVersionKept = 0;
 }
 
+// The version dialog's fields and the settings they show; no RPD key binds them.
+struct VersionField {
+  WORD control;
+  WORD setting;
+};
+constexpr VersionField kVersionFields[] = {
+    {kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION, kSetting_wdmDriverVersion},
+    {kControl_RPD_IDC_VERSION_EDIT_USERCODE, kSetting_rdmUserCode},
+    {kControl_RPD_IDC_VERSION_EDIT_SYSTEM, kSetting_rdmSystemVersion},
+    {kControl_RPD_IDC_VERSION_EDIT_KOLT, kSetting_rdmEmulationVersion},
+};
+constexpr UINT kStringNotSet = 13700;
+constexpr UINT kStringDriverCopyright = 13001;
+
+// A version the printer has not reported is kept as 0: it reads "Not set", as an empty text does.
+void FillVersionField(PrinterContext* context, HWND dialog, const VersionField& field) {
+  WCHAR text[kValueTextChars];
+  FormatSettingValueTextById(context, field.setting, text, kValueTextChars);
+  if (!text[0] || (text[0] == u'0' && !text[1]))
+    LoadResourceString(context, kStringNotSet, text, kValueTextChars, 0);
+  SetDlgItemTextW(dialog, field.control, text);
+}
+
+// The copyright lines the model has no text for: a bare label would stand in their place.
+constexpr WORD kUntoldCopyrights[] = {kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM,
+                                      kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS};
+
+// The driver's name over its versions, the deployed user code, and the driver maker's copyright.
+void FillVersionDialog(PrinterContext* context, HWND dialog) {
+  if (!dialog || !GetDlgItem(dialog, kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION)) return;
+  const WCHAR* name = DriverName(context);
+  if (name && *name) SetDlgItemTextW(dialog, kControl_RPD_IDC_VERSION_STATIC_DRIVER_NAME, name);
+  for (const VersionField& field : kVersionFields) FillVersionField(context, dialog, field);
+  WCHAR copyright[kValueTextChars];
+  LoadResourceString(context, kStringDriverCopyright, copyright, kValueTextChars, 0);
+  if (copyright[0]) SetDlgItemTextW(dialog, kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO, copyright);
+  for (WORD id : kUntoldCopyrights) SetDlgItemTextW(dialog, id, u"");
+}
+
 int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                   uint64_t wParam) {
   if (control) {
@@ -273,7 +313,10 @@ int VersionDialog(PrinterContext* context, const PageRecord* page, ControlRecord
       BuildSettingsSummary(context, page, control);
     return 0;
   }
-  if (message == WM_INITDIALOG) ShowDummyVersion(context);
+  if (message == WM_INITDIALOG) {
+    ShowDummyVersion(context);
+    FillVersionDialog(context, page->window);
+  }
   // However the dialog closes, the real version comes back.
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
     RestoreDriverVersion(context);

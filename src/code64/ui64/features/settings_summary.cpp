@@ -31,6 +31,7 @@ constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
 constexpr WORD kLabelInstalledOptions = 13442;
 constexpr WORD kLabelBinderAction = 13420;
 constexpr UINT kStringNotSet = 13700;
+constexpr UINT kStringOff = 371;
 constexpr int kValueChars = 256;
 
 // ---- Display rules ----------------------------------------------------------------------------
@@ -267,20 +268,35 @@ void AppendString(PrinterContext* context, SummaryText& out, UINT stringId) {
   if (out.length >= Limit(out)) out.cut = true;
 }
 
-// With both keys the value key's text while the switch is on (option code 1), else the switch's.
+// With both keys the value key's text while the switch is on, else "Off": a switch's own node
+// may list the kinds of what it switches, which name none of its stored values.
 WORD ShownKey(PrinterContext* context, const SummaryEntry& entry) {
   if (entry.switchKey == 0) return entry.valueKey;
   if (entry.valueKey == 0) return entry.switchKey;
   OptionItem* flag = FindItemByKey(context, entry.switchKey);
-  return flag && GetItemMappedValue(context, flag) == 1 ? entry.valueKey : entry.switchKey;
+  return flag && GetItemValue(context, static_cast<WORD>(flag->id)) != 0 ? entry.valueKey : 0;
+}
+
+// The text of a line's value; empty when it has none.
+void FormatLineValue(PrinterContext* context, const SummaryEntry& entry, WORD setting, WCHAR* value) {
+  value[0] = 0;
+  if (entry.valueKey == 0 && setting != 0) {
+    FormatSettingValueTextById(context, setting, value, kValueTextChars);
+    return;
+  }
+  WORD key = ShownKey(context, entry);
+  if (key != 0) {
+    FormatSettingValueText(context, key, value, kValueTextChars);
+    return;
+  }
+  if (entry.switchKey != 0) LoadResourceString(context, kStringOff, value, kValueTextChars, 0);
 }
 
 // A line's value; a label whose setting has no text to show reads "Not set", not a bare colon.
-void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& entry) {
-  WORD key = ShownKey(context, entry);
-  if (key == 0) return;
+void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& entry, WORD setting) {
+  if (entry.switchKey == 0 && entry.valueKey == 0 && setting == 0) return;
   WCHAR value[kValueTextChars];
-  FormatSettingValueText(context, key, value, kValueTextChars);
+  FormatLineValue(context, entry, setting, value);
   if (value[0]) return Append(out, value);
   AppendString(context, out, kStringNotSet);
 }
@@ -302,20 +318,31 @@ void EndWithMark(SummaryText& out) {
   out.length = at;
 }
 
+// A line shown by a setting id stands only while the context holds that setting.
+bool HasValueSetting(PrinterContext* context, const SummaryEntry& entry, WORD setting) {
+  return entry.valueKey != 0 || setting == 0 || FindItemById(context, setting);
+}
+
+// The setting the entry shows by its id; 0 for none.
+WORD ValueSetting(const SummaryListBlock* list, int i) {
+  return list->valueSettings ? list->valueSettings[i] : 0;
+}
+
 void BuildListText(PrinterContext* context, const SummaryListBlock* list, SummaryText& out) {
   int counters[kCountedLabelCount] = {};
   for (int i = 0; i < list->entryCount; ++i) {
     const SummaryEntry& entry = list->entries[i];
     bool last = i + 1 == list->entryCount;
     Verdict verdict = Judge(context, entry.label, CountOccurrence(counters, entry.label));
-    if (verdict == Verdict::kHidden) continue;
+    WORD setting = ValueSetting(list, i);
+    if (verdict == Verdict::kHidden || !HasValueSetting(context, entry, setting)) continue;
     if (verdict == Verdict::kBlankLine) {
       Append(out, kLineBreak);
     } else if (entry.label == kLabelInstalledOptions) {
       AppendInstalledOptions(context, out);
     } else {
       AppendString(context, out, entry.label);
-      AppendValue(context, out, entry);
+      AppendValue(context, out, entry, setting);
     }
     if (out.cut) return EndWithMark(out);
     if (last) return;

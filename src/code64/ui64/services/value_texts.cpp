@@ -177,3 +177,22 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
   }
   return buffer;
 }
+
+WCHAR* FormatSettingValueTextById(PrinterContext* context, WORD setting, WCHAR* buffer, DWORD capacity) {
+  if (!buffer || capacity == 0) return nullptr;
+  buffer[0] = 0;
+  OptionItem* item = nullptr;
+  INT_PTR value = GetItemValue(context, setting, &item);
+  if (!item) return buffer;
+  DWORD type = DescriptorType(item->descriptor);
+  if (IsTextItem(item)) {
+    PutItemText(context, item, buffer, capacity);
+  } else if (type >= kItemTypeFirstBit && type <= kItemTypeLastBit) {
+    PutString(context, value ? kStringOn : kStringOff, buffer, capacity);
+  } else if (OptionTextId(setting, static_cast<uint32_t>(value)) != static_cast<uint32_t>(value)) {
+    FormatList(context, setting, value, buffer, capacity);
+  } else {
+    PutNumber(value, buffer, capacity);
+  }
+  return buffer;
+}

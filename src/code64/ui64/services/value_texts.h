@@ -11,3 +11,8 @@ enum : DWORD { kValueTextChars = 256 };
 // "<n> is not string-ID"), on/off strings, a number in display units with the unit, a text
 // value, or the stamp kind and name. Answers the buffer; null for a null buffer or capacity 0.
 WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity);
+
+// The same for a setting no RPD key reaches, by its id: a text setting's text, a bit's on/off
+// string, the name the option-text table gives its stored value, else the number. An empty
+// buffer when the context holds no such setting or the text is empty.
+WCHAR* FormatSettingValueTextById(PrinterContext* context, WORD setting, WCHAR* buffer, DWORD capacity);

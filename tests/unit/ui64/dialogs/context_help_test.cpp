@@ -168,6 +168,23 @@ TEST_F(ContextHelpTest, PageHelpByItsHelpId) {
   EXPECT_EQ(log[1].topic, u"kolt_rtf/IDH_TAB_EDIT.htm");
 }
 
+// A page whose help id has no topic asks for the topic of its first control that has one; with
+// none, for the file's default topic.
+TEST_F(ContextHelpTest, PageHelpWithoutATopicShowsItsControlsTopic) {
+  ASSERT_NE(OpenWithResourceDll(), nullptr);
+  UseHtmlHelp(true);
+  page_->helpId = kNoTopicHelp;
+  for (int16_t i = 0; i < page_->controlCount; ++i) WithHelp(page_->controls[i].controlId, 0);
+  ShowPageHelp(context_, page_, page_->window);
+  WithHelp(kMiniMedia, kPresetPaperTrayHelp);
+  ShowPageHelp(context_, page_, page_->window);
+  std::vector<HelpRecord> log = HelpLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_FALSE(log[0].hasTopic);
+  ASSERT_TRUE(log[1].hasTopic);
+  EXPECT_EQ(log[1].topic, FindHelpTopic(kPresetPaperTrayHelp));
+}
+
 // Without the control nothing is shown, and the process does not try to load it again.
 TEST_F(ContextHelpTest, MissingHtmlHelpControlIsNotLoadedAgain) {
   ASSERT_NE(OpenWithResourceDll(), nullptr);

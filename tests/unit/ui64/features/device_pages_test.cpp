@@ -52,7 +52,9 @@ class DevicePagesTest : public FontPagesTest {
                 {{kString_A4FitText, kA4Text},
                  {kString_A4FitTextLetter, kLetterText},
                  {kMessage_PrintAreaChanged, kAreaWarning},
-                 {kMessage_BidiFailed, kBidiWarning}});
+                 {kMessage_BidiFailed, kBidiWarning},
+                 {13700, u"Not set"},
+                 {13001, u"Copyright (C) maker"}});
   }
   int Hook(WORD pageId, WORD controlId, UINT message, WPARAM wParam = 0) {
     return PrintTypePageHook(context_, Page(pageId), Control(pageId, controlId), message, wParam, 0);
@@ -101,6 +103,28 @@ TEST_F(DevicePagesTest, TheVersionDialogsShowTheDummyVersionOnlyWhileOpen) {
     DestroyWindow(dialog);
     pages_.clear();
   }
+}
+
+// The version dialog opens with its fields filled: the driver's version, the deployed user
+// code, the versions the printer reported ("Not set" while it reported none), the driver maker's
+// copyright, and no bare label for the copyrights the model has no text for.
+TEST_F(DevicePagesTest, TheVersionDialogFillsItsFields) {
+  SetText(kSetting_wdmDriverVersion, u"9.01");
+  SetText(kSetting_rdmUserCode, u"4711");
+  SetItemValue(context_, kSetting_rdmSystemVersion, 0);
+  SetItemValue(context_, kSetting_rdmEmulationVersion, 203);
+  HWND dialog = MakePage(kPage_RPD_IDD_DIALOG_VERSION);
+  ASSERT_NE(dialog, nullptr);
+  auto text = [&](WORD id) { return ui::Read(GetDlgItem(dialog, id)).text; };
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_DRIVER_VERSION), u"9.01");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_USERCODE), u"4711");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_SYSTEM), u"Not set");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_EDIT_KOLT), u"203");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MELVO), u"Copyright (C) maker");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_OEM), u"");
+  EXPECT_EQ(text(kControl_RPD_IDC_VERSION_STATIC_COPYRIGHT_MS), u"");
+  EXPECT_FALSE(text(kControl_RPD_IDC_VERSION_STATIC_DRIVER_NAME).empty());
+  DestroyWindow(dialog);
 }
 
 // Tabbing from tray-name edit 3 to edit 4 leaves the focus number at 0, then at 4.

@@ -92,7 +92,7 @@ class SettingsSummaryTest : public FullModelTest<UiContextTest> {
     for (WORD label : labels) entries.push_back({label, 0, 0});
     entries_.push_back(std::move(entries));
     blocks_.push_back(
-        {{kSummaryListBlockTag}, static_cast<WORD>(entries_.back().size()), entries_.back().data()});
+        {{kSummaryListBlockTag}, static_cast<WORD>(entries_.back().size()), entries_.back().data(), nullptr});
     return &blocks_.back().head;
   }
   std::u16string Text(const ControlRecord* control) {
@@ -241,12 +241,66 @@ TEST_F(SettingsSummaryTest, ABothKeyLineShowsTheValueOnlyWhileItsSwitchIsOn) {
   ASSERT_NE(textKey, 0);
   SetItemText(context_, FindItemById(context_, kSetting_rdmUserCode), u"4711");
   const SummaryEntry entries[] = {{13335, switchKey, textKey}};
-  const SummaryListBlock list = {{kSummaryListBlockTag}, 1, entries};
+  const SummaryListBlock list = {{kSummaryListBlockTag}, 1, entries, nullptr};
   SetMappedValue(context_, kSetting_rdmFuncSelectNup, 1);
   EXPECT_EQ(Build(&list.head), u"L133354711");
   SetMappedValue(context_, kSetting_rdmFuncSelectNup, 0);
   EXPECT_NE(Build(&list.head).find(u"L13335"), std::u16string::npos);
   EXPECT_EQ(Build(&list.head).find(u"4711"), std::u16string::npos);
+}
+
+// A switch whose own node lists the kinds of what it switches (the sort switch) reads "Off"
+// while it is off, not a code that names no string.
+TEST_F(SettingsSummaryTest, AnOffSwitchReadsOffWhateverItsNodeLists) {
+  UseStrings({{257, u"Sort: "}, {371, u"Off"}, {3614, u"Rotation"}});
+  WORD switchKey = static_cast<WORD>(FindItemById(context_, kSetting_rdmFuncSelectSort)->key);
+  WORD typeKey = static_cast<WORD>(FindItemById(context_, kSetting_rdmSortType)->key);
+  ASSERT_NE(switchKey, 0);
+  ASSERT_NE(typeKey, 0);
+  const SummaryEntry entries[] = {{257, switchKey, typeKey}};
+  const SummaryListBlock list = {{kSummaryListBlockTag}, 1, entries, nullptr};
+  Set(kSetting_rdmFuncSelectSort, 0);
+  EXPECT_EQ(Build(&list.head), u"Sort: Off");
+  Set(kSetting_rdmFuncSelectSort, 1);
+  Set(kSetting_rdmSortType, 1);
+  EXPECT_EQ(Build(&list.head), u"Sort: Rotation");
+}
+
+// A line whose setting no RPD key reaches shows that setting's value by its id, and is left out
+// when the context holds no such setting: a label never stands bare.
+struct KeylessLineCase {
+  const char* name;
+  WORD setting;
+  INT_PTR value;  // set before the build unless the setting is a text
+  const char16_t* expected;
+};
+const KeylessLineCase kKeylessLineCases[] = {
+    {"a text setting shows its text", kSetting_wdmDriverVersion, 0, u"L9|L13332T9.01|L9"},
+    {"a bit shows on", kSetting_rdmFunc2SelectFoldingStamp, 1, u"L9|L13332On|L9"},
+    {"a bit shows off", kSetting_rdmFunc2SelectFoldingStamp, 0, u"L9|L13332Off|L9"},
+    {"a setting the context lacks leaves the line out", 9999, 0, u"L9|L9"},
+};
+
+TEST_F(SettingsSummaryTest, AKeylessLineShowsItsSettingByIdOrIsLeftOut) {
+  for (const KeylessLineCase& c : kKeylessLineCases) {
+    SCOPED_TRACE(c.name);
+    UseStrings({{9, u"L9"}, {13332, u"L13332"}, {370, u"On"}, {371, u"Off"}});
+    if (c.setting == kSetting_wdmDriverVersion)
+      SetItemText(context_, FindItemById(context_, c.setting), u"T9.01");
+    else if (c.setting != 9999)
+      Set(c.setting, c.value);
+    const SummaryEntry entries[] = {{9, 0, 0}, {13332, 0, 0}, {9, 0, 0}};
+    const WORD settings[] = {0, c.setting, 0};
+    const SummaryListBlock list = {{kSummaryListBlockTag}, 3, entries, settings};
+    std::u16string expected = c.expected;
+    for (char16_t& ch : expected)
+      if (ch == u'|') ch = u'\n';
+    std::u16string text = Build(&list.head);
+    std::u16string flat;
+    for (char16_t ch : text)
+      if (ch != u'\r') flat += ch;
+    EXPECT_EQ(flat, expected);
+  }
 }
 
 // ---- Length ----------------------------------------------------------------------------------

@@ -62,7 +62,7 @@ TEST_F(SettingValueTextTest, AListValueIsItsRemappedStringOrSaysItHasNone) {
   };
   const Case cases[] = {
       {2132, u"Fast"},                         // remapped to 60405
-      {2131, u"Replaced before it is shown"},  // remapped to a string the resources lack: its own
+      {2131, u"Replaced before it is shown"},  // remapped, the replacement has no string: its own
       {7777, u"7777 is not string-ID"},        // no row, no string
   };
   for (const Case& c : cases) {

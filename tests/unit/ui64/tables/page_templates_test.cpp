@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "machine_fixture.h"
 #include "tables/model_tables.h"
@@ -139,6 +140,22 @@ TEST_F(PageTemplatesTest, TheEditPagesPictureListsShowAPictureOrATextForEveryEnt
     EXPECT_GT(entries, 0) << list;
   }
   EXPECT_GT(pictures, 0);
+  FreeLibrary(module);
+}
+
+// A stamp dialog opened to edit a stamp is titled for editing that kind, not as a file dialog.
+TEST_F(PageTemplatesTest, TheStampDialogsEditCaptionsNameWhatIsEdited) {
+  std::filesystem::copy_file(FULL_MODEL_RESOURCE_MODULE_PATH, HostPath(u"C:\\Windows\\KOLTFLUS.DLL"));
+  HMODULE module = LoadLibraryExW(u"C:\\Windows\\KOLTFLUS.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const std::pair<UINT, const char16_t*> captions[] = {{kString_StampTextEditCaption, u"Edit Text Stamp"},
+                                                       {kString_StampImageEditCaption, u"Edit Image Stamp"},
+                                                       {kString_OverlayEditCaption, u"Edit Overlay"}};
+  for (const auto& [id, caption] : captions) {
+    WCHAR text[128] = {};
+    LoadStringW(module, id, text, 128);
+    EXPECT_EQ(std::u16string(text), caption) << id;
+  }
   FreeLibrary(module);
 }
 }  // namespace
