@@ -110,18 +110,16 @@ TEST_F(FreeSizesUi, ASizeOutsideThePrintersLimitsComesBackToTheNearerLimit) {
   }
 }
 
-// Each of the list dialog's edits of one side takes what is typed into it: the others show the
-// same length while it is typed, and their own texts never overwrite it.
+// The list dialog shows one edit of each side, in the chosen unit; it takes what is typed into
+// it, the side's other (hidden) edits show the same length while it is typed, and their own
+// texts never overwrite it.
 TEST_F(FreeSizesUi, EachEditOfASideKeepsWhatIsTyped) {
   struct Case {
     const char* edit;
     const char* side;  // the name's part that every edit of the side holds
   } const cases[] = {
       {"RPD_IDC_FREESIZE_EDIT_LENGTH_MM", "EDIT_LENGTH"},
-      {"RPD_IDC_FREESIZE_EDIT_LENGTH_INCH", "EDIT_LENGTH"},
-      {"RPD_IDC_FREESIZE_EDIT_LENGTH_MISC", "EDIT_LENGTH"},
-      {"RPD_IDC_FREESIZE_EDIT_WIDTH_INCH", "EDIT_WIDTH"},
-      {"RPD_IDC_FREESIZE_EDIT_WIDTH_MISC", "EDIT_WIDTH"},
+      {"RPD_IDC_FREESIZE_EDIT_WIDTH_MM", "EDIT_WIDTH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);

@@ -152,8 +152,10 @@ void LoadItemsOfClass(PrinterContext* context, int itemClass) {
   if (context) LoadDeviceItems(context->printerHandle, context, itemClass, 0, nullptr);
 }
 
-int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, DWORD flags) {
-  if (!context || !context->optionItems || !context->settingsImage) return 1;
+namespace {
+// One save pass, its per-user INI lines gathered into batch (written by the caller, so that
+// passes run together write each section once).
+int SavePass(HANDLE printer, PrinterContext* context, int storageClass, DWORD flags, SectionBatch* batch) {
   // Every write is tried; the first failure's error is what the caller is left with.
   bool stored = true;
   DWORD firstError = ERROR_SUCCESS;
@@ -169,7 +171,6 @@ int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
     const WCHAR* iniPath = UserIniPath(context);
     bool unchangedFilter = IsUnchangedFilterOn(context, storageClass, all);
     bool jobActions = false;
-    SectionBatch batch = {};
     WORD count = context->optionItems->count;
     for (WORD position = 0; position < count; ++position) {
       OptionItem* item = ItemAt(context, position);
@@ -201,30 +202,53 @@ int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, D
         continue;
       }
       if (item->storageKind == 2)
-        note(GatherItemForIni(context, item, iniPath, &batch) == 1);
+        note(GatherItemForIni(context, item, iniPath, batch) == 1);
       else
         note(WriteItemToStore(printer, context, item, iniPath) == 1);
     }
-    if (jobActions) note(GatherJobActions(context, iniPath, &batch) == 1);
-    // One write per section, before the modules write theirs.
-    note(WriteSectionBatch(&batch, iniPath) == 1);
+    if (jobActions) note(GatherJobActions(context, iniPath, batch) == 1);
     DeviceItemsPassEventParams done = {static_cast<uint32_t>(storageClass), flags, 0};
     BroadcastModuleEvent(context, kModuleEventAfterDeviceItemsSave, &done);
     note(done.writeFailed == 0);
   }
   if (storageClass == kStorageClassWork && flags == 0)
-    note(SaveDeviceItems(printer, context, kStorageClassWork, 2) == 1);
+    note(SavePass(printer, context, kStorageClassWork, 2, batch) == 1);
   if (stored) return 1;
   SetLastError(firstError != ERROR_SUCCESS ? firstError : ERROR_WRITE_FAULT);
   return 0;
 }
 
+// Writes the gathered lines under the global mutex; the pass's answer, with the first failure's
+// error kept.
+int WriteGathered(PrinterContext* context, SectionBatch* batch, int passes, DWORD passError) {
+  int written = 0;
+  {
+    MutexScope lock(context);
+    written = WriteSectionBatch(batch, UserIniPath(context));
+  }
+  if (!passes) SetLastError(passError);
+  return passes && written ? 1 : 0;
+}
+}  // namespace
+
+int SaveDeviceItems(HANDLE printer, PrinterContext* context, int storageClass, DWORD flags) {
+  if (!context || !context->optionItems || !context->settingsImage) return 1;
+  SectionBatch batch = {};
+  int saved = SavePass(printer, context, storageClass, flags, &batch);
+  return WriteGathered(context, &batch, saved, GetLastError());
+}
+
+// The work and document passes (and the work pass's module pass) write the per-user INI's
+// sections once between them: the chapter module's own write in between keeps keys of its
+// own, which the later section write keeps as it finds them.
 int SaveWorkAndDocumentItems(HANDLE printer, PrinterContext* context) {
-  int work = SaveDeviceItems(printer, context, kStorageClassWork, 0);
+  if (!context || !context->optionItems || !context->settingsImage) return 1;
+  SectionBatch batch = {};
+  int work = SavePass(printer, context, kStorageClassWork, 0, &batch);
   DWORD error = GetLastError();
-  int document = SaveDeviceItems(printer, context, kStorageClassDocument, 0);
-  if (!work) SetLastError(error);
-  return work && document ? 1 : 0;
+  int document = SavePass(printer, context, kStorageClassDocument, 0, &batch);
+  if (work) error = GetLastError();
+  return WriteGathered(context, &batch, work && document, error);
 }
 
 int SaveWorkItems(PrinterContext* context) {
