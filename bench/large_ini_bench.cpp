@@ -129,10 +129,10 @@ void BM_LargeIniFirstRead(benchmark::State& run) {
 }
 BENCHMARK(BM_LargeIniFirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The document sheet opened to its first refreshed page with the 22 MB user INI, then
-// cancelled, each time as a process's first sheet: the INI is written again before each open,
-// so its one parse is part of the open.
-void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) {
+// The document sheet opened to its first refreshed page with the 22 MB user INI, then closed
+// with the button, each time as a process's first sheet: the INI is written again before each
+// open, so its one parse is part of the open.
+void RunLargeIniSheet(benchmark::State& run, int button) {
   const LargeIniSetup& setup = LargeIniPrinter();
   HANDLE printer = setup.printer;
   static HMODULE compstui = LoadLibraryW(u"compstui.dll");
@@ -149,7 +149,8 @@ void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) {
     run.PauseTiming();
     test_machine::WriteDriveFile(setup.userIni, setup.text);
     run.ResumeTiming();
-    winsub::host::ui::QueueStep([](HWND window) { winsub::host::ui::PressSheetButton(window, IDCANCEL); });
+    winsub::host::ui::QueueStep(
+        [button](HWND window) { winsub::host::ui::PressSheetButton(window, button); });
     DOCUMENTPROPERTYHEADER header{};
     header.cbSize = sizeof header;
     header.hPrinter = printer;
@@ -165,43 +166,13 @@ void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) {
     }
   }
 }
+
+void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) { RunLargeIniSheet(run, IDCANCEL); }
 BENCHMARK(BM_LargeIniSheetStartUpToCancel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same sheet closed with OK: the commit stores the document and work values in the 22 MB
-// INI, one write per section rather than one per value.
-void BM_LargeIniSheetStartUpToOk(benchmark::State& run) {
-  const LargeIniSetup& setup = LargeIniPrinter();
-  HANDLE printer = setup.printer;
-  static HMODULE compstui = LoadLibraryW(u"compstui.dll");
-  auto sheet =
-      compstui ? winsub::ProcAs<CommonSheetUi>(GetProcAddress(compstui, "CommonPropertySheetUIW")) : nullptr;
-  if (!printer || !sheet) {
-    run.SkipWithError("no fuller-model printer or common sheet UI");
-    return;
-  }
-  std::vector<BYTE> out(kDevmodeBytes);
-  std::u16string name = u"Bench Large Ini";
-  winsub::user::ResetScript();
-  for (auto _ : run) {
-    run.PauseTiming();
-    test_machine::WriteDriveFile(setup.userIni, setup.text);
-    run.ResumeTiming();
-    winsub::host::ui::QueueStep([](HWND window) { winsub::host::ui::PressSheetButton(window, IDOK); });
-    DOCUMENTPROPERTYHEADER header{};
-    header.cbSize = sizeof header;
-    header.hPrinter = printer;
-    header.pszPrinterName = name.data();
-    header.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
-    header.cbOut = static_cast<DWORD>(out.size());
-    header.fMode = DM_PROMPT | DM_OUT_BUFFER;
-    DWORD result = 0;
-    if (sheet(nullptr, reinterpret_cast<PFNPROPSHEETUI>(&DocumentSheetsWorker),
-              reinterpret_cast<LPARAM>(&header), &result) < 0) {
-      run.SkipWithError("the sheet did not open");
-      break;
-    }
-  }
-}
+// INI, each section once rather than once per value.
+void BM_LargeIniSheetStartUpToOk(benchmark::State& run) { RunLargeIniSheet(run, IDOK); }
 BENCHMARK(BM_LargeIniSheetStartUpToOk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -44,7 +44,6 @@ constexpr size_t kIdDigits = 4;
 constexpr int kMarkRoom = 16;
 constexpr int kFrameRoom = 4;
 constexpr int kGroupRoom = 12;
-constexpr size_t kTextChars = 1024;
 // A combo box's field stands this many pixels taller than its text line (its frame).
 constexpr LONG kComboFrame = 6;
 
@@ -94,21 +93,6 @@ struct CheckArgs {
 
 std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
 
-std::u16string TextOf(HWND hwnd) {
-  WCHAR text[kTextChars] = {};
-  GetWindowTextW(hwnd, text, static_cast<int>(kTextChars));
-  return text;
-}
-
-bool IsClass(HWND hwnd, const char16_t* name) {
-  WCHAR text[64] = {};
-  GetClassNameW(hwnd, text, 64);
-  return lstrcmpiW(text, name) == 0;
-}
-
-LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
-// The masks are long constants; the style is a LONG, and so is its type.
-LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(BS_TYPEMASK); }
 LONG StaticType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK); }
 
 bool IsPushButton(HWND hwnd) {

@@ -18,21 +18,6 @@ constexpr size_t kPointerDigits = 8;
 
 std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
 
-std::u16string TextOf(HWND hwnd) {
-  WCHAR text[kTextChars] = {};
-  GetWindowTextW(hwnd, text, static_cast<int>(kTextChars));
-  return text;
-}
-
-bool IsClass(HWND hwnd, const char16_t* name) {
-  WCHAR text[64] = {};
-  GetClassNameW(hwnd, text, 64);
-  return lstrcmpiW(text, name) == 0;
-}
-
-LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
-LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(BS_TYPEMASK); }
-
 bool IsTextStatic(HWND hwnd) {
   if (!IsClass(hwnd, u"STATIC")) return false;
   LONG type = StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK);
@@ -351,3 +336,18 @@ std::vector<LookFault> FindLookFaults(HWND window, bool dialog) {
   if (dialog) FindButtonsOnly(window, parents, &out);
   return out;
 }
+
+std::u16string TextOf(HWND hwnd) {
+  WCHAR text[kTextChars] = {};
+  GetWindowTextW(hwnd, text, static_cast<int>(kTextChars));
+  return text;
+}
+
+bool IsClass(HWND hwnd, const char16_t* name) {
+  WCHAR text[64] = {};
+  GetClassNameW(hwnd, text, 64);
+  return lstrcmpiW(text, name) == 0;
+}
+
+LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
+LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(BS_TYPEMASK); }

@@ -29,3 +29,10 @@ std::vector<LookFault> FindLookFaults(HWND window, bool dialog);
 // square brackets, "Help id ...", an identifier ("PresetList0", "IDS_X"), a label with its
 // colon and no value, a pointer's digits; item: an entry of a list, where one character is no name.
 bool IsPlaceholderText(const std::u16string& text, bool item);
+
+// What both halves of the check read off a control.
+std::u16string TextOf(HWND hwnd);
+bool IsClass(HWND hwnd, const char16_t* name);
+LONG StyleOf(HWND hwnd);
+// The masks are long constants; the style is a LONG, and so is its type.
+LONG ButtonType(HWND hwnd);
