@@ -44,8 +44,6 @@ constexpr size_t kIdDigits = 4;
 constexpr int kMarkRoom = 16;
 constexpr int kFrameRoom = 4;
 constexpr int kGroupRoom = 12;
-// A combo box's field stands this many pixels taller than its text line (its frame).
-constexpr LONG kComboFrame = 6;
 
 enum Category {
   kNumberLabel,
@@ -290,28 +288,8 @@ bool IsClipped(HWND hwnd, const std::u16string& text) {
   return need.right > room || (checkHeight && need.bottom > client.bottom);
 }
 
-// The rectangle a control takes on its parent; a drop-down combo box's only its field, its list
-// drops over the others while it is open.
-RECT RectInParent(HWND hwnd, HWND parent) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  if (IsClass(hwnd, u"COMBOBOX") && (StyleOf(hwnd) & 3) != CBS_SIMPLE) {
-    LRESULT field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    if (field > 0) r.bottom = std::min<LONG>(r.bottom, r.top + static_cast<LONG>(field) + kComboFrame);
-  }
-  return r;
-}
-
-// Controls that stand over others by design: group boxes, frames and rectangles.
-bool IsBackdrop(HWND hwnd) {
-  if (IsClass(hwnd, u"BUTTON")) return ButtonType(hwnd) == BS_GROUPBOX;
-  if (IsClass(hwnd, u"STATIC")) {
-    LONG type = StaticType(hwnd);
-    return (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ;
-  }
-  return IsClass(hwnd, u"SysTabControl32");
-}
+// Controls that stand over others by design: frames and the tab control.
+bool IsBackdrop(HWND hwnd) { return IsFrame(hwnd) || IsClass(hwnd, u"SysTabControl32"); }
 
 // ---- A window's state, to see whether a press changed anything -------------------------------
 
@@ -410,7 +388,7 @@ void CheckOverlaps(WindowReport* r, HWND window) {
     std::vector<std::pair<HWND, RECT>> boxes;
     for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
       if (!IsWindowVisible(c) || IsMark(c) || IsDialog(c) || IsBackdrop(c)) continue;
-      RECT rc = RectInParent(c, parent);
+      RECT rc = RectOn(c, parent);
       // A control collapsed to a pixel shows nothing: the margin dialog folds its marks so.
       if (rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1) continue;
       boxes.push_back({c, rc});

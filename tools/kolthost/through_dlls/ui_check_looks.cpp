@@ -117,27 +117,6 @@ bool InSquareBrackets(const std::u16string& text) {
 
 // ---- The classes ------------------------------------------------------------------------------
 
-// A control's rectangle on its parent; a drop-down combo box's only its field, which its list
-// drops below.
-RECT RectOn(HWND hwnd, HWND parent) {
-  constexpr LONG kComboFrame = 6;
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  if (IsClass(hwnd, u"COMBOBOX") && (StyleOf(hwnd) & 3) != CBS_SIMPLE) {
-    LRESULT field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    if (field > 0) r.bottom = std::min<LONG>(r.bottom, r.top + static_cast<LONG>(field) + kComboFrame);
-  }
-  return r;
-}
-
-bool IsFrame(HWND hwnd) {
-  if (IsClass(hwnd, u"BUTTON")) return ButtonType(hwnd) == BS_GROUPBOX;
-  if (!IsClass(hwnd, u"STATIC")) return false;
-  LONG type = StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK);
-  return (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ;
-}
-
 // A text that names a control: "Paper size:".
 bool IsLabel(HWND hwnd) {
   if (!IsTextStatic(hwnd)) return false;
@@ -351,3 +330,24 @@ bool IsClass(HWND hwnd, const char16_t* name) {
 
 LONG StyleOf(HWND hwnd) { return static_cast<LONG>(GetWindowLongW(hwnd, GWL_STYLE)); }
 LONG ButtonType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(BS_TYPEMASK); }
+
+// A control's rectangle on its parent; a drop-down combo box's only its field, which its list
+// drops below.
+RECT RectOn(HWND hwnd, HWND parent) {
+  constexpr LONG kComboFrame = 6;
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  if (IsClass(hwnd, u"COMBOBOX") && (StyleOf(hwnd) & 3) != CBS_SIMPLE) {
+    LRESULT field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (field > 0) r.bottom = std::min<LONG>(r.bottom, r.top + static_cast<LONG>(field) + kComboFrame);
+  }
+  return r;
+}
+
+bool IsFrame(HWND hwnd) {
+  if (IsClass(hwnd, u"BUTTON")) return ButtonType(hwnd) == BS_GROUPBOX;
+  if (!IsClass(hwnd, u"STATIC")) return false;
+  LONG type = StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK);
+  return (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ;
+}

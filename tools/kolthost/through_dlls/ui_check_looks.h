@@ -36,3 +36,7 @@ bool IsClass(HWND hwnd, const char16_t* name);
 LONG StyleOf(HWND hwnd);
 // The masks are long constants; the style is a LONG, and so is its type.
 LONG ButtonType(HWND hwnd);
+// A control's rectangle on its parent; a drop-down combo box's only its field.
+RECT RectOn(HWND hwnd, HWND parent);
+// A group box, frame or rectangle: it stands over other controls by design.
+bool IsFrame(HWND hwnd);
