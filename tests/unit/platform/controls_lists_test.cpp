@@ -223,6 +223,63 @@ TEST_F(ControlsTest, ScrollBarAsksItsParentForTheTrackBrush) {
   EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_CTLCOLORSCROLLBAR));
 }
 
+// The parent's own brush paints the channel; without one the channel is lighter than the face, so
+// the arrows and the thumb read as one bar and not as loose buttons.
+TEST_F(ControlsTest, ScrollBarChannelIsItsParentsBrushOrLighterThanTheFace) {
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+  struct Case {
+    HBRUSH answer;
+    bool lighter;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{red, false}}) {
+    gColourBrush = c.answer;
+    HWND bar = MakeControl(u"SCROLLBAR", SBS_HORZ, kList, u"", {10, 10, 210, 27});
+    InvalidateRect(bar, nullptr, TRUE);
+    UpdateWindow(bar);
+    POINT origin{0, 0};
+    ClientToScreen(bar, &origin);
+    // Position 0: the thumb stands at the left, so three quarters along lies the channel.
+    COLORREF channel = GetPixel(screen, origin.x + 150, origin.y + 8);
+    if (c.lighter) {
+      EXPECT_NE(channel, GetSysColor(COLOR_BTNFACE));
+      EXPECT_GT(GetRValue(channel), GetRValue(GetSysColor(COLOR_BTNFACE)));
+    } else {
+      EXPECT_EQ(channel, RGB(200, 0, 0));
+    }
+    DestroyWindow(bar);
+  }
+  gColourBrush = nullptr;
+  DeleteObject(red);
+  TakeHeard();
+}
+
+// A selected item's text stands in the highlight's text colour on the highlight, so it stays
+// readable; the others keep the ordinary text colour.
+TEST_F(ControlsTest, ListBoxSelectedItemTextIsInTheHighlightTextColour) {
+  HWND list = MakeControl(u"LISTBOX", LBS_NOTIFY, kList, u"", {10, 10, 110, 49});
+  AddStrings(list, LB_ADDSTRING, {u"Documents", u"Users"});
+  SendMessageW(list, LB_SETCURSEL, 0, 0);
+  InvalidateRect(list, nullptr, TRUE);
+  UpdateWindow(list);
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  auto count = [&](int rowTop, COLORREF colour) {
+    int found = 0;
+    for (int x = 0; x < 80; ++x)
+      for (int y = rowTop + 1; y < rowTop + 12; ++y)
+        if (GetPixel(screen, origin.x + x, origin.y + y) == colour) ++found;
+    return found;
+  };
+  EXPECT_GT(count(0, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);
+  EXPECT_EQ(count(0, GetSysColor(COLOR_BTNTEXT)), 0);
+  EXPECT_GT(count(13, GetSysColor(COLOR_BTNTEXT)), 0);
+  TakeHeard();
+}
+
 TEST_F(ControlsTest, TrackbarMovesItselfAndThenTellsTheParent) {
   HWND slider = MakeControl(TRACKBAR_CLASSW, TBS_HORZ, kList, u"", {10, 10, 210, 40});
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 200));

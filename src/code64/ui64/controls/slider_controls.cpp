@@ -118,17 +118,37 @@ LONG StepPosition(LONG position, WORD code, SHORT thumb, LONG line, LONG page) {
 
 // The track picture at its natural size from the track's top left, composed off-screen and
 // copied to that rectangle of the bar.
+// Halfway between the face and the highlight: how a plain channel reads.
+COLORREF ChannelColour() {
+  COLORREF face = GetSysColor(COLOR_BTNFACE);
+  COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  auto half = [](BYTE a, BYTE b) { return static_cast<COLORREF>((a + b) / 2); };
+  return half(GetRValue(face), GetRValue(light)) | (half(GetGValue(face), GetGValue(light)) << 8) |
+         (half(GetBValue(face), GetBValue(light)) << 16);
+}
+
+// A track whose picture the module lacks is painted as a plain channel, so that the arrows and
+// the thumb read as one bar and not as loose buttons.
+void FillPlainTrack(HDC dc, const RECT& track) {
+  HBRUSH channel = CreateSolidBrush(ChannelColour());
+  FillRect(dc, &track, channel);
+  DeleteObject(channel);
+}
+
 void DrawTrackPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control, HDC dc,
                       const RECT& track, WORD picture) {
+  HBITMAP bitmap = LoadPictureBitmap(context, picture);
+  if (!bitmap) {
+    FillPlainTrack(dc, track);
+    return;
+  }
   BeginPictureCache(context);
   RECT area = {track.left, track.top, track.left, track.top};
-  if (HBITMAP bitmap = LoadPictureBitmap(context, picture)) {
-    BITMAP facts = {};
-    GetObjectW(bitmap, sizeof(facts), &facts);
-    area.right = track.left + facts.bmWidth;
-    area.bottom = track.top + facts.bmHeight;
-    DeleteObject(bitmap);
-  }
+  BITMAP facts = {};
+  GetObjectW(bitmap, sizeof(facts), &facts);
+  area.right = track.left + facts.bmWidth;
+  area.bottom = track.top + facts.bmHeight;
+  DeleteObject(bitmap);
   DrawPictureLayer(context, page, control, dc, &area, 0, 0, picture, kPictureBase, 0);
   FlushPictureCache(context, control->window, &area);
 }
@@ -399,7 +419,9 @@ void PaintSliderBar(PrinterContext* context, const PageRecord* page, ControlReco
 
   SliderBlock block;
   // A palette display keeps the bar's own track.
-  if (ReadPictureBlock(control, &block) && !UpdatePicturePalette(nullptr, -1, 0))
+  if (!ReadPictureBlock(control, &block))
+    FillPlainTrack(dc, track);
+  else if (!UpdatePicturePalette(nullptr, -1, 0))
     DrawTrackPicture(context, page, control, dc, track, block.trackPicture);
 
   HBRUSH glyph = GetSysColorBrush(COLOR_MENUTEXT);

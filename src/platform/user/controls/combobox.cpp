@@ -168,10 +168,11 @@ void DrawEntry(HWND hwnd, HDC dc, const ComboState& state, LRESULT index, RECT r
     if (parent != nullptr) SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
     return;
   }
-  if (selected && (extraState & ODS_FOCUS)) winsub::controls::FillColour(dc, rect, COLOR_HIGHLIGHT);
+  bool highlighted = selected && (extraState & ODS_FOCUS);
+  if (highlighted) winsub::controls::FillColour(dc, rect, COLOR_HIGHLIGHT);
   if (index >= 0)
-    winsub::controls::DrawControlText(dc, state.font, state.list.items[static_cast<size_t>(index)].text, rect,
-                                      IsWindowEnabled(hwnd));
+    winsub::controls::DrawItemText(dc, state.font, state.list.items[static_cast<size_t>(index)].text, rect,
+                                   IsWindowEnabled(hwnd), highlighted);
 }
 
 LRESULT OnPaint(HWND hwnd, const ComboState& state) {

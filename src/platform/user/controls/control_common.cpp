@@ -84,8 +84,9 @@ std::u16string WindowText(HWND hwnd) {
 }
 
 // One line, centred vertically; the ampersand of a mnemonic is not drawn.
-void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
-                     TextAlign align) {
+namespace {
+void DrawTextIn(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, int sysColour,
+                TextAlign align) {
   std::u16string shown;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] != u'&') continue;
@@ -94,7 +95,7 @@ void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT&
   if (shown.empty()) return;
   HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  SetTextColor(dc, GetSysColor(sysColour));
   int y = rect.top + ((rect.bottom - rect.top) - kLineHeight) / 2;
   int x = rect.left + kTextInset;
   if (align != TextAlign::kLeft) {
@@ -108,5 +109,17 @@ void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT&
   RECT clip = rect;
   ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, shown.c_str(), static_cast<UINT>(shown.size()), nullptr);
   if (oldFont != nullptr) SelectObject(dc, oldFont);
+}
+}  // namespace
+
+void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
+                     TextAlign align) {
+  DrawTextIn(dc, font, text, rect, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, align);
+}
+
+void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
+                  bool selected) {
+  int colour = !enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
+  DrawTextIn(dc, font, text, rect, colour, TextAlign::kLeft);
 }
 }  // namespace winsub::controls

@@ -59,5 +59,8 @@ enum class TextAlign { kLeft, kCentre, kRight };
 // Text in the control's font, grey when disabled.
 void DrawControlText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
                      TextAlign align = TextAlign::kLeft);
+// A list item's text: in the highlight's text colour when the item is shown selected.
+void DrawItemText(HDC dc, HFONT font, const std::u16string& text, const RECT& rect, bool enabled,
+                  bool selected);
 std::u16string WindowText(HWND hwnd);
 }  // namespace winsub::controls

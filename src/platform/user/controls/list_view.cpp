@@ -236,7 +236,7 @@ void DrawRow(HWND hwnd, HDC dc, const ListViewState& state, int index) {
   if (selected) winsub::controls::FillColour(dc, rect, COLOR_HIGHLIGHT);
   RECT first = rect;
   if (!state.columns.empty()) first.right = first.left + state.columns[0].width;
-  winsub::controls::DrawControlText(dc, state.font, row.text, first, IsWindowEnabled(hwnd));
+  winsub::controls::DrawItemText(dc, state.font, row.text, first, IsWindowEnabled(hwnd), selected);
 }
 
 LRESULT OnPaint(HWND hwnd, const ListViewState& state) {

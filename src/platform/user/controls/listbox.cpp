@@ -212,7 +212,7 @@ void DrawItem(HWND hwnd, HDC dc, const ListState& state, LRESULT index) {
     return;
   }
   if (selected) winsub::controls::FillColour(dc, rect, COLOR_HIGHLIGHT);
-  winsub::controls::DrawControlText(dc, state.font, item.text, rect, IsWindowEnabled(hwnd));
+  winsub::controls::DrawItemText(dc, state.font, item.text, rect, IsWindowEnabled(hwnd), selected);
 }
 
 LRESULT OnPaint(HWND hwnd, const ListState& state) {

@@ -14,6 +14,8 @@ using winsub::controls::Style;
 
 const int kDefaultMax = 100;
 const int kMinimumThumb = 8;
+// Half face, half highlight: how the checkered channel looks.
+const COLORREF kChannelColour = 234u | (232u << 8) | (228u << 16);
 
 struct ScrollState {
   int min = 0;
@@ -188,13 +190,33 @@ LRESULT GetInfo(const ScrollState& state, SCROLLINFO* info) {
   return TRUE;
 }
 
+// A parent's own brush paints the channel as given. The default, the face colour, would leave
+// the arrows and the thumb standing as loose buttons on the dialog, so the channel is lightened
+// the way the system's checkered channel reads.
+void PaintChannel(HWND hwnd, HDC dc, const RECT& client) {
+  HWND parent = GetParent(hwnd);
+  auto brush =
+      parent == nullptr
+          ? nullptr
+          : reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc),
+                                                  reinterpret_cast<LPARAM>(hwnd)));
+  if (brush != nullptr && brush != GetSysColorBrush(COLOR_BTNFACE) &&
+      brush != GetSysColorBrush(COLOR_SCROLLBAR)) {
+    winsub::controls::FillWithBrush(dc, client, brush);
+    return;
+  }
+  HBRUSH light = CreateSolidBrush(kChannelColour);
+  winsub::controls::FillWithBrush(dc, client, light);
+  DeleteObject(light);
+}
+
 LRESULT OnPaint(HWND hwnd, const ScrollState& state) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(hwnd, &paint);
   if (dc == nullptr) return 0;
   RECT client{};
   GetClientRect(hwnd, &client);
-  winsub::controls::FillBackground(hwnd, dc, client, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR);
+  PaintChannel(hwnd, dc, client);
   Layout layout = LayOut(hwnd, state);
   auto span = [&](int from, int to) {
     return IsVertical(hwnd) ? RECT{client.left, from, client.right, to}

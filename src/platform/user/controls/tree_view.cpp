@@ -194,7 +194,7 @@ void PaintRows(HDC dc, const TreeState& state, const std::vector<TreeNode*>& nod
     if (top >= client.bottom) return;
     RECT line{client.left + depth * kIndent, top, client.right, top + kRowHeight};
     if (node == state.selected) winsub::controls::FillColour(dc, line, COLOR_HIGHLIGHT);
-    winsub::controls::DrawControlText(dc, state.font, node->text, line, enabled);
+    winsub::controls::DrawItemText(dc, state.font, node->text, line, enabled, node == state.selected);
     ++*row;
     if (node->state & TVIS_EXPANDED) PaintRows(dc, state, node->children, depth + 1, row, client, enabled);
   }
