@@ -132,7 +132,8 @@ BENCHMARK(BM_LargeIniFirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The document sheet opened to its first refreshed page with the 22 MB user INI, then closed
 // with the button, each time as a process's first sheet: the INI is written again before each
 // open, so its one parse is part of the open.
-void RunLargeIniSheet(benchmark::State& run, int button) {
+// With pressOnly, the clock runs only from the button's press to the sheet's return.
+void RunLargeIniSheet(benchmark::State& run, int button, bool pressOnly = false) {
   const LargeIniSetup& setup = LargeIniPrinter();
   HANDLE printer = setup.printer;
   static HMODULE compstui = LoadLibraryW(u"compstui.dll");
@@ -148,9 +149,11 @@ void RunLargeIniSheet(benchmark::State& run, int button) {
   for (auto _ : run) {
     run.PauseTiming();
     test_machine::WriteDriveFile(setup.userIni, setup.text);
-    run.ResumeTiming();
-    winsub::host::ui::QueueStep(
-        [button](HWND window) { winsub::host::ui::PressSheetButton(window, button); });
+    if (!pressOnly) run.ResumeTiming();
+    winsub::host::ui::QueueStep([&run, button, pressOnly](HWND window) {
+      if (pressOnly) run.ResumeTiming();
+      winsub::host::ui::PressSheetButton(window, button);
+    });
     DOCUMENTPROPERTYHEADER header{};
     header.cbSize = sizeof header;
     header.hPrinter = printer;
@@ -174,5 +177,10 @@ BENCHMARK(BM_LargeIniSheetStartUpToCancel)->Unit(benchmark::kMillisecond)->Itera
 // INI, each section once rather than once per value.
 void BM_LargeIniSheetStartUpToOk(benchmark::State& run) { RunLargeIniSheet(run, IDOK); }
 BENCHMARK(BM_LargeIniSheetStartUpToOk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The OK alone on the sheet opened as above: from the press of the button to the sheet's return
+// (the commit's writes into the 22 MB INI and the sheet's closing).
+void BM_LargeIniSheetOk(benchmark::State& run) { RunLargeIniSheet(run, IDOK, true); }
+BENCHMARK(BM_LargeIniSheetOk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
