@@ -113,6 +113,20 @@ void BM_LargeIniKeyRead(benchmark::State& run) {
 }
 BENCHMARK(BM_LargeIniKeyRead)->Unit(benchmark::kMicrosecond);
 
+// One key written into the 22 MB file (its value alternates, so each write changes the file),
+// then read back: the section's bytes replaced in the file, the kept parse patched.
+void BM_LargeIniKeyWrite(benchmark::State& run) {
+  std::u16string path = LargeIniPath();
+  WCHAR value[64];
+  bool odd = false;
+  for (auto _ : run) {
+    odd = !odd;
+    WritePrivateProfileStringW(u"Last", u"Key", odd ? u"one" : u"two", path.c_str());
+    benchmark::DoNotOptimize(GetPrivateProfileStringW(u"Last", u"Key", u"", value, 64, path.c_str()));
+  }
+}
+BENCHMARK(BM_LargeIniKeyWrite)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 using CommonSheetUi = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
 
 // A read of a key of a 22 MB file this process has not read yet: the whole file parsed.
