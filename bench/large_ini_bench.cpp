@@ -113,6 +113,20 @@ void BM_LargeIniKeyRead(benchmark::State& run) {
 }
 BENCHMARK(BM_LargeIniKeyRead)->Unit(benchmark::kMicrosecond);
 
+// One key written into the 22 MB file (its value alternates, so each write changes the file),
+// then read back: the section's bytes replaced in the file, the kept parse patched.
+void BM_LargeIniKeyWrite(benchmark::State& run) {
+  std::u16string path = LargeIniPath();
+  WCHAR value[64];
+  bool odd = false;
+  for (auto _ : run) {
+    odd = !odd;
+    WritePrivateProfileStringW(u"Last", u"Key", odd ? u"one" : u"two", path.c_str());
+    benchmark::DoNotOptimize(GetPrivateProfileStringW(u"Last", u"Key", u"", value, 64, path.c_str()));
+  }
+}
+BENCHMARK(BM_LargeIniKeyWrite)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 using CommonSheetUi = LONG(WINAPI*)(HWND, PFNPROPSHEETUI, LPARAM, LPDWORD);
 
 // A read of a key of a 22 MB file this process has not read yet: the whole file parsed.
@@ -132,7 +146,8 @@ BENCHMARK(BM_LargeIniFirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The document sheet opened to its first refreshed page with the 22 MB user INI, then closed
 // with the button, each time as a process's first sheet: the INI is written again before each
 // open, so its one parse is part of the open.
-void RunLargeIniSheet(benchmark::State& run, int button) {
+// With pressOnly, the clock runs only from the button's press to the sheet's return.
+void RunLargeIniSheet(benchmark::State& run, int button, bool pressOnly = false) {
   const LargeIniSetup& setup = LargeIniPrinter();
   HANDLE printer = setup.printer;
   static HMODULE compstui = LoadLibraryW(u"compstui.dll");
@@ -148,9 +163,11 @@ void RunLargeIniSheet(benchmark::State& run, int button) {
   for (auto _ : run) {
     run.PauseTiming();
     test_machine::WriteDriveFile(setup.userIni, setup.text);
-    run.ResumeTiming();
-    winsub::host::ui::QueueStep(
-        [button](HWND window) { winsub::host::ui::PressSheetButton(window, button); });
+    if (!pressOnly) run.ResumeTiming();
+    winsub::host::ui::QueueStep([&run, button, pressOnly](HWND window) {
+      if (pressOnly) run.ResumeTiming();
+      winsub::host::ui::PressSheetButton(window, button);
+    });
     DOCUMENTPROPERTYHEADER header{};
     header.cbSize = sizeof header;
     header.hPrinter = printer;
@@ -174,5 +191,10 @@ BENCHMARK(BM_LargeIniSheetStartUpToCancel)->Unit(benchmark::kMillisecond)->Itera
 // INI, each section once rather than once per value.
 void BM_LargeIniSheetStartUpToOk(benchmark::State& run) { RunLargeIniSheet(run, IDOK); }
 BENCHMARK(BM_LargeIniSheetStartUpToOk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The OK alone on the sheet opened as above: from the press of the button to the sheet's return
+// (the commit's writes into the 22 MB INI and the sheet's closing).
+void BM_LargeIniSheetOk(benchmark::State& run) { RunLargeIniSheet(run, IDOK, true); }
+BENCHMARK(BM_LargeIniSheetOk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -120,32 +120,66 @@ std::string HostIniPath(LPCWSTR fileName, bool& ok) {
   return host;
 }
 
-IniText ReadIni(const std::string& host) {
-  IniText ini;
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ini;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return ini;
-  }
-  ini.exists = true;
-  ini.mode = st.st_mode & 07777;
+// A file's bytes as read, with what the parse and a later replacement need of it.
+struct IniFileBytes {
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
+  bool exists = false;
+  bool cut = false;  // reading stopped at an error: bytes hold only the file's start
+  mode_t mode = 0;
+  struct stat st {};  // the file the bytes came from
+};
+
+IniFileBytes ReadIniBytes(const std::string& host) {
+  IniFileBytes file;
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return file;
+  if (::fstat(fd, &file.st) != 0 || S_ISDIR(file.st.st_mode)) {
+    ::close(fd);
+    return file;
+  }
+  file.exists = true;
+  file.mode = file.st.st_mode & 07777;
+  file.bytes.reserve(static_cast<size_t>(file.st.st_size));
   char buffer[65536];
   for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      ini.cut = true;
+      file.cut = true;
       break;
     }
-    bytes.append(buffer, static_cast<size_t>(n));
+    file.bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
+  return file;
+}
+
+bool IsUtf16Bytes(const std::string& bytes) {
+  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+         static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+// The lines of text: split at LF, one CR before it dropped.
+void SplitLines(const Text& text, std::vector<Text>& lines) {
+  lines.reserve(lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == Text::npos) end = text.size();
+    size_t length = end - start;
+    if (length > 0 && text[end - 1] == u'\r') --length;
+    lines.emplace_back(text, start, length);
+    start = end + 1;
+  }
+}
+
+IniText ParseIni(const IniFileBytes& file) {
+  IniText ini;
+  ini.exists = file.exists;
+  ini.cut = file.cut;
+  ini.mode = file.mode;
+  const std::string& bytes = file.bytes;
   Text text;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (IsUtf16Bytes(bytes)) {
     ini.utf16 = true;
     text.reserve(bytes.size() / 2);
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -154,18 +188,11 @@ IniText ReadIni(const std::string& host) {
   } else {
     text = winsub::AnsiToUtf16(bytes);
   }
-  ini.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(u'\n', start);
-    if (end == Text::npos) end = text.size();
-    size_t length = end - start;
-    if (length > 0 && text[end - 1] == u'\r') --length;
-    ini.lines.emplace_back(text, start, length);
-    start = end + 1;
-  }
+  SplitLines(text, ini.lines);
   return ini;
 }
+
+IniText ReadIni(const std::string& host) { return ParseIni(ReadIniBytes(host)); }
 
 // Index of the header line of the first section with that name, or -1.
 long FindSection(const IniText& ini, const Text& section) {
@@ -266,19 +293,24 @@ std::shared_ptr<ParsedIni> Unindexed(IniText ini) {
   return parsed;
 }
 
-std::shared_ptr<ParsedIni> IndexIni(IniText ini) {
-  auto parsed = Unindexed(std::move(ini));
-  parsed->indexed = true;
-  const std::vector<Text>& lines = parsed->ini.lines;
+void IndexSections(ParsedIni& parsed) {
+  parsed.indexed = true;
+  parsed.sections.clear();
+  const std::vector<Text>& lines = parsed.ini.lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     const Text& line = lines[i];
     Span t = TrimSpan(line, 0, line.size());
     if (t.empty() || line[t.begin] != u'[') continue;
     size_t close = line.find(u']', t.begin);
-    parsed->sections.emplace(
+    parsed.sections.emplace(
         Upper(line, TrimSpan(line, t.begin + 1, close == Text::npos || close > t.end ? t.end : close)),
         static_cast<long>(i));
   }
+}
+
+std::shared_ptr<ParsedIni> IndexIni(IniText ini) {
+  auto parsed = Unindexed(std::move(ini));
+  IndexSections(*parsed);
   return parsed;
 }
 
@@ -446,13 +478,12 @@ std::string IniBytes(const IniText& ini) {
   return bytes;
 }
 
-// The file is replaced keeping its mode; a file read under the same writer lock needs no
-// second look.
-bool WriteIni(const std::string& host, const IniText& ini) {
+// The file is replaced keeping its mode (temporary file, then a rename over it: a reader or a
+// process killed at any moment finds the old file or the new one).
+bool WriteIniBytes(const std::string& host, const std::string& bytes, bool exists, mode_t knownMode) {
   struct stat st {};
-  bool existed = ini.exists || ::stat(host.c_str(), &st) == 0;
-  mode_t mode = ini.exists ? ini.mode : existed ? (st.st_mode & 07777) : 0666;
-  std::string bytes = IniBytes(ini);
+  bool existed = exists || ::stat(host.c_str(), &st) == 0;
+  mode_t mode = exists ? knownMode : existed ? (st.st_mode & 07777) : 0666;
   winsub::internal::BeforeStoreWrite(true);
   std::string temp = winsub::internal::TemporaryPath("ini");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -475,10 +506,120 @@ bool WriteIni(const std::string& host, const IniText& ini) {
   return ok;
 }
 
+// ---- Writing one section of a large file -----------------------------------------------------
+// A write changes one section. In a large file (a per-user INI of many megabytes) that section's
+// bytes are found and replaced in place, the rest of the file copied as it is: converting and
+// rebuilding every line of the file cost a second per write.
+
+// Whether the line starting at begin is a section header: its first non-blank byte is '['. A
+// line starts on a character boundary and blanks are single bytes, so a double-byte
+// character's second byte is never taken for the bracket.
+bool IsHeaderAt(const std::string& bytes, size_t begin) {
+  while (begin < bytes.size() && (bytes[begin] == ' ' || bytes[begin] == '\t')) ++begin;
+  return begin < bytes.size() && bytes[begin] == '[';
+}
+
+size_t NextLine(const std::string& bytes, size_t begin) {
+  size_t end = bytes.find('\n', begin);
+  return end == std::string::npos ? bytes.size() : end + 1;
+}
+
+Text LineText(const std::string& bytes, size_t begin, size_t next) {
+  size_t end = next;
+  if (end > begin && bytes[end - 1] == '\n') --end;
+  if (end > begin && bytes[end - 1] == '\r') --end;
+  return winsub::AnsiToUtf16(bytes.substr(begin, end - begin));
+}
+
+// The bytes [begin, end) of the first section named section (header line to the next header);
+// both the file's size when it has none.
+void FindSectionBytes(const std::string& bytes, const Text& section, size_t& begin, size_t& end) {
+  begin = end = bytes.size();
+  size_t at = 0;
+  for (; at < bytes.size(); at = NextLine(bytes, at)) {
+    if (!IsHeaderAt(bytes, at)) continue;
+    if (IsSectionNamed(LineText(bytes, at, NextLine(bytes, at)), section)) break;
+  }
+  if (at >= bytes.size()) return;
+  begin = at;
+  for (at = NextLine(bytes, at); at < bytes.size() && !IsHeaderAt(bytes, at); at = NextLine(bytes, at)) {
+  }
+  end = at;
+}
+
+// The section's bytes as lines of their own: the change sees a file holding only that section
+// (or nothing, when the file has none), which is all a one-section write looks at.
+struct SectionSplice {
+  size_t begin = 0;
+  size_t end = 0;
+  IniText window;
+};
+
+SectionSplice CutSection(const IniFileBytes& file, const Text& section) {
+  SectionSplice splice;
+  FindSectionBytes(file.bytes, section, splice.begin, splice.end);
+  splice.window.exists = file.exists;
+  splice.window.mode = file.mode;
+  SplitLines(winsub::AnsiToUtf16(file.bytes.substr(splice.begin, splice.end - splice.begin)),
+             splice.window.lines);
+  return splice;
+}
+
+// The file's bytes with the section's replaced by the changed window's.
+std::string SplicedBytes(const IniFileBytes& file, const SectionSplice& splice, std::string& windowBytes) {
+  const std::string& bytes = file.bytes;
+  windowBytes = IniBytes(splice.window);
+  std::string out;
+  out.reserve(bytes.size() + windowBytes.size() + 2);
+  out.append(bytes, 0, splice.begin);
+  // A section added after a last line without its line end starts on a line of its own.
+  if (splice.begin == bytes.size() && !bytes.empty() && bytes.back() != '\n' && !windowBytes.empty())
+    out += "\r\n";
+  out += windowBytes;
+  out.append(bytes, splice.end, std::string::npos);
+  return out;
+}
+
+// A large file stays parsed after this process wrote it: the cached lines of the replaced
+// section are swapped for the new ones instead of parsing the whole file again at the next read.
+// Called under the file's writer lock, so the file on disk is the one just written.
+void PatchCachedIni(const std::string& host, const IniFileBytes& before, const Text& section,
+                    const std::string& windowBytes) {
+  IniCache& cache = TheIniCache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (cache.host != host) return;
+  // Only the parse of the file that was replaced, and only while no reader holds it.
+  if (!cache.parsed || !SameFile(cache.st, before.st) || cache.parsed.use_count() != 1) {
+    cache.Drop();
+    return;
+  }
+  ParsedIni& parsed = *cache.parsed;
+  std::vector<Text>& lines = parsed.ini.lines;
+  long header = IndexedSection(parsed, section);
+  size_t begin = header < 0 ? lines.size() : static_cast<size_t>(header);
+  size_t end = header < 0 ? lines.size() : SectionEnd(parsed.ini, begin);
+  std::vector<Text> fresh;
+  SplitLines(winsub::AnsiToUtf16(windowBytes), fresh);
+  lines.erase(lines.begin() + static_cast<long>(begin), lines.begin() + static_cast<long>(end));
+  lines.insert(lines.begin() + static_cast<long>(begin), std::make_move_iterator(fresh.begin()),
+               std::make_move_iterator(fresh.end()));
+  IndexSections(parsed);
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    cache.Drop();
+    return;
+  }
+  ::close(cache.fd);
+  cache.fd = fd;
+  cache.st = st;
+}
+
 // Read, change and replace the file under its writer lock. change answers false to leave
 // the file as it is.
 template <class Change>
-BOOL UpdateIni(LPCWSTR fileName, Change change) {
+BOOL UpdateIni(LPCWSTR fileName, const Text& section, Change change) {
   if (winsub::internal::FailThisProfileWrite()) {
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
@@ -497,15 +638,29 @@ BOOL UpdateIni(LPCWSTR fileName, Change change) {
     return FALSE;
   }
   WriterLock lock(host);
-  ForgetIni(host);
-  IniText ini = ReadIni(host);
+  IniFileBytes file = ReadIniBytes(host);
   // Writing back the start of a file would drop the rest of it.
-  if (ini.cut) {
+  if (file.cut) {
+    ForgetIni(host);
     SetLastError(ERROR_READ_FAULT);
     return FALSE;
   }
-  if (!change(ini)) return TRUE;
-  return WriteIni(host, ini) ? TRUE : FALSE;
+  if (file.bytes.size() < static_cast<size_t>(kCachedIniBytes) || IsUtf16Bytes(file.bytes)) {
+    ForgetIni(host);
+    IniText ini = ParseIni(file);
+    if (!change(ini)) return TRUE;
+    return WriteIniBytes(host, IniBytes(ini), ini.exists, ini.mode) ? TRUE : FALSE;
+  }
+  SectionSplice splice = CutSection(file, section);
+  if (!change(splice.window)) return TRUE;
+  std::string windowBytes;
+  std::string bytes = SplicedBytes(file, splice, windowBytes);
+  if (!WriteIniBytes(host, bytes, file.exists, file.mode)) {
+    ForgetIni(host);
+    return FALSE;
+  }
+  PatchCachedIni(host, file, section, windowBytes);
+  return TRUE;
 }
 
 // Insert point for a new line of a section: after its last non-blank line.
@@ -576,7 +731,7 @@ WINSUB_API BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR
   if (section == nullptr) return TRUE;  // "flush the cache": there is none
   Text name = section, keyName = key != nullptr ? Text(key) : Text();
   Text text = value != nullptr ? Text(value) : Text();
-  return UpdateIni(fileName, [&](IniText& ini) {
+  return UpdateIni(fileName, name, [&](IniText& ini) {
     long header = FindSection(ini, name);
     if (key == nullptr) {
       if (header < 0) return false;
@@ -610,7 +765,7 @@ WINSUB_API BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR data, LPCWS
   Text name = section;
   std::vector<Text> lines;
   for (LPCWSTR p = data; p != nullptr && *p != 0; p += lstrlenW(p) + 1) lines.emplace_back(p);
-  return UpdateIni(fileName, [&](IniText& ini) {
+  return UpdateIni(fileName, name, [&](IniText& ini) {
     long header = FindSection(ini, name);
     if (data == nullptr) {
       if (header < 0) return false;

@@ -172,6 +172,52 @@ TEST_F(ProfileTest, ALargeFileAnswersAsASmallOne) {
   }
 }
 
+// A write to a large file replaces only its section's bytes: the rest of the file is copied as it
+// is (here lines ending in LF alone, which a rewrite of every line would end in CR LF), and the
+// parse kept for reading follows each write as a fresh parse of the file would.
+TEST_F(ProfileTest, ALargeFileWriteReplacesOnlyItsSection) {
+  std::vector<std::string> pads;
+  size_t bytes = 0;
+  for (int i = 0; bytes < 70 * 1024; ++i) {
+    pads.push_back("[Pad" + std::to_string(i) + "]\nkey=" + std::string(60, 'p') + "\n");
+    bytes += pads.back().size();
+  }
+  std::string padding;
+  for (const std::string& pad : pads) padding += pad;
+  WriteRaw("[A]\r\nk=1\r\n\r\n[Dup]\r\nk=first\r\n" + padding + "[DUP]\r\nk=later\r\n[Z]\r\nz=1");
+  EXPECT_EQ(Get(u"A", u"k"), u"1");  // the file is now kept parsed
+  ASSERT_TRUE(WritePrivateProfileStringW(u"dup", u"k", u"changed", kIni));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"A", u"added", u"2", kIni));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"New", u"n", u"3", kIni));
+  ASSERT_TRUE(WritePrivateProfileSectionW(u"pad5", u"a=1\0[Inner]\0b=2\0", kIni));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"Pad7", nullptr, nullptr, kIni));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"Pad9", u"key", nullptr, kIni));
+  std::string expected = "[A]\r\nk=1\r\nadded=2\r\n\r\n[Dup]\r\nk=changed\r\n";
+  for (size_t i = 0; i < pads.size(); ++i)
+    expected += i == 5   ? "[Pad5]\r\na=1\r\n[Inner]\r\nb=2\r\n"
+                : i == 7 ? ""
+                : i == 9 ? "[Pad9]\r\n"
+                         : pads[i];
+  expected += "[DUP]\r\nk=later\r\n[Z]\r\nz=1\r\n[New]\r\nn=3\r\n";
+  EXPECT_TRUE(RawFile() == expected) << "the file is not the expected splice";
+  const std::u16string padded(60, u'p');
+  struct Probe {
+    const char16_t* section;
+    const char16_t* key;
+    std::u16string value;
+  } probes[] = {
+      {u"dup", u"K", u"changed"},   {u"A", u"added", u"2"},    {u"new", u"n", u"3"},
+      {u"Inner", u"b", u"2"},       {u"Pad5", u"a", u"1"},     {u"Pad7", u"key", u"<none>"},
+      {u"Pad9", u"key", u"<none>"}, {u"Pad8", u"key", padded}, {u"Z", u"z", u"1"},
+  };
+  for (bool fresh : {false, true}) {
+    if (fresh) WriteRaw(RawFile() + ";\r\n");  // a file written by another: parsed again
+    for (const Probe& p : probes)
+      EXPECT_EQ(Get(p.section, p.key), p.value)
+          << fresh << " " << winsub::Utf16ToUtf8(p.section) << "/" << winsub::Utf16ToUtf8(p.key);
+  }
+}
+
 TEST_F(ProfileTest, AUnicodeFileStaysUnicode) {
   auto utf16 = [](const std::u16string& text) {
     std::string bytes = "\xFF\xFE";

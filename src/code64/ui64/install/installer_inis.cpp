@@ -13,6 +13,7 @@
 #include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
+#include "persistence/lists/section_group.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
 #include "settings/devmode/devmode_layout.h"
@@ -245,9 +246,12 @@ int CopyDriverIniRows(PrinterContext* context, int mode, const SettingsIniTarget
   if (ModelRecordWide(context, kModelSlotDriverIniName, name, kPath))
     PathInDriverDirEx(source, kPath, name, context->printerHandle, CachedDriverInfo(context));
   if (!CopyText(language, kSectionChars, GetLanguageSectionCached(context))) return 0;
+  // The rows go into the printer's section in one write: a large per-user INI is replaced once
+  // for them, not once per key.
+  SectionBatch rows = {};
   for (const DeploymentKeyRow& row : kDeploymentKeyTable) {
     if (row.kind == kKindPresetRefresh) {
-      IniPutString(target.section, row.key, PresetRefreshValue(context, mode), target.path);
+      BatchSectionKey(&rows, target.section, row.key, PresetRefreshValue(context, mode));
       continue;
     }
     if (row.kind != kKindCopied) continue;
@@ -255,8 +259,9 @@ int CopyDriverIniRows(PrinterContext* context, int mode, const SettingsIniTarget
     SourceKeyOf(row.key, key);
     // An empty source path reads every value as empty.
     if (source[0]) IniGetString(language, key, u"", value, kValueChars, source);
-    if (mode == kCopyDeploymentKeys || !value[0]) IniPutString(target.section, row.key, value, target.path);
+    if (mode == kCopyDeploymentKeys || !value[0]) BatchSectionKey(&rows, target.section, row.key, value);
   }
+  WriteSectionBatch(&rows, target.path);
   SaveWorkAndDocumentItems(context->printerHandle, context);
   return 1;
 }

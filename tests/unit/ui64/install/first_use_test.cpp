@@ -23,6 +23,7 @@
 #include "winsub/files.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"
+#include "winsub/wtext.h"
 
 namespace first_use_test {
 
@@ -292,6 +293,30 @@ TEST_F(FirstUseTest, ARenamedQueueTakesItsOldSectionNewStampsAndItsNameRepublish
   EXPECT_EQ(IsPrinterRenamed(printer_, Info(printer_)), 0);
   // The same name again is left alone.
   EXPECT_EQ(HandlePrinterRename(context), 0);
+  DisposePrinterContext(context, 1);
+}
+
+// The deployment keys a renamed queue takes over go into its section in one write: with that
+// write failed none of them is stored (one write per key used to lose only the first).
+TEST_F(FirstUseTest, ARenamedQueueTakesItsDeploymentKeysInOneWrite) {
+  SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
+  PrinterContext* context =
+      CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
+  ASSERT_NE(context, nullptr);
+  const char16_t* keys[] = {u"MergeKey", u"APIAPLName", u"PresetRefresh"};
+  // Renamed, the queue keeps its settings in the data folder's INI.
+  auto stored = [this](const char16_t* key) {
+    WCHAR text[300] = {};
+    IniGetString(kUiPrinter, key, u"<none>", text, 300, Ini(0).c_str());
+    return std::u16string(text);
+  };
+  winsub::faults::FailProfileWrites(1);
+  EXPECT_EQ(HandlePrinterRename(context), 1);
+  winsub::faults::FailProfileWrites(0);
+  for (const char16_t* key : keys) EXPECT_EQ(stored(key), u"<none>") << winsub::Utf16ToUtf8(key);
+  SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
+  EXPECT_EQ(HandlePrinterRename(context), 1);
+  for (const char16_t* key : keys) EXPECT_NE(stored(key), u"<none>") << winsub::Utf16ToUtf8(key);
   DisposePrinterContext(context, 1);
 }
 
