@@ -22,7 +22,6 @@
 #include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
-#include "ui64/tables/tray_statics_table.h"
 #include "winsub/commctrl.h"
 #include "winsub/user.h"
 
@@ -447,12 +446,6 @@ HWND FieldBesideLabel(const PageRecord* page, HWND label) {
   return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
 }
 
-bool IsTrayStatic(WORD controlId) {
-  for (const TrayStaticRow* row = GetTrayStaticTable(); row && row->controlId; ++row)
-    if (row->controlId == controlId) return true;
-  return false;
-}
-
 bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 // 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
@@ -471,8 +464,7 @@ int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND 
   }
   if (named) return 0;
   // A text ending in a colon promises a value beside it: with none on the page it stands alone.
-  // A tray static paints its tray's paper after its name.
-  if (IsTrayStatic(label->controlId)) return -1;
+  // A tray static's text is its tray's name, without a colon: the painter adds one before the paper.
   WCHAR text[kLabelChars] = {};
   int length = GetWindowTextW(labelWindow, text, kLabelChars);
   return length > 0 && text[length - 1] == u':' ? 0 : -1;

@@ -68,16 +68,18 @@ void ChoiceText(PrinterContext* context, const ControlRecord* choice, WORD setti
 }
 
 // The tray's name: the static's own text on the initial-settings dialog, else the string of
-// its option code, with the suffix unless the name stands alone.
+// its option code, with the suffix unless the name stands alone. A static bound to no tray
+// setting has no code: its own text names the tray it paints, so the paper never stands nameless.
 void TrayName(PrinterContext* context, const PageRecord* page, const ControlRecord* control, int mode,
               WCHAR* name) {
   name[0] = 0;
-  if (page && page->pageId == kPage_RPD_IDD_DIALOG_INIT) {
+  if (!(page && page->pageId == kPage_RPD_IDD_DIALOG_INIT))
+    LoadResourceString(context, static_cast<UINT>(GetControlValue(context, control)), name, kScratchTextChars,
+                       0);
+  if (!name[0]) {
     GetWindowTextW(control->window, name, kScratchTextChars);
     return;
   }
-  LoadResourceString(context, static_cast<UINT>(GetControlValue(context, control)), name, kScratchTextChars,
-                     0);
   if (mode == kTrayInfoName) return;
   WCHAR suffix[kScratchTextChars];
   LoadResourceString(context, kStringTraySuffix, suffix, kScratchTextChars, 0);

@@ -234,12 +234,15 @@ void RebuildTrayList(PrinterContext* context, const PageRecord* page);
 
 // The model binds the option list to no setting of its own (every option is a device setting
 // the toggles write), so the list kind, which fills only bound lists, leaves it empty. The page
-// lists the options of the list's description instead, each entry's data its display id.
+// lists the options of the list's description instead, each entry's data its display id. The
+// entry a person had chosen stays chosen (the first when none was), so the field always shows an
+// option with its box, never an empty field.
 void FillUnboundOptionList(PrinterContext* context, const ControlRecord* control) {
   HWND list = control->window;
   const auto* node = static_cast<const DescItem*>(control->constraintNode);
   if (!list || control->optionItem || !node) return;
   bool combo = IsCombo(control);
+  LRESULT chosen = SendMessageW(list, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
   SendMessageW(list, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
   WCHAR text[kTextChars];
   for (const DescValue* entry = FirstOptionEntry(node); entry; entry = NextOptionEntry(node, entry)) {
@@ -252,6 +255,10 @@ void FillUnboundOptionList(PrinterContext* context, const ControlRecord* control
     if (index < 0) continue;
     SendMessageW(list, combo ? CB_SETITEMDATA : LB_SETITEMDATA, static_cast<WPARAM>(index), code);
   }
+  LRESULT count = SendMessageW(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+  if (count <= 0) return;
+  if (chosen < 0 || chosen >= count) chosen = 0;
+  SendMessageW(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
 void ToggleSelectedOption(PrinterContext* context, const PageRecord* page, ControlRecord* control,

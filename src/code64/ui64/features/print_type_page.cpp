@@ -640,7 +640,8 @@ int DiskLimitDialog(PrinterContext* context, const PageRecord* page, ControlReco
 
 // The hidden-function list shows no setting of its own, so its kind leaves it empty. Its rows
 // are the model's entries in order, none left out, since row i toggles the i-th setting of the
-// list's block; the block holds as many settings as the list may have rows.
+// list's block; the block holds as many settings as the list may have rows. Each row's box is
+// its switch; the first row holds the cursor, so the list opens on a function, not on nothing.
 void FillHiddenFunctionRows(const ControlRecord* control) {
   const DescItem* node = NodeOf(control);
   if (!control->window || control->optionItem || !node) return;
@@ -655,6 +656,7 @@ void FillHiddenFunctionRows(const ControlRecord* control) {
     SendMessageW(control->window, LB_SETITEMDATA, static_cast<WPARAM>(index),
                  static_cast<LPARAM>(ImgRead(entry).optionCode));
   }
+  if (rows > 0) SendMessageW(control->window, LB_SETCURSEL, 0, 0);
 }
 
 int HiddenFunctionOk(PrinterContext* context, const PageRecord* page) {

@@ -31,6 +31,7 @@ constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
 constexpr WORD kLabelInstalledOptions = 13442;
 constexpr WORD kLabelBinderAction = 13420;
 constexpr UINT kStringNotSet = 13700;
+constexpr UINT kStringNoOptions = 13701;
 constexpr UINT kStringOff = 371;
 constexpr int kValueChars = 256;
 
@@ -301,13 +302,20 @@ void AppendValue(PrinterContext* context, SummaryText& out, const SummaryEntry& 
   AppendString(context, out, kStringNotSet);
 }
 
+// The options fitted, on the label's line: "Installed options: Fan folder, Roll feeder", or
+// "None"; a label alone on its line would read as a value left out.
 void AppendInstalledOptions(PrinterContext* context, SummaryText& out) {
   AppendString(context, out, kLabelInstalledOptions);
-  Append(out, kLineBreak);
+  const WCHAR* separator = u" ";
   for (const OptionListRow* row = GetOptionListTable(0); row->displayId != 0; ++row) {
     if (!IsOptionListRowOn(context, row)) continue;
+    Append(out, separator);
     AppendString(context, out, row->displayId);
-    Append(out, kLineBreak);
+    separator = u", ";
+  }
+  if (separator[0] != u',') {
+    Append(out, separator);
+    AppendString(context, out, kStringNoOptions);
   }
 }
 
@@ -318,9 +326,12 @@ void EndWithMark(SummaryText& out) {
   out.length = at;
 }
 
-// A line shown by a setting id stands only while the context holds that setting.
+// A line stands only while the model describes what it shows: a setting id the context holds, or
+// a key that reaches a setting or a node (a switch line always reads "Off" at least).
 bool HasValueSetting(PrinterContext* context, const SummaryEntry& entry, WORD setting) {
-  return entry.valueKey != 0 || setting == 0 || FindItemById(context, setting);
+  if (entry.valueKey == 0) return setting == 0 || FindItemById(context, setting);
+  return entry.switchKey != 0 || FindItemByKey(context, entry.valueKey) ||
+         FindNodeByKey(context, entry.valueKey);
 }
 
 // The setting the entry shows by its id; 0 for none.

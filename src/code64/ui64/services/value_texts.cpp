@@ -71,7 +71,10 @@ void FormatList(PrinterContext* context, WORD setting, INT_PTR value, WCHAR* buf
 void FormatNumber(PrinterContext* context, const DescItem& node, OptionItem* item, INT_PTR value,
                   WCHAR* buffer, DWORD capacity) {
   uint64_t shown = item ? item->changeClassMask : 0;
-  LONG units = GetItemInDisplayUnits(context, node.settingId, static_cast<LONG>(value));
+  // Only a length turns into display units: a percentage or a count reads as it is stored.
+  LONG units = (shown & kShownWithDecimals)
+                   ? GetItemInDisplayUnits(context, node.settingId, static_cast<LONG>(value))
+                   : static_cast<LONG>(value);
   WCHAR text[kNumberChars];
   if (!(shown & kShownWithDecimals)) {
     swprintf(text, kNumberChars, u"%d", static_cast<int>(units));
@@ -141,6 +144,20 @@ void FormatStampName(PrinterContext* context, WCHAR* buffer, DWORD capacity) {
 }
 }  // namespace
 
+namespace {
+// The value a list item shows is its option code: where it is not the stored value, the code's
+// string names it (a key whose node this model lacks still reaches such an item).
+bool PutCodeName(PrinterContext* context, OptionItem* item, INT_PTR code, WCHAR* buffer, DWORD capacity) {
+  if (!item || code == GetItemValue(context, static_cast<WORD>(item->id))) return false;
+  WCHAR text[kTextChars];
+  LoadResourceString(context, static_cast<UINT>(code), text, kTextCapacity, 0);
+  if (!text[0]) return false;
+  Put(buffer, capacity, text);
+  return true;
+}
+
+}  // namespace
+
 WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity) {
   if (!buffer || capacity == 0) return nullptr;
   buffer[0] = 0;
@@ -148,6 +165,15 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
   INT_PTR value = GetItemValueByKeyMapped(context, key, &item);
   const DescItem* at = FindNodeByKey(context, key);
   DescItem node = at ? ImgRead(at) : DescItem{};
+  // A key that stands for another control's (an identity) reads the setting behind that one.
+  if (!item && at) {
+    item = node.settingId ? FindItemById(context, node.settingId)
+                          : FindItemByKey(context, static_cast<WORD>(node.subKey));
+    if (!item) return buffer;
+    value = GetItemMappedValue(context, item);
+  }
+  // Neither a setting nor a node behind the key: this model has no value to show.
+  if (!item && !at) return buffer;
   switch (static_cast<BYTE>(node.type & 0xFF)) {
     case kUiPickOne:
     case kUiPickMany:
@@ -170,7 +196,7 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
         FormatStampName(context, buffer, capacity);
       } else if (IsTextItem(item)) {
         PutItemText(context, item, buffer, capacity);
-      } else {
+      } else if (!PutCodeName(context, item, value, buffer, capacity)) {
         PutNumber(value, buffer, capacity);
       }
     }

@@ -57,6 +57,17 @@ TEST_F(TrayStaticsTest, NameAloneInModeTwo) {
   EXPECT_EQ(withMedia[0], u"Tray 1 holds: ");
 }
 
+// A static bound to no tray setting has no option code: its own text names the tray, so the
+// paper never stands without a name (the cover dialogs once showed "A4 / Normal" alone).
+TEST_F(TrayStaticsTest, AStaticWithoutASettingIsNamedByItsOwnText) {
+  control_->optionItem = nullptr;
+  SetWindowTextW(control_->window, u"Tray 2");
+  EXPECT_EQ(Paint(0, kTrayInfoName), (std::vector<std::u16string>{u"Tray 2"}));
+  std::vector<std::u16string> withPaper = Paint(0, kTrayInfoWithPaper);
+  ASSERT_FALSE(withPaper.empty());
+  EXPECT_EQ(withPaper[0], u"Tray 2: ");
+}
+
 // Erasing posts a paint and answers 1; other messages answer 0 and paint nothing.
 TEST_F(TrayStaticsTest, MessagesAnswered) {
   EXPECT_EQ(PaintTrayInfo(context_, page_, control_, WM_ERASEBKGND, 0, kTrayInfoWithMedia), 1);

@@ -224,11 +224,11 @@ TEST_F(SettingsSummaryTest, TheBinderActionShowsOnceTheBinderToolIsInstalled) {
 }
 
 TEST_F(SettingsSummaryTest, InstalledOptionsListTheOptionsThatAreOn) {
-  UseLabelStrings({13442, 1202});
-  EXPECT_EQ(Build(Labels({13442, 1202})), u"L13442\r\n\r\nL1202");
+  UseLabelStrings({13442, 1202, 13701});
+  EXPECT_EQ(Build(Labels({13442, 1202})), u"L13442 L13701\r\nL1202");
   SetMappedValue(context_, kSetting_rdmOutputOption3TypeFoldingFan, 1);
   SetMappedValue(context_, kSetting_rdmSourceOptionTypeCut, 1);
-  EXPECT_EQ(Build(Labels({13442, 1202})), u"L13442\r\nO13669\r\nO13798\r\n\r\nL1202");
+  EXPECT_EQ(Build(Labels({13442, 1202})), u"L13442 O13669, O13798\r\nL1202");
 }
 
 // ---- Values ----------------------------------------------------------------------------------

@@ -92,7 +92,6 @@ TEST_F(SettingValueTextTest, ANumberInDisplayUnitsWithItsDecimalsSignAndUnit) {
       {kShownWithDecimals, 1, 1, 125, u"1.25 mm"},
       {kShownWithDecimals | kShownSigned, 0, 2, -15, u"-1,5 mm"},
       {kShownWithDecimals, 1, 2, 125, u"1,25 mm"},
-      {0, 1, 1, 125, u"125 mm"},  // without decimals: the whole display number
   };
   for (const Case& c : cases) {
     ShowCopiesAs(c.flags);
@@ -101,6 +100,12 @@ TEST_F(SettingValueTextTest, ANumberInDisplayUnitsWithItsDecimalsSignAndUnit) {
     SetItemFromDisplayUnits(context_, kSetting_dmCopies, c.display);
     EXPECT_EQ(Text(Key("RPD_IDC_PRESET_EDIT_COPIES")), c.text) << c.display;
   }
+  // A number that is no length reads as it is stored, whatever the display unit: a scale of 100 %
+  // once read 22, as if it were a distance.
+  ShowCopiesAs(0);
+  SetItemValue(context_, kSetting_rdmDspUnit, 1);
+  SetItemValue(context_, kSetting_dmCopies, 125);
+  EXPECT_EQ(Text(Key("RPD_IDC_PRESET_EDIT_COPIES")), u"125 mm");
 }
 
 TEST_F(SettingValueTextTest, AUnitThatDoesNotFitIsCutAtTheCapacity) {

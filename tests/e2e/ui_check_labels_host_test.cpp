@@ -1,0 +1,71 @@
+// kolthost ui check over the windows whose labels once stood alone, whose lists opened on
+// nothing or whose summary showed a label without its value: each label stands with its
+// control, each list has its entry, each summary line has its value, on both samples.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "full_model_host.h"
+#include "sample_printer_host.h"
+
+namespace {
+
+// The sheet and template id of each window mended here.
+using Window = std::pair<std::string, long long>;
+
+void ExpectLabelledAndChosen(const HostResult& r, const std::vector<Window>& windows) {
+  std::set<Window> seen;
+  for (const JsonValue& window : r.json["windows"].items) {
+    Window at{window["sheet"].text, window["id"].number};
+    bool mended = false;
+    for (const Window& w : windows) mended = mended || w == at;
+    if (!mended) continue;
+    seen.insert(at);
+    for (const char* category : {"orphanLabel", "noChoice", "placeholder"})
+      EXPECT_EQ(window["counts"][category].number, 0)
+          << at.first << " " << window["kind"].text << " " << at.second << " \"" << window["title"].text
+          << "\": " << category;
+  }
+  for (const Window& w : windows) EXPECT_TRUE(seen.count(w)) << w.first << " " << w.second;
+}
+
+class UiCheckLabelsFullHost : public FullModelHost {
+ protected:
+  UiCheckLabelsFullHost() : FullModelHost("uichecklabels") {}
+};
+
+// The cover, back cover, chapter and slip-sheet dialogs name the tray whose paper they show;
+// the print mode's title, the custom quality's paper lines, the bypass tray, the memory row,
+// the option list, the service functions and the limitation summary.
+TEST_F(UiCheckLabelsFullHost, EachLabelStandsWithItsControlAndEachListHasItsEntry) {
+  HostResult r = Run("ui check --root " + root + " --printer Full --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ExpectLabelledAndChosen(r, {{"document", 1030},
+                              {"document", 1043},
+                              {"document", 1044},
+                              {"document", 1031},
+                              {"document", 1006},
+                              {"document", 1021},
+                              {"document", 1010},
+                              {"document", 1065},
+                              {"device", 1065},
+                              {"device", 1011},
+                              {"device", 4032}});
+}
+
+class UiCheckLabelsSampleHost : public SamplePrinterHost {
+ protected:
+  UiCheckLabelsSampleHost() : SamplePrinterHost("uichecklabelssample") {}
+};
+
+// The smaller sample's binding list opens on its edge; its print mode and bypass tray as above.
+TEST_F(UiCheckLabelsSampleHost, EachLabelStandsWithItsControlAndEachListHasItsEntry) {
+  HostResult r = Run("ui check --root " + root + " --printer P --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  ExpectLabelledAndChosen(r, {{"document", 1003}, {"document", 1006}, {"document", 1010}});
+}
+
+}  // namespace
