@@ -72,6 +72,23 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   ExpectNoDeadButtonOnAPage(r);
 }
 
+// The walk that keeps each OK reaches what an OK makes reachable: a new text stamp kept by its OK
+// enables the stamp's Edit, whose dialog is titled apart; the walk that cancels after each OK
+// still meets the custom quality's save dialog, which the quality sheet's OK opens.
+TEST_F(UiCheckFullHost, WindowsAnOkMakesReachableAreLookedAt) {
+  HostResult r = Run("ui check --root " + root + " --printer Full --sheet document --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::set<std::string> titles;
+  std::set<long long> dialogs;
+  for (const JsonValue& window : r.json["windows"].items) {
+    if (window["kind"].text != "dialog") continue;
+    dialogs.insert(window["id"].number);
+    if (window["id"].number == 1022) titles.insert(window["title"].text);
+  }
+  EXPECT_EQ(titles, (std::set<std::string>{"Text Stamp", "Edit Text Stamp"}));
+  EXPECT_TRUE(dialogs.count(1033));
+}
+
 // The buttons of the covers dialog and the unit buttons open the dialogs they name.
 TEST_F(UiCheckFullHost, TheCoverAndUnitButtonsOpenTheirDialogs) {
   struct Case {

@@ -13,6 +13,7 @@
 
 #include "cli.h"
 #include "in_process/model_names.h"
+#include "ui_check_cut.h"
 #include "ui_check_looks.h"
 #include "ui_state.h"
 #include "winsub/commctrl.h"
@@ -36,14 +37,11 @@ const size_t kDevmodeRoom = size_t{65536} * 2;
 // A press may open a dialog whose buttons open more: three levels below the sheet are looked
 // at, the deepest without pressing its buttons.
 constexpr int kDeepestPress = 2;
+// The report index of a window tried again without a report of its own.
+constexpr size_t kNoReport = static_cast<size_t>(-1);
 // A label of this many digits or more is a string id shown as its number; shorter numbers are
 // values (a count, a percentage).
 constexpr size_t kIdDigits = 4;
-// Room a check box's or radio button's mark takes beside its text, a push button's frame, a
-// group box's corners and a drop-down list's arrow, in pixels.
-constexpr int kMarkRoom = 16;
-constexpr int kFrameRoom = 4;
-constexpr int kGroupRoom = 12;
 
 enum Category {
   kNumberLabel,
@@ -80,6 +78,7 @@ struct WindowReport {
   std::string kind;   // page, dialog, sheet page (a page of a sheet a button opened)
   int id = 0;         // the template id (a file dialog: its template part's)
   std::string title;
+  int variant = 0;  // windows of this template looked at before, under other titles
   std::array<int, kCategoryCount> counts{};
   std::vector<Finding> findings;
 };
@@ -91,20 +90,10 @@ struct CheckArgs {
 
 std::string Utf8(const std::u16string& text) { return winsub::Utf16ToUtf8(text); }
 
-LONG StaticType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK); }
-
 bool IsPushButton(HWND hwnd) {
   LONG type = ButtonType(hwnd);
   return IsClass(hwnd, u"BUTTON") &&
          (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW);
-}
-
-// A static that shows text (not a picture, frame or rectangle).
-bool IsTextStatic(HWND hwnd) {
-  if (!IsClass(hwnd, u"STATIC")) return false;
-  LONG type = StaticType(hwnd);
-  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
-         type == SS_LEFTNOWORDWRAP;
 }
 
 // A mark the page refresh placed beside a control (a bitmap static without id).
@@ -237,6 +226,11 @@ bool IsPlainWord(const std::string& derived) {
 // their standard words.
 bool IsStandardButtonId(int id) { return id >= IDOK && id <= 9; }
 
+// The buttons that end a dialog: its OK, Cancel, Yes, No and Close.
+bool EndsTheDialog(int id) {
+  return id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO || id == IDCLOSE;
+}
+
 // "#3606", or a string id's digits standing alone (a label's colon after them included: "10904:").
 bool IsNumberLabel(const std::string& text) {
   std::string t = Trimmed(text);
@@ -246,47 +240,6 @@ bool IsNumberLabel(const std::string& text) {
 }
 
 // ---- Measuring -------------------------------------------------------------------------------
-
-// Whether the control's font cuts its text: a line wider than the room beside its mark or
-// inside its frame, or wrapped lines taller than the control.
-bool IsClipped(HWND hwnd, const std::u16string& text) {
-  if (text.empty()) return false;
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  // A control collapsed to a pixel shows nothing, so it cuts nothing either.
-  if (client.right - client.left <= 1 || client.bottom - client.top <= 1) return false;
-  int room = client.right - client.left;
-  bool wrap = false, checkHeight = true;
-  if (IsTextStatic(hwnd)) {
-    LONG type = StaticType(hwnd);
-    wrap = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
-  } else if (IsClass(hwnd, u"BUTTON")) {
-    LONG type = ButtonType(hwnd);
-    if (type == BS_GROUPBOX) {
-      room -= kGroupRoom;
-      checkHeight = false;
-    } else if (IsCheckButton(hwnd)) {
-      room -= kMarkRoom;
-    } else {
-      room -= kFrameRoom;
-    }
-    wrap = (StyleOf(hwnd) & BS_MULTILINE) != 0 || type == BS_OWNERDRAW;
-  } else if (IsClass(hwnd, u"COMBOBOX")) {
-    room -= GetSystemMetrics(SM_CXVSCROLL) + kFrameRoom;
-    checkHeight = false;
-  } else {
-    return false;
-  }
-  HDC dc = GetDC(hwnd);
-  if (dc == nullptr) return false;
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  RECT need{0, 0, std::max(room, 1), 0};
-  DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
-  if (old) SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return need.right > room || (checkHeight && need.bottom > client.bottom);
-}
 
 // Controls that stand over others by design: frames and the tab control.
 bool IsBackdrop(HWND hwnd) { return IsFrame(hwnd) || IsClass(hwnd, u"SysTabControl32"); }
@@ -316,10 +269,11 @@ struct Checker {
   std::string sheetName;
   std::string pictures;  // the folder each window's picture is written to, or empty
   std::vector<WindowReport> reports;
-  std::set<std::string> seen;  // windows already looked at: kind and template id
+  std::set<std::string> seen;  // windows already looked at: kind, template id and title
   std::vector<HWND> handling;  // the modal windows being looked at, outermost first
   bool probeQueued = false;    // a probe waits in the scripted user's queue
   bool* opened = nullptr;      // the press in progress: set when a window opened
+  bool keepOks = false;        // an OK pressed is kept, not turned into a Cancel by the leaving
   int depth = 0;
   bool ran = false;
 };
@@ -403,34 +357,6 @@ void CheckOverlaps(WindowReport* r, HWND window) {
   }
 }
 
-// Whether a line a control's paint drew clipped to its rectangle runs past it, measured in the
-// font it was drawn with (an owner-drawn list draws in its own font, not the one the control
-// answers WM_GETFONT with; a static drawn as one line cuts what a measure with wrapping keeps).
-bool IsDrawnPastItsClip(const winsub::gdi::DrawRecord& d) {
-  if (d.text.empty() || d.window == nullptr || !(d.options & ETO_CLIPPED) || d.call != "ExtTextOutW")
-    return false;
-  // A control collapsed to a pixel shows nothing; a report list's cells and headers are clipped to
-  // their columns.
-  RECT client{};
-  GetClientRect(d.window, &client);
-  if (client.right - client.left <= 1) return false;
-  HDC dc = GetDC(d.window);
-  if (dc == nullptr) return false;
-  LOGFONTW lf{};
-  lf.lfHeight = d.height;
-  lstrcpynW(lf.lfFaceName, d.face.c_str(), LF_FACESIZE);
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  RECT need{0, 0, 1, 0};
-  // Spaces that pad an entry show nothing, so they cut nothing either.
-  std::u16string shown = d.text.substr(0, d.text.find_last_not_of(u' ') + 1);
-  DrawTextW(dc, shown.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  if (old) SelectObject(dc, old);
-  if (font) DeleteObject(font);
-  ReleaseDC(d.window, dc);
-  return d.escapement == 0 && d.point.x + need.right > d.rect.right;
-}
-
 // What the window's paint draws as text: "..." where a picture button has no caption, and a text
 // a control's paint cuts at its clip (a label's one line, a combo box's or list's entry).
 void CheckPaint(WindowReport* r, HWND window, HWND frame) {
@@ -455,26 +381,30 @@ void CheckPaint(WindowReport* r, HWND window, HWND frame) {
   }
 }
 
-// A window looked at once per sheet; the report it fills, or null when it was seen.
+// A window looked at once per sheet and title (a stamp's dialog opened to edit one is titled
+// apart from the one that makes a new stamp); the report it fills, or null when it was seen.
 WindowReport* NewReport(Checker* c, const std::string& kind, HWND window) {
   int id = TemplateOf(window);
-  std::string key = kind + ":" + std::to_string(id) + (id ? "" : ":" + Utf8(TextOf(window)));
+  std::string key = kind + ":" + std::to_string(id) + ":" + Utf8(TextOf(window));
   if (!c->seen.insert(key).second) return nullptr;
   WindowReport r;
   r.sheet = c->sheetName;
   r.kind = kind;
   r.id = id;
   r.title = Utf8(TextOf(window));
+  for (const WindowReport& other : c->reports) r.variant += other.kind == kind && other.id == id ? 1 : 0;
   c->reports.push_back(r);
   return &c->reports.back();
 }
 
-// The window as CheckPaint drew it, for a person to look at: DIR/SHEET-KIND-ID.png.
+// The window as CheckPaint drew it, for a person to look at: DIR/SHEET-KIND-ID.png, and
+// SHEET-KIND-ID-N.png for the N-th other title of the same template.
 void WritePicture(const Checker& c, const WindowReport& r, HWND frame) {
   if (c.pictures.empty()) return;
   std::string kind = r.kind == "sheet page" ? "sheetpage" : r.kind;
-  ui::WriteWindowPicture(frame, c.pictures + "/" + r.sheet + "-" + kind + "-" + std::to_string(r.id) + ".png",
-                         false);
+  std::string variant = r.variant ? "-" + std::to_string(r.variant + 1) : "";
+  ui::WriteWindowPicture(
+      frame, c.pictures + "/" + r.sheet + "-" + kind + "-" + std::to_string(r.id) + variant + ".png", false);
 }
 
 void Inspect(WindowReport* r, HWND window, HWND frame) {
@@ -555,29 +485,85 @@ bool ChangeOneSetting(Checker* c, HWND window, int way) {
   return index < boxes.size() && ui::Click(boxes[index]);
 }
 
+void PressOneButton(Checker* c, size_t reportIndex, HWND window, HWND modal, HWND button) {
+  int id = GetDlgCtrlID(button);
+  std::string text = Utf8(TextOf(button));
+  bool acted = PressActs(c, button, modal);
+  for (int way = 0; way < kSettingChanges && !acted; ++way) {
+    if (!IsWindow(modal) || !IsWindow(button) || !ChangeOneSetting(c, window, way)) continue;
+    if (IsWindow(modal) && IsWindow(button) && IsWindowVisible(button) && IsWindowEnabled(button))
+      acted = PressActs(c, button, modal);
+  }
+  if (IsWindow(modal) && !acted && reportIndex != kNoReport)
+    Add(&c->reports[reportIndex], kDeadButton, id, text);
+}
+
 // Presses each visible, enabled push button of the window; a press after which no window opens,
 // no box or menu shows, no help is asked and nothing on the modal window changes is dead. A button
 // that brings settings back (Restore Defaults, Reset) changes nothing on a window that is as it
 // opened, so a press that did nothing is tried again after a person changed one setting (each of
 // the first few ways of ChangeOneSetting in turn).
+// A button another press enabled or showed (a stamp's Edit once a new stamp is in the list) is
+// pressed in a second round.
 void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool dialog) {
-  std::vector<HWND> controls;
-  CollectControls(window, &controls);
-  for (HWND button : controls) {
-    if (!IsWindow(modal) || !IsWindow(button)) return;
-    if (!IsPushButton(button) || !IsWindowVisible(button) || !IsWindowEnabled(button)) continue;
-    int id = GetDlgCtrlID(button);
-    // A dialog's own OK, Cancel and Close end it.
-    if (dialog && (id == IDOK || id == IDCANCEL || id == 8)) continue;
-    std::string text = Utf8(TextOf(button));
-    bool acted = PressActs(c, button, modal);
-    for (int way = 0; way < kSettingChanges && !acted; ++way) {
-      if (!IsWindow(modal) || !IsWindow(button) || !ChangeOneSetting(c, window, way)) continue;
-      if (IsWindow(modal) && IsWindow(button) && IsWindowVisible(button) && IsWindowEnabled(button))
-        acted = PressActs(c, button, modal);
+  std::set<HWND> pressed;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<HWND> controls;
+    CollectControls(window, &controls);
+    for (HWND button : controls) {
+      if (!IsWindow(modal) || !IsWindow(window)) return;
+      if (pressed.count(button) || !IsWindow(button)) continue;
+      if (!IsPushButton(button) || !IsWindowVisible(button) || !IsWindowEnabled(button)) continue;
+      // A dialog's own OK, Cancel, Yes, No and Close end it.
+      if (dialog && EndsTheDialog(GetDlgCtrlID(button))) continue;
+      pressed.insert(button);
+      PressOneButton(c, reportIndex, window, modal, button);
     }
+  }
+}
+
+// A model's rule may open a window when a radio button or a list's row is chosen: each radio
+// button that is not chosen is clicked, then the one that was; each row of a list is chosen, then
+// the row that was.
+void ChooseAgain(Checker* c, HWND* radio) {
+  if (*radio && IsWindow(*radio) && IsWindowEnabled(*radio)) {
+    EnsureProbe(c);
+    ui::Click(*radio);
+  }
+  *radio = nullptr;
+}
+
+void ChooseRadiosAndRows(Checker* c, const std::vector<HWND>& controls, HWND modal) {
+  HWND chosen = nullptr;
+  for (HWND radio : controls) {
     if (!IsWindow(modal)) return;
-    if (!acted) Add(&c->reports[reportIndex], kDeadButton, id, text);
+    LONG type = IsClass(radio, u"BUTTON") ? ButtonType(radio) : -1;
+    if (type != BS_AUTORADIOBUTTON && type != BS_RADIOBUTTON) continue;
+    if (StyleOf(radio) & WS_GROUP) ChooseAgain(c, &chosen);
+    if (!IsWindowVisible(radio) || !IsWindowEnabled(radio)) continue;
+    if (SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+      chosen = radio;
+      continue;
+    }
+    EnsureProbe(c);
+    ui::Click(radio);
+  }
+  ChooseAgain(c, &chosen);
+  for (HWND list : controls) {
+    if (!IsWindow(modal)) return;
+    if (!IsClass(list, u"LISTBOX") || !IsWindowVisible(list) || !IsWindowEnabled(list)) continue;
+    if (StyleOf(list) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) continue;
+    LRESULT now = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && IsWindow(list) && IsWindowEnabled(list); ++i) {
+      if (i == now) continue;
+      EnsureProbe(c);
+      ui::ChooseItem(list, static_cast<int>(i));
+    }
+    if (now >= 0 && IsWindow(list) && IsWindowEnabled(list)) {
+      EnsureProbe(c);
+      ui::ChooseItem(list, static_cast<int>(now));
+    }
   }
 }
 
@@ -615,6 +601,7 @@ void ChooseEntries(Checker* c, HWND window, HWND modal) {
       ui::Click(box);
     }
   }
+  ChooseRadiosAndRows(c, controls, modal);
 }
 
 // A person fills in a dialog's empty fields before OK (a new stamp's name, a password), so that
@@ -639,9 +626,34 @@ void PressOk(Checker* c, HWND modal) {
     return;
   }
   FillEmptyEdits(modal);
+  // What the typing queued (a number's check) runs first, as it does while a person moves to OK.
+  ui::Wait(0);
+  if (!IsWindow(modal)) return;
   EnsureProbe(c);
+  // A question answered by Yes or No has no OK: its Yes goes on.
   HWND ok = GetDlgItem(modal, IDOK);
+  if (ok == nullptr) ok = GetDlgItem(modal, IDYES);
   if (ok && IsWindowVisible(ok) && IsWindowEnabled(ok)) ui::Click(ok);
+}
+
+// The report of a window met for the first time, looked at and drawn; null for one already
+// seen.
+WindowReport* LookAt(Checker* c, const std::string& kind, HWND window, HWND frame, bool sheetButtons) {
+  WindowReport* r = NewReport(c, kind, window);
+  if (r == nullptr) return nullptr;
+  Inspect(r, window, frame);
+  if (sheetButtons) CheckSheetButtons(r, frame);
+  WritePicture(*c, *r, frame);
+  return r;
+}
+
+// The window's buttons, lists and choices, as a person tries them; a window seen before is tried
+// again only in the walk that keeps OKs, where what an OK kept may open more.
+void TryWindow(Checker* c, const WindowReport* r, HWND window, HWND modal, bool dialog) {
+  if (r == nullptr && !c->keepOks) return;
+  size_t index = r ? static_cast<size_t>(r - c->reports.data()) : kNoReport;
+  PressButtons(c, index, window, modal, dialog);
+  ChooseEntries(c, window, modal);
 }
 
 // The sheet's pages one by one, or the dialog; then each of their buttons.
@@ -659,34 +671,24 @@ void Handle(Checker* c, HWND modal) {
       ui::Wait(0);
       HWND page = reinterpret_cast<HWND>(SendMessageW(modal, PSM_GETCURRENTPAGEHWND, 0, 0));
       if (page == nullptr) continue;
-      WindowReport* r = NewReport(c, c->depth == 1 ? "page" : "sheet page", page);
-      if (r == nullptr) continue;
-      size_t index = static_cast<size_t>(r - c->reports.data());
-      Inspect(r, page, modal);
-      if (i == 0) CheckSheetButtons(r, modal);
-      WritePicture(*c, *r, modal);
-      if (press) PressButtons(c, index, page, modal, false);
-      if (press) ChooseEntries(c, page, modal);
+      WindowReport* r = LookAt(c, c->depth == 1 ? "page" : "sheet page", page, modal, i == 0);
+      if (press) TryWindow(c, r, page, modal, false);
     }
     if (press && c->depth > 1) PressOk(c, modal);
   } else {
-    WindowReport* r = NewReport(c, "dialog", modal);
-    if (r != nullptr) {
-      size_t index = static_cast<size_t>(r - c->reports.data());
-      Inspect(r, modal, modal);
-      WritePicture(*c, *r, modal);
-      if (press) PressButtons(c, index, modal, modal, true);
-      if (press) ChooseEntries(c, modal, modal);
-      if (press) PressOk(c, modal);
-    }
+    WindowReport* r = LookAt(c, "dialog", modal, modal, false);
+    if (press) TryWindow(c, r, modal, modal, true);
+    if (press && (r != nullptr || c->keepOks)) PressOk(c, modal);
   }
   --c->depth;
   c->handling.pop_back();
 }
 
-// Leaves the window as a person does: Cancel on a sheet, Escape's command on a dialog.
-void Leave(HWND modal) {
-  if (!IsWindow(modal)) return;
+// Leaves the window as a person does: Cancel on a sheet, Escape's command on a dialog. In the
+// walk that keeps OKs, a window its OK already ended (hidden until its loop returns) keeps the
+// OK's answer.
+void Leave(const Checker& c, HWND modal) {
+  if (!IsWindow(modal) || (c.keepOks && !IsWindowVisible(modal))) return;
   if (IsSheet(modal))
     ui::PressSheetButton(modal, IDCANCEL);
   else
@@ -704,7 +706,7 @@ void Probe(Checker* c, HWND modal) {
   c->opened = nullptr;
   Handle(c, modal);
   c->opened = outer;
-  Leave(modal);
+  Leave(*c, modal);
 }
 
 LONG OpenDocumentSheet(HANDLE printer, const std::string& name) {
@@ -740,28 +742,41 @@ bool Parse(const std::vector<std::string>& args, CheckArgs* out, std::string* er
   return true;
 }
 
-// One sheet checked whole; false when it did not open.
-bool CheckSheet(const std::string& printerName, bool device, const std::string& pictures,
-                std::vector<WindowReport>* reports) {
+// One walk of the sheet; false when it did not open.
+bool WalkSheet(Checker* c, const std::string& printerName, bool device) {
   std::u16string name = winsub::Utf8ToUtf16(printerName);
   HANDLE printer = nullptr;
   PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
   if (!(device && OpenPrinterW(name.data(), &printer, &all)) && !OpenPrinterW(name.data(), &printer, nullptr))
     return false;
-  Checker c;
-  c.sheetName = device ? "device" : "document";
-  c.pictures = pictures;
-  c.reports.reserve(4096);  // reports are filled through pointers while more are added
+  c->ran = false;
+  c->probeQueued = false;
   winsub::user::ResetScript();
   winsub::help::ResetHelpLog();
-  EnsureProbe(&c);
+  EnsureProbe(c);
   if (device)
     winsub::spooler::PrinterProperties(nullptr, printer);
   else
     OpenDocumentSheet(printer, printerName);
   ClosePrinter(printer);
+  return c->ran;
+}
+
+// One sheet checked whole, walked twice: first every dialog is left with Cancel after its OK was
+// looked at, so each window is met with the settings the sheet opened with; then each OK is kept,
+// as a person goes on after it, for the windows an OK makes reachable (a stamp's Edit once a new
+// stamp is in the list). False when the sheet did not open.
+bool CheckSheet(const std::string& printerName, bool device, const std::string& pictures,
+                std::vector<WindowReport>* reports) {
+  Checker c;
+  c.sheetName = device ? "device" : "document";
+  c.pictures = pictures;
+  c.reports.reserve(4096);  // reports are filled through pointers while more are added
+  bool ran = WalkSheet(&c, printerName, device);
+  c.keepOks = true;
+  if (ran) WalkSheet(&c, printerName, device);
   for (WindowReport& r : c.reports) reports->push_back(std::move(r));
-  return c.ran;
+  return ran;
 }
 
 std::string CountsJson(const std::array<int, kCategoryCount>& counts) {

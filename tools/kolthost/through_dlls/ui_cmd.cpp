@@ -200,6 +200,16 @@ bool PressButton(const Topmost& top, int id, std::string* fault) {
   return ui::Click(button);
 }
 
+// A dialog offers one set of buttons: `ok` presses its OK, else its Yes, else its Close; `cancel`
+// its Cancel, else its No, else its Close.
+bool PressAnswer(const Topmost& top, bool affirmative, std::string* fault) {
+  const int ids[] = {affirmative ? IDOK : IDCANCEL, affirmative ? IDYES : IDNO, IDCLOSE};
+  if (top.sheet == nullptr)
+    for (int id : ids)
+      if (Child(top.window, id) != nullptr) return PressButton(top, id, fault);
+  return PressButton(top, ids[0], fault);
+}
+
 bool ShowPage(const Topmost& top, int pageId, std::string* fault) {
   std::vector<UINT_PTR> pages;
   int current = -1;
@@ -282,9 +292,9 @@ bool RunStep(const Topmost& top, const UiStep& step, std::string* members, std::
       *members += ", \"window\": " + WindowStateJson(top.window, top.pageId);
       return true;
     case kUiOk:
-      return PressButton(top, IDOK, fault);
+      return PressAnswer(top, true, fault);
     case kUiCancel:
-      return PressButton(top, IDCANCEL, fault);
+      return PressAnswer(top, false, fault);
     case kUiApply:
       if (top.sheet == nullptr) return *fault = "no Apply button on the window", false;
       return PressButton(top, ID_APPLY_NOW, fault);

@@ -232,6 +232,18 @@ void DrawOptionEntry(PrinterContext* context, const PageRecord* page, const Cont
 
 void RebuildTrayList(PrinterContext* context, const PageRecord* page);
 
+// The entry a combo's field shows when the person has chosen none, so that it is never empty:
+// the first option installed, else the first.
+WPARAM FirstInstalledEntry(PrinterContext* context, HWND list) {
+  LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    auto code = static_cast<WORD>(SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    const OptionListRow* row = FindOptionListRow(code, 0);
+    if (row && IsOptionListRowOn(context, row)) return static_cast<WPARAM>(i);
+  }
+  return 0;
+}
+
 // The model binds the option list to no setting of its own (every option is a device setting
 // the toggles write), so the list kind, which fills only bound lists, leaves it empty. The page
 // lists the options of the list's description instead, each entry's data its display id. The
@@ -257,7 +269,8 @@ void FillUnboundOptionList(PrinterContext* context, const ControlRecord* control
   }
   LRESULT count = SendMessageW(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
   if (count <= 0) return;
-  if (chosen < 0 || chosen >= count) chosen = 0;
+  if (chosen < 0 || chosen >= count)
+    chosen = combo ? static_cast<LRESULT>(FirstInstalledEntry(context, list)) : 0;
   SendMessageW(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 

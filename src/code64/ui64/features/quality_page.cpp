@@ -99,6 +99,8 @@ enum : WORD { kMessageProfileListFull = 10079 };
 // A user set's row shows picture 6137 + row, 6152 + row while disabled.
 constexpr int kUserSetPicture = 6137;
 constexpr int kDisabledUserSetPicture = 6152;
+// Room before a set's name when it has no picture, in pixels.
+constexpr LONG kNameIndent = 3;
 // Stored values of rdmUserPrintMacro that name user sets 0 to 7.
 constexpr INT_PTR kFirstUserSetValue = 32;
 constexpr INT_PTR kLastUserSetValue = 39;
@@ -557,14 +559,19 @@ int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecor
   int face = disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
   FillRect(dc, &item->rcItem, GetSysColorBrush(face));
   int row = static_cast<int>(item->itemID);
+  int pictureId = (disabled ? kDisabledUserSetPicture : kUserSetPicture) + row;
+  // A model without the set's picture shows its name alone, not an empty square before it.
+  HBITMAP bitmap = LoadPictureBitmap(context, pictureId);
+  bool hasPicture = bitmap != nullptr;
+  if (bitmap) DeleteObject(bitmap);
   LONG height = item->rcItem.bottom - item->rcItem.top;
-  RECT picture = {item->rcItem.left, item->rcItem.top, item->rcItem.left + height + 10, item->rcItem.bottom};
+  LONG pictureWidth = hasPicture ? height + 10 : kNameIndent;
+  RECT picture = {item->rcItem.left, item->rcItem.top, item->rcItem.left + pictureWidth, item->rcItem.bottom};
   InterfaceSession* session = GetInterfaceSession(context);
-  if (session) {
+  if (session && hasPicture) {
     HDC kept = session->paintDc;
     session->paintDc = dc;
-    ComposePicture(context, page, list, nullptr, &picture,
-                   (disabled ? kDisabledUserSetPicture : kUserSetPicture) + row, 0, 0);
+    ComposePicture(context, page, list, nullptr, &picture, pictureId, 0, 0);
     session->paintDc = kept;
   }
   WCHAR name[kTextChars];

@@ -17,11 +17,14 @@
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "ui64/sheet/sheet_session.h"
+#include "winsub/host/gdi_host.h"
 
 namespace {
 
 constexpr WORD kProfileFullMessage = 10079;
 const std::u16string kProfileFullText = u"The profile list is full";
+// The first user set's row text (its entry's item data).
+constexpr WORD kFirstUserSetName = 30120;
 
 // Controls the tests look at.
 enum : WORD {
@@ -42,6 +45,7 @@ class QualityPageTest : public FullModelTest<SheetTest> {
       winsub::host::AddDialog(builder, {id, {}}, TemplateOf(*Page(id)));
     AddStrings(builder);
     winsub::host::AddString(builder, kProfileFullMessage, kProfileFullText);
+    winsub::host::AddString(builder, kFirstUserSetName, u"Quality preset 1");
     LoadModule(winsub::host::BuildResourceModule(builder));
     std::u16string ini = UserIniPath(context_);
     ASSERT_TRUE(test_machine::MakeDriveDirectory(ini.substr(0, ini.rfind(u'\\'))));
@@ -191,6 +195,35 @@ TEST_F(QualityPageTest, DeletingTheLastProfileResetsTheChoiceToItsFirstRow) {
     EXPECT_EQ(GetCmmCount(context_), 1);
     EXPECT_EQ(ReadItemValue(context_, item), c.after);
   }
+}
+
+// A set's row of a model without the set's pictures shows its name from the left of the row:
+// no empty square stands before it, and the whole name fits the combo's field.
+TEST_F(QualityPageTest, AUserSetRowWithoutItsPictureShowsItsNameAlone) {
+  MakePage(kPage_RPD_IDD_PRINTQUALITY);
+  ControlRecord* list = Control(kPage_RPD_IDD_PRINTQUALITY, kUserListId);
+  ASSERT_NE(list->window, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  DRAWITEMSTRUCT draw{};
+  draw.CtlID = kUserListId;
+  draw.itemID = 0;
+  draw.itemAction = ODA_DRAWENTIRE;
+  draw.hDC = dc;
+  draw.rcItem = {0, 0, 150, 42};
+  draw.itemData = kFirstUserSetName;
+  winsub::gdi::SetDrawingLog(true);
+  EXPECT_EQ(PrintQualityUserListHook(context_, Page(kPage_RPD_IDD_PRINTQUALITY), list, WM_DRAWITEM,
+                                     kUserListId, reinterpret_cast<uint64_t>(&draw)),
+            1);
+  winsub::gdi::SetDrawingLog(false);
+  DeleteDC(dc);
+  int texts = 0;
+  for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog()) {
+    if (r.call != "DrawTextW" || r.text != u"Quality preset 1") continue;
+    ++texts;
+    EXPECT_LT(r.rect.left, 10) << "the name starts after an empty picture square";
+  }
+  EXPECT_GT(texts, 0);
 }
 
 TEST_F(QualityPageTest, CommandsOutsideTheRowAreNotAnswered) {

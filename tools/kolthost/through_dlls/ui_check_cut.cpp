@@ -1,0 +1,94 @@
+#include "ui_check_cut.h"
+
+#include <algorithm>
+
+#include "ui_check_looks.h"
+#include "ui_state.h"
+#include "winsub/gdi.h"
+#include "winsub/wtext.h"
+
+namespace {
+// Room a check box's or radio button's mark takes beside its text, a push button's frame, a
+// group box's corners and a drop-down list's arrow, in pixels.
+constexpr int kMarkRoom = 16;
+constexpr int kFrameRoom = 4;
+constexpr int kGroupRoom = 12;
+
+LONG StaticType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK); }
+}  // namespace
+
+bool IsTextStatic(HWND hwnd) {
+  if (!IsClass(hwnd, u"STATIC")) return false;
+  LONG type = StaticType(hwnd);
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+         type == SS_LEFTNOWORDWRAP;
+}
+
+// Whether the control's font cuts its text: a line wider than the room beside its mark or
+// inside its frame, or wrapped lines taller than the control.
+bool IsClipped(HWND hwnd, const std::u16string& text) {
+  if (text.empty()) return false;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  // A control collapsed to a pixel shows nothing, so it cuts nothing either.
+  if (client.right - client.left <= 1 || client.bottom - client.top <= 1) return false;
+  int room = client.right - client.left;
+  bool wrap = false, checkHeight = true;
+  if (IsTextStatic(hwnd)) {
+    LONG type = StaticType(hwnd);
+    wrap = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+  } else if (IsClass(hwnd, u"BUTTON")) {
+    LONG type = ButtonType(hwnd);
+    if (type == BS_GROUPBOX) {
+      room -= kGroupRoom;
+      checkHeight = false;
+    } else if (IsCheckButton(hwnd)) {
+      room -= kMarkRoom;
+    } else {
+      room -= kFrameRoom;
+    }
+    wrap = (StyleOf(hwnd) & BS_MULTILINE) != 0 || type == BS_OWNERDRAW;
+  } else if (IsClass(hwnd, u"COMBOBOX")) {
+    room -= GetSystemMetrics(SM_CXVSCROLL) + kFrameRoom;
+    checkHeight = false;
+  } else {
+    return false;
+  }
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return false;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT need{0, 0, std::max(room, 1), 0};
+  DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return need.right > room || (checkHeight && need.bottom > client.bottom);
+}
+
+// Whether a line a control's paint drew clipped to its rectangle runs past it, measured in the
+// font it was drawn with (an owner-drawn list draws in its own font, not the one the control
+// answers WM_GETFONT with; a static drawn as one line cuts what a measure with wrapping keeps).
+bool IsDrawnPastItsClip(const winsub::gdi::DrawRecord& d) {
+  if (d.text.empty() || d.window == nullptr || !(d.options & ETO_CLIPPED) || d.call != "ExtTextOutW")
+    return false;
+  // A control collapsed to a pixel shows nothing; a report list's cells and headers are clipped to
+  // their columns.
+  RECT client{};
+  GetClientRect(d.window, &client);
+  if (client.right - client.left <= 1) return false;
+  HDC dc = GetDC(d.window);
+  if (dc == nullptr) return false;
+  LOGFONTW lf{};
+  lf.lfHeight = d.height;
+  lstrcpynW(lf.lfFaceName, d.face.c_str(), LF_FACESIZE);
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT need{0, 0, 1, 0};
+  // Spaces that pad an entry show nothing, so they cut nothing either.
+  std::u16string shown = d.text.substr(0, d.text.find_last_not_of(u' ') + 1);
+  DrawTextW(dc, shown.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
+  ReleaseDC(d.window, dc);
+  return d.escapement == 0 && d.point.x + need.right > d.rect.right;
+}
