@@ -1,5 +1,6 @@
 // kolthost ui render on the fuller model: the document sheet with a page selected, as a person
-// sees it, against reviewed pictures; and the command's answers to input it cannot draw.
+// sees it, against reviewed pictures; the Edit page's preview box as the settings change it and
+// its picture list's chosen entry; and the command's answers to input it cannot draw.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +24,27 @@ class UiRenderHost : public FullModelHost {
     std::vector<uint8_t> rgb;
     return winsub::host::ReadPng(path, width, height, &rgb);
   }
+  struct Box {
+    uint32_t left, top, width, height;
+  };
+  // The box of the sheet's picture at path, written to out; false when either file fails.
+  static bool Crop(const std::string& path, const Box& box, const std::string& out,
+                   std::vector<uint8_t>* pixels = nullptr) {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    if (!winsub::host::ReadPng(path, &width, &height, &rgb)) return false;
+    if (box.left + box.width > width || box.top + box.height > height) return false;
+    std::vector<uint8_t> part;
+    for (uint32_t y = box.top; y < box.top + box.height; ++y) {
+      auto row = rgb.begin() + 3 * (static_cast<size_t>(y) * width + box.left);
+      part.insert(part.end(), row, row + 3 * box.width);
+    }
+    if (pixels) *pixels = part;
+    return winsub::host::WritePng(out, box.width, box.height, part.data());
+  }
+  // The Edit page's preview box and its two-sided picture list, where the sheet draws them.
+  static constexpr Box kPreviewBox{367, 64, 108, 91};
+  static constexpr Box kTwoSidedList{145, 389, 126, 53};
 };
 
 struct UiRenderPage : UiRenderHost, ::testing::WithParamInterface<int> {};
@@ -55,6 +77,57 @@ TEST_F(UiRenderHost, NamedPageAndPageOnly) {
   // The sheet takes its size from its first page, so a taller page may stand out below it.
   EXPECT_LT(pageWidth, sheetWidth);
   EXPECT_GT(pageHeight, 0u);
+}
+
+// The preview box shows the sheet as chosen: its orientation, the pages on it, its back when
+// both sides print, and the stamp drawn into it. Each differs from the plain sheet.
+TEST_F(UiRenderHost, PreviewShowsTheSheetAsChosen) {
+  struct Case {
+    const char* name;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {"portrait", ""},
+      {"landscape", "page 1001\nclick 2027\n"},
+      {"two_up", "page 1003\nset RPD_IDC_EDIT_CHOICE_NUP 1\n"},
+      {"four_up", "page 1003\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset RPD_IDC_EDIT_CHOICE_NUP_KIND 30075\n"},
+      {"two_sided", "page 1003\nset RPD_IDC_EDIT_CHOICE_DUPLEX 1\n"},
+      {"stamp",
+       "page 1003\nset RPD_IDC_EDIT_CHOICE_STAMP 1\nclick RPD_IDC_EDIT_BUTTON_CHARSTAMP\n"
+       "set RPD_IDC_STAMP_CHAR_EDIT_CHAR \"DRAFT\"\nset RPD_IDC_STAMP_CHAR_EDIT_SIZE 200\nok\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string sheet = dir + "/preview_sheet_" + c.name + ".png";
+    const std::string box = dir + "/preview_" + c.name + ".png";
+    HostResult r = Ui(std::string("open document\n") + c.steps + "page 1003\nrender " + sheet + "\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out.find("\"done\": false"), std::string::npos) << c.name << ": " << r.out;
+    ASSERT_TRUE(Crop(sheet, kPreviewBox, box)) << c.name;
+    EXPECT_EQ(ComparePictureFiles(box, SourcePath(std::string("tests/golden/ui/preview_") + c.name + ".png")),
+              "")
+        << c.name;
+    if (std::string(c.name) != "portrait")
+      EXPECT_NE(ComparePictureFiles(box, dir + "/preview_portrait.png"), "") << c.name;
+  }
+}
+
+// A picture list's chosen entry keeps its picture in sight: a light tint inside a frame, not a
+// dark band. Inside the frame, dark ink covers only the picture's own lines.
+TEST_F(UiRenderHost, ChosenPictureIsFramedNotHidden) {
+  const std::string sheet = dir + "/list_sheet.png";
+  const std::string list = dir + "/two_sided_list.png";
+  ASSERT_EQ(Render("--page 1003 -o " + sheet).exit, 0);
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(Crop(sheet, kTwoSidedList, list, &rgb));
+  EXPECT_EQ(ComparePictureFiles(list, SourcePath("tests/golden/ui/two_sided_list.png")), "");
+  size_t dark = 0, inside = 0;
+  for (uint32_t y = 4; y + 4 < kTwoSidedList.height; ++y) {
+    for (uint32_t x = 4; x + 4 < kTwoSidedList.width; ++x, ++inside) {
+      const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * kTwoSidedList.width + x)];
+      if (p[0] + p[1] + p[2] < 3 * 96) ++dark;
+    }
+  }
+  EXPECT_LT(dark * 10, inside) << dark << " of " << inside << " pixels dark";
 }
 
 // Bad input exits 2 before any window opens; a page the sheet lacks or a file that cannot be

@@ -234,6 +234,82 @@ def booklet(direction, back, landscape, disabled):
     return pixels
 
 
+# The preview box of the pages: a sheet in the middle of the box, its pages laid out in reading
+# order, with the sheet size and place the page overlays (stamp, copy guard) draw into.
+PREVIEW = (108, 91)
+
+
+def preview_sheet(landscape):
+    """The preview's sheet rectangle: 50 x 69 upright, 68 x 50 lying, centred in the box."""
+    across, down = (68, 50) if landscape else (50, 69)
+    width, height = PREVIEW
+    left, top = (width - across) // 2, (height - down) // 2 - 1
+    return left, top, left + across, top + down
+
+
+def text_lines(pixels, left, top, right, bottom):
+    """Lines of text on a page, a short one ending each paragraph."""
+    for y in range(top + 3, bottom - 3, 3):
+        short = (y - top) % 12 == 0
+        rect(pixels, left + 3, y, right - 3 - ((right - left) // 3 if short else 0), y + 1, GREY)
+
+
+def preview_page(count, page_landscape):
+    """The sheet as it prints: one page, or count pages of the page's orientation on it. Two
+    upright pages share a lying sheet and two lying pages an upright one."""
+    sheet_landscape = page_landscape != (count == 2)
+    pixels = canvas(PREVIEW[0], PREVIEW[1], KEY)
+    left, top, right, bottom = preview_sheet(sheet_landscape)
+    sheet(pixels, left, top, right, bottom, BLACK)
+    if count == 1:
+        text_lines(pixels, left + 2, top + 2, right - 2, bottom - 2)
+        return pixels
+    side = {2: 1, 4: 2, 9: 3, 16: 4}[count]
+    columns, rows = (side, side) if count != 2 else ((2, 1) if sheet_landscape else (1, 2))
+    cell_w, cell_h = (right - left - 4) / columns, (bottom - top - 4) / rows
+    for index in range(count):
+        column, row = index % columns, index // columns
+        x0, y0 = int(left + 2 + column * cell_w), int(top + 2 + row * cell_h)
+        x1, y1 = int(left + 2 + (column + 1) * cell_w), int(top + 2 + (row + 1) * cell_h)
+        frame(pixels, x0 + 1, y0 + 1, x1 - 1, y1 - 1, BLUE)
+        if count <= 4:
+            text_lines(pixels, x0 + 1, y0 + 1, x1 - 1, y1 - 1)
+        if count <= 9:
+            number(pixels, (x0 + x1) // 2, (y0 + y1) // 2, index + 1, BLACK)
+    return pixels
+
+
+def preview_two_sided(edge, sheet_landscape):
+    """Laid over the sheet: the sheet's back peeping out above and beside it, and the bound
+    edge drawn thick, at the left or the top."""
+    pixels = canvas(PREVIEW[0], PREVIEW[1], KEY)
+    left, top, right, bottom = preview_sheet(sheet_landscape)
+    rect(pixels, left + 4, top - 3, right + 4, bottom - 3, WHITE)
+    frame(pixels, left + 4, top - 3, right + 4, bottom - 3, BLACK)
+    rect(pixels, left, top, right + 2, bottom + 2, KEY)  # the front sheet and its shadow show
+    if edge == "L":
+        rect(pixels, left, top, left + 3, bottom, BLUE)
+    else:
+        rect(pixels, left, top, right, top + 3, BLUE)
+    return pixels
+
+
+def preview_pictures():
+    """The preview box's pictures (6013-6022 the sheet with 1, 2, 4, 9 or 16 pages of an upright
+    and a lying page; 6070, 6071, 6074, 6075 the two-sided marks of an upright and a lying sheet
+    bound at the left and the top), in the ids the model gives them."""
+    pictures = {}
+    picture = 6013
+    for count in (1, 2, 4, 9, 16):
+        for page_landscape in (False, True):
+            pictures[picture] = preview_page(count, page_landscape)
+            picture += 1
+    for picture, edge, sheet_landscape in ((6070, "L", False), (6071, "L", True), (6074, "T", False),
+                                           (6075, "T", True)):
+        pictures[picture] = preview_two_sided(edge, sheet_landscape)
+    return pictures
+
+
 CLAIMED = set(range(6137, 6167)) | {6193, 6194}
 
 
@@ -291,6 +367,8 @@ def main():
         7006: (info_mark(), 8, palette_8),
         8213: (mark((0, 140, 60)), 8, palette_8),
     }
+    for picture, pixels in preview_pictures().items():
+        pictures[picture] = (pixels, 4, PALETTE_4)
     for picture, pixels in layout_pictures().items():
         # Ids that other pictures own keep them: the slider tracks (6162, 6163), the quality
         # sets' icons (6137-6166) and the orientation marks (6193, 6194). Those list entries

@@ -417,13 +417,17 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
   const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (!DrawsEntry(draw) || !draw->itemData) return 0;
   HDC dc = draw->hDC;
-  COLORREF fill = GetSysColor(BackgroundIndex(control, draw));
+  // A picture the resource modules lack is shown as the entry's text, not as an empty band.
+  auto picture = static_cast<WORD>(draw->itemData);
+  bool pictured = (control->flags & kPictureListFlag) && FindPictureResource(context, picture);
+  // A picture list marks its choice with a light tint and a frame, also on an entry shown as text.
+  bool marked =
+      (control->flags & kPictureListFlag) && (draw->itemState & ODS_SELECTED) && !IsDisabled(control);
+  COLORREF fill = marked ? PictureSelectionTint() : GetSysColor(BackgroundIndex(control, draw));
   HBRUSH brush = CreateSolidBrush(fill);
   FillRect(dc, &draw->rcItem, brush);
   DeleteObject(brush);
-  // A picture the resource modules lack is shown as the entry's text, not as an empty band.
-  auto picture = static_cast<WORD>(draw->itemData);
-  if ((control->flags & kPictureListFlag) && FindPictureResource(context, picture)) {
+  if (pictured) {
     DrawEntryPicture(context, page, control, dc, picture, &draw->rcItem, kPictureListFlags, fill);
   } else {
     WCHAR* text = context->workArea->scratchText;
@@ -434,12 +438,13 @@ INT_PTR DrawChoiceListItem(PrinterContext* context, const PageRecord* page, Cont
       CopyEntryText(control->window, ListWindow::kList, static_cast<int>(draw->itemID), text);
     COLORREF oldBackground = SetBkColor(dc, fill);
     if (!DrawDisabledOption(context, page, control, draw, text)) {
-      SetTextColor(dc, GetSysColor(TextColourIndex(control, draw)));
+      SetTextColor(dc, GetSysColor(marked ? COLOR_MENUTEXT : TextColourIndex(control, draw)));
       DrawPlainText(dc, draw->rcItem, text);
     }
     SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
     SetBkColor(dc, oldBackground);
   }
+  if (marked) DrawPictureSelectionFrame(dc, &draw->rcItem);
   DrawFocusRule(dc, draw);
   return 1;
 }
@@ -612,7 +617,8 @@ void DrawPresetCaption(PrinterContext* context, const PageRecord* page, const Co
   picture.bottom = band.top;
   InterfaceSession* session = FindInterfaceSession(context);
   COLORREF kept = session ? session->buttonFaceColour : 0;
-  if (session) session->buttonFaceColour = background;
+  // The preview keeps the white of a sheet's surroundings: only the caption shows the choice.
+  if (session) session->buttonFaceColour = IsDisabled(control) ? background : kWhite;
   DrawPresetPreviewPicture(context, page, control, dc, &picture);
   if (session) session->buttonFaceColour = kept;
   SetBkMode(dc, oldMode);

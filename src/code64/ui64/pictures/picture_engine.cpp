@@ -374,3 +374,28 @@ const WCHAR* GetHelpFileLanguageCode(PrinterContext* context) {
   area->scratchText[i] = 0;
   return area->scratchText;
 }
+
+COLORREF PictureSelectionTint() {
+  // One part highlight to four parts window colour, channel by channel: light enough that the
+  // picture's own light greys and whites still stand out.
+  COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  COLORREF window = GetSysColor(COLOR_WINDOW);
+  COLORREF tint = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    DWORD mixed = (((highlight >> shift) & 0xFF) + 4 * ((window >> shift) & 0xFF)) / 5;
+    tint |= mixed << shift;
+  }
+  return tint;
+}
+
+void DrawPictureSelectionFrame(HDC dc, const RECT* rect) {
+  if (!dc || !rect) return;
+  constexpr int kFrameWidth = 2;
+  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+  RECT edge = *rect;
+  for (int i = 0; i < kFrameWidth; ++i) {
+    FrameRect(dc, &edge, brush);
+    InflateRect(&edge, -1, -1);
+  }
+  DeleteObject(brush);
+}

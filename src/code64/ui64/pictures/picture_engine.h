@@ -91,6 +91,11 @@ HPALETTE UpdatePicturePalette(HDC dc, int index, COLORREF colour);
 // comctl32's version as major * 100 + minor; 0 when it cannot be read.
 int GetCommonControlsVersion();
 
+// A selected picture is marked the way a person reads a chosen picture: on a light tint of the
+// highlight colour, framed in the highlight colour, never hidden behind a dark band.
+COLORREF PictureSelectionTint();
+void DrawPictureSelectionFrame(HDC dc, const RECT* rect);
+
 // An icon of resource module 1 at x, y of the DC; on a window at its 0, 0.
 void DrawResourceIcon(PrinterContext* context, HDC dc, int x, int y, int iconId);
 void DrawResourceIconOnWindow(PrinterContext* context, HWND window, int iconId);
