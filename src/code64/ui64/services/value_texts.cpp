@@ -141,6 +141,13 @@ void FormatStampName(PrinterContext* context, WCHAR* buffer, DWORD capacity) {
 }
 }  // namespace
 
+namespace {
+bool IsBitItem(const OptionItem* item) {
+  DWORD type = item ? DescriptorType(item->descriptor) : 0;
+  return type >= kItemTypeFirstBit && type <= kItemTypeLastBit;
+}
+}  // namespace
+
 WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity) {
   if (!buffer || capacity == 0) return nullptr;
   buffer[0] = 0;
@@ -170,6 +177,9 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
         FormatStampName(context, buffer, capacity);
       } else if (IsTextItem(item)) {
         PutItemText(context, item, buffer, capacity);
+      } else if (!at && IsBitItem(item)) {
+        // A switch the description does not describe reads as a switch, not as 0 or 1.
+        PutString(context, value ? kStringOn : kStringOff, buffer, capacity);
       } else {
         PutNumber(value, buffer, capacity);
       }
