@@ -324,6 +324,13 @@ void ShowTrayOrientation(PrinterContext* context, const PageRecord* page, int bi
   CheckDlgButton(page->window, kLandscapeRadio, turned ? BST_CHECKED : BST_UNCHECKED);
 }
 
+// The hooks hear a button's WM_PAINT twice: from the page's refresh, where the kind's own refresh
+// (the first tray's setting) must not follow, and from the button's window, whose painting must.
+int EditorPaintAnswer(PrinterContext* context) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  return session && session->refreshGuard ? 1 : 0;
+}
+
 void LoadTrayEditors(PrinterContext* context, const PageRecord* page) {
   int bit = SelectedTrayBit(context, page);
   if (const ControlRecord* paper = FindControlById(context, page, kPaperChoice))
@@ -566,7 +573,7 @@ int OnTrayLock(PrinterContext* context, const PageRecord* page, DWORD message) {
   int bit = SelectedTrayBit(context, page);
   if (message == WM_PAINT) {
     ShowTrayLock(context, page, bit);
-    return 1;
+    return EditorPaintAnswer(context);
   }
   if (message != WM_COMMAND || !page->window) return 0;
   bool checked = IsDlgButtonChecked(page->window, kTrayLockBox) == BST_CHECKED;
@@ -584,7 +591,7 @@ int OnOrientation(PrinterContext* context, const PageRecord* page, const Control
   int bit = SelectedTrayBit(context, page);
   if (message == WM_PAINT) {
     ShowTrayOrientation(context, page, bit);
-    return 1;
+    return EditorPaintAnswer(context);
   }
   if (message != WM_COMMAND) return 0;
   INT_PTR turned = control->controlId == kLandscapeRadio ? 1 : 0;

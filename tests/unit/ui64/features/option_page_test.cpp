@@ -398,14 +398,15 @@ TEST_F(OptionPageTest, SelectingATrayLoadsItsEditorsAndTheEditorsChangeOnlyThatT
   }
 }
 
-// A paint shows the selected tray's orientation in the radio pair and writes nothing.
+// A paint shows the selected tray's orientation in the radio pair and writes nothing; the
+// button's own paint goes on to draw it.
 TEST_F(OptionPageTest, APaintShowsTheTraysOrientation) {
   OpenOptions();
   BuildTrays();
   for (INT_PTR turned : {1, 0}) {
     SCOPED_TRACE(turned);
     Set(kSetting_rdmTrayOrient0, turned);
-    EXPECT_EQ(Hook(portrait_, WM_PAINT), 1);
+    EXPECT_EQ(Hook(portrait_, WM_PAINT), 0);
     EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPageLandscape),
               static_cast<UINT>(turned ? BST_CHECKED : BST_UNCHECKED));
     EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPagePortrait),
