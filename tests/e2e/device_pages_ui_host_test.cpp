@@ -36,9 +36,11 @@ TEST_F(DevicePagesUi, TheOptionsPageWarnsAndFiltersAsTheUserWorks) {
   JsonValue run = JsonReader(r.out).Read();
   std::vector<std::string> boxes;
   for (const JsonValue& box : run["boxes"].items) boxes.push_back(box["text"].text);
-  EXPECT_EQ(boxes,
-            (std::vector<std::string>{"The printer's configuration could not be read.",
-                                      "The print area was changed. Check the layout of your documents."}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "The printer's options could not be read from the printer: it has no two-way "
+                       "connection. Set the options installed on the Options page of the "
+                       "printer's properties.",
+                       "The print area was changed. Check the layout of your documents."}));
   const JsonValue* window = nullptr;
   for (const JsonValue& step : run["steps"].items)
     if (step.Has("window")) window = &step["window"];

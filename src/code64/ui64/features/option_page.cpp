@@ -4,6 +4,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/resource_strings.h"
+#include "kolt/option_item.h"
 #include "modules/chapter_module.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
@@ -316,18 +317,48 @@ int SelectedTrayBit(PrinterContext* context, const PageRecord* page) {
 
 WORD TraySetting(WORD first, int bit) { return static_cast<WORD>(first + bit); }
 
+// The lock box and the orientation buttons show the selected tray's own settings. They are not
+// stored through the box's option item: that is the first tray's lock, and writing another tray's
+// lock into it would change the first tray's lock (and show it unticked at the next opening).
+// A tray whose lock the printer's data has no value for (the automatic tray) cannot keep a lock:
+// its box stays unticked and greyed instead of taking a tick the next sheet would not show.
+bool TrayLockIsKept(PrinterContext* context, int bit) {
+  const OptionItem* item = FindItemById(context, TraySetting(kSetting_rdmTrayLock0, bit));
+  return item && item->valueName && item->valueName[0];
+}
+
+void ShowTrayLock(PrinterContext* context, const PageRecord* page, int bit) {
+  if (!page->window) return;
+  bool kept = TrayLockIsKept(context, bit);
+  bool locked = kept && GetMappedValue(context, TraySetting(kSetting_rdmTrayLock0, bit)) != 0;
+  CheckDlgButton(page->window, kTrayLockBox, locked ? BST_CHECKED : BST_UNCHECKED);
+  const ControlRecord* box = FindControlById(context, page, kTrayLockBox);
+  HWND window = GetDlgItem(page->window, kTrayLockBox);
+  if (box && window) EnableWindow(window, kept && !IsDisabled(box) ? TRUE : FALSE);
+}
+
+void ShowTrayOrientation(PrinterContext* context, const PageRecord* page, int bit) {
+  if (!page->window) return;
+  bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
+  CheckDlgButton(page->window, kPortraitRadio, turned ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(page->window, kLandscapeRadio, turned ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The hooks hear a button's WM_PAINT twice: from the page's refresh, where the kind's own refresh
+// (the first tray's setting) must not follow, and from the button's window, whose painting must.
+int EditorPaintAnswer(PrinterContext* context) {
+  const InterfaceSession* session = FindInterfaceSession(context);
+  return session && session->refreshGuard ? 1 : 0;
+}
+
 void LoadTrayEditors(PrinterContext* context, const PageRecord* page) {
   int bit = SelectedTrayBit(context, page);
   if (const ControlRecord* paper = FindControlById(context, page, kPaperChoice))
     SetControlValue(context, paper, GetMappedValue(context, TraySetting(kSetting_rdmTray1Paper, bit)));
   if (const ControlRecord* media = FindControlById(context, page, kMediaChoice))
     SetControlValue(context, media, GetMappedValue(context, TraySetting(kSetting_rdmTray1Media, bit)));
-  if (const ControlRecord* radio = FindControlById(context, page, kPortraitRadio)) {
-    bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
-    SetControlValue(context, radio, turned ? kLandscapeRadio : kPortraitRadio);
-  }
-  if (const ControlRecord* lock = FindControlById(context, page, kTrayLockBox))
-    SetControlValue(context, lock, GetMappedValue(context, TraySetting(kSetting_rdmTrayLock0, bit)));
+  ShowTrayOrientation(context, page, bit);
+  ShowTrayLock(context, page, bit);
 }
 
 void WriteTrayField(PrinterContext* context, int bit, INT_PTR offered) {
@@ -558,31 +589,36 @@ int OnTrayChoice(PrinterContext* context, const PageRecord* page, ControlRecord*
   return 1;
 }
 
-int OnTrayLock(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
-               uint64_t lParam) {
-  RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
-  WORD lock = TraySetting(kSetting_rdmTrayLock0, SelectedTrayBit(context, page));
-  SetMappedValue(context, lock, GetControlValue(context, control));
+int OnTrayLock(PrinterContext* context, const PageRecord* page, DWORD message) {
+  int bit = SelectedTrayBit(context, page);
+  if (message == WM_PAINT) {
+    ShowTrayLock(context, page, bit);
+    return EditorPaintAnswer(context);
+  }
+  if (message != WM_COMMAND || !page->window) return 0;
+  bool checked = IsDlgButtonChecked(page->window, kTrayLockBox) == BST_CHECKED;
+  if (!TrayLockIsKept(context, bit)) checked = false;
+  SetMappedValue(context, TraySetting(kSetting_rdmTrayLock0, bit), checked ? 1 : 0);
   RedrawTrayList(context, page);
+  MarkSheetChanged(page);
   return 1;
 }
 
-// The radio group keeps the tray's orientation: at a command it writes it, at a paint it only
-// catches up when they differ.
-int OnOrientation(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
-                  uint64_t wParam, uint64_t lParam) {
-  bool command = message == WM_COMMAND;
-  if (!command && message != WM_PAINT) return 0;
-  if (command)
-    RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
-  const ControlRecord* group = FindControlById(context, page, kPortraitRadio);
-  INT_PTR turned = group && GetControlValue(context, group) == kPortraitRadio ? 0 : 1;
-  WORD setting = TraySetting(kSetting_rdmTrayOrient0, SelectedTrayBit(context, page));
-  if (command || GetMappedValue(context, setting) != turned) {
-    SetMappedValue(context, setting, turned);
-    RedrawTrayList(context, page);
+// The radio pair shows the selected tray's orientation: a click writes it, a paint shows it.
+// The pair is bound to no setting, so the kind's own refresh would clear both buttons.
+int OnOrientation(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
+                  DWORD message) {
+  int bit = SelectedTrayBit(context, page);
+  if (message == WM_PAINT) {
+    ShowTrayOrientation(context, page, bit);
+    return EditorPaintAnswer(context);
   }
-  if (!command) return 0;
+  if (message != WM_COMMAND) return 0;
+  INT_PTR turned = control->controlId == kLandscapeRadio ? 1 : 0;
+  WORD setting = TraySetting(kSetting_rdmTrayOrient0, bit);
+  if (GetMappedValue(context, setting) != turned) SetMappedValue(context, setting, turned);
+  ShowTrayOrientation(context, page, bit);
+  RedrawTrayList(context, page);
   MarkSheetChanged(page);
   RefreshPage(context, page, 1);
   return 1;
@@ -647,9 +683,9 @@ int OptionPageHook(PrinterContext* context, const PageRecord* page, ControlRecor
       return message == WM_COMMAND ? OnTrayChoice(context, page, control, wParam, lParam) : 0;
     case kPortraitRadio:
     case kLandscapeRadio:
-      return OnOrientation(context, page, control, message, wParam, lParam);
+      return OnOrientation(context, page, control, message);
     case kTrayLockBox:
-      return message == WM_COMMAND ? OnTrayLock(context, page, control, wParam, lParam) : 0;
+      return OnTrayLock(context, page, message);
     case kDefaultButton:
       return message == WM_COMMAND ? OnDefaultButton(context, page, control, wParam, lParam) : 0;
     default:

@@ -15,6 +15,16 @@ constexpr int kPlainDialog = 0;
 
 // The options message, then (kind 0) the options dialog under the work-area flag that tells
 // the dialog it runs for the first use. 1 when the dialog ended with OK (or none was asked).
+// The printer-wide mark: the options were set and the list refreshed once for this printer,
+// whichever administrator's sheet did it.
+bool PrinterMarkedRefreshed(PrinterContext* context) {
+  DWORD mark = 0;
+  DWORD stored = 0;
+  return ReadPrinterDataSized(context->printerHandle, &mark, sizeof mark, u"PresetRefresh", &stored) ==
+             ERROR_SUCCESS &&
+         stored == sizeof mark && mark != 0;
+}
+
 int AskForOptions(PrinterContext* context, bool withDialog) {
   ShowMessageStyled(context, nullptr, kMessage_FirstUseOptions, MB_ICONINFORMATION, MB_OK);
   if (!withDialog) return 1;
@@ -47,7 +57,9 @@ int RefreshPresetsOnFirstUse(PrinterContext* context, int callerKind) {
       return 1;
     case kPresetRefreshDeviceSheet:
       if (terminal) return 1;
-      AskForOptions(context, false);
+      // The device sheet's note asks for the printer's options: once they were set for the
+      // printer, another user's first opening has nothing to ask.
+      if (!PrinterMarkedRefreshed(context)) AskForOptions(context, false);
       RebuildPresetsAndMark(context);
       return 1;
     default:

@@ -74,6 +74,28 @@ void MarkSheetChanged(HWND dialog) {
   if (dialog) SendMessageW(GetParent(dialog), PSM_CHANGED, reinterpret_cast<WPARAM>(dialog), 0);
 }
 
+// The device list's first row whose text is exactly name; LB_ERR when none is.
+LRESULT FindDeviceRow(HWND devices, const WCHAR* name) {
+  auto count = SendMessageW(devices, LB_GETCOUNT, 0, 0);
+  WCHAR text[kFontEnumTextChars];
+  for (LRESULT row = 0; row < count; ++row)
+    if (ReadListRow(devices, row, text) && WideEqual(text, name)) return row;
+  return LB_ERR;
+}
+
+// The device list shows the selected face's substitute chosen, or none while no face is
+// selected or the list lacks it; a filled list is never left without the choice it stands for.
+void ChooseShownSubstitute(HWND dialog) {
+  HWND faces = GetDlgItem(dialog, kFaceList);
+  HWND devices = GetDlgItem(dialog, kDeviceList);
+  if (!faces || !devices) return;
+  WCHAR row[kFontEnumTextChars];
+  LRESULT match = LB_ERR;
+  if (ReadListRow(faces, SendMessageW(faces, LB_GETCURSEL, 0, 0), row))
+    match = FindDeviceRow(devices, SubstituteOf(row));
+  SendMessageW(devices, LB_SETCURSEL, static_cast<WPARAM>(match == LB_ERR ? -1 : match), 0);
+}
+
 int FillDeviceList(PrinterContext* context, HWND list) {
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -83,6 +105,7 @@ int FillDeviceList(PrinterContext* context, HWND list) {
     if (name[0] != kVerticalMark) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  ChooseShownSubstitute(GetParent(list));
   InvalidateRect(list, nullptr, TRUE);
   return 1;
 }
@@ -104,18 +127,9 @@ int EnumerateFaces(PrinterContext* context, const PageRecord* page, const Contro
   ShowFace(page, dialog, enumeration.text);
   HWND devices = GetDlgItem(dialog, kDeviceList);
   SendMessageW(devices, LB_SETTOPINDEX, 0, 0);
-  SendMessageW(devices, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  ChooseShownSubstitute(dialog);
   InvalidateRect(devices, nullptr, TRUE);
   return 1;
-}
-
-// The device list's first row whose text is exactly name; LB_ERR when none is.
-LRESULT FindDeviceRow(HWND devices, const WCHAR* name) {
-  auto count = SendMessageW(devices, LB_GETCOUNT, 0, 0);
-  WCHAR text[kFontEnumTextChars];
-  for (LRESULT row = 0; row < count; ++row)
-    if (ReadListRow(devices, row, text) && WideEqual(text, name)) return row;
-  return LB_ERR;
 }
 
 int SelectFace(const PageRecord* page, const ControlRecord* control) {

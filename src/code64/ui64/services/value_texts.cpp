@@ -156,6 +156,10 @@ bool PutCodeName(PrinterContext* context, OptionItem* item, INT_PTR code, WCHAR*
   return true;
 }
 
+bool IsBitItem(const OptionItem* item) {
+  DWORD type = item ? DescriptorType(item->descriptor) : 0;
+  return type >= kItemTypeFirstBit && type <= kItemTypeLastBit;
+}
 }  // namespace
 
 WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, DWORD capacity) {
@@ -196,6 +200,9 @@ WCHAR* FormatSettingValueText(PrinterContext* context, WORD key, WCHAR* buffer, 
         FormatStampName(context, buffer, capacity);
       } else if (IsTextItem(item)) {
         PutItemText(context, item, buffer, capacity);
+      } else if (!at && IsBitItem(item)) {
+        // A switch the description does not describe reads as a switch, not as 0 or 1.
+        PutString(context, value ? kStringOn : kStringOff, buffer, capacity);
       } else if (!PutCodeName(context, item, value, buffer, capacity)) {
         PutNumber(value, buffer, capacity);
       }

@@ -363,13 +363,17 @@ TEST_F(OptionPageTest, SelectingATrayLoadsItsEditorsAndTheEditorsChangeOnlyThatT
   Set(kSetting_rdmTrayLock1, 1);
   BuildTrays();
   EXPECT_EQ(GetControlValue(context_, paper_), a4);
-  EXPECT_EQ(GetControlValue(context_, lock_), 0);
+  EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPageTrayLock), static_cast<UINT>(BST_UNCHECKED));
   ASSERT_TRUE(winsub::host::ui::ChooseItem(trays_->window, 1));
   EXPECT_EQ(TrayValue(), kOptPageSecondTray);
   EXPECT_EQ(GetControlValue(context_, paper_), a3);
   EXPECT_EQ(GetControlValue(context_, media_), thick);
-  EXPECT_EQ(GetControlValue(context_, portrait_), kOptPageLandscape);
-  EXPECT_EQ(GetControlValue(context_, lock_), 1);
+  EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPageLandscape), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPagePortrait), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPageTrayLock), static_cast<UINT>(BST_CHECKED));
+  // The box shows the tray's lock without writing it into its own setting (in the model the
+  // first tray's lock).
+  EXPECT_EQ(Value(kSetting_rdmTrayLock31), 0);
 
   SendMessageW(paper_->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A4"));
   SendMessageW(paper_->window, CB_SETITEMDATA, 0, a4);
@@ -394,14 +398,22 @@ TEST_F(OptionPageTest, SelectingATrayLoadsItsEditorsAndTheEditorsChangeOnlyThatT
   }
 }
 
-// A paint only brings the tray's orientation in step with the radio group.
-TEST_F(OptionPageTest, APaintCatchesTheOrientationUp) {
+// A paint shows the selected tray's orientation in the radio pair and writes nothing; the
+// button's own paint goes on to draw it.
+TEST_F(OptionPageTest, APaintShowsTheTraysOrientation) {
   OpenOptions();
   BuildTrays();
-  SetControlValue(context_, portrait_, kOptPageLandscape);
-  EXPECT_EQ(Hook(portrait_, WM_PAINT), 0);
-  EXPECT_EQ(Value(kSetting_rdmTrayOrient0), 1);
-  EXPECT_EQ(Value(kSetting_rdmTrayOrient1), 0);
+  for (INT_PTR turned : {1, 0}) {
+    SCOPED_TRACE(turned);
+    Set(kSetting_rdmTrayOrient0, turned);
+    EXPECT_EQ(Hook(portrait_, WM_PAINT), 0);
+    EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPageLandscape),
+              static_cast<UINT>(turned ? BST_CHECKED : BST_UNCHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(page_.window, kOptPagePortrait),
+              static_cast<UINT>(turned ? BST_UNCHECKED : BST_CHECKED));
+    EXPECT_EQ(Value(kSetting_rdmTrayOrient0), turned);
+    EXPECT_EQ(Value(kSetting_rdmTrayOrient1), 0);
+  }
 }
 
 TEST_F(OptionPageTest, TheDefaultButtonRebuildsTheTrayList) {

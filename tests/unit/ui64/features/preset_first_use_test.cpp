@@ -67,6 +67,20 @@ class PresetFirstUseTest : public SheetTest {
   }
 };
 
+// The device sheet's note asks for the printer's options: a printer already marked (its options
+// set by another user's sheet) asks nothing, though this user's INI has no mark yet.
+TEST_F(PresetFirstUseTest, TheDeviceSheetAsksNothingOnceThePrinterIsMarked) {
+  WithMessageOnly();
+  PutIni(u"PresetRefresh", u"");
+  DWORD one = 1;
+  ASSERT_EQ(SetPrinterDataW(printer_, const_cast<WCHAR*>(u"PresetRefresh"), REG_BINARY,
+                            reinterpret_cast<BYTE*>(&one), sizeof one),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(RefreshPresetsOnFirstUse(context_, kPresetRefreshDeviceSheet), 1);
+  EXPECT_EQ(Boxes(), 0);
+  EXPECT_TRUE(Marked());
+}
+
 TEST_F(PresetFirstUseTest, EachCallerKindOnce) {
   struct Case {
     const char* what;

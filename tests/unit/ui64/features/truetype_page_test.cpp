@@ -65,7 +65,8 @@ class TrueTypePageTest : public FontPagesTest {
 };
 
 // Opening the page lists every TrueType face with its substitute (the first device font where
-// the table has none) and the device fonts; row 0 is selected and shown, no device font is.
+// the table has none) and the device fonts; row 0 is selected and shown, and its substitute is
+// the device font chosen.
 TEST_F(TrueTypePageTest, ThePageStartsWithEveryFaceAndItsSubstitute) {
   GiveTable({{u"Courier New", u"Times"}});
   HWND page = MakePage(kPage_RPD_IDD_TTF);
@@ -78,7 +79,7 @@ TEST_F(TrueTypePageTest, ThePageStartsWithEveryFaceAndItsSubstitute) {
                                          Row(u"Times New Roman", first)}));
   EXPECT_EQ(Rows(Item(page, kDevices)), devices);
   EXPECT_EQ(SendMessageW(Item(page, kFaces), LB_GETCURSEL, 0, 0), 0);
-  EXPECT_EQ(SendMessageW(Item(page, kDevices), LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(SendMessageW(Item(page, kDevices), LB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(winsub::host::ui::Read(Item(page, kFaceEdit)).text, u"Arial");
 }
 
