@@ -64,6 +64,35 @@ TEST_F(FreeSizeInputUi, ASizeTypedInTheInputDialogComesBackInTheOutputDevmode) {
   }
 }
 
+// Once a custom size is chosen the paper list shows that size, as it shows any other paper;
+// another paper chosen, the entry invites the choice again.
+TEST_F(FreeSizeInputUi, ThePaperListShowsTheCustomSizeChosen) {
+  HostResult r =
+      Ui("open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\n"
+         "set RPD_IDC_FREE_EDIT_WIDTH1 \"210.0\"\nset RPD_IDC_FREE_EDIT_LENGTH1 \"297.0\"\nok\nstate\n"
+         "set RPD_IDC_PRESET_CHOICE_PAPERSIZE 41\nstate\ncancel\n",
+         " --in " + metricDevmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  struct Seen {
+    size_t step;
+    const char* shown;  // the list's text
+    const char* entry;  // the user size's entry
+  } const seen[] = {{6, "Custom size (210.0 x 297.0 mm)", "Custom size (210.0 x 297.0 mm)"},
+                    {8, "A4", "Custom size..."}};
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.step);
+    const JsonValue* list = nullptr;
+    for (const JsonValue& control : r.json["steps"][s.step]["window"]["controls"].items)
+      if (control["name"].text == "RPD_IDC_PRESET_CHOICE_PAPERSIZE") list = &control;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ((*list)["text"].text, s.shown);
+    std::string entry = "<missing>";
+    for (const JsonValue& item : (*list)["items"].items)
+      if (item["data"].number == 30034) entry = item["text"].text;
+    EXPECT_EQ(entry, s.entry);
+  }
+}
+
 // A width or length typed outside what the tray takes is brought back to the nearer limit when
 // the edit is left, and message 10022 says so; a size at a limit is taken without a word.
 TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
