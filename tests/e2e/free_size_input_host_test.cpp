@@ -78,8 +78,7 @@ TEST_F(FreeSizeInputUi, ThePaperListShowsTheCustomSizeChosen) {
     size_t step;
     const char* shown;  // the list's text
     const char* entry;  // the user size's entry
-  } const seen[] = {{6, "Custom size (210.0 x 297.0 mm)", "Custom size (210.0 x 297.0 mm)"},
-                    {8, "A4", "Custom size..."}};
+  } const seen[] = {{6, "210.0 x 297.0 mm", "210.0 x 297.0 mm"}, {8, "A4", "Custom size..."}};
   for (const Seen& s : seen) {
     SCOPED_TRACE(s.step);
     const JsonValue* list = nullptr;
@@ -182,7 +181,7 @@ TEST_F(FreeSizeInputUi, InchEditsKeepWhatIsTyped) {
   std::string list = "<missing>";
   for (const JsonValue& control : r.json["steps"][7]["window"]["controls"].items)
     if (control["name"].text == "RPD_IDC_PRESET_CHOICE_PAPERSIZE") list = control["text"].text;
-  EXPECT_EQ(list, "Custom size (9.25 x 15.50 in)");
+  EXPECT_EQ(list, "9.25 x 15.50 in");
 }
 
 // In inches a length typed past the longest (100000, 83.33 inches rounded inwards) comes back

@@ -231,20 +231,17 @@ void AppendText(WCHAR* text, int* at, const char* tail) {
   for (; *tail && *at < kScratchTextChars - 1; ++tail) text[(*at)++] = static_cast<WCHAR>(*tail);
 }
 
-// The entry's own text without the ellipsis that invites a choice, and the size chosen:
-// "Custom size (210.0 x 297.0 mm)".
+// The size chosen in place of the entry's invitation, as short as the list's other papers so
+// that the closed list shows it whole: "210.0 x 297.0 mm".
 void SizedEntryText(PrinterContext* context, const UserSizeList& list, WCHAR* text) {
   int at = 0;
-  while (text[at]) ++at;
-  while (at > 0 && (text[at - 1] == u'.' || text[at - 1] == u'\u2026')) --at;
   bool inch = (GetItemValue(context, kSetting_rdmDspUnit) & 0xFF) != 0;
   LONG width = GetItemInDisplayUnits(context, 0, static_cast<LONG>(GetItemValue(context, list.width)));
   LONG length = GetItemInDisplayUnits(context, 0, static_cast<LONG>(GetItemValue(context, list.length)));
-  AppendText(text, &at, " (");
   AppendLength(text, &at, width, inch);
   AppendText(text, &at, " x ");
   AppendLength(text, &at, length, inch);
-  AppendText(text, &at, inch ? " in)" : " mm)");
+  AppendText(text, &at, inch ? " in" : " mm");
   text[at] = 0;
 }
 
