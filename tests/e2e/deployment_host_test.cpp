@@ -173,6 +173,57 @@ TEST_F(DeploymentHost, TheDeployedValuesReachTheJobCredentialPluginOnce) {
   EXPECT_NE(ini.find("[Second]\r\nDrvInstSet=0"), std::string::npos) << ini;
 }
 
+// A default settings file whose user code is longer than the field, and whose custom size lies
+// outside the printer's range: neither is cut or kept to print as something else. The code is
+// refused (no code is in force) and the slot keeps the installed size, each with a line in the
+// installation's output.
+TEST(DeployedFileRefusals, ALongUserCodeAndASizeOutsideThePrinterAreRefusedWithALine) {
+  std::string pattern = "/tmp/kolt-deploy-refuse-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern, root = dir + "/machine";
+  std::string file = ReadGoldenText(SourcePath("samples/deploy/KOLTDEF.rsb"));
+  auto replace = [&](const std::string& from, const std::string& to) {
+    size_t at = file.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    file.replace(at, from.size(), to);
+  };
+  replace("rdmUIModeChange=0", "rdmUIModeChange=0\nrdmUserCode=123456789");
+  replace("wdmFreeSizeWidth=10800", "wdmFreeSizeWidth=1200");
+  std::ofstream(dir + "/BAD.rsb", std::ios::binary) << file;
+  std::ofstream(dir + "/KOLT.ini", std::ios::binary)
+      << "[Full]\r\nDefaultRst=BAD.rsb\r\nKOLTDirectory=%SYSTEMROOT%\\data\r\n";
+  std::filesystem::create_directories(root + "/drives/c/Windows/data");
+  std::string install = "install --root " + root + " --printer Full --model " +
+                        SourcePath("samples/KOLTFULL.RPD") + " --ini " + SourcePath("samples/QV48L855.ini") +
+                        " --ini " + dir + "/BAD.rsb";
+  for (const char* listed : {"deploy/KOLTQ01.rsd", "presets/KOLTPR01.rsd", "presets/KOLTPR02.rsd"})
+    install += " --ini " + SourcePath(std::string("samples/") + listed);
+  HostResult r = RunKolthost(install + " --deploy " + dir + "/KOLT.ini", dir + "/stderr");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("rdmUserCode refused: longer than the 8 characters it holds"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("custom size 1 of the default settings file refused"), std::string::npos) << r.err;
+
+  HostResult settings = RunKolthost(
+      "settings --root " + root + " --printer Full --show rdmUserCode rdmLogCodeUse rdmLogCode --json",
+      dir + "/stderr");
+  ASSERT_EQ(settings.exit, 0) << settings.err;
+  std::map<std::string, const JsonValue*> shown;
+  for (const JsonValue& setting : settings.json["settings"].items)
+    shown[setting["name"].text] = &setting["value"];
+  ASSERT_EQ(shown.size(), 3u) << settings.out;
+  EXPECT_EQ(shown["rdmUserCode"]->text, "");
+  EXPECT_EQ(shown["rdmLogCodeUse"]->number, 0);
+  EXPECT_EQ(shown["rdmLogCode"]->text, "");
+
+  // The refused slot is not the file's; the slot within the range is.
+  const std::string lists = ReadGoldenText(root + "/drives/c/Windows/data/_kolt/QV48L856.ini");
+  EXPECT_EQ(lists.find("wdmFreeSizeWidth=1200\r"), std::string::npos) << lists;
+  EXPECT_EQ(lists.find("Banner strip"), std::string::npos) << lists;
+  EXPECT_NE(lists.find("Photo 8x10"), std::string::npos) << lists;
+  std::system(("rm -rf " + dir).c_str());
+}
+
 }  // namespace
 
 }  // namespace deployment_host_test

@@ -3,6 +3,7 @@
 // sheet's output DEVMODE after OK; a cancelled dialog keeps none of it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,34 @@ TEST_F(FreeSizeInputUi, ASizeTypedInTheInputDialogComesBackInTheOutputDevmode) {
   }
 }
 
+// Once a custom size is chosen the paper list shows that size, as it shows any other paper;
+// another paper chosen, the entry invites the choice again.
+TEST_F(FreeSizeInputUi, ThePaperListShowsTheCustomSizeChosen) {
+  HostResult r =
+      Ui("open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\n"
+         "set RPD_IDC_FREE_EDIT_WIDTH1 \"210.0\"\nset RPD_IDC_FREE_EDIT_LENGTH1 \"297.0\"\nok\nstate\n"
+         "set RPD_IDC_PRESET_CHOICE_PAPERSIZE 41\nstate\ncancel\n",
+         " --in " + metricDevmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  struct Seen {
+    size_t step;
+    const char* shown;  // the list's text
+    const char* entry;  // the user size's entry
+  } const seen[] = {{6, "210.0 x 297.0 mm", "210.0 x 297.0 mm"}, {8, "A4", "Custom size..."}};
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.step);
+    const JsonValue* list = nullptr;
+    for (const JsonValue& control : r.json["steps"][s.step]["window"]["controls"].items)
+      if (control["name"].text == "RPD_IDC_PRESET_CHOICE_PAPERSIZE") list = &control;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ((*list)["text"].text, s.shown);
+    std::string entry = "<missing>";
+    for (const JsonValue& item : (*list)["items"].items)
+      if (item["data"].number == 30034) entry = item["text"].text;
+    EXPECT_EQ(entry, s.entry);
+  }
+}
+
 // A width or length typed outside what the tray takes is brought back to the nearer limit when
 // the edit is left, and message 10022 says so; a size at a limit is taken without a word.
 TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
@@ -100,6 +129,59 @@ TEST_F(FreeSizeInputUi, ASizeOutsideTheTrayIsBroughtBackWithAMessage) {
       if (control["name"].text == c.edit) shown = control["text"].text;
     EXPECT_EQ(shown, c.shown);
   }
+}
+
+// A size typed outside what the tray takes and left by pressing OK is brought back and said, and
+// that OK keeps the dialog open on the size that will be kept; the next OK takes it. Both
+// custom-size dialogs alike.
+TEST_F(FreeSizeInputUi, AnOkThatLeavesASizeOutsideTheTrayKeepsTheDialogOpen) {
+  struct Case {
+    const char* opening;  // the steps that open the dialog
+    int dialog, after;    // the dialog's page, and the page its second OK returns to
+    const char* edit;
+  } const cases[] = {
+      {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034", 1041, 1001, "RPD_IDC_FREE_EDIT_WIDTH1"},
+      {"page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 1017, 1010, "RPD_IDC_FREESIZE_EDIT_WIDTH_MM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    HostResult r = Ui("open document\n" + std::string(c.opening) + "\ntype " + c.edit +
+                          " \"1000.0\"\nok\nstate\nok\nstate\ncancel\n",
+                      " --in " + metricDevmode);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    std::vector<std::string> boxes;
+    for (const JsonValue& box : r.json["boxes"].items) boxes.push_back(box["text"].text);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The custom size is outside the sizes this tray takes."});
+    const JsonValue& kept = r.json["steps"][5]["window"];
+    EXPECT_EQ(kept["page"].number, c.dialog);
+    std::string shown = "<missing>";
+    for (const JsonValue& control : kept["controls"].items)
+      if (control["name"].text == c.edit) shown = control["text"].text;
+    EXPECT_EQ(shown, "914.4");
+    EXPECT_EQ(r.json["steps"][7]["window"]["page"].number, c.after);
+  }
+}
+
+// In inches each side keeps what is typed: "15.5" is 15.50 inches in the edit, in the other
+// edits of its side and in the paper list, never a value converted on the way.
+TEST_F(FreeSizeInputUi, InchEditsKeepWhatIsTyped) {
+  HostResult r =
+      Ui("open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\n"
+         "set RPD_IDC_FREE_EDIT_LENGTH1 \"15.5\"\nset RPD_IDC_FREE_EDIT_WIDTH1 "
+         "\"9.25\"\nstate\nok\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["boxes"].items.size(), 0u);
+  std::map<std::string, std::string> shown;
+  for (const JsonValue& control : r.json["steps"][5]["window"]["controls"].items)
+    if (control["visible"].boolean) shown[control["name"].text] = control["text"].text;
+  EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_LENGTH1"], "15.50");
+  EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_LENGTH2"], "15.50");
+  EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_WIDTH1"], "9.25");
+  EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_WIDTH2"], "9.25");
+  std::string list = "<missing>";
+  for (const JsonValue& control : r.json["steps"][7]["window"]["controls"].items)
+    if (control["name"].text == "RPD_IDC_PRESET_CHOICE_PAPERSIZE") list = control["text"].text;
+  EXPECT_EQ(list, "9.25 x 15.50 in");
 }
 
 // In inches a length typed past the longest (100000, 83.33 inches rounded inwards) comes back

@@ -33,6 +33,13 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET PAPER=A4", "@PJL SET MEDIATYPE=PLAIN", "@PJL SET SIDES=1", "@PJL SET PRNMETHOD=0"},
      {kOff[0], kOff[1], kOff[2], kOff[3], kOff[4]}},
+    // The copies line keeps the set-line form of the command base: name, " = ", the value and one
+    // blank before CR LF, as the driver's own job lines (JOBNAME, DEVFONTID) are written.
+    {"copies",
+     "--set RPD_IDC_PRESET_EDIT_COPIES=2",
+     false,
+     {"\r\n@PJL SET COPIES = 2 \r\n"},
+     {"COPIES=", "COPIES = 1"}},
     {"duplex_long_edge",
      "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1",
      false,

@@ -60,17 +60,19 @@ class HostJobText : public FullModelHost {
 };
 
 // A locked, held or open print an application asks for prints as asked, with its user ID and
-// password, whether the user never opened a sheet or last stored another print type there.
+// password, and a held print with its document name, whether the user never opened a sheet or
+// last stored another print type there.
 TEST_F(HostJobText, TheApplicationsPrintMethodWinsOverTheStoredOne) {
   struct Case {
     const char* type;
     const char* method;
     bool credentials;
+    bool heldName;
   };
   const Case cases[] = {
-      {"IDS_PRINTTYPE_NORMAL", "@PJL SET PRNMETHOD=0\r\n", false},
-      {"IDS_PRINTTYPE_SECURITY", "@PJL SET PRNMETHOD=3\r\n", true},
-      {"IDS_PRINTTYPE_HOLD", "@PJL SET PRNMETHOD=4\r\n", false},
+      {"IDS_PRINTTYPE_NORMAL", "@PJL SET PRNMETHOD=0\r\n", false, false},
+      {"IDS_PRINTTYPE_SECURITY", "@PJL SET PRNMETHOD=3\r\n", true, false},
+      {"IDS_PRINTTYPE_HOLD", "@PJL SET PRNMETHOD=4\r\n", false, true},
   };
   for (const char* stored : {"", "IDS_PRINTTYPE_STORED"}) {
     if (*stored) {
@@ -80,9 +82,9 @@ TEST_F(HostJobText, TheApplicationsPrintMethodWinsOverTheStoredOne) {
     }
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.type) + " over a stored " + (*stored ? stored : "nothing"));
-      HostResult dump =
-          DumpBlankJob(Devmode(std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + c.type +
-                               " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"));
+      HostResult dump = DumpBlankJob(Devmode(std::string("--set RPD_IDC_PRESET_CHOICE_PRINTTYPE=") + c.type +
+                                             " --set rdmUserID=bob --set RPD_IDC_PRINTTYPE_EDIT_PASSWORD=1234"
+                                             " --set RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD=report"));
       ASSERT_EQ(dump.exit, 0) << dump.err;
       const std::string text = JobText(dump.json);
       EXPECT_NE(text.find(c.method), std::string::npos) << text;
@@ -90,6 +92,7 @@ TEST_F(HostJobText, TheApplicationsPrintMethodWinsOverTheStoredOne) {
       EXPECT_EQ(text.find("@PJL SET USERID=\"bob\"\r\n") != std::string::npos, c.type != cases[0].type)
           << text;
       EXPECT_EQ(text.find("@PJL SET JOBPASSWORD=\"1234\"\r\n") != std::string::npos, c.credentials) << text;
+      EXPECT_EQ(text.find("@PJL SET HOLDJOBNAME=\"report\"\r\n") != std::string::npos, c.heldName) << text;
     }
   }
 }

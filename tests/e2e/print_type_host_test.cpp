@@ -30,6 +30,8 @@ constexpr int kJobPassword = 2420;
 // Option codes of the preset page's print types (stored values 1 and 5: job password, job merge).
 const char kLockedPrint[] = "30037";
 const char kJobMerge[] = "30041";
+// The held print's option code (stored value 4).
+const char kHeldPrint[] = "30040";
 // rdmCharSet's codes: the model's default, and the code of the Japanese ANSI code page the suite
 // runs under (so that a set character set shows).
 constexpr long long kDefaultCharSet = 2;
@@ -589,22 +591,37 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
 }
 
 // Without the job-credential plug-in nothing else holds a locked print's user ID: the DEVMODE
-// handed back keeps the ID typed in the dialog, and the job names it.
+// handed back keeps the ID typed in the dialog, and the job names it. A held print keeps the
+// document name typed for it into the job as well.
 TEST_F(PrintTypeHost, WithoutThePluginTheTypedUserIdReachesTheJob) {
-  std::string devmode = dir + "/out.dm", job = dir + "/job.prn";
-  HostResult r =
-      Ui(std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + kLockedPrint +
-             "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ntype RPD_IDC_PRINTTYPE_EDIT_USERID2 \"ab12\"\n"
-             "ok\nwait 0\nok\n",
-         " --out " + devmode);
-  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-  EXPECT_EQ(SettingText(r.json["devmode"], "rdmUserID"), "ab12");
-  HostResult printed =
-      Run("print --root " + root + " --printer Full builtin:shapes -o " + job + " --devmode " + devmode);
-  ASSERT_EQ(printed.exit, 0) << printed.err;
-  std::ifstream in(job, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(bytes.find("@PJL SET USERID=\"ab12\""), std::string::npos);
+  struct Case {
+    const char* printType;
+    const char* typing;  // the dialog's steps besides the user ID
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {kLockedPrint, "", {"@PJL SET USERID=\"ab12\"\r\n"}},
+      {kHeldPrint,
+       "type RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD \"report\"\n",
+       {"@PJL SET PRNMETHOD=4\r\n", "@PJL SET USERID=\"ab12\"\r\n", "@PJL SET HOLDJOBNAME=\"report\"\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printType);
+    std::string devmode = dir + "/out.dm", job = dir + "/job.prn";
+    HostResult r =
+        Ui(std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + c.printType +
+               "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ntype RPD_IDC_PRINTTYPE_EDIT_USERID2 \"ab12\"\n" +
+               c.typing + "ok\nwait 0\nok\n",
+           " --out " + devmode);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    EXPECT_EQ(SettingText(r.json["devmode"], "rdmUserID"), "ab12");
+    HostResult printed =
+        Run("print --root " + root + " --printer Full builtin:shapes -o " + job + " --devmode " + devmode);
+    ASSERT_EQ(printed.exit, 0) << printed.err;
+    std::ifstream in(job, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& line : c.lines) EXPECT_NE(bytes.find(line), std::string::npos) << line;
+  }
 }
 
 }  // namespace print_type_host_test

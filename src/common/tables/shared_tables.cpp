@@ -150,6 +150,14 @@ static BOOL ListsValue(const int32_t* values, DWORD count, int32_t value) {
   return 0;
 }
 
+BOOL IsCredentialSetting(WORD settingId) {
+  static constinit const int32_t kCredentials[] = {
+      kSetting_rdmUserID,         kSetting_rdmUserCode,          kSetting_rdmLogCode,
+      kSetting_rdmJOBPassword,    kSetting_wdmJOBPassword,       kSetting_rdmStoredPassword,
+      kSetting_wdmStoredPassword, kSetting_rdmSavePrintPassword, kSetting_rdmPrintAndSavePassword};
+  return ListsValue(kCredentials, sizeof kCredentials / sizeof kCredentials[0], settingId);
+}
+
 BOOL IsFinisherOptionCode(int32_t code) {
   static constinit const int32_t kCodes[] = {132, 133, 134, 142, 137, 138, 12, 145};
   return ListsValue(kCodes, sizeof kCodes / sizeof kCodes[0], code);

@@ -31,6 +31,9 @@ const ResolutionRow* GetResolutionTable();
 const LanguageRow* GetLanguageTable();
 
 BOOL IsEmptyTextAllowed(WORD settingId);
+// The credentials a printer checks (user IDs, user codes, job passwords): changed or cut, they
+// would be another person's.
+BOOL IsCredentialSetting(WORD settingId);
 BOOL IsFinisherOptionCode(int32_t deviceOptionCode);
 
 inline constexpr WORD SettingControlLinkCount = 11;

@@ -1,6 +1,7 @@
 #include "ui64/controls/choice_controls.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 #include "description/desc_image.h"
@@ -9,6 +10,7 @@
 #include "modules/module_bus.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
+#include "settings/length_units.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/model_tables.h"
 #include "tables/option_texts.h"
@@ -199,6 +201,73 @@ void CopyEntryText(HWND window, ListWindow kind, int index, WCHAR* text) {
                reinterpret_cast<LPARAM>(text));
 }
 
+// ---- The user size's entry ------------------------------------------------------------------
+
+// The paper list whose user size the custom-size input dialog edits, with the settings of that
+// size (1/1200 inch).
+struct UserSizeList {
+  WORD setting, width, length;
+};
+constexpr UserSizeList kUserSizeLists[] = {
+    {kSetting_dmPaperSize, kSetting_rdmPaperFreeSizeWidth, kSetting_rdmPaperFreeSizeLength},
+};
+
+const UserSizeList* UserSizeListOf(WORD setting) {
+  for (const UserSizeList& list : kUserSizeLists)
+    if (list.setting == setting) return &list;
+  return nullptr;
+}
+
+// A display length (0.1 mm, or 0.01 inch) as text with its decimals.
+void AppendLength(WCHAR* text, int* at, LONG value, bool inch) {
+  LONG unit = inch ? 100 : 10;
+  char digits[32];
+  int n = std::snprintf(digits, sizeof digits, inch ? "%ld.%02ld" : "%ld.%01ld",
+                        static_cast<long>(value / unit), static_cast<long>(value % unit));
+  for (int i = 0; i < n && *at < kScratchTextChars - 1; ++i) text[(*at)++] = static_cast<WCHAR>(digits[i]);
+}
+
+void AppendText(WCHAR* text, int* at, const char* tail) {
+  for (; *tail && *at < kScratchTextChars - 1; ++tail) text[(*at)++] = static_cast<WCHAR>(*tail);
+}
+
+// The size chosen in place of the entry's invitation, as short as the list's other papers so
+// that the closed list shows it whole: "210.0 x 297.0 mm".
+void SizedEntryText(PrinterContext* context, const UserSizeList& list, WCHAR* text) {
+  int at = 0;
+  bool inch = (GetItemValue(context, kSetting_rdmDspUnit) & 0xFF) != 0;
+  LONG width = GetItemInDisplayUnits(context, 0, static_cast<LONG>(GetItemValue(context, list.width)));
+  LONG length = GetItemInDisplayUnits(context, 0, static_cast<LONG>(GetItemValue(context, list.length)));
+  AppendLength(text, &at, width, inch);
+  AppendText(text, &at, " x ");
+  AppendLength(text, &at, length, inch);
+  AppendText(text, &at, inch ? " in" : " mm");
+  text[at] = 0;
+}
+
+// Once the user size is chosen its entry shows the size, as every other entry shows its paper;
+// another paper chosen, it invites the choice again.
+void LabelUserSizeEntry(PrinterContext* context, ControlRecord* control) {
+  const DescItem* node = NodeOf(control);
+  WORD setting = node ? ImgRead(node).settingId : 0;
+  const UserSizeList* list = UserSizeListOf(setting);
+  if (!list || !control->window) return;
+  INT_PTR code = MapValueOut(context, ItemOf(control), kValue_dmPaperSize_UserSize) & kLowWordMask;
+  int index = FindEntry(control->window, ListWindow::kCombo, code);
+  if (index < 0) return;
+  WCHAR text[kScratchTextChars];
+  LoadResourceString(context, OptionTextId(setting, static_cast<WORD>(code)), text, kScratchTextChars, 1);
+  if (GetItemValue(context, setting) == kValue_dmPaperSize_UserSize) SizedEntryText(context, *list, text);
+  WCHAR shown[kScratchTextChars];
+  CopyEntryText(control->window, ListWindow::kCombo, index, shown);
+  if (lstrcmpW(shown, text) == 0) return;
+  bool selected = Selection(control->window, ListWindow::kCombo) == index;
+  SendMessageW(control->window, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  SendMessageW(control->window, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+  SetEntryData(control->window, ListWindow::kCombo, index, static_cast<WORD>(code));
+  if (selected) Select(control->window, ListWindow::kCombo, index);
+}
+
 int TextTop(const RECT& rect, const SIZE& extent) {
   return rect.top + (rect.bottom - rect.top - extent.cy) / 2;
 }
@@ -297,6 +366,7 @@ INT_PTR InitOwnerDrawList(PrinterContext* context, const PageRecord* page, Contr
 
 INT_PTR SelectComboByValue(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   if (!control || !control->optionItem) return 0;
+  LabelUserSizeEntry(context, control);
   int index = FindEntry(control->window, ListWindow::kCombo, ComboValue(context, control));
   if (index < 0 || Selection(control->window, ListWindow::kCombo) != index)
     Select(control->window, ListWindow::kCombo, index);
@@ -305,6 +375,7 @@ INT_PTR SelectComboByValue(PrinterContext* context, const PageRecord*, ControlRe
 
 INT_PTR RefreshChangedCombo(PrinterContext* context, const PageRecord*, ControlRecord* control) {
   if (!control || !control->optionItem) return 0;
+  LabelUserSizeEntry(context, control);
   if ((ItemOf(control)->flags & kItemChangeStateMask) == 0) return 0;
   int index = FindEntry(control->window, ListWindow::kCombo, ComboValue(context, control));
   if (index >= 0 && Selection(control->window, ListWindow::kCombo) != index)

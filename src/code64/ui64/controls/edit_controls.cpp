@@ -16,6 +16,7 @@
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/kind_support.h"
+#include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"
 
 namespace {
@@ -243,6 +244,9 @@ PageRecord* Writable(PrinterContext* context, const PageRecord* page) {
 // The custom size's length as it now stands shown first, then the box saying it was brought
 // back within what the tray takes.
 void WarnSizeBroughtBack(PrinterContext* context, ControlRecord* control) {
+  HWND dialog = control->window ? GetParent(control->window) : nullptr;
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (session && dialog) session->freeSizeBroughtBackForOk = GetFocus() == GetDlgItem(dialog, IDOK) ? 1 : 0;
   if (control->window) {
     ItemOf(control)->flags = (ItemOf(control)->flags & ~kItemChangeStateMask) | kItemChanged;
     InvalidateRect(control->window, nullptr, FALSE);

@@ -341,6 +341,10 @@ bool IsSlotOrientation(const ControlRecord* control) {
 // that the person sees the size that will be kept.
 int RefuseFreeSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
   if (!context || !page) return 0;
+  // The edit left for this OK was already brought back and said: the dialog stays open on it.
+  InterfaceSession* session = FindInterfaceSession(context);
+  bool leftForOk = session && session->freeSizeBroughtBackForOk;
+  if (session) session->freeSizeBroughtBackForOk = 0;
   bool broughtBack = false;
   for (WORD id : kSizeEdits) {
     ControlRecord* edit = DialogControl(context, page, id);
@@ -355,7 +359,7 @@ int RefuseFreeSizeOutsideTray(PrinterContext* context, const PageRecord* page) {
     SetItemMappedValue(context, item, SetItemFromDisplayUnits(context, 0, limit));
     broughtBack = true;
   }
-  if (!broughtBack) return 0;
+  if (!broughtBack) return leftForOk ? 1 : 0;
   if (page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE) StoreAfterEdit(context, page);
   RefreshDialog(context, page);
   ShowMessageStyled(context, page->window, kMessage_FreeSizeIllegal, MB_ICONWARNING, MB_OK);

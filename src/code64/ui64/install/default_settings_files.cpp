@@ -8,11 +8,13 @@
 #include "foundation/ini_access.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
+#include "foundation/trace.h"
 #include "kolt/settings_file.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/default_presets.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"
+#include "settings/capabilities/capabilities.h"
 #include "settings/devmode/environment_setters.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
@@ -89,6 +91,31 @@ void ClearFreeSizeItems(PrinterContext* context) {
                                 kSetting_wdmFreeSizeLength, kSetting_wdmFreeSizeTray,
                                 kSetting_wdmFreeSizeOrient};
   for (WORD id : kItems) SetItemValue(context, id, 0);
+}
+
+// Whether a side of `units` 1/1200 inch lies between the printer's least and most (0.1 mm).
+bool SideWithin(LONG units, LONG least, LONG most) {
+  int64_t scaled = static_cast<int64_t>(units) * 254;
+  return scaled >= static_cast<int64_t>(least) * 1200 && scaled <= static_cast<int64_t>(most) * 1200;
+}
+
+// A slot the printer cannot take would print at another size without a word: the slot being
+// loaded is refused, and the installation says why on its error output.
+bool IsLoadedSlotWithinPrinter(PrinterContext* context, int slot) {
+  PaperSizePair least = {}, most = {};
+  GetCustomSizeLimits(context, &least, 0);
+  GetCustomSizeLimits(context, &most, 1);
+  if (least.width <= 0 || most.width <= 0) return true;
+  LONG width = static_cast<LONG>(GetItemValue(context, kSetting_wdmFreeSizeWidth));
+  LONG length = static_cast<LONG>(GetItemValue(context, kSetting_wdmFreeSizeLength));
+  if (SideWithin(width, least.width, most.width) && SideWithin(length, least.length, most.length))
+    return true;
+  TraceLine("deployment",
+            "custom size %d of the default settings file refused: %ld x %ld (1/1200 in) is outside the "
+            "printer's %ld-%ld x %ld-%ld (0.1 mm)",
+            slot, static_cast<long>(width), static_cast<long>(length), static_cast<long>(least.width),
+            static_cast<long>(most.width), static_cast<long>(least.length), static_cast<long>(most.length));
+  return false;
 }
 
 }  // namespace
@@ -188,7 +215,7 @@ int ImportFreeSizesFromFile(const WCHAR* file, const WCHAR* section, PrinterCont
     ClearFreeSizeItems(context);
     int loaded = LoadSettingsFile(context->printerHandle, file, kLoadFreeSize, context);
     std::memcpy(printerName, kept, sizeof kept);
-    if (loaded) SaveFreeSize(context, slot);
+    if (loaded && IsLoadedSlotWithinPrinter(context, slot)) SaveFreeSize(context, slot);
   }
   return 1;
 }

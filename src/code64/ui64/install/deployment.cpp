@@ -445,11 +445,13 @@ DWORD DeployedCredentialMask(PrinterContext* context) {
   const WCHAR* language = GetLanguageSectionCached(context);
   const WCHAR* key = GetItemName(context, kSetting_rdmUserCode);
   if (!language || !key) return mask;
-  WCHAR code[kUserCodeDigits + 1] = {};
-  IniGetString(language, key, u"", code, kUserCodeDigits + 1, file);
-  CHAR ansi[2 * (kUserCodeDigits + 1)] = {};
+  // Read whole: a code longer than the field was refused by the load, and must not be handed
+  // over cut to another person's code.
+  WCHAR code[kDeploymentPathChars] = {};
+  IniGetString(language, key, u"", code, kDeploymentPathChars, file);
+  CHAR ansi[2 * kDeploymentPathChars] = {};
   ToAnsi(code, ansi, sizeof ansi);
-  if (!code[0] || !IsDigitText(ansi)) return mask;
+  if (!code[0] || !IsDigitText(ansi) || std::strlen(ansi) > kUserCodeDigits) return mask;
   SetPrintLogOff(context);
   return mask | kCredentialUserCode;
 }

@@ -123,6 +123,9 @@ struct InterfaceSession {
   // ---- Custom sizes ----
   // The slot the custom-size list dialog edits, kept between its openings (0 at first).
   int32_t freeSizeCurrentSlot;
+  // A custom-size dialog's edit was brought back within range as it was left for the dialog's
+  // OK: that OK keeps the dialog open, so that the person sees the size that will be kept.
+  BYTE freeSizeBroughtBackForOk;
   // ---- Deployment: the deployment INI's path and what its import applied ----
   WCHAR deploymentIniPath[260];
   DWORD deploymentUserCodeSet;  // 1 when "SetUserCode" set or cleared the code

@@ -5,6 +5,7 @@
 
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
+#include "foundation/trace.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"
 #include "tables/shared_tables.h"
@@ -21,11 +22,34 @@ bool SameText(const WCHAR* a, const WCHAR* b) {
   return *a == *b;
 }
 
+// Whether text fits a field of fieldChars units with its terminator: characters for a UTF-16
+// field, ANSI bytes for an ANSI one.
+bool FitsField(const WCHAR* text, DWORD fieldChars, bool wide) {
+  int chars = 0;
+  while (text[chars]) ++chars;
+  if (wide) return static_cast<DWORD>(chars) < fieldChars;
+  int bytes = chars ? WideCharToMultiByte(CP_ACP, 0, text, chars, nullptr, 0, nullptr, nullptr) : 0;
+  return static_cast<DWORD>(bytes) < fieldChars;
+}
+
+// A credential cut to its field would be another person's, or nobody's: it is refused whole and
+// the item keeps what it held. Other texts are cut to their field.
+bool RefusesLongCredential(const OptionItem* item, const WCHAR* text, DWORD fieldChars, bool wide) {
+  if (!IsCredentialSetting(static_cast<WORD>(item->id)) || FitsField(text, fieldChars, wide)) return false;
+  CHAR name[64] = {};
+  if (item->valueName)
+    WideCharToMultiByte(CP_ACP, 0, item->valueName, -1, name, sizeof name - 1, nullptr, nullptr);
+  TraceLine("settings file", "%s refused: longer than the %u characters it holds", name,
+            static_cast<unsigned>(fieldChars - 1));
+  return true;
+}
+
 ItemKeyRead ReadTextKey(PrinterContext* context, OptionItem* item, const CHAR* sectionPosition,
                         DWORD* position) {
   DWORD size = DescriptorSize(item->descriptor);
   // A UTF-16 field holds size / 2 characters, an ANSI field size bytes; one is the terminator.
-  DWORD fieldChars = IsStoreWideType(DescriptorType(item->descriptor)) ? size / 2 : size;
+  bool wide = IsStoreWideType(DescriptorType(item->descriptor));
+  DWORD fieldChars = wide ? size / 2 : size;
   if (fieldChars == 0) return kItemKeyBad;
   // Every text lookup carries a marker default, so that a missing key is told from an empty one.
   DWORD capacity = fieldChars + kMissingMarkerChars + 1;
@@ -38,6 +62,8 @@ ItemKeyRead ReadTextKey(PrinterContext* context, OptionItem* item, const CHAR* s
   ItemKeyRead result = kItemKeyKept;
   if (SameText(text, marker)) {
     result = kItemKeyMissing;
+  } else if (RefusesLongCredential(item, text, fieldChars, wide)) {
+    result = kItemKeyBad;
   } else if (text[0] || IsEmptyTextAllowed(static_cast<WORD>(item->id))) {
     text[fieldChars] = 0;  // the field's characters; the store cuts to the field
     result = SetItemText(context, item, text) ? kItemKeyTaken : kItemKeyBad;

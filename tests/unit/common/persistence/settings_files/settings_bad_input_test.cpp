@@ -121,6 +121,36 @@ TEST_F(BadInputTest, WhatParsesIsTakenAndNothingElse) {
   EXPECT_EQ(text, std::u16string(text.size(), u'x'));
 }
 
+// A credential longer than its field is refused whole, never cut to the field: cut, it would be
+// another person's code or ID. It keeps what it held, the load goes on past it and says so.
+TEST_F(BadInputTest, ACredentialLongerThanItsFieldIsRefusedNotCut) {
+  struct Case {
+    WORD id;
+    std::string value;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {kSetting_rdmUserCode, "12345678", u"12345678"},
+      {kSetting_rdmUserCode, "123456789", u"4321"},
+      {kSetting_rdmUserCode, std::string(300, '7'), u"4321"},
+      {kSetting_rdmUserID, std::string(200, 'u'), u"4321"},
+  };
+  std::u16string path = FilePath(u"credential.rst");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 20));
+    SetItemText(context_, FindItemById(context_, c.id), u"4321");
+    SetItemValue(context_, kSetting_dmColor, 1);
+    WriteFile(path, Section() + Header() + Line(c.id, c.value) + Line(kSetting_dmColor, "2"));
+    testing::internal::CaptureStderr();
+    LoadSettingsFile(context_->printerHandle, path.c_str(), kRstFullMarker, context_);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GetSettingsFileStatus(context_), kRstStatusLoaded);
+    EXPECT_EQ(Text(c.id), c.expected);
+    EXPECT_EQ(GetItemValue(context_, kSetting_dmColor), 2) << "the next key is still read";
+    EXPECT_EQ(said.find("refused") != std::string::npos, c.expected == u"4321") << said;
+  }
+}
+
 TEST_F(BadInputTest, AFailedSaveKeepsTheOldFileWhole) {
   std::u16string path = FilePath(u"kept.rst");
   std::string old = Section() + Header() + Line(kSetting_dmCopies, "4");
