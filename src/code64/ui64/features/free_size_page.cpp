@@ -76,14 +76,14 @@ constexpr WORD kLengthControls[] = {
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_INCH,
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MISC,
     kControl_RPD_IDC_FREE_EDIT_LENGTH1,         kControl_RPD_IDC_FREE_EDIT_LENGTH2,
-    kControl_RPD_IDC_FREE_EDIT_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_LENGTH1,
+    kControl_RPD_IDC_FREE_EDIT_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_LENGTH2,
     kControl_RPD_IDC_FREE_SPIN_LENGTH2,         kControl_RPD_IDC_FREE_SPIN_LENGTH3};
 constexpr WORD kWidthControls[] = {
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,   kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MM,
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_INCH,
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MISC,
     kControl_RPD_IDC_FREE_EDIT_WIDTH1,         kControl_RPD_IDC_FREE_EDIT_WIDTH2,
-    kControl_RPD_IDC_FREE_EDIT_WIDTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH1,
+    kControl_RPD_IDC_FREE_EDIT_WIDTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH2,
     kControl_RPD_IDC_FREE_SPIN_WIDTH2,         kControl_RPD_IDC_FREE_SPIN_WIDTH3};
 
 // The slot names are strings 109 to 118, whose id is also the row's item data.
@@ -551,28 +551,26 @@ int FreeSizeCommandHook(PrinterContext* context, WORD command, void*) {
 }
 
 namespace {
-// The spare copies of each size edit and orientation pair: the edits all show the size in the
-// unit chosen and the pairs one orientation, so one of each is shown, where the template lays
-// them on top of each other. (The roll copies of the orientation pictures take no room in the
-// template: the group shows its pictures with its buttons. The input dialog's first edits, which
-// the model describes, are hidden by its own rule; their spins are here.)
+// The spare copies of each size edit: the edits all show the size in the unit chosen, so one
+// pair is shown, where the template lays the copies on top of each other. The input dialog's
+// second edits, which the model describes, are hidden by its own rule; their spins are here.
+// (The roll paper orientation pairs stand beside the orientation; their pictures take no room in
+// the template, since a group shows its pictures with its buttons.)
 constexpr WORD kSpareCopies[] = {
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_INCH,
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH,  kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_INCH,
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MISC,
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC,  kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MISC,
-    kControl_IDC_FREESIZE_RADIO_PORTRAIT_ROLL1, kControl_IDC_FREESIZE_RADIO_LANDSCAPE_ROLL1,
-    kControl_IDC_FREESIZE_RADIO_PORTRAIT_ROLL2, kControl_IDC_FREESIZE_RADIO_LANDSCAPE_ROLL2,
-    kControl_RPD_IDC_FREE_SPIN_LENGTH1,         kControl_RPD_IDC_FREE_EDIT_LENGTH3,
-    kControl_RPD_IDC_FREE_SPIN_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH1,
+    kControl_RPD_IDC_FREE_SPIN_LENGTH2,         kControl_RPD_IDC_FREE_EDIT_LENGTH3,
+    kControl_RPD_IDC_FREE_SPIN_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH2,
     kControl_RPD_IDC_FREE_EDIT_WIDTH3,          kControl_RPD_IDC_FREE_SPIN_WIDTH3,
-    kControl_IDC_FREE_RADIO_PORTRAIT_ROLL1,     kControl_IDC_FREE_RADIO_LANDSCAPE_ROLL1,
-    kControl_IDC_FREE_RADIO_PORTRAIT_ROLL2,     kControl_IDC_FREE_RADIO_LANDSCAPE_ROLL2};
+};
 
-// The refresh shows a described control again as its judges say: a spare copy is hidden when it
-// starts and whenever it is painted.
+// The refresh shows a described control again as its judges say: a spare copy is hidden whenever it
+// is painted.
 void HideSpareCopy(ControlRecord* control, DWORD message) {
-  if (message != WM_PAINT || !Lists(kSpareCopies, control->controlId)) return;
+  if (message != WM_PAINT) return;
+  if (!Lists(kSpareCopies, control->controlId)) return;
   control->state = static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden);
   if (control->window && IsWindowVisible(control->window)) ShowWindow(control->window, SW_HIDE);
 }
