@@ -466,13 +466,17 @@ bool AskedFor(INT_PTR method, const TypeField& field) {
 }
 
 // A field of another print type is not shown. The refresh shows a described field again as its
-// judges say, so this runs when the control starts and whenever it is painted.
-void KeepToPrintType(PrinterContext* context, ControlRecord* control) {
+// judges say, so this runs whenever the field is painted; when the dialog starts, the chosen
+// type's fields come back from an earlier opening with another type.
+void KeepToPrintType(PrinterContext* context, ControlRecord* control, DWORD message) {
   for (const TypeField& field : kTypeFields) {
     if (field.controlId != control->controlId) continue;
-    if (AskedFor(PrintMethod(context), field)) return;
-    control->state = static_cast<WORD>((control->state & ~(kControlHiddenMask | kControlDisabledMask)) |
-                                       kControlHidden | kControlDisabled);
+    if (AskedFor(PrintMethod(context), field)) {
+      if (message == WM_INITDIALOG)
+        control->state = static_cast<WORD>(control->state & ~(kControlHiddenMask | kControlDisabledMask));
+      return;
+    }
+    control->state = static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden);
     if (control->window && IsWindowVisible(control->window)) ShowWindow(control->window, SW_HIDE);
     return;
   }
@@ -480,7 +484,8 @@ void KeepToPrintType(PrinterContext* context, ControlRecord* control) {
 
 int PrintTypeDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                     uint64_t wParam, uint64_t lParam) {
-  if (control && (message == WM_INITDIALOG || message == WM_PAINT)) KeepToPrintType(context, control);
+  if (control && (message == WM_INITDIALOG || message == WM_PAINT))
+    KeepToPrintType(context, control, message);
   if (control) return PrintTypeControl(context, page, control, message, wParam, lParam);
   if (message != WM_COMMAND) return 0;
   if (LOWORD(wParam) == IDOK) return PrintTypeOk(context, page);
