@@ -33,17 +33,17 @@ struct Press {
   const char* close;   // the step that closes what opened
 };
 
+// The print type's Settings buttons (1001 2021, 1002 2047) are greyed for the default normal
+// print, which asks nothing; print_type_host_test presses them for the types that ask.
 const Press kPresses[] = {
     {"document", 1001, 2003, 1003, false, "", 0, "cancel"},  // edit the preset: the nested sheet
     {"document", 1001, 2008, 0, false, "set RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"", 2017, ""},  // Reset
     {"document", 1001, 3010, 4023, false, "", 0, "cancel"},
     {"document", 1001, 2012, 1025, false, "", 0, "ok"},
-    {"document", 1001, 2021, 1019, false, "", 0, "cancel"},
     {"document", 1001, 2002, 1007, false, "", 0, "cancel"},
     {"document", 1001, 2034, 0, false, "set RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"", 2017, ""},
     {"document", 1002, 2037, 1007, false, "", 0, "cancel"},
     {"document", 1002, 2038, 1032, false, "", 0, "cancel"},
-    {"document", 1002, 2047, 1019, false, "", 0, "cancel"},
     {"document", 1002, 2062, 4033, false, "", 0, "ok"},
     {"document", 1002, 2065, 1042, false, "", 0, "cancel"},
     {"document", 1002, 2069, 1031, false, "", 0, "cancel"},

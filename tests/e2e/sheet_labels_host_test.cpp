@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "full_model_host.h"
 #include "json_value.h"
@@ -122,6 +123,127 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   };
   ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
                            std::size(options));
+}
+
+// Each control of the last window the script looked at, by control id: shown, enabled, checked.
+struct Seen {
+  bool visible = false;
+  bool enabled = false;
+  bool checked = false;
+  std::string value;
+};
+std::map<int, Seen> WindowControls(const HostResult& r) {
+  std::map<int, Seen> controls;
+  for (const JsonValue& step : r.json["steps"].items) {
+    if (step["step"].text != "state") continue;
+    controls.clear();
+    for (const JsonValue& c : step["window"]["controls"].items)
+      controls[static_cast<int>(c["id"].number)] = {c["visible"].boolean, c["enabled"].boolean,
+                                                    c["checked"].boolean, c["value"].text};
+  }
+  return controls;
+}
+
+struct ShownRow {
+  int id;
+  bool shown;
+};
+
+void ExpectShown(const HostResult& r, const ShownRow* rows, size_t count) {
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  std::map<int, Seen> controls = WindowControls(r);
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(rows[i].id);
+    ASSERT_TRUE(controls.count(rows[i].id));
+    EXPECT_EQ(controls[rows[i].id].visible, rows[i].shown);
+  }
+}
+
+// The custom-size dialogs hold three copies of each size edit (one per unit, all showing the
+// unit chosen): one labelled pair of edits shows, filled, beside an orientation chosen.
+TEST_F(FullerModelLabels, CustomSizeDialogsShowOnePairOfEditsAndOneOrientation) {
+  const ShownRow list[] = {
+      {2372, true},  {2220, true},  {2221, true},  {2375, true},  {2224, true},  {2225, true},  {2392, false},
+      {2393, false}, {2394, false}, {2395, false}, {2398, false}, {2399, false}, {2400, false}, {2401, false},
+      {3616, true},  {3617, true},  {3618, true},  {3619, true},  {3620, true},  {3621, true},
+  };
+  HostResult r =
+      Ui("open document\npage RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nstate\n"
+         "cancel\ncancel\n");
+  ExpectShown(r, list, std::size(list));
+  std::map<int, Seen> controls = WindowControls(r);
+  EXPECT_TRUE(controls[3616].checked || controls[3617].checked);
+  EXPECT_FALSE(controls[2220].value.empty());
+
+  const ShownRow input[] = {
+      {2648, true},  {2682, true},  {2685, true},  {2649, true},  {2689, true},  {2692, true},  {2683, false},
+      {2686, false}, {2684, false}, {2687, false}, {2690, false}, {2693, false}, {2691, false}, {2694, false},
+      {3601, true},  {3602, true},  {3603, true},  {3604, true},  {3632, true},  {3633, true},
+  };
+  r = Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nstate\ncancel\ncancel\n");
+  ExpectShown(r, input, std::size(input));
+  controls = WindowControls(r);
+  EXPECT_TRUE(controls[3601].checked || controls[3602].checked);
+  EXPECT_FALSE(controls[2682].value.empty());
+  EXPECT_FALSE(controls[2689].value.empty());
+}
+
+// The print-type dialog asks for the chosen type's fields only (stored values 1, 3 and 5 of the
+// print method: user ID and job password; owner, document and stored password; job-merge
+// file), each with its label; a type with no field greys the button that opens it.
+TEST_F(FullerModelLabels, PrintTypeDialogShowsTheChosenTypesFieldsOnly) {
+  struct Case {
+    const char* printType;
+    std::vector<ShownRow> rows;
+  };
+  const Case cases[] = {
+      {"30037",
+       {{2415, true},
+        {2416, true},
+        {2419, true},
+        {2420, true},
+        {2422, false},
+        {2423, false},
+        {2424, false},
+        {2414, false},
+        {2418, false},
+        {2436, false},
+        {2437, false},
+        {2432, false},
+        {2431, false}}},
+      {"30039",
+       {{2415, false},
+        {2416, false},
+        {2436, true},
+        {2437, true},
+        {2414, true},
+        {2432, true},
+        {2418, false},
+        {2419, true},
+        {2422, true},
+        {2420, false},
+        {2431, false}}},
+      {"30041",
+       {{2415, false},
+        {2416, false},
+        {2414, true},
+        {2418, true},
+        {2419, false},
+        {2420, false},
+        {2436, false},
+        {2431, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printType);
+    HostResult r = Ui(std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + c.printType +
+                      "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\ncancel\ncancel\n");
+    ExpectShown(r, c.rows.data(), c.rows.size());
+  }
+  HostResult r = Ui("open document\nstate\ncancel\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::map<int, Seen> preset = WindowControls(r);
+  ASSERT_TRUE(preset.count(2021));
+  EXPECT_FALSE(preset[2021].enabled);
 }
 
 }  // namespace

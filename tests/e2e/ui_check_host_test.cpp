@@ -66,9 +66,11 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   std::set<long long> dialogs;
   for (const JsonValue& window : r.json["windows"].items)
     if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
-  // A dialog's empty fields are filled before its OK, as a person does: the print type's job
-  // password then asks to be typed again (4005).
-  for (long long dialog : {1032, 4001, 4002, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+  // The print type's dialog (and its job password typed again, 4005) opens only for a print
+  // type with fields: with the default normal print its Settings button is greyed, so the
+  // check, which keeps the print type, does not reach it.
+  for (long long dialog : {1032, 4001, 4002}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+  EXPECT_FALSE(dialogs.count(1019));
   ExpectNoDeadButtonOnAPage(r);
 }
 

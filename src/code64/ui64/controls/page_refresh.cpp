@@ -399,10 +399,14 @@ RECT PlaceOf(HWND window) {
   return box;
 }
 
-// The control standing nearest to the label's right on its line.
+bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// The control standing nearest to the label's right on its line. Of fields stacked in one
+// place (one per print type or unit, only one shown), the shown one is the label's.
 const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RECT& at) {
   const ControlRecord* nearest = nullptr;
   LONG nearestLeft = 0;
+  bool nearestShown = false;
   LONG middle = (at.top + at.bottom) / 2;
   for (int i = 0; i < page->controlCount; ++i) {
     const ControlRecord& other = page->controls[i];
@@ -410,9 +414,12 @@ const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RE
     if (!window || window == label || other.kind == kControlGroupFrame) continue;
     RECT box = PlaceOf(window);
     if (box.left < at.right || box.top > middle || box.bottom < middle) continue;
-    if (nearest && box.left >= nearestLeft) continue;
+    bool shown = IsShown(window);
+    if (nearest && (box.left > nearestLeft || (box.left == nearestLeft && (nearestShown || !shown))))
+      continue;
     nearest = &other;
     nearestLeft = box.left;
+    nearestShown = shown;
   }
   return nearest;
 }
@@ -446,7 +453,6 @@ HWND FieldBesideLabel(const PageRecord* page, HWND label) {
   return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
 }
 
-bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 // 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
 // beside it, else the fields of its help topic unless other labels share the topic (the

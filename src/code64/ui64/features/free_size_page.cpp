@@ -76,14 +76,14 @@ constexpr WORD kLengthControls[] = {
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_INCH,
     kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MISC,
     kControl_RPD_IDC_FREE_EDIT_LENGTH1,         kControl_RPD_IDC_FREE_EDIT_LENGTH2,
-    kControl_RPD_IDC_FREE_EDIT_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_LENGTH1,
+    kControl_RPD_IDC_FREE_EDIT_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_LENGTH2,
     kControl_RPD_IDC_FREE_SPIN_LENGTH2,         kControl_RPD_IDC_FREE_SPIN_LENGTH3};
 constexpr WORD kWidthControls[] = {
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MM,   kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MM,
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_INCH,
     kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MISC,
     kControl_RPD_IDC_FREE_EDIT_WIDTH1,         kControl_RPD_IDC_FREE_EDIT_WIDTH2,
-    kControl_RPD_IDC_FREE_EDIT_WIDTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH1,
+    kControl_RPD_IDC_FREE_EDIT_WIDTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH2,
     kControl_RPD_IDC_FREE_SPIN_WIDTH2,         kControl_RPD_IDC_FREE_SPIN_WIDTH3};
 
 // The slot names are strings 109 to 118, whose id is also the row's item data.
@@ -554,9 +554,38 @@ int FreeSizeCommandHook(PrinterContext* context, WORD command, void*) {
   }
 }
 
+namespace {
+// The spare copies of each size edit: the edits all show the size in the unit chosen, so one
+// pair is shown, where the template lays the copies on top of each other. The input dialog's
+// second edits, which the model describes, are hidden by its own rule; their spins are here.
+// (The roll paper orientation pairs stand beside the orientation; their pictures take no room in
+// the template, since a group shows its pictures with its buttons.)
+constexpr WORD kSpareCopies[] = {
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_INCH, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_INCH,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_INCH,  kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_INCH,
+    kControl_RPD_IDC_FREESIZE_EDIT_LENGTH_MISC, kControl_RPD_IDC_FREESIZE_SPIN_LENGTH_MISC,
+    kControl_RPD_IDC_FREESIZE_EDIT_WIDTH_MISC,  kControl_RPD_IDC_FREESIZE_SPIN_WIDTH_MISC,
+    kControl_RPD_IDC_FREE_SPIN_LENGTH2,         kControl_RPD_IDC_FREE_EDIT_LENGTH3,
+    kControl_RPD_IDC_FREE_SPIN_LENGTH3,         kControl_RPD_IDC_FREE_SPIN_WIDTH2,
+    kControl_RPD_IDC_FREE_EDIT_WIDTH3,          kControl_RPD_IDC_FREE_SPIN_WIDTH3,
+};
+
+// The refresh shows a described control again as its judges say: a spare copy is hidden whenever it
+// is painted.
+void HideSpareCopy(ControlRecord* control, DWORD message) {
+  if (message != WM_PAINT) return;
+  if (!Lists(kSpareCopies, control->controlId)) return;
+  control->state = static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden);
+  if (control->window && IsWindowVisible(control->window)) ShowWindow(control->window, SW_HIDE);
+}
+}  // namespace
+
 int FreeSizeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                         DWORD message, uint64_t wParam, uint64_t lParam, void*) {
   if (!context || !page) return 0;
+  bool freeSizeDialog =
+      page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE || page->pageId == kPage_RPD_IDD_DIALOG_FREESIZE_INPUT;
+  if (control && freeSizeDialog) HideSpareCopy(control, message);
   switch (page->pageId) {
     case kPage_RPD_IDD_DIALOG_FREESIZE:
       if (!control && message == kMessageCheckAtOk) return RefuseFreeSizeOutsideTray(context, page);
