@@ -453,7 +453,6 @@ HWND FieldBesideLabel(const PageRecord* page, HWND label) {
   return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
 }
 
-
 // 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
 // beside it, else the fields of its help topic unless other labels share the topic (the
 // page's own). Check boxes and radio buttons carry their own text and are named by none.
