@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,21 +66,29 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=", "@PJL SET NUPTYPE=1\r", "@PJL SET NUPLINE="},
      {}},
-    // Each N-up kind reaches the job as the kind chosen, whatever layout it keeps.
+    // Each N-up kind reaches the job as the kind chosen, laid out in that kind's first layout:
+    // the 2-up layout it starts from would print two pages to a sheet.
     {"nup_4in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=1\r"},
-     {}},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r"},
+     {"NUPTYPE=1\r"}},
     {"nup_9in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_9IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=2\r"},
-     {}},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r"},
+     {"NUPTYPE=1\r"}},
     {"nup_16in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_16IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r"},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r"},
+     {"NUPTYPE=1\r"}},
+    // A layout of the chosen kind is kept.
+    {"nup_4in1_layout_c",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1 "
+     "--set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_LAY_4C_P",
+     false,
+     {"@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=34\r"},
      {}},
     // Choosing the poster kind alone lays the pages out as a four-sheet poster.
     {"poster",
@@ -342,26 +351,49 @@ INSTANTIATE_TEST_SUITE_P(Finishing, SheetFinishingPosition, ::testing::ValuesIn(
                            return std::string(info.param.name);
                          });
 
-// The poster chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints a poster.
-class SheetPoster : public FullModelHost {
- protected:
-  SheetPoster() : FullModelHost("sheet-poster") {}
+// Each N-up kind chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints that
+// kind in a layout of its own, and going back to 2-in-1 brings a 2-up layout back.
+struct SheetNupCase {
+  const char* name;
+  const char* kinds;  // the kind codes chosen in turn
+  const char* kind;   // the kind line the job must hold
+  const char* layout;
+};
+void PrintTo(const SheetNupCase& c, std::ostream* os) { *os << c.name; }
+
+const SheetNupCase kSheetNups[] = {
+    {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r"},
+    {"four_in_one", "30075", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r"},
+    {"nine_in_one", "30076", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r"},
+    {"sixteen_in_one", "30077", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r"},
+    {"back_to_two_in_one", "30077 30074", "@PJL SET NUPPOSTKIND=0\r", "@PJL SET NUPTYPE=1\r"},
 };
 
-TEST_F(SheetPoster, ThePosterKindReachesTheJob) {
+class SheetNupKind : public FullModelHost, public ::testing::WithParamInterface<SheetNupCase> {
+ protected:
+  SheetNupKind() : FullModelHost("sheet-nup") {}
+};
+
+TEST_P(SheetNupKind, TheKindAndALayoutOfItReachTheJob) {
+  const SheetNupCase& c = GetParam();
+  std::string script = "open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\n";
+  std::istringstream kinds(c.kinds);
+  for (std::string kind; kinds >> kind;) script += "set RPD_IDC_EDIT_CHOICE_NUP_KIND " + kind + "\n";
   const std::string out = dir + "/sheet.dm";
-  HostResult sheet =
-      Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\n"
-         "set RPD_IDC_EDIT_CHOICE_NUP_KIND 30078\nok\n",
-         " --out " + out);
+  HostResult sheet = Ui(script + "ok\n", " --out " + out);
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
   ASSERT_EQ(sheet.json["result"].number, 1);
   HostResult dump = DumpBlankJob(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   const std::string raw = JobText(dump.json);
-  EXPECT_NE(raw.find("@PJL SET NUPPOSTKIND=4\r"), std::string::npos) << CommandBlocks(dump.json);
-  EXPECT_NE(raw.find("@PJL SET NUPTYPE=132\r"), std::string::npos) << CommandBlocks(dump.json);
+  EXPECT_NE(raw.find(c.kind), std::string::npos) << CommandBlocks(dump.json);
+  EXPECT_NE(raw.find(c.layout), std::string::npos) << CommandBlocks(dump.json);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetNupKind, ::testing::ValuesIn(kSheetNups),
+                         [](const ::testing::TestParamInfo<SheetNupCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A text stamp made on the Edit page: its text, the pages it goes on and how it is laid reach the
 // job beside the stamp's number.
