@@ -358,15 +358,16 @@ struct SheetNupCase {
   const char* kinds;  // the kind codes chosen in turn
   const char* kind;   // the kind line the job must hold
   const char* layout;
+  int shown;  // the layout list's selected row, as the option code of its layout
 };
 void PrintTo(const SheetNupCase& c, std::ostream* os) { *os << c.name; }
 
 const SheetNupCase kSheetNups[] = {
-    {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r"},
-    {"four_in_one", "30075", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r"},
-    {"nine_in_one", "30076", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r"},
-    {"sixteen_in_one", "30077", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r"},
-    {"back_to_two_in_one", "30077 30074", "@PJL SET NUPPOSTKIND=0\r", "@PJL SET NUPTYPE=1\r"},
+    {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
+    {"four_in_one", "30075", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r", 6125},
+    {"nine_in_one", "30076", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r", 6129},
+    {"sixteen_in_one", "30077", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r", 6133},
+    {"back_to_two_in_one", "30077 30074", "@PJL SET NUPPOSTKIND=0\r", "@PJL SET NUPTYPE=1\r", 6123},
 };
 
 class SheetNupKind : public FullModelHost, public ::testing::WithParamInterface<SheetNupCase> {
@@ -380,9 +381,16 @@ TEST_P(SheetNupKind, TheKindAndALayoutOfItReachTheJob) {
   std::istringstream kinds(c.kinds);
   for (std::string kind; kinds >> kind;) script += "set RPD_IDC_EDIT_CHOICE_NUP_KIND " + kind + "\n";
   const std::string out = dir + "/sheet.dm";
-  HostResult sheet = Ui(script + "ok\n", " --out " + out);
+  HostResult sheet = Ui(script + "state\nok\n", " --out " + out);
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
   ASSERT_EQ(sheet.json["result"].number, 1);
+  // The layout list shows the layout the kind brought, before the sheet is closed.
+  int shown = 0;
+  for (const JsonValue& step : sheet.json["steps"].items)
+    if (step.Has("window"))
+      for (const JsonValue& control : step["window"]["controls"].items)
+        if (control["id"].number == 2085) shown = static_cast<int>(control["value"].number);
+  EXPECT_EQ(shown, c.shown);
   HostResult dump = DumpBlankJob(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   const std::string raw = JobText(dump.json);
