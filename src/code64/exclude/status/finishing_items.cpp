@@ -1,8 +1,6 @@
 // N-up (14), duplex (15), the finishing types of staple, punch and fold (20, 21, 51), shift
 // margin (18), sort (19), manual-tray orientation (58), index rotation (62), edge corner (68),
 // crops (70), creep margins (71), folding (79), perfect binding (80) and load share (61).
-#include "description/desc_image.h"
-#include "description/desc_queries.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
@@ -48,12 +46,6 @@ bool IsBindingDuplex(DWORD type) { return type >= 1 && type <= 3; }
 
 void SyncDuplex(PrinterContext* context) { SyncDevmodeDuplex(GetContextDevmode(context), context); }
 
-// A model that lists its own N-up kinds numbers them itself (its 4-in-1 may be 1): its rules give
-// a layout its kind, and the layout table's kind would name another one.
-bool ModelListsNupKinds(PrinterContext* context) {
-  return DescBaseType(DescItemType(kSetting_rdmNUPPOSTKind, context)) == kUiPickOne;
-}
-
 }  // namespace
 
 // ---- N-up ------------------------------------------------------------------------------------
@@ -73,10 +65,8 @@ int SetNupItem(PrinterContext* context, DWORD id, BYTE* data, BYTE*, int) {
   INT_PTR previousKind = GetItemValue(context, kSetting_rdmNUPPOSTKind);
   if (const NupLayoutKind* kind = FindNupLayoutKind(layout)) {
     if (currentApiLevel() < kind->minLevel) return -1;
-    if (!ModelListsNupKinds(context)) {
-      if (!IsValueAccepted(context, kSetting_rdmNUPPOSTKind, kind->kind)) return -1;
-      SetItemValue(context, kSetting_rdmNUPPOSTKind, kind->kind);
-    }
+    if (!IsValueAccepted(context, kSetting_rdmNUPPOSTKind, kind->kind)) return -1;
+    SetItemValue(context, kSetting_rdmNUPPOSTKind, kind->kind);
   }
   bool lined = version >= 2 && layout < kFirstPosterLayout;
   if (!TrySwitchedValue(context, kStatusItem_Nup, kSetting_rdmFuncSelectNup, kSetting_rdmNUPType, layout) ||
