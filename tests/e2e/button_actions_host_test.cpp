@@ -98,6 +98,37 @@ TEST_F(ButtonActionsFull, TheOverlayButtonMakesAnOverlayStampThatReachesTheJob) 
   EXPECT_NE(text.find("@PJL SET WDMWMIMAGE=\"C:\\Windows\\Temp\\form.rpo\""), std::string::npos) << text;
 }
 
+// The overlay dialog's Front and Page boxes are the overlay stamp's own: ticked, they are
+// ticked again when the stamp is edited, and the job lays the overlay in front of the page on
+// its page range only.
+TEST_F(ButtonActionsFull, TheOverlayFrontAndPageBoxesAreKeptAndReachTheJob) {
+  PutFile("Windows/Temp/form.rpo", "overlay");
+  const std::string devmode = dir + "/overlay.dm";
+  HostResult r =
+      Ui("open document\npage 1003\nclick 2407\nset 2675 1\nset 2676 1\nset 2584 \"Letterhead\"\n"
+         "set 2586 \"C:\\\\Windows\\\\Temp\\\\form.rpo\"\nok\nset RPD_IDC_EDIT_CHOICE_STAMP 1\n"
+         "click RPD_IDC_EDIT_BUTTON_STAMP\nstate\nok\nok\n",
+         " --out " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["result"].number, 1);
+  const JsonValue* edited = WindowAt(r, 11);
+  ASSERT_NE(edited, nullptr) << r.out.substr(0, 600);
+  EXPECT_EQ((*edited)["page"].number, 1037);
+  for (long long box : {2675, 2676}) {
+    const JsonValue* control = Control(*edited, box);
+    ASSERT_NE(control, nullptr) << box;
+    EXPECT_TRUE((*control)["checked"].boolean) << box;
+    EXPECT_TRUE((*control)["enabled"].boolean) << box;
+  }
+
+  HostResult dump = DumpBlankJob(devmode);
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  const std::string text = JobText(dump.json);
+  EXPECT_NE(text.find("@PJL SET WMKIND=3"), std::string::npos) << text;
+  EXPECT_NE(text.find("@PJL SET WDMWMOPAQUE=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("@PJL SET WDMWMPAGE=1"), std::string::npos) << text;
+}
+
 // Choosing the overlay print type asks for the overlay file to write; the name given is kept
 // as the file the overlay print writes.
 TEST_F(ButtonActionsFull, ChoosingTheOverlayPrintTypeAsksForTheFileToWrite) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -349,26 +350,54 @@ INSTANTIATE_TEST_SUITE_P(Finishing, SheetFinishingPosition, ::testing::ValuesIn(
                            return std::string(info.param.name);
                          });
 
-// The poster chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints a poster.
-class SheetPoster : public FullModelHost {
- protected:
-  SheetPoster() : FullModelHost("sheet-poster") {}
+// The poster chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints a poster,
+// and the layout list shows the poster layout the kind brought before the sheet is closed.
+struct SheetNupCase {
+  const char* name;
+  const char* kinds;  // the kind codes chosen in turn
+  const char* kind;   // the kind line the job must hold
+  const char* layout;
+  int shown;  // the layout list's selected row, as the option code of its layout
+};
+void PrintTo(const SheetNupCase& c, std::ostream* os) { *os << c.name; }
+
+const SheetNupCase kSheetNups[] = {
+    {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
+    {"poster_after_four_in_one", "30075 30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
 };
 
-TEST_F(SheetPoster, ThePosterKindReachesTheJob) {
+class SheetNupKind : public FullModelHost, public ::testing::WithParamInterface<SheetNupCase> {
+ protected:
+  SheetNupKind() : FullModelHost("sheet-nup") {}
+};
+
+TEST_P(SheetNupKind, TheKindAndALayoutOfItReachTheJob) {
+  const SheetNupCase& c = GetParam();
+  std::string script = "open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\n";
+  std::istringstream kinds(c.kinds);
+  for (std::string kind; kinds >> kind;) script += "set RPD_IDC_EDIT_CHOICE_NUP_KIND " + kind + "\n";
   const std::string out = dir + "/sheet.dm";
-  HostResult sheet =
-      Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\n"
-         "set RPD_IDC_EDIT_CHOICE_NUP_KIND 30078\nok\n",
-         " --out " + out);
+  HostResult sheet = Ui(script + "state\nok\n", " --out " + out);
   ASSERT_EQ(sheet.exit, 0) << sheet.err;
   ASSERT_EQ(sheet.json["result"].number, 1);
+  // The layout list shows the layout the kind brought, before the sheet is closed.
+  int shown = 0;
+  for (const JsonValue& step : sheet.json["steps"].items)
+    if (step.Has("window"))
+      for (const JsonValue& control : step["window"]["controls"].items)
+        if (control["id"].number == 2085) shown = static_cast<int>(control["value"].number);
+  EXPECT_EQ(shown, c.shown);
   HostResult dump = DumpBlankJob(out);
   ASSERT_EQ(dump.exit, 0) << dump.err;
   const std::string raw = JobText(dump.json);
-  EXPECT_NE(raw.find("@PJL SET NUPPOSTKIND=4\r"), std::string::npos) << CommandBlocks(dump.json);
-  EXPECT_NE(raw.find("@PJL SET NUPTYPE=132\r"), std::string::npos) << CommandBlocks(dump.json);
+  EXPECT_NE(raw.find(c.kind), std::string::npos) << CommandBlocks(dump.json);
+  EXPECT_NE(raw.find(c.layout), std::string::npos) << CommandBlocks(dump.json);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetNupKind, ::testing::ValuesIn(kSheetNups),
+                         [](const ::testing::TestParamInfo<SheetNupCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A text stamp made on the Edit page: its text, the pages it goes on and how it is laid reach the
 // job beside the stamp's number.

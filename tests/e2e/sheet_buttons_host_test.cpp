@@ -201,15 +201,18 @@ TEST_F(SheetButtons, ADialogShownAsAPageHidesItsOwnButtonsAndShowsThemAsADialog)
   EXPECT_FALSE((*states[1])["controls"].items.empty());
 }
 
-// The features the model does not offer have no button to press.
+// The features the model does not offer have no button to press, nor a box to tick: the
+// utility dialog's notifications, which no setting keeps, go with their heading.
 TEST_F(SheetButtons, TheButtonsOfFeaturesTheModelLacksAreHidden) {
   struct Case {
     const char* sheet;
     int page;
     int button;
   };
-  for (const Case& c : {Case{"document", 4023, 2897}, Case{"document", 4023, 2903},
-                        Case{"device", 1015, 2329}, Case{"device", 4019, 3317}}) {
+  for (const Case& c :
+       {Case{"document", 4023, 2897}, Case{"document", 4023, 2903}, Case{"document", 4023, 2896},
+        Case{"document", 4023, 2898}, Case{"document", 4023, 2899}, Case{"device", 1015, 2329},
+        Case{"device", 4019, 3317}}) {
     SCOPED_TRACE(c.button);
     HostResult r =
         Ui(std::string("open ") + c.sheet + "\npage " + std::to_string(c.page) + "\nstate\ncancel\n");

@@ -79,7 +79,7 @@ TEST_F(UiHelpHost, HelpKeyOnAControlOfEveryPageShowsItsTopic) {
       {"document", 1005, 2109, "kolt_rtf/IDH_TAB_MISC.htm#presetname"},
       {"document", 1006, 2207, "kolt_rtf/IDH_TAB_PRINTQUALITY.htm#tonersavemode"},
       {"document", 1010, 2218, "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#printarea"},
-      {"document", 4023, 2898, "kolt_rtf/IDH_TAB_UTILITY.htm#notifyprintout"},
+      {"document", 4023, 2902, "kolt_rtf/IDH_TAB_UTILITY.htm#preview"},
       {"device", 1011, 2164, "kolt_rtf/IDH_DLG_PRESET_TOOLS_OPTION.htm#option"},
       // The user-code page has no topic file of its own: the tools topic tells the user code.
       {"device", 1008, 2301, "kolt_rtf/IDH_DLG_PRESET_TOOLS.htm#usercode"},

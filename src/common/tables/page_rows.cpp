@@ -992,8 +992,8 @@ static constinit const ControlRecord kControls1036[] = {
 };
 static constinit const ControlRecord kControls1037[] = {
     {588, 2039, 2, 0, 23501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_STATIC_PREVIEW8
-    {1309, 2675, 22, 0, 13501, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_FRONT
-    {1310, 2676, 22, 0, 13502, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_PAGE
+    {1309, 2675, 22, 0, 13501, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_FRONT
+    {1310, 2676, 22, 0, 13502, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[960], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_CHOICE_PAGE
     {1311, 2677, 1, 0, 13503, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_NAME
     {1312, 2584, 61, 0, 13503, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_EDIT_NAME
     {1313, 2678, 1, 0, 13504, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_OVERLAY_STATIC_FILE

@@ -391,6 +391,14 @@ INT_PTR SelectListByValue(PrinterContext* context, const PageRecord*, ControlRec
   return 1;
 }
 
+INT_PTR SelectPictureRowByValue(PrinterContext* context, const PageRecord*, ControlRecord* control) {
+  if (!control || !control->optionItem) return 0;
+  int index = FindEntry(control->window, ListWindow::kList, CurrentValue(context, control));
+  if (index >= 0 && Selection(control->window, ListWindow::kList) != index)
+    Select(control->window, ListWindow::kList, index);
+  return 1;
+}
+
 // ---- Commands -------------------------------------------------------------------------------
 
 INT_PTR OnChoiceComboCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,

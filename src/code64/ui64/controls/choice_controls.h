@@ -22,6 +22,9 @@ INT_PTR SelectComboByValue(PrinterContext* context, const PageRecord* page, Cont
 INT_PTR RefreshChangedCombo(PrinterContext* context, const PageRecord* page, ControlRecord* control);
 // Selects the value's entry comparing the full value; no match: none.
 INT_PTR SelectListByValue(PrinterContext* context, const PageRecord* page, ControlRecord* control);
+// A picture list moves its selection to the row of the setting's value when it has one: a value
+// a rule set stands selected as one the person chose.
+INT_PTR SelectPictureRowByValue(PrinterContext* context, const PageRecord* page, ControlRecord* control);
 INT_PTR OnChoiceComboCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                              WPARAM wParam, LPARAM lParam);
 INT_PTR OnChoiceListCommand(PrinterContext* context, const PageRecord* page, ControlRecord* control,

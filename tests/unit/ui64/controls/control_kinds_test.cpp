@@ -109,7 +109,7 @@ TEST(ControlKindTableTest, TheChoiceKindsNameTheirHandlers) {
       {41, StepRadioButton, nullptr, RefreshRadioButton, OnRadioButtonCommand, nullptr},
       {42, nullptr, InitChoiceList, SelectListByValue, OnChoiceListCommand, nullptr},
       {43, nullptr, InitChoiceCombo, SelectComboByValue, OnChoiceComboCommand, nullptr},
-      {47, nullptr, InitOwnerDrawList, nullptr, OnChoiceListCommand, DrawChoiceListItem},
+      {47, nullptr, InitOwnerDrawList, SelectPictureRowByValue, OnChoiceListCommand, DrawChoiceListItem},
       {48, nullptr, InitChoiceCombo, RefreshChangedCombo, OnChoiceComboCommand, DrawChoiceComboItem},
       {49, nullptr, InitOwnerDrawList, nullptr, OnChoiceListCommand, OnCheckListMessage},
       {50, nullptr, InitPresetIconList, nullptr, OnPresetIconListCommand, DrawPresetIconItem},
