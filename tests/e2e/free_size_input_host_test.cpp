@@ -162,8 +162,8 @@ TEST_F(FreeSizeInputUi, AnOkThatLeavesASizeOutsideTheTrayKeepsTheDialogOpen) {
   }
 }
 
-// In inches each side keeps what is typed: "15.5" is 15.50 inches in the edit, in the other
-// edits of its side and in the paper list, never a value converted on the way.
+// In inches each side keeps what is typed: "15.5" is 15.50 inches in the edit and in the paper
+// list, never a value converted on the way.
 TEST_F(FreeSizeInputUi, InchEditsKeepWhatIsTyped) {
   HostResult r =
       Ui("open document\npage 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\n"
@@ -174,10 +174,11 @@ TEST_F(FreeSizeInputUi, InchEditsKeepWhatIsTyped) {
   std::map<std::string, std::string> shown;
   for (const JsonValue& control : r.json["steps"][5]["window"]["controls"].items)
     if (control["visible"].boolean) shown[control["name"].text] = control["text"].text;
+  // One pair of size edits shows; its copies in the other places are hidden.
   EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_LENGTH1"], "15.50");
-  EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_LENGTH2"], "15.50");
   EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_WIDTH1"], "9.25");
-  EXPECT_EQ(shown["RPD_IDC_FREE_EDIT_WIDTH2"], "9.25");
+  EXPECT_EQ(shown.count("RPD_IDC_FREE_EDIT_LENGTH2"), 0u);
+  EXPECT_EQ(shown.count("RPD_IDC_FREE_EDIT_WIDTH2"), 0u);
   std::string list = "<missing>";
   for (const JsonValue& control : r.json["steps"][7]["window"]["controls"].items)
     if (control["name"].text == "RPD_IDC_PRESET_CHOICE_PAPERSIZE") list = control["text"].text;

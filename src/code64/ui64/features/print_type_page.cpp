@@ -425,67 +425,8 @@ int PrintTypeOk(PrinterContext* context, const PageRecord* page) {
   return 0;
 }
 
-// The fields each print type asks for, as stored values of rdmPrnMethod (a bit each), with the
-// sentences that explain them: the dialog shows the chosen type's only, and their labels follow.
-constexpr uint32_t TypeBit(INT_PTR method) { return 1u << method; }
-constexpr uint32_t kUserIdTypes = TypeBit(kMethodLocked) | TypeBit(2) | TypeBit(kMethodHold) |
-                                  TypeBit(kMethodSave) | TypeBit(kMethodPrintAndSave);
-constexpr uint32_t kPasswordTypes =
-    TypeBit(kMethodLocked) | TypeBit(kMethodStored) | TypeBit(kMethodSave) | TypeBit(kMethodPrintAndSave);
-constexpr uint32_t kJobNameTypes =
-    TypeBit(kMethodJobMerge) | TypeBit(kMethodHold) | TypeBit(kMethodSave) | TypeBit(kMethodPrintAndSave);
-constexpr uint32_t kSharedTypes = TypeBit(kMethodSave) | TypeBit(kMethodPrintAndSave);
-
-struct TypeField {
-  WORD controlId;
-  uint32_t types;
-};
-constexpr TypeField kTypeFields[] = {
-    {kUserIdEdit, kUserIdTypes},
-    {kControl_RPD_IDC_PRINTTYPE_STATIC_USERID_HELP, kUserIdTypes},
-    {kOwnerEdit, TypeBit(kMethodStored)},
-    {kControl_RPD_IDC_PRINTTYPE_STATIC_OWNER_HELP, TypeBit(kMethodStored)},
-    {kDocumentEdit, TypeBit(kMethodStored)},
-    {kControl_RPD_IDC_PRINTTYPE_STATIC_DOCUMENT_HELP, TypeBit(kMethodStored)},
-    {kMergeNameEdit, TypeBit(kMethodJobMerge)},
-    {kHoldNameEdit, TypeBit(kMethodHold)},
-    {kSaveNameEdit, TypeBit(kMethodSave)},
-    {kPrintSaveNameEdit, TypeBit(kMethodPrintAndSave)},
-    {kControl_RPD_IDC_PRINTTYPE_STATIC_FILE_HELP, kJobNameTypes},
-    {kJobPasswordEdit, TypeBit(kMethodLocked)},
-    {kStoredPasswordEdit, TypeBit(kMethodStored)},
-    {kSavePasswordEdit, TypeBit(kMethodSave)},
-    {kPrintSavePasswordEdit, TypeBit(kMethodPrintAndSave)},
-    {kControl_RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP, kPasswordTypes},
-    {kControl_RPD_IDC_PRINTTYPE_STATIC_PASSWORD_HELP2, kPasswordTypes},
-    {kControl_RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA, kSharedTypes},
-};
-
-bool AskedFor(INT_PTR method, const TypeField& field) {
-  return method >= 0 && method < 32 && (field.types & TypeBit(method)) != 0;
-}
-
-// A field of another print type is not shown. The refresh shows a described field again as its
-// judges say, so this runs whenever the field is painted; when the dialog starts, the chosen
-// type's fields come back from an earlier opening with another type.
-void KeepToPrintType(PrinterContext* context, ControlRecord* control, DWORD message) {
-  for (const TypeField& field : kTypeFields) {
-    if (field.controlId != control->controlId) continue;
-    if (AskedFor(PrintMethod(context), field)) {
-      if (message == WM_INITDIALOG)
-        control->state = static_cast<WORD>(control->state & ~(kControlHiddenMask | kControlDisabledMask));
-      return;
-    }
-    control->state = static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden);
-    if (control->window && IsWindowVisible(control->window)) ShowWindow(control->window, SW_HIDE);
-    return;
-  }
-}
-
 int PrintTypeDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                     uint64_t wParam, uint64_t lParam) {
-  if (control && (message == WM_INITDIALOG || message == WM_PAINT))
-    KeepToPrintType(context, control, message);
   if (control) return PrintTypeControl(context, page, control, message, wParam, lParam);
   if (message != WM_COMMAND) return 0;
   if (LOWORD(wParam) == IDOK) return PrintTypeOk(context, page);
