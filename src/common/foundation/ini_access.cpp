@@ -14,14 +14,27 @@ int Gathered(const WCHAR* section, const WCHAR* key, const WCHAR* file, const WC
   return gGather->find(section, key, file, value);
 }
 
-// GetPrivateProfileInt's reading of a text: leading blanks, a sign, decimal digits.
+UINT DigitOf(WCHAR c) {
+  if (c >= u'0' && c <= u'9') return static_cast<UINT>(c - u'0');
+  if (c >= u'a' && c <= u'f') return static_cast<UINT>(c - u'a' + 10);
+  if (c >= u'A' && c <= u'F') return static_cast<UINT>(c - u'A' + 10);
+  return 99;
+}
+
+// GetPrivateProfileInt's reading of a text: leading blanks, a sign, decimal digits or 0x and
+// hexadecimal ones, up to the first other character.
 UINT IntOfText(const WCHAR* text, INT defaultValue) {
   while (*text == u' ' || *text == u'\t') ++text;
   if (!*text) return static_cast<UINT>(defaultValue);
   bool negative = *text == u'-';
   if (*text == u'-' || *text == u'+') ++text;
+  UINT base = 10;
+  if (text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+    base = 16;
+    text += 2;
+  }
   UINT value = 0;
-  for (; *text >= u'0' && *text <= u'9'; ++text) value = value * 10 + static_cast<UINT>(*text - u'0');
+  for (; DigitOf(*text) < base; ++text) value = value * base + DigitOf(*text);
   return negative ? 0u - value : value;
 }
 // A heap copy of the section with its brackets replaced, or null when it cannot be made

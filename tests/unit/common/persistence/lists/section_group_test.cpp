@@ -95,6 +95,9 @@ TEST_F(SectionGroupTest, AGatheredFileIsWrittenOncePerSectionAtTheEnd) {
   ASSERT_TRUE(BatchSectionKey(&batch, u"P", u"count", u"2"));
   EXPECT_EQ(WriteSectionBatch(&batch, kFile), 1);
   EXPECT_EQ(IniGetInt(u"P", u"count", 0, kFile), 2u);
+  EXPECT_TRUE(IniPutString(u"Q", u"hex", u" 0x1F", kFile));
+  EXPECT_EQ(IniGetInt(u"Q", u"hex", 0, kFile), 31u) << "read as the profile reads a number";
+  EXPECT_EQ(IniGetInt(u"Q", u"missing", 7, kFile), 7u);
   EXPECT_EQ(read(u"P", u"old"), u"<missing>");
   EXPECT_EQ(read(u"P", u"List1"), u"<missing>");
   EXPECT_EQ(read(u"P", u"List0"), u"z");
