@@ -16,6 +16,7 @@
 #include "settings/devmode/devmode_layout.h"
 #include "test_machine.h"
 #include "ui64/entry/property_sheets.h"
+#include "winsub/faults.h"
 #include "winsub/host/user_host.h"
 #include "winsub/modules.h"
 #include "winsub/profile.h"
@@ -53,6 +54,18 @@ struct LargeIniSetup {
   std::string text;  // the grown INI, written again to make a process's first read of it
 };
 
+// Publishes name as the printer's name, as its installation does; another name makes the next
+// sheet take the printer for a renamed one.
+bool PublishName(std::u16string name) {
+  HANDLE full = test_machine::OpenPrinterHandle(u"Bench Large Ini", true);
+  if (!full) return false;
+  DWORD published = SetPrinterDataW(full, const_cast<LPWSTR>(u"KOLTPrinterName"), REG_SZ,
+                                    reinterpret_cast<LPBYTE>(name.data()),
+                                    static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR)));
+  ClosePrinter(full);
+  return published == ERROR_SUCCESS;
+}
+
 // The fuller model's printer whose user INI has grown to 22 MB; set up once per run.
 const LargeIniSetup& LargeIniPrinter() {
   static LargeIniSetup setup = [] {
@@ -70,14 +83,7 @@ const LargeIniSetup& LargeIniPrinter() {
     if (!opened) return made;
     // An installed printer: its installation published its name (without it the sheet would
     // take the printer for a renamed one and carry its settings over first).
-    std::u16string name = u"Bench Large Ini";
-    HANDLE full = test_machine::OpenPrinterHandle(name, true);
-    if (!full) return made;
-    DWORD published = SetPrinterDataW(full, const_cast<LPWSTR>(u"KOLTPrinterName"), REG_SZ,
-                                      reinterpret_cast<LPBYTE>(name.data()),
-                                      static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR)));
-    ClosePrinter(full);
-    if (published != ERROR_SUCCESS) return made;
+    if (!PublishName(u"Bench Large Ini")) return made;
     InitLibraryLocks();
     // The user's INI as a first context writes it, then grown.
     PrinterContext* context =
@@ -146,8 +152,10 @@ BENCHMARK(BM_LargeIniFirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The document sheet opened to its first refreshed page with the 22 MB user INI, then closed
 // with the button, each time as a process's first sheet: the INI is written again before each
 // open, so its one parse is part of the open.
-// With pressOnly, the clock runs only from the button's press to the sheet's return.
-void RunLargeIniSheet(benchmark::State& run, int button, bool pressOnly = false) {
+// With pressOnly, the clock runs only from the button's press to the sheet's return; with renamed,
+// the printer's published name is another before each open, so the sheet carries its settings
+// over to its name first.
+void RunLargeIniSheet(benchmark::State& run, int button, bool pressOnly = false, bool renamed = false) {
   const LargeIniSetup& setup = LargeIniPrinter();
   HANDLE printer = setup.printer;
   static HMODULE compstui = LoadLibraryW(u"compstui.dll");
@@ -160,9 +168,14 @@ void RunLargeIniSheet(benchmark::State& run, int button, bool pressOnly = false)
   std::vector<BYTE> out(kDevmodeBytes);
   std::u16string name = u"Bench Large Ini";
   winsub::user::ResetScript();
+  long long largeIniWrites = 0;
   for (auto _ : run) {
     run.PauseTiming();
     test_machine::WriteDriveFile(setup.userIni, setup.text);
+    if (renamed && !PublishName(u"Old name")) {
+      run.SkipWithError("the old name could not be published");
+      break;
+    }
     if (!pressOnly) run.ResumeTiming();
     winsub::host::ui::QueueStep([&run, button, pressOnly](HWND window) {
       if (pressOnly) run.ResumeTiming();
@@ -176,12 +189,19 @@ void RunLargeIniSheet(benchmark::State& run, int button, bool pressOnly = false)
     header.cbOut = static_cast<DWORD>(out.size());
     header.fMode = DM_PROMPT | DM_OUT_BUFFER;
     DWORD result = 0;
+    winsub::faults::RecordProfileWrites(true);
     if (sheet(nullptr, reinterpret_cast<PFNPROPSHEETUI>(&DocumentSheetsWorker),
               reinterpret_cast<LPARAM>(&header), &result) < 0) {
       run.SkipWithError("the sheet did not open");
       break;
     }
+    winsub::faults::RecordProfileWrites(false);
+    for (const winsub::faults::ProfileWrite& write : winsub::faults::RecordedProfileWrites())
+      if (write.file == setup.userIni) ++largeIniWrites;
   }
+  // The replacements of the 22 MB file per sheet.
+  run.counters["large_ini_writes"] =
+      benchmark::Counter(static_cast<double>(largeIniWrites), benchmark::Counter::kAvgIterations);
 }
 
 void BM_LargeIniSheetStartUpToCancel(benchmark::State& run) { RunLargeIniSheet(run, IDCANCEL); }
@@ -196,5 +216,13 @@ BENCHMARK(BM_LargeIniSheetStartUpToOk)->Unit(benchmark::kMillisecond)->Iteration
 // (the commit's writes into the 22 MB INI and the sheet's closing).
 void BM_LargeIniSheetOk(benchmark::State& run) { RunLargeIniSheet(run, IDOK, true); }
 BENCHMARK(BM_LargeIniSheetOk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cancel benchmark's sheet on a printer whose published name is an old one: the first sheet
+// after a rename, which carries the settings over into the 22 MB INI before it opens.
+void BM_LargeIniRenamedFirstSheet(benchmark::State& run) {
+  RunLargeIniSheet(run, IDCANCEL, false, true);
+  PublishName(u"Bench Large Ini");
+}
+BENCHMARK(BM_LargeIniRenamedFirstSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

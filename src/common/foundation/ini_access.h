@@ -11,3 +11,12 @@ UINT IniGetInt(const WCHAR* section, const WCHAR* key, INT defaultValue, const W
 DWORD IniGetString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultText, WCHAR* target,
                    DWORD capacity, const WCHAR* file);
 BOOL IniPutString(const WCHAR* section, const WCHAR* key, const WCHAR* text, const WCHAR* file);
+
+// A gather of key writes held in memory for one write per section (the section batch of the
+// persistence layer sets it). put answers true when it kept the write; find answers 1 with the
+// kept value, -1 for a kept delete, 0 when the key is not kept. Sections come sanitised.
+struct IniGather {
+  bool (*put)(const WCHAR* section, const WCHAR* key, const WCHAR* text, const WCHAR* file);
+  int (*find)(const WCHAR* section, const WCHAR* key, const WCHAR* file, const WCHAR** value);
+};
+void SetIniGather(const IniGather* gather);

@@ -649,10 +649,12 @@ BOOL UpdateIni(LPCWSTR fileName, const Text& section, Change change) {
     ForgetIni(host);
     IniText ini = ParseIni(file);
     if (!change(ini)) return TRUE;
+    winsub::internal::RecordProfileWrite(fileName, section);
     return WriteIniBytes(host, IniBytes(ini), ini.exists, ini.mode) ? TRUE : FALSE;
   }
   SectionSplice splice = CutSection(file, section);
   if (!change(splice.window)) return TRUE;
+  winsub::internal::RecordProfileWrite(fileName, section);
   std::string windowBytes;
   std::string bytes = SplicedBytes(file, splice, windowBytes);
   if (!WriteIniBytes(host, bytes, file.exists, file.mode)) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "winsub/faults.h"
 
@@ -36,6 +38,10 @@ std::atomic<bool> gKillAtRename{false};
 // The number of the write in progress when it was chosen for the rename point.
 std::atomic<unsigned long long> gRenameArmed{0};
 
+std::mutex gRecordLock;
+bool gRecording = false;
+std::vector<winsub::faults::ProfileWrite> gRecorded;
+
 [[noreturn]] void KillNow() {
   ::kill(::getpid(), SIGKILL);
   for (;;) ::pause();
@@ -61,6 +67,11 @@ void BeforeStoreWrite(bool iniWrite) {
   gRenameArmed = write;
 }
 
+void RecordProfileWrite(LPCWSTR file, const std::u16string& section) {
+  std::lock_guard<std::mutex> guard(gRecordLock);
+  if (gRecording) gRecorded.push_back({file ? std::u16string(file) : std::u16string(), section});
+}
+
 void BeforeIniRename() {
   unsigned long long armed = gRenameArmed.load();
   if (armed != 0 && armed == gWrites.load()) KillNow();
@@ -78,5 +89,17 @@ WINSUB_CXX_API void KillBeforeWrite(unsigned long long n, KillPoint at) {
   gRenameArmed = 0;
   gKillAtRename = at == KillPoint::kBeforeIniRename;
   gKillAt = n == 0 ? 0 : gWrites.load() + n;
+}
+}  // namespace winsub::faults
+
+namespace winsub::faults {
+WINSUB_CXX_API void RecordProfileWrites(bool on) {
+  std::lock_guard<std::mutex> guard(gRecordLock);
+  gRecording = on;
+  if (on) gRecorded.clear();
+}
+WINSUB_CXX_API std::vector<ProfileWrite> RecordedProfileWrites() {
+  std::lock_guard<std::mutex> guard(gRecordLock);
+  return gRecorded;
 }
 }  // namespace winsub::faults

@@ -1,6 +1,9 @@
 // The checks behind the write and read fault switches of winsub/faults.h, called by the
 // spooler, the registry and the profile functions at the point each switch names.
 #pragma once
+#include <string>
+
+#include "winsub/types.h"
 
 namespace winsub::internal {
 // True when this printer-data write, read or profile write is the one (or one of all) a
@@ -21,4 +24,6 @@ void BeforeStoreWrite(bool iniWrite);
 // An INI writer's temporary file is complete; the rename comes next. Kills the process when
 // the write counted last was chosen with KillPoint::kBeforeIniRename.
 void BeforeIniRename();
+// A profile write is about to replace file's section: kept while RecordProfileWrites is on.
+void RecordProfileWrite(LPCWSTR file, const std::u16string& section);
 }  // namespace winsub::internal

@@ -16,6 +16,7 @@
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
 #include "persistence/device_store.h"
+#include "persistence/lists/section_group.h"
 #include "persistence/settings_file.h"
 #include "settings/devmode/devmode_versions.h"
 #include "settings/item_store.h"
@@ -218,12 +219,25 @@ bool NameReadDecides(DWORD status) {
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND || status == ERROR_MORE_DATA;
 }
 
+// The settings INI and the installer INI of the data folder, gathered until the rename is done:
+// each of their sections is written once, so that a large INI is replaced once and not once per
+// key, and a rename killed before the end leaves them as they were (the next entry does it
+// again, the old name being still published).
+void GatherRenameInis(PrinterContext* context) {
+  ContextWorkArea* area = context->workArea;
+  WCHAR installerIni[kPathChars];
+  BeginSectionGather(UserIniPathEx(context, area->printerInfo, area->driverInfo));
+  if (PathInDataFolder(installerIni, kPathChars, kInstallerIniName, context))
+    BeginSectionGather(installerIni);
+}
+
 // Carries the settings of the queue's old name over to its new one; the context's flags stay
 // pointed at the data folder meanwhile.
 void CarryOverToNewName(PrinterContext* context, const WCHAR* oldName) {
   ContextWorkArea* area = context->workArea;
   DWORD mode = area->modeWord;
   area->modeWord = mode | kModeUserPathsInDataFolder;
+  GatherRenameInis(context);
   CopyDriverIniUserDefaults(context, kCopyDeploymentKeys, nullptr);
   const WCHAR* newName = PrinterNameWithServer(context);
   if (oldName && newName) {
@@ -449,9 +463,15 @@ int HandlePrinterRename(PrinterContext* context) {
   if (!NameReadDecides(status) || (read && WideEqualNoCase(published, current))) return 0;
   CarryOverToNewName(context, read ? published : nullptr);
   const PRINTER_INFO_2W* info = context->workArea->printerInfo;
-  if (!WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,
-                          kStampSharedIniFirst))
-    return 0;
+  WCHAR sharedIni[kPathChars];
+  if (SettingsIni(printer, info, 0, sharedIni)) BeginSectionGather(sharedIni);
+  int stamped = WriteInstallStamps(printer, info, context->workArea->driverInfo, kStampTypeFirstUse,
+                                   kStampSharedIniFirst);
+  // The name is published only after the carried settings and the stamps are stored.
+  WaitGlobalMutex(context);
+  EndSectionGather();
+  ReleaseGlobalMutex(context);
+  if (!stamped) return 0;
   if (PublishPrinterName(context, info) && PublishDriverNameValue(printer, info)) return 1;
   // An application's sheet may only use the queue; unpublished, the new name would be carried
   // over again at every sheet, so the names go through a full-access handle when one is allowed.

@@ -166,7 +166,8 @@ bool BuildSection(const WCHAR* section, const WCHAR* ini, const SectionKey* keys
 // section too long for that takes them one by one. True when stored.
 bool PutSectionKeys(const WCHAR* section, const WCHAR* ini, const SectionKey* keys, int count) {
   WCHAR block[kInstallerSectionChars];
-  if (BuildSection(section, ini, keys, count, block))
+  // A gathered file takes the keys with the pass's other writes, in its one section write.
+  if (!IsSectionGathered(ini) && BuildSection(section, ini, keys, count, block))
     return WritePrivateProfileSectionW(section, block, ini) != 0;
   bool stored = true;
   for (int i = 0; i < count; ++i) stored = IniPutString(section, keys[i].key, keys[i].value, ini) && stored;
@@ -595,10 +596,14 @@ int CopyDriverIniUserDefaults(PrinterContext* context, int mode, const WCHAR* te
     case kCopyMissingKeys:
       return CopyDriverIniRows(context, mode, target);
     case kWriteDefaultAndBatch:
-    case kWriteBatchInstRst:
+    case kWriteBatchInstRst: {
+      // The rows in one section write; a null text deletes them in it.
+      SectionBatch rows = {};
       for (const DeploymentKeyRow& row : kDeploymentKeyTable)
-        if (row.kind == mode) IniPutString(target.section, row.key, text, target.path);
+        if (row.kind == mode) BatchSectionKey(&rows, target.section, row.key, text);
+      WriteSectionBatch(&rows, target.path);
       return 1;
+    }
     default:
       return 1;
   }

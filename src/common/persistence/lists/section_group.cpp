@@ -12,6 +12,9 @@
 
 namespace {
 constexpr DWORD kFirstChars = 4096;
+constexpr DWORD kGatherPathChars = 1024;
+// A pass gathers the few INIs it writes: the per-user, the installer and the deployment INI.
+constexpr int kGatherFiles = 4;
 // A section larger than this is not read back whole; the group is then not written.
 constexpr DWORD kMaxSectionChars = 1u << 24;
 
@@ -109,7 +112,8 @@ const WCHAR* FirstLineOf(const WCHAR* list, const WCHAR* key, DWORD length) {
 
 // Whether the section already reads as the write would leave it: every new line's key reads its
 // new value, and no line of the group would be dropped.
-bool GroupUnchanged(const WCHAR* present, const SectionLines* lines, SectionGroupKey inGroup) {
+bool GroupUnchanged(const WCHAR* present, const SectionLines* lines, SectionGroupKey inGroup,
+                    const SectionLines* deletes) {
   for (DWORD at = 0; lines->text && at < lines->fill;
        at += static_cast<DWORD>(WideLength(lines->text + at)) + 1) {
     const WCHAR* line = lines->text + at;
@@ -120,8 +124,30 @@ bool GroupUnchanged(const WCHAR* present, const SectionLines* lines, SectionGrou
   for (const WCHAR* line = present; *line; line += WideLength(line) + 1) {
     DWORD length = KeyLength(line);
     if (length && inGroup && inGroup(line, length) && !AmongLines(lines, line, length)) return false;
+    if (length && deletes && AmongLines(deletes, line, length)) return false;
   }
   return true;
+}
+
+// Whether no key of the entry's deletes is in its section.
+bool NoneStored(const WCHAR* file, const SectionBatchEntry* entry) {
+  const SectionLines* deletes = &entry->deletes;
+  bool none = true;
+  for (DWORD at = 0; none && deletes->text && at < deletes->fill;
+       at += static_cast<DWORD>(WideLength(deletes->text + at)) + 1) {
+    DWORD length = KeyLength(deletes->text + at);
+    auto* key = static_cast<WCHAR*>(AllocMem((length + 1) * sizeof(WCHAR)));
+    WCHAR stored[2] = {};
+    if (key) {
+      for (DWORD i = 0; i < length; ++i) key[i] = deletes->text[at + i];
+      // A missing key answers the default, a control character no stored value is.
+      none = IniGetString(entry->name, key, u"\x01", stored, 2, file) == 1 && stored[0] == 1;
+    } else {
+      none = false;
+    }
+    FreeMem(key);
+  }
+  return none;
 }
 
 // Whether every gathered line's key already reads its value, key by key: a section too large to
@@ -149,8 +175,12 @@ bool BatchAlreadyStored(const WCHAR* file, const SectionBatchEntry* entry) {
     FreeMem(key);
     FreeMem(stored);
   }
-  return same;
+  return same && NoneStored(file, entry);
 }
+
+int ReplaceSection(const WCHAR* file, const WCHAR* section, const SectionLines* lines,
+                   SectionGroupKey inGroup, const SectionLines* deletes);
+int GatherBatch(SectionBatch* batch, const WCHAR* file);
 
 SectionBatchEntry* BatchSection(SectionBatch* batch, const WCHAR* section) {
   for (DWORD i = 0; i < batch->count; ++i)
@@ -192,18 +222,23 @@ bool BatchSectionKey(SectionBatch* batch, const WCHAR* section, const WCHAR* key
     return false;
   SectionBatchEntry* entry = BatchSection(batch, section);
   if (!entry) return false;
-  // The last value written for a key is the one stored, as with one write per key.
-  if (entry->lines.text) DropLine(&entry->lines, key, static_cast<DWORD>(WideLength(key)));
-  return AppendSectionLine(&entry->lines, key, value);
+  // The last value written for a key is the one stored, as with one write per key, and the
+  // last write of a deleted key its delete.
+  auto length = static_cast<DWORD>(WideLength(key));
+  if (entry->lines.text) DropLine(&entry->lines, key, length);
+  if (entry->deletes.text) DropLine(&entry->deletes, key, length);
+  return AppendSectionLine(value ? &entry->lines : &entry->deletes, key, value);
 }
 
 int WriteSectionBatch(SectionBatch* batch, const WCHAR* file) {
   if (!batch || !file) return 0;
+  if (IsSectionGathered(file)) return GatherBatch(batch, file);
   int stored = 1;
   DWORD firstError = ERROR_SUCCESS;
   for (DWORD i = 0; i < batch->count; ++i) {
     if (BatchAlreadyStored(file, &batch->sections[i])) continue;
-    if (ReplaceSectionGroup(file, batch->sections[i].name, &batch->sections[i].lines, nullptr)) continue;
+    const SectionBatchEntry& entry = batch->sections[i];
+    if (ReplaceSection(file, entry.name, &entry.lines, nullptr, &entry.deletes)) continue;
     if (stored) firstError = GetLastError();
     stored = 0;
   }
@@ -214,7 +249,10 @@ int WriteSectionBatch(SectionBatch* batch, const WCHAR* file) {
 
 void FreeSectionBatch(SectionBatch* batch) {
   if (!batch) return;
-  for (DWORD i = 0; i < batch->count; ++i) FreeSectionLines(&batch->sections[i].lines);
+  for (DWORD i = 0; i < batch->count; ++i) {
+    FreeSectionLines(&batch->sections[i].lines);
+    FreeSectionLines(&batch->sections[i].deletes);
+  }
   FreeMem(batch->sections);
   *batch = {};
 }
@@ -225,8 +263,10 @@ void FreeSectionLines(SectionLines* lines) {
   *lines = {};
 }
 
-int ReplaceSectionGroup(const WCHAR* file, const WCHAR* section, const SectionLines* lines,
-                        SectionGroupKey inGroup) {
+namespace {
+// The section write of ReplaceSectionGroup, the keys of deletes (when given) left out as well.
+int ReplaceSection(const WCHAR* file, const WCHAR* section, const SectionLines* lines,
+                   SectionGroupKey inGroup, const SectionLines* deletes) {
   if (!file || !section || !lines || WideLength(section) > static_cast<size_t>(kIniSectionChars)) return 0;
   WCHAR name[kIniSectionChars + 1];
   WideCopy(name, kIniSectionChars + 1, section);
@@ -235,7 +275,7 @@ int ReplaceSectionGroup(const WCHAR* file, const WCHAR* section, const SectionLi
   if (!present) return 0;
   // A write that would change nothing is not made: the second commit of one OK, or a list
   // stored as it was, costs a large file no rewrite.
-  if (GroupUnchanged(present, lines, inGroup)) {
+  if (GroupUnchanged(present, lines, inGroup, deletes)) {
     FreeMem(present);
     return 1;
   }
@@ -243,7 +283,9 @@ int ReplaceSectionGroup(const WCHAR* file, const WCHAR* section, const SectionLi
   bool built = true;
   for (const WCHAR* line = present; *line && built; line += WideLength(line) + 1) {
     DWORD length = KeyLength(line);
-    if (length == 0 || (inGroup && inGroup(line, length)) || AmongLines(lines, line, length)) continue;
+    if (length == 0 || (inGroup && inGroup(line, length)) || AmongLines(lines, line, length) ||
+        (deletes && AmongLines(deletes, line, length)))
+      continue;
     built = Grow(&whole, static_cast<DWORD>(WideLength(line)) + 1);
     if (!built) break;
     WideCopy(whole.text + whole.fill, whole.capacity - whole.fill, line);
@@ -263,3 +305,166 @@ int ReplaceSectionGroup(const WCHAR* file, const WCHAR* section, const SectionLi
   FreeMem(present);
   return written;
 }
+
+// One gathered file of this thread and the keys gathered for it.
+struct SectionGather {
+  WCHAR file[kGatherPathChars];
+  SectionBatch batch;
+};
+thread_local SectionGather tGathers[kGatherFiles] = {};
+thread_local int tGatherCount = 0;
+
+SectionGather* Gathering(const WCHAR* file) {
+  for (int i = 0; file && i < tGatherCount; ++i)
+    if (WideEqualNoCase(tGathers[i].file, file)) return &tGathers[i];
+  return nullptr;
+}
+
+SectionBatchEntry* GatheredSection(SectionGather* gather, const WCHAR* section) {
+  for (DWORD i = 0; gather && i < gather->batch.count; ++i)
+    if (WideEqualNoCase(gather->batch.sections[i].name, section)) return &gather->batch.sections[i];
+  return nullptr;
+}
+
+// The line of key in lines, or null.
+const WCHAR* LineOfKey(const SectionLines* lines, const WCHAR* key) {
+  auto length = static_cast<DWORD>(WideLength(key));
+  for (DWORD at = 0; lines->text && at < lines->fill;
+       at += static_cast<DWORD>(WideLength(lines->text + at)) + 1)
+    if (SameKey(key, length, lines->text + at)) return lines->text + at;
+  return nullptr;
+}
+
+bool GatherPut(const WCHAR* section, const WCHAR* key, const WCHAR* text, const WCHAR* file) {
+  SectionGather* gather = Gathering(file);
+  if (!gather) return false;
+  if (!key) {
+    // A section deleted: what was gathered for it goes with it, and the delete is made now.
+    SectionBatchEntry* entry = GatheredSection(gather, section);
+    if (entry) {
+      FreeSectionLines(&entry->lines);
+      FreeSectionLines(&entry->deletes);
+    }
+    return false;
+  }
+  return BatchSectionKey(&gather->batch, section, key, text);
+}
+
+int GatherFind(const WCHAR* section, const WCHAR* key, const WCHAR* file, const WCHAR** value) {
+  SectionBatchEntry* entry = GatheredSection(Gathering(file), section);
+  if (!entry) return 0;
+  if (const WCHAR* line = LineOfKey(&entry->lines, key)) {
+    *value = line + WideLength(key) + 1;
+    return 1;
+  }
+  return LineOfKey(&entry->deletes, key) ? -1 : 0;
+}
+
+constexpr IniGather kGatherHooks = {GatherPut, GatherFind};
+
+// Gathers one "key=value" line under section; false without memory.
+bool GatherLine(SectionGather* gather, const WCHAR* section, const WCHAR* line, const WCHAR* value) {
+  DWORD length = KeyLength(line);
+  auto* key = static_cast<WCHAR*>(AllocMem((length + 1) * sizeof(WCHAR)));
+  if (!key) return false;
+  for (DWORD i = 0; i < length; ++i) key[i] = line[i];
+  bool kept = BatchSectionKey(&gather->batch, section, key, value);
+  FreeMem(key);
+  return kept;
+}
+
+// A group write into the gathered file: the group's lines gathered, the group's other keys (in
+// the file or gathered before) gathered as deletes.
+int GatherGroup(SectionGather* gather, const WCHAR* section, const SectionLines* lines,
+                SectionGroupKey inGroup) {
+  if (inGroup) {
+    WCHAR* present = ReadSectionLines(gather->file, section);
+    if (!present) return 0;
+    bool kept = true;
+    for (const WCHAR* line = present; *line && kept; line += WideLength(line) + 1) {
+      DWORD length = KeyLength(line);
+      if (length && inGroup(line, length) && !AmongLines(lines, line, length))
+        kept = GatherLine(gather, section, line, nullptr);
+    }
+    FreeMem(present);
+    SectionBatchEntry* entry = GatheredSection(gather, section);
+    for (DWORD at = 0; kept && entry && at < entry->lines.fill;) {
+      const WCHAR* line = entry->lines.text + at;
+      DWORD length = KeyLength(line);
+      // A dropped line moves the next one to where this one was.
+      if (length && inGroup(line, length) && !AmongLines(lines, line, length))
+        kept = GatherLine(gather, section, line, nullptr);
+      else
+        at += static_cast<DWORD>(WideLength(line)) + 1;
+    }
+    if (!kept) return 0;
+  }
+  for (DWORD at = 0; lines->text && at < lines->fill;
+       at += static_cast<DWORD>(WideLength(lines->text + at)) + 1) {
+    const WCHAR* line = lines->text + at;
+    if (KeyLength(line) && !GatherLine(gather, section, line, line + KeyLength(line) + 1)) return 0;
+  }
+  return 1;
+}
+// A batch written into a gathered file: its keys and deletes join the gather, then it is emptied.
+int GatherBatch(SectionBatch* batch, const WCHAR* file) {
+  SectionGather* gather = Gathering(file);
+  bool kept = true;
+  for (DWORD i = 0; kept && i < batch->count; ++i) {
+    const SectionBatchEntry& entry = batch->sections[i];
+    WCHAR name[kIniSectionChars + 1];
+    WideCopy(name, kIniSectionChars + 1, entry.name);
+    SanitizeIniSectionName(name);
+    for (DWORD at = 0; kept && entry.lines.text && at < entry.lines.fill;
+         at += static_cast<DWORD>(WideLength(entry.lines.text + at)) + 1) {
+      const WCHAR* line = entry.lines.text + at;
+      kept = GatherLine(gather, name, line, line + KeyLength(line) + 1);
+    }
+    for (DWORD at = 0; kept && entry.deletes.text && at < entry.deletes.fill;
+         at += static_cast<DWORD>(WideLength(entry.deletes.text + at)) + 1)
+      kept = GatherLine(gather, name, entry.deletes.text + at, nullptr);
+  }
+  FreeSectionBatch(batch);
+  if (!kept) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return kept ? 1 : 0;
+}
+}  // namespace
+
+int ReplaceSectionGroup(const WCHAR* file, const WCHAR* section, const SectionLines* lines,
+                        SectionGroupKey inGroup) {
+  if (!file || !section || !lines || WideLength(section) > static_cast<size_t>(kIniSectionChars)) return 0;
+  SectionGather* gather = Gathering(file);
+  if (!gather) return ReplaceSection(file, section, lines, inGroup, nullptr);
+  WCHAR name[kIniSectionChars + 1];
+  WideCopy(name, kIniSectionChars + 1, section);
+  SanitizeIniSectionName(name);
+  return GatherGroup(gather, name, lines, inGroup);
+}
+
+bool BeginSectionGather(const WCHAR* file) {
+  if (!file || !file[0] || tGatherCount == kGatherFiles) return false;
+  if (Gathering(file)) return true;
+  SectionGather* gather = &tGathers[tGatherCount];
+  *gather = {};
+  if (!WideCopy(gather->file, kGatherPathChars, file)) return false;
+  SetIniGather(&kGatherHooks);
+  ++tGatherCount;
+  return true;
+}
+
+int EndSectionGather() {
+  int count = tGatherCount;
+  // Closed first: the writes below read the files as they are.
+  tGatherCount = 0;
+  int stored = 1;
+  DWORD firstError = ERROR_SUCCESS;
+  for (int i = 0; i < count; ++i) {
+    if (WriteSectionBatch(&tGathers[i].batch, tGathers[i].file)) continue;
+    if (stored) firstError = GetLastError();
+    stored = 0;
+  }
+  if (!stored) SetLastError(firstError);
+  return stored;
+}
+
+bool IsSectionGathered(const WCHAR* file) { return Gathering(file) != nullptr; }

@@ -32,6 +32,7 @@ int ReplaceSectionGroup(const WCHAR* file, const WCHAR* section, const SectionLi
 struct SectionBatchEntry {
   WCHAR name[kIniSectionChars + 1];
   SectionLines lines;
+  SectionLines deletes;  // "key=" of each key the write removes
 };
 struct SectionBatch {
   SectionBatchEntry* sections;
@@ -39,11 +40,25 @@ struct SectionBatch {
   DWORD capacity;
 };
 
-// Gathers "key=value" for section, replacing a value gathered before for the same key; false
-// when the section name is too long or memory runs out (nothing gathered).
+// Gathers "key=value" for section, replacing a value gathered before for the same key; a null
+// value gathers the key's delete. False when the section name is too long or memory runs out
+// (nothing gathered).
 bool BatchSectionKey(SectionBatch* batch, const WCHAR* section, const WCHAR* key, const WCHAR* value);
 // Writes each gathered section with ReplaceSectionGroup, then empties the batch. 1 when every
 // section was written; otherwise 0 with the first failure's error (a section too large to be
 // read back whole: ERROR_FILE_TOO_LARGE).
 int WriteSectionBatch(SectionBatch* batch, const WCHAR* file);
 void FreeSectionBatch(SectionBatch* batch);
+
+// Gathers every key write into file made on this thread through IniPutString or a section
+// group write, until EndSectionGather writes each gathered section once; reads through
+// IniGetString and IniGetInt see the gathered values meanwhile. A pass that writes many keys
+// of a large INI then replaces the file once per section, and a process killed before the end
+// leaves the file as it was. A few files may be gathered at once; false (not gathered) for a
+// null or empty path or one file too many.
+bool BeginSectionGather(const WCHAR* file);
+// Writes the gathered sections of every gathered file and closes the gathers: 1 when all were
+// written, else 0 with the first failure's error.
+int EndSectionGather();
+// Whether file's key writes on this thread are being gathered.
+bool IsSectionGathered(const WCHAR* file);

@@ -1,6 +1,9 @@
 // Fault injection: switches that make platform calls fail on purpose, so that
 // failure paths are tested without changing the code under test.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "winsub/types.h"
 
 namespace winsub::faults {
@@ -62,4 +65,16 @@ namespace winsub::faults {
 // read, profile write, bitmap creation) fails that call and every later one of its kind, as a
 // disk that stays full would; off by default.
 WINSUB_CXX_API void FailOnward(bool on);
+}  // namespace winsub::faults
+
+namespace winsub::faults {
+// One replacement of an INI file by a profile write (a write that changes nothing is none).
+struct ProfileWrite {
+  std::u16string file;
+  std::u16string section;
+};
+// While on, every profile write that replaces a file is kept, so that a test sees how often a
+// pass writes each section; switching it on forgets the writes kept before.
+WINSUB_CXX_API void RecordProfileWrites(bool on);
+WINSUB_CXX_API std::vector<ProfileWrite> RecordedProfileWrites();
 }  // namespace winsub::faults

@@ -3,6 +3,7 @@
 // brings a terminal-server user or a client connection up to the installation's state.
 #include "ui64/install/first_use.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -296,10 +297,10 @@ TEST_F(FirstUseTest, ARenamedQueueTakesItsOldSectionNewStampsAndItsNameRepublish
   DisposePrinterContext(context, 1);
 }
 
-// The deployment keys a renamed queue takes over go into its section in one write: with that
-// write failed none of them is stored (one write per key used to lose only the first).
+// The keys a renamed queue takes over go into its section in one write: whichever profile write
+// fails, the section holds all of them or none (one write per key used to lose only some), and
+// the next entry stores them all.
 TEST_F(FirstUseTest, ARenamedQueueTakesItsDeploymentKeysInOneWrite) {
-  SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
   PrinterContext* context =
       CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
   ASSERT_NE(context, nullptr);
@@ -308,15 +309,44 @@ TEST_F(FirstUseTest, ARenamedQueueTakesItsDeploymentKeysInOneWrite) {
   auto stored = [this](const char16_t* key) {
     WCHAR text[300] = {};
     IniGetString(kUiPrinter, key, u"<none>", text, 300, Ini(0).c_str());
-    return std::u16string(text);
+    return std::u16string(text) != u"<none>";
   };
-  winsub::faults::FailProfileWrites(1);
-  EXPECT_EQ(HandlePrinterRename(context), 1);
-  winsub::faults::FailProfileWrites(0);
-  for (const char16_t* key : keys) EXPECT_EQ(stored(key), u"<none>") << winsub::Utf16ToUtf8(key);
+  for (int failed = 1; failed <= 8; ++failed) {
+    DeleteFileW(Ini(0).c_str());
+    SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
+    winsub::faults::FailProfileWrites(failed);
+    EXPECT_EQ(HandlePrinterRename(context), 1);
+    winsub::faults::FailProfileWrites(0);
+    for (const char16_t* key : keys)
+      EXPECT_EQ(stored(key), stored(keys[0]))
+          << "write " << failed << " failed, " << winsub::Utf16ToUtf8(key);
+  }
   SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
   EXPECT_EQ(HandlePrinterRename(context), 1);
-  for (const char16_t* key : keys) EXPECT_NE(stored(key), u"<none>") << winsub::Utf16ToUtf8(key);
+  for (const char16_t* key : keys) EXPECT_TRUE(stored(key)) << winsub::Utf16ToUtf8(key);
+  DisposePrinterContext(context, 1);
+}
+
+// The carry-over gathers its keys per section of each INI and writes each section once: on a
+// large per-user INI every write replaces the file, so one write per key took seconds.
+TEST_F(FirstUseTest, TheCarryOverWritesEachSectionOnce) {
+  TerminalServices(true);
+  SetPrinterValue(printer_, u"KOLTPrinterName", u"Old name");
+  PrinterContext* context =
+      CreateContextForMode(printer_, printer_, nullptr, kModeInterface, Info(printer_), nullptr);
+  ASSERT_NE(context, nullptr);
+  winsub::faults::RecordProfileWrites(true);
+  EXPECT_EQ(HandlePrinterRename(context), 1);
+  winsub::faults::RecordProfileWrites(false);
+  std::map<std::u16string, int> perSection;
+  for (const winsub::faults::ProfileWrite& write : winsub::faults::RecordedProfileWrites())
+    ++perSection[write.file + u" [" + write.section + u"]"];
+  // The settings INI (deployment keys, stored items, the delete of BatchInstRst, the stamps) and
+  // the installer INI.
+  EXPECT_EQ(perSection.size(), 2u);
+  for (const auto& [section, count] : perSection) EXPECT_EQ(count, 1) << winsub::Utf16ToUtf8(section);
+  EXPECT_EQ(Get(Ini(0), u"DrvInstTime"), kClockStamp);
+  EXPECT_EQ(Get(Ini(0), u"PresetRefresh"), u"0");
   DisposePrinterContext(context, 1);
 }
 
