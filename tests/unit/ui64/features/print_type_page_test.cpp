@@ -238,8 +238,7 @@ TEST_F(PrintTypePageTest, OkConfirmsAnEditedPassword) {
       {"matching", 1, kJobPassword, u"1234", u"1234", IDOK, 0, false, u"1234"},
       {"differing", 3, kStoredPassword, u"1234", u"1243", IDOK, 1, true, u""},
       {"cancelled", 9, kSavePassword, u"1234", u"1234", IDCANCEL, 1, false, u""},
-      {"print and store, as every other method, uses the last field", 10, kPrintSavePassword, u"77", u"78",
-       IDOK, 1, true, u""},
+      {"other methods use the last field", 8, kPrintSavePassword, u"77", u"78", IDOK, 1, true, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
