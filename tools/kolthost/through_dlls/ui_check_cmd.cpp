@@ -522,6 +522,21 @@ void PressButtons(Checker* c, size_t reportIndex, HWND window, HWND modal, bool 
   }
 }
 
+// Chooses each other entry of a list or drop-down list in turn, then its own entry back.
+void ChooseEachEntryAndBack(Checker* c, HWND list, UINT getSelection, UINT getCount) {
+  LRESULT now = SendMessageW(list, getSelection, 0, 0);
+  LRESULT count = SendMessageW(list, getCount, 0, 0);
+  for (LRESULT i = 0; i < count && IsWindow(list) && IsWindowEnabled(list); ++i) {
+    if (i == now) continue;
+    EnsureProbe(c);
+    ui::ChooseItem(list, static_cast<int>(i));
+  }
+  if (now >= 0 && IsWindow(list) && IsWindowEnabled(list)) {
+    EnsureProbe(c);
+    ui::ChooseItem(list, static_cast<int>(now));
+  }
+}
+
 // A model's rule may open a window when a radio button or a list's row is chosen: each radio
 // button that is not chosen is clicked, then the one that was; each row of a list is chosen, then
 // the row that was.
@@ -553,17 +568,7 @@ void ChooseRadiosAndRows(Checker* c, const std::vector<HWND>& controls, HWND mod
     if (!IsWindow(modal)) return;
     if (!IsClass(list, u"LISTBOX") || !IsWindowVisible(list) || !IsWindowEnabled(list)) continue;
     if (StyleOf(list) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) continue;
-    LRESULT now = SendMessageW(list, LB_GETCURSEL, 0, 0);
-    LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count && IsWindow(list) && IsWindowEnabled(list); ++i) {
-      if (i == now) continue;
-      EnsureProbe(c);
-      ui::ChooseItem(list, static_cast<int>(i));
-    }
-    if (now >= 0 && IsWindow(list) && IsWindowEnabled(list)) {
-      EnsureProbe(c);
-      ui::ChooseItem(list, static_cast<int>(now));
-    }
+    ChooseEachEntryAndBack(c, list, LB_GETCURSEL, LB_GETCOUNT);
   }
 }
 
@@ -578,17 +583,7 @@ void ChooseEntries(Checker* c, HWND window, HWND modal) {
     if (!IsClass(list, u"COMBOBOX") || (StyleOf(list) & 3) != CBS_DROPDOWNLIST || !IsWindowVisible(list) ||
         !IsWindowEnabled(list))
       continue;
-    LRESULT now = SendMessageW(list, CB_GETCURSEL, 0, 0);
-    LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count && IsWindow(list) && IsWindowEnabled(list); ++i) {
-      if (i == now) continue;
-      EnsureProbe(c);
-      ui::ChooseItem(list, static_cast<int>(i));
-    }
-    if (now >= 0 && IsWindow(list) && IsWindowEnabled(list)) {
-      EnsureProbe(c);
-      ui::ChooseItem(list, static_cast<int>(now));
-    }
+    ChooseEachEntryAndBack(c, list, CB_GETCURSEL, CB_GETCOUNT);
   }
   // A check box may open a window too (a password for a locked setting): clicked, then back.
   for (HWND box : controls) {
