@@ -1,11 +1,13 @@
-// The device sheet's controls keep what a person sets, on both sample models, through kolthost
-// ui: the Advanced page's switches and the post-processing tray names reach the printer's data
-// at OK and show again when the sheet reopens; a standard user sees them and cannot change them;
-// the options page's tray lock is the selected tray's own and shows ticked again; the TrueType
-// dialog opens with the first face's substitute chosen in the device-font list.
+// The device sheet's controls on both sample models, through kolthost ui: the Advanced page's
+// switches and the post-processing tray names stand for settings the printer's description does
+// not declare, so for every user they are disabled (the tray names' labels with them), their
+// information mark says why, and the sheet's OK stores nothing for them; the options page's tray
+// lock is the selected tray's own and shows ticked again; the TrueType dialog opens with the
+// first face's substitute chosen in the device-font list.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,16 +19,29 @@
 
 namespace {
 
-struct SwitchRow {
+// The Advanced page's switches, each with the printer-data value a setting of it would be kept in.
+struct UndeclaredRow {
   int control;
-  const char* value;  // the printer-data value it is kept in
+  const char* value;
 };
-const SwitchRow kAdvancedSwitches[] = {
+const UndeclaredRow kAdvancedSwitches[] = {
     {2868, "AuthenticationMode"},
     {2869, "AuthenticationSecureMode"},
     {2875, "TakeOver"},
     {2876, "ReduceFont"},
 };
+// The post-processing tray names, each with its label.
+struct TrayNameRow {
+  int edit;
+  int label;
+  const char* value;
+};
+const TrayNameRow kTrayNames[] = {
+    {2309, 2308, "Tray1"}, {2313, 2311, "Tray2"}, {2316, 2315, "Tray3"},
+    {2318, 2317, "Tray4"}, {2320, 2319, "Tray5"}, {2322, 2321, "Tray6"},
+    {2324, 2323, "Tray7"}, {2326, 2325, "Tray8"}, {2328, 2327, "Tray9"},
+};
+const char kNotDeclared[] = "This printer's description offers no setting for this.";
 
 class DeviceBindings : public prepared_folder::MachineHost {
  protected:
@@ -69,39 +84,85 @@ class DeviceBindings : public prepared_folder::MachineHost {
     return r;
   }
 
-  // Every switch of the Advanced page ticked and the sheet's OK; the next sheet shows each ticked
-  // and the printer's data keeps each as 1. A standard user's page shows them greyed and keeps
-  // nothing.
-  void AdvancedSwitchesAreKept(bool admin) {
+  // A control shown, disabled and unticked. An administrator's has an information mark; a
+  // standard user's sheet shows no marks at all (every control of it is beyond that user's
+  // reach), so it has none.
+  static void ExpectNotOffered(const JsonValue& run, int id, bool admin) {
+    SCOPED_TRACE(id);
+    const JsonValue* control = Control(run, id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE((*control)["visible"].boolean);
+    EXPECT_FALSE((*control)["enabled"].boolean);
+    EXPECT_FALSE((*control)["checked"].boolean);
+    if (!admin) {
+      EXPECT_TRUE((*control)["marks"].items.empty());
+      return;
+    }
+    ASSERT_EQ((*control)["marks"].items.size(), 1u);
+    EXPECT_EQ((*control)["marks"][0].text, "info");
+  }
+  // The reason, once for each mark clicked (the first-use note aside).
+  static void ExpectReasons(const JsonValue& run, size_t marks) {
+    size_t reasons = 0;
+    for (const JsonValue& box : run["boxes"].items) reasons += box["text"].text == kNotDeclared;
+    EXPECT_EQ(reasons, marks);
+  }
+  static std::string MarkSteps(const std::vector<int>& ids) {
+    std::string steps;
+    for (int id : ids) steps += "mark " + std::to_string(id) + "\n";
+    return steps;
+  }
+
+  // Each switch of the Advanced page is disabled, for an administrator (its mark giving the
+  // reason) as for a standard user; a click on each and the sheet's OK keep nothing, and the
+  // next sheet shows them unticked.
+  void AdvancedSwitchesAreNotOffered(bool admin) {
     ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
-    std::string script = "open device\npage RPD_IDD_ADVANCED\n";
-    for (const SwitchRow& row : kAdvancedSwitches) script += "click " + std::to_string(row.control) + "\n";
-    RunAndCheck(script + "ok\n");
+    std::vector<std::string> before;
+    for (const UndeclaredRow& row : kAdvancedSwitches) before.push_back(PrinterData(row.value));
+    std::vector<int> ids;
+    for (const UndeclaredRow& row : kAdvancedSwitches) ids.push_back(row.control);
+    std::string script = "open device\npage RPD_IDD_ADVANCED\nstate\n" + (admin ? MarkSteps(ids) : "");
+    for (int id : ids) script += "click " + std::to_string(id) + "\n";
+    HostResult r = Ui(script + "ok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    ExpectReasons(r.json, admin ? ids.size() : 0);
     HostResult reopened = RunAndCheck("open device\npage RPD_IDD_ADVANCED\nstate\ncancel\n");
-    for (const SwitchRow& row : kAdvancedSwitches) {
-      SCOPED_TRACE(row.value);
-      const JsonValue* box = Control(reopened.json, row.control);
-      ASSERT_NE(box, nullptr);
-      EXPECT_EQ((*box)["checked"].boolean, admin);
-      EXPECT_EQ((*box)["enabled"].boolean, admin);
-      EXPECT_EQ(PrinterData(row.value), admin ? "01000000" : "00000000");
+    for (size_t i = 0; i < std::size(kAdvancedSwitches); ++i) {
+      SCOPED_TRACE(kAdvancedSwitches[i].value);
+      ExpectNotOffered(r.json, kAdvancedSwitches[i].control, admin);
+      ExpectNotOffered(reopened.json, kAdvancedSwitches[i].control, admin);
+      EXPECT_EQ(PrinterData(kAdvancedSwitches[i].value), before[i]);
     }
   }
 
-  // The first and last tray names typed and the sheet's OK; the next sheet shows them and the
-  // printer's data keeps them (17 bytes of ANSI text).
-  void TrayNamesAreKept() {
-    ASSERT_NO_FATAL_FAILURE(BeAdministrator(true));
-    RunAndCheck(
-        "open device\npage RPD_IDD_DIALOG_PRINTPOST\nset 2309 \"Stack A\"\nset 2328 \"Stack I\"\nok\n");
+  // Each tray name and its label are disabled, for every user (an administrator's name has its
+  // mark giving the reason); text typed into the first and last and the dialog's OK keep
+  // nothing, and the next sheet shows them empty.
+  void TrayNamesAreNotOffered(bool admin) {
+    ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
+    std::vector<std::string> before;
+    for (const TrayNameRow& row : kTrayNames) before.push_back(PrinterData(row.value));
+    std::vector<int> ids;
+    for (const TrayNameRow& row : kTrayNames) ids.push_back(row.edit);
+    std::string script =
+        "open device\npage RPD_IDD_DIALOG_PRINTPOST\nstate\n" + (admin ? MarkSteps(ids) : "");
+    HostResult r = Ui(script + "type 2309 Stack A\ntype 2328 Stack I\nok\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    ExpectReasons(r.json, admin ? ids.size() : 0);
     HostResult reopened = RunAndCheck("open device\npage RPD_IDD_DIALOG_PRINTPOST\nstate\ncancel\n");
-    for (const auto& [id, text] : {std::pair{2309, "Stack A"}, std::pair{2328, "Stack I"}}) {
-      const JsonValue* edit = Control(reopened.json, id);
-      ASSERT_NE(edit, nullptr);
-      EXPECT_EQ((*edit)["text"].text, text);
+    for (size_t i = 0; i < std::size(kTrayNames); ++i) {
+      const TrayNameRow& row = kTrayNames[i];
+      SCOPED_TRACE(row.value);
+      ExpectNotOffered(r.json, row.edit, admin);
+      ExpectNotOffered(reopened.json, row.edit, admin);
+      EXPECT_EQ((*Control(reopened.json, row.edit))["text"].text, "");
+      const JsonValue* label = Control(reopened.json, row.label);
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE((*label)["visible"].boolean);
+      EXPECT_FALSE((*label)["enabled"].boolean);
+      EXPECT_EQ(PrinterData(row.value), before[i]);
     }
-    EXPECT_EQ(PrinterData("Tray1"), "537461636b204100000000000000000000");
-    EXPECT_EQ(PrinterData("Tray9"), "537461636b204900000000000000000000");
   }
 
  private:
@@ -121,12 +182,22 @@ class SmallDeviceBindings : public DeviceBindings {
   SmallDeviceBindings() : DeviceBindings("devicebind-small", SourcePath("samples/KOLTFEND.RPD")) {}
 };
 
-TEST_F(FullDeviceBindings, TheAdvancedSwitchesAreKeptForTheAdministrator) { AdvancedSwitchesAreKept(true); }
-TEST_F(FullDeviceBindings, TheAdvancedSwitchesAreGreyedForAStandardUser) { AdvancedSwitchesAreKept(false); }
-TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreKeptForTheAdministrator) { AdvancedSwitchesAreKept(true); }
-TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreGreyedForAStandardUser) { AdvancedSwitchesAreKept(false); }
-TEST_F(FullDeviceBindings, TheTrayNamesAreKept) { TrayNamesAreKept(); }
-TEST_F(SmallDeviceBindings, TheTrayNamesAreKept) { TrayNamesAreKept(); }
+TEST_F(FullDeviceBindings, TheAdvancedSwitchesAreNotOfferedToTheAdministrator) {
+  AdvancedSwitchesAreNotOffered(true);
+}
+TEST_F(FullDeviceBindings, TheAdvancedSwitchesAreNotOfferedToAStandardUser) {
+  AdvancedSwitchesAreNotOffered(false);
+}
+TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreNotOfferedToTheAdministrator) {
+  AdvancedSwitchesAreNotOffered(true);
+}
+TEST_F(SmallDeviceBindings, TheAdvancedSwitchesAreNotOfferedToAStandardUser) {
+  AdvancedSwitchesAreNotOffered(false);
+}
+TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
+TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }
+TEST_F(SmallDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
+TEST_F(SmallDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }
 
 // The options page lists the automatic tray first, then Tray 1. The lock box shows the selected
 // tray's lock: Tray 1's lock ticked and the sheet's OK keep it ("Tray1Lock"), and the next sheet

@@ -79,8 +79,8 @@ static constinit const SummaryEntry kExtra3164_4Entries[] = {
     {13415, 0, 893}, {13416, 0, 1640}, {13418, 0, 1325}, {13419, 0, 0}, {13420, 0, 911}, {13421, 0, 912},
     {13422, 0, 924}, {13423, 0, 913}, {13424, 0, 915}, {13425, 0, 916}, {13426, 0, 917}, {13427, 0, 918},
     {13428, 0, 903}, {13439, 0, 1522}, {13441, 0, 765}, {13619, 0, 766}, {13442, 0, 0}, {13443, 0, 817},
-    {13449, 0, 0}, {13450, 0, 0}, {13455, 0, 332}, {13456, 0, 1537}, {13457, 0, 1538}, {13458, 0, 1544},
-    {13571, 0, 1545}, {1202, 0, 0}, {13459, 0, 742}, {13461, 0, 1007}, {240, 0, 1085}, {241, 0, 0},
+    {13449, 0, 0}, {13450, 0, 0}, {13455, 0, 332}, {13456, 0, 0}, {13457, 0, 0}, {13458, 0, 0},
+    {13571, 0, 0}, {1202, 0, 0}, {13459, 0, 742}, {13461, 0, 1007}, {240, 0, 1085}, {241, 0, 0},
     {1101, 0, 1024}, {242, 0, 1060}, {1105, 0, 1033}, {1106, 0, 1072}, {13041, 0, 0}, {1202, 0, 0},
     {1112, 0, 0}, {244, 0, 1035}, {1114, 0, 1042}, {1115, 0, 1045}, {1121, 0, 0}, {1122, 0, 0},
     {244, 0, 136}, {1114, 0, 139}, {1115, 0, 142}, {1123, 0, 0}, {244, 0, 137}, {1114, 0, 140},
@@ -96,8 +96,8 @@ static constinit const WORD kExtra3164_4Settings[] = {
     0, 0, 0, 0, 0, 103, 0, 0, 0, 0, 0, 546,
     0, 0, 0, 0, 389, 0, 0, 0, 0, 0, 1141, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 530, 531, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 181, 0, 0, 0, 0, 167, 0,
+    0, 0, 0, 0, 0, 0, 530, 531, 0, 10354, 10355, 10356,
+    10358, 0, 0, 0, 0, 181, 0, 0, 0, 0, 167, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0,
 };
@@ -470,23 +470,23 @@ static constinit const ControlRecord kControls1008[] = {
 static constinit const ControlRecord kControls1015[] = {
     {852, 2307, 2, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_BMP_PRINTER
     {853, 2308, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY1
-    {854, 2309, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1494], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME1
+    {854, 2309, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME1
     {855, 2311, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY2
-    {856, 2313, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1495], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME2
+    {856, 2313, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME2
     {857, 2315, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY3
-    {858, 2316, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1496], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME3
+    {858, 2316, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME3
     {859, 2317, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY4
-    {860, 2318, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1497], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME4
+    {860, 2318, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME4
     {861, 2319, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY5
-    {862, 2320, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1498], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME5
+    {862, 2320, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME5
     {863, 2321, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY6
-    {864, 2322, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1499], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME6
+    {864, 2322, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME6
     {865, 2323, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY7
-    {866, 2324, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1500], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME7
+    {866, 2324, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME7
     {867, 2325, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY8
-    {868, 2326, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1501], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME8
+    {868, 2326, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME8
     {869, 2327, 1, 0, 20801, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_STATIC_TRAY9
-    {870, 2328, 61, 0, 20801, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1502], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME9
+    {870, 2328, 61, 0, 20801, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRINTPOST_EDIT_TRAYNAME9
     {871, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_OK
     {872, 2, 21, 0, 102, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_CANCEL
     {873, 9, 21, 0, 103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PRINTPOST_HELP
@@ -1254,15 +1254,15 @@ static constinit const ControlRecord kControls4018[] = {
 };
 static constinit const ControlRecord kControls4019[] = {
     {1536, 2867, 4, 0, 16101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_GROUP_AUTHENTICATION
-    {1537, 2868, 22, 0, 16101, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1950], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
-    {1538, 2869, 22, 0, 16102, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1951], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
+    {1537, 2868, 22, 0, 16101, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_AUTHENTICATION
+    {1538, 2869, 22, 0, 16102, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_NETWORK
     {1539, 2870, 1, 0, 16103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY
     {1540, 2988, 61, 0, 16103, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1142], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_EDIT_NETWORK_KEY
     {1541, 2872, 1, 0, 26101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_STATIC_NETWORK_KEY_HELP
     {1542, 2873, 21, 0, 16104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_TTFMOD
     {1543, 2874, 21, 0, 16105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_PRINTPOST
-    {1544, 2875, 22, 0, 16106, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1952], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
-    {1545, 2876, 22, 0, 16107, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1954], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
+    {1544, 2875, 22, 0, 16106, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_APPLICATION_STATUS_CHANGE
+    {1545, 2876, 22, 0, 16107, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_REDUCE_FONT
     {1546, 2877, 22, 0, 16108, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_CHOICE_LIMITATION_SETTING
     {1547, 3317, 21, 0, 104, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_ADVANCED_BUTTON_DEFAULT
 };
