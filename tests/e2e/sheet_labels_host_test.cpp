@@ -122,6 +122,16 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   };
   ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
                            std::size(options));
+  // No two-sided margin is described: its title and the Unit button among its edits go with them.
+  const LabelRow margin[] = {
+      {"RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN", "RPD_IDC_MARGIN_CHOICE_POSITION", true},
+      {"RPD_IDC_MARGIN_GROUP_DUPLEX_MARGIN", "RPD_IDC_MARGIN_EDIT_FACE_MM", false},
+      {"RPD_IDC_MARGIN_BUTTON_UNIT", "RPD_IDC_MARGIN_EDIT_BACK_MM", false},
+      {"RPD_IDC_MARGIN_STATIC_FACE", nullptr, false},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_EDIT\nclick RPD_IDC_FINISH_BUTTON_MARGIN\nstate\n"
+                              "cancel\ncancel\n"),
+                           margin, std::size(margin));
 }
 
 }  // namespace

@@ -506,6 +506,48 @@ void ShowGroupsWithTheirButtons(PageRecord* page) {
   }
 }
 
+// What a person sets in a group: a choice, a check box or a field.
+bool OffersAChoice(WORD kind) {
+  return kind == kControlRadioButton || kind == kControlCheckBox || IsField(kind);
+}
+
+bool IsTemplateButtonId(WORD controlId) {
+  for (WORD id : kTemplateButtons)
+    if (controlId == id) return true;
+  return false;
+}
+
+// A group frame without radio buttons titles the controls after it up to the next frame. With
+// none of its check boxes and fields shown it offers nothing: its title, texts and pictures go,
+// and the buttons among them (a Unit button with no value to set the unit of); the buttons
+// after its last offer are the dialog's own (Restore Defaults, OK) and stay. Spins go and come
+// with their edits by their own rule.
+void ShowGroupsWithTheirFields(PageRecord* page) {
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; i < page->controlCount; ++i) {
+    if (controls[i].kind != kControlGroupFrame) continue;
+    int end = i + 1, lastOffer = -1;
+    bool radios = false, anyShown = false;
+    for (; end < page->controlCount && controls[end].kind != kControlGroupFrame; ++end) {
+      if (!OffersAChoice(controls[end].kind)) continue;
+      radios = radios || controls[end].kind == kControlRadioButton;
+      HWND window = ControlWindow(page, &controls[end]);
+      lastOffer = end;
+      anyShown = anyShown || (window && IsShown(window));
+    }
+    if (radios || lastOffer < 0) continue;
+    for (int k = i; k < end; ++k) {
+      HWND window = ControlWindow(page, &controls[k]);
+      bool pushButton = controls[k].kind == kControlPictureButton;
+      if (!window ||
+          !(IsGroupMember(controls[k].kind) || controls[k].kind == kControlGroupFrame || pushButton) ||
+          (pushButton && (k > lastOffer || IsTemplateButtonId(controls[k].controlId))))
+        continue;
+      if (!anyShown || !NodeOf(&controls[k])) SetShown(&controls[k], window, anyShown);
+    }
+  }
+}
+
 // A label shows exactly when a field it names does: beside a hidden or absent field it would
 // stand alone.
 void ShowLabelsWithTheirFields(PageRecord* page) {
@@ -698,6 +740,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     RefreshOneControl(context, page, &controls[i], force, force || written);
   if (page->window && controls) {
     ShowGroupsWithTheirButtons(page);
+    ShowGroupsWithTheirFields(page);
     ShowLabelsWithTheirFields(page);
   }
   ClearItemChangeBits(context);
