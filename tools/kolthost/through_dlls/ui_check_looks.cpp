@@ -379,7 +379,8 @@ bool IsField(HWND hwnd) {
 }
 
 // The field a static names, found as the page places its labels: the nearest control to its
-// right on its line when that is a field, else a field starting right under it where it starts.
+// right on its line when that is a field, else a field starting right under it where it starts
+// (or a list whose column it heads).
 HWND NamedField(HWND label, HWND parent, const std::vector<HWND>& siblings, const std::vector<int>& titles) {
   RECT at = RectOn(label, parent);
   LONG middle = (at.top + at.bottom) / 2, line = at.bottom - at.top;
@@ -390,8 +391,9 @@ HWND NamedField(HWND label, HWND parent, const std::vector<HWND>& siblings, cons
     RECT r = RectOn(c, parent);
     if (r.left >= at.right && r.top <= middle && r.bottom >= middle && (!right || r.left < rightLeft))
       right = c, rightLeft = r.left;
-    if (r.top >= at.bottom && r.top - at.bottom <= line / 2 && std::labs(r.left - at.left) <= line / 2 &&
-        (!under || r.top < underTop))
+    bool overColumn = IsClass(c, u"LISTBOX") && at.left >= r.left - line / 2 && at.left < r.right;
+    if (r.top >= at.bottom && r.top - at.bottom <= line / 2 &&
+        (std::labs(r.left - at.left) <= line / 2 || overColumn) && (!under || r.top < underTop))
       under = c, underTop = r.top;
   }
   if (right && IsField(right)) return right;

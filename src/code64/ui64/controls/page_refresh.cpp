@@ -417,8 +417,12 @@ const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RE
   return nearest;
 }
 
+bool IsList(WORD kind) {
+  return kind == kControlListBox || kind == kControlOwnerDrawnList || kind == kControlHiddenFunctionList;
+}
+
 // The control starting right under the label, where the label starts: a label over a
-// column's list.
+// column's list; or a list the label heads a column of, starting anywhere over its width.
 const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT& at) {
   const ControlRecord* nearest = nullptr;
   LONG nearestTop = 0;
@@ -428,7 +432,9 @@ const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT
     HWND window = ControlWindow(page, &other);
     if (!window || window == label || other.kind == kControlGroupFrame) continue;
     RECT box = PlaceOf(window);
-    if (box.top < at.bottom || box.top - at.bottom > line / 2 || std::labs(box.left - at.left) > line / 2)
+    bool overColumn = IsList(other.kind) && at.left >= box.left - line / 2 && at.left < box.right;
+    if (box.top < at.bottom || box.top - at.bottom > line / 2 ||
+        (std::labs(box.left - at.left) > line / 2 && !overColumn))
       continue;
     if (nearest && box.top >= nearestTop) continue;
     nearest = &other;
