@@ -129,6 +129,14 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
       {"RPD_IDC_MARGIN_BUTTON_UNIT", "RPD_IDC_MARGIN_EDIT_BACK_MM", false},
       {"RPD_IDC_MARGIN_STATIC_FACE", nullptr, false},
   };
+  // The heads over the chapter list's columns show with the list, whatever column they head.
+  const LabelRow chapter[] = {
+      {"RPD_IDC_CHAPTER_STATIC_NUMBER", "RPD_IDC_CHAPTER_CHOICE_CHAPTER", true},
+      {"RPD_IDC_CHAPTER_STATIC_TRAY", "RPD_IDC_CHAPTER_CHOICE_CHAPTER", true},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\n"
+                              "click RPD_IDC_CVRMARK_BUTTON_CHAPTER\nstate\ncancel\ncancel\ncancel\n"),
+                           chapter, std::size(chapter));
   ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_EDIT\nclick RPD_IDC_FINISH_BUTTON_MARGIN\nstate\n"
                               "cancel\ncancel\n"),
                            margin, std::size(margin));
