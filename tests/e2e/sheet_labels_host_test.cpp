@@ -122,6 +122,15 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   };
   ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
                            std::size(options));
+  // The model gives the rotation's pictures no values: their captions would name empty boxes.
+  const LabelRow rotation[] = {
+      {"RPD_IDC_ROTATION_STATIC_PORTRAIT", nullptr, false},
+      {"RPD_IDC_ROTATION_STATIC_LANDSCAPE", nullptr, false},
+      {"RPD_IDC_ROTATION_CHOICE_DIRECTION", nullptr, true},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_ROTATION\n"
+                              "state\ncancel\ncancel\n"),
+                           rotation, std::size(rotation));
   // No two-sided margin is described: its title and the Unit button among its edits go with them.
   const LabelRow margin[] = {
       {"RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN", "RPD_IDC_MARGIN_CHOICE_POSITION", true},

@@ -456,7 +456,8 @@ bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIB
 
 // 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
 // beside it, else the fields of its help topic unless other labels share the topic (the
-// page's own). Check boxes and radio buttons carry their own text and are named by none.
+// page's own); 0 for a caption over a picture that draws nothing. Check boxes and radio buttons carry their
+// own text and are named by none.
 int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND labelWindow) {
   if (HWND beside = FieldBesideLabel(page, labelWindow)) return IsShown(beside) ? 1 : 0;
   int named = 0;
@@ -469,6 +470,11 @@ int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND 
     ++named;
   }
   if (named) return 0;
+  // A caption over a picture that draws nothing names an empty box.
+  RECT at = {};
+  GetWindowRect(labelWindow, &at);
+  const ControlRecord* under = ControlUnder(page, labelWindow, at);
+  if (under && under->kind == kControlLayeredPicture && LayeredPictureShowsNothing(under)) return 0;
   // A text ending in a colon promises a value beside it: with none on the page it stands alone.
   // A tray static's text is its tray's name, without a colon: the painter adds one before the paper.
   WCHAR text[kLabelChars] = {};
