@@ -122,6 +122,16 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   };
   ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
                            std::size(options));
+  // The options group paints the trays it knows with their paper or state; a tray static it does
+  // not paint would show a bare name.
+  const LabelRow init[] = {
+      {"RPD_IDC_INIT_STATIC_TRAY1", nullptr, true},
+      {"RPD_IDC_INIT_STATIC_TRAY2", nullptr, false},
+      {"RPD_IDC_INIT_STATIC_TRAY3", nullptr, false},
+      {"RPD_IDC_INIT_STATIC_TRAY5", nullptr, false},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_DIALOG_INIT\nstate\ncancel\n"), init,
+                           std::size(init));
   // The model gives the rotation's pictures no values: their captions would name empty boxes.
   const LabelRow rotation[] = {
       {"RPD_IDC_ROTATION_STATIC_PORTRAIT", nullptr, false},
