@@ -123,6 +123,43 @@ TEST_F(FullerModelLabels, ALabelShowsExactlyWhenItsFieldDoes) {
   };
   ExpectLabelsFollowFields(Ui("open device\npage RPD_IDD_DIALOG_OPTION\nstate\ncancel\n"), options,
                            std::size(options));
+  // The options group paints the trays it knows with their paper or state; a tray static it does
+  // not paint would show a bare name.
+  const LabelRow init[] = {
+      {"RPD_IDC_INIT_STATIC_TRAY1", nullptr, true},
+      {"RPD_IDC_INIT_STATIC_TRAY2", nullptr, false},
+      {"RPD_IDC_INIT_STATIC_TRAY3", nullptr, false},
+      {"RPD_IDC_INIT_STATIC_TRAY5", nullptr, false},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_DIALOG_INIT\nstate\ncancel\n"), init,
+                           std::size(init));
+  // The model gives the rotation's pictures no values: their captions would name empty boxes.
+  const LabelRow rotation[] = {
+      {"RPD_IDC_ROTATION_STATIC_PORTRAIT", nullptr, false},
+      {"RPD_IDC_ROTATION_STATIC_LANDSCAPE", nullptr, false},
+      {"RPD_IDC_ROTATION_CHOICE_DIRECTION", nullptr, true},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_ROTATION\n"
+                              "state\ncancel\ncancel\n"),
+                           rotation, std::size(rotation));
+  // No two-sided margin is described: its title and the Unit button among its edits go with them.
+  const LabelRow margin[] = {
+      {"RPD_IDC_MARGIN_GROUP_SIMPLEX_MARGIN", "RPD_IDC_MARGIN_CHOICE_POSITION", true},
+      {"RPD_IDC_MARGIN_GROUP_DUPLEX_MARGIN", "RPD_IDC_MARGIN_EDIT_FACE_MM", false},
+      {"RPD_IDC_MARGIN_BUTTON_UNIT", "RPD_IDC_MARGIN_EDIT_BACK_MM", false},
+      {"RPD_IDC_MARGIN_STATIC_FACE", nullptr, false},
+  };
+  // The heads over the chapter list's columns show with the list, whatever column they head.
+  const LabelRow chapter[] = {
+      {"RPD_IDC_CHAPTER_STATIC_NUMBER", "RPD_IDC_CHAPTER_CHOICE_CHAPTER", true},
+      {"RPD_IDC_CHAPTER_STATIC_TRAY", "RPD_IDC_CHAPTER_CHOICE_CHAPTER", true},
+  };
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\n"
+                              "click RPD_IDC_CVRMARK_BUTTON_CHAPTER\nstate\ncancel\ncancel\ncancel\n"),
+                           chapter, std::size(chapter));
+  ExpectLabelsFollowFields(Ui("open document\npage RPD_IDD_EDIT\nclick RPD_IDC_FINISH_BUTTON_MARGIN\nstate\n"
+                              "cancel\ncancel\n"),
+                           margin, std::size(margin));
 }
 
 // Each control of the last window the script looked at, by control id: shown, enabled, checked.

@@ -32,7 +32,7 @@ class UiCheckLooksTest : public MachineTest {
  protected:
   // The dialog of the controls, shown; planted runs on it before it is looked at.
   std::vector<LookFault> Faults(const std::vector<Place>& places, const std::function<void(HWND)>& planted,
-                                bool dialog = true) {
+                                bool dialog = true, const std::vector<int>& titles = {}) {
     winsub::user::DialogTemplate page;
     page.style = WS_POPUP | WS_CAPTION;
     page.cx = 240;
@@ -60,7 +60,7 @@ class UiCheckLooksTest : public MachineTest {
     EXPECT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
     if (planted) planted(window);
-    std::vector<LookFault> faults = FindLookFaults(window, dialog);
+    std::vector<LookFault> faults = FindLookFaults(window, dialog, titles);
     DestroyWindow(window);
     FreeLibrary(module);
     return faults;
@@ -197,6 +197,87 @@ TEST_F(UiCheckLooksTest, ADialogOfItsButtonsAlone) {
   EXPECT_EQ(CountOf(Faults(buttons, nullptr, false), kLookButtonsOnly), 0);
   buttons.push_back({u"STATIC", 50, 0, u"The printer keeps 3 jobs.", 5, 5, 150, 10});
   EXPECT_EQ(CountOf(Faults(buttons, nullptr), kLookButtonsOnly), 0);
+}
+
+// Two columns of titled groups: a title over a subtitle over a value, a title over a value and
+// the Unit button that sets its unit, and a group box framing two radio buttons.
+const std::vector<Place> kGroups = {
+    {u"STATIC", 60, 0, u"Trim position", 5, 5, 80, 10},
+    {u"STATIC", 61, 0, u"Trimming", 5, 18, 80, 10},
+    {u"STATIC", 62, 0, u"Head:", 12, 32, 40, 10},
+    {u"EDIT", 63, 0, u"", 55, 30, 40, 12},
+    {u"STATIC", 70, 0, u"Two-sided margins", 120, 5, 80, 10},
+    {u"STATIC", 71, 0, u"Front:", 127, 20, 40, 10},
+    {u"EDIT", 72, 0, u"", 170, 18, 40, 12},
+    {u"BUTTON", 73, BS_PUSHBUTTON, u"Unit", 170, 34, 40, 14},
+    {u"BUTTON", 80, BS_GROUPBOX, u"Orientation", 5, 55, 100, 40},
+    {u"BUTTON", 81, BS_AUTORADIOBUTTON | WS_GROUP, u"Portrait", 12, 66, 60, 10},
+    {u"BUTTON", 82, BS_AUTORADIOBUTTON, u"Landscape", 12, 78, 60, 10},
+};
+const std::vector<int> kGroupTitles = {60, 61, 70};
+
+std::vector<int> ControlsOf(const std::vector<LookFault>& faults, LookClass look) {
+  std::vector<int> ids;
+  for (const LookFault& f : faults)
+    if (f.look == look) ids.push_back(f.control);
+  return ids;
+}
+
+TEST_F(UiCheckLooksTest, AGroupTitleOverNothingShown) {
+  struct Case {
+    std::vector<int> hidden;
+    std::vector<int> empty;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      // The edits hidden, their labels with them: the titles stand over nothing, whatever
+      // label or button is left there.
+      {{62, 63}, {60, 61}},
+      {{72}, {70}},
+      {{81, 82}, {80}},
+      // A title hidden with its group is no fault.
+      {{60, 61, 62, 63}, {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<LookFault> faults = Faults(
+        kGroups,
+        [&](HWND w) {
+          for (int id : cases[i].hidden) ShowWindow(GetDlgItem(w, id), SW_HIDE);
+        },
+        true, kGroupTitles);
+    EXPECT_EQ(ControlsOf(faults, kLookEmptyGroup), cases[i].empty) << "case " << i;
+  }
+  // Without the page's word a static is a label, not a title.
+  EXPECT_EQ(CountOf(Faults(kGroups, [](HWND w) { ShowWindow(GetDlgItem(w, 72), SW_HIDE); }), kLookEmptyGroup),
+            0);
+}
+
+TEST_F(UiCheckLooksTest, AFieldWhoseLabelIsHidden) {
+  // "Width:" on its edit's line, "Trays:" right over its list.
+  const std::vector<Place> places = {
+      {u"STATIC", 90, 0, u"Width:", 5, 5, 40, 10},
+      {u"EDIT", 91, 0, u"", 50, 4, 40, 12},
+      {u"STATIC", 92, 0, u"Trays:", 5, 25, 40, 10},
+      {u"LISTBOX", 93, 0, u"", 5, 36, 80, 40},
+      {u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 90, 40, 14},
+  };
+  struct Case {
+    std::vector<int> hidden;
+    std::vector<int> unlabelled;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{90}, {91}},
+      {{92}, {93}},
+      // A label hidden with its field leaves nothing unnamed.
+      {{90, 91}, {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<LookFault> faults = Faults(places, [&](HWND w) {
+      for (int id : cases[i].hidden) ShowWindow(GetDlgItem(w, id), SW_HIDE);
+    });
+    EXPECT_EQ(ControlsOf(faults, kLookUnlabelledField), cases[i].unlabelled) << "case " << i;
+  }
 }
 
 }  // namespace

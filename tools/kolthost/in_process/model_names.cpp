@@ -2,6 +2,7 @@
 
 #include "tables/model_tables.h"
 #include "tables/page_tables.h"
+#include "tables/setting_ids.h"
 
 const PageRecord* ModelPage(WORD pageId) { return FindPageRecord(pageId); }
 
@@ -19,3 +20,5 @@ const char* ControlName(const ControlRecord* control) {
   const RpdNameRow* row = control ? FindRpdNameByKey(control->key) : nullptr;
   return row ? row->name : nullptr;
 }
+
+bool IsGroupFrame(const ControlRecord* control) { return control && control->kind == kControlGroupFrame; }

@@ -16,3 +16,5 @@ const ControlRecord* PageControlAt(const PageRecord* page, int index);
 const ControlRecord* ControlNamed(const char* name);
 // The control's RPD name; null when it has none.
 const char* ControlName(const ControlRecord* control);
+// Whether the control is a group's title (a static a person tells from a label by its place).
+bool IsGroupFrame(const ControlRecord* control);

@@ -58,14 +58,17 @@ enum Category {
   kPlaceholder,
   kOutOfRange,
   kButtonsOnly,
+  kEmptyGroup,
+  kUnlabelledField,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",    "clipped",    "emptyCombo",
-    "deadButton",  "orphanLabel",  "noChoice",       "placeholder", "outOfRange", "buttonsOnly"};
+    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",
+    "clipped",     "emptyCombo",   "deadButton",     "orphanLabel", "noChoice",
+    "placeholder", "outOfRange",   "buttonsOnly",    "emptyGroup",  "unlabelledField"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
-    "number", "derived", "nocheck",  "dots",   "overlap", "clipped", "nocombo",
-    "dead",   "orphan",  "nochoice", "holder", "range",   "buttons"};
+    "number", "derived",  "nocheck", "dots",  "overlap", "clipped", "nocombo", "dead",
+    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel"};
 
 struct Finding {
   Category category;
@@ -407,6 +410,14 @@ void WritePicture(const Checker& c, const WindowReport& r, HWND frame) {
       frame, c.pictures + "/" + r.sheet + "-" + kind + "-" + std::to_string(r.id) + variant + ".png", false);
 }
 
+// The ids of the page's group titles: statics, which a person tells from labels by their place.
+std::vector<int> GroupTitles(const PageRecord* page) {
+  std::vector<int> titles;
+  for (int i = 0; const ControlRecord* c = PageControlAt(page, i); ++i)
+    if (IsGroupFrame(c)) titles.push_back(c->controlId);
+  return titles;
+}
+
 void Inspect(WindowReport* r, HWND window, HWND frame) {
   const PageRecord* page = r->id ? ModelPage(static_cast<WORD>(r->id)) : nullptr;
   if (page && page->name) {
@@ -420,7 +431,7 @@ void Inspect(WindowReport* r, HWND window, HWND frame) {
   CheckLabels(r, page, controls);
   CheckOverlaps(r, window);
   CheckPaint(r, window, frame);
-  for (const LookFault& f : FindLookFaults(window, r->kind == "dialog"))
+  for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
     if (f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control))
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
 }

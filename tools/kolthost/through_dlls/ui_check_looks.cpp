@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "ui_state.h"
 #include "winsub/commctrl.h"
@@ -281,6 +282,147 @@ void FindButtonsOnly(HWND window, const std::vector<HWND>& parents, std::vector<
     }
   if (buttons) out->push_back({kLookButtonsOnly, 0, Utf8(TextOf(window))});
 }
+// ---- Groups and the labels of fields, placed as a person reads them ------------------------
+
+// Room a title or a label may stand left of what it names, in pixels.
+constexpr LONG kIndentSlack = 8;
+
+bool IsGroupBox(HWND hwnd) { return IsClass(hwnd, u"BUTTON") && ButtonType(hwnd) == BS_GROUPBOX; }
+
+bool IsTitle(HWND hwnd, const std::vector<int>& titles) {
+  if (IsGroupBox(hwnd)) return true;
+  return IsTextStatic(hwnd) && std::find(titles.begin(), titles.end(), GetDlgCtrlID(hwnd)) != titles.end();
+}
+
+// What a group offers a person: not a push button (a Unit button beside no value offers
+// nothing), nor a label ("Front:"), which only names what stands beside it.
+bool OffersSomething(HWND hwnd) {
+  if (IsPushButton(hwnd) || IsFrame(hwnd)) return false;
+  return !IsLabel(hwnd);
+}
+
+// The region a static title heads: from under its line down to the next title of its column,
+// and right up to the next column's title standing in that band.
+RECT TitledRegion(HWND title, HWND parent, const std::vector<HWND>& titles) {
+  RECT t = RectOn(title, parent);
+  RECT region = {t.left - kIndentSlack, t.top + (t.bottom - t.top) / 2, std::numeric_limits<LONG>::max(),
+                 std::numeric_limits<LONG>::max()};
+  for (HWND other : titles) {
+    RECT u = RectOn(other, parent);
+    if (other != title && u.top > region.top && u.left >= region.left && u.left < t.right)
+      region.bottom = std::min(region.bottom, u.top);
+  }
+  for (HWND other : titles) {
+    RECT u = RectOn(other, parent);
+    if (other != title && u.left > t.left + kIndentSlack && u.top < region.bottom && u.bottom > t.top)
+      region.right = std::min(region.right, u.left);
+  }
+  return region;
+}
+
+// What a group title heads: whether a control there is shown that offers something (shown), and
+// whether any control stands there at all (placed); a title straight over another heads its group.
+struct Heading {
+  bool shown = false, placed = false;
+  HWND subtitle = nullptr;
+};
+
+Heading HeadingOf(HWND title, HWND parent, const std::vector<HWND>& siblings,
+                  const std::vector<HWND>& titles) {
+  RECT region = IsGroupBox(title) ? RectOn(title, parent) : TitledRegion(title, parent, titles);
+  Heading h;
+  for (HWND c : siblings) {
+    RECT r = RectOn(c, parent);
+    if (c == title || r.left < region.left || r.left >= region.right || r.top < region.top ||
+        r.top >= region.bottom)
+      continue;
+    if (std::count(titles.begin(), titles.end(), c)) {
+      if (!h.subtitle || r.top < RectOn(h.subtitle, parent).top) h.subtitle = c;
+      continue;
+    }
+    h.placed = true;
+    h.shown = h.shown || (IsWindowVisible(c) && OffersSomething(c));
+  }
+  if (!IsGroupBox(title)) {
+    // The title right under this one ends the region, and stands outside it.
+    for (HWND other : titles) {
+      RECT u = RectOn(other, parent);
+      if (other != title && u.top == region.bottom && u.left >= region.left && u.left < region.right)
+        h.subtitle = other;
+    }
+  }
+  return h;
+}
+
+// A group title shown over nothing it offers: the controls a group box frames, or those a
+// static title stands over, all hidden (or none there).
+void FindEmptyGroups(HWND parent, const std::vector<HWND>& siblings, const std::vector<int>& titleIds,
+                     std::vector<LookFault>* out) {
+  std::vector<HWND> titles;
+  for (HWND c : siblings)
+    if (IsTitle(c, titleIds)) titles.push_back(c);
+  for (HWND title : titles) {
+    if (!IsWindowVisible(title)) continue;
+    Heading h = HeadingOf(title, parent, siblings, titles);
+    // A heading over a shown subtitle and nothing else ("Trim position" over "Trimming") offers
+    // what the subtitle's group does.
+    for (size_t depth = 0; !h.placed && h.subtitle && IsWindowVisible(h.subtitle) && depth < titles.size();
+         ++depth)
+      h = HeadingOf(h.subtitle, parent, siblings, titles);
+    if (!h.shown) out->push_back({kLookEmptyGroup, GetDlgCtrlID(title), Utf8(Trimmed(TextOf(title)))});
+  }
+}
+
+bool IsField(HWND hwnd) {
+  return IsClass(hwnd, u"EDIT") || IsClass(hwnd, u"COMBOBOX") || IsClass(hwnd, u"LISTBOX") ||
+         IsClass(hwnd, u"SysListView32");
+}
+
+// The field a static names, found as the page places its labels: the nearest control to its
+// right on its line when that is a field, else a field starting right under it where it starts
+// (or a list whose column it heads).
+HWND NamedField(HWND label, HWND parent, const std::vector<HWND>& siblings, const std::vector<int>& titles) {
+  RECT at = RectOn(label, parent);
+  LONG middle = (at.top + at.bottom) / 2, line = at.bottom - at.top;
+  HWND right = nullptr, under = nullptr;
+  LONG rightLeft = 0, underTop = 0;
+  for (HWND c : siblings) {
+    if (c == label || IsTitle(c, titles)) continue;
+    RECT r = RectOn(c, parent);
+    if (r.left >= at.right && r.top <= middle && r.bottom >= middle && (!right || r.left < rightLeft))
+      right = c, rightLeft = r.left;
+    bool overColumn = IsClass(c, u"LISTBOX") && at.left >= r.left - line / 2 && at.left < r.right;
+    if (r.top >= at.bottom && r.top - at.bottom <= line / 2 &&
+        (std::labs(r.left - at.left) <= line / 2 || overColumn) && (!under || r.top < underTop))
+      under = c, underTop = r.top;
+  }
+  if (right && IsField(right)) return right;
+  return under && IsField(under) ? under : nullptr;
+}
+
+// A shown field that a hidden label names and no shown one does: "Width:" hidden beside its edit.
+void FindUnlabelledFields(HWND parent, const std::vector<HWND>& siblings, const std::vector<int>& titles,
+                          std::vector<LookFault>* out) {
+  std::vector<std::pair<HWND, HWND>> hiddenNames;  // field, the hidden label naming it
+  std::vector<HWND> shownNamed;
+  for (HWND label : siblings) {
+    if (!IsTextStatic(label) || IsTitle(label, titles) || Trimmed(TextOf(label)).empty()) continue;
+    HWND field = NamedField(label, parent, siblings, titles);
+    if (!field) continue;
+    if (IsWindowVisible(label))
+      shownNamed.push_back(field);
+    else
+      hiddenNames.push_back({field, label});
+  }
+  std::vector<HWND> counted;
+  for (const auto& [field, label] : hiddenNames) {
+    if (!IsWindowVisible(field) || std::count(shownNamed.begin(), shownNamed.end(), field) ||
+        std::count(counted.begin(), counted.end(), field))
+      continue;
+    counted.push_back(field);
+    out->push_back({kLookUnlabelledField, GetDlgCtrlID(field), Utf8(Trimmed(TextOf(label)))});
+  }
+}
 }  // namespace
 
 bool IsPlaceholderText(const std::u16string& text, bool item) {
@@ -299,7 +441,7 @@ bool IsPlaceholderText(const std::u16string& text, bool item) {
   return false;
 }
 
-std::vector<LookFault> FindLookFaults(HWND window, bool dialog) {
+std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vector<int>& titles) {
   std::vector<LookFault> out;
   std::vector<HWND> parents;
   CollectParents(window, &parents);
@@ -309,6 +451,8 @@ std::vector<LookFault> FindLookFaults(HWND window, bool dialog) {
     FindNoChoice(siblings, &out);
     FindPlaceholders(siblings, &out);
     FindOutOfRange(siblings, &out);
+    FindEmptyGroups(parent, siblings, titles, &out);
+    FindUnlabelledFields(parent, siblings, titles, &out);
   }
   std::u16string title = TextOf(window);
   if (IsPlaceholderText(title, false)) out.push_back({kLookPlaceholder, 0, Utf8(title)});

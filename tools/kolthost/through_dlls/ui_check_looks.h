@@ -1,6 +1,7 @@
 // What kolthost ui check finds on a window beyond its labels' words: a label whose control is
 // hidden or absent, a choice with nothing chosen, placeholder and made-up texts, a number outside
-// its spin's range, a dialog of buttons alone. Read off the window's controls as a person sees them.
+// its spin's range, a dialog of buttons alone, a group title over nothing, a field whose label is
+// hidden. Read off the window's controls as a person sees them.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ enum LookClass {
   kLookPlaceholder,
   kLookOutOfRange,
   kLookButtonsOnly,
+  kLookEmptyGroup,
+  kLookUnlabelledField,
   kLookClassCount
 };
 
@@ -23,8 +26,9 @@ struct LookFault {
 };
 
 // The faults of the window's visible controls (a file dialog's template part included); dialog:
-// the window is a dialog of its own (not a page of a sheet), which has more than buttons to show.
-std::vector<LookFault> FindLookFaults(HWND window, bool dialog);
+// the window is a dialog of its own (not a page of a sheet), which has more than buttons to show;
+// titles: the ids of the statics that title a group (a group box titles what it frames).
+std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vector<int>& titles = {});
 // Whether a text a person reads is a stand-in: "Unknown", "... is not string-ID", a text in
 // square brackets, "Help id ...", an identifier ("PresetList0", "IDS_X"), a label with its
 // colon and no value, a pointer's digits; item: an entry of a list, where one character is no name.

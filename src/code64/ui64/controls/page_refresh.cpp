@@ -424,8 +424,12 @@ const ControlRecord* ControlRightOf(const PageRecord* page, HWND label, const RE
   return nearest;
 }
 
+bool IsList(WORD kind) {
+  return kind == kControlListBox || kind == kControlOwnerDrawnList || kind == kControlHiddenFunctionList;
+}
+
 // The control starting right under the label, where the label starts: a label over a
-// column's list.
+// column's list; or a list the label heads a column of, starting anywhere over its width.
 const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT& at) {
   const ControlRecord* nearest = nullptr;
   LONG nearestTop = 0;
@@ -435,7 +439,9 @@ const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT
     HWND window = ControlWindow(page, &other);
     if (!window || window == label || other.kind == kControlGroupFrame) continue;
     RECT box = PlaceOf(window);
-    if (box.top < at.bottom || box.top - at.bottom > line / 2 || std::labs(box.left - at.left) > line / 2)
+    bool overColumn = IsList(other.kind) && at.left >= box.left - line / 2 && at.left < box.right;
+    if (box.top < at.bottom || box.top - at.bottom > line / 2 ||
+        (std::labs(box.left - at.left) > line / 2 && !overColumn))
       continue;
     if (nearest && box.top >= nearestTop) continue;
     nearest = &other;
@@ -455,7 +461,8 @@ HWND FieldBesideLabel(const PageRecord* page, HWND label) {
 
 // 1 when a field the label names is shown, 0 when none is, -1 when it names none: the field
 // beside it, else the fields of its help topic unless other labels share the topic (the
-// page's own). Check boxes and radio buttons carry their own text and are named by none.
+// page's own); 0 for a caption over a picture that draws nothing. Check boxes and radio buttons carry their
+// own text and are named by none.
 int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND labelWindow) {
   if (HWND beside = FieldBesideLabel(page, labelWindow)) return IsShown(beside) ? 1 : 0;
   int named = 0;
@@ -468,6 +475,11 @@ int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND 
     ++named;
   }
   if (named) return 0;
+  // A caption over a picture that draws nothing names an empty box.
+  RECT at = {};
+  GetWindowRect(labelWindow, &at);
+  const ControlRecord* under = ControlUnder(page, labelWindow, at);
+  if (under && under->kind == kControlLayeredPicture && LayeredPictureShowsNothing(under)) return 0;
   // A text ending in a colon promises a value beside it: with none on the page it stands alone.
   // A tray static's text is its tray's name, without a colon: the painter adds one before the paper.
   WCHAR text[kLabelChars] = {};
@@ -507,6 +519,48 @@ void ShowGroupsWithTheirButtons(PageRecord* page) {
       HWND window = ControlWindow(page, &controls[k]);
       if (window && controls[k].kind != kControlRadioButton && (!anyShown || !NodeOf(&controls[k])))
         SetShown(&controls[k], window, anyShown);
+    }
+  }
+}
+
+// What a person sets in a group: a choice, a check box or a field.
+bool OffersAChoice(WORD kind) {
+  return kind == kControlRadioButton || kind == kControlCheckBox || IsField(kind);
+}
+
+bool IsTemplateButtonId(WORD controlId) {
+  for (WORD id : kTemplateButtons)
+    if (controlId == id) return true;
+  return false;
+}
+
+// A group frame without radio buttons titles the controls after it up to the next frame. With
+// none of its check boxes and fields shown it offers nothing: its title, texts and pictures go,
+// and the buttons among them (a Unit button with no value to set the unit of); the buttons
+// after its last offer are the dialog's own (Restore Defaults, OK) and stay. Spins go and come
+// with their edits by their own rule.
+void ShowGroupsWithTheirFields(PageRecord* page) {
+  auto* controls = const_cast<ControlRecord*>(page->controls);
+  for (int i = 0; i < page->controlCount; ++i) {
+    if (controls[i].kind != kControlGroupFrame) continue;
+    int end = i + 1, lastOffer = -1;
+    bool radios = false, anyShown = false;
+    for (; end < page->controlCount && controls[end].kind != kControlGroupFrame; ++end) {
+      if (!OffersAChoice(controls[end].kind)) continue;
+      radios = radios || controls[end].kind == kControlRadioButton;
+      HWND window = ControlWindow(page, &controls[end]);
+      lastOffer = end;
+      anyShown = anyShown || (window && IsShown(window));
+    }
+    if (radios || lastOffer < 0) continue;
+    for (int k = i; k < end; ++k) {
+      HWND window = ControlWindow(page, &controls[k]);
+      bool pushButton = controls[k].kind == kControlPictureButton;
+      if (!window ||
+          !(IsGroupMember(controls[k].kind) || controls[k].kind == kControlGroupFrame || pushButton) ||
+          (pushButton && (k > lastOffer || IsTemplateButtonId(controls[k].controlId))))
+        continue;
+      if (!anyShown || !NodeOf(&controls[k])) SetShown(&controls[k], window, anyShown);
     }
   }
 }
@@ -703,6 +757,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     RefreshOneControl(context, page, &controls[i], force, force || written);
   if (page->window && controls) {
     ShowGroupsWithTheirButtons(page);
+    ShowGroupsWithTheirFields(page);
     ShowLabelsWithTheirFields(page);
   }
   ClearItemChangeBits(context);

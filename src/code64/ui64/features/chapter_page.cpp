@@ -384,8 +384,6 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
   LONG starts[kCells + 1] = {row.left};
   for (int i = 1; i < kCells; ++i) starts[i] = width * kCellStarts[i - 1] / kCellScale;
   starts[kCells] = row.right;
-  for (int i = 1; i < kCells; ++i)
-    DrawLine(dc, POINT{starts[i] - 1, row.top}, POINT{starts[i] - 1, row.bottom});
   auto* texts = static_cast<RowTexts*>(AllocMem(sizeof(RowTexts)));
   if (texts) FillRowTexts(context, static_cast<int>(draw->itemID), texts);
   for (int i = 0; texts && i < kCells; ++i) {
@@ -399,6 +397,9 @@ void DrawRow(PrinterContext* context, const PageRecord* page, const DRAWITEMSTRU
                 nullptr);
   }
   FreeMem(texts);
+  // The lines after the texts: a cell's text clears its whole cell, the line at its right edge too.
+  for (int i = 1; i < kCells; ++i)
+    DrawLine(dc, POINT{starts[i] - 1, row.top}, POINT{starts[i] - 1, row.bottom});
   DrawLine(dc, POINT{row.left, row.bottom - 1}, POINT{row.right, row.bottom - 1});
   SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
   SetBkColor(dc, oldBack);

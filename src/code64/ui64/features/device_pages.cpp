@@ -129,13 +129,28 @@ int FinishPage(PrinterContext* context, const PageRecord* page, ControlRecord* c
 
 // ---- The device options page ------------------------------------------------------------------
 
+const TrayStaticRow* TrayRowOf(WORD controlId) {
+  for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row)
+    if (static_cast<WORD>(row->controlId) == controlId) return row;
+  return nullptr;
+}
+
+// A tray static of the options group that names no tray to paint would show its tray's name
+// with no paper or state beside it: it is not shown.
+void HideUnpaintedTrayStatic(ControlRecord* control) {
+  if (!Lists(kGroupTrayStatics, std::size(kGroupTrayStatics), control->controlId) ||
+      TrayRowOf(control->controlId))
+    return;
+  control->state = static_cast<WORD>(control->state | kControlHidden | kControlDisabled);
+  if (control->window) ShowWindow(control->window, SW_HIDE);
+}
+
 INT_PTR PaintOptionTrayStatic(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                               DWORD message) {
+  if (control && message == WM_INITDIALOG) HideUnpaintedTrayStatic(control);
   if (!control || IsHidden(control)) return 0;
-  for (const TrayStaticRow* row = GetTrayStaticTable(); row->controlId; ++row)
-    if (static_cast<WORD>(row->controlId) == control->controlId)
-      return PaintTrayInfo(context, page, control, message, row->trayIndex, kTrayInfoWithMedia);
-  return 0;
+  const TrayStaticRow* row = TrayRowOf(control->controlId);
+  return row ? PaintTrayInfo(context, page, control, message, row->trayIndex, kTrayInfoWithMedia) : 0;
 }
 
 void PaintGroupStatics(PrinterContext* context, const PageRecord* page, DWORD message) {

@@ -156,6 +156,11 @@ void DrawLayers(LayerRun* run, InterfaceSession* session, const DescItem* node, 
 }
 }  // namespace
 
+bool LayeredPictureShowsNothing(const ControlRecord* control) {
+  return !control || !control->constraintNode ||
+         !FirstListEntry(static_cast<const DescItem*>(control->constraintNode));
+}
+
 void DrawLayeredPicture(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC target,
                         const RECT* rect) {
   InterfaceSession* session = GetInterfaceSession(context);

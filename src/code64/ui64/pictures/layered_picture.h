@@ -13,6 +13,9 @@ struct PrinterContext;
 void DrawLayeredPicture(PrinterContext* context, const PageRecord* page, ControlRecord* control, HDC target,
                         const RECT* rect);
 
+// Whether the control's layered picture draws nothing: no node or an empty value list.
+bool LayeredPictureShowsNothing(const ControlRecord* control);
+
 // The information picture of an information mark, drawn into the mark's window.
 void DrawInformationPicture(PrinterContext* context, const PageRecord* page, const ControlRecord* control,
                             HWND mark);

@@ -123,6 +123,7 @@ class ChapterPageTest : public FullModelTest<SheetTest> {
 struct DrawnChapterRow {
   std::map<LONG, std::u16string> cells;  // by the x where each text starts
   std::vector<POINT> lineEnds;
+  bool textAfterLine = false;  // a text drawn after a line, which its cell's fill would clear
 };
 
 ChapterEntry MakeChapterEntry(SHORT page, SHORT tray, BYTE kind, BYTE print = 1) {
@@ -408,6 +409,7 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
     DrawnChapterRow drawn;
     for (const winsub::gdi::DrawRecord& r : winsub::gdi::DrawingLog()) {
       if (r.call == "ExtTextOutW") drawn.cells[r.point.x] = r.text;
+      if (r.call == "ExtTextOutW" && !drawn.lineEnds.empty()) drawn.textAfterLine = true;
       if (r.call == "Polyline") drawn.lineEnds.push_back(r.point);
     }
     return drawn;
@@ -426,6 +428,8 @@ TEST_F(ChapterPageTest, RowsAreDrawnInFiveCellsFromTheEntries) {
   ASSERT_EQ(first.lineEnds.size(), 5u);
   EXPECT_EQ(first.lineEnds[0].y, 26);
   EXPECT_EQ(first.lineEnds[4].y, 25);
+  // The lines stand over the texts: each cell's text fills its cell, the line at its edge too.
+  EXPECT_FALSE(first.textAfterLine);
   DrawnChapterRow design = draw(1);
   EXPECT_EQ(design.cells[24], u"7-9");
   EXPECT_EQ(design.cells[50], u"Design");
