@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kKilledExit = 128 + SIGKILL;
 // Kill points are drawn below this; a draw past the entry's last write lets it end normally.
-constexpr int kKillPointRange = 80;
+constexpr int kKillPointRange = 50;
 
 // The fuller model installed with the driver directory's default settings file and its presets,
 // terminal services on, the manual clock, and the printer initialised once.
