@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kKilledExit = 128 + SIGKILL;
 // Kill points are drawn below this; a draw past the entry's last write lets it end normally.
-constexpr int kKillPointRange = 50;
+constexpr int kKillPointRange = 80;
 
 // The fuller model installed with the driver directory's default settings file and its presets,
 // terminal services on, the manual clock, and the printer initialised once.
@@ -162,7 +162,8 @@ TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
       ASSERT_EQ(RunWorker("first-use", machine, {"Full", "alice", "0"}), "answer 1") << n;
     EXPECT_EQ(GoldenLineDifference(Dump(machine), golden), "") << "killed before write " << n;
   }
-  EXPECT_GT(killed, runs / 2);
+  // The entry writes each section once now, so about half the points lie past its last write.
+  EXPECT_GT(killed, runs / 3);
 }
 
 // The gate of an entry point and the initialize event at once on one printer, 50 rounds (15 under
