@@ -13,6 +13,7 @@
 #include "context/library_state.h"
 #include "fuzz_entries.h"
 #include "gr64/graphics_variant.h"
+#include "graphics_printer.h"
 #include "pdev/graphics_dll.h"
 #include "pdev/hooks.h"
 #include "pdev/pdev.h"
@@ -24,13 +25,7 @@
 namespace {
 constexpr DWORD kSmallestDevmode = 72;
 const char16_t kDriver[] = u"KOLT fuzz driver";
-int g_moduleMark;
 HANDLE g_printer = nullptr;
-
-std::string SampleModelPath() {
-  const char* base = std::getenv("KOLT_SOURCE_DIR");
-  return std::string(base ? base : KOLT_SOURCE_ROOT) + "/samples/KOLTFEND.RPD";
-}
 
 // The bytes in a buffer of the size their DEVMODE claims, zero past the input.
 std::unique_ptr<BYTE[]> Claimed(const uint8_t* data, size_t size) {
@@ -53,24 +48,9 @@ Pdev* EnableOver(BYTE* devmode) {
 }
 }  // namespace
 
-void PrepareGrDevmode() {
-  PrepareAnsi1252();
-  LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&g_moduleMark), GraphicsLibraryVariant());
-  GraphicsProcessAttach(reinterpret_cast<HMODULE>(&g_moduleMark));
-  FUZZ_CHECK(test_machine::AsAdministrator([] {
-    return test_machine::InstallDriverFromHostFile(kDriver, SampleModelPath(), u"KOLTFEND.RPD") &&
-           test_machine::AddPrinter(u"Fuzz", kDriver);
-  }));
-  g_printer = test_machine::OpenPrinterHandle(u"Fuzz", true);
-  FUZZ_CHECK(g_printer != nullptr);
-}
+void PrepareGrDevmode() { g_printer = AttachGraphicsPrinter(kDriver, "KOLTFEND.RPD", u"Fuzz"); }
 
-void FinishGrDevmode() {
-  if (g_printer) ClosePrinter(g_printer);
-  g_printer = nullptr;
-  GraphicsProcessDetach();
-  LibraryProcessDetach();
-}
+void FinishGrDevmode() { DetachGraphicsPrinter(&g_printer); }
 
 void RunGrDevmode(const uint8_t* data, size_t size) {
   if (size < 2 || !g_printer) return;

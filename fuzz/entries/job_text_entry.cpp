@@ -16,6 +16,7 @@
 #include "context/printer_context.h"
 #include "fuzz_entries.h"
 #include "gr64/graphics_variant.h"
+#include "graphics_printer.h"
 #include "pdev/graphics_dll.h"
 #include "pdev/hooks.h"
 #include "pdev/pdev.h"
@@ -27,7 +28,6 @@
 
 namespace {
 const char16_t kDriver[] = u"KOLT job text driver";
-int g_moduleMark;
 HANDLE g_printer = nullptr;
 constexpr INT_PTR kLockedPrint = 3;
 
@@ -43,11 +43,6 @@ struct Field {
 };
 std::vector<BYTE> g_base;
 std::vector<Field> g_fields;
-
-std::string FullModelPath() {
-  const char* base = std::getenv("KOLT_SOURCE_DIR");
-  return std::string(base ? base : KOLT_SOURCE_ROOT) + "/samples/KOLTFULL.RPD";
-}
 
 Pdev* EnableOver(BYTE* devmode) {
   GDIINFO gdiinfo;
@@ -110,15 +105,7 @@ void CheckJobText(const std::string& text) {
 }  // namespace
 
 void PrepareJobText() {
-  PrepareAnsi1252();
-  LibraryProcessAttach(reinterpret_cast<HINSTANCE>(&g_moduleMark), GraphicsLibraryVariant());
-  GraphicsProcessAttach(reinterpret_cast<HMODULE>(&g_moduleMark));
-  FUZZ_CHECK(test_machine::AsAdministrator([] {
-    return test_machine::InstallDriverFromHostFile(kDriver, FullModelPath(), u"KOLTFULL.RPD") &&
-           test_machine::AddPrinter(u"JobText", kDriver);
-  }));
-  g_printer = test_machine::OpenPrinterHandle(u"JobText", true);
-  FUZZ_CHECK(g_printer != nullptr);
+  g_printer = AttachGraphicsPrinter(kDriver, "KOLTFULL.RPD", u"JobText");
   Pdev* pdev = EnableOver(nullptr);
   FUZZ_CHECK(pdev != nullptr);
   MakeBase(pdev);
@@ -127,12 +114,9 @@ void PrepareJobText() {
 }
 
 void FinishJobText() {
-  if (g_printer) ClosePrinter(g_printer);
-  g_printer = nullptr;
   g_base.clear();
   g_fields.clear();
-  GraphicsProcessDetach();
-  LibraryProcessDetach();
+  DetachGraphicsPrinter(&g_printer);
 }
 
 void RunJobText(const uint8_t* data, size_t size) {
