@@ -4,7 +4,7 @@
 // them all.
 #include "kernel/identity.h"
 #include "kernel/modules_internal.h"
-#include "user/builtin_exports.h"
+#include "user/companions/builtin_exports.h"
 #include "winsub/objbase.h"
 #include "winsub/shlobj.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "user/user_actions.h"
+#include "user/controls/user_actions.h"
 #include "winsub/clock.h"
 #include "winsub/host.h"
 #include "winsub/machine.h"

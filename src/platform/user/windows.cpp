@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "gdi/window_dc.h"
-#include "user/control_classes.h"
-#include "user/window_table.h"
+#include "user/window/control_classes.h"
+#include "user/window/window_table.h"
 #include "winsub/errors.h"
 #include "winsub/wtext.h"
 

@@ -7,7 +7,7 @@
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/controls/list_items.h"
-#include "user/user_actions.h"
+#include "user/controls/user_actions.h"
 
 namespace {
 using winsub::controls::ItemList;

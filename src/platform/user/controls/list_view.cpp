@@ -9,7 +9,7 @@
 #include "user/controls/control_common.h"
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
-#include "user/user_actions.h"
+#include "user/controls/user_actions.h"
 #include "winsub/commctrl.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "sheet_host.h"
-#include "user/builtin_exports.h"
+#include "user/companions/builtin_exports.h"
 #include "winsub/errors.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "sheet_host.h"
-#include "user/dialog_box.h"
+#include "user/dialogs/dialog_box.h"
 #include "winsub/errors.h"
 #include "winsub/host/controls_host.h"
 

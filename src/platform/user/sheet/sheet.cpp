@@ -6,10 +6,10 @@
 #include <string>
 
 #include "sheet_host.h"
+#include "user/controls/user_actions.h"
 #include "user/controls/words.h"
-#include "user/modal_loop.h"
-#include "user/user_actions.h"
-#include "user/window_table.h"
+#include "user/window/modal_loop.h"
+#include "user/window/window_table.h"
 #include "winsub/commctrl.h"
 #include "winsub/errors.h"
 #include "winsub/host/controls_host.h"

@@ -1,11 +1,11 @@
 // The frame and caption a window's default procedure paints at WM_NCPAINT: a button-face
 // frame with a shadow line round it and, for a captioned window, the caption bar with the
 // window's text, so that a picture of a window shows it as a screen would.
-#include "user/nonclient_paint.h"
+#include "user/window/nonclient_paint.h"
 
 #include <string>
 
-#include "user/window_table.h"
+#include "user/window/window_table.h"
 #include "winsub/gdi.h"
 
 namespace winsub::user {

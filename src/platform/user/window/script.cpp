@@ -3,8 +3,8 @@
 #include <mutex>
 #include <set>
 
-#include "user/script_state.h"
-#include "user/window_table.h"
+#include "user/window/script_state.h"
+#include "user/window/window_table.h"
 
 namespace winsub::user {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "user/modal_loop.h"
+#include "user/window/modal_loop.h"
 #include "winsub/user.h"
 
 namespace winsub::user {

@@ -2,9 +2,9 @@
 // the dialog class's default procedure, the modal loop of DialogBoxParamW and the item helpers.
 #include <algorithm>
 
-#include "user/dialog_box.h"
-#include "user/modal_loop.h"
-#include "user/window_table.h"
+#include "user/dialogs/dialog_box.h"
+#include "user/window/modal_loop.h"
+#include "user/window/window_table.h"
 #include "winsub/errors.h"
 #include "winsub/host/user_host.h"
 #include "winsub/wtext.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "user/dialog_box.h"
+#include "user/dialogs/dialog_box.h"
 #include "winsub/commdlg.h"
 #include "winsub/errors.h"
 #include "winsub/files.h"

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "gdi/system_objects.h"
-#include "user/nonclient_paint.h"
-#include "user/script_state.h"
-#include "user/window_table.h"
+#include "user/window/nonclient_paint.h"
+#include "user/window/script_state.h"
+#include "user/window/window_table.h"
 #include "winsub/errors.h"
 #include "winsub/host/user_host.h"
 #include "winsub/wtext.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "gdi/window_dc.h"
-#include "user/script_state.h"
-#include "user/window_table.h"
+#include "user/window/script_state.h"
+#include "user/window/window_table.h"
 #include "winsub/clock.h"
 #include "winsub/errors.h"
 #include "winsub/host/user_host.h"

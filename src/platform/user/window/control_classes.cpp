@@ -1,6 +1,6 @@
 // The built-in control classes: each control's procedure registers here. The names are wide
 // literals because the window manager's table takes them in that form.
-#include "user/control_classes.h"
+#include "user/window/control_classes.h"
 
 #include "user/controls/control_procs.h"
 

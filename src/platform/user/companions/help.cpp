@@ -2,7 +2,7 @@
 // machine, so each call is kept in a log that a test or kolthost reads back.
 #include <mutex>
 
-#include "user/builtin_exports.h"
+#include "user/companions/builtin_exports.h"
 #include "winsub/errors.h"
 #include "winsub/host/help_host.h"
 #include "winsub/wtext.h"

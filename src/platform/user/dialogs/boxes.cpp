@@ -4,8 +4,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "user/script_state.h"
-#include "user/window_table.h"
+#include "user/window/script_state.h"
+#include "user/window/window_table.h"
 #include "winsub/errors.h"
 #include "winsub/wtext.h"
 
