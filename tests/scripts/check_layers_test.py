@@ -48,6 +48,16 @@ CASES = [
     ("winsub's kernel includes the spooler's store",
      {"src/platform/kernel/files.cpp": '#include "spooler/spooler_store.h"\n'}, {},
      ["winsub's kernel/ may not include spooler/"]),
+    ("a winsub control includes the window table",
+     {"src/platform/user/controls/button.cpp": '#include "user/window/window_table.h"\n'}, {},
+     ["src/platform/user/controls/button.cpp:", "winsub's user/controls/ may not include user/window/"]),
+    ("winsub's window manager includes a top-level file of user/",
+     {"src/platform/user/shared.h": "#pragma once\n",
+      "src/platform/user/window/messages.cpp": '#include "user/shared.h"\n'}, {},
+     ["winsub's user/window/ may not include user/'s top-level files"]),
+    ("a USER room the table does not know",
+     {"src/platform/user/extra/extra.cpp": '#include "user/window/window_table.h"\n'}, {},
+     ["src/platform/user/extra/extra.cpp:1: lies outside the rooms of winsub's user/"]),
     ("a kolthost command through the DLLs calls the common library",
      {"tools/kolthost/through_dlls/print_cmd.cpp": '#include "context/printer_context.h"\n'}, {},
      ["tools/kolthost/through_dlls/print_cmd.cpp:", "only kolthost's in_process/ commands call the common library"]),
@@ -66,10 +76,13 @@ CASES = [
      ["the folder table of `src/platform` lists"]),
 ]
 
-# What the check must let pass: koltui's folders in order, included by name.
+# What the check must let pass: koltui's folders in order, included by name, and the rooms of
+# winsub's USER in order.
 ALLOWED = {
     "src/code64/ui64/sheet/page.cpp": '#include "ui64/controls/edit.h"\n#include "ui64/tables/rows.h"\n',
     "src/code64/ui64/entry/docprops.cpp": '#include "ui64/sheet/page.h"\n#include "settings/item_store.h"\n',
+    "src/platform/user/companions/clipboard.cpp": '#include "user/dialogs/dialog_box.h"\n'
+                                                  '#include "user/controls/words.h"\n',
 }
 
 

@@ -1,0 +1,206 @@
+// A window's long values (its fields and its class's extra bytes), texts, id and properties.
+#include <cstring>
+
+#include "user/window/window_table.h"
+#include "winsub/errors.h"
+#include "winsub/wtext.h"
+
+namespace winsub::user {
+namespace {
+int ExtraIndexOk(Window* w, int index, size_t size) {
+  return index >= 0 && static_cast<size_t>(index) + size <= w->extra.size();
+}
+}  // namespace
+}  // namespace winsub::user
+
+using winsub::user::Find;
+using winsub::user::FindOrFail;
+using winsub::user::TableLock;
+using winsub::user::Window;
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+WINSUB_API LONG_PTR GetWindowLongPtrW(HWND hwnd, INT index) {
+  Guard guard(TableLock());
+  Window* w = FindOrFail(hwnd);
+  if (w == nullptr) return 0;
+  switch (index) {
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(w->procedure);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
+    case GWLP_ID:
+      return static_cast<LONG_PTR>(w->id);
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->exStyle);
+    case GWLP_USERDATA:
+      return w->userData;
+    default:
+      break;
+  }
+  if (!winsub::user::ExtraIndexOk(w, index, sizeof(LONG_PTR))) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  LONG_PTR value;
+  std::memcpy(&value, w->extra.data() + index, sizeof value);
+  return value;
+}
+
+WINSUB_API LONG_PTR SetWindowLongPtrW(HWND hwnd, INT index, LONG_PTR value) {
+  Guard guard(TableLock());
+  Window* w = FindOrFail(hwnd);
+  if (w == nullptr) return 0;
+  LONG_PTR old = 0;
+  switch (index) {
+    case GWLP_WNDPROC:
+      old = reinterpret_cast<LONG_PTR>(w->procedure);
+      if (value == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+      }
+      w->procedure = reinterpret_cast<WNDPROC>(value);
+      return old;
+    case GWLP_HINSTANCE:
+      old = reinterpret_cast<LONG_PTR>(w->instance);
+      w->instance = reinterpret_cast<HINSTANCE>(value);
+      return old;
+    case GWLP_HWNDPARENT:
+      old = reinterpret_cast<LONG_PTR>(w->owner);
+      if (!w->parent) w->owner = reinterpret_cast<HWND>(value);
+      return old;
+    case GWLP_ID:
+      old = static_cast<LONG_PTR>(w->id);
+      w->id = static_cast<UINT_PTR>(value);
+      return old;
+    case GWL_STYLE:
+      old = static_cast<LONG>(w->style);
+      w->style = static_cast<DWORD>(value);
+      return old;
+    case GWL_EXSTYLE:
+      old = static_cast<LONG>(w->exStyle);
+      w->exStyle = static_cast<DWORD>(value);
+      return old;
+    case GWLP_USERDATA:
+      old = w->userData;
+      w->userData = value;
+      return old;
+    default:
+      break;
+  }
+  if (!winsub::user::ExtraIndexOk(w, index, sizeof(LONG_PTR))) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  std::memcpy(&old, w->extra.data() + index, sizeof old);
+  std::memcpy(w->extra.data() + index, &value, sizeof value);
+  return old;
+}
+
+WINSUB_API LONG GetWindowLongW(HWND hwnd, INT index) {
+  {
+    Guard guard(TableLock());
+    Window* w = FindOrFail(hwnd);
+    if (w == nullptr) return 0;
+    if (index >= 0) {
+      if (!winsub::user::ExtraIndexOk(w, index, sizeof(LONG))) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+      }
+      LONG value;
+      std::memcpy(&value, w->extra.data() + index, sizeof value);
+      return value;
+    }
+  }
+  return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
+}
+
+WINSUB_API LONG SetWindowLongW(HWND hwnd, INT index, LONG value) {
+  {
+    Guard guard(TableLock());
+    Window* w = FindOrFail(hwnd);
+    if (w == nullptr) return 0;
+    if (index >= 0) {
+      if (!winsub::user::ExtraIndexOk(w, index, sizeof(LONG))) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+      }
+      LONG old;
+      std::memcpy(&old, w->extra.data() + index, sizeof old);
+      std::memcpy(w->extra.data() + index, &value, sizeof value);
+      return old;
+    }
+  }
+  return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
+}
+
+WINSUB_API INT GetWindowTextW(HWND hwnd, LPWSTR text, INT maxCount) {
+  if (text == nullptr || maxCount <= 0) return 0;
+  text[0] = 0;
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return static_cast<INT>(
+      SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+}
+
+WINSUB_API INT GetWindowTextLengthW(HWND hwnd) {
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return static_cast<INT>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+WINSUB_API BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
+}
+
+WINSUB_API INT GetDlgCtrlID(HWND hwnd) {
+  Guard guard(TableLock());
+  Window* w = FindOrFail(hwnd);
+  return w ? static_cast<INT>(w->id) : 0;
+}
+
+namespace {
+std::u16string PropKey(LPCWSTR name) {
+  if (IS_INTRESOURCE(name))
+    return u"#" + winsub::Utf8ToUtf16(std::to_string(reinterpret_cast<ULONG_PTR>(name)));
+  return winsub::FoldCase(name);
+}
+}  // namespace
+
+WINSUB_API BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
+  Guard guard(TableLock());
+  Window* w = FindOrFail(hwnd);
+  if (w == nullptr || name == nullptr) return FALSE;
+  w->props[PropKey(name)] = data;
+  return TRUE;
+}
+
+WINSUB_API HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
+  Guard guard(TableLock());
+  Window* w = Find(hwnd);
+  if (w == nullptr || name == nullptr) return nullptr;
+  auto it = w->props.find(PropKey(name));
+  return it == w->props.end() ? nullptr : it->second;
+}
+
+WINSUB_API HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
+  Guard guard(TableLock());
+  Window* w = Find(hwnd);
+  if (w == nullptr || name == nullptr) return nullptr;
+  auto it = w->props.find(PropKey(name));
+  if (it == w->props.end()) return nullptr;
+  HANDLE data = it->second;
+  w->props.erase(it);
+  return data;
+}
