@@ -168,4 +168,36 @@ TEST_F(EditControlsHost, OkCommitsATypedNumberWithinItsRange) {
   }
 }
 
+// A zoom typed where the page is fitted (the default) or not scaled at all is the zoom that
+// prints: on the Presets page, which has no scaling switch, and on the Basic page alike.
+TEST_F(EditControlsHost, AZoomTypedIsTheZoomPrinted) {
+  struct Case {
+    const char* page;
+    long long edit;
+    const char* before;  // the Basic page's steps before the zoom is typed
+  } const cases[] = {
+      {"RPD_IDD_PRESET", 2015, ""},
+      {"RPD_IDD_BASIC", 2056, ""},
+      {"RPD_IDD_BASIC", 2056, "set RPD_IDC_BASIC_CHOICE_SCALE 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.before);
+    const std::string out = dir + "/zoom.dm";
+    HostResult sheet = Ui(std::string("open document\npage RPD_IDD_BASIC\n") + c.before + "page " + c.page +
+                              "\nset " + std::to_string(c.edit) + " 250\npage RPD_IDD_BASIC\nstate\nok\n",
+                          " --out " + out);
+    ASSERT_EQ(sheet.exit, 0) << sheet.err;
+    const JsonValue& basic = sheet.json["steps"].items[sheet.json["steps"].items.size() - 2];
+    const JsonValue* scaleTo = Control(basic, 2060);
+    ASSERT_NE(scaleTo, nullptr);
+    EXPECT_TRUE((*scaleTo)["checked"].boolean) << "the Basic page shows scaling on";
+    HostResult dump = DumpBlankJob(out);
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    const std::string job = JobText(dump.json);
+    EXPECT_NE(job.find("@PJL SET FUNCSELECTSCALE=ON"), std::string::npos) << job;
+    EXPECT_NE(job.find("@PJL SET SCALETYPE=1"), std::string::npos) << job;
+    EXPECT_NE(job.find("@PJL SET PAPERSCALEW = 250 "), std::string::npos) << job;
+  }
+}
+
 }  // namespace

@@ -611,6 +611,11 @@ INT_PTR OnCheckListMessage(PrinterContext* context, const PageRecord* page, Cont
 
 INT_PTR InitPresetIconList(PrinterContext* context, const PageRecord* page, ControlRecord* control) {
   if (!control || !control->optionItem) return 0;
+  // One preset a column, as wide as its picture, so its caption is not cut at the list's
+  // default column width (the tips and hit tests count columns of this width too).
+  const OwnerDrawItemSize* cell = FindOwnerDrawItemSize(control->controlId);
+  if (cell && cell->width > 0 && control->window)
+    SendMessageW(control->window, LB_SETCOLUMNWIDTH, static_cast<WPARAM>(cell->width), 0);
   FillEntries(context, control, ListWindow::kList, true, GetPresetCount(context));
   SelectListByValue(context, page, control);
   return 1;
