@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -61,15 +63,16 @@ enum Category {
   kButtonsOnly,
   kEmptyGroup,
   kUnlabelledField,
+  kHelpNotWords,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",
-    "clipped",     "emptyCombo",   "deadButton",     "orphanLabel", "noChoice",
-    "placeholder", "outOfRange",   "buttonsOnly",    "emptyGroup",  "unlabelledField"};
+    "numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots", "overlap",     "clipped",
+    "emptyCombo",  "deadButton",   "orphanLabel",     "noChoice",    "placeholder", "outOfRange",
+    "buttonsOnly", "emptyGroup",   "unlabelledField", "helpNotWords"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number", "derived",  "nocheck", "dots",  "overlap", "clipped", "nocombo", "dead",
-    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel"};
+    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel", "help"};
 
 struct Finding {
   Category category;
@@ -273,13 +276,14 @@ struct Checker {
   std::string sheetName;
   std::string pictures;  // the folder each window's picture is written to, or empty
   std::vector<WindowReport> reports;
-  std::set<std::string> seen;  // windows already looked at: kind, template id and title
-  std::vector<HWND> handling;  // the modal windows being looked at, outermost first
-  bool probeQueued = false;    // a probe waits in the scripted user's queue
-  bool* opened = nullptr;      // the press in progress: set when a window opened
-  bool keepOks = false;        // an OK pressed is kept, not turned into a Cancel by the leaving
-  bool retry = false;          // windows seen before are tried again
-  bool particular = false;     // the walk under the settings only some printers have (see below)
+  std::map<std::string, std::string> helpFiles;  // the help files F1 named, by machine path, read once
+  std::set<std::string> seen;                    // windows already looked at: kind, template id and title
+  std::vector<HWND> handling;                    // the modal windows being looked at, outermost first
+  bool probeQueued = false;                      // a probe waits in the scripted user's queue
+  bool* opened = nullptr;                        // the press in progress: set when a window opened
+  bool keepOks = false;     // an OK pressed is kept, not turned into a Cancel by the leaving
+  bool retry = false;       // windows seen before are tried again
+  bool particular = false;  // the walk under the settings only some printers have (see below)
   int depth = 0;
   bool ran = false;
 };
@@ -421,7 +425,31 @@ std::vector<int> GroupTitles(const PageRecord* page) {
   return titles;
 }
 
-void Inspect(WindowReport* r, HWND window, HWND frame) {
+// What F1 on the control shows (the help key sent as a person presses it, without moving the
+// focus, which a field's leaving would judge): the topic in the help file it names.
+HelpTopic ShownHelp(Checker* c, HWND control) {
+  size_t before = winsub::help::HelpLog().size();
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = GetDlgCtrlID(control);
+  info.hItemHandle = control;
+  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  std::vector<winsub::help::HelpRecord> log = winsub::help::HelpLog();
+  if (log.size() <= before) return {};
+  const winsub::help::HelpRecord& record = log.back();
+  if (record.kind != winsub::help::HelpKind::kHtmlHelp || !record.hasTopic) return {};
+  std::string file = Utf8(record.file);
+  if (!c->helpFiles.count(file)) {
+    std::string host;
+    std::ifstream in;
+    if (winsub::machine::ToHostPath(record.file, host)) in.open(host, std::ios::binary);
+    c->helpFiles[file] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return TopicInHelpFile(c->helpFiles[file], Utf8(record.topic));
+}
+
+void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   const PageRecord* page = r->id ? ModelPage(static_cast<WORD>(r->id)) : nullptr;
   if (page && page->name) {
     std::string derived = DerivedTitle(page->name);
@@ -437,6 +465,8 @@ void Inspect(WindowReport* r, HWND window, HWND frame) {
   for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
     if (f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control))
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
+  for (const LookFault& f : FindHelpFaults(window, [c](HWND control) { return ShownHelp(c, control); }))
+    Add(r, kHelpNotWords, f.control, f.text);
 }
 
 // The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as New Preset), looked at
@@ -669,7 +699,7 @@ void PressOk(Checker* c, HWND modal) {
 WindowReport* LookAt(Checker* c, const std::string& kind, HWND window, HWND frame, bool sheetButtons) {
   WindowReport* r = NewReport(c, kind, window);
   if (r == nullptr) return nullptr;
-  Inspect(r, window, frame);
+  Inspect(c, r, window, frame);
   if (sheetButtons) CheckSheetButtons(r, frame);
   WritePicture(*c, *r, frame);
   return r;
