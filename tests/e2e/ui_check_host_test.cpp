@@ -14,10 +14,11 @@ namespace {
 // The categories whose every finding is mended on every page and dialog; buttons that do
 // nothing still count on the dialogs (see the tools README).
 const char* const kMendedCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
-                                         "overlap",     "clipped",      "emptyCombo"};
-const char* const kAllCategories[] = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",    "clipped",    "emptyCombo",
-    "deadButton",  "orphanLabel",  "noChoice",       "placeholder", "outOfRange", "buttonsOnly"};
+                                         "overlap",     "clipped",      "emptyCombo",     "helpNotWords"};
+const char* const kAllCategories[] = {"numberLabel", "derivedLabel", "emptyCheckText", "paintedDots",
+                                      "overlap",     "clipped",      "emptyCombo",     "deadButton",
+                                      "orphanLabel", "noChoice",     "placeholder",    "outOfRange",
+                                      "buttonsOnly", "helpNotWords"};
 
 // Every window's counts name all the categories, and the mended ones are 0 on every window.
 void ExpectMended(const HostResult& r) {
@@ -89,6 +90,26 @@ TEST_F(UiCheckFullHost, WindowsAnOkMakesReachableAreLookedAt) {
   }
   EXPECT_EQ(titles, (std::set<std::string>{"Text Stamp", "Edit Text Stamp"}));
   EXPECT_TRUE(dialogs.count(1033));
+}
+
+// The last walk, under the settings only some printers have, reaches what they open: the
+// authentication password and the network key asked again at OK (authentication on), the disk
+// limit (the service functions' switches on); and the printer is left as it was, authentication
+// off, so the Authentication dialog's OK then asks nothing again.
+TEST_F(UiCheckFullHost, TheWalkUnderParticularSettingsReachesTheirDialogsAndPutsThemBack) {
+  HostResult r = Run("ui check --root " + root + " --printer Full --json");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  std::set<std::string> dialogs;
+  for (const JsonValue& window : r.json["windows"].items)
+    if (window["kind"].text == "dialog")
+      dialogs.insert(window["sheet"].text + std::to_string(window["id"].number));
+  for (const char* dialog : {"document4020", "document4029", "device4029", "device4021"})
+    EXPECT_TRUE(dialogs.count(dialog)) << dialog;
+  HostResult after =
+      Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_AUTHENTICATION\n"
+         "type RPD_IDC_AUTHENTICATION_EDIT_PASSWORD 1\nok\nstate\ncancel\n");
+  ASSERT_EQ(after.exit, 0) << after.err;
+  EXPECT_EQ(after.json["steps"][5]["window"]["page"].number, 1010) << after.out.substr(0, 300);
 }
 
 // The buttons of the covers dialog and the unit buttons open the dialogs they name.

@@ -33,6 +33,12 @@ class UiCheckLooksTest : public MachineTest {
   // The dialog of the controls, shown; planted runs on it before it is looked at.
   std::vector<LookFault> Faults(const std::vector<Place>& places, const std::function<void(HWND)>& planted,
                                 bool dialog = true, const std::vector<int>& titles = {}) {
+    return Looked(places, planted, [&](HWND window) { return FindLookFaults(window, dialog, titles); });
+  }
+
+  // What look finds on the dialog of the controls, shown, once planted ran on it.
+  std::vector<LookFault> Looked(const std::vector<Place>& places, const std::function<void(HWND)>& planted,
+                                const std::function<std::vector<LookFault>(HWND)>& look) {
     winsub::user::DialogTemplate page;
     page.style = WS_POPUP | WS_CAPTION;
     page.cx = 240;
@@ -60,7 +66,7 @@ class UiCheckLooksTest : public MachineTest {
     EXPECT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
     if (planted) planted(window);
-    std::vector<LookFault> faults = FindLookFaults(window, dialog, titles);
+    std::vector<LookFault> faults = look(window);
     DestroyWindow(window);
     FreeLibrary(module);
     return faults;
@@ -277,6 +283,51 @@ TEST_F(UiCheckLooksTest, AFieldWhoseLabelIsHidden) {
       for (int id : cases[i].hidden) ShowWindow(GetDlgItem(w, id), SW_HIDE);
     });
     EXPECT_EQ(ControlsOf(faults, kLookUnlabelledField), cases[i].unlabelled) << "case " << i;
+  }
+}
+
+// F1 on each control shows the topic its path names in a help file; each case plants one topic
+// not in words.
+TEST_F(UiCheckLooksTest, AHelpTopicThatIsAnIdMissingNoSentenceOrWithoutTheButtonsChoice) {
+  const std::string kPaper =
+      "<b>Paper size</b>: Choose the paper size from the list. The choices are: A4, Letter.";
+  const std::string kOrientation = "<b>Orientation</b>: Choose Portrait or Landscape.";
+  struct Case {
+    std::string paper, orientation;  // the paragraphs
+    const char* radioPath;           // the path F1 on a radio button shows
+    std::vector<int> faulty;         // the controls found
+  };
+  const Case cases[] = {
+      {kPaper, kOrientation, "help/BASIC.htm#orientation", {}},
+      {kPaper, kOrientation, "help/BASIC.htm", {}},  // the file shown whole names them too
+      {"<b>IDH_TAB_PRESET</b>: Help id 10110.", kOrientation, "help/BASIC.htm#orientation", {11}},
+      {"<b>Paper size</b>: A4", kOrientation, "help/BASIC.htm#orientation", {11}},
+      {kPaper, kOrientation, "help/BASIC.htm#nothing", {20, 21}},
+      {kPaper,
+       "<b>Orientation</b>: Sets a part of the Basic window.",
+       "help/BASIC.htm#orientation",
+       {20, 21}},
+  };
+  const std::vector<Place> places = {
+      {u"STATIC", 10, 0, u"Paper size:", 5, 5, 50, 10},
+      {u"COMBOBOX", 11, kDropList, u"", 60, 4, 80, 60},
+      {u"BUTTON", 20, BS_AUTORADIOBUTTON | WS_GROUP, u"&Portrait", 5, 25, 60, 10},
+      {u"BUTTON", 21, BS_AUTORADIOBUTTON, u"Landscape", 5, 40, 60, 10},
+      {u"BUTTON", 22, BS_PUSHBUTTON, u"About...", 150, 90, 40, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper + " / " + c.orientation + " / " + c.radioPath);
+    const std::string file = "<section id=\"help/BASIC.htm\">\n<h1>Basic</h1>\n<p id=\"papersize\">" +
+                             c.paper + "</p>\n<p id=\"orientation\">" + c.orientation + "</p>\n</section>\n";
+    auto topicOf = [&](HWND control) {
+      int id = GetDlgCtrlID(control);
+      if (id == 22) return HelpTopic{};  // F1 on it shows nothing: no topic to judge
+      return TopicInHelpFile(file, id == 11 ? "help/BASIC.htm#papersize" : c.radioPath);
+    };
+    std::vector<int> found;
+    for (const LookFault& f : Looked(places, nullptr, [&](HWND w) { return FindHelpFaults(w, topicOf); }))
+      if (f.look == kLookHelpNotWords) found.push_back(f.control);
+    EXPECT_EQ(found, c.faulty);
   }
 }
 

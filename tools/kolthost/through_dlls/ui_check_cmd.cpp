@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -22,6 +24,7 @@
 #include "winsub/host/gdi_host.h"
 #include "winsub/host/help_host.h"
 #include "winsub/host/user_host.h"
+#include "winsub/machine.h"
 #include "winsub/prsht.h"
 #include "winsub/spooler.h"
 #include "winsub/ui_script.h"
@@ -60,15 +63,16 @@ enum Category {
   kButtonsOnly,
   kEmptyGroup,
   kUnlabelledField,
+  kHelpNotWords,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",
-    "clipped",     "emptyCombo",   "deadButton",     "orphanLabel", "noChoice",
-    "placeholder", "outOfRange",   "buttonsOnly",    "emptyGroup",  "unlabelledField"};
+    "numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots", "overlap",     "clipped",
+    "emptyCombo",  "deadButton",   "orphanLabel",     "noChoice",    "placeholder", "outOfRange",
+    "buttonsOnly", "emptyGroup",   "unlabelledField", "helpNotWords"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number", "derived",  "nocheck", "dots",  "overlap", "clipped", "nocombo", "dead",
-    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel"};
+    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel", "help"};
 
 struct Finding {
   Category category;
@@ -272,11 +276,14 @@ struct Checker {
   std::string sheetName;
   std::string pictures;  // the folder each window's picture is written to, or empty
   std::vector<WindowReport> reports;
-  std::set<std::string> seen;  // windows already looked at: kind, template id and title
-  std::vector<HWND> handling;  // the modal windows being looked at, outermost first
-  bool probeQueued = false;    // a probe waits in the scripted user's queue
-  bool* opened = nullptr;      // the press in progress: set when a window opened
-  bool keepOks = false;        // an OK pressed is kept, not turned into a Cancel by the leaving
+  std::map<std::string, std::string> helpFiles;  // the help files F1 named, by machine path, read once
+  std::set<std::string> seen;                    // windows already looked at: kind, template id and title
+  std::vector<HWND> handling;                    // the modal windows being looked at, outermost first
+  bool probeQueued = false;                      // a probe waits in the scripted user's queue
+  bool* opened = nullptr;                        // the press in progress: set when a window opened
+  bool keepOks = false;     // an OK pressed is kept, not turned into a Cancel by the leaving
+  bool retry = false;       // windows seen before are tried again
+  bool particular = false;  // the walk under the settings only some printers have (see below)
   int depth = 0;
   bool ran = false;
 };
@@ -418,7 +425,31 @@ std::vector<int> GroupTitles(const PageRecord* page) {
   return titles;
 }
 
-void Inspect(WindowReport* r, HWND window, HWND frame) {
+// What F1 on the control shows (the help key sent as a person presses it, without moving the
+// focus, which a field's leaving would judge): the topic in the help file it names.
+HelpTopic ShownHelp(Checker* c, HWND control) {
+  size_t before = winsub::help::HelpLog().size();
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = GetDlgCtrlID(control);
+  info.hItemHandle = control;
+  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  std::vector<winsub::help::HelpRecord> log = winsub::help::HelpLog();
+  if (log.size() <= before) return {};
+  const winsub::help::HelpRecord& record = log.back();
+  if (record.kind != winsub::help::HelpKind::kHtmlHelp || !record.hasTopic) return {};
+  std::string file = Utf8(record.file);
+  if (!c->helpFiles.count(file)) {
+    std::string host;
+    std::ifstream in;
+    if (winsub::machine::ToHostPath(record.file, host)) in.open(host, std::ios::binary);
+    c->helpFiles[file] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return TopicInHelpFile(c->helpFiles[file], Utf8(record.topic));
+}
+
+void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   const PageRecord* page = r->id ? ModelPage(static_cast<WORD>(r->id)) : nullptr;
   if (page && page->name) {
     std::string derived = DerivedTitle(page->name);
@@ -434,6 +465,8 @@ void Inspect(WindowReport* r, HWND window, HWND frame) {
   for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
     if (f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control))
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
+  for (const LookFault& f : FindHelpFaults(window, [c](HWND control) { return ShownHelp(c, control); }))
+    Add(r, kHelpNotWords, f.control, f.text);
 }
 
 // The sheet's own buttons (OK, Cancel, Apply, a nested sheet's Save as New Preset), looked at
@@ -619,7 +652,25 @@ void FillEmptyEdits(HWND dialog) {
     if (!IsWindow(edit) || !IsClass(edit, u"EDIT") || !IsWindowVisible(edit) || !IsWindowEnabled(edit))
       continue;
     if ((StyleOf(edit) & (ES_READONLY | ES_MULTILINE)) || !TextOf(edit).empty()) continue;
+    ui::Focus(edit);
     ui::Type(edit, u"1");
+  }
+}
+
+// A list of switches (the service functions) turns a row on with the space bar on it: in the walk
+// under particular settings each row is turned on before OK, for the windows an OK opens for a
+// switch that is on (the disk limit). A list of plain rows takes no space bar.
+void TickEveryRow(HWND dialog) {
+  std::vector<HWND> controls;
+  CollectControls(dialog, &controls);
+  for (HWND list : controls) {
+    if (!IsClass(list, u"LISTBOX") || !IsWindowVisible(list) || !IsWindowEnabled(list)) continue;
+    if (StyleOf(list) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) continue;
+    LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && IsWindow(list); ++i) {
+      if (!ui::ChooseItem(list, static_cast<int>(i)) || !ui::Focus(list)) break;
+      ui::Type(list, u" ");
+    }
   }
 }
 
@@ -632,6 +683,7 @@ void PressOk(Checker* c, HWND modal) {
     return;
   }
   FillEmptyEdits(modal);
+  if (c->particular) TickEveryRow(modal);
   // What the typing queued (a number's check) runs first, as it does while a person moves to OK.
   ui::Wait(0);
   if (!IsWindow(modal)) return;
@@ -647,7 +699,7 @@ void PressOk(Checker* c, HWND modal) {
 WindowReport* LookAt(Checker* c, const std::string& kind, HWND window, HWND frame, bool sheetButtons) {
   WindowReport* r = NewReport(c, kind, window);
   if (r == nullptr) return nullptr;
-  Inspect(r, window, frame);
+  Inspect(c, r, window, frame);
   if (sheetButtons) CheckSheetButtons(r, frame);
   WritePicture(*c, *r, frame);
   return r;
@@ -656,7 +708,7 @@ WindowReport* LookAt(Checker* c, const std::string& kind, HWND window, HWND fram
 // The window's buttons, lists and choices, as a person tries them; a window seen before is tried
 // again only in the walk that keeps OKs, where what an OK kept may open more.
 void TryWindow(Checker* c, const WindowReport* r, HWND window, HWND modal, bool dialog) {
-  if (r == nullptr && !c->keepOks) return;
+  if (r == nullptr && !c->retry) return;
   size_t index = r ? static_cast<size_t>(r - c->reports.data()) : kNoReport;
   PressButtons(c, index, window, modal, dialog);
   ChooseEntries(c, window, modal);
@@ -679,12 +731,20 @@ void Handle(Checker* c, HWND modal) {
       if (page == nullptr) continue;
       WindowReport* r = LookAt(c, c->depth == 1 ? "page" : "sheet page", page, modal, i == 0);
       if (press) TryWindow(c, r, page, modal, false);
+      if (c->particular && c->depth == 1 && IsWindow(page)) FillEmptyEdits(page);
     }
     if (press && c->depth > 1) PressOk(c, modal);
+    // A key typed on a page is asked again at the sheet's OK (the network key): the dialog it
+    // opens is left with Cancel, which refuses the OK and keeps the sheet open to be cancelled.
+    if (c->particular && c->depth == 1 && IsWindow(modal)) {
+      ui::Wait(0);
+      EnsureProbe(c);
+      ui::PressSheetButton(modal, IDOK);
+    }
   } else {
     WindowReport* r = LookAt(c, "dialog", modal, modal, false);
     if (press) TryWindow(c, r, modal, modal, true);
-    if (press && (r != nullptr || c->keepOks)) PressOk(c, modal);
+    if (press && (r != nullptr || c->retry)) PressOk(c, modal);
   }
   --c->depth;
   c->handling.pop_back();
@@ -768,10 +828,75 @@ bool WalkSheet(Checker* c, const std::string& printerName, bool device) {
   return c->ran;
 }
 
-// One sheet checked whole, walked twice: first every dialog is left with Cancel after its OK was
-// looked at, so each window is met with the settings the sheet opened with; then each OK is kept,
-// as a person goes on after it, for the windows an OK makes reachable (a stamp's Edit once a new
-// stamp is in the list). False when the sheet did not open.
+// The printer data an administrator's deployment writes to turn authentication on (with its
+// secure mode): the sheets then ask a password or key again at OK.
+const std::array<const char16_t*, 2> kAuthenticationData = {u"AuthenticationMode",
+                                                            u"AuthenticationSecureMode"};
+
+struct KeptData {
+  std::u16string name;
+  bool present = false;
+  DWORD type = 0;
+  std::vector<BYTE> bytes;
+};
+
+// Sets each value to the DWORD 1, keeping what it held to be put back.
+std::vector<KeptData> TurnDataOn(HANDLE printer) {
+  std::vector<KeptData> kept;
+  for (const char16_t* name : kAuthenticationData) {
+    KeptData k;
+    k.name = name;
+    DWORD needed = 0;
+    GetPrinterDataW(printer, k.name.data(), &k.type, nullptr, 0, &needed);
+    k.bytes.resize(needed);
+    k.present = needed > 0 && GetPrinterDataW(printer, k.name.data(), &k.type, k.bytes.data(), needed,
+                                              &needed) == ERROR_SUCCESS;
+    DWORD on = 1;
+    SetPrinterDataW(printer, k.name.data(), REG_DWORD, reinterpret_cast<BYTE*>(&on), sizeof on);
+    kept.push_back(std::move(k));
+  }
+  return kept;
+}
+
+void PutDataBack(HANDLE printer, std::vector<KeptData>* kept) {
+  for (KeptData& k : *kept) {
+    if (k.present)
+      SetPrinterDataW(printer, k.name.data(), k.type, k.bytes.data(), static_cast<DWORD>(k.bytes.size()));
+    else
+      DeletePrinterDataW(printer, k.name.data());
+  }
+}
+
+// The last walk, under the settings only some printers have: authentication on (its dialogs ask
+// the password or key again at OK), each row of a list of switches turned on before a dialog's OK,
+// each page's empty fields filled and the sheet's OK pressed. Every window is tried again and left
+// with Cancel; the printer data are put back after.
+void WalkParticular(Checker* c, const std::string& printerName, bool device) {
+  std::u16string name = winsub::Utf8ToUtf16(printerName);
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  // Printer data take an administrator's handle, as the deployment's writer has; the machine's
+  // user is put back at once.
+  std::string wasAdmin = winsub::machine::GetSetting("user.admin", "0");
+  winsub::machine::SetSetting("user.admin", "1");
+  bool opened = OpenPrinterW(name.data(), &printer, &all) != 0;
+  winsub::machine::SetSetting("user.admin", wasAdmin);
+  if (!opened) return;
+  std::vector<KeptData> kept = TurnDataOn(printer);
+  c->keepOks = false;
+  c->retry = true;
+  c->particular = true;
+  WalkSheet(c, printerName, device);
+  c->particular = false;
+  PutDataBack(printer, &kept);
+  ClosePrinter(printer);
+}
+
+// One sheet checked whole, walked three times: first every dialog is left with Cancel after its OK
+// was looked at, so each window is met with the settings the sheet opened with; then each OK is
+// kept, as a person goes on after it, for the windows an OK makes reachable (a stamp's Edit once a
+// new stamp is in the list); last under particular settings (WalkParticular). False when the sheet
+// did not open.
 bool CheckSheet(const std::string& printerName, bool device, const std::string& pictures,
                 std::vector<WindowReport>* reports) {
   Checker c;
@@ -780,7 +905,9 @@ bool CheckSheet(const std::string& printerName, bool device, const std::string& 
   c.reports.reserve(4096);  // reports are filled through pointers while more are added
   bool ran = WalkSheet(&c, printerName, device);
   c.keepOks = true;
+  c.retry = true;
   if (ran) WalkSheet(&c, printerName, device);
+  if (ran) WalkParticular(&c, printerName, device);
   for (WindowReport& r : c.reports) reports->push_back(std::move(r));
   return ran;
 }

@@ -423,7 +423,141 @@ void FindUnlabelledFields(HWND parent, const std::vector<HWND>& siblings, const 
     out->push_back({kLookUnlabelledField, GetDlgCtrlID(field), Utf8(Trimmed(TextOf(label)))});
   }
 }
+// ---- Help ----------------------------------------------------------------------------------------
+
+// The text between an opening's end and its closing, from where; npos when either is missing.
+std::string Between(const std::string& text, const std::string& opening, const std::string& closing,
+                    size_t from, size_t* end) {
+  size_t start = text.find(opening, from);
+  if (start == std::string::npos) return *end = std::string::npos, "";
+  start += opening.size();
+  size_t stop = text.find(closing, start);
+  if (stop == std::string::npos) return *end = std::string::npos, "";
+  *end = stop;
+  return text.substr(start, stop - start);
+}
+
+// The text of a piece of the help file, its tags left out.
+std::string WithoutTags(const std::string& text) {
+  std::string out;
+  bool inTag = false;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+    if (c == '<' || c == '>') {
+      inTag = c == '<';
+      out += inTag ? " " : "";
+      continue;
+    }
+    if (!inTag) out += c;
+  }
+  return out;
+}
+
+// The help file's escapes, back to the characters a person reads.
+std::string Unescaped(std::string text) {
+  static const std::pair<const char*, const char*> kEscapes[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#x27;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (const auto& [escape, character] : kEscapes)
+    for (size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at + 1))
+      text.replace(at, std::string(escape).size(), character);
+  return text;
+}
+
+std::u16string Lowered(std::u16string text) {
+  for (char16_t& c : text)
+    if (IsUpper(c)) c = static_cast<char16_t>(c - u'A' + u'a');
+  return text;
+}
+
+// A caption as a topic names it: without its access key, its dots and its colon.
+std::u16string Plain(const std::u16string& caption) {
+  std::u16string text;
+  for (char16_t c : caption)
+    if (c != u'&') text += c;
+  while (!text.empty() && (text.back() == u'.' || text.back() == u':' || text.back() == u' '))
+    text.pop_back();
+  return Trimmed(text);
+}
+
+// The choice a radio button makes, by name: its own text. A list's entries are not asked of its
+// topic: fonts, presets and quality sets come from the machine or the person, not the help file.
+std::vector<std::u16string> ChoicesOf(HWND control) {
+  std::u16string name = IsRadio(control) ? Plain(TextOf(control)) : u"";
+  return name.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{name};
+}
+
+// A sentence: two words of letters at least, the second in lower case.
+bool HasSentence(const std::u16string& words) {
+  std::vector<std::u16string> all = Words(words);
+  for (size_t i = 0; i + 1 < all.size(); ++i)
+    if (IsLetter(all[i][0]) && IsLower(all[i + 1][0])) return true;
+  return false;
+}
+
+// Why the topic is not in words, or empty when it is.
+std::string HelpFault(const HelpTopic& topic, const std::vector<std::u16string>& choices) {
+  if (!topic.found) return "no such topic";
+  for (const std::u16string* text : {&topic.heading, &topic.words}) {
+    if (text->find(u"Help id") != std::u16string::npos || text->find(u"IDH_") != std::u16string::npos)
+      return Utf8(*text);
+  }
+  if (Trimmed(topic.heading).empty() || !HasSentence(topic.words))
+    return Utf8(topic.heading + u": " + topic.words);
+  if (choices.empty()) return "";
+  std::u16string words = Lowered(topic.words);
+  for (const std::u16string& choice : choices)
+    if (words.find(Lowered(choice)) != std::u16string::npos) return "";
+  return "names not \"" + Utf8(choices[0]) + "\": " + Utf8(topic.heading + u": " + topic.words);
+}
+
+// A control a person gives the focus and asks help on: a button (no group box), a field or a list.
+bool TakesHelp(HWND control) {
+  if (!IsWindowVisible(control) || !IsWindowEnabled(control)) return false;
+  if (IsClass(control, u"BUTTON")) return ButtonType(control) != BS_GROUPBOX;
+  return IsClass(control, u"EDIT") || IsClass(control, u"COMBOBOX") || IsClass(control, u"LISTBOX");
+}
 }  // namespace
+
+HelpTopic TopicInHelpFile(const std::string& fileText, const std::string& path) {
+  HelpTopic topic;
+  topic.shown = true;
+  size_t hash = path.find('#');
+  std::string file = path.substr(0, hash), anchor = hash == std::string::npos ? "" : path.substr(hash + 1);
+  size_t end = 0;
+  std::string section = Between(fileText, "<section id=\"" + file + "\">", "</section>", 0, &end);
+  if (end == std::string::npos) return topic;
+  // A topic file shown whole: its heading over every paragraph.
+  std::string heading, words;
+  if (anchor.empty()) {
+    heading = Between(section, "<h1>", "</h1>", 0, &end);
+    words = WithoutTags(section.substr(end == std::string::npos ? 0 : end));
+  } else {
+    std::string paragraph = Between(section, "<p id=\"" + anchor + "\">", "</p>", 0, &end);
+    if (end == std::string::npos) return topic;
+    heading = Between(paragraph, "<b>", "</b>", 0, &end);
+    words = end == std::string::npos ? paragraph : paragraph.substr(end + 4);
+    if (words.rfind(": ", 0) == 0) words = words.substr(2);
+  }
+  topic.found = true;
+  topic.heading = winsub::Utf8ToUtf16(Unescaped(heading));
+  topic.words = winsub::Utf8ToUtf16(Unescaped(WithoutTags(words)));
+  return topic;
+}
+
+std::vector<LookFault> FindHelpFaults(HWND window, const std::function<HelpTopic(HWND)>& topicOf) {
+  std::vector<LookFault> out;
+  std::vector<HWND> parents;
+  CollectParents(window, &parents);
+  for (HWND parent : parents)
+    for (HWND control : Siblings(parent)) {
+      if (!TakesHelp(control)) continue;
+      HelpTopic topic = topicOf(control);
+      if (!topic.shown) continue;
+      std::string fault = HelpFault(topic, ChoicesOf(control));
+      if (!fault.empty()) out.push_back({kLookHelpNotWords, GetDlgCtrlID(control), fault});
+    }
+  return out;
+}
 
 bool IsPlaceholderText(const std::u16string& text, bool item) {
   std::u16string t = Trimmed(text);

@@ -1,8 +1,9 @@
 // What kolthost ui check finds on a window beyond its labels' words: a label whose control is
 // hidden or absent, a choice with nothing chosen, placeholder and made-up texts, a number outside
 // its spin's range, a dialog of buttons alone, a group title over nothing, a field whose label is
-// hidden. Read off the window's controls as a person sees them.
+// hidden, a help topic not in words. Read off the window's controls as a person sees them.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ enum LookClass {
   kLookButtonsOnly,
   kLookEmptyGroup,
   kLookUnlabelledField,
+  kLookHelpNotWords,
   kLookClassCount
 };
 
@@ -29,6 +31,22 @@ struct LookFault {
 // the window is a dialog of its own (not a page of a sheet), which has more than buttons to show;
 // titles: the ids of the statics that title a group (a group box titles what it frames).
 std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vector<int>& titles = {});
+// What F1 on a control shows: whether it showed a topic, whether the help file holds it, and the
+// topic's heading and words.
+struct HelpTopic {
+  bool shown = false;
+  bool found = false;
+  std::u16string heading, words;
+};
+// The topic a path ("folder/FILE.htm#anchor") names in the driver's help file's text: a section
+// per topic file, a paragraph per anchor reading "<b>heading</b>: words" (the file's first
+// the whole section, its heading over every paragraph, for a path without an anchor).
+HelpTopic TopicInHelpFile(const std::string& fileText, const std::string& path);
+// The controls of the window (a file dialog's template part included) whose F1 shows a topic not
+// in words: one the help file lacks, an id ("Help id ...", an "IDH_" heading), no sentence, or a
+// radio button's topic that does not name its choice. topicOf is what F1 on a control shows.
+std::vector<LookFault> FindHelpFaults(HWND window, const std::function<HelpTopic(HWND)>& topicOf);
+
 // Whether a text a person reads is a stand-in: "Unknown", "... is not string-ID", a text in
 // square brackets, "Help id ...", an identifier ("PresetList0", "IDS_X"), a label with its
 // colon and no value, a pointer's digits; item: an entry of a list, where one character is no name.
