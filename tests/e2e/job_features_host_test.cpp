@@ -73,21 +73,29 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=", "@PJL SET NUPTYPE=1\r", "@PJL SET NUPLINE="},
      {}},
-    // Each N-up kind reaches the job as the kind chosen, whatever layout it keeps.
+    // Each N-up kind reaches the job as the kind chosen, laid out in that kind's first layout:
+    // the 2-up layout it starts from would print two pages to a sheet.
     {"nup_4in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=1\r"},
-     {}},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r"},
+     {"NUPTYPE=1\r"}},
     {"nup_9in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_9IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=2\r"},
-     {}},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r"},
+     {"NUPTYPE=1\r"}},
     {"nup_16in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_16IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r"},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r"},
+     {"NUPTYPE=1\r"}},
+    // A layout of the chosen kind is kept.
+    {"nup_4in1_layout_c",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1 "
+     "--set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_LAY_4C_P",
+     false,
+     {"@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=34\r"},
      {}},
     // Choosing the poster kind alone lays the pages out as a four-sheet poster.
     {"poster",
@@ -350,8 +358,9 @@ INSTANTIATE_TEST_SUITE_P(Finishing, SheetFinishingPosition, ::testing::ValuesIn(
                            return std::string(info.param.name);
                          });
 
-// The poster chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints a poster,
-// and the layout list shows the poster layout the kind brought before the sheet is closed.
+// Each N-up kind chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints that
+// kind in a layout of its own, the layout list shows that layout before the sheet is closed, and
+// going back to 2-in-1 brings a 2-up layout back.
 struct SheetNupCase {
   const char* name;
   const char* kinds;  // the kind codes chosen in turn
@@ -364,6 +373,10 @@ void PrintTo(const SheetNupCase& c, std::ostream* os) { *os << c.name; }
 const SheetNupCase kSheetNups[] = {
     {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
     {"poster_after_four_in_one", "30075 30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
+    {"four_in_one", "30075", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r", 6125},
+    {"nine_in_one", "30076", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r", 6129},
+    {"sixteen_in_one", "30077", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r", 6133},
+    {"back_to_two_in_one", "30077 30074", "@PJL SET NUPPOSTKIND=0\r", "@PJL SET NUPTYPE=1\r", 6123},
 };
 
 class SheetNupKind : public FullModelHost, public ::testing::WithParamInterface<SheetNupCase> {
