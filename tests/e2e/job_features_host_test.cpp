@@ -412,6 +412,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SheetNupKind, ::testing::ValuesIn(kSheetNups),
                            return std::string(info.param.name);
                          });
 
+// The kind a person chooses on the Edit page of the printing defaults reads back through the
+// settings API as that kind: the API's DEVMODE holds the kind, its N-up item a layout of it.
+class SheetNupKindThroughApi : public FullModelHost {
+ protected:
+  SheetNupKindThroughApi() : FullModelHost("sheet-nup-api") {}
+};
+
+TEST_F(SheetNupKindThroughApi, TheApiReadsBackTheKindChosenOnTheSheet) {
+  struct Case {
+    int code;  // the kind's option code on the sheet
+    int kind;  // rdmNUPPOSTKind as the API's DEVMODE holds it
+    int layout;
+  } const cases[] = {{30075, 2, 33}, {30076, 3, 65}, {30077, 4, 97}, {30078, 9, 32770}, {30074, 1, 1}};
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  const std::string script = dir + "/api.txt";
+  std::ofstream(script) << "level 20\ndevmode 4\nget 14\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    HostResult sheet =
+        Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset "
+           "RPD_IDC_EDIT_CHOICE_NUP_KIND " +
+               std::to_string(c.code) + "\nok\n",
+           " --printing-defaults");
+    ASSERT_EQ(sheet.exit, 0) << sheet.err;
+    HostResult api = Run("api session --root " + root + " --printer Full --script " + script + " --json");
+    ASSERT_EQ(api.exit, 0) << api.err;
+    const JsonValue& steps = api.json["steps"];
+    ASSERT_EQ(steps.items.size(), 3u) << api.out;
+    int kind = -1;
+    for (const JsonValue& setting : steps[1]["devmode"]["settings"].items)
+      if (setting["id"].number == 91) kind = static_cast<int>(setting["value"].number);
+    EXPECT_EQ(kind, c.kind);
+    ASSERT_EQ(steps[2]["words"].items.size(), 8u) << api.out;
+    EXPECT_EQ(steps[2]["words"][1].number, c.layout);
+    EXPECT_EQ(steps[2]["words"][7].number, 1);  // N-up on
+  }
+}
+
 // A text stamp made on the Edit page: its text, the pages it goes on and how it is laid reach the
 // job beside the stamp's number.
 class SheetTextStamp : public FullModelHost {
