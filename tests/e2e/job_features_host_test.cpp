@@ -90,6 +90,12 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r"},
      {"NUPTYPE=1\r"}},
+    // A layout chosen alone brings its kind.
+    {"nup_9in1_layout_b",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_LAY_9B_P",
+     false,
+     {"@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=69\r"},
+     {"NUPPOSTKIND=0"}},
     // A layout of the chosen kind is kept.
     {"nup_4in1_layout_c",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1 "
