@@ -73,21 +73,35 @@ const FeatureCase kFeatures[] = {
      false,
      {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=", "@PJL SET NUPTYPE=1\r", "@PJL SET NUPLINE="},
      {}},
-    // Each N-up kind reaches the job as the kind chosen, whatever layout it keeps.
+    // Each N-up kind reaches the job as the kind chosen, laid out in that kind's first layout:
+    // the 2-up layout it starts from would print two pages to a sheet.
     {"nup_4in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=1\r"},
-     {}},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r"},
+     {"NUPTYPE=1\r"}},
     {"nup_9in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_9IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=2\r"},
-     {}},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r"},
+     {"NUPTYPE=1\r"}},
     {"nup_16in1",
      "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_16IN1",
      false,
-     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r"},
+     {"@PJL SET FUNCSELECTNUP=ON", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r"},
+     {"NUPTYPE=1\r"}},
+    // A layout chosen alone brings its kind.
+    {"nup_9in1_layout_b",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_LAY_9B_P",
+     false,
+     {"@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=69\r"},
+     {"NUPPOSTKIND=0"}},
+    // A layout of the chosen kind is kept.
+    {"nup_4in1_layout_c",
+     "--set RPD_IDC_EDIT_CHOICE_NUP=1 --set RPD_IDC_EDIT_CHOICE_NUP_KIND=IDS_NUP_4IN1 "
+     "--set RPD_IDC_EDIT_CHOICE_NUP_TYPE=IDB_E_LAY_4C_P",
+     false,
+     {"@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=34\r"},
      {}},
     // Choosing the poster kind alone lays the pages out as a four-sheet poster.
     {"poster",
@@ -350,8 +364,9 @@ INSTANTIATE_TEST_SUITE_P(Finishing, SheetFinishingPosition, ::testing::ValuesIn(
                            return std::string(info.param.name);
                          });
 
-// The poster chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints a poster,
-// and the layout list shows the poster layout the kind brought before the sheet is closed.
+// Each N-up kind chosen on the Edit page as a person chooses it: the sheet's DEVMODE prints that
+// kind in a layout of its own, the layout list shows that layout before the sheet is closed, and
+// going back to 2-in-1 brings a 2-up layout back.
 struct SheetNupCase {
   const char* name;
   const char* kinds;  // the kind codes chosen in turn
@@ -364,6 +379,10 @@ void PrintTo(const SheetNupCase& c, std::ostream* os) { *os << c.name; }
 const SheetNupCase kSheetNups[] = {
     {"poster", "30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
     {"poster_after_four_in_one", "30075 30078", "@PJL SET NUPPOSTKIND=4\r", "@PJL SET NUPTYPE=132\r", 6138},
+    {"four_in_one", "30075", "@PJL SET NUPPOSTKIND=1\r", "@PJL SET NUPTYPE=33\r", 6125},
+    {"nine_in_one", "30076", "@PJL SET NUPPOSTKIND=2\r", "@PJL SET NUPTYPE=65\r", 6129},
+    {"sixteen_in_one", "30077", "@PJL SET NUPPOSTKIND=3\r", "@PJL SET NUPTYPE=97\r", 6133},
+    {"back_to_two_in_one", "30077 30074", "@PJL SET NUPPOSTKIND=0\r", "@PJL SET NUPTYPE=1\r", 6123},
 };
 
 class SheetNupKind : public FullModelHost, public ::testing::WithParamInterface<SheetNupCase> {
@@ -398,6 +417,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SheetNupKind, ::testing::ValuesIn(kSheetNups),
                          [](const ::testing::TestParamInfo<SheetNupCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The kind a person chooses on the Edit page of the printing defaults reads back through the
+// settings API as that kind: the API's DEVMODE holds the kind, its N-up item a layout of it.
+class SheetNupKindThroughApi : public FullModelHost {
+ protected:
+  SheetNupKindThroughApi() : FullModelHost("sheet-nup-api") {}
+};
+
+TEST_F(SheetNupKindThroughApi, TheApiReadsBackTheKindChosenOnTheSheet) {
+  struct Case {
+    int code;  // the kind's option code on the sheet
+    int kind;  // rdmNUPPOSTKind as the API's DEVMODE holds it
+    int layout;
+  } const cases[] = {{30075, 2, 33}, {30076, 3, 65}, {30077, 4, 97}, {30078, 9, 32770}, {30074, 1, 1}};
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  const std::string script = dir + "/api.txt";
+  std::ofstream(script) << "level 20\ndevmode 4\nget 14\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    HostResult sheet =
+        Ui("open document\npage RPD_IDD_EDIT\nset RPD_IDC_EDIT_CHOICE_NUP 1\nset "
+           "RPD_IDC_EDIT_CHOICE_NUP_KIND " +
+               std::to_string(c.code) + "\nok\n",
+           " --printing-defaults");
+    ASSERT_EQ(sheet.exit, 0) << sheet.err;
+    HostResult api = Run("api session --root " + root + " --printer Full --script " + script + " --json");
+    ASSERT_EQ(api.exit, 0) << api.err;
+    const JsonValue& steps = api.json["steps"];
+    ASSERT_EQ(steps.items.size(), 3u) << api.out;
+    int kind = -1;
+    for (const JsonValue& setting : steps[1]["devmode"]["settings"].items)
+      if (setting["id"].number == 91) kind = static_cast<int>(setting["value"].number);
+    EXPECT_EQ(kind, c.kind);
+    ASSERT_EQ(steps[2]["words"].items.size(), 8u) << api.out;
+    EXPECT_EQ(steps[2]["words"][1].number, c.layout);
+    EXPECT_EQ(steps[2]["words"][7].number, 1);  // N-up on
+  }
+}
 
 // A text stamp made on the Edit page: its text, the pages it goes on and how it is laid reach the
 // job beside the stamp's number.

@@ -73,22 +73,11 @@ void SetNupType(PrinterContext* context, bool portrait, DWORD portraitType, DWOR
   SetItemValue(context, kSetting_rdmNUPType, portrait ? portraitType : landscapeType);
 }
 
-// A kind the model's own kind list offers and does not disable. Such a model numbers its kinds
-// itself (its poster may be 4), so the layout table above cannot tell which kind a layout is of.
-bool ModelOffersNupKind(PrinterContext* context, INT_PTR kind) {
-  OptionItem* item = FindItemById(context, kSetting_rdmNUPPOSTKind);
-  const DescItem* node = DescItemNode(kSetting_rdmNUPPOSTKind, context);
-  if (!item || !node || !IsListBase(DescBaseType(ImgRead(node).type))) return false;
-  const void* values = ImgRead(node).values;
-  auto code = static_cast<DWORD>(MapValueOut(context, item, kind));
-  return values && IsCodeInValueList(values, code) && !IsOptionDisabled(node, code, context);
-}
-
 // A value of another N-up kind switches rdmNUPPOSTKind to it; a kind whose value is disabled
-// falls back to the kind's first layout. A kind the model offers is kept as chosen.
+// falls back to the kind's first layout. The layout decides: the model's kinds are numbered as
+// the layout table numbers them.
 void AdjustNupSettings(PrinterContext* context, const DescItem* node, DWORD passed, DWORD code) {
   if (!SwitchIsAvailableAndOn(context, kSetting_rdmFuncSelectNup)) return;
-  if (ModelOffersNupKind(context, GetItemValue(context, kSetting_rdmNUPPOSTKind))) return;
   auto kind = static_cast<int>(GetItemValue(context, kSetting_rdmNUPPOSTKind));
   int wanted = NupKindOfType(passed);
   bool portrait = GetItemValue(context, kSetting_dmOrientation) == 1;

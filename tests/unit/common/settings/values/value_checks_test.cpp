@@ -1,6 +1,7 @@
 #include "settings/values/value_checks.h"
 
 #include <string>
+#include <utility>
 
 #include "../settings_fixture.h"
 #include "deliverable_forms.h"
@@ -51,6 +52,7 @@ const char kSnippet[] =
     "*RPD_IDC_EDIT_CHOICE_NUP_TYPE IDB_E_LAY_2A_P: \"2\"\n"
     "*RPD_IDC_EDIT_CHOICE_NUP_TYPE IDB_E_LAY_4A_P: \"4\"\n"
     "*RPD_IDC_EDIT_CHOICE_NUP_TYPE IDB_E_LAY_9A_P: \"9\"\n"
+    "*RPD_IDC_EDIT_CHOICE_NUP_TYPE IDB_E_POS_4_P: \"P\"\n"
     "*CloseUI: *RPD_IDC_EDIT_CHOICE_NUP_TYPE\n"
     "*OpenUI *RPD_IDC_FINISH_CHOICE_PUNCH: PickOne | Boolean\n"
     "*CloseUI: *RPD_IDC_FINISH_CHOICE_PUNCH\n"
@@ -184,9 +186,8 @@ TEST_F(ValueChecksTest, TestingAnNupTypeOfAnotherKindSwitchesTheKind) {
   EXPECT_EQ(NupKindOfType(4), 0);
 }
 
-// A model that lists its own N-up kinds numbers them itself (its poster is 4), so a kind it
-// offers stays as chosen whatever layout is tested; a kind it does not offer still follows the
-// layout.
+// A model that lists its own N-up kinds stores them as the layouts number them (2-in-1 is 1, the
+// poster 9): a layout of the chosen kind keeps it, a layout of another kind brings its own.
 class NupKindChecksTest : public SettingsTest {
  protected:
   void SetUp() override {
@@ -203,12 +204,17 @@ class NupKindChecksTest : public SettingsTest {
   }
 };
 
-TEST_F(NupKindChecksTest, AKindTheModelOffersIsKeptWhateverLayoutIsTested) {
+TEST_F(NupKindChecksTest, TheListedKindsAreTheKindsOfTheirLayouts) {
+  OptionItem* item = FindItemById(context_, kSetting_rdmNUPPOSTKind);
+  ASSERT_NE(item, nullptr);
+  const std::pair<INT_PTR, DWORD> kindLayouts[] = {{30074, 1}, {30075, 33}, {30076, 65}, {30078, 32770}};
+  for (auto [code, layout] : kindLayouts)
+    EXPECT_EQ(MapValueIn(context_, item, code), NupKindOfType(layout)) << code;
   struct Case {
     INT_PTR kind;
     DWORD type;
     INT_PTR kindAfter;
-  } cases[] = {{4, 1, 4}, {2, 1, 2}, {1, 33, 1}, {2, 65, 2}, {9, 33, 2}};
+  } cases[] = {{9, 32770, 9}, {2, 33, 2}, {3, 65, 3}, {9, 33, 2}, {2, 1, 1}, {1, 32770, 9}};
   SetItemValue(context_, kSetting_rdmFuncSelectNup, 1);
   for (const Case& c : cases) {
     SetItemValue(context_, kSetting_rdmNUPPOSTKind, c.kind);
