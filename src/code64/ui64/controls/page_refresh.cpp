@@ -16,6 +16,7 @@
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/pictures/layered_picture.h"
@@ -87,6 +88,11 @@ constexpr WORD kFreeSizeItems[] = {
     kSetting_wdmFreeSizeOrient2,      kSetting_wdmFreeSizeOrient3,      kSetting_wdmPaperFreeSizeOrient2,
     kSetting_wdmPaperFreeSizeOrient3, kSetting_wdmPrintFreeSizeOrient2, kSetting_wdmPrintFreeSizeOrient3,
 };
+// The roll paper orientations of a custom size: a printer without a roll holder has no roll to
+// set them for.
+constexpr WORD kRollOrientationItems[] = {kSetting_wdmFreeSizeOrient2,      kSetting_wdmFreeSizeOrient3,
+                                          kSetting_wdmPaperFreeSizeOrient2, kSetting_wdmPaperFreeSizeOrient3,
+                                          kSetting_wdmPrintFreeSizeOrient2, kSetting_wdmPrintFreeSizeOrient3};
 constexpr WORD kTonerSaveItems[] = {kSetting_rdmTonerSaveDensityText, kSetting_rdmTonerSaveDensityLine,
                                     kSetting_rdmTonerSaveDensityImage};
 
@@ -355,6 +361,14 @@ bool ChoosesNothing(const ControlRecord* control) {
   return control->kind == kControlRadioButton && !NodeOf(control) && !control->optionItem;
 }
 
+bool SetsAbsentRoll(PrinterContext* context, const ControlRecord* control) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  if (!item || GetItemValue(context, kSetting_rdmSourceOptionTypeRoll) == 1) return false;
+  for (WORD id : kRollOrientationItems)
+    if (item->id == id) return true;
+  return false;
+}
+
 bool IsField(WORD kind) {
   switch (kind) {
     case kControlListBox:
@@ -597,6 +611,10 @@ bool IsEmptyPictureList(const ControlRecord* control, HWND window) {
   return control->kind == kControlOwnerDrawnList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
 }
 
+bool IsEmptyPicture(const ControlRecord* control) {
+  return control->kind == kControlLayeredPicture && LayeredPictureShowsNothing(control);
+}
+
 void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
                        bool iconListsStale) {
   HWND window = control->window ? control->window : GetDlgItem(page->window, control->controlId);
@@ -612,6 +630,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     // A control of a tab that is not selected stays hidden.
     if (!hidden) hidden = IsHiddenByTab(page, control->controlId) != 0;
   }
+  if (!hidden) hidden = SetsAbsentRoll(context, control);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
     BroadcastModuleEvent(context, kModuleEventControlRefresh, &params);
@@ -634,8 +653,10 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (hidden && !(control->flags & kFlagRefreshWhileHidden)) return;
   if (control->kind == kControlSpin && disabled) return;
   RefreshControl(context, page, control);
-  // A drop-down or picture list with no entry offers nothing to choose: it is not shown.
-  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window)) ShowWindow(window, SW_HIDE);
+  // A drop-down or picture list with no entry offers nothing to choose, and a picture the model
+  // gives nothing to draw is an empty box: neither is shown.
+  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || IsEmptyPicture(control))
+    ShowWindow(window, SW_HIDE);
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------
@@ -752,6 +773,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   bool written = TakeWrittenFlag(context);
   if (ChangeBits(FindItemById(context, kSetting_dmOrientation)) != 0) RefreshLayoutTypeLists(context);
   if (force) MarkEveryItemChanged(context);
+  if (page->window) RestoreTemplatePlaces(page);
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; controls && page->window && i < page->controlCount; ++i)
     RefreshOneControl(context, page, &controls[i], force, force || written);
@@ -759,6 +781,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     ShowGroupsWithTheirButtons(page);
     ShowGroupsWithTheirFields(page);
     ShowLabelsWithTheirFields(page);
+    CloseHiddenBands(page);
   }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);

@@ -1,0 +1,15 @@
+// Closes the bands that hidden controls leave on a page: where the model lacks the item of a
+// row, the rows below move up to where that row began, in the page's order and spacing.
+#pragma once
+#include "kolt/page_records.h"
+
+// On a page shown in a sheet (no tabs, not run as a dialog): each band across the page that no
+// shown control crosses, where a hidden one stands, and that is deeper than the layout's row
+// spacing, shrinks to that spacing (a band above the first shown control to nothing). The
+// windows below move up by what the band lost, a group frame across it gets shorter, and a mark
+// moves with its control. Positions come from where the template put each window, so a control
+// shown again opens its band again.
+void CloseHiddenBands(const PageRecord* page);
+// Puts the page's windows back where the template put them, so that a refresh finds each label
+// beside the field the template gives it; the refresh closes the bands again at its end.
+void RestoreTemplatePlaces(const PageRecord* page);
