@@ -114,6 +114,16 @@ bool HiddenStandsIn(const LaidWindow* laid, int count, LONG top, LONG bottom) {
   return false;
 }
 
+// What a band keeps: the room above the first hidden row that begins in it, so that the row
+// below takes the hidden row's place, and at most the layout's spacing.
+LONG RoomKept(const LaidWindow* laid, int count, LONG top, LONG bottom, LONG spacing) {
+  LONG keep = spacing;
+  for (int i = 0; i < count; ++i)
+    if (!laid[i].shown && laid[i].top >= top && laid[i].top < bottom)
+      keep = std::min(keep, laid[i].top - top);
+  return keep;
+}
+
 // The bands to close, top to bottom.
 int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG title, Gap* gaps) {
   Row rows[2 * kMaxWindows];
@@ -126,7 +136,7 @@ int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG title, Gap* g
   std::sort(rows, rows + rowCount, [](const Row& a, const Row& b) { return a.top < b.top; });
   int gapCount = 0;
   for (int i = 0; i < rowCount; ++i) {
-    LONG keep = i == 0 ? 0 : spacing;
+    LONG keep = i == 0 ? 0 : RoomKept(laid, count, reach, rows[i].top, spacing);
     if (rows[i].top - reach > keep && HiddenStandsIn(laid, count, reach, rows[i].top))
       gaps[gapCount++] = {reach, rows[i].top, keep};
     reach = std::max(reach, rows[i].bottom);
@@ -198,13 +208,6 @@ void Place(const PageRecord* page, const LaidWindow* laid, int count, const Gap*
 
 }  // namespace
 
-void RestoreTemplatePlaces(const PageRecord* page) {
-  if (!PagePacks(page)) return;
-  LaidWindow laid[kMaxWindows];
-  int count = LayPage(page, laid);
-  if (count > 0) Place(page, laid, count, nullptr, 0);
-}
-
 void CloseHiddenBands(const PageRecord* page) {
   if (!PagePacks(page)) return;
   LaidWindow laid[kMaxWindows];
@@ -214,4 +217,17 @@ void CloseHiddenBands(const PageRecord* page) {
   LONG spacing = DialogUnitsDown(page->window, kRowSpacingUnits);
   int gapCount = FindGaps(laid, count, spacing, DialogUnitsDown(page->window, kFrameTitleUnits), gaps);
   Place(page, laid, count, gaps, gapCount);
+}
+
+RECT TemplatePlaceOf(HWND window) {
+  RECT box{};
+  GetWindowRect(window, &box);
+  auto top = reinterpret_cast<INT_PTR>(GetPropW(window, kTemplateTopProp));
+  auto height = reinterpret_cast<INT_PTR>(GetPropW(window, kTemplateHeightProp));
+  if (!top || !height) return box;
+  POINT at{box.left, box.top};
+  ScreenToClient(GetParent(window), &at);
+  box.top += static_cast<LONG>(top - 1) - at.y;
+  box.bottom = box.top + static_cast<LONG>(height - 1);
+  return box;
 }

@@ -2,6 +2,7 @@
 // row, the rows below move up to where that row began, in the page's order and spacing.
 #pragma once
 #include "kolt/page_records.h"
+#include "winsub/windows.h"
 
 // On a page shown in a sheet (no tabs, not run as a dialog): each band across the page that no
 // shown control crosses, where a hidden one stands, and that is deeper than the layout's row
@@ -10,6 +11,6 @@
 // moves with its control. Positions come from where the template put each window, so a control
 // shown again opens its band again.
 void CloseHiddenBands(const PageRecord* page);
-// Puts the page's windows back where the template put them, so that a refresh finds each label
-// beside the field the template gives it; the refresh closes the bands again at its end.
-void RestoreTemplatePlaces(const PageRecord* page);
+// The window's rectangle on the screen where the template puts it, before any band above it
+// closed: the refresh finds each label beside the field the template gives it.
+RECT TemplatePlaceOf(HWND window);

@@ -404,8 +404,7 @@ bool SharesHelpWithAnotherLabel(const PageRecord* page, const ControlRecord* lab
 // The rectangle a control takes on the screen; a drop-down list's only its field, its list
 // drops over the lines below while it is open.
 RECT PlaceOf(HWND window) {
-  RECT box = {};
-  GetWindowRect(window, &box);
+  RECT box = TemplatePlaceOf(window);
   if (!IsComboBox(window)) return box;
   LRESULT field = SendMessageW(window, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
   if (field > 0 && box.top + field + kComboFrame < box.bottom)
@@ -466,8 +465,7 @@ const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT
 
 // The field the template places the label with: beside it on its line, else right under it.
 HWND FieldBesideLabel(const PageRecord* page, HWND label) {
-  RECT at = {};
-  GetWindowRect(label, &at);
+  RECT at = TemplatePlaceOf(label);
   const ControlRecord* field = ControlRightOf(page, label, at);
   if (!field || !IsField(field->kind)) field = ControlUnder(page, label, at);
   return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
@@ -490,8 +488,7 @@ int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND 
   }
   if (named) return 0;
   // A caption over a picture that draws nothing names an empty box.
-  RECT at = {};
-  GetWindowRect(labelWindow, &at);
+  RECT at = TemplatePlaceOf(labelWindow);
   const ControlRecord* under = ControlUnder(page, labelWindow, at);
   if (under && under->kind == kControlLayeredPicture && LayeredPictureShowsNothing(under)) return 0;
   // A text ending in a colon promises a value beside it: with none on the page it stands alone.
@@ -773,7 +770,6 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   bool written = TakeWrittenFlag(context);
   if (ChangeBits(FindItemById(context, kSetting_dmOrientation)) != 0) RefreshLayoutTypeLists(context);
   if (force) MarkEveryItemChanged(context);
-  if (page->window) RestoreTemplatePlaces(page);
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; controls && page->window && i < page->controlCount; ++i)
     RefreshOneControl(context, page, &controls[i], force, force || written);
