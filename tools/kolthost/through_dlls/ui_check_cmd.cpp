@@ -60,15 +60,16 @@ enum Category {
   kButtonsOnly,
   kEmptyGroup,
   kUnlabelledField,
+  kWideGap,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel", "derivedLabel", "emptyCheckText", "paintedDots", "overlap",
-    "clipped",     "emptyCombo",   "deadButton",     "orphanLabel", "noChoice",
-    "placeholder", "outOfRange",   "buttonsOnly",    "emptyGroup",  "unlabelledField"};
+    "numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots", "overlap",     "clipped",
+    "emptyCombo",  "deadButton",   "orphanLabel",     "noChoice",    "placeholder", "outOfRange",
+    "buttonsOnly", "emptyGroup",   "unlabelledField", "wideGap"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
     "number", "derived",  "nocheck", "dots",  "overlap", "clipped", "nocombo", "dead",
-    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel"};
+    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel", "gap"};
 
 struct Finding {
   Category category;
