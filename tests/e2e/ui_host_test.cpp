@@ -279,3 +279,21 @@ TEST_F(UiHost, AScriptFromStandardInputIsNamedDash) {
 }
 
 }  // namespace
+
+// The custom-size dialog offers the roll paper's orientations only on a printer with a roll
+// holder: without one its two roll pairs are not on the dialog, the sheet's own pair is.
+TEST_F(UiHost, TheRollOrientationsShowOnlyWithARollHolder) {
+  const long long kSheetPair[] = {3616, 3617}, kRollPairs[] = {3618, 3619, 3620, 3621};
+  for (bool roll : {false, true}) {
+    SCOPED_TRACE(roll ? "with a roll holder" : "without a roll holder");
+    if (roll)
+      ASSERT_EQ(Run("printer-data set --root " + root + " --printer Full --value Roll --dword 1").exit, 0);
+    HostResult r =
+        Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);
+    const JsonValue& dialog = r.json["steps"][3];
+    ASSERT_EQ(dialog["window"]["page"].number, 1017);
+    for (long long id : kSheetPair) EXPECT_TRUE((*Control(dialog, id))["visible"].boolean) << id;
+    for (long long id : kRollPairs) EXPECT_EQ((*Control(dialog, id))["visible"].boolean, roll) << id;
+  }
+}

@@ -1012,6 +1012,8 @@ CONTROL_CLASS = {
 }
 # The template's own buttons: push buttons, OK the default one.
 TEMPLATE_BUTTONS = {"1": 0x50010001, "2": 0x50010000, "8": 0x50010000, "9": 0x50010000}
+# A label the template alone carries (the static id), for a field whose page has no label row.
+TEMPLATE_LABEL = "65535"
 WS_GROUP_TABSTOP = 0x00030000
 WS_VISIBLE = 0x10000000
 
@@ -1116,6 +1118,8 @@ def gen_pages_rc(layout, pages, controls):
             extra = layout_style(r["style"])
             if r["control_id"] in TEMPLATE_BUTTONS:
                 cls, style, name = "Button", TEMPLATE_BUTTONS[r["control_id"]], c["name"] if c else "template button"
+            elif c is None and r["control_id"] == TEMPLATE_LABEL:
+                cls, style, name = "Static", 0x50000000, "template label"
             elif c is None and r["control_id"] in FILE_DIALOG_ITEMS and int(p["flags"], 0) & FILE_PAGE_FLAGS:
                 (cls, style), name = FILE_DIALOG_ITEMS[r["control_id"]], "file dialog item"
             elif c is None:

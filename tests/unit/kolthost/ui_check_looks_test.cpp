@@ -331,4 +331,32 @@ TEST_F(UiCheckLooksTest, AHelpTopicThatIsAnIdMissingNoSentenceOrWithoutTheButton
   }
 }
 
+TEST_F(UiCheckLooksTest, AWideEmptyBandBetweenShownRows) {
+  // A labelled edit, five edits a row each 16 units apart under it, and the dialog's OK at its foot.
+  std::vector<Place> places = {{u"STATIC", 10, 0, u"Name:", 5, 5, 40, 10},
+                               {u"EDIT", 11, 0, u"", 50, 4, 60, 12}};
+  for (int k = 1; k <= 5; ++k)
+    places.push_back({u"EDIT", 20 + k, 0, u"", 50, static_cast<int16_t>(4 + 16 * k), 60, 12});
+  places.push_back({u"BUTTON", IDOK, BS_DEFPUSHBUTTON, u"OK", 150, 102, 40, 14});
+  struct Case {
+    std::vector<int> hidden;
+    std::vector<int> gaps;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      // One hidden row leaves less than a few rows.
+      {{21}, {}},
+      // Three leave 52 units over the fourth.
+      {{21, 22, 23}, {24}},
+      // Above the dialog's own buttons the band is no hole between rows.
+      {{21, 22, 23, 24, 25}, {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<LookFault> faults = Faults(places, [&](HWND w) {
+      for (int id : cases[i].hidden) ShowWindow(GetDlgItem(w, id), SW_HIDE);
+    });
+    EXPECT_EQ(ControlsOf(faults, kLookWideGap), cases[i].gaps) << "case " << i;
+  }
+}
+
 }  // namespace

@@ -64,15 +64,16 @@ enum Category {
   kEmptyGroup,
   kUnlabelledField,
   kHelpNotWords,
+  kWideGap,
   kCategoryCount
 };
 const std::array<const char*, kCategoryCount> kCategoryNames = {
-    "numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots", "overlap",     "clipped",
-    "emptyCombo",  "deadButton",   "orphanLabel",     "noChoice",    "placeholder", "outOfRange",
-    "buttonsOnly", "emptyGroup",   "unlabelledField", "helpNotWords"};
+    "numberLabel", "derivedLabel", "emptyCheckText",  "paintedDots",  "overlap",     "clipped",
+    "emptyCombo",  "deadButton",   "orphanLabel",     "noChoice",     "placeholder", "outOfRange",
+    "buttonsOnly", "emptyGroup",   "unlabelledField", "helpNotWords", "wideGap"};
 const std::array<const char*, kCategoryCount> kCategoryHeads = {
-    "number", "derived",  "nocheck", "dots",  "overlap", "clipped", "nocombo", "dead",
-    "orphan", "nochoice", "holder",  "range", "buttons", "nogroup", "nolabel", "help"};
+    "number",   "derived", "nocheck", "dots",    "overlap", "clipped", "nocombo", "dead", "orphan",
+    "nochoice", "holder",  "range",   "buttons", "nogroup", "nolabel", "help",    "gap"};
 
 struct Finding {
   Category category;

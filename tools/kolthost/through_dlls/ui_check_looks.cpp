@@ -516,6 +516,57 @@ bool TakesHelp(HWND control) {
   if (IsClass(control, u"BUTTON")) return ButtonType(control) != BS_GROUPBOX;
   return IsClass(control, u"EDIT") || IsClass(control, u"COMBOBOX") || IsClass(control, u"LISTBOX");
 }
+
+// A band across the window deeper than this many rows (a row: a push button's 14 dialog units)
+// with nothing shown in it, between shown controls: what the model hides left a hole.
+constexpr LONG kWideGapRows = 3;
+constexpr LONG kRowUnits = 14;
+
+LONG DialogUnitsDown(HWND parent, LONG units) {
+  RECT r{0, 0, 0, units};
+  MapDialogRect(parent, &r);
+  return r.bottom;
+}
+
+// The top of a dialog's foot: the row of its own OK, Cancel or Close, which stands at the bottom
+// whatever the rows above show.
+LONG FootTop(HWND parent, const std::vector<HWND>& siblings) {
+  LONG top = std::numeric_limits<LONG>::max();
+  for (HWND c : siblings) {
+    int id = GetDlgCtrlID(c);
+    if (IsWindowVisible(c) && IsPushButton(c) && (id == IDOK || id == IDCANCEL || id == IDCLOSE))
+      top = std::min(top, RectOn(c, parent).top);
+  }
+  return top;
+}
+
+// Each band between shown rows that no shown control crosses (a frame only by its title line and
+// its lower edge); the dialog's foot row is no row of its content.
+void FindWideGaps(HWND parent, const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+  LONG row = DialogUnitsDown(parent, kRowUnits);
+  LONG foot = FootTop(parent, siblings);
+  std::vector<std::pair<RECT, HWND>> shown;
+  for (HWND c : siblings) {
+    if (!IsWindowVisible(c)) continue;
+    RECT r = RectOn(c, parent);
+    if (r.bottom > foot) continue;
+    if (IsFrame(c)) {
+      shown.push_back({{r.left, r.top, r.right, std::min(r.bottom, r.top + row)}, c});
+      r.top = r.bottom - 1;
+    }
+    shown.push_back({r, c});
+  }
+  std::sort(shown.begin(), shown.end(),
+            [](const auto& a, const auto& b) { return a.first.top < b.first.top; });
+  LONG reach = shown.empty() ? 0 : shown[0].first.bottom;
+  for (size_t i = 1; i < shown.size(); ++i) {
+    const RECT& r = shown[i].first;
+    if (r.top - reach > kWideGapRows * row)
+      out->push_back({kLookWideGap, GetDlgCtrlID(shown[i].second),
+                      std::to_string((r.top - reach) * kRowUnits / row) + " dialog units empty above"});
+    reach = std::max(reach, r.bottom);
+  }
+}
 }  // namespace
 
 HelpTopic TopicInHelpFile(const std::string& fileText, const std::string& path) {
@@ -587,6 +638,7 @@ std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vecto
     FindOutOfRange(siblings, &out);
     FindEmptyGroups(parent, siblings, titles, &out);
     FindUnlabelledFields(parent, siblings, titles, &out);
+    FindWideGaps(parent, siblings, &out);
   }
   std::u16string title = TextOf(window);
   if (IsPlaceholderText(title, false)) out.push_back({kLookPlaceholder, 0, Utf8(title)});

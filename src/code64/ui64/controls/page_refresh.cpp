@@ -16,6 +16,7 @@
 #include "ui64/controls/kind_support.h"
 #include "ui64/controls/kind_table.h"
 #include "ui64/controls/list_refreshers.h"
+#include "ui64/controls/page_bands.h"
 #include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/pictures/layered_picture.h"
@@ -87,6 +88,11 @@ constexpr WORD kFreeSizeItems[] = {
     kSetting_wdmFreeSizeOrient2,      kSetting_wdmFreeSizeOrient3,      kSetting_wdmPaperFreeSizeOrient2,
     kSetting_wdmPaperFreeSizeOrient3, kSetting_wdmPrintFreeSizeOrient2, kSetting_wdmPrintFreeSizeOrient3,
 };
+// The roll paper orientations of a custom size: a printer without a roll holder has no roll to
+// set them for.
+constexpr WORD kRollOrientationItems[] = {kSetting_wdmFreeSizeOrient2,      kSetting_wdmFreeSizeOrient3,
+                                          kSetting_wdmPaperFreeSizeOrient2, kSetting_wdmPaperFreeSizeOrient3,
+                                          kSetting_wdmPrintFreeSizeOrient2, kSetting_wdmPrintFreeSizeOrient3};
 constexpr WORD kTonerSaveItems[] = {kSetting_rdmTonerSaveDensityText, kSetting_rdmTonerSaveDensityLine,
                                     kSetting_rdmTonerSaveDensityImage};
 
@@ -355,6 +361,14 @@ bool ChoosesNothing(const ControlRecord* control) {
   return control->kind == kControlRadioButton && !NodeOf(control) && !control->optionItem;
 }
 
+bool SetsAbsentRoll(PrinterContext* context, const ControlRecord* control) {
+  const auto* item = static_cast<const OptionItem*>(control->optionItem);
+  if (!item || GetItemValue(context, kSetting_rdmSourceOptionTypeRoll) == 1) return false;
+  for (WORD id : kRollOrientationItems)
+    if (item->id == id) return true;
+  return false;
+}
+
 bool IsField(WORD kind) {
   switch (kind) {
     case kControlListBox:
@@ -390,8 +404,7 @@ bool SharesHelpWithAnotherLabel(const PageRecord* page, const ControlRecord* lab
 // The rectangle a control takes on the screen; a drop-down list's only its field, its list
 // drops over the lines below while it is open.
 RECT PlaceOf(HWND window) {
-  RECT box = {};
-  GetWindowRect(window, &box);
+  RECT box = TemplatePlaceOf(window);
   if (!IsComboBox(window)) return box;
   LRESULT field = SendMessageW(window, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
   if (field > 0 && box.top + field + kComboFrame < box.bottom)
@@ -452,8 +465,7 @@ const ControlRecord* ControlUnder(const PageRecord* page, HWND label, const RECT
 
 // The field the template places the label with: beside it on its line, else right under it.
 HWND FieldBesideLabel(const PageRecord* page, HWND label) {
-  RECT at = {};
-  GetWindowRect(label, &at);
+  RECT at = TemplatePlaceOf(label);
   const ControlRecord* field = ControlRightOf(page, label, at);
   if (!field || !IsField(field->kind)) field = ControlUnder(page, label, at);
   return field && IsField(field->kind) ? ControlWindow(page, field) : nullptr;
@@ -476,8 +488,7 @@ int LabelledFieldShown(const PageRecord* page, const ControlRecord* label, HWND 
   }
   if (named) return 0;
   // A caption over a picture that draws nothing names an empty box.
-  RECT at = {};
-  GetWindowRect(labelWindow, &at);
+  RECT at = TemplatePlaceOf(labelWindow);
   const ControlRecord* under = ControlUnder(page, labelWindow, at);
   if (under && under->kind == kControlLayeredPicture && LayeredPictureShowsNothing(under)) return 0;
   // A text ending in a colon promises a value beside it: with none on the page it stands alone.
@@ -597,6 +608,10 @@ bool IsEmptyPictureList(const ControlRecord* control, HWND window) {
   return control->kind == kControlOwnerDrawnList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
 }
 
+bool IsEmptyPicture(const ControlRecord* control) {
+  return control->kind == kControlLayeredPicture && LayeredPictureShowsNothing(control);
+}
+
 void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord* control, int force,
                        bool iconListsStale) {
   HWND window = control->window ? control->window : GetDlgItem(page->window, control->controlId);
@@ -612,6 +627,7 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     // A control of a tab that is not selected stays hidden.
     if (!hidden) hidden = IsHiddenByTab(page, control->controlId) != 0;
   }
+  if (!hidden) hidden = SetsAbsentRoll(context, control);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
     BroadcastModuleEvent(context, kModuleEventControlRefresh, &params);
@@ -634,8 +650,10 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
   if (hidden && !(control->flags & kFlagRefreshWhileHidden)) return;
   if (control->kind == kControlSpin && disabled) return;
   RefreshControl(context, page, control);
-  // A drop-down or picture list with no entry offers nothing to choose: it is not shown.
-  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window)) ShowWindow(window, SW_HIDE);
+  // A drop-down or picture list with no entry offers nothing to choose, and a picture the model
+  // gives nothing to draw is an empty box: neither is shown.
+  if (IsEmptyDropDown(window) || IsEmptyPictureList(control, window) || IsEmptyPicture(control))
+    ShowWindow(window, SW_HIDE);
 }
 
 // ---- Steps of the page ---------------------------------------------------------------------
@@ -759,6 +777,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
     ShowGroupsWithTheirButtons(page);
     ShowGroupsWithTheirFields(page);
     ShowLabelsWithTheirFields(page);
+    CloseHiddenBands(page);
   }
   ClearItemChangeBits(context);
   if (page->window && page->controls) InvalidatePageMarks(page);

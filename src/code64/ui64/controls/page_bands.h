@@ -1,0 +1,16 @@
+// Closes the bands that hidden controls leave on a page: where the model lacks the item of a
+// row, the rows below move up to where that row began, in the page's order and spacing.
+#pragma once
+#include "kolt/page_records.h"
+#include "winsub/windows.h"
+
+// On a page shown in a sheet (no tabs, not run as a dialog): each band across the page that no
+// shown control crosses, where a hidden one stands, and that is deeper than the layout's row
+// spacing, shrinks to that spacing (a band above the first shown control to nothing). The
+// windows below move up by what the band lost, a group frame across it gets shorter, and a mark
+// moves with its control. Positions come from where the template put each window, so a control
+// shown again opens its band again.
+void CloseHiddenBands(const PageRecord* page);
+// The window's rectangle on the screen where the template puts it, before any band above it
+// closed: the refresh finds each label beside the field the template gives it.
+RECT TemplatePlaceOf(HWND window);
