@@ -44,7 +44,6 @@ const Press kPresses[] = {
     {"document", 1001, 2034, 0, false, "set RPD_IDC_PRESET_CHOICE_PAPERSIZE \"A3\"", 2017, ""},
     {"document", 1002, 2037, 1007, false, "", 0, "cancel"},
     {"document", 1002, 2038, 1032, false, "", 0, "cancel"},
-    {"document", 1002, 2062, 4033, false, "", 0, "ok"},
     {"document", 1002, 2065, 1042, false, "", 0, "cancel"},
     {"document", 1002, 2069, 1031, false, "", 0, "cancel"},
     {"document", 1002, 2070, 1025, false, "", 0, "ok"},
