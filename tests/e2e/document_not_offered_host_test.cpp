@@ -1,6 +1,7 @@
 // The document sheet's fields that no setting of the fuller model stores, through kolthost ui:
 // the Basic page's Extensions button (its dialog holds only a printer picture the model does not
-// draw) and the perfect-binding details. Each shows greyed, with the information mark that says
+// draw), the Initial Settings page's Paper Position button (its dialog's one switch stores
+// nothing) and the perfect-binding details. Each shows greyed, with the information mark that says
 // why, rather than opening an empty window or showing a field that keeps nothing.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ struct NotOfferedRow {
 };
 const NotOfferedRow kRows[] = {
     {"page 1002", 1002, 2062, false},  // Extensions
+    {"page 1010", 1010, 2228, false},  // Paper Position: its one switch stores nothing
     // Perfect binding, from the finishing page: the body-page switches, the margins, the trims
     // and their "Do not trim" boxes, and the finished size with its vertical cut.
     {"page 1004\nclick 2177", 4035, 3033, false},
@@ -50,7 +52,7 @@ TEST_F(DocumentNotOffered, FieldsNoSettingStoresShowGreyedWithTheirReason) {
   ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
   for (const NotOfferedRow& row : kRows) {
     SCOPED_TRACE(std::to_string(row.page) + " " + std::to_string(row.control));
-    std::string close = row.page == 1002 ? "cancel\n" : "cancel\ncancel\n";
+    std::string close = row.page == 4035 ? "cancel\ncancel\n" : "cancel\n";
     HostResult r = Ui(std::string("open document\n") + row.open + "\nstate\nmark " +
                       std::to_string(row.control) + "\n" + close);
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 400);

@@ -75,7 +75,6 @@ const Press kPresses[] = {
     {"document", 1010, 3302, 1014, false, "", 0, "cancel"},
     {"document", 1010, 3303, 1015, false, "", 0, "cancel"},
     {"document", 1010, 2226, 4013, false, "", 0, "cancel"},
-    {"document", 1010, 2228, 4018, false, "", 0, "cancel"},
     {"document", 1010, 2231, 1016, false, "", 0, "cancel"},
     {"document", 1010, 2232, 1017, false, "", 0, "cancel"},
     {"document", 1010, 2236, 1065, false, "", 0, "cancel"},
