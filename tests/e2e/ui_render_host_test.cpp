@@ -1,6 +1,6 @@
-// kolthost ui render on the fuller model: the document sheet with a page selected, as a person
-// sees it, against reviewed pictures; the Edit page's preview box as the settings change it and
-// its picture list's chosen entry; and the command's answers to input it cannot draw.
+// kolthost ui render on the fuller model: the document sheet with a page selected, and dialogs
+// its buttons open, as a person sees them, against reviewed pictures; the Edit page's preview box as the
+// settings change it and its picture list's chosen entry; and the command's answers to input it cannot draw.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,6 +62,36 @@ INSTANTIATE_TEST_SUITE_P(DocumentSheet, UiRenderPage, ::testing::Values(1001, 10
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param);
                          });
+
+// Dialogs a button or a switch opens, drawn by the script's render step as a person sees them:
+// the perfect-binding fields greyed, the rotation switch in words, the version box holding every line, the
+// limits each before the value it holds, the font table beside the device fonts.
+struct DialogPicture {
+  const char* name;
+  const char* steps;  // from the open sheet to the dialog on top
+  const char* close;  // what closes the dialog and the sheet
+};
+const DialogPicture kDialogPictures[] = {
+    {"document_4035", "open document\npage 1004\nclick 2177", "cancel\ncancel"},
+    {"document_1012", "open document\npage 1010\nclick 2222", "cancel\ncancel"},
+    {"device_4027", "open device\npage 1011\nclick 2296", "cancel\ncancel"},
+    {"device_4031", "open device\npage 4019\nclick 2877", "cancel\ncancel"},
+    {"device_1009", "open device\npage 4019\nclick 2873", "cancel\ncancel"},
+};
+
+TEST_F(UiRenderHost, DialogsMatchTheirReviewedPictures) {
+  ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+  for (const DialogPicture& d : kDialogPictures) {
+    SCOPED_TRACE(d.name);
+    const std::string png = dir + "/" + d.name + ".png";
+    const std::string script = dir + "/dialog.txt";
+    std::ofstream(script) << d.steps << "\nrender " << png << "\n" << d.close << "\n";
+    HostResult r = Run("ui --root " + root + " --printer Full --script " + script + " --json");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ComparePictureFiles(png, SourcePath(std::string("tests/golden/ui/dialog_") + d.name + ".png")),
+              "");
+  }
+}
 
 // A page named by its RPD name draws the same picture as by its id; the page alone is the
 // sheet's picture without its frame, tabs and buttons (narrower than the sheet).

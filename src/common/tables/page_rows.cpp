@@ -193,7 +193,7 @@ static constinit const ControlRecord kControls1002[] = {
     {606, 2061, 48, 0, 12009, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[86], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_SCALE_TYPE
     {607, 2067, 2, 0, 22001, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_PRINTER
     {608, 3203, 2, 0, 12010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BMP_EXTENSIONS
-    {609, 2062, 21, 0, 12010, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
+    {609, 2062, 21, 0, 12010, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_EXTENSIONS
     {610, 2063, 22, 0, 12011, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[64], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_COVER
     {611, 2065, 21, 0, 12011, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_BUTTON_COVER
     {612, 2068, 22, 0, 12012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[63], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BASIC_CHOICE_MARKPAPER
@@ -380,7 +380,7 @@ static constinit const ControlRecord kControls1010[] = {
     {771, 3302, 21, 0, 10307, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_SORT
     {772, 3303, 21, 0, 10308, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PRINTPOST
     {773, 2226, 21, 0, 10309, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_MULTITRAY_ORIENTATION
-    {774, 2228, 21, 0, 10310, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
+    {774, 2228, 21, 0, 10310, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_PAPER_POS
     {775, 2229, 2, 0, 10311, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BMP_A4FIT
     {776, 2230, 22, 0, 10311, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[382], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_CHOICE_A4FIT
     {777, 2231, 21, 0, 10312, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_INIT_BUTTON_ACTION
@@ -1492,44 +1492,44 @@ static constinit const ControlRecord kControls4035[] = {
     {1729, 3029, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PAPERSIZE
     {1730, 3030, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_PAPERSIZE
     {1731, 3031, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_PRINTSIZE
-    {1732, 3033, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
+    {1732, 3033, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_PRINTSIZE
     {1733, 3034, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_SOURCETRAY
     {1734, 3036, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_STATIC_SOURCETRAY
     {1735, 3037, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDPOSITION
-    {1736, 3040, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
+    {1736, 3040, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDPOSITION
     {1737, 3041, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUTOPTION
-    {1738, 3042, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
+    {1738, 3042, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_CUTOPTION
     {1739, 3043, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_BINDTRAY
-    {1740, 3044, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
+    {1740, 3044, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_BINDTRAY
     {1741, 3045, 4, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_MARGIN
     {1742, 3046, 2, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_MARGIN
     {1743, 3047, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_TB
-    {1744, 3048, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
+    {1744, 3048, 61, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_TB
     {1745, 3049, 23, 0, 12772, 0, 0, 3048, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_TB
     {1746, 3050, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_MARGIN_LR
-    {1747, 3051, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
+    {1747, 3051, 61, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_MARGIN_LR
     {1748, 3052, 23, 0, 12772, 0, 0, 3051, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_MARGIN_LR
     {1749, 3053, 4, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_GROUP_CUTPOSITION
     {1750, 3054, 4, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BMP_CUTOPTION
     {1751, 3055, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_HEAD
-    {1752, 3056, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
+    {1752, 3056, 61, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_HEAD
     {1753, 3057, 23, 0, 12772, 0, 0, 3056, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_HEAD
-    {1754, 3058, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
+    {1754, 3058, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT
     {1755, 3059, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_TAIL
-    {1756, 3060, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
+    {1756, 3060, 61, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_TAIL
     {1757, 3061, 23, 0, 12772, 0, 0, 3060, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_TAIL
-    {1758, 3062, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
+    {1758, 3062, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_2
     {1759, 3063, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FORE
-    {1760, 3064, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
+    {1760, 3064, 61, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_FORE
     {1761, 3065, 23, 0, 12772, 0, 0, 3064, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_FORE
-    {1762, 3066, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
+    {1762, 3066, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_NO_CUT_3
     {1763, 3067, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_WIDTH
-    {1764, 3068, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
+    {1764, 3068, 61, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_WIDTH
     {1765, 3071, 23, 0, 12772, 0, 0, 3068, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_WIDTH
     {1766, 3072, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_FINISHSIZE
-    {1767, 3073, 22, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
+    {1767, 3073, 22, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_CHOICE_FINISHSIZE
     {1768, 3074, 1, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_STATIC_CUT_V
-    {1769, 3075, 61, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
+    {1769, 3075, 61, 0, 12772, 0, 10250, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_EDIT_CUT_V
     {1770, 3076, 23, 0, 12772, 0, 0, 3075, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_SPIN_CUT_V
     {1771, 3077, 21, 0, 12772, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PERFECTBIND_BUTTON_UNIT
     {1772, 1, 21, 0, 101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDD_DIALOG_PERFECTBIND_OK

@@ -1,6 +1,6 @@
 // kolthost ui check's cut texts over hand-made dialogs: a label, a push button (a sheet's own
-// "Overwrite Preset" is measured so) and a report list's cells and column headers, each cut when
-// its room is planted too small and whole when it has room.
+// "Overwrite Preset" is measured so), a summary box's lines and a report list's cells and column
+// headers, each cut when its room is planted too small and whole when it has room.
 #include "through_dlls/ui_check_cut.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +87,13 @@ TEST_F(UiCheckCutTest, ALabelOrAButtonTooNarrowForItsText) {
       {u"BUTTON", BS_PUSHBUTTON, u"Overwrite Preset", 40, true},
       {u"BUTTON", BS_AUTOCHECKBOX, u"Save toner", 60, false},
       {u"BUTTON", BS_AUTOCHECKBOX, u"Save toner", 25, true},
+      // A read-only summary box: without a scroll bar its lines past the bottom cannot be reached;
+      // blank ones show nothing.
+      {u"EDIT", ES_MULTILINE | ES_READONLY, u"Driver version: 9.01\r\n\r\n\r\n", 200, false},
+      {u"EDIT", ES_MULTILINE | ES_READONLY, u"Driver version: 9.01\r\n--------\r\nAll rights reserved.", 200,
+       true},
+      {u"EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL,
+       u"Driver version: 9.01\r\n--------\r\nAll rights reserved.", 200, false},
   };
   for (const Case& c : cases) {
     HWND control = Show(c.className, c.style, c.text, c.cx);

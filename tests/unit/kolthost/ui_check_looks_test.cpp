@@ -201,7 +201,10 @@ TEST_F(UiCheckLooksTest, ADialogOfItsButtonsAlone) {
   EXPECT_EQ(CountOf(Faults(buttons, nullptr), kLookButtonsOnly), 1);
   // A page of a sheet has no buttons of its own to show alone.
   EXPECT_EQ(CountOf(Faults(buttons, nullptr, false), kLookButtonsOnly), 0);
-  buttons.push_back({u"STATIC", 50, 0, u"The printer keeps 3 jobs.", 5, 5, 150, 10});
+  // A picture whose model names no layer paints nothing: the dialog still offers only buttons.
+  buttons.push_back({u"STATIC", 51, SS_NOTIFY, u"", 5, 5, 60, 40});
+  EXPECT_EQ(CountOf(Faults(buttons, nullptr), kLookButtonsOnly), 1);
+  buttons.push_back({u"STATIC", 50, 0, u"The printer keeps 3 jobs.", 5, 50, 150, 10});
   EXPECT_EQ(CountOf(Faults(buttons, nullptr), kLookButtonsOnly), 0);
 }
 

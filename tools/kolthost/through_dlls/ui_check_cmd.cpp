@@ -157,6 +157,9 @@ bool AllDigits(const std::string& word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A box's first line, which names it in a finding.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 std::string Lower(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -340,7 +343,9 @@ void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND
     }
     if (IsClass(hwnd, u"BUTTON") && IsCheckButton(hwnd) && Trimmed(text).empty())
       Add(r, kEmptyCheckText, id, "");
-    if (label && IsClipped(hwnd, wide)) Add(r, kClipped, id, text);
+    bool lines = IsClass(hwnd, u"EDIT") && (StyleOf(hwnd) & ES_MULTILINE);
+    if ((label || lines) && IsClipped(hwnd, wide))
+      Add(r, kClipped, id, lines ? FirstLine(text) + " ..." : text);
   }
 }
 

@@ -15,6 +15,21 @@ constexpr int kFrameRoom = 4;
 constexpr int kGroupRoom = 12;
 
 LONG StaticType(HWND hwnd) { return StyleOf(hwnd) & static_cast<LONG>(SS_TYPEMASK); }
+
+// Whether the text, laid out in the control's font within room pixels (wrapped or on one line),
+// is wider than room or, with checkHeight, taller than the client area.
+bool MeasureCuts(HWND hwnd, const std::u16string& text, int room, bool wrap, bool checkHeight,
+                 const RECT& client) {
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return false;
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT need{0, 0, std::max(room, 1), 0};
+  DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return need.right > room || (checkHeight && need.bottom > client.bottom);
+}
 }  // namespace
 
 bool IsTextStatic(HWND hwnd) {
@@ -51,18 +66,20 @@ bool IsClipped(HWND hwnd, const std::u16string& text) {
   } else if (IsClass(hwnd, u"COMBOBOX")) {
     room -= GetSystemMetrics(SM_CXVSCROLL) + kFrameRoom;
     checkHeight = false;
+  } else if (IsClass(hwnd, u"EDIT") && (StyleOf(hwnd) & ES_MULTILINE)) {
+    // Without a scroll bar, lines under the box's bottom are out of reach. Blank lines at the end
+    // show nothing, so they cut nothing.
+    if (StyleOf(hwnd) & WS_VSCROLL) return false;
+    size_t end = text.find_last_not_of(u" \t\r\n");
+    if (end == std::u16string::npos) return false;
+    room -= kFrameRoom;
+    wrap = true;
+    std::u16string shown = text.substr(0, end + 1);
+    return MeasureCuts(hwnd, shown, room, wrap, true, client);
   } else {
     return false;
   }
-  HDC dc = GetDC(hwnd);
-  if (dc == nullptr) return false;
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  RECT need{0, 0, std::max(room, 1), 0};
-  DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
-  if (old) SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return need.right > room || (checkHeight && need.bottom > client.bottom);
+  return MeasureCuts(hwnd, text, room, wrap, checkHeight, client);
 }
 
 // Whether a line a control's paint drew clipped to its rectangle runs past it, measured in the

@@ -8,6 +8,7 @@
 #include "ui_state.h"
 #include "winsub/commctrl.h"
 #include "winsub/ui_script.h"
+#include "winsub/window_picture.h"
 #include "winsub/wtext.h"
 
 namespace ui = winsub::host::ui;
@@ -271,14 +272,32 @@ void FindOutOfRange(const std::vector<HWND>& siblings, std::vector<LookFault>* o
   }
 }
 
-// A dialog that shows nothing but its buttons.
+// A picture control (a static without text that its page draws) that came out of the paint as
+// one colour: a picture whose model names no layer shows a person nothing.
+bool IsBlankPicture(HWND hwnd) {
+  if (!IsTextStatic(hwnd) || !Trimmed(TextOf(hwnd)).empty()) return false;
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  if (!ui::ReadWindowPixels(hwnd, false, &width, &height, &rgb) || rgb.size() < 3) return true;
+  for (size_t i = 3; i + 2 < rgb.size(); i += 3)
+    if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2]) return false;
+  return true;
+}
+
+// A dialog that shows nothing but its buttons (and pictures that draw nothing).
 void FindButtonsOnly(HWND window, const std::vector<HWND>& parents, std::vector<LookFault>* out) {
   int buttons = 0;
+  bool painted = false;
   for (HWND parent : parents)
     for (HWND c : Siblings(parent)) {
       if (!IsWindowVisible(c)) continue;
-      if (!IsPushButton(c)) return;
-      ++buttons;
+      if (IsPushButton(c)) {
+        ++buttons;
+        continue;
+      }
+      if (!IsTextStatic(c) || !Trimmed(TextOf(c)).empty()) return;
+      if (!painted) painted = ui::RenderWindow(window);
+      if (!IsBlankPicture(c)) return;
     }
   if (buttons) out->push_back({kLookButtonsOnly, 0, Utf8(TextOf(window))});
 }
