@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 constexpr int kKilledExit = 128 + SIGKILL;
 // Kill points are drawn below this; a draw past the entry's last write lets it end normally.
 constexpr int kKillPointRange = 80;
+// Points every run of the kill test takes besides its draws: the deployment's network key
+// overwritten, before its deletion.
+constexpr int kFixedKillPoints[] = {16};
 
 // The fuller model installed with the driver directory's default settings file and its presets,
 // terminal services on, the manual clock, and the printer initialised once.
@@ -136,8 +140,9 @@ TEST_F(FirstUseHost, EachUserIsInstalledOnceInTheirOwnFolder) {
   EXPECT_EQ(GoldenDifference(dump.out, "tests/golden/first_use/terminal_server.json"), "");
 }
 
-// Alice's first entry killed before its n-th write, for 30 seeded n (10 under the sanitizers): the next
-// entries complete and the machine ends as after two uninterrupted entries (each marker follows its work).
+// Alice's first entry killed before its n-th write, for the fixed points and 30 seeded n (10 under the
+// sanitizers): the next entries complete and the machine ends as after two uninterrupted entries (each
+// marker follows its work).
 TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
   std::string whole = Copy(root, "whole");
   for (int pass = 0; pass < 2; ++pass)
@@ -147,17 +152,20 @@ TEST_F(FirstUseHost, AKilledFirstEntryIsCompletedByTheNext) {
   std::mt19937 draw(4712);
   std::uniform_int_distribution<int> point(1, kKillPointRange);
   const int runs = LoopCount(30, 10);
+  std::vector<int> points(std::begin(kFixedKillPoints), std::end(kFixedKillPoints));
+  for (int run = 0; run < runs; ++run) points.push_back(point(draw));
   int killed = 0;
-  for (int run = 0; run < runs; ++run) {
-    int n = point(draw);
+  for (size_t at = 0; at < points.size(); ++at) {
+    const int n = points[at];
     std::string machine = Copy(root, "run");
     WorkerProcess worker = StartWorker("first-use", machine, {"Full", "alice", std::to_string(n)});
     ASSERT_GT(worker.pid, 0);
     std::string said = ReadWorkerLine(worker);
-    if (WaitWorker(worker) == kKilledExit)
-      ++killed;
-    else
-      EXPECT_EQ(said, "answer 1") << n;
+    const bool wasKilled = WaitWorker(worker) == kKilledExit;
+    killed += wasKilled ? 1 : 0;
+    if (!wasKilled) EXPECT_EQ(said, "answer 1") << n;
+    // A fixed point past the entry's last write would test nothing.
+    if (at < std::size(kFixedKillPoints)) EXPECT_TRUE(wasKilled) << "fixed point " << n;
     for (int pass = 0; pass < 2; ++pass)
       ASSERT_EQ(RunWorker("first-use", machine, {"Full", "alice", "0"}), "answer 1") << n;
     EXPECT_EQ(GoldenLineDifference(Dump(machine), golden), "") << "killed before write " << n;

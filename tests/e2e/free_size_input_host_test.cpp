@@ -206,12 +206,9 @@ TEST_F(FreeSizeInputUi, ALengthPastTheLongestInInchesPrintsAtTheLongest) {
       if (control["name"].text == "RPD_IDC_FREE_EDIT_LENGTH1") shown = control["text"].text;
     EXPECT_EQ(shown, "83.33");
     EXPECT_EQ(Setting(r, "rdmPaperFreeSizeLength"), 99996);
-#ifndef KOLT_SANITIZE
-    // The leak checker finds a resource module this page's print leaves loaded (README).
     HostResult dump = DumpBlankJob(out);
     ASSERT_EQ(dump.exit, 0) << dump.err;
     EXPECT_NE(JobText(dump.json).find("@PJL SET PAPERFREESIZELENGTH=99996\r"), std::string::npos);
-#endif
   }
 }
 

@@ -4,11 +4,10 @@
 #include "settings/defaults/devmode_defaults.h"
 
 namespace {
-// Graphics contexts read the static page table, keep the resource DLLs they loaded, and
-// leave the per-user bidi results where they are. The DLL shows no dialogs and never queries
-// the device; its custom sizes are held in the orientation the page prints in.
+// Graphics contexts read the static page table and leave the per-user bidi results where
+// they are. The DLL shows no dialogs and never queries the device; its custom sizes are held
+// in the orientation the page prints in.
 constexpr LibraryVariant kGraphicsVariant = {.sharesStaticPages = 1,
-                                             .keepsResourceModules = 1,
                                              .keepsBidiResults = 1,
                                              .settingsForm = {
                                                  .applyItemDefaults = ApplyItemDefaultsUnlocked,

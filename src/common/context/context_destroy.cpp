@@ -58,7 +58,7 @@ void FreeContext(PrinterContext* context) {
     area->savedImage = area->defaultImage = nullptr;
   }
   FreeFontTables(context);
-  if (!variant->keepsResourceModules) ReleaseResourceModules(context);
+  ReleaseResourceModules(context);
   if (context->descImage) FreeRuleStack(context);
   FreeOptionItems(context->optionItems);
   FreePages(context->pages);

@@ -129,8 +129,6 @@ struct LibraryVariant {
   void (*closeBidiProgress)(PrinterContext* context, HWND window) = nullptr;
   // Contexts use the static page table instead of a copy. 0: each context copies the pages.
   BYTE sharesStaticPages = 0;
-  // A context's resource modules stay loaded after it. 0: destruction frees them.
-  BYTE keepsResourceModules = 0;
   // Stored-settings loads leave the per-user bidi results alone. 0: they write them back
   // and clear them.
   BYTE keepsBidiResults = 0;

@@ -349,12 +349,14 @@ void ApplyModeKey(const WCHAR* ini, const WCHAR* section, PrinterContext* contex
 }
 
 // The keys go only after what they set is stored, so an installation cut short in between
-// reads them again. The network key is a secret: its text is overwritten before it goes.
+// reads them again. The network key is a secret: its text is overwritten before it goes, with
+// the key's "not set" text, so that a run cut between the two writes leaves a key the next run
+// passes over (a blank reads back empty, which would clear the stored key and mark a hand-over).
 void DeleteConsumedKeys(const WCHAR* ini, const WCHAR* section, const IdentityState& state) {
   for (int key = 0; key < kDeploymentKeyCount; ++key) {
     if (!(state.consumed & (1u << key))) continue;
     if (key == kDeploySetAuthenticationNetworkKey)
-      IniPutStringKeepTime(section, kDeploymentKeys[key].name, u" ", ini, 0);
+      IniPutStringKeepTime(section, kDeploymentKeys[key].name, kDeploymentKeys[key].notSet, ini, 0);
     DeleteKey(ini, section, key, 0);
   }
 }

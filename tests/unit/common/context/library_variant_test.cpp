@@ -28,8 +28,7 @@ struct Variants : ContextTest {
 }  // namespace
 
 TEST_F(Variants, GraphicsContextsReadTheStaticPages) {
-  static constexpr LibraryVariant kGraphics = {
-      .sharesStaticPages = 1, .keepsResourceModules = 1, .keepsBidiResults = 1};
+  static constexpr LibraryVariant kGraphics = {.sharesStaticPages = 1, .keepsBidiResults = 1};
   RegisterLibraryVariant(&kGraphics);
   HANDLE printer = AddPrinter(u"P1");
   long long live = winsub::faults::LiveAllocations();

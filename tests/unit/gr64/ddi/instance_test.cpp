@@ -4,8 +4,11 @@
 
 #include "../support/gr_machine.h"
 #include "context/context_cache.h"
+#include "context/printer_context.h"
 #include "ddi/device_caps.h"
+#include "description/image_cache.h"
 #include "faults.h"
+#include "foundation/paths.h"
 #include "glyph/glyph_cache.h"
 #include "pdev/graphics_dll.h"
 #include "pdev/hooks.h"
@@ -13,6 +16,7 @@
 #include "tables/setting_ids.h"
 #include "winsub/errors.h"
 #include "winsub/faults.h"
+#include "winsub/host.h"
 #include "winsub/host/gdi_host.h"
 
 namespace {
@@ -95,6 +99,27 @@ TEST_F(InstanceTest, WithoutADevmodeThePrinterSettingsServe) {
   EXPECT_EQ(pdev->stream.printer, printer_);
   EXPECT_EQ(pdev->osVersion.dwMajorVersion, 10u);
   EXPECT_EQ(pdev->flags, 0u);
+}
+
+// A custom size's caption loads the model's resource module into the instance's context; the
+// module goes with the context, or each job printed on a custom size would keep one more.
+TEST_F(InstanceTest, TheResourceModuleACustomSizeLoadsGoesWithTheInstance) {
+  Pdev* probe = Enable();
+  ASSERT_NE(probe, nullptr);
+  const WCHAR* path = ResourceDllPath(probe->context, GetImageUiResDllName(probe->context));
+  ASSERT_TRUE(path && path[0]);
+  ASSERT_TRUE(winsub::host::InstallFile(TEST_RESOURCE_MODULE_PATH, path));
+  Disable(probe);
+  FlushContextCache(1);
+  std::vector<BYTE> devmode = Devmode({{kSetting_dmPaperSize, 256}});
+  Pdev* pdev = Enable(&devmode);
+  ASSERT_NE(pdev, nullptr);
+  HMODULE module = pdev->context->resourceModule;
+  ASSERT_NE(module, nullptr);
+  Disable(pdev);
+  FlushContextCache(1);
+  WCHAR name[MAX_PATH] = {};
+  EXPECT_EQ(GetModuleFileNameW(module, name, MAX_PATH), 0u);
 }
 
 TEST_F(InstanceTest, Surfaces) {

@@ -16,8 +16,10 @@
 #include "test_machine.h"
 #include "ui64/install/install_data.h"
 #include "ui_context_fixture.h"
+#include "winsub/faults.h"
 #include "winsub/machine.h"
 #include "winsub/registry.h"
+#include "winsub/wtext.h"
 
 namespace {
 
@@ -297,6 +299,40 @@ TEST_F(DeploymentTest, DeletesCreateAMissingDeploymentIni) {
   EXPECT_EQ(ApplyDeploymentIdentity(kDeployIniPath, kUiPrinter, context_), 0);
   EXPECT_TRUE(test_machine::DriveFileExists(kDeployIniPath));
   EXPECT_EQ(IniText(kDeployIniPath, kUiPrinter, u"SetAuthenticationNetworkKey"), kDeployAbsent);
+}
+
+// The identity keys' run cut at each profile write in turn (the writes after it fail too, as
+// after a kill), then a whole run and the next context, whose hand-over takes what the runs
+// marked: the deployment INI and the identity a context reads end as after a run never cut.
+// The network key's overwrite before its deletion must leave nothing the next run takes for a
+// key to clear.
+TEST_F(DeploymentTest, AnIdentityRunCutAtAnyWriteIsCompletedByTheNext) {
+  // The deployment section's network key and mark once the next context has taken the mark.
+  auto run = [&](const std::u16string& key, int cutAt) {
+    DeleteFileW(kDeployIniPath);
+    if (!key.empty()) PutKey(u"SetAuthenticationNetworkKey", key);
+    OpenContext();
+    winsub::faults::FailOnward(true);
+    winsub::faults::FailProfileWrites(static_cast<unsigned long long>(cutAt));
+    ApplyDeploymentIdentity(kDeployIniPath, kUiPrinter, context_);
+    winsub::faults::FailProfileWrites(0);
+    winsub::faults::FailOnward(false);
+    DestroyPrinterContext(context_, kDestroyNowReason);
+    OpenContext();
+    ApplyDeploymentIdentity(kDeployIniPath, kUiPrinter, context_);
+    DestroyPrinterContext(context_, kDestroyNowReason);
+    OpenContext();
+    std::u16string outcome = IniText(kDeployIniPath, kUiPrinter, u"SetAuthenticationNetworkKey") + u", " +
+                             IniText(kDeployIniPath, kUiPrinter, u"DrvInstSet");
+    DestroyPrinterContext(context_, kDestroyNowReason);
+    context_ = nullptr;
+    return winsub::Utf16ToUtf8(outcome);
+  };
+  for (const std::u16string key : {u"", u"Secret42"}) {
+    const std::string whole = run(key, 0);
+    for (int cutAt = 1; cutAt <= 6; ++cutAt)
+      EXPECT_EQ(run(key, cutAt), whole) << winsub::Utf16ToUtf8(key) << " cut at profile write " << cutAt;
+  }
 }
 
 // The spool keys alone leave the section empty, yet the folder is applied.
