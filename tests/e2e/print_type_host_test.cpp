@@ -27,10 +27,11 @@ constexpr int kPresetPage = 1001;
 constexpr int kUserId = 2416;
 constexpr int kMergeName = 2418;
 constexpr int kJobPassword = 2420;
-// Option codes of the preset page's print types (stored values 1 and 5: job password, job merge).
-const char kLockedPrint[] = "30037";
-const char kJobMerge[] = "30041";
-// The held print's option code (stored value 4).
+// Option codes of the preset page's print types (stored values 1 and 5: locked print with its job
+// password, job merge).
+const char kLockedPrint[] = "30039";
+const char kJobMerge[] = "30037";
+// The held print's option code (stored value 8).
 const char kHeldPrint[] = "30040";
 // rdmCharSet's codes: the model's default, and the code of the Japanese ANSI code page the suite
 // runs under (so that a set character set shows).
@@ -310,7 +311,7 @@ TEST_F(PrintTypeHost, EachScenarioEndsAsThePersonSeesIt) {
     EXPECT_EQ((*window)["page"].number, s.pageAfter);
     for (const auto& [id, text] : s.editsAfter) EXPECT_EQ(EditText(*window, id), text) << id;
     const JsonValue& devmode = r.json["devmode"];
-    EXPECT_EQ(SettingValue(devmode, "rdmPrnMethod"), std::stoll(s.printType) == 30037 ? 1 : 5);
+    EXPECT_EQ(SettingValue(devmode, "rdmPrnMethod"), std::string(s.printType) == kLockedPrint ? 1 : 5);
     EXPECT_EQ(SettingValue(devmode, "rdmCharSet"), s.charSet);
     // The checks only look: no file made, no folder setting written.
     EXPECT_EQ(FilesBelow(drives + "c/Windows/Temp"), filesBefore);
@@ -590,37 +591,63 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
   }
 }
 
-// Without the job-credential plug-in nothing else holds a locked print's user ID: the DEVMODE
-// handed back keeps the ID typed in the dialog, and the job names it. A held print keeps the
-// document name typed for it into the job as well.
-TEST_F(PrintTypeHost, WithoutThePluginTheTypedUserIdReachesTheJob) {
+// Each print type chosen on the sheet reaches the job as itself: the DEVMODE handed back holds the
+// type's print method, the job names the printer's method for it, and the user ID and document
+// name typed into the dialog (without the job-credential plug-in nothing else holds them) are in
+// the job exactly for the types that ask for them.
+TEST_F(PrintTypeHost, EachPrintTypeReachesTheJobWithTheFieldsItAsksFor) {
+  const std::string userId = "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"ab12\"\n";
+  const std::string userIdLine = "@PJL SET USERID=\"ab12\"\r\n";
+  const std::string holdLine = "@PJL SET HOLDJOBNAME=\"report\"\r\n";
   struct Case {
     const char* printType;
-    const char* typing;  // the dialog's steps besides the user ID
+    long long method;  // rdmPrnMethod handed back
+    bool dialog;       // its Settings button opens the dialog
+    std::string typing;
     std::vector<std::string> lines;
+    std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {kLockedPrint, "", {"@PJL SET USERID=\"ab12\"\r\n"}},
+      {"30036", 0, false, "", {"@PJL SET PRNMETHOD=0\r\n"}, {"USERID", "HOLDJOBNAME"}},
+      {kLockedPrint, 1, true, userId, {"@PJL SET PRNMETHOD=3\r\n", userIdLine}, {"HOLDJOBNAME"}},
+      {"30038", 2, true, userId, {"@PJL SET PRNMETHOD=2\r\n", userIdLine}, {"HOLDJOBNAME", "JOBPASSWORD"}},
+      {"30043",
+       3,
+       true,
+       "type RPD_IDC_PRINTTYPE_EDIT_OWNER \"ann\"\n",
+       {"@PJL SET PRNMETHOD=7\r\n"},
+       {"USERID", "HOLDJOBNAME", "JOBPASSWORD"}},
+      {kJobMerge,
+       5,
+       true,
+       "type RPD_IDC_PRINTTYPE_EDIT_NAME \"summary\"\n",
+       {"@PJL SET PRNMETHOD=1\r\n"},
+       {"USERID", "HOLDJOBNAME"}},
       {kHeldPrint,
-       "type RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD \"report\"\n",
-       {"@PJL SET PRNMETHOD=4\r\n", "@PJL SET USERID=\"ab12\"\r\n", "@PJL SET HOLDJOBNAME=\"report\"\r\n"}},
+       8,
+       true,
+       userId + "type RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD \"report\"\n",
+       {"@PJL SET PRNMETHOD=4\r\n", userIdLine, holdLine},
+       {"JOBPASSWORD"}},
+      {"30041", 9, true, userId, {"@PJL SET PRNMETHOD=5\r\n", userIdLine}, {"HOLDJOBNAME"}},
+      {"30042", 10, true, userId, {"@PJL SET PRNMETHOD=6\r\n", userIdLine}, {"HOLDJOBNAME"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printType);
     std::string devmode = dir + "/out.dm", job = dir + "/job.prn";
-    HostResult r =
-        Ui(std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + c.printType +
-               "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ntype RPD_IDC_PRINTTYPE_EDIT_USERID2 \"ab12\"\n" +
-               c.typing + "ok\nwait 0\nok\n",
-           " --out " + devmode);
+    std::string script =
+        std::string("open document\nset RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + c.printType + "\n";
+    if (c.dialog) script += "click RPD_IDC_PRESET_BUTTON_PRINTTYPE\n" + c.typing + "ok\nwait 0\n";
+    HostResult r = Ui(script + "ok\n", " --out " + devmode);
     ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
-    EXPECT_EQ(SettingText(r.json["devmode"], "rdmUserID"), "ab12");
+    EXPECT_EQ(SettingValue(r.json["devmode"], "rdmPrnMethod"), c.method);
     HostResult printed =
         Run("print --root " + root + " --printer Full builtin:shapes -o " + job + " --devmode " + devmode);
     ASSERT_EQ(printed.exit, 0) << printed.err;
     std::ifstream in(job, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const std::string& line : c.lines) EXPECT_NE(bytes.find(line), std::string::npos) << line;
+    for (const std::string& word : c.absent) EXPECT_EQ(bytes.find(word), std::string::npos) << word;
   }
 }
 

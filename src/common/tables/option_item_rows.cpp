@@ -489,14 +489,14 @@ static constinit const OptionValueEntry kValues201[] = {
 };
 static constinit const OptionValueEntry kValues209[] = {
     {0, 30036, 0},
-    {1, 30037, 0},
+    {5, 30037, 0},
     {2, 30038, 0},
-    {3, 30039, 0},
-    {4, 30040, 0},
-    {5, 30041, 0},
-    {6, 30042, 0},
-    {7, 30043, 0},
-    {8, 30044, 0},
+    {1, 30039, 0},
+    {8, 30040, 0},
+    {9, 30041, 0},
+    {10, 30042, 0},
+    {3, 30043, 0},
+    {7, 30044, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues227[] = {

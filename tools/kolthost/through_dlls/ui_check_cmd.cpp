@@ -711,12 +711,41 @@ WindowReport* LookAt(Checker* c, const std::string& kind, HWND window, HWND fram
   return r;
 }
 
+// A settings button greyed until its drop-down list, just before it, holds another entry (the
+// print type's Settings for a type other than normal): each entry that enables it is chosen and
+// the button pressed, then the list's own entry comes back.
+void PressButtonsAnEntryEnables(Checker* c, HWND window, HWND modal) {
+  std::vector<HWND> controls;
+  CollectControls(window, &controls);
+  for (size_t at = 1; at < controls.size(); ++at) {
+    HWND button = controls[at], list = controls[at - 1];
+    if (!IsWindow(modal) || !IsWindow(button) || !IsWindow(list)) return;
+    if (!IsPushButton(button) || !IsWindowVisible(button) || IsWindowEnabled(button)) continue;
+    if (!IsClass(list, u"COMBOBOX") || (StyleOf(list) & 3) != CBS_DROPDOWNLIST || !IsWindowVisible(list) ||
+        !IsWindowEnabled(list))
+      continue;
+    LRESULT now = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && IsWindow(modal) && IsWindow(list) && IsWindow(button); ++i) {
+      if (i == now) continue;
+      EnsureProbe(c);
+      ui::ChooseItem(list, static_cast<int>(i));
+      if (IsWindow(button) && IsWindowVisible(button) && IsWindowEnabled(button)) PressActs(c, button, modal);
+    }
+    if (now >= 0 && IsWindow(modal) && IsWindow(list) && IsWindowEnabled(list)) {
+      EnsureProbe(c);
+      ui::ChooseItem(list, static_cast<int>(now));
+    }
+  }
+}
+
 // The window's buttons, lists and choices, as a person tries them; a window seen before is tried
 // again only in the walk that keeps OKs, where what an OK kept may open more.
 void TryWindow(Checker* c, const WindowReport* r, HWND window, HWND modal, bool dialog) {
   if (r == nullptr && !c->retry) return;
   size_t index = r ? static_cast<size_t>(r - c->reports.data()) : kNoReport;
   PressButtons(c, index, window, modal, dialog);
+  PressButtonsAnEntryEnables(c, window, modal);
   ChooseEntries(c, window, modal);
 }
 
