@@ -154,12 +154,12 @@ TEST_F(ButtonActionsFull, TheUtilityPreviewBoxIsKeptInTheDevmode) {
 }
 
 // Controls that no setting of the model keeps rest, their mark saying why: the Utility page's
-// image overlay, and in the colour-matching dialog the add button (no setting holds a profile's
-// name and file) and the profile details.
+// image overlay, the colour-matching dialog's profile details, and the name and file edits of the
+// dialog that adds a colour profile (no setting holds a profile's name and file).
 TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
   const std::string notDeclared = "This printer's description offers no setting for this.";
   const std::string noProfile =
-      "This printer's description keeps no name or file for a colour profile, so a profile cannot be added.";
+      "This printer's description keeps no name or file for a colour profile: they cannot be typed here.";
   struct Case {
     const char* open;  // the steps that show the control's window
     int control;
@@ -168,10 +168,11 @@ TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
   };
   const Case cases[] = {
       {"page 4023\n", 2900, notDeclared, "cancel\n"},
-      {"page 1006\nclick 2213\n", 3118, noProfile, "cancel\ncancel\n"},
       {"page 1006\nclick 2213\n", 3122, notDeclared, "cancel\ncancel\n"},
       {"page 1006\nclick 2213\n", 3124, notDeclared, "cancel\ncancel\n"},
       {"page 1006\nclick 2213\n", 3126, notDeclared, "cancel\ncancel\n"},
+      {"page 1006\nclick 2213\nclick 3118\n", 2823, noProfile, "cancel\ncancel\ncancel\n"},
+      {"page 1006\nclick 2213\nclick 3118\n", 2825, noProfile, "cancel\ncancel\ncancel\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
