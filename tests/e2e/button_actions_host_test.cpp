@@ -1,5 +1,6 @@
 // The buttons of the dialogs a person reaches act, through kolthost: the page check finds no
 // dead button on either sample; the overlay button makes an overlay stamp that reaches the job;
+// the Utility page's preview box is kept in the DEVMODE; controls no setting keeps rest with a reason;
 // choosing to print into an overlay file asks for the file to write; the maintenance dialog
 // imports settings files as presets and exports the selected one; a change whose follow-up
 // names a page of the sheet shows that tab and leaves the sheet usable.
@@ -127,6 +128,73 @@ TEST_F(ButtonActionsFull, TheOverlayFrontAndPageBoxesAreKeptAndReachTheJob) {
   EXPECT_NE(text.find("@PJL SET WMKIND=3"), std::string::npos) << text;
   EXPECT_NE(text.find("@PJL SET WDMWMOPAQUE=1"), std::string::npos) << text;
   EXPECT_NE(text.find("@PJL SET WDMWMPAGE=1"), std::string::npos) << text;
+}
+
+// The Utility page's preview box shows the preview setting: ticked and the sheet's OK, the
+// DEVMODE the sheet hands back asks for a preview (rdmPreviewPrint 1), and the sheet opened on
+// that DEVMODE shows the box ticked.
+TEST_F(ButtonActionsFull, TheUtilityPreviewBoxIsKeptInTheDevmode) {
+  const std::string devmode = dir + "/preview.dm";
+  HostResult r = Ui("open document\npage 4023\nset 2902 1\nok\n", " --out " + devmode);
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+  EXPECT_EQ(r.json["result"].number, 1);
+  HostResult dump = Run("devmode dump --in " + devmode + " --root " + root + " --printer Full --json");
+  ASSERT_EQ(dump.exit, 0) << dump.err;
+  long long preview = -1;
+  for (const JsonValue& setting : dump.json["devmode"]["settings"].items)
+    if (setting["name"].text == "rdmPreviewPrint") preview = static_cast<long long>(setting["value"].number);
+  EXPECT_EQ(preview, 1);
+  HostResult again = Ui("open document\npage 4023\nstate\ncancel\n", " --in " + devmode);
+  ASSERT_EQ(again.exit, 0) << again.err;
+  const JsonValue* window = WindowAt(again, 3);
+  ASSERT_NE(window, nullptr);
+  const JsonValue* box = Control(*window, 2902);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE((*box)["checked"].boolean);
+}
+
+// Controls that no setting of the model keeps rest, their mark saying why: the Utility page's
+// image overlay, the colour-matching dialog's profile details, and the name and file edits of the
+// dialog that adds a colour profile (no setting holds a profile's name and file).
+TEST_F(ButtonActionsFull, ControlsNoSettingKeepsRestWithTheirReason) {
+  const std::string notDeclared = "This printer's description offers no setting for this.";
+  const std::string noProfile =
+      "This printer's description keeps no name or file for a colour profile: they cannot be typed here.";
+  struct Case {
+    const char* open;  // the steps that show the control's window
+    int control;
+    const std::string& reason;
+    const char* close;
+  };
+  const Case cases[] = {
+      {"page 4023\n", 2900, notDeclared, "cancel\n"},
+      {"page 1006\nclick 2213\n", 3122, notDeclared, "cancel\ncancel\n"},
+      {"page 1006\nclick 2213\n", 3124, notDeclared, "cancel\ncancel\n"},
+      {"page 1006\nclick 2213\n", 3126, notDeclared, "cancel\ncancel\n"},
+      {"page 1006\nclick 2213\nclick 3118\n", 2823, noProfile, "cancel\ncancel\ncancel\n"},
+      {"page 1006\nclick 2213\nclick 3118\n", 2825, noProfile, "cancel\ncancel\ncancel\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const std::string id = std::to_string(c.control);
+    HostResult r =
+        Ui(std::string("open document\n") + c.open + "state\nmark " + id + "\nclick " + id + "\n" + c.close);
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue* window = nullptr;
+    for (const JsonValue& step : r.json["steps"].items)
+      if (step.Has("window")) window = &step["window"];
+    ASSERT_NE(window, nullptr);
+    const JsonValue* control = Control(*window, c.control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE((*control)["visible"].boolean);
+    EXPECT_FALSE((*control)["enabled"].boolean);
+    ASSERT_EQ((*control)["marks"].items.size(), 1u);
+    EXPECT_EQ((*control)["marks"][0].text, "info");
+    size_t reasons = 0, others = 0;
+    for (const JsonValue& box : r.json["boxes"].items) (box["text"].text == c.reason ? reasons : others)++;
+    EXPECT_EQ(reasons, 1u);
+    EXPECT_EQ(others, 0u);
+  }
 }
 
 // Choosing the overlay print type asks for the overlay file to write; the name given is kept

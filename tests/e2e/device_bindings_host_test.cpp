@@ -2,8 +2,9 @@
 // switches and the post-processing tray names stand for settings the printer's description does
 // not declare, so for every user they are disabled (the tray names' labels with them), their
 // information mark says why, and the sheet's OK stores nothing for them; the options page's tray
-// lock is the selected tray's own and shows ticked again; the TrueType dialog opens with the
-// first face's substitute chosen in the device-font list.
+// lock and paper type are the selected tray's own and show again; the network key rests without a
+// job-credential plug-in to keep it; the TrueType dialog opens with the first face's substitute
+// chosen in the device-font list.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -165,6 +166,33 @@ class DeviceBindings : public prepared_folder::MachineHost {
     }
   }
 
+  // Without a job-credential plug-in nothing keeps the Advanced page's network key: the edit is
+  // disabled for every user, an administrator's mark saying why; with the plug-in installed it takes
+  // a key.
+  void NetworkKeyRestsWithoutAPlugin() {
+    const char kNoKeeper[] =
+        "The printer keeps a network key only through a job-credential plug-in, and none is installed for "
+        "it.";
+    for (bool admin : {true, false}) {
+      SCOPED_TRACE(admin);
+      ASSERT_NO_FATAL_FAILURE(BeAdministrator(admin));
+      HostResult r = Ui(std::string("open device\npage RPD_IDD_ADVANCED\nstate\n") +
+                        (admin ? "mark 2988\n" : "") + "cancel\n");
+      ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+      ExpectNotOffered(r.json, 2988, admin);
+      size_t reasons = 0;
+      for (const JsonValue& box : r.json["boxes"].items) reasons += box["text"].text == kNoKeeper;
+      EXPECT_EQ(reasons, admin ? 1u : 0u);
+    }
+    ASSERT_NO_FATAL_FAILURE(BeAdministrator(true));
+    ASSERT_EQ(Run("fake install --root " + root + " --printer P jc").exit, 0);
+    HostResult r = RunAndCheck("open device\npage RPD_IDD_ADVANCED\nstate\ncancel\n");
+    const JsonValue* key = Control(r.json, 2988);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE((*key)["enabled"].boolean);
+    EXPECT_TRUE((*key)["marks"].items.empty());
+  }
+
  private:
   std::string installOptions_;
 };
@@ -198,6 +226,8 @@ TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNa
 TEST_F(FullDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }
 TEST_F(SmallDeviceBindings, TheTrayNamesAreNotOfferedToTheAdministrator) { TrayNamesAreNotOffered(true); }
 TEST_F(SmallDeviceBindings, TheTrayNamesAreNotOfferedToAStandardUser) { TrayNamesAreNotOffered(false); }
+TEST_F(FullDeviceBindings, TheNetworkKeyRestsWithoutAPlugin) { NetworkKeyRestsWithoutAPlugin(); }
+TEST_F(SmallDeviceBindings, TheNetworkKeyRestsWithoutAPlugin) { NetworkKeyRestsWithoutAPlugin(); }
 
 // The options page lists the automatic tray first, then Tray 1. The lock box shows the selected
 // tray's lock: Tray 1's lock ticked and the sheet's OK keep it ("Tray1Lock"), and the next sheet
@@ -220,6 +250,41 @@ TEST_F(FullDeviceBindings, TheTrayLockIsTheSelectedTraysAndShowsAgain) {
   EXPECT_TRUE((*box)["checked"].boolean);
   EXPECT_TRUE((*box)["enabled"].boolean);
   EXPECT_EQ(PrinterData("Tray1Lock"), "01000000");
+}
+
+// The options page's paper-type choice is the selected tray's own: a type chosen for Tray 2 and
+// the sheet's OK keep it as Tray 2's ("Tray2Media", Recycled stored as 260) and leave Tray 1's
+// paper and type as they were; the next sheet shows each tray's own type again. The automatic
+// tray keeps no type of its own: its choice is greyed.
+TEST_F(FullDeviceBindings, EachTraysPaperTypeIsItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(BeAdministrator(true));
+  const std::string tray1Paper = PrinterData("Tray1Paper");
+  const std::string tray1Media = PrinterData("Tray1Media");
+  ASSERT_NE(tray1Media, "");
+  const std::string down = "key RPD_IDC_OPTION_CHOICE_SOURCE VK_DOWN\n";
+  RunAndCheck("open device\npage RPD_IDD_DIALOG_OPTION\n" + down + down +
+              "set RPD_IDC_OPTION_CHOICE_PAPERMEDIA 13\nok\n");
+  EXPECT_EQ(PrinterData("Tray2Media"), "0401");
+  EXPECT_EQ(PrinterData("Tray1Media"), tray1Media);
+  EXPECT_EQ(PrinterData("Tray1Paper"), tray1Paper);
+  struct Row {
+    const char* tray;
+    int downs;
+    long long shown;  // the option code the choice shows; 0: none is checked
+    bool enabled;
+  };
+  for (const Row& row :
+       {Row{"automatic", 0, 0, false}, Row{"Tray 1", 1, 12, true}, Row{"Tray 2", 2, 13, true}}) {
+    SCOPED_TRACE(row.tray);
+    std::string steps = "open device\npage RPD_IDD_DIALOG_OPTION\n";
+    for (int i = 0; i < row.downs; ++i) steps += down;
+    HostResult r = RunAndCheck(steps + "state\ncancel\n");
+    const JsonValue* media = Control(r.json, 2170);
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ((*media)["enabled"].boolean, row.enabled);
+    if (row.shown) EXPECT_EQ((*media)["value"].number, row.shown);
+  }
+  EXPECT_EQ(PrinterData("Tray1Media"), tray1Media);
 }
 
 // The device-font list opens on the substitute of the face the dialog opens on.

@@ -330,6 +330,9 @@ class NetworkKeyHost : public FullModelHost {
   NetworkKeyHost() : FullModelHost("networkkey") {}
   void Prepare() override {
     ASSERT_EQ(Run("machine set " + root + " user.admin=1").exit, 0);
+    // The key is kept by the printer's job-credential plug-in (without one its edit rests), which
+    // shows the key it keeps at the next sheet: each case replaces the edit's whole text.
+    ASSERT_EQ(Run("fake install --root " + root + " --printer Full jc").exit, 0);
     HostResult r = Run("locks --root " + root +
                        " --printer Full --as ui --set rdmPrnFuncAuthenticationMode=1 --set "
                        "rdmPrnFuncAuthenticationSecureMode=1");
@@ -351,7 +354,7 @@ TEST_F(NetworkKeyHost, AKeyTypedAgainWronglyKeepsTheAdvancedPageWithTheKeyEmptie
   for (const Case& c : cases) {
     SCOPED_TRACE(c.again);
     HostResult r = Ui(std::string("open device\npage 4019\nfocus RPD_IDC_ADVANCED_EDIT_NETWORK_KEY\n"
-                                  "type RPD_IDC_ADVANCED_EDIT_NETWORK_KEY \"key1\"\nok\n"
+                                  "set RPD_IDC_ADVANCED_EDIT_NETWORK_KEY \"key1\"\nok\n"
                                   "type RPD_IDC_NETWORK_KEY_INPUT_EDIT_KEY \"") +
                       c.again + "\"\nok\nwait 0\nstate\n" + (c.sheetOpen ? "cancel\n" : ""));
     ASSERT_EQ(r.exit, c.sheetOpen ? 0 : 1) << r.err << r.out.substr(0, 600);

@@ -47,11 +47,11 @@ constinit const FeatureModuleEntry kInterfaceFeatureModules[kFeatureModuleCount]
               PaperSizeModuleEvent),
     WithHooks(kCommonFeatureModules[kModuleRowChapters], ChapterCommandHook, ChapterControlHook,
               ChapterEventHook),
-    WithHooks(kCommonFeatureModules[kModuleRowPrinterOptions], OptionPageControlHook),
+    WithHooks(kCommonFeatureModules[kModuleRowPrinterOptions], OptionPageControlHook, OptionPageEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowFontSubstitution], TrueTypeControlHook),
     WithHooks(kCommonFeatureModules[kModuleRowSettingsSummary], SummaryControlHook),
     WithHooks(kCommonFeatureModules[kModuleRowSettingLocks], LimitationCommandHook, LimitationControlHook,
               LimitationEventHook),
     WithHooks(kCommonFeatureModules[kModuleRowPrintType], PrintTypeCommandHook, PrintTypeControlHook,
-              PrintTypeModuleEvent),
+              PrintTypeEventHook),
 };

@@ -4,6 +4,7 @@
 
 #include "description/desc_image.h"
 #include "foundation/resource_strings.h"
+#include "kolt/feature_modules.h"
 #include "kolt/option_item.h"
 #include "modules/chapter_module.h"
 #include "settings/item_store.h"
@@ -322,9 +323,13 @@ WORD TraySetting(WORD first, int bit) { return static_cast<WORD>(first + bit); }
 // lock into it would change the first tray's lock (and show it unticked at the next opening).
 // A tray whose lock the printer's data has no value for (the automatic tray) cannot keep a lock:
 // its box stays unticked and greyed instead of taking a tick the next sheet would not show.
-bool TrayLockIsKept(PrinterContext* context, int bit) {
-  const OptionItem* item = FindItemById(context, TraySetting(kSetting_rdmTrayLock0, bit));
+bool TraySettingIsKept(PrinterContext* context, WORD first, int bit) {
+  const OptionItem* item = FindItemById(context, TraySetting(first, bit));
   return item && item->valueName && item->valueName[0];
+}
+
+bool TrayLockIsKept(PrinterContext* context, int bit) {
+  return TraySettingIsKept(context, kSetting_rdmTrayLock0, bit);
 }
 
 void ShowTrayLock(PrinterContext* context, const PageRecord* page, int bit) {
@@ -351,12 +356,27 @@ int EditorPaintAnswer(PrinterContext* context) {
   return session && session->refreshGuard ? 1 : 0;
 }
 
+// The first setting of a tray editor's family: Tray 1's paper or media.
+WORD EditorFamily(WORD controlId) {
+  return controlId == kPaperChoice ? kSetting_rdmTray1Paper : kSetting_rdmTray1Media;
+}
+
+// The paper and media choices are bound to the selected tray's own setting (every tray's has the
+// same options), so what the choice shows and stores is that tray's; the description binds them
+// to the first tray's, which a choice for another tray would overwrite. The page's refresh then
+// shows the newly bound setting.
+void BindTrayEditor(PrinterContext* context, const PageRecord* page, WORD controlId, int bit) {
+  ControlRecord* editor = ContextControl(context, FindControlById(context, page, controlId));
+  OptionItem* item = FindItemById(context, TraySetting(EditorFamily(controlId), bit));
+  if (!editor || !item) return;
+  editor->optionItem = item;
+  item->flags = (item->flags & ~uint64_t{3}) | 1;
+}
+
 void LoadTrayEditors(PrinterContext* context, const PageRecord* page) {
   int bit = SelectedTrayBit(context, page);
-  if (const ControlRecord* paper = FindControlById(context, page, kPaperChoice))
-    SetControlValue(context, paper, GetMappedValue(context, TraySetting(kSetting_rdmTray1Paper, bit)));
-  if (const ControlRecord* media = FindControlById(context, page, kMediaChoice))
-    SetControlValue(context, media, GetMappedValue(context, TraySetting(kSetting_rdmTray1Media, bit)));
+  BindTrayEditor(context, page, kPaperChoice, bit);
+  BindTrayEditor(context, page, kMediaChoice, bit);
   ShowTrayOrientation(context, page, bit);
   ShowTrayLock(context, page, bit);
 }
@@ -396,7 +416,7 @@ void InsertTray(PrinterContext* context, HWND list, INT_PTR code, bool first) {
   SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
 }
 
-void FitTrayColumns(PrinterContext* context, const PageRecord* page, HWND list);
+void FitTrayColumns(PrinterContext* context, HWND list);
 
 // Lists every tray the description offers now, in list order, the first one selected; the
 // tray-field bits follow what is listed.
@@ -421,7 +441,7 @@ int BuildTrayList(PrinterContext* context, const PageRecord* page, const Control
     WriteTrayField(context, bit, 1);
   }
   LoadTrayEditors(context, page);
-  FitTrayColumns(context, page, list);
+  FitTrayColumns(context, list);
   return 1;
 }
 
@@ -438,21 +458,19 @@ int OnTrayChanged(PrinterContext* context, const PageRecord* page, const Control
   if (!(change->uNewState & LVIS_SELECTED) || change->lParam == GetControlValue(context, control)) return 1;
   SetControlValue(context, control, change->lParam);
   LoadTrayEditors(context, page);
-  RefreshPage(context, page, 0);
+  // Forced: whether the editors are enabled depends on the tray, which no judge reads.
+  RefreshPage(context, page, 1);
   return 1;
 }
 
-// The option code's text: the paper or media of a tray row.
-void CodeText(PrinterContext* context, const ControlRecord* choice, WORD setting, WCHAR* text) {
-  INT_PTR code = GetMappedValue(context, setting);
-  if (choice && choice->optionItem)
-    code = MapValueOut(context, static_cast<OptionItem*>(const_cast<void*>(choice->optionItem)), code);
-  LoadResourceString(context, static_cast<UINT>(code), text, kTextChars, 1);
+// The option code's text: the paper or media of a tray row, through the row's own setting.
+void CodeText(PrinterContext* context, WORD setting, WCHAR* text) {
+  LoadResourceString(context, static_cast<UINT>(GetMappedValue(context, setting)), text, kTextChars, 1);
 }
 
 // Each column as wide as its widest text (the header's or a row's, in the font its rows are drawn in), the
 // orientation picture's column as its header; the last column takes the room left.
-void FitTrayColumns(PrinterContext* context, const PageRecord* page, HWND list) {
+void FitTrayColumns(PrinterContext* context, HWND list) {
   constexpr int kCellPadding = 8;
   HDC dc = GetDC(list);
   if (!dc) return;
@@ -478,11 +496,9 @@ void FitTrayColumns(PrinterContext* context, const PageRecord* page, HWND list) 
     if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row))) continue;
     widen(0, text);
     int bit = GetTrayBitIndex(static_cast<DWORD>(row.lParam));
-    CodeText(context, FindControlById(context, page, kPaperChoice), TraySetting(kSetting_rdmTray1Paper, bit),
-             text);
+    CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), text);
     widen(1, text);
-    CodeText(context, FindControlById(context, page, kMediaChoice), TraySetting(kSetting_rdmTray1Media, bit),
-             text);
+    CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), text);
     widen(3, text);
   }
   ReleaseDC(list, dc);
@@ -525,10 +541,8 @@ void DrawTrayRow(PrinterContext* context, const PageRecord* page, const ControlR
   int height = TextHeight(dc, name);
   WCHAR paper[kTextChars] = {};
   WCHAR media[kTextChars] = {};
-  CodeText(context, FindControlById(context, page, kPaperChoice), TraySetting(kSetting_rdmTray1Paper, bit),
-           paper);
-  CodeText(context, FindControlById(context, page, kMediaChoice), TraySetting(kSetting_rdmTray1Media, bit),
-           media);
+  CodeText(context, TraySetting(kSetting_rdmTray1Paper, bit), paper);
+  CodeText(context, TraySetting(kSetting_rdmTray1Media, bit), media);
   bool turned = GetMappedValue(context, TraySetting(kSetting_rdmTrayOrient0, bit)) != 0;
   bool feedTurned = GetMappedValue(context, kSetting_rdmMachineTypeFeed) == 1;
   RECT cell = draw->rcItem;
@@ -577,14 +591,12 @@ void RedrawTrayList(PrinterContext* context, const PageRecord* page) {
   Redraw(FindControlById(context, page, kTrayList));
 }
 
-// The paper and media choices write the selected tray's own setting.
+// The paper and media choices store into the selected tray's own setting, which they are bound to.
 int OnTrayChoice(PrinterContext* context, const PageRecord* page, ControlRecord* control, uint64_t wParam,
                  uint64_t lParam) {
   if (HIWORD(wParam) != CBN_SELCHANGE) return 0;
+  BindTrayEditor(context, page, control->controlId, SelectedTrayBit(context, page));
   RunKindCommand(context, page, control, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
-  WORD first = control->controlId == kPaperChoice ? kSetting_rdmTray1Paper : kSetting_rdmTray1Media;
-  SetMappedValue(context, TraySetting(first, SelectedTrayBit(context, page)),
-                 GetControlValue(context, control));
   RedrawTrayList(context, page);
   return 1;
 }
@@ -668,6 +680,21 @@ int OptionPageControlHook(PrinterContext* context, const PageRecord* page, Contr
                           DWORD message, uint64_t wParam, uint64_t lParam, void*) {
   if (!context || !page || page->pageId != kPage_RPD_IDD_DIALOG_OPTION) return 0;
   return OptionPageHook(context, page, control, message, wParam, lParam);
+}
+
+int OptionPageEventHook(PrinterContext* context, DWORD event, void* params, void*) {
+  if (event != kModuleEventControlDisabledState || !params) return 0;
+  auto* record = static_cast<ControlStateEventParams*>(params);
+  ControlRecord* control = record->control;
+  const PageRecord* page = record->page;
+  if (!control || !page || page->pageId != kPage_RPD_IDD_DIALOG_OPTION) return 0;
+  if (control->controlId != kPaperChoice && control->controlId != kMediaChoice) return 0;
+  // A tray whose paper or media the printer's data has no value for (the automatic tray) cannot
+  // keep one: its editor rests instead of taking a choice the sheet's OK would drop.
+  if (TraySettingIsKept(context, EditorFamily(control->controlId), SelectedTrayBit(context, page))) return 0;
+  control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+  record->handled = 1;
+  return 1;
 }
 
 int OptionPageHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,

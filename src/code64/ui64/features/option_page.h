@@ -49,6 +49,9 @@ int IsOptionListRowOn(PrinterContext* context, const OptionListRow* row);
 // page's answer, 0 for any other page.
 int OptionPageControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                           DWORD message, uint64_t wParam, uint64_t lParam, void* privateData);
+// The printer options row's event hook: the tray editors rest while the selected tray keeps no
+// paper or media of its own.
+int OptionPageEventHook(PrinterContext* context, DWORD event, void* params, void* privateData);
 // The options page's messages: 1 or 0 as each control's row of the page says; 0 for a null
 // control and for a command or notification that names another control.
 int OptionPageHook(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,

@@ -9,6 +9,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/text_checks.h"
+#include "kolt/feature_modules.h"
 #include "kolt/job_credential.h"
 #include "modules/print_type_module.h"
 #include "persistence/device_store.h"
@@ -735,6 +736,32 @@ int PrintTypeCommandHook(PrinterContext* context, WORD command, void* privateDat
     default:
       return 0;
   }
+}
+
+namespace {
+// The network key is kept only by the printer's job-credential plug-in (the sheet's OK hands it
+// over and keeps nothing itself); asked once per context, as loading the plug-in is not free.
+bool NetworkKeyHasKeeper(PrinterContext* context) {
+  InterfaceSession* session = GetInterfaceSession(context);
+  if (!session) return CanOpenJobCredentialSession(context) != 0;
+  if (session->networkKeyKeeper == 0)
+    session->networkKeyKeeper = CanOpenJobCredentialSession(context) ? 1 : 2;
+  return session->networkKeyKeeper == 1;
+}
+}  // namespace
+
+int PrintTypeEventHook(PrinterContext* context, DWORD event, void* params, void* privateData) {
+  if (event == kModuleEventControlDisabledState && params) {
+    auto* record = static_cast<ControlStateEventParams*>(params);
+    ControlRecord* control = record->control;
+    // Without a plug-in a typed key would be dropped at OK: the edit rests, its mark saying why.
+    if (control && control->controlId == kNetworkKeyEdit && !NetworkKeyHasKeeper(context)) {
+      control->state = static_cast<WORD>((control->state & ~kControlDisabledMask) | kControlDisabled);
+      record->handled = 1;
+      return 1;
+    }
+  }
+  return PrintTypeModuleEvent(context, event, params, privateData);
 }
 
 int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,

@@ -17,6 +17,9 @@ inline constexpr DWORD kChangeNetworkKey = 0x400000;
 // The row's command hook: 250 and 324 here, 329 to 331 and 901 as the data half does; 1 for
 // those, 0 for any other command.
 int PrintTypeCommandHook(PrinterContext* context, WORD command, void* privateData);
+// The row's event hook: the Advanced page's network-key edit rests while no job-credential
+// plug-in can keep the key; every other event goes to the data half's hook.
+int PrintTypeEventHook(PrinterContext* context, DWORD event, void* params, void* privateData);
 // The row's control hook (the module table's form): runs PrintTypePageHook.
 int PrintTypeControlHook(PrinterContext* context, const PageRecord* page, ControlRecord* control,
                          DWORD message, uint64_t wParam, uint64_t lParam, void* privateData);

@@ -111,6 +111,8 @@ struct InterfaceSession {
   // The first-use preset refresh a device commit runs (it lives above the commit); set by the
   // sheet start-up, null where no sheet runs, and the commit then does without.
   int (*refreshPresetsAtCommit)(PrinterContext* context);
+  // Whether a job-credential plug-in keeps the network key: 0 not asked yet, 1 one does, 2 none.
+  DWORD networkKeyKeeper;
   // ---- Plug-in bridges: the device sheet's toolbar plug-in ----
   ToolbarPluginBinding toolbar;
   // ---- Preset maintenance ----

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
@@ -85,6 +86,15 @@ const DescItem* NodeOfControl(PrinterContext* context, PageRecord* page, const C
   return FindDescItemByKey(control.key, context);
 }
 
+// A control whose own name keeps no setting, declared identical to a name that keeps one, shows
+// that name's setting.
+OptionItem* IdentityItem(PrinterContext* context, const DescItem* node) {
+  if (!node) return nullptr;
+  DescItem copy = ImgRead(node);
+  return (copy.type & kUiIdentity) && copy.subKey > 0 ? FindItemByKey(context, static_cast<WORD>(copy.subKey))
+                                                      : nullptr;
+}
+
 void BindControls(PrinterContext* context) {
   PageRecord* pages = PageRows(context);
   for (WORD p = 0; p < context->pages->count; ++p) {
@@ -93,6 +103,8 @@ void BindControls(PrinterContext* context) {
       ControlRecord& control = controls[i];
       control.optionItem = FindItemByKey(context, control.key);
       control.constraintNode = NodeOfControl(context, &pages[p], control);
+      if (!control.optionItem)
+        control.optionItem = IdentityItem(context, static_cast<const DescItem*>(control.constraintNode));
       if (control.commandId == 0) control.commandId = control.controlId;
     }
   }

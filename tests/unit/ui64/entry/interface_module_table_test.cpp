@@ -40,11 +40,11 @@ TEST(InterfaceModuleTable, KeepsTheCommonRowsAndFillsEveryControlSlot) {
       {kModuleRowStamps, &StampControlHook, &StampEventHook},
       {kModuleRowFontSubstitution, &TrueTypeControlHook, nullptr},
       {kModuleRowSettingsSummary, &SummaryControlHook, nullptr},
-      {kModuleRowPrinterOptions, &OptionPageControlHook, nullptr},
+      {kModuleRowPrinterOptions, &OptionPageControlHook, &OptionPageEventHook},
       {kModuleRowChapters, &ChapterControlHook, &ChapterEventHook},
       {kModuleRowColourProfiles, &QualityControlHook, &QualityEventHook},
       {kModuleRowPaperSizes, &FreeSizeControlHook, nullptr},
-      {kModuleRowPrintType, &PrintTypeControlHook, nullptr},
+      {kModuleRowPrintType, &PrintTypeControlHook, &PrintTypeEventHook},
       {kModuleRowSettingLocks, &LimitationControlHook, &LimitationEventHook},
   };
   // Rows whose command hook is the interface's own.
