@@ -69,10 +69,8 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   for (const JsonValue& window : r.json["windows"].items)
     if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
   // The print type's dialog (and its job password typed again, 4005) opens only for a print
-  // type with fields: with the default normal print its Settings button is greyed, so the
-  // check, which keeps the print type, does not reach it.
-  for (long long dialog : {1032, 4001, 4002}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
-  EXPECT_FALSE(dialogs.count(1019));
+  // type with fields: the check chooses such a type for the greyed Settings button it enables.
+  for (long long dialog : {1032, 4001, 4002, 1019, 4005}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
   ExpectNoDeadButtonOnAPage(r);
 }
 
