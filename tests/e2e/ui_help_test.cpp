@@ -73,6 +73,8 @@ TEST_F(UiHelpHost, HelpKeyOnAControlOfEveryPageShowsItsTopic) {
   };
   const Case cases[] = {
       {"document", 1001, 2009, "kolt_rtf/IDH_TAB_PRESET.htm#mediatype"},
+      // The preset list, the first control a person meets.
+      {"document", 1001, 2001, "kolt_rtf/IDH_TAB_PRESET.htm#customsetteingname"},
       {"document", 1002, 2036, "kolt_rtf/IDH_TAB_SETUP.htm#presetname"},
       {"document", 1003, 2078, "kolt_rtf/IDH_TAB_EDIT.htm#presetname"},
       {"document", 1004, 2095, "kolt_rtf/IDH_TAB_FINISH.htm#presetname"},

@@ -37,6 +37,31 @@ class HelpFileTest(unittest.TestCase):
         self.assertIn("A4", paper)
         self.assertIn("Letter", paper)
 
+    def test_a_topic_names_its_own_controls_choices(self):
+        # (topic file, anchor or None for the file shown whole, words it holds, words it must not)
+        cases = [
+            # a list whose option codes are its stored values: its names, not the strings of 0, 1, 2
+            ("kolt_rtf/IDH_DLG_PRINTQUALITY_CHANGE.htm", "qualitychoiceimage", ["Standard", "Fastest"],
+             ["Tray 1"]),
+            # a radio group's choices are its own buttons, not the pictures beside them
+            ("kolt_rtf/IDH_TAB_PRESET.htm", "orientation", ["Portrait", "Landscape"], ["Feed", "Tray"]),
+            # the preset list says what choosing a preset does
+            ("kolt_rtf/IDH_TAB_PRESET.htm", "customsetteingname", ["Choose one to use its settings"], []),
+            # lists and radio groups that carry their page's help id are named in the page's topic
+            ("kolt_rtf/IDH_TAB_PRINTQUALITY_MISC.htm", None, ["600 dpi"], []),
+            ("kolt_rtf/IDH_DLG_PRESET_TOOLS_MMINCH.htm", None, ["Millimetres", "Inches"], []),
+            ("kolt_rtf/IDH_TAB_PRINTQUALITY.htm", None, ["<b>Balance</b>", "High speed"], []),
+        ]
+        for path, anchor, held, absent in cases:
+            with self.subTest(path=path, anchor=anchor):
+                text = section(self.text, path)
+                if anchor:
+                    text = re.search(r'<p id="%s">(.*?)</p>' % anchor, text).group(1)
+                for words in held:
+                    self.assertIn(words, text)
+                for words in absent:
+                    self.assertNotIn(words, text)
+
     def test_every_topic_is_words(self):
         self.assertNotIn("Help id", self.text)
         self.assertNotIn("IDH_", re.sub(r'<section id="[^"]*">', "", self.text))

@@ -6,7 +6,10 @@ each path the sheets ask HTML Help to show names a place in the installed file.
 Each topic says in words what its page or control does: a row's own text when the table gives
 one (a "text" column), else words made from the model: the page's title and the labels of its
 controls, or the control's label (its caption, or the caption of the label beside it), what a
-person does with it, and its choices by name (the option names of its value list).
+person does with it, and its choices by name: a radio group's buttons, a list's option names as
+the sheets load them (the string of the option's code, or the one the option-text rows give).
+A page's topic also names the choices of each radio group or list that carries the page's own
+help id, since F1 on such a control shows the page's topic.
 
 Usage: make_help_file.py HELP_TOPICS_TSV OUT_FILE
 (the model's tables, page templates and strings are read from the same project root)
@@ -25,6 +28,10 @@ COMMON_WORDS = {
     "104": ("Restore Defaults", "Puts the settings of the window back as the printer came."),
     "105": ("Close", "Closes the window."),
 }
+# The preset list: what its pictures are and what choosing one does.
+PRESET_LIST_WORDS = ("Shows the presets as pictures, the printer's own and those saved from this window. "
+                     "Choose one to use its settings: paper, copies, print type and the rest change to "
+                     "the ones it was saved with.")
 RESTORE_WORDS = ("Restore Defaults", "Puts the settings of this page back as the printer came.")
 
 # What a person does with a control of each kind (control_kinds.tsv).
@@ -78,23 +85,24 @@ def read_strings(paths):
 
 
 def read_dialogs(path):
-    """page id -> (title, {control id: caption})"""
+    """page id -> (title, {control id: caption}, {control id: (class, x, y, cx, cy)})"""
     dialogs = {}
     page = None
     for line in open(path, encoding="utf-8"):
         m = re.match(r"DIALOG (\d+) ", line)
         if m:
             page = int(m.group(1))
-            dialogs[page] = ["", {}]
+            dialogs[page] = ["", {}, {}]
             continue
         m = re.match(r'\s+CAPTION "(.*)"', line)
         if m and page is not None:
             dialogs[page][0] = m.group(1)
             continue
-        m = re.match(r'\s+CONTROL (?:"((?:[^"\\]|\\.)*)"|(\d+)) (\d+) ', line)
+        m = re.match(r'\s+CONTROL (?:"((?:[^"\\]|\\.)*)"|(\d+)) (\d+) (\w+) \S+ (-?\d+) (-?\d+) (\d+) (\d+)', line)
         if m and page is not None:
             text = m.group(1) if m.group(1) is not None else "#" + m.group(2)
             dialogs[page][1][int(m.group(3))] = text
+            dialogs[page][2][int(m.group(3))] = (m.group(4),) + tuple(int(m.group(i)) for i in range(5, 9))
     return dialogs
 
 
@@ -105,6 +113,15 @@ def plain(caption, strings):
     return caption.replace("&", "").replace("...", "").strip().rstrip(":").strip()
 
 
+# The kinds a person chooses among named options with; a picture's or a label's value rows name
+# pictures and texts to show, never choices.
+# A preset list's entries come from the machine and the person, not the model: it has no named
+# choices of its own.
+CHOICE_KINDS = {"RadioButton", "ComboBox", "PictureCombo", "ListBox", "OwnerDrawnList", "HiddenFunctionList"}
+# What shows or frames a setting rather than sets it.
+SHOWING_KINDS = {"StaticText", "GroupFrame", "LayeredPicture"}
+
+
 class Model:
     def __init__(self, root):
         model = os.path.join(root, "data", "model")
@@ -113,51 +130,128 @@ class Model:
         self.dialogs = read_dialogs(os.path.join(root, "data", "ui", "pages.rc"))
         self.kinds = {r["kind"]: r["name"] for r in read_tsv(os.path.join(model, "control_kinds.tsv"))}
         self.controls = read_tsv(os.path.join(model, "controls.tsv"))
-        self.pages = {r["help_id"]: r for r in read_tsv(os.path.join(model, "pages.tsv"))}
+        self.pages = {}
+        for r in read_tsv(os.path.join(model, "pages.tsv")):
+            self.pages.setdefault(r["help_id"], []).append(r)
         self.by_help = {}
         for r in self.controls:
             self.by_help.setdefault(r["help_id"], []).append(r)
         self.choices = {}
         for r in read_tsv(os.path.join(model, "value_symbols.tsv")):
-            self.choices.setdefault(r["owner"], []).append(int(r["option_code"]))
+            self.choices.setdefault(r["owner"], []).append((int(r["setting_id"]), int(r["option_code"])))
+        # An option's name loads by its code, unless the option-text rows give the string.
+        self.option_texts = {(int(r["setting_id"]), int(r["option_code"])): int(r["string_id"])
+                             for r in read_tsv(os.path.join(model, "option_texts.tsv"))}
+
+    def kind(self, row):
+        return self.kinds.get(row["kind"], "")
 
     def caption(self, page_id, control_id):
         dialog = self.dialogs.get(int(page_id))
         return plain(dialog[1].get(int(control_id), ""), self.strings) if dialog else ""
 
+    def place(self, page_id, control_id):
+        dialog = self.dialogs.get(int(page_id))
+        return dialog[2].get(int(control_id)) if dialog else None
+
     def title(self, page_id):
         dialog = self.dialogs.get(int(page_id))
         return plain(dialog[0], self.strings) if dialog else ""
 
+    def group_title(self, row):
+        """A radio group's name: the label on the row of its first button, else the caption of the
+        group frame (else the label) the model lists last before its buttons."""
+        first = min((int(r["control_id"]) for r in self.controls
+                     if r["page_id"] == row["page_id"] and r["name"] == row["name"]), key=lambda cid: (
+                         (self.place(row["page_id"], cid) or ("", 0, 0))[2], cid))
+        beside = self.beside(dict(row, control_id=str(first)), gap=80, classes=("Static",))
+        if beside:
+            return beside
+        frame = label = ""
+        for other in self.controls:
+            if other["page_id"] != row["page_id"]:
+                continue
+            if other["name"] == row["name"]:
+                break
+            text = self.caption(other["page_id"], other["control_id"])
+            if self.kind(other) == "GroupFrame":
+                frame = text or frame
+            elif self.kind(other) == "StaticText":
+                label = text or label
+        return frame or label
+
     def label(self, row):
         """The control's caption, else the caption of the label named for the same thing."""
+        if self.kind(row) == "RadioButton":
+            return self.group_title(row)
         own = self.caption(row["page_id"], row["control_id"])
         if own:
             return own
         parts = row["name"].split("_")
         suffix = [p for p in parts[3:] if p not in KIND_WORDS]
-        for other in self.controls:
-            if other["page_id"] != row["page_id"] or other is row:
-                continue
-            other_parts = other["name"].split("_")
-            if [p for p in other_parts[3:] if p not in KIND_WORDS] == suffix and suffix:
-                text = self.caption(other["page_id"], other["control_id"])
-                if text:
-                    return text
+        # A variant of a setting ("IMAGE600") is labelled as the setting.
+        stems = (suffix, suffix[:-1] + [suffix[-1].rstrip("0123456789")] if suffix else suffix)
+        for stem in stems:
+            for other in self.controls:
+                if other["page_id"] != row["page_id"] or other is row:
+                    continue
+                other_parts = other["name"].split("_")
+                if [p for p in other_parts[3:] if p not in KIND_WORDS] == stem and stem:
+                    text = self.caption(other["page_id"], other["control_id"])
+                    if text:
+                        return text
         # Else the label listed just before it on its page ("Icon:" before the icon list).
         before = ""
         for other in self.controls:
             if other is row:
-                return before
-            if other["page_id"] == row["page_id"] and self.kinds.get(other["kind"]) == "StaticText":
+                return before or self.beside(row)
+            if other["page_id"] == row["page_id"] and self.kind(other) == "StaticText":
                 text = self.caption(other["page_id"], other["control_id"])
                 before = text if text else before
         return ""
 
+    def beside(self, row, gap=12, classes=None):
+        """The caption of the control just left of it on its row: its label, or the switch that
+        turns it on."""
+        at = self.place(row["page_id"], row["control_id"])
+        dialog = self.dialogs.get(int(row["page_id"]))
+        if not at or not dialog:
+            return ""
+        left = [(at[1] - (x + cx), cid) for cid, (cls, x, y, cx, cy) in dialog[2].items()
+                if abs(y - at[2]) <= 4 and 0 <= at[1] - (x + cx) <= gap and (not classes or cls in classes)]
+        for _, cid in sorted(left):
+            text = self.caption(row["page_id"], cid)
+            if text:
+                return text
+        return ""
+
+    def switch_beside(self, row):
+        """The caption of the switch just left of a control that has no label of its own."""
+        if self.caption(row["page_id"], row["control_id"]):
+            return ""
+        at = self.place(row["page_id"], row["control_id"])
+        text = self.beside(row)
+        dialog = self.dialogs.get(int(row["page_id"]))
+        if not text or not at or not dialog:
+            return ""
+        for cid, (cls, x, y, cx, cy) in dialog[2].items():
+            if cls == "Button" and abs(y - at[2]) <= 4 and 0 <= at[1] - (x + cx) <= 12:
+                return self.caption(row["page_id"], cid)
+        return ""
+
     def option_names(self, row):
+        """The names a person chooses among: a radio group's buttons, a list's options."""
+        kind = self.kind(row)
+        if kind == "RadioButton":
+            texts = [self.caption(r["page_id"], r["control_id"]) for r in self.controls
+                     if r["page_id"] == row["page_id"] and r["name"] == row["name"]]
+        elif kind in CHOICE_KINDS:
+            texts = [self.strings.get(self.option_texts.get(choice, choice[1]), "").strip()
+                     for choice in self.choices.get(row["name"], [])]
+        else:
+            return []
         names = []
-        for code in self.choices.get(row["name"], []):
-            text = self.strings.get(code, "").strip()
+        for text in texts:
             if text and text not in names:
                 names.append(text)
         return names
@@ -165,22 +259,32 @@ class Model:
 
 def control_words(model, rows):
     """The words of a control topic: the label and what one does, then the choices."""
-    labelled = [(model.label(r), r) for r in rows]
-    labelled = [(label, r) for label, r in labelled if label]
-    if not labelled:
-        return "", ""
-    label = labelled[0][0]
-    acting = next((r for _, r in labelled if model.kinds.get(r["kind"]) not in ("StaticText", "GroupFrame")),
-                  labelled[0][1])
-    verb = KIND_VERBS.get(model.kinds.get(acting["kind"], ""), "Sets {label}.")
-    # Mid-sentence a label reads in lower case, unless it starts with an abbreviation ("N-up", "ID").
-    in_sentence = label if label[:2].isupper() or "-" in label[:3] else label[:1].lower() + label[1:]
-    sentence = verb.format(label=label if verb.startswith("Press") else in_sentence)
     names = []
     for r in rows:
         for name in model.option_names(r):
             if name not in names:
                 names.append(name)
+    labelled = [(model.label(r), r) for r in rows]
+    labelled = [(label, r) for label, r in labelled if label]
+    if not labelled and any(model.kind(r) == "IconList" for r in rows):
+        title = next((model.title(r["page_id"]) for r in rows if model.title(r["page_id"])), "")
+        return title, PRESET_LIST_WORDS
+    if not labelled:
+        # A group no label names (the one setting of its window): the window's, by its choices.
+        title = next((model.title(r["page_id"]) for r in rows if model.title(r["page_id"])), "")
+        if not names or not title:
+            return "", ""
+        return title, "Choose one of: " + ", ".join(names) + "."
+    label = labelled[0][0]
+    acting = next((r for _, r in labelled if model.kind(r) not in SHOWING_KINDS), labelled[0][1])
+    verb = KIND_VERBS.get(model.kind(acting), "Sets {label}.")
+    switch = model.switch_beside(acting)
+    if switch and verb.startswith("Choose"):
+        # A list without a label of its own, turned on by the switch beside it.
+        verb = "Tick \"%s\", then choose from the list beside it." % switch
+    # Mid-sentence a label reads in lower case, unless it starts with an abbreviation ("N-up", "ID").
+    in_sentence = label if label[:2].isupper() or "-" in label[:3] else label[:1].lower() + label[1:]
+    sentence = verb.format(label=label if verb.startswith("Press") else in_sentence)
     if names:
         sentence += " The choices are: " + ", ".join(names) + "."
     return label, sentence
@@ -192,13 +296,31 @@ def page_words(model, page):
     for r in model.controls:
         if r["page_id"] != page["page_id"]:
             continue
-        label = model.label(r)
+        label = model.label(r) or (model.caption(r["page_id"], r["control_id"])
+                                   if model.kind(r) == "RadioButton" else "")
         if label and label not in labels:
             labels.append(label)
     text = "The %s window." % title
     if labels:
         text += " It holds: " + ", ".join(labels) + "."
     return title, text
+
+
+def page_setting_words(model, help_id):
+    """(heading, text) for each setting of the pages whose controls carry the page's own help id
+    and have choices (a radio group, a list): F1 on it shows the page's topic, which so names
+    what the setting does and its choices."""
+    out = []
+    for page in model.pages.get(help_id, []):
+        groups = {}
+        for r in model.controls:
+            if r["page_id"] == page["page_id"] and r["help_id"] == help_id and model.option_names(r):
+                groups.setdefault(r["name"], []).append(r)
+        for rows in groups.values():
+            heading, text = control_words(model, rows)
+            if heading and (heading, text) not in out:
+                out.append((heading, text))
+    return out
 
 
 def topic_words(model, row, anchor, file_title):
@@ -210,7 +332,7 @@ def topic_words(model, row, anchor, file_title):
     elif anchor == "restoredefaults":
         heading, text = RESTORE_WORDS
     elif help_id in model.pages:
-        heading, text = page_words(model, model.pages[help_id])
+        heading, text = page_words(model, model.pages[help_id][-1])
     else:
         heading, text = control_words(model, model.by_help.get(help_id, []))
     if not heading:
@@ -233,7 +355,7 @@ def file_heading(model, path, entries):
     """A topic file's heading: the title of the page whose topic it holds, else its first topic's."""
     for help_id, _ in entries:
         if help_id in model.pages:
-            return model.title(model.pages[help_id]["page_id"])
+            return model.title(model.pages[help_id][-1]["page_id"])
     for help_id, _ in entries:
         for r in model.by_help.get(help_id, []):
             title = model.title(r["page_id"])
@@ -269,8 +391,11 @@ def main(argv):
             words = "<b>%s</b>: %s" % (html.escape(heading), html.escape(text))
             if anchor:
                 out.append("<p id=\"%s\">%s</p>" % (html.escape(anchor), words))
-            else:
-                out.append("<p>%s</p>" % words)
+                continue
+            out.append("<p>%s</p>" % words)
+            if help_id in model.pages and help_id not in COMMON_WORDS:
+                for heading, text in page_setting_words(model, help_id):
+                    out.append("<p><b>%s</b>: %s</p>" % (html.escape(heading), html.escape(text)))
         out.append("</section>")
     out.append("</body></html>")
     with open(argv[2], "w", encoding="utf-8", newline="\n") as f:

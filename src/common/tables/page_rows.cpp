@@ -125,7 +125,7 @@ static constinit const StepGroupBlock kExtra2503_5 = {{5}, 3, kExtra2503_5Rows};
 //  option item, window procedure, extra block, flags, state, window, marks,
 //  lock text, lock setting}
 static constinit const ControlRecord kControls1001[] = {
-    {544, 2001, 50, 0, 0, 0, 0, 2039, 0, 1, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_ICONLIST
+    {544, 2001, 50, 0, 10101, 0, 0, 2039, 0, 1, nullptr, &kOptionItemRows[36], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_ICONLIST
     {545, 2245, 4, 0, 10112, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_GROUP_COPIES
     {546, 2003, 21, 0, 10108, 2503, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_PRESET_BUTTON_CHANGE
     {547, 2005, 1, 0, 10103, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 10204, 0},  // RPD_IDC_PRESET_STATIC_MEDIATYPE

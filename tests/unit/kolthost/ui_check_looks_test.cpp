@@ -290,26 +290,59 @@ TEST_F(UiCheckLooksTest, AFieldWhoseLabelIsHidden) {
 }
 
 // F1 on each control shows the topic its path names in a help file; each case plants one topic
-// not in words.
-TEST_F(UiCheckLooksTest, AHelpTopicThatIsAnIdMissingNoSentenceOrWithoutTheButtonsChoice) {
+// not in words, or a control whose F1 shows nothing because the page table gives it no help id.
+TEST_F(UiCheckLooksTest, AHelpTopicThatIsAnIdMissingNoSentenceOrWithoutTheControlsChoices) {
   const std::string kPaper =
       "<b>Paper size</b>: Choose the paper size from the list. The choices are: A4, Letter.";
   const std::string kOrientation = "<b>Orientation</b>: Choose Portrait or Landscape.";
+  const char* kPaperPath = "help/BASIC.htm#papersize";
   struct Case {
     std::string paper, orientation;  // the paragraphs
+    const char* paperPath;           // the path F1 on the list shows
     const char* radioPath;           // the path F1 on a radio button shows
+    int aboutHelpId;                 // the page table's help id of the button whose F1 shows nothing
     std::vector<int> faulty;         // the controls found
   };
   const Case cases[] = {
-      {kPaper, kOrientation, "help/BASIC.htm#orientation", {}},
-      {kPaper, kOrientation, "help/BASIC.htm", {}},  // the file shown whole names them too
-      {"<b>IDH_TAB_PRESET</b>: Help id 10110.", kOrientation, "help/BASIC.htm#orientation", {11}},
-      {"<b>Paper size</b>: A4", kOrientation, "help/BASIC.htm#orientation", {11}},
-      {kPaper, kOrientation, "help/BASIC.htm#nothing", {20, 21}},
+      {kPaper, kOrientation, kPaperPath, "help/BASIC.htm#orientation", -1, {}},
+      {kPaper, kOrientation, kPaperPath, "help/BASIC.htm", -1, {}},  // the file shown whole names them too
+      {"<b>IDH_TAB_PRESET</b>: Help id 10110.",
+       kOrientation,
+       kPaperPath,
+       "help/BASIC.htm#orientation",
+       -1,
+       {11}},
+      {"<b>Paper size</b>: A4", kOrientation, kPaperPath, "help/BASIC.htm#orientation", -1, {11}},
+      {kPaper, kOrientation, kPaperPath, "help/BASIC.htm#nothing", -1, {20, 21}},
       {kPaper,
        "<b>Orientation</b>: Sets a part of the Basic window.",
+       kPaperPath,
        "help/BASIC.htm#orientation",
+       -1,
        {20, 21}},
+      // the list's own topic names another list's choices
+      {"<b>Image</b>: Choose image from the list. The choices are: Tray 1.",
+       kOrientation,
+       kPaperPath,
+       "help/BASIC.htm#orientation",
+       -1,
+       {11}},
+      // one of its entries named is enough (the printer hides the others); the file shown whole
+      // holds every control's choices, so it is not judged by them
+      {"<b>Paper size</b>: Choose the paper size. The choices are: A3, Letter.",
+       kOrientation,
+       kPaperPath,
+       "help/BASIC.htm#orientation",
+       -1,
+       {}},
+      {"<b>Image</b>: Choose image. The choices are: Tray 1.",
+       kOrientation,
+       "help/BASIC.htm",
+       "help/BASIC.htm#orientation",
+       -1,
+       {}},
+      // F1 shows nothing on a control the page table gives help id 0
+      {kPaper, kOrientation, kPaperPath, "help/BASIC.htm#orientation", 0, {22}},
   };
   const std::vector<Place> places = {
       {u"STATIC", 10, 0, u"Paper size:", 5, 5, 50, 10},
@@ -318,17 +351,25 @@ TEST_F(UiCheckLooksTest, AHelpTopicThatIsAnIdMissingNoSentenceOrWithoutTheButton
       {u"BUTTON", 21, BS_AUTORADIOBUTTON, u"Landscape", 5, 40, 60, 10},
       {u"BUTTON", 22, BS_PUSHBUTTON, u"About...", 150, 90, 40, 14},
   };
+  auto entries = [](HWND w) {
+    for (const char16_t* entry : {u"A4", u"Letter"})
+      SendMessageW(GetDlgItem(w, 11), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paper + " / " + c.orientation + " / " + c.radioPath);
     const std::string file = "<section id=\"help/BASIC.htm\">\n<h1>Basic</h1>\n<p id=\"papersize\">" +
                              c.paper + "</p>\n<p id=\"orientation\">" + c.orientation + "</p>\n</section>\n";
     auto topicOf = [&](HWND control) {
       int id = GetDlgCtrlID(control);
-      if (id == 22) return HelpTopic{};  // F1 on it shows nothing: no topic to judge
-      return TopicInHelpFile(file, id == 11 ? "help/BASIC.htm#papersize" : c.radioPath);
+      if (id == 22) {  // F1 on it shows nothing
+        HelpTopic nothing;
+        nothing.helpId = c.aboutHelpId;
+        return nothing;
+      }
+      return TopicInHelpFile(file, id == 11 ? c.paperPath : c.radioPath);
     };
     std::vector<int> found;
-    for (const LookFault& f : Looked(places, nullptr, [&](HWND w) { return FindHelpFaults(w, topicOf); }))
+    for (const LookFault& f : Looked(places, entries, [&](HWND w) { return FindHelpFaults(w, topicOf); }))
       if (f.look == kLookHelpNotWords) found.push_back(f.control);
     EXPECT_EQ(found, c.faulty);
   }

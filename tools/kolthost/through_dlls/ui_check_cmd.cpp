@@ -431,9 +431,21 @@ std::vector<int> GroupTitles(const PageRecord* page) {
   return titles;
 }
 
+// The help id the page table gives the control, or -1 where it has no row on the page or the
+// page has no help at all (a file dialog's part, the disk limit): a window of the design without
+// help is alike in all its controls, while a control without help on a page with help is a gap.
+int TableHelpId(const PageRecord* page, HWND control) {
+  if (!page || page->helpId == 0) return -1;
+  for (int i = 0; PageControlAt(page, i); ++i)
+    if (PageControlAt(page, i)->controlId == GetDlgCtrlID(control)) return PageControlAt(page, i)->helpId;
+  return -1;
+}
+
 // What F1 on the control shows (the help key sent as a person presses it, without moving the
 // focus, which a field's leaving would judge): the topic in the help file it names.
-HelpTopic ShownHelp(Checker* c, HWND control) {
+HelpTopic ShownHelp(Checker* c, const PageRecord* page, HWND control) {
+  HelpTopic nothing;
+  nothing.helpId = TableHelpId(page, control);
   size_t before = winsub::help::HelpLog().size();
   HELPINFO info{};
   info.cbSize = sizeof info;
@@ -442,9 +454,9 @@ HelpTopic ShownHelp(Checker* c, HWND control) {
   info.hItemHandle = control;
   SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
   std::vector<winsub::help::HelpRecord> log = winsub::help::HelpLog();
-  if (log.size() <= before) return {};
+  if (log.size() <= before) return nothing;
   const winsub::help::HelpRecord& record = log.back();
-  if (record.kind != winsub::help::HelpKind::kHtmlHelp || !record.hasTopic) return {};
+  if (record.kind != winsub::help::HelpKind::kHtmlHelp || !record.hasTopic) return nothing;
   std::string file = Utf8(record.file);
   if (!c->helpFiles.count(file)) {
     std::string host;
@@ -452,7 +464,9 @@ HelpTopic ShownHelp(Checker* c, HWND control) {
     if (winsub::machine::ToHostPath(record.file, host)) in.open(host, std::ios::binary);
     c->helpFiles[file] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  return TopicInHelpFile(c->helpFiles[file], Utf8(record.topic));
+  HelpTopic topic = TopicInHelpFile(c->helpFiles[file], Utf8(record.topic));
+  topic.helpId = nothing.helpId;
+  return topic;
 }
 
 void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
@@ -471,7 +485,8 @@ void Inspect(Checker* c, WindowReport* r, HWND window, HWND frame) {
   for (const LookFault& f : FindLookFaults(window, r->kind == "dialog", GroupTitles(page)))
     if (f.look != kLookPlaceholder || !HasId(*r, kPlaceholder, f.control))
       Add(r, static_cast<Category>(kOrphanLabel + static_cast<int>(f.look)), f.control, f.text);
-  for (const LookFault& f : FindHelpFaults(window, [c](HWND control) { return ShownHelp(c, control); }))
+  for (const LookFault& f :
+       FindHelpFaults(window, [c, page](HWND control) { return ShownHelp(c, page, control); }))
     Add(r, kHelpNotWords, f.control, f.text);
 }
 

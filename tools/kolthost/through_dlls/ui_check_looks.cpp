@@ -529,6 +529,33 @@ std::string HelpFault(const HelpTopic& topic, const std::vector<std::u16string>&
   return "names not \"" + Utf8(choices[0]) + "\": " + Utf8(topic.heading + u": " + topic.words);
 }
 
+// The entries a list shows by name (an owner-drawn list without strings shows none).
+std::vector<std::u16string> EntriesOf(HWND control) {
+  if (!IsClass(control, u"COMBOBOX") && !IsClass(control, u"LISTBOX")) return {};
+  ui::WindowState state = ui::Read(control);
+  return state.itemsHaveText ? state.items : std::vector<std::u16string>{};
+}
+
+// Why a list's own topic names other choices than the list's, or empty: the topic's choices name
+// none of its entries. A topic file shown whole holds every control's choices, so only a topic of
+// the list's own is judged; options the printer hides leave the rest of the list named.
+std::string ListChoicesFault(const HelpTopic& topic, const std::vector<std::u16string>& entries) {
+  static const std::u16string kChoices = u"The choices are: ";
+  size_t at = topic.words.find(kChoices);
+  if (topic.whole || at == std::u16string::npos) return "";
+  std::u16string named = Lowered(topic.words.substr(at + kChoices.size()));
+  bool anyEntry = false;
+  for (const std::u16string& entry : entries) {
+    std::u16string name = Lowered(Plain(entry));
+    if (name.empty()) continue;
+    anyEntry = true;
+    if (named.find(name) != std::u16string::npos) return "";
+  }
+  if (!anyEntry) return "";
+  return "names not the list's \"" + Utf8(Plain(entries[0])) +
+         "\": " + Utf8(topic.heading + u": " + topic.words);
+}
+
 // A control a person gives the focus and asks help on: a button (no group box), a field or a list.
 bool TakesHelp(HWND control) {
   if (!IsWindowVisible(control) || !IsWindowEnabled(control)) return false;
@@ -609,6 +636,7 @@ HelpTopic TopicInHelpFile(const std::string& fileText, const std::string& path) 
     if (words.rfind(": ", 0) == 0) words = words.substr(2);
   }
   topic.found = true;
+  topic.whole = anchor.empty();
   topic.heading = winsub::Utf8ToUtf16(Unescaped(heading));
   topic.words = winsub::Utf8ToUtf16(Unescaped(WithoutTags(words)));
   return topic;
@@ -622,8 +650,14 @@ std::vector<LookFault> FindHelpFaults(HWND window, const std::function<HelpTopic
     for (HWND control : Siblings(parent)) {
       if (!TakesHelp(control)) continue;
       HelpTopic topic = topicOf(control);
-      if (!topic.shown) continue;
+      if (!topic.shown) {
+        // The sheets show no help for a help id of 0, so the control has none to show.
+        if (topic.helpId == 0)
+          out.push_back({kLookHelpNotWords, GetDlgCtrlID(control), "F1 shows nothing: help id 0"});
+        continue;
+      }
       std::string fault = HelpFault(topic, ChoicesOf(control));
+      if (fault.empty()) fault = ListChoicesFault(topic, EntriesOf(control));
       if (!fault.empty()) out.push_back({kLookHelpNotWords, GetDlgCtrlID(control), fault});
     }
   return out;

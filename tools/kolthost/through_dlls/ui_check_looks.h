@@ -34,10 +34,14 @@ struct LookFault {
 // titles: the ids of the statics that title a group (a group box titles what it frames).
 std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vector<int>& titles = {});
 // What F1 on a control shows: whether it showed a topic, whether the help file holds it, and the
-// topic's heading and words.
+// topic's heading and words; whole: the topic file shown whole (a path without an anchor), every
+// control's paragraph together; helpId: the help id the page table gives the control, -1 where
+// the table has no row for it or its page has no help at all.
 struct HelpTopic {
   bool shown = false;
   bool found = false;
+  bool whole = false;
+  int helpId = -1;
   std::u16string heading, words;
 };
 // The topic a path ("folder/FILE.htm#anchor") names in the driver's help file's text: a section
@@ -45,8 +49,10 @@ struct HelpTopic {
 // the whole section, its heading over every paragraph, for a path without an anchor).
 HelpTopic TopicInHelpFile(const std::string& fileText, const std::string& path);
 // The controls of the window (a file dialog's template part included) whose F1 shows a topic not
-// in words: one the help file lacks, an id ("Help id ...", an "IDH_" heading), no sentence, or a
-// radio button's topic that does not name its choice. topicOf is what F1 on a control shows.
+// in words: one the help file lacks, an id ("Help id ...", an "IDH_" heading), no sentence, a
+// radio button's topic that does not name its choice, a list's own topic whose choices name none
+// of the list's entries; or nothing at all, for a control the page table gives help id 0. topicOf
+// is what F1 on a control shows.
 std::vector<LookFault> FindHelpFaults(HWND window, const std::function<HelpTopic(HWND)>& topicOf);
 
 // Whether a text a person reads is a stand-in: "Unknown", "... is not string-ID", a text in
