@@ -20,7 +20,8 @@ class DialogRadioDefaults : public FullModelHost {
 std::vector<std::pair<long long, bool>> Radios(const JsonValue& window) {
   std::vector<std::pair<long long, bool>> radios;
   for (const JsonValue& control : window["controls"].items)
-    if (control["kind"].number == 41) radios.emplace_back(control["id"].number, control["checked"].boolean);
+    if (control["kind"].number == 41 && control["visible"].boolean)
+      radios.emplace_back(control["id"].number, control["checked"].boolean);
   return radios;
 }
 
@@ -31,16 +32,10 @@ TEST_F(DialogRadioDefaults, EachDialogOpensWithItsDefaultButtonChosen) {
     int page;
     std::vector<std::pair<long long, bool>> radios;
   } const cases[] = {
-      // Custom sizes: orientation, roll 1 and roll 2 (the last lists landscape first).
-      {"page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE",
-       2,
-       1017,
-       {{3616, true}, {3617, false}, {3618, true}, {3619, false}, {3620, false}, {3621, true}}},
+      // Custom sizes: the orientation shown (the roll orientations show only with a roll holder).
+      {"page 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE", 2, 1017, {{3616, true}, {3617, false}}},
       // The job's custom size, opened by choosing the custom paper size.
-      {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034",
-       2,
-       1041,
-       {{3601, true}, {3602, false}, {3603, true}, {3604, false}, {3632, false}, {3633, true}}},
+      {"page 1001\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034", 2, 1041, {{3601, true}, {3602, false}}},
       {"page RPD_IDD_BASIC\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_BACKCOVER",
        3,
        1043,

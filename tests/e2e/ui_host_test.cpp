@@ -295,5 +295,10 @@ TEST_F(UiHost, TheRollOrientationsShowOnlyWithARollHolder) {
     ASSERT_EQ(dialog["window"]["page"].number, 1017);
     for (long long id : kSheetPair) EXPECT_TRUE((*Control(dialog, id))["visible"].boolean) << id;
     for (long long id : kRollPairs) EXPECT_EQ((*Control(dialog, id))["visible"].boolean, roll) << id;
+    if (!roll) continue;
+    // Shown, each roll's pair opens with its default chosen (the second roll lists landscape first).
+    const std::pair<long long, bool> kChosen[] = {{3618, true}, {3619, false}, {3620, false}, {3621, true}};
+    for (const auto& [id, checked] : kChosen)
+      EXPECT_EQ((*Control(dialog, id))["checked"].boolean, checked) << id;
   }
 }
