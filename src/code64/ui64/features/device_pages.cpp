@@ -44,6 +44,7 @@ enum : WORD {
   kPrintAreaChoice = kControl_RPD_IDC_INIT_CHOICE_PRINTAREA,
   kOptionGroup = kControl_RPD_IDC_INIT_GROUP_OPTION,
   kDeviceUserId = kControl_RPD_IDC_PRINTTYPE_EDIT_USERID,
+  kDeviceUserIdCopy = kControl_RPD_IDC_PRINTTYPE_EDIT_USERID_PROOF,
   kUserCodeButton = kControl_RPD_IDC_INIT_BUTTON_USERCODE,
   kA4FitChoice = kControl_RPD_IDC_INIT_CHOICE_A4FIT,
   kSummaryList = kControl_RPD_IDC_VERSION2_STATUS_LIST,
@@ -191,6 +192,15 @@ void LabelA4Fit(PrinterContext* context, ControlRecord* control) {
   SetWindowTextW(control->window, caption);
 }
 
+// The user ID is typed in its labelled field: the second edit of the same setting beside it would
+// show it twice, with no label of its own. 1: the refresh leaves it hidden.
+int HideUserIdCopy(ControlRecord* control) {
+  control->state =
+      static_cast<WORD>((control->state & ~kControlHiddenMask) | kControlHidden | kControlDisabled);
+  if (control->window) ShowWindow(control->window, SW_HIDE);
+  return 1;
+}
+
 int DeviceOptionsPage(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                       uint64_t wParam) {
   if (!control) return 0;
@@ -211,6 +221,8 @@ int DeviceOptionsPage(PrinterContext* context, const PageRecord* page, ControlRe
       return 0;
     case kDeviceUserId:
       return message == WM_PASTE && ClipboardRefusedUnlessAlphanumeric(kUserIdBytes) ? 1 : 0;
+    case kDeviceUserIdCopy:
+      return message == WM_PAINT ? HideUserIdCopy(control) : 0;
     case kUserCodeButton:
       if (command) SendUserCodeLanguage(context);
       return 0;

@@ -98,6 +98,8 @@ enum : WORD {
 enum : WORD { kMessageProfileListFull = 10079 };
 // A user set's row shows picture 6137 + row, 6152 + row while disabled.
 constexpr int kUserSetPicture = 6137;
+// Room above and below a set's name on a row without its picture.
+constexpr LONG kNameLineMargin = 4;
 constexpr int kDisabledUserSetPicture = 6152;
 // Room before a set's name when it has no picture, in pixels.
 constexpr LONG kNameIndent = 3;
@@ -588,6 +590,28 @@ int DrawUserSetRow(PrinterContext* context, const PageRecord* page, ControlRecor
   return 1;
 }
 
+// A model without the sets' pictures shows their names alone: the field and the rows take a line
+// of text, not the height the pictures would need.
+void FitUserSetListToNames(PrinterContext* context, const ControlRecord* list) {
+  if (!list->window) return;
+  if (HBITMAP bitmap = LoadPictureBitmap(context, kUserSetPicture)) {
+    DeleteObject(bitmap);
+    return;
+  }
+  HDC dc = GetDC(list->window);
+  if (!dc) return;
+  auto font = reinterpret_cast<HFONT>(SendMessageW(list->window, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  if (oldFont) SelectObject(dc, oldFont);
+  ReleaseDC(list->window, dc);
+  if (metrics.tmHeight <= 0) return;
+  auto line = static_cast<LPARAM>(metrics.tmHeight + kNameLineMargin);
+  SendMessageW(list->window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), line);
+  SendMessageW(list->window, CB_SETITEMHEIGHT, 0, line);
+}
+
 int OnUserSetChosen(PrinterContext* context, const PageRecord* page, ControlRecord* list) {
   LRESULT row = SelectedRow(list->window);
   if (row < 0) return 0;
@@ -641,6 +665,7 @@ int PrintQualityUserListHook(PrinterContext* context, const PageRecord* page, Co
         return DrawUserSetRow(context, page, control, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE)
         return OnUserSetChosen(context, page, control);
+      if (message == WM_INITDIALOG) FitUserSetListToNames(context, control);
       return 0;
     case kUserSetButton:
       return message == WM_COMMAND ? OnUserSetButton(context, page, control, wParam, lParam) : 0;

@@ -28,6 +28,8 @@ enum : WORD {
   kOptionButton = 2237,
   kPrintArea = 2218,
   kPaperSize = 2017,
+  kUserId = 2261,
+  kUserIdCopy = 2262,
 };
 
 const std::u16string kA4Text = u"A4 fits Letter";
@@ -165,6 +167,17 @@ TEST_F(DevicePagesTest, TheA4FitCaptionFollowsTheRegion) {
     EXPECT_EQ(Hook(kPage_RPD_IDD_DIALOG_INIT, kA4Fit, WM_PAINT), 0);
     EXPECT_EQ(ui::Read(GetDlgItem(page, kA4Fit)).text, c.caption);
   }
+}
+
+// The user ID shows once, in the field its label names: the second edit of the same setting stays
+// hidden through a refresh.
+TEST_F(DevicePagesTest, TheUserIdShowsOnce) {
+  HWND page = MakePage(kPage_RPD_IDD_DIALOG_INIT);
+  ASSERT_NE(page, nullptr);
+  ShowWindow(GetDlgItem(page, kUserIdCopy), SW_SHOW);
+  EXPECT_EQ(Hook(kPage_RPD_IDD_DIALOG_INIT, kUserIdCopy, WM_PAINT), 1);
+  EXPECT_FALSE(GetWindowLongW(GetDlgItem(page, kUserIdCopy), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(Hook(kPage_RPD_IDD_DIALOG_INIT, kUserId, WM_PAINT), 0);
 }
 
 // The user-code button hands the language of rdmLanguageID to the job-credential plug-in.

@@ -226,6 +226,22 @@ TEST_F(QualityPageTest, AUserSetRowWithoutItsPictureShowsItsNameAlone) {
   EXPECT_GT(texts, 0);
 }
 
+// A model without the user sets' pictures: the list's field and rows are a line of text high, not
+// the pictures' height the sizes table gives them.
+TEST_F(QualityPageTest, AUserSetListWithoutPicturesIsOneLineHigh) {
+  MakePage(kPage_RPD_IDD_PRINTQUALITY);
+  ControlRecord* list = Control(kPage_RPD_IDD_PRINTQUALITY, kUserListId);
+  ASSERT_TRUE(list && list->window);
+  constexpr LPARAM kPictureHeight = 42;
+  SendMessageW(list->window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kPictureHeight);
+  SendMessageW(list->window, CB_SETITEMHEIGHT, 0, kPictureHeight);
+  QualityControlHook(context_, Page(kPage_RPD_IDD_PRINTQUALITY), list, WM_INITDIALOG, 0, 0, nullptr);
+  LRESULT field = SendMessageW(list->window, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  EXPECT_GT(field, 0);
+  EXPECT_LT(field, kPictureHeight);
+  EXPECT_EQ(SendMessageW(list->window, CB_GETITEMHEIGHT, 0, 0), field);
+}
+
 TEST_F(QualityPageTest, CommandsOutsideTheRowAreNotAnswered) {
   for (WORD command : {WORD{99}, WORD{125}, WORD{200}, WORD{309}, WORD{312}, WORD{326}})
     EXPECT_EQ(QualityCommandHook(context_, command, nullptr), 0) << command;
