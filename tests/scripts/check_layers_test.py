@@ -65,6 +65,12 @@ CASES = [
      {"src/code64/ui64/modules/rows.h": "#pragma once\n",
       "src/code64/ui64/CMakeLists.txt": "target_include_directories(koltui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})\n"},
      {}, ["include roots src/code64/ui64, src/common all offer a folder modules/"]),
+    ("the module bus reaches up into the settings core",
+     {"src/common/bus/module_dispatch.cpp": '#include "settings/rules/rule_eval.h"\n'}, {},
+     ["src/common/bus/module_dispatch.cpp:", "bus may not include settings/"]),
+    ("foundation raises a module event",
+     {"src/common/foundation/locks.cpp": '#include "bus/module_bus.h"\n'}, {},
+     ["src/common/foundation/locks.cpp:", "foundation may not include bus/"]),
     ("the notes lose an owner header",
      {}, {"docs/architecture.md": ("| `context/template_context.h` |", "| template context |")},
      ["the upward-call table lacks context/template_context.h, which scripts/check-layers allows"]),
@@ -76,11 +82,12 @@ CASES = [
      ["the folder table of `src/platform` lists"]),
 ]
 
-# What the check must let pass: koltui's folders in order, included by name, and the rooms of
-# winsub's USER in order.
+# What the check must let pass: koltui's folders in order, included by name, the settings core
+# raising module events through the bus beneath it, and the rooms of winsub's USER in order.
 ALLOWED = {
     "src/code64/ui64/sheet/page.cpp": '#include "ui64/controls/edit.h"\n#include "ui64/tables/rows.h"\n',
     "src/code64/ui64/entry/docprops.cpp": '#include "ui64/sheet/page.h"\n#include "settings/item_store.h"\n',
+    "src/common/settings/rules/rule_eval.cpp": '#include "bus/module_bus.h"\n',
     "src/platform/user/companions/clipboard.cpp": '#include "user/dialogs/dialog_box.h"\n'
                                                   '#include "user/controls/words.h"\n',
 }

@@ -1,6 +1,5 @@
-// The process-wide cache of released contexts. Besides the lifecycle, the library's lock
-// set-up calls ResetContextCache at attach, so this header is the one way into the context
-// layer from below for that call.
+// The process-wide cache of released contexts; library attach empties it before it sets up
+// the locks that guard its tables.
 #pragma once
 #include "winsub/windows.h"
 

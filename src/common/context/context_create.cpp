@@ -14,7 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "foundation/text_convert.h"
-#include "modules/module_bus.h"
+#include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "settings/free_size_limits.h"
 #include "settings/rules/rule_stack.h"

@@ -5,7 +5,7 @@
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
-#include "modules/module_bus.h"
+#include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/rules/rule_stack.h"

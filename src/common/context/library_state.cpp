@@ -15,6 +15,7 @@ void LibraryProcessAttach(HINSTANCE module, const LibraryVariant* variant) {
   gModule = module;
   RegisterLibraryVariant(variant);
   GetTemplateContext();  // filled before any thread of the process creates a context
+  ResetContextCache();
   InitLibraryLocks();
 }
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "device/device_code_lookup.h"
 #include "device/device_reads.h"
 #include "foundation/alloc.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"
 #include "tables/shared_tables.h"

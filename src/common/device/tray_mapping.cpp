@@ -3,11 +3,11 @@
 // slip-sheet and reverse-cover trays picked by tray priority.
 #include <algorithm>
 
+#include "bus/module_bus.h"
 #include "device/device_code_lookup.h"
 #include "device/device_mapping.h"
 #include "device/device_reads.h"
 #include "foundation/alloc.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 

@@ -4,7 +4,6 @@
 
 #include <atomic>
 
-#include "context/context_cache.h"
 #include "foundation/context_records.h"
 
 namespace {
@@ -66,7 +65,6 @@ LockGuard::~LockGuard() {
 }
 
 void InitLibraryLocks() {
-  ResetContextCache();
   for (int i = 0; i < kSections; ++i) {
     bool created = InitializeCriticalSectionAndSpinCount(&gSections[i], kSpinCount) != 0;
     gSectionState[i].store(created ? kSectionReady : kSectionNone, std::memory_order_release);

@@ -3,12 +3,12 @@
 // the settings were replaced, and the once-per-context load of the INI-kept work items.
 #include "modules/chapter_module.h"
 
+#include "bus/module_bus.h"
 #include "device/device_code_lookup.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
 #include "foundation/paths.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
@@ -52,34 +52,18 @@ constexpr WORD kDefaultTrays[3] = {kSetting_rdmChapterDefTray1, kSetting_rdmChap
                                    kSetting_rdmChapterDefTray3};
 constexpr int kWorkItemClass = 3;
 constexpr uint64_t kModulePassMode = 2;
-// Settings-file masks of event 24: load, save, presets, the language section.
-constexpr uint64_t kFileLoad = 1, kFileSave = 2, kFilePresets = 4, kFileLanguage = 8;
-// Bits 2-3 of an item's flag word: the item belongs to the presets.
-constexpr uint64_t kPresetItemFlags = 0xC;
 
 bool InRange(uint64_t id, WORD first, WORD last) { return id >= first && id <= last; }
-
-// The input-source value of a device tray code: the model's map first, then the generic one.
-bool IsPresetItem(PrinterContext* context, WORD settingId) {
-  const OptionItem* item = FindItemById(context, settingId);
-  return item && (item->flags & kPresetItemFlags) != 0;
-}
 
 // Event 24 loads the list with a file's section; a save has put it into the section already.
 void SettingsFileSection(PrinterContext* context, const SettingsFileSectionEventParams* record) {
   if (!FindItemById(context, kSetting_wdmChapterNum)) return;
   uint64_t mask = record->mask;
-  bool preset = (mask & kFilePresets) && IsPresetItem(context, kSetting_wdmChapterNum);
+  bool preset = (mask & kFilePresets) && ChapterCountIsPresetItem(context);
   if (mask == kFileLoad || (preset && (mask & kFileLoad)) || ((mask & kFileLanguage) && (mask & kFileLoad)))
     LoadChapterEntries(context, record->path, static_cast<DWORD>(mask));
 }
 }  // namespace
-
-int ChapterListGoesWithFile(PrinterContext* context, DWORD mask) {
-  if (!context || !FindItemById(context, kSetting_wdmChapterNum)) return 0;
-  bool preset = (mask & kFilePresets) && IsPresetItem(context, kSetting_wdmChapterNum);
-  return mask == kFileSave || (preset && (mask & kFileSave) && !(mask & kFileLoad)) ? 1 : 0;
-}
 
 // ---- Trays ------------------------------------------------------------------------------------
 

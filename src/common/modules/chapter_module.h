@@ -10,57 +10,10 @@
 #include "kolt/chapter_entry.h"
 #include "kolt/option_item.h"
 #include "kolt/page_records.h"
+#include "persistence/lists/chapter_list.h"
 #include "winsub/windows.h"
 
 struct PrinterContext;
-
-// ---- The array ----------------------------------------------------------------------------
-
-// Entry index of the array, or null when index < 0, index >= wdmChapterNum or there is no
-// memory for the array.
-ChapterEntry* GetChapterEntry(PrinterContext* context, int index);
-// Entries the array holds now (0 before its first use); a copy of this many entries is a
-// whole chapter array.
-DWORD GetChapterCapacity(PrinterContext* context);
-
-// ---- Keys of the INI files ------------------------------------------------------------------
-
-enum : int {
-  kChapterKeyPage = 1,
-  kChapterKeyTray = 2,
-  kChapterKeyKind = 3,
-  kChapterKeyPrint = 4,  // also any other kind
-  kChapterKeyRange = 5,
-};
-// Characters a chapter key needs.
-constexpr DWORD kChapterKeyChars = 32;
-// Read flag: the language section instead of the printer's.
-constexpr DWORD kChapterReadLanguageSection = 8;
-
-// "wdmChapterPage%d" and the others for entry index (the number is index + 1) into buffer of
-// capacity characters; the buffer, or null when the key does not fit.
-WCHAR* ChapterKeyName(WCHAR* buffer, DWORD capacity, int index, int keyKind);
-// The key of entry index in the printer's section (the language section with flag 8) of
-// iniPath, or of the per-user INI when iniPath is null. A number is decimal text with an
-// optional sign; a key that is missing, not a number or beyond 32 bits reads 0.
-LONG ReadChapterInt(PrinterContext* context, int index, int keyKind, const WCHAR* iniPath, DWORD flags);
-// The text of the key into text (kChapterRangeChars, always terminated; empty when missing).
-WCHAR* ReadChapterText(PrinterContext* context, int index, int keyKind, const WCHAR* iniPath, DWORD flags,
-                       WCHAR* text);
-// Writes always go to the printer's section. 1 when written.
-int WriteChapterInt(PrinterContext* context, int index, int keyKind, LONG value, const WCHAR* iniPath);
-int WriteChapterText(PrinterContext* context, int index, int keyKind, const WCHAR* text,
-                     const WCHAR* iniPath);
-
-// Reads entries 0 .. wdmChapterNum - 1 and empties the rest up to wdmChapterMax; nothing
-// when wdmChapterNum is 0. A page outside 1 .. 32767 reads as 0 (the end of the list).
-// Answers wdmChapterNum.
-int LoadChapterEntries(PrinterContext* context, const WCHAR* iniPath, DWORD flags);
-// Writes the entries in use and wdmChapterNum (under its setting name) as one unit, in one
-// section write that also drops the keys of entries beyond the count; an empty entry among
-// them ends the list there (wdmChapterNum is lowered to its index). 1 when written, 0 when
-// the write failed (or the count has no setting name).
-int SaveChapterEntries(PrinterContext* context, const WCHAR* iniPath);
 
 // ---- Editing --------------------------------------------------------------------------------
 

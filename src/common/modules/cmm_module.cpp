@@ -6,13 +6,13 @@
 
 #include <iterator>
 
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/languages.h"
 #include "foundation/library_variant.h"
 #include "foundation/locks.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"

@@ -1,7 +1,7 @@
 // The module condition items: the colour-profile list's and the print type's ranges go to
 // their modules; every other item reads 0.
 #include "modules/cmm_module.h"
-#include "modules/module_bus.h"
+#include "modules/module_conditions.h"
 #include "modules/print_type_module.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "kolt/description.h"
-#include "modules/module_bus.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/free_size_limits.h"
 #include "settings/item_store.h"

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
-#include "modules/module_bus.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/devmode/environment_setters.h"
 #include "settings/item_store.h"

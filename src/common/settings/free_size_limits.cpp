@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
 #include "foundation/model_record.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/locks/setting_locks.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bus/module_bus.h"
 #include "cli.h"
 #include "context/printer_context.h"
 #include "foundation/paths.h"
 #include "modules/lock_module.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"

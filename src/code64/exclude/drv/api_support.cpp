@@ -3,12 +3,12 @@
 // colour-profile entries.
 #include "drv/api_support.h"
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "drv/api_module_data.h"
 #include "foundation/context_image.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_fields.h"
 #include "settings/devmode/devmode_layout.h"

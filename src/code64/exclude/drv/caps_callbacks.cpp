@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "drv/api_levels.h"
 #include "drv/api_support.h"
@@ -10,9 +11,7 @@
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/registry_values.h"
-#include "foundation/resource_strings.h"
 #include "foundation/text_checks.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/capabilities/capabilities.h"
@@ -22,6 +21,7 @@
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
+#include "settings/services/decorated_strings.h"
 #include "settings/values/command_values.h"
 #include "settings/values/value_checks.h"
 #include "tables/api_tables.h"

@@ -4,8 +4,8 @@
 
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
-#include "foundation/resource_strings.h"
 #include "settings/rules/rule_queries.h"
+#include "settings/services/decorated_strings.h"
 #include "settings/values/command_values.h"
 #include "tables/model_tables.h"
 #include "tables/setting_ids.h"

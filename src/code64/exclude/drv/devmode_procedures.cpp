@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "device/bidi_acquire.h"
 #include "device/bidi_state.h"
 #include "device/device_mapping.h"
@@ -16,7 +17,6 @@
 #include "foundation/os_env.h"
 #include "foundation/print_notification.h"
 #include "kolt/koltdrv.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/defaults/devmode_defaults.h"

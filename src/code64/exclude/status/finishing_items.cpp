@@ -1,10 +1,10 @@
 // N-up (14), duplex (15), the finishing types of staple, punch and fold (20, 21, 51), shift
 // margin (18), sort (19), manual-tray orientation (58), index rotation (62), edge corner (68),
 // crops (70), creep margins (71), folding (79), perfect binding (80) and load share (61).
+#include "bus/module_bus.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
-#include "modules/module_bus.h"
 #include "settings/defaults/devmode_defaults.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"

@@ -2,10 +2,10 @@
 #include <iterator>
 #include <utility>
 
+#include "bus/module_bus.h"
 #include "drv/api_frame.h"
 #include "foundation/context_image.h"
 #include "kolt/koltdrv.h"
-#include "modules/module_bus.h"
 #include "settings/capabilities/capabilities.h"
 #include "settings/devmode/devmode_fields.h"
 #include "settings/item_store.h"

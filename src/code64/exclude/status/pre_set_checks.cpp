@@ -1,8 +1,8 @@
 #include "status/pre_set_checks.h"
 
+#include "bus/module_bus.h"
 #include "drv/api_frame.h"
 #include "kolt/koltdrv.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
 #include "settings/rules/rule_eval.h"

@@ -2,6 +2,7 @@
 // it holds without changing the settings.
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "drv/api_frame.h"
 #include "foundation/context_records.h"
 #include "foundation/files.h"
@@ -9,7 +10,6 @@
 #include "foundation/paths.h"
 #include "foundation/text_convert.h"
 #include "kolt/koltdrv.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/settings_file.h"
 #include "plugins/job_credential_binding.h"

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "brush/color_transforms.h"
+#include "bus/module_bus.h"
 #include "glyph/glyph_cache.h"
-#include "modules/module_bus.h"
 #include "pdev/hooks.h"
 #include "pdev/pdev.h"
 #include "settings/devmode/devmode_layout.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "device/bidi_state.h"
 #include "foundation/context_records.h"
 #include "job/exchange_job_user_information.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/capabilities/capabilities.h"
 #include "settings/devmode/devmode_layout.h"

@@ -10,6 +10,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/trace.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/services/interface_session.h"
 #include "winsub/format.h"

@@ -1,10 +1,10 @@
 #include "ui64/change/option_change.h"
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/kolt_assert.h"
 #include "foundation/trace.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/paper/paper_sync.h"
 #include "settings/rules/rule_eval.h"

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <iterator>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
-#include "modules/module_bus.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/model_tables.h"
 #include "tables/option_texts.h"
 #include "tables/setting_ids.h"

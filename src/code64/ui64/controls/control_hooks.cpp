@@ -3,10 +3,10 @@
 #include <iterator>
 
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "modules/module_table.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "ui64/services/interface_session.h"

@@ -1,8 +1,8 @@
 // The pointer over a control: what it hovers (a picture's layer or tray, a list), the hand
 // cursor, the tip, and what a click there chooses.
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "tables/setting_ids.h"

@@ -1,8 +1,8 @@
 #include "ui64/controls/control_tips.h"
 
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/modules/preset_calls.h"
 #include "ui64/modules/preset_list_rows.h"

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/number_format.h"
-#include "foundation/resource_strings.h"
-#include "modules/module_bus.h"
 #include "settings/derived_settings.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/rules/rule_queries.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"

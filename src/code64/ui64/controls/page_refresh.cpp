@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/resource_strings.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"

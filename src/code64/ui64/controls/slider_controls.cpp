@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "tables/setting_ids.h"

@@ -2,9 +2,9 @@
 
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
-#include "foundation/resource_strings.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "ui64/change/messages.h"
 
 namespace {

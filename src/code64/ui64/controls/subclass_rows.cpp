@@ -3,11 +3,11 @@
 // arrow keys of numeric edits, the repeat buttons), then the control's own procedure.
 #include "ui64/controls/subclass_rows.h"
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/kolt_assert.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "settings/free_size_limits.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"

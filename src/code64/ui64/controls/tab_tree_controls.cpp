@@ -1,8 +1,8 @@
 #include "ui64/controls/tab_tree_controls.h"
 
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/model_tables.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/services/page_lookups.h"

@@ -3,8 +3,8 @@
 #include "ui64/controls/tray_statics.h"
 
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/kind_support.h"
 #include "ui64/pictures/picture_engine.h"

@@ -21,6 +21,7 @@
 #include "plugins/job_credential_binding.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/page_tables.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -5,14 +5,14 @@
 
 #include <iterator>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "modules/chapter_module.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/choice_controls.h"

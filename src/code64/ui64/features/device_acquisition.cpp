@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "context/printer_context.h"
 #include "device/bidi_acquire.h"
 #include "device/bidi_state.h"
@@ -15,7 +16,6 @@
 #include "kolt/feature_modules.h"
 #include "kolt/model_records.h"
 #include "kolt/option_item.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"

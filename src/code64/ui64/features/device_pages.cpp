@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "foundation/paths.h"
-#include "foundation/resource_strings.h"
 #include "settings/item_store.h"
 #include "settings/paper/output_paper.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/controls/control_kinds.h"

@@ -2,7 +2,6 @@
 
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "modules/paper_size_module.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/capabilities/capabilities.h"
@@ -10,6 +9,7 @@
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/paper/free_size_cache.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"
 #include "ui64/change/messages.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "description/desc_image.h"
-#include "foundation/resource_strings.h"
 #include "kolt/feature_modules.h"
 #include "kolt/option_item.h"
 #include "modules/chapter_module.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
 #include "ui64/controls/control_kinds.h"

@@ -1,5 +1,6 @@
 #include "ui64/features/preset_maintenance.h"
 
+#include "bus/module_bus.h"
 #include "device/bidi_state.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -8,7 +9,6 @@
 #include "foundation/locks.h"
 #include "foundation/paths.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/default_presets.h"
 #include "persistence/lists/list_sections.h"

@@ -3,17 +3,17 @@
 #include <iterator>
 #include <utility>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
-#include "foundation/resource_strings.h"
 #include "kolt/feature_modules.h"
 #include "modules/cmm_module.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "settings/services/setting_services.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/control_values.h"

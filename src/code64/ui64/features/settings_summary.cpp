@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/registry_values.h"
-#include "foundation/resource_strings.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"
 #include "ui64/features/option_page.h"

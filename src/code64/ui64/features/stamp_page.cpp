@@ -1,10 +1,10 @@
 #include "ui64/features/stamp_page.h"
 
-#include "foundation/resource_strings.h"
+#include "bus/module_bus.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/change/messages.h"
 #include "ui64/change/option_change.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -14,7 +15,6 @@
 #include "foundation/text_convert.h"
 #include "foundation/trace.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/default_presets.h"
 #include "plugins/job_credential_binding.h"

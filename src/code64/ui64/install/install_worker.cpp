@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "context/printer_context.h"
 #include "description/desc_queries.h"
 #include "device/bidi_state.h"
@@ -15,7 +16,6 @@
 #include "foundation/registry_values.h"
 #include "foundation/trace.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/defaults/devmode_defaults.h"

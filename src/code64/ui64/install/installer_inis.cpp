@@ -1,5 +1,6 @@
 #include "ui64/install/installer_inis.h"
 
+#include "bus/module_bus.h"
 #include "context/printer_context.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
@@ -10,7 +11,6 @@
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/section_group.h"

@@ -1,8 +1,8 @@
 #include "ui64/modules/font_choices.h"
 
+#include "bus/module_bus.h"
 #include "foundation/default_ui_font.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"
 #include "tables/setting_ids.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/paper/free_size_cache.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 #include "ui64/modules/free_size_list_files.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "context/printer_context.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -10,7 +11,6 @@
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"

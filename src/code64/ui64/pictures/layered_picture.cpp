@@ -4,10 +4,10 @@
 // stamp module draws the watermark and the copy-guard pattern into the cache.
 #include "ui64/pictures/layered_picture.h"
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "kolt/description.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
 #include "ui64/pictures/picture_engine.h"

@@ -1,12 +1,12 @@
 #include "ui64/services/job_credentials.h"
 
+#include "bus/module_bus.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "plugins/clear_job_credential_item.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"

@@ -1,9 +1,9 @@
 #include "ui64/services/printer_access.h"
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "plugins/job_credential_binding.h"
 #include "settings/item_store.h"
 #include "settings/locks/locked_values.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "context/printer_context.h"
 #include "foundation/context_records.h"
 #include "foundation/paths.h"
-#include "modules/module_bus.h"
 #include "plugins/plugin_registry.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"

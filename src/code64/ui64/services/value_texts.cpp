@@ -2,11 +2,11 @@
 
 #include "description/desc_image.h"
 #include "foundation/number_format.h"
-#include "foundation/resource_strings.h"
 #include "foundation/wide_text.h"
 #include "settings/derived_settings.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
+#include "settings/services/decorated_strings.h"
 #include "settings/values/value_checks.h"
 #include "tables/option_display_strings.h"
 #include "tables/option_texts.h"

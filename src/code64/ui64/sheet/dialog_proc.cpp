@@ -1,11 +1,11 @@
 // The one dialog procedure of every property page and modal sub-dialog: control hooks
 // first, then the message's own handling, then the page's control records.
+#include "bus/module_bus.h"
 #include "foundation/bitmap_file.h"
 #include "foundation/context_records.h"
 #include "foundation/os_env.h"
 #include "foundation/paths.h"
 #include "foundation/trace.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"

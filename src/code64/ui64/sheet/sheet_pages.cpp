@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "settings/item_store.h"
 #include "settings/rules/rule_eval.h"
+#include "settings/services/decorated_strings.h"
 #include "ui64/controls/page_refresh.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/page_lookups.h"

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
 #include "modules/chapter_module.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/preset_list.h"

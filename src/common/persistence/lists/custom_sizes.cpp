@@ -9,13 +9,13 @@
 #include "foundation/ini_access.h"
 #include "foundation/library_variant.h"
 #include "foundation/paths.h"
-#include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
 #include "foundation/wide_text.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/lists/user_lists.h"
 #include "settings/item_store.h"
 #include "settings/paper/free_size_cache.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // files, and the work items the per-user INI keeps.
 #include "persistence/lists/user_lists.h"
 
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
 #include "foundation/ini_access.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "persistence/settings_file.h"

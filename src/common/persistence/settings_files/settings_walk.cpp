@@ -4,14 +4,15 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/languages.h"
 #include "foundation/path_text.h"
 #include "foundation/paths.h"
 #include "foundation/wide_text.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
+#include "persistence/lists/chapter_list.h"
 #include "persistence/settings_file.h"
 #include "persistence/settings_files/settings_item_io.h"
 #include "settings/item_store.h"

@@ -4,11 +4,11 @@
 // their setting names in the per-user INI.
 #include "persistence/device_store.h"
 
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
 #include "foundation/locks.h"
 #include "foundation/paths.h"
 #include "foundation/printer_facts.h"
-#include "modules/module_bus.h"
 #include "persistence/lists/section_group.h"
 #include "persistence/store/store_items.h"
 #include "settings/item_store.h"

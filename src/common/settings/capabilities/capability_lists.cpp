@@ -2,14 +2,13 @@
 // the enabled values of a pick-one setting.
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "description/desc_queries.h"
 #include "foundation/context_records.h"
 #include "foundation/kolt_assert.h"
 #include "foundation/library_variant.h"
-#include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/capabilities/capabilities.h"
 #include "settings/item_store.h"
@@ -18,6 +17,7 @@
 #include "settings/paper/free_size_codes.h"
 #include "settings/rules/rule_eval.h"
 #include "settings/rules/rule_queries.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/setting_ids.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The resolutions of the capability queries and the lookups of the resolution table.
 #include <cstddef>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/context_records.h"
 #include "foundation/model_slots.h"
-#include "modules/module_bus.h"
 #include "settings/capabilities/capabilities.h"
 #include "settings/item_store.h"
 #include "settings/paper/resolution.h"

@@ -3,11 +3,11 @@
 // and the public duplex and media-type fields kept in step with the settings.
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/model_record.h"
 #include "foundation/printer_facts.h"
-#include "modules/module_bus.h"
 #include "settings/defaults/devmode_defaults.h"
 #include "settings/defaults/item_default_table.h"
 #include "settings/devmode/devmode_layout.h"

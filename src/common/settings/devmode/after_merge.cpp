@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
 #include "foundation/printer_facts.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/defaults/devmode_defaults.h"
 #include "settings/devmode/devmode_layout.h"

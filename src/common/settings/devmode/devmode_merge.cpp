@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/printer_facts.h"
 #include "foundation/registry_values.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/defaults/devmode_defaults.h"
 #include "settings/devmode/after_merge.h"

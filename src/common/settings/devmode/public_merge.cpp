@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
@@ -11,7 +12,6 @@
 #include "foundation/model_record.h"
 #include "foundation/no_op_hooks.h"
 #include "kolt/description.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/capabilities/capabilities.h"
 #include "settings/defaults/item_defaults.h"

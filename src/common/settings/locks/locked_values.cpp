@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "description/desc_queries.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"

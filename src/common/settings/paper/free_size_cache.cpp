@@ -65,7 +65,7 @@ LONG CacheUserPaperSlot(PrinterContext* context, LONG paperCode, int slot) {
   for (const UserSizeSource& source : kUserSizeSources) {
     if (source.paperCode != paperCode) continue;
     WCHAR caption[kCaptionChars + 1] = {};
-    LoadResourceString(context, source.caption, caption, kCaptionChars + 1, 0);
+    LoadResourceText(context, source.caption, caption, kCaptionChars + 1);
     std::memset(cached->caption, 0, sizeof(cached->caption));
     std::memcpy(cached->caption, caption, sizeof(cached->caption));
     cached->width = static_cast<LONG>(GetMappedValue(context, source.width));

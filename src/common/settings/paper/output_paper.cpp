@@ -1,9 +1,9 @@
 #include "settings/paper/output_paper.h"
 
-#include "modules/module_bus.h"
+#include "bus/module_bus.h"
 #include "settings/item_store.h"
-#include "settings/services/model_settings.h"
 #include "tables/setting_ids.h"
+#include "tables/shared_tables.h"
 
 namespace {
 // Print methods whose output paper is never fitted to the region.
@@ -11,6 +11,9 @@ constexpr INT_PTR kPrnMethodNoFitA = 5;
 constexpr INT_PTR kPrnMethodNoFitB = 7;
 // The scale type under which an active scale leaves the fit alone.
 constexpr INT_PTR kScaleTypeKeepsFit = 2;
+// The modules' size class of a fit output size (event 54) before any module raises it.
+constexpr uint64_t kSmallSizeClass = 1;
+enum : int { kLetter = 1, kTabloid = 3, kA3 = 8, kA4 = 9 };
 
 INT_PTR Get(PrinterContext* context, WORD settingId) { return GetItemValue(context, settingId); }
 
@@ -22,6 +25,20 @@ bool IsFitOutputCode(WORD paper) {
 int IsLetterRegion(PrinterContext* context) {
   int letter = Get(context, kSetting_rdmDriverType) != 0 && Get(context, kSetting_rdmLocaleID) != 0 ? 1 : 0;
   return Get(context, kSetting_rdmHiddenFunc16) == 1 ? 1 - letter : letter;
+}
+
+// The region decides Letter-based or A-series, the modules' size class small or large.
+int GetRegionFitPaper(PrinterContext* context) {
+  // The class starts small, so a size no module decides for is Letter or A4.
+  RegionSizeClassEventParams params = {kSmallSizeClass};
+  BroadcastModuleEvent(context, kModuleEventRegionSizeClass, &params);
+  bool letterRegion = IsLetterRegion(context) != 0;
+  if (params.sizeClass == kSmallSizeClass) return letterRegion ? kLetter : kA4;
+  return letterRegion ? kTabloid : kA3;
+}
+
+BOOL IsReducibleLargePaper(PrinterContext* context, int32_t paper) {
+  return IsReducibleLargePaperForFit(GetRegionFitPaper(context), paper);
 }
 
 int NeedsRegionPaperFit(PrinterContext* context) {

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_fields.h"
 #include "settings/item_store.h"
 #include "settings/length_units.h"
 #include "settings/paper/free_size_cache.h"
 #include "settings/paper/free_size_codes.h"
+#include "settings/paper/output_paper.h"
 #include "settings/paper/paper_geometry.h"
 #include "settings/values/value_checks.h"
 #include "tables/setting_ids.h"

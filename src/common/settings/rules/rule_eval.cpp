@@ -6,7 +6,7 @@
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
-#include "modules/module_bus.h"
+#include "modules/module_conditions.h"
 #include "settings/item_store.h"
 #include "settings/rules/builtin_conditions.h"
 #include "tables/setting_ids.h"

@@ -1,13 +1,8 @@
 #include "settings/services/model_settings.h"
 
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"
-
-BOOL IsReducibleLargePaper(PrinterContext* context, int32_t paper) {
-  return IsReducibleLargePaperForFit(GetRegionFitPaper(context), paper);
-}
 
 DWORD BalanceMacroForResolution(LONG resolution) {
   switch (resolution) {

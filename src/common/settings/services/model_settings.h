@@ -9,8 +9,6 @@ struct PrinterContext;
 // Bytes of rdmOther, which holds the identification code.
 inline constexpr DWORD kDriverIdCodeBytes = 33;
 
-// The large-paper rule with the fit paper of the context's region.
-BOOL IsReducibleLargePaper(PrinterContext* context, int32_t paper);
 // rdmBalanceMacro for the resolution, unless the resolution is locked or a user macro is on.
 void SetBalanceMacroForResolution(LONG resolution, PrinterContext* context);
 // The balance macro a resolution takes: 17 for 200, 300, 400 and 600 dpi, else 18.

@@ -1,8 +1,8 @@
 #include "settings/services/setting_services.h"
 
+#include "bus/module_bus.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

@@ -4,10 +4,10 @@
 
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "foundation/resource_strings.h"
 #include "foundation/text_convert.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
+#include "settings/services/decorated_strings.h"
 #include "winsub/unaligned.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // that lets a caller undo changes of item flags.
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "tables/setting_ids.h"
 #include "tables/shared_tables.h"

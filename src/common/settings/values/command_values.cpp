@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "settings/derived_settings.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"

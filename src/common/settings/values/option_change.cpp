@@ -3,12 +3,12 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "description/desc_image.h"
 #include "foundation/alloc.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "settings/devmode/devmode_layout.h"
 #include "settings/item_store.h"
 #include "settings/locks/setting_locks.h"

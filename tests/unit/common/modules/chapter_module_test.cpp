@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../settings/settings_fixture.h"
+#include "bus/module_bus.h"
 #include "deliverable_forms.h"
 #include "faults.h"
 #include "foundation/context_records.h"
@@ -18,7 +19,6 @@
 #include "foundation/library_variant.h"
 #include "foundation/paths.h"
 #include "kolt/api_state.h"
-#include "modules/module_bus.h"
 #include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../persistence/lists_fixture.h"
+#include "modules/module_conditions.h"
 #include "settings/services/setting_services.h"
 
 namespace {

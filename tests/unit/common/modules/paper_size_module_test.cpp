@@ -7,11 +7,11 @@
 
 #include <cstring>
 
+#include "bus/module_bus.h"
 #include "deliverable_forms.h"
 #include "foundation/context_records.h"
 #include "kolt/description.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "paper_size_fixture.h"
 #include "winsub/windows.h"
 

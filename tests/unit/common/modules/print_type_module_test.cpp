@@ -9,6 +9,7 @@
 #include "../persistence/lists_fixture.h"
 #include "deliverable_forms.h"
 #include "description/desc_queries.h"
+#include "modules/module_conditions.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "foundation/resource_strings.h"
 #include "modules/paper_size_module.h"
 #include "settings/length_units.h"
+#include "settings/services/decorated_strings.h"
 #include "tables/paper_limit_tables.h"
 #include "tables/shared_tables.h"
 #include "winsub/host.h"

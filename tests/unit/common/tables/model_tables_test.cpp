@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/resource_strings.h"
+#include "settings/services/decorated_strings.h"
 
 namespace model_tables_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bus/module_bus.h"
 #include "mini_page.h"
-#include "modules/module_bus.h"
 #include "settings/item_store.h"
 #include "settings/values/value_checks.h"
 #include "ui64/controls/control_kinds.h"

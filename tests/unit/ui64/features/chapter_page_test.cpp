@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "../sheet/sheet_fixture.h"
+#include "bus/module_bus.h"
 #include "full_model_fixture.h"
 #include "modules/chapter_module.h"
-#include "modules/module_bus.h"
 #include "test_machine.h"
 #include "ui64/services/page_lookups.h"
 #include "ui64/sheet/sheet_session.h"

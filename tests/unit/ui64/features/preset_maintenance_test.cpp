@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "../sheet/sheet_fixture.h"
+#include "bus/module_bus.h"
 #include "foundation/alloc.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "kolt/feature_modules.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/user_lists.h"
 #include "persistence/settings_file.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../sheet/sheet_fixture.h"
+#include "bus/module_bus.h"
 #include "foundation/ini_access.h"
 #include "foundation/paths.h"
 #include "full_model_fixture.h"
 #include "modules/cmm_module.h"
-#include "modules/module_bus.h"
 #include "persistence/device_store.h"
 #include "persistence/lists/list_sections.h"
 #include "ui64/sheet/sheet_session.h"

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "../sample_context.h"
+#include "bus/module_events.h"
 #include "context/context_cache.h"
 #include "deliverable_forms.h"
 #include "description/image_cache.h"
 #include "foundation/context_records.h"
 #include "foundation/library_variant.h"
 #include "foundation/resource_strings.h"
-#include "modules/module_events.h"
 #include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "settings/item_store.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../sample_context.h"
+#include "bus/module_events.h"
 #include "faults.h"
 #include "foundation/context_records.h"
-#include "modules/module_events.h"
 #include "modules/module_table.h"
 #include "persistence/device_store.h"
 #include "settings/devmode/devmode_layout.h"

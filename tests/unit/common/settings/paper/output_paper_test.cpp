@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../settings_fixture.h"
+#include "bus/module_bus.h"
 #include "foundation/context_records.h"
-#include "modules/module_bus.h"
 #include "modules/module_table.h"
 #include "settings/item_store.h"
 #include "settings/rules/builtin_conditions.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "settings/paper/output_paper.h"
 #include "tables/model_tables.h"
 #include "test_context.h"
 

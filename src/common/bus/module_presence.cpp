@@ -1,7 +1,7 @@
 // Whether a context has the module that filters items for the store's module-filtered
 // passes: the chapter module (row 4) answers events 4 to 6, and an item moves to the per-user
 // INI only on its word.
-#include "modules/module_table.h"
+#include "bus/module_bus.h"
 
 namespace {
 constexpr int32_t kChapterModuleRow = 4;

@@ -1,4 +1,4 @@
-#include "foundation/resource_strings.h"
+#include "settings/services/decorated_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "faults.h"
+#include "foundation/resource_strings.h"
 #include "services_machine.h"
 #include "test_context.h"
 #include "winsub/faults.h"
