@@ -268,6 +268,29 @@ TEST_F(ButtonActionsSample, ThePageCheckFindsNoDeadButton) {
   EXPECT_EQ(r.json["totals"]["deadButton"].number, 0) << DeadButtons(r.json);
 }
 
+// The smaller sample's Utility page: it sends no notifications, so their switches and heading are
+// not shown; no setting of it holds an image overlay or a preview, so those rest with their mark.
+TEST_F(ButtonActionsSample, TheUtilitySwitchesItHasNoSettingForRestOrAreHidden) {
+  const std::string script = "open document\npage 4023\nstate\ncancel\n", path = dir + "/utility.txt";
+  HostResult r = Run("ui --root " + root + " --printer P --script " + path + " --json", script,
+                     [&] { std::ofstream(path) << script; });
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const JsonValue& window = r.json["steps"][2]["window"];
+  for (long long hidden : {2896, 2897, 2898, 2899}) {
+    const JsonValue* control = Control(window, hidden);
+    ASSERT_NE(control, nullptr) << hidden;
+    EXPECT_FALSE((*control)["visible"].boolean) << hidden;
+  }
+  for (long long resting : {2900, 2902}) {
+    const JsonValue* control = Control(window, resting);
+    ASSERT_NE(control, nullptr) << resting;
+    EXPECT_TRUE((*control)["visible"].boolean) << resting;
+    EXPECT_FALSE((*control)["enabled"].boolean) << resting;
+    ASSERT_EQ((*control)["marks"].items.size(), 1u) << resting;
+    EXPECT_EQ((*control)["marks"][0].text, "info") << resting;
+  }
+}
+
 // The smaller sample whose stapler, once ticked, names a page of the document sheet as the
 // dialog to show next, as a model's stop action may: the page itself or another tab.
 struct NamedPage {
