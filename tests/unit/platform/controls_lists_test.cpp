@@ -244,6 +244,26 @@ TEST_F(ControlsTest, ListBoxScrollsByItsBarTheWheelAndTheKeys) {
   TakeHeard();
 }
 
+// Dragging the thumb scrolls the rows as it goes, held where it was grabbed; the release leaves
+// them there.
+TEST_F(ControlsTest, ListBoxThumbDragScrollsTheRows) {
+  HWND list = MakeControl(u"LISTBOX", WS_VSCROLL, kList, u"", {10, 10, 110, 62});  // four rows
+  AddStrings(list, LB_ADDSTRING, {u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight"});
+  RECT client{};
+  GetClientRect(list, &client);
+  int x = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  // 52 pixels: arrows of 17 and a 9-pixel thumb at 17 that travels 9 pixels over 4 positions.
+  ASSERT_TRUE(ui::Press(list, {x, 20}));
+  ui::MoveTo(list, {x, 25});
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 2);
+  ui::MoveTo(list, {x, 40});
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 4);
+  ASSERT_TRUE(ui::Release(list, {x, 40}));
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 4);
+  EXPECT_EQ(GetCapture(), nullptr);
+  TakeHeard();
+}
+
 // A list scrolled to its fourth entry paints that entry in its first row, and its bar shows the
 // thumb low in a light channel between two arrows.
 TEST_F(ControlsTest, AScrolledListPaintsItsRowsAndItsBar) {

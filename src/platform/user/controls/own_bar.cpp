@@ -16,6 +16,7 @@ struct OwnBar {
   UINT disabledArrows = ESB_ENABLE_BOTH;
   bool dragging = false;
   int trackPos = 0;
+  int grab = 0;  // where along the thumb the pointer holds it
 };
 
 StateTable<OwnBar>& Bars() {
@@ -127,13 +128,15 @@ bool PressOwnBar(HWND hwnd, POINT client) {
   if (!OwnBarRect(hwnd, &rect) || !PtInRect(&rect, client)) return false;
   OwnBar* bar = BarOf(hwnd);
   if (bar == nullptr || !IsWindowEnabled(hwnd)) return true;
-  int code = BarPartAt(LayOut(hwnd, *bar), client.y - rect.top);
+  BarLayout layout = LayOut(hwnd, *bar);
+  int code = BarPartAt(layout, client.y - rect.top);
   if (code != SB_THUMBTRACK) {
     GestureOnOwnBar(hwnd, code, 0);
     return true;
   }
   bar->dragging = true;
   bar->trackPos = bar->values.pos;
+  bar->grab = client.y - rect.top - layout.thumbStart;
   SetCapture(hwnd);
   return true;
 }
@@ -143,7 +146,8 @@ bool DragOwnBar(HWND hwnd, POINT client) {
   if (bar == nullptr || !bar->dragging) return false;
   RECT rect{};
   OwnBarRect(hwnd, &rect);
-  bar->trackPos = BarPositionAt(LayOut(hwnd, *bar), bar->values, client.y - rect.top);
+  // The thumb's top follows the pointer, held where it was grabbed.
+  bar->trackPos = BarPositionAt(LayOut(hwnd, *bar), bar->values, client.y - rect.top - bar->grab);
   Tell(hwnd, SB_THUMBTRACK, bar->trackPos);
   return true;
 }
