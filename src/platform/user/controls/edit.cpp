@@ -105,7 +105,7 @@ long ScrollTo(HWND hwnd, EditState* state, long top) {
 }
 
 // Scrolls just enough that the caret's line shows.
-void ShowCaret(HWND hwnd, EditState* state) {
+void ScrollCaretIntoView(HWND hwnd, EditState* state) {
   size_t line = LineOf(LineStarts(hwnd, state->text), state->selEnd);
   size_t shown = VisibleLines(hwnd, *state);
   if (line < state->top) ScrollTo(hwnd, state, static_cast<long>(line));
@@ -122,7 +122,7 @@ void Changed(HWND hwnd, EditState* state, bool notify) {
   state->modified = true;
   Mirror(hwnd, *state);
   InvalidateRect(hwnd, nullptr, TRUE);
-  ShowCaret(hwnd, state);
+  ScrollCaretIntoView(hwnd, state);
   if (!notify) return;
   NotifyParent(hwnd, EN_UPDATE);
   NotifyParent(hwnd, EN_CHANGE);
@@ -296,7 +296,7 @@ LRESULT OnCaretKey(HWND hwnd, EditState* state, WPARAM key) {
 
 LRESULT OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
   LRESULT answer = OnCaretKey(hwnd, state, key);
-  ShowCaret(hwnd, state);
+  ScrollCaretIntoView(hwnd, state);
   InvalidateRect(hwnd, nullptr, FALSE);
   return answer;
 }
@@ -445,7 +445,7 @@ LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, 
     case EM_SCROLL:
       return ScrollBy(hwnd, state, wParam);
     case EM_SCROLLCARET:
-      ShowCaret(hwnd, state);
+      ScrollCaretIntoView(hwnd, state);
       return TRUE;
     case EM_CANUNDO:
       return state->canUndo ? TRUE : FALSE;
