@@ -1,6 +1,7 @@
 // kolthost ui check's cut texts over hand-made dialogs: a label, a push button (a sheet's own
 // "Overwrite Preset" is measured so), a summary box's lines and a report list's cells and column
-// headers, each cut when its room is planted too small and whole when it has room.
+// headers, each cut when its room is planted too small and whole when it has room; a box's lines
+// under its bottom, cut when no scroll bar reaches them.
 #include "through_dlls/ui_check_cut.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,46 @@ TEST_F(UiCheckCutTest, ALabelOrAButtonTooNarrowForItsText) {
   for (const Case& c : cases) {
     HWND control = Show(c.className, c.style, c.text, c.cx);
     EXPECT_EQ(IsClipped(control, c.text), c.cut) << std::string(c.text, c.text + 8) << " " << c.cx;
+    DestroyWindow(window_);
+    window_ = nullptr;
+    FreeLibrary(module_);
+    module_ = nullptr;
+  }
+}
+
+// A text box or a list whose lines run under its bottom cuts them unless a scroll bar reaches
+// them: a list without a bar, and a box whose bar is planted with no travel, cut; a box whose
+// own bar follows its lines, or whose lines fit, cuts nothing.
+TEST_F(UiCheckCutTest, ABoxCutsLinesNoScrollBarReaches) {
+  const char16_t* summary = u"Paper size: A4\r\nCopies: 1\r\nSort: Off\r\nStaple: Off";
+  struct Case {
+    const char16_t* className;
+    DWORD style;
+    int entries;         // list boxes: how many
+    bool plantStillBar;  // the bar is set to a range its page covers
+    bool cut;
+  };
+  const Case cases[] = {
+      {u"EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, false, false},
+      {u"EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, true, true},
+      {u"LISTBOX", 0, 1, false, false},
+      {u"LISTBOX", 0, 5, false, true},
+      {u"LISTBOX", WS_VSCROLL, 5, false, false},
+      {u"LISTBOX", WS_VSCROLL, 5, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.className, c.className + 4) << " style 0x" << std::hex
+                                    << c.style << std::dec << " entries " << c.entries << " plant "
+                                    << c.plantStillBar);
+    bool list = std::u16string(c.className) == u"LISTBOX";
+    HWND control = Show(c.className, c.style, list ? u"" : summary, 200);
+    for (int i = 0; i < c.entries; ++i)
+      SendMessageW(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Tray"));
+    if (c.plantStillBar) {
+      SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 0, 5, 0, 0};
+      SetScrollInfo(control, SB_VERT, &info, FALSE);
+    }
+    EXPECT_EQ(IsClipped(control, list ? u"" : summary), c.cut);
     DestroyWindow(window_);
     window_ = nullptr;
     FreeLibrary(module_);

@@ -2,11 +2,14 @@
 // when it hears it. Code that sets a state (BM_SETCHECK) is not a gesture and notifies nothing.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "controls_fixture.h"
 #include "winsub/host/controls_host.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/memory.h"
 #include "winsub/ui_script.h"
+#include "winsub/window_picture.h"
 
 namespace controls_button_edit_test {
 
@@ -220,6 +223,86 @@ TEST_F(ControlsTest, SetTextAndFocusNotifications) {
   EXPECT_EQ(heard[1].code, EN_KILLFOCUS);
   EXPECT_EQ(heard[2].id, kSecond);
   EXPECT_EQ(heard[2].code, EN_SETFOCUS);
+}
+
+// Ten lines in a box of three: "line 0" to "line 9".
+std::u16string TenLines() {
+  std::u16string text;
+  for (int i = 0; i < 10; ++i)
+    text += (i ? u"\r\n" : u"") + std::u16string(u"line ") + static_cast<char16_t>(u'0' + i);
+  return text;
+}
+
+LRESULT FirstShownLine(HWND edit) { return GetScrollPos(edit, SB_VERT); }
+
+// A multi-line edit asked for a bar always shows it, greyed while its lines fit; the bar, the
+// wheel, EM_LINESCROLL and EM_SCROLL move its lines, no further than the last page.
+TEST_F(ControlsTest, MultiLineEditScrollsByItsBar) {
+  HWND edit = MakeControl(u"EDIT", ES_MULTILINE | WS_VSCROLL, kFirst, u"one line", {10, 10, 110, 53});
+  EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & WS_VSCROLL);
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 0);
+  EXPECT_EQ(info.nPage, 3u);
+  SetWindowTextW(edit, TenLines().c_str());
+  RECT client{};
+  GetClientRect(edit, &client);
+  int barX = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  struct Step {
+    const char* gesture;
+    std::function<void()> act;
+    LRESULT top;
+  };
+  const Step steps[] = {
+      {"line down", [&] { SendMessageW(edit, WM_VSCROLL, SB_LINEDOWN, 0); }, 1},
+      {"page down", [&] { SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0); }, 4},
+      {"a hundred lines down", [&] { SendMessageW(edit, EM_LINESCROLL, 0, 100); }, 7},
+      {"EM_SCROLL a page up", [&] { EXPECT_EQ(SendMessageW(edit, EM_SCROLL, SB_PAGEUP, 0), 0x1FFFD); }, 4},
+      {"wheel up a notch", [&] { SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0); }, 1},
+      {"thumb to 6", [&] { ui::Scroll(edit, SB_THUMBPOSITION, 6); }, 6},
+      {"up arrow",
+       [&] {
+         ui::Click(edit, {barX, 3});
+       },
+       5},
+      {"top", [&] { ui::Scroll(edit, SB_TOP); }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.gesture);
+    step.act();
+    EXPECT_EQ(FirstShownLine(edit), step.top);
+  }
+  TakeHeard();
+}
+
+// The caret moves a line or a page and the lines scroll to keep it in view; EM_SCROLLCARET
+// brings it back after code scrolled away. The first line painted is the first shown.
+TEST_F(ControlsTest, MultiLineEditKeepsTheCaretInView) {
+  HWND edit = MakeControl(u"EDIT", ES_MULTILINE | WS_VSCROLL, kFirst, u"", {10, 10, 110, 53});
+  SetWindowTextW(edit, TenLines().c_str());
+  ui::Focus(edit);
+  DWORD start = 0, end = 0;
+  for (int i = 0; i < 3; ++i) ui::Key(edit, VK_DOWN);
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(end, 24u);  // the start of "line 3": three lines of six and their line ends
+  EXPECT_EQ(FirstShownLine(edit), 1);
+  ui::Key(edit, VK_NEXT);
+  EXPECT_EQ(FirstShownLine(edit), 4);
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  EXPECT_EQ(FirstShownLine(edit), 4);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  EXPECT_EQ(FirstShownLine(edit), 0);
+  SendMessageW(edit, EM_SETSEL, 73, 73);  // after the "l" of "line 9"
+  ui::Type(edit, u"!");
+  EXPECT_EQ(FirstShownLine(edit), 7);
+  winsub::gdi::SetDrawingLog(true);
+  winsub::host::ui::RenderWindow(parent_);
+  winsub::gdi::SetDrawingLog(false);
+  std::vector<std::u16string> drawn;
+  for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog())
+    if (d.window == edit && d.call == "ExtTextOutW") drawn.push_back(d.text);
+  EXPECT_EQ(drawn, (std::vector<std::u16string>{u"line 7", u"line 8", u"l!ine 9"}));
+  TakeHeard();
 }
 
 // A radio button's mark is round and a check box's square: the corner of the 13-pixel mark is

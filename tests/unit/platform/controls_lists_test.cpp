@@ -1,8 +1,12 @@
 // COMBOBOX, LISTBOX, SCROLLBAR, trackbar, tab strip and tree view: per gesture, what the parent
 // hears and the state the control is in when it hears it; what code sets stays unheard.
+#include <functional>
+
 #include "controls_fixture.h"
 #include "winsub/errors.h"
+#include "winsub/host/gdi_host.h"
 #include "winsub/ui_script.h"
+#include "winsub/window_picture.h"
 #include "winsub/wtext.h"
 
 namespace controls_lists_test {
@@ -154,6 +158,144 @@ TEST_F(ControlsTest, ListBoxHeightKeepsToWholeRows) {
         << client.bottom;
     DestroyWindow(list);
   }
+  TakeHeard();
+}
+
+// A list asked for a bar shows it, right of its rows, while its entries are more than its rows;
+// LBS_DISABLENOSCROLL keeps it shown (greyed) when they fit.
+TEST_F(ControlsTest, ListBoxShowsItsBarWhileItsEntriesOverflow) {
+  struct Case {
+    DWORD style;
+    int entries;
+    bool shown;
+  };
+  const Case cases[] = {
+      {WS_VSCROLL, 5, true},
+      {WS_VSCROLL, 3, false},
+      {WS_VSCROLL | LBS_DISABLENOSCROLL, 2, true},
+      {0, 5, false},
+  };
+  const char16_t* texts[] = {u"one", u"two", u"three", u"four", u"five"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << " entries "
+                                    << c.entries);
+    HWND list = MakeControl(u"LISTBOX", c.style, kList, u"", {10, 10, 110, 49});  // three rows of 13
+    for (int i = 0; i < c.entries; ++i)
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts[i]));
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_EQ((GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) != 0, c.shown);
+    EXPECT_EQ(client.right, c.shown ? 100 - GetSystemMetrics(SM_CXVSCROLL) : 100);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    if (c.style & WS_VSCROLL) {
+      ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+      EXPECT_EQ(info.nMax, c.entries - 1);
+      EXPECT_EQ(info.nPage, 3u);
+    }
+    DestroyWindow(list);
+  }
+  TakeHeard();
+}
+
+// The bar's arrows, channel and thumb, the wheel and the keys scroll the rows; the bar follows.
+TEST_F(ControlsTest, ListBoxScrollsByItsBarTheWheelAndTheKeys) {
+  HWND list = MakeControl(u"LISTBOX", WS_VSCROLL | LBS_NOTIFY, kList, u"", {10, 10, 110, 49});
+  for (int i = 0; i < 10; ++i) {
+    std::u16string text = u"entry " + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  RECT client{};
+  GetClientRect(list, &client);
+  int barX = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  struct Step {
+    const char* gesture;
+    std::function<void()> act;
+    LRESULT top;
+  };
+  const Step steps[] = {
+      {"down arrow",
+       [&] {
+         ui::Click(list, {barX, client.bottom - 3});
+       },
+       1},
+      {"line down", [&] { SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0); }, 2},
+      {"page down", [&] { SendMessageW(list, WM_VSCROLL, SB_PAGEDOWN, 0); }, 5},
+      {"thumb to 3", [&] { ui::Scroll(list, SB_THUMBPOSITION, 3); }, 3},
+      {"up arrow",
+       [&] {
+         ui::Click(list, {barX, 3});
+       },
+       2},
+      {"wheel down a notch",
+       [&] { SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0); }, 5},
+      {"past the bottom", [&] { ui::Scroll(list, SB_BOTTOM); }, 7},
+      {"wheel up two notches", [&] { SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, 240), 0); }, 1},
+      {"key to the last entry", [&] { ui::Key(list, VK_END); }, 7},
+      {"key a page up", [&] { ui::Key(list, VK_PRIOR); }, 6},
+      {"key to the first entry", [&] { ui::Key(list, VK_HOME); }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.gesture);
+    step.act();
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), step.top);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), step.top);
+  }
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+  TakeHeard();
+}
+
+// Dragging the thumb scrolls the rows as it goes, held where it was grabbed; the release leaves
+// them there.
+TEST_F(ControlsTest, ListBoxThumbDragScrollsTheRows) {
+  HWND list = MakeControl(u"LISTBOX", WS_VSCROLL, kList, u"", {10, 10, 110, 62});  // four rows
+  AddStrings(list, LB_ADDSTRING, {u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight"});
+  RECT client{};
+  GetClientRect(list, &client);
+  int x = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  // 52 pixels: arrows of 17 and a 9-pixel thumb at 17 that travels 9 pixels over 4 positions.
+  ASSERT_TRUE(ui::Press(list, {x, 20}));
+  ui::MoveTo(list, {x, 25});
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 2);
+  ui::MoveTo(list, {x, 40});
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 4);
+  ASSERT_TRUE(ui::Release(list, {x, 40}));
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 4);
+  EXPECT_EQ(GetCapture(), nullptr);
+  TakeHeard();
+}
+
+// A list scrolled to its fourth entry paints that entry in its first row, and its bar shows the
+// thumb low in a light channel between two arrows.
+TEST_F(ControlsTest, AScrolledListPaintsItsRowsAndItsBar) {
+  HWND list = MakeControl(u"LISTBOX", WS_VSCROLL, kList, u"", {10, 10, 110, 62});  // four rows
+  AddStrings(list, LB_ADDSTRING, {u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight"});
+  SendMessageW(list, LB_SETTOPINDEX, 3, 0);
+  winsub::gdi::SetDrawingLog(true);
+  ASSERT_TRUE(winsub::host::ui::RenderWindow(parent_));
+  winsub::gdi::SetDrawingLog(false);
+  std::vector<std::u16string> drawn;
+  for (const winsub::gdi::DrawRecord& d : winsub::gdi::DrawingLog())
+    if (d.window == list && d.call == "ExtTextOutW") drawn.push_back(d.text);
+  EXPECT_EQ(drawn, (std::vector<std::u16string>{u"four", u"five", u"six", u"seven"}));
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT origin{client.right, 0};
+  ClientToScreen(list, &origin);
+  int cx = GetSystemMetrics(SM_CXVSCROLL);
+  // 52 pixels: arrows of 17, an 18-pixel channel with a 9-pixel thumb (page 4 of 8) at its bottom.
+  COLORREF face = GetSysColor(COLOR_BTNFACE);
+  COLORREF channel = GetPixel(screen, origin.x + cx / 2, origin.y + 20);
+  EXPECT_NE(channel, face);
+  EXPECT_GT(GetRValue(channel), GetRValue(face));
+  EXPECT_EQ(GetPixel(screen, origin.x + cx / 2, origin.y + 27), face);  // the thumb
+  int arrowDark = 0;
+  for (int y = 2; y < cx - 2; ++y)
+    for (int x = 2; x < cx - 2; ++x)
+      arrowDark += GetPixel(screen, origin.x + x, origin.y + y) == GetSysColor(COLOR_BTNTEXT);
+  EXPECT_EQ(arrowDark, 16);  // the up arrow's triangle: 1 + 3 + 5 + 7 pixels
+  ReleaseDC(nullptr, screen);
   TakeHeard();
 }
 

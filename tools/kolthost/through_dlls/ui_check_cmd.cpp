@@ -343,7 +343,7 @@ void CheckLabels(WindowReport* r, const PageRecord* page, const std::vector<HWND
     }
     if (IsClass(hwnd, u"BUTTON") && IsCheckButton(hwnd) && Trimmed(text).empty())
       Add(r, kEmptyCheckText, id, "");
-    bool lines = IsClass(hwnd, u"EDIT") && (StyleOf(hwnd) & ES_MULTILINE);
+    bool lines = (IsClass(hwnd, u"EDIT") && (StyleOf(hwnd) & ES_MULTILINE)) || IsClass(hwnd, u"LISTBOX");
     if ((label || lines) && IsClipped(hwnd, wide))
       Add(r, kClipped, id, lines ? FirstLine(text) + " ..." : text);
   }

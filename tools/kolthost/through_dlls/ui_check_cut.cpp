@@ -4,6 +4,7 @@
 
 #include "ui_check_looks.h"
 #include "ui_state.h"
+#include "winsub/commctrl.h"
 #include "winsub/gdi.h"
 #include "winsub/wtext.h"
 
@@ -30,6 +31,28 @@ bool MeasureCuts(HWND hwnd, const std::u16string& text, int room, bool wrap, boo
   ReleaseDC(hwnd, dc);
   return need.right > room || (checkHeight && need.bottom > client.bottom);
 }
+
+// Whether the box shows a vertical scroll bar with somewhere to go, so that a person can bring
+// every line into view.
+bool ScrollBarReaches(HWND hwnd) {
+  if (!(StyleOf(hwnd) & WS_VSCROLL)) return false;
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(hwnd, SB_VERT, &info)) return false;
+  if (info.nPage == 0) return info.nMax > info.nMin;
+  return info.nMax - info.nMin + 1 > static_cast<int>(info.nPage);
+}
+
+// A one-column list whose rows run under its bottom with no bar to reach them.
+bool ListCutsRows(HWND hwnd) {
+  if (StyleOf(hwnd) & LBS_MULTICOLUMN) return false;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  LRESULT count = SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
+  LRESULT row = SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0);
+  if (count <= 0 || row <= 0 || client.bottom - client.top <= 1) return false;
+  if (count * row <= client.bottom - client.top) return false;
+  return !ScrollBarReaches(hwnd);
+}
 }  // namespace
 
 bool IsTextStatic(HWND hwnd) {
@@ -40,8 +63,10 @@ bool IsTextStatic(HWND hwnd) {
 }
 
 // Whether the control's font cuts its text: a line wider than the room beside its mark or
-// inside its frame, or wrapped lines taller than the control.
+// inside its frame, or wrapped lines taller than the control; or whether a text box or a list
+// holds lines under its bottom that no scroll bar reaches.
 bool IsClipped(HWND hwnd, const std::u16string& text) {
+  if (IsClass(hwnd, u"LISTBOX")) return ListCutsRows(hwnd);
   if (text.empty()) return false;
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -67,11 +92,10 @@ bool IsClipped(HWND hwnd, const std::u16string& text) {
     room -= GetSystemMetrics(SM_CXVSCROLL) + kFrameRoom;
     checkHeight = false;
   } else if (IsClass(hwnd, u"EDIT") && (StyleOf(hwnd) & ES_MULTILINE)) {
-    // Without a scroll bar, lines under the box's bottom are out of reach. Blank lines at the end
-    // show nothing, so they cut nothing.
-    if (StyleOf(hwnd) & WS_VSCROLL) return false;
+    // Lines under the box's bottom are out of reach unless its scroll bar moves to them. Blank
+    // lines at the end show nothing, so they cut nothing.
     size_t end = text.find_last_not_of(u" \t\r\n");
-    if (end == std::u16string::npos) return false;
+    if (end == std::u16string::npos || ScrollBarReaches(hwnd)) return false;
     room -= kFrameRoom;
     wrap = true;
     std::u16string shown = text.substr(0, end + 1);

@@ -119,6 +119,9 @@ void Measure(HWND hwnd, UINT item, UINT* height) {
 }
 
 void OnCreate(HWND hwnd, ComboState* state) {
+  // The scroll styles are the drop-down list's: the field itself shows no bar.
+  LONG scrolls = static_cast<LONG>(WS_VSCROLL | WS_HSCROLL);
+  if (Style(hwnd) & scrolls) SetWindowLongW(hwnd, GWL_STYLE, Style(hwnd) & ~scrolls);
   state->list.sorted = (Style(hwnd) & CBS_SORT) != 0;
   state->list.hasStrings = !IsOwnerDrawn(hwnd) || (Style(hwnd) & CBS_HASSTRINGS);
   if (!IsOwnerDrawn(hwnd)) return;

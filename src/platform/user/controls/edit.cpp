@@ -1,12 +1,19 @@
 // EDIT: one line or many, with a text limit, a password character, read-only and number-only
 // styles, a selection, typing (with backspace and delete), the clipboard and one level of undo.
 // Every change of the text, typed or set, tells the parent EN_UPDATE and then EN_CHANGE, as a
-// Windows edit does (a multi-line edit stays silent when its text is set).
+// Windows edit does (a multi-line edit stays silent when its text is set). A multi-line edit
+// asked for a vertical bar (WS_VSCROLL) always shows it, greyed while its lines fit, and
+// scrolls by it, by the mouse wheel, by EM_LINESCROLL and EM_SCROLL, and to keep the caret in
+// view as it moves.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "user/controls/control_common.h"
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
+#include "user/controls/own_bar.h"
+#include "user/controls/user_actions.h"
 #include "winsub/memory.h"
 
 namespace {
@@ -29,10 +36,82 @@ struct EditState {
   std::u16string undo;
   bool canUndo = false;
   HFONT font = nullptr;
+  size_t top = 0;         // the first line shown
+  bool wantsBar = false;  // multi-line, made with WS_VSCROLL
 };
 
 bool IsMultiLine(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
 bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+
+// Where each line starts (one line for a single-line edit).
+std::vector<size_t> LineStarts(HWND hwnd, const std::u16string& text) {
+  std::vector<size_t> starts{0};
+  if (!IsMultiLine(hwnd)) return starts;
+  for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 2))
+    starts.push_back(at + 2);
+  return starts;
+}
+
+size_t LineOf(const std::vector<size_t>& starts, size_t offset) {
+  return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+}
+
+// A line is as tall as the font's characters.
+int LineHeight(HWND hwnd, const EditState& state) {
+  if (state.font == nullptr) return kLineHeight;
+  HDC dc = GetDC(hwnd);
+  if (dc == nullptr) return kLineHeight;
+  HGDIOBJ old = SelectObject(dc, state.font);
+  TEXTMETRICW metrics{};
+  bool measured = GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0;
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return measured ? static_cast<int>(metrics.tmHeight) : kLineHeight;
+}
+
+// The whole lines the box shows.
+size_t VisibleLines(HWND hwnd, const EditState& state) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int lines = (client.bottom - client.top - 2 * kInset) / LineHeight(hwnd, state);
+  return lines > 0 ? static_cast<size_t>(lines) : 1;
+}
+
+void UpdateBar(HWND hwnd, const EditState& state) {
+  if (!state.wantsBar) return;
+  int lines = static_cast<int>(LineStarts(hwnd, state.text).size());
+  SCROLLINFO info{sizeof info,
+                  SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                  0,
+                  lines - 1,
+                  static_cast<UINT>(VisibleLines(hwnd, state)),
+                  static_cast<int>(state.top),
+                  0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// Shows the lines from top on, no further than the last page; answers the lines it moved.
+long ScrollTo(HWND hwnd, EditState* state, long top) {
+  if (!IsMultiLine(hwnd)) return 0;
+  long last =
+      static_cast<long>(LineStarts(hwnd, state->text).size()) - static_cast<long>(VisibleLines(hwnd, *state));
+  top = std::min(top, last);
+  top = std::max(top, 0L);
+  long moved = top - static_cast<long>(state->top);
+  state->top = static_cast<size_t>(top);
+  UpdateBar(hwnd, *state);
+  if (moved != 0) InvalidateRect(hwnd, nullptr, TRUE);
+  return moved;
+}
+
+// Scrolls just enough that the caret's line shows.
+void ScrollCaretIntoView(HWND hwnd, EditState* state) {
+  size_t line = LineOf(LineStarts(hwnd, state->text), state->selEnd);
+  size_t shown = VisibleLines(hwnd, *state);
+  if (line < state->top) ScrollTo(hwnd, state, static_cast<long>(line));
+  if (line >= state->top + shown) ScrollTo(hwnd, state, static_cast<long>(line - shown + 1));
+  UpdateBar(hwnd, *state);
+}
 
 // The window manager keeps the text too, for whoever reads the window from outside.
 void Mirror(HWND hwnd, const EditState& state) {
@@ -43,6 +122,7 @@ void Changed(HWND hwnd, EditState* state, bool notify) {
   state->modified = true;
   Mirror(hwnd, *state);
   InvalidateRect(hwnd, nullptr, TRUE);
+  ScrollCaretIntoView(hwnd, state);
   if (!notify) return;
   NotifyParent(hwnd, EN_UPDATE);
   NotifyParent(hwnd, EN_CHANGE);
@@ -165,9 +245,35 @@ LRESULT OnChar(HWND hwnd, EditState* state, WCHAR c) {
   return 0;
 }
 
-LRESULT OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
+// The caret lines up or down, at the same column or the end of a shorter line.
+void MoveCaretLines(HWND hwnd, EditState* state, long lines) {
+  std::vector<size_t> starts = LineStarts(hwnd, state->text);
+  size_t line = LineOf(starts, state->selEnd);
+  size_t column = state->selEnd - starts[line];
+  long to = std::clamp(static_cast<long>(line) + lines, 0L, static_cast<long>(starts.size()) - 1);
+  size_t start = starts[static_cast<size_t>(to)];
+  size_t end = static_cast<size_t>(to) + 1 < starts.size() ? starts[static_cast<size_t>(to) + 1] - 2
+                                                           : state->text.size();
+  size_t at = std::min(start + column, end);
+  Select(state, at, at);
+}
+
+LRESULT OnCaretKey(HWND hwnd, EditState* state, WPARAM key) {
   size_t caret = state->selEnd;
+  auto page = static_cast<long>(VisibleLines(hwnd, *state));
   switch (key) {
+    case VK_UP:
+      MoveCaretLines(hwnd, state, -1);
+      return 0;
+    case VK_DOWN:
+      MoveCaretLines(hwnd, state, 1);
+      return 0;
+    case VK_PRIOR:
+      MoveCaretLines(hwnd, state, -page);
+      return 0;
+    case VK_NEXT:
+      MoveCaretLines(hwnd, state, page);
+      return 0;
     case VK_DELETE:
       if (!IsReadOnly(hwnd)) DeleteOne(hwnd, state, false);
       return 0;
@@ -186,6 +292,13 @@ LRESULT OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
     default:
       return 0;
   }
+}
+
+LRESULT OnKeyDown(HWND hwnd, EditState* state, WPARAM key) {
+  LRESULT answer = OnCaretKey(hwnd, state, key);
+  ScrollCaretIntoView(hwnd, state);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return answer;
 }
 
 LRESULT SetText(HWND hwnd, EditState* state, LPARAM lParam) {
@@ -229,12 +342,21 @@ LRESULT SetSelection(HWND hwnd, EditState* state, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT LineCount(HWND hwnd, const EditState& state) {
-  if (!IsMultiLine(hwnd)) return 1;
-  LRESULT lines = 1;
-  for (size_t at = state.text.find(u"\r\n"); at != std::u16string::npos;
-       at = state.text.find(u"\r\n", at + 2))
-    ++lines;
-  return lines;
+  return static_cast<LRESULT>(LineStarts(hwnd, state.text).size());
+}
+
+// EM_SCROLL: a line or a page up or down; answers the lines moved with TRUE in the high word.
+LRESULT ScrollBy(HWND hwnd, EditState* state, WPARAM code) {
+  if (!IsMultiLine(hwnd)) return FALSE;
+  auto page = static_cast<long>(VisibleLines(hwnd, *state));
+  long by = code == SB_LINEUP     ? -1
+            : code == SB_LINEDOWN ? 1
+            : code == SB_PAGEUP   ? -page
+            : code == SB_PAGEDOWN ? page
+                                  : 0;
+  long moved = ScrollTo(hwnd, state, static_cast<long>(state->top) + by);
+  return static_cast<LRESULT>((static_cast<ULONG_PTR>(moved) & 0xFFFF) |
+                              (static_cast<ULONG_PTR>(TRUE) << 16));
 }
 
 LRESULT Undo(HWND hwnd, EditState* state) {
@@ -250,6 +372,8 @@ void OnCreate(HWND hwnd, EditState* state, const CREATESTRUCTW* create) {
     state->text = create->lpszName;
   if (Style(hwnd) & ES_PASSWORD) state->password = kPasswordMask;
   if (IsMultiLine(hwnd)) state->limit = kUnlimited;
+  state->wantsBar = IsMultiLine(hwnd) && (Style(hwnd) & WS_VSCROLL);
+  UpdateBar(hwnd, *state);
 }
 
 LRESULT OnPaint(HWND hwnd, const EditState& state) {
@@ -264,8 +388,9 @@ LRESULT OnPaint(HWND hwnd, const EditState& state) {
   if (Style(hwnd) & WS_BORDER) winsub::controls::DrawEdge3d(dc, client, true);
   std::u16string shown = state.password != 0 ? std::u16string(state.text.size(), state.password) : state.text;
   RECT line{client.left + kInset, client.top + kInset, client.right - kInset,
-            client.top + kInset + kLineHeight};
-  size_t from = 0;
+            client.top + kInset + LineHeight(hwnd, state)};
+  std::vector<size_t> starts = LineStarts(hwnd, shown);
+  size_t from = state.top < starts.size() ? starts[state.top] : 0;
   while (from <= shown.size() && line.top < client.bottom) {
     size_t end = IsMultiLine(hwnd) ? shown.find(u"\r\n", from) : std::u16string::npos;
     std::u16string piece =
@@ -273,7 +398,7 @@ LRESULT OnPaint(HWND hwnd, const EditState& state) {
     winsub::controls::DrawControlText(dc, state.font, piece, line, IsWindowEnabled(hwnd));
     if (end == std::u16string::npos) break;
     from = end + 2;
-    OffsetRect(&line, 0, kLineHeight);
+    OffsetRect(&line, 0, line.bottom - line.top);
   }
   EndPaint(hwnd, &paint);
   return 0;
@@ -314,6 +439,14 @@ LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, 
       return TRUE;
     case EM_GETLINECOUNT:
       return LineCount(hwnd, *state);
+    case EM_LINESCROLL:
+      ScrollTo(hwnd, state, static_cast<long>(state->top) + static_cast<long>(lParam));
+      return IsMultiLine(hwnd) ? TRUE : FALSE;
+    case EM_SCROLL:
+      return ScrollBy(hwnd, state, wParam);
+    case EM_SCROLLCARET:
+      ScrollCaretIntoView(hwnd, state);
+      return TRUE;
     case EM_CANUNDO:
       return state->canUndo ? TRUE : FALSE;
     case EM_UNDO:
@@ -327,7 +460,11 @@ LRESULT OnEditMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, 
   }
 }
 
+POINT PointOf(LPARAM lParam) { return {winsub::controls::PointX(lParam), winsub::controls::PointY(lParam)}; }
+
 LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == winsub::user::kUserScroll)
+    return winsub::controls::GestureOnOwnBar(hwnd, static_cast<int>(wParam), static_cast<int>(lParam));
   switch (message) {
     case WM_CREATE:
       OnCreate(hwnd, state, reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -355,8 +492,31 @@ LRESULT OnMessage(HWND hwnd, EditState* state, UINT message, WPARAM wParam, LPAR
       if (!IsReadOnly(hwnd)) ReplaceSelection(hwnd, state, u"", false);
       return 0;
     case WM_LBUTTONDOWN:
-      SetFocus(hwnd);
+      if (!winsub::controls::PressOwnBar(hwnd, PointOf(lParam))) SetFocus(hwnd);
       return 0;
+    case WM_MOUSEMOVE:
+      winsub::controls::DragOwnBar(hwnd, PointOf(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      winsub::controls::ReleaseOwnBar(hwnd);
+      return 0;
+    case WM_VSCROLL:
+      if (winsub::controls::LowWord(wParam) != SB_ENDSCROLL)
+        ScrollTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (!IsMultiLine(hwnd)) return DefWindowProcW(hwnd, message, wParam, lParam);
+      ScrollTo(hwnd, state, static_cast<long>(state->top) + winsub::controls::WheelLines(wParam));
+      return 0;
+    case WM_SIZE:
+      ScrollTo(hwnd, state, static_cast<long>(state->top));
+      return 0;
+    case WM_SETFONT:
+    case WM_GETFONT: {
+      LRESULT answer = winsub::controls::FontMessage(hwnd, message, wParam, lParam, &state->font);
+      if (message == WM_SETFONT) ScrollTo(hwnd, state, static_cast<long>(state->top));
+      return answer;
+    }
     case WM_SETFOCUS:
       InvalidateRect(hwnd, nullptr, FALSE);
       NotifyParent(hwnd, EN_SETFOCUS);
@@ -377,8 +537,7 @@ LRESULT DialogCode(HWND hwnd) {
 winsub::controls::ControlFrame<EditState> gEdits{.own = OnMessage,
                                                  .paint = OnPaint,
                                                  .dialogCode = DialogCode,
-                                                 .enable = winsub::controls::EnableRepaint::kWhole,
-                                                 .font = &EditState::font};
+                                                 .enable = winsub::controls::EnableRepaint::kWhole};
 }  // namespace
 
 namespace winsub::controls {

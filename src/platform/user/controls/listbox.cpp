@@ -1,11 +1,14 @@
 // LISTBOX: single or multiple selection, sorted or not, owner-drawn (items measured once at
 // creation and drawn by the parent), in columns, scrolled by its top index. A click or a
 // scripted choice selects and, with LBS_NOTIFY, tells the parent LBN_SELCHANGE; LB_SETCURSEL
-// notifies nothing.
+// notifies nothing. Asked for a vertical bar (WS_VSCROLL), it shows one while its entries are
+// more than its rows (always, greyed when they fit, with LBS_DISABLENOSCROLL) and scrolls by
+// it, by the mouse wheel and by the keys that move the selection.
 #include "user/controls/control_common.h"
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
 #include "user/controls/list_items.h"
+#include "user/controls/own_bar.h"
 #include "user/controls/user_actions.h"
 
 namespace {
@@ -26,6 +29,7 @@ struct ListState {
   UINT itemHeight = kDefaultItemHeight;
   int columnWidth = kDefaultColumnWidth;
   HFONT font = nullptr;
+  bool wantsBar = false;  // made with WS_VSCROLL in one column: the bar comes and goes with the rows
 };
 
 bool IsMultiple(HWND hwnd) { return (Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -33,13 +37,43 @@ bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_O
 bool IsColumns(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
 LRESULT Count(const ListState& state) { return static_cast<LRESULT>(state.list.items.size()); }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
-
 int RowsPerColumn(HWND hwnd, const ListState& state) {
   RECT client{};
   GetClientRect(hwnd, &client);
   int rows = (client.bottom - client.top) / static_cast<int>(state.itemHeight);
   return rows > 0 ? rows : 1;
+}
+
+// A one-column list scrolls no further than its last page.
+LRESULT ClampTop(HWND hwnd, const ListState& state, LRESULT top) {
+  if (IsColumns(hwnd)) return top < 0 ? 0 : top;
+  LRESULT last = Count(state) - RowsPerColumn(hwnd, state);
+  if (top > last) top = last;
+  return top < 0 ? 0 : top;
+}
+
+void UpdateBar(HWND hwnd, const ListState& state) {
+  if (!state.wantsBar) return;
+  UINT keep = (Style(hwnd) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
+  SCROLLINFO info{sizeof info,
+                  SIF_RANGE | SIF_PAGE | SIF_POS | keep,
+                  0,
+                  static_cast<int>(Count(state)) - 1,
+                  static_cast<UINT>(RowsPerColumn(hwnd, state)),
+                  static_cast<int>(state.top),
+                  0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void Redraw(HWND hwnd, const ListState& state) {
+  UpdateBar(hwnd, state);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT ScrollTo(HWND hwnd, ListState* state, LRESULT top) {
+  state->top = ClampTop(hwnd, *state, top);
+  Redraw(hwnd, *state);
+  return 0;
 }
 
 // The item's rectangle in client coordinates, counted from the top index.
@@ -76,11 +110,12 @@ void ShowItem(HWND hwnd, ListState* state, LRESULT index) {
   }
   if (index < state->top) state->top = index;
   if (index >= state->top + visible) state->top = index - visible + 1;
+  Redraw(hwnd, *state);
 }
 
 void SetCurrent(HWND hwnd, ListState* state, LRESULT index) {
   state->current = index;
-  Redraw(hwnd);
+  Redraw(hwnd, *state);
 }
 
 // The person picks an entry: selected (or toggled in a multiple list) and brought into view.
@@ -120,7 +155,7 @@ LRESULT SetMultipleSelection(HWND hwnd, ListState* state, WPARAM wParam, LPARAM 
     if (!winsub::controls::IsIndex(state->list, static_cast<WPARAM>(lParam))) return kError;
     state->list.items[static_cast<size_t>(lParam)].selected = wParam != 0;
   }
-  Redraw(hwnd);
+  Redraw(hwnd, *state);
   return 0;
 }
 
@@ -152,14 +187,14 @@ LRESULT Delete(HWND hwnd, ListState* state, WPARAM index) {
   auto at = static_cast<LRESULT>(index);
   if (state->current == at) state->current = -1;
   if (state->current > at) --state->current;
-  if (state->top >= Count(*state) && state->top > 0) --state->top;
-  Redraw(hwnd);
+  state->top = ClampTop(hwnd, *state, state->top);
+  Redraw(hwnd, *state);
   return left;
 }
 
 LRESULT Inserted(HWND hwnd, ListState* state, LRESULT at) {
   if (at >= 0 && state->current >= at) ++state->current;
-  Redraw(hwnd);
+  Redraw(hwnd, *state);
   return at;
 }
 
@@ -234,8 +269,11 @@ LRESULT OnPaint(HWND hwnd, const ListState& state) {
 LRESULT OnKey(HWND hwnd, ListState* state, WPARAM key) {
   LRESULT last = Count(*state) - 1;
   LRESULT at = state->current;
+  LRESULT page = RowsPerColumn(hwnd, *state);
   if (key == VK_DOWN) at = at < last ? at + 1 : last;
   if (key == VK_UP) at = at > 0 ? at - 1 : 0;
+  if (key == VK_NEXT) at = at + page < last ? at + page : last;
+  if (key == VK_PRIOR) at = at > page ? at - page : 0;
   if (key == VK_HOME) at = 0;
   if (key == VK_END) at = last;
   if (at != state->current && !IsMultiple(hwnd)) Choose(hwnd, state, at);
@@ -257,7 +295,7 @@ LRESULT OnListMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, 
       state->list.items.clear();
       state->current = -1;
       state->top = 0;
-      Redraw(hwnd);
+      Redraw(hwnd, *state);
       return 0;
     case LB_GETCOUNT:
       return Count(*state);
@@ -282,19 +320,17 @@ LRESULT OnListMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, 
       return state->top;
     case LB_SETTOPINDEX:
       if (static_cast<LRESULT>(wParam) >= Count(*state) && wParam != 0) return kError;
-      state->top = static_cast<LRESULT>(wParam);
-      Redraw(hwnd);
-      return 0;
+      return ScrollTo(hwnd, state, static_cast<LRESULT>(wParam));
     case LB_SETCOLUMNWIDTH:
       state->columnWidth = wParam > 0 ? static_cast<int>(wParam) : kDefaultColumnWidth;
-      Redraw(hwnd);
+      Redraw(hwnd, *state);
       return 0;
     case LB_GETITEMHEIGHT:
       return state->itemHeight;
     case LB_SETITEMHEIGHT:
       if (winsub::controls::LowWord(static_cast<ULONG_PTR>(lParam)) == 0) return kError;
       state->itemHeight = winsub::controls::LowWord(static_cast<ULONG_PTR>(lParam));
-      Redraw(hwnd);
+      Redraw(hwnd, *state);
       return 0;
     case LB_GETITEMRECT:
       if (!winsub::controls::IsIndex(state->list, wParam) || lParam == 0) return kError;
@@ -316,23 +352,52 @@ LRESULT OnListMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, 
   }
 }
 
+void OnCreate(HWND hwnd, ListState* state) {
+  state->list.sorted = (Style(hwnd) & LBS_SORT) != 0;
+  state->list.hasStrings = !IsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS);
+  state->wantsBar = (Style(hwnd) & WS_VSCROLL) && !IsColumns(hwnd);
+  if (IsOwnerDrawn(hwnd)) Measure(hwnd, state);
+  FitWholeRows(hwnd, *state);
+  UpdateBar(hwnd, *state);
+}
+
+// The pointer on the list's bar, then on its entries.
+LRESULT OnPointer(HWND hwnd, ListState* state, UINT message, LPARAM lParam) {
+  POINT at{winsub::controls::PointX(lParam), winsub::controls::PointY(lParam)};
+  if (message == WM_MOUSEMOVE) {
+    winsub::controls::DragOwnBar(hwnd, at);
+    return 0;
+  }
+  if (message == WM_LBUTTONUP) {
+    winsub::controls::ReleaseOwnBar(hwnd);
+    return 0;
+  }
+  if (winsub::controls::PressOwnBar(hwnd, at)) return 0;
+  SetFocus(hwnd);
+  Choose(hwnd, state, ItemAt(hwnd, *state, at.x, at.y));
+  return 0;
+}
+
 LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == winsub::user::kUserChooseItem) return Choose(hwnd, state, static_cast<LRESULT>(wParam));
+  if (message == winsub::user::kUserScroll)
+    return winsub::controls::GestureOnOwnBar(hwnd, static_cast<int>(wParam), static_cast<int>(lParam));
   switch (message) {
     case WM_CREATE:
-      state->list.sorted = (Style(hwnd) & LBS_SORT) != 0;
-      state->list.hasStrings = !IsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS);
-      if (IsOwnerDrawn(hwnd)) Measure(hwnd, state);
-      FitWholeRows(hwnd, *state);
+      OnCreate(hwnd, state);
       return 0;
     case WM_SIZE:
       FitWholeRows(hwnd, *state);
-      return 0;
+      return ScrollTo(hwnd, state, state->top);
+    case WM_VSCROLL:
+      if (winsub::controls::LowWord(wParam) == SB_ENDSCROLL) return 0;
+      return ScrollTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, wParam));
+    case WM_MOUSEWHEEL:
+      return ScrollTo(hwnd, state, state->top + winsub::controls::WheelLines(wParam));
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
     case WM_LBUTTONDOWN:
-      SetFocus(hwnd);
-      Choose(hwnd, state,
-             ItemAt(hwnd, *state, winsub::controls::PointX(lParam), winsub::controls::PointY(lParam)));
-      return 0;
+      return OnPointer(hwnd, state, message, lParam);
     case WM_LBUTTONDBLCLK:
       if (Style(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, LBN_DBLCLK);
       return 0;
@@ -340,7 +405,7 @@ LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPAR
       return OnKey(hwnd, state, wParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      Redraw(hwnd);
+      Redraw(hwnd, *state);
       if (Style(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
       return 0;
     default:

@@ -5,6 +5,8 @@
 #include "user/controls/control_common.h"
 #include "user/controls/control_frame.h"
 #include "user/controls/control_procs.h"
+#include "user/controls/own_bar.h"
+#include "user/controls/scroll_parts.h"
 #include "user/controls/user_actions.h"
 #include "winsub/commctrl.h"
 #include "winsub/errors.h"
@@ -12,16 +14,12 @@
 namespace {
 using winsub::controls::Style;
 
+using winsub::controls::BarValues;
+
 const int kDefaultMax = 100;
-const int kMinimumThumb = 8;
-// Half face, half highlight: how the checkered channel looks.
-const COLORREF kChannelColour = 234u | (232u << 8) | (228u << 16);
 
 struct ScrollState {
-  int min = 0;
-  int max = kDefaultMax;
-  UINT page = 0;
-  int pos = 0;
+  BarValues values{0, kDefaultMax, 0, 0};
   int trackPos = 0;
   UINT disabledArrows = ESB_ENABLE_BOTH;
   bool dragging = false;
@@ -29,17 +27,7 @@ struct ScrollState {
 
 bool IsVertical(HWND hwnd) { return (Style(hwnd) & SBS_VERT) != 0; }
 
-// The highest position the thumb can take: the page covers the last positions.
-int TopPosition(const ScrollState& state) {
-  int top = state.max - (state.page > 0 ? static_cast<int>(state.page) - 1 : 0);
-  return top > state.min ? top : state.min;
-}
-
-int Clamp(const ScrollState& state, int pos) {
-  if (pos < state.min) return state.min;
-  int top = TopPosition(state);
-  return pos > top ? top : pos;
-}
+int Clamp(const ScrollState& state, int pos) { return winsub::controls::ClampBarPosition(state.values, pos); }
 
 void Redraw(HWND hwnd, bool redraw) {
   if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
@@ -80,52 +68,32 @@ LRESULT Step(HWND hwnd, ScrollState* state, int code) {
   return 0;
 }
 
-struct Layout {
-  int length;  // along the bar
-  int arrow;   // each arrow's length
-  int thumbStart, thumbEnd;
-};
-
-Layout LayOut(HWND hwnd, const ScrollState& state) {
+int Length(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  Layout layout{};
-  layout.length = IsVertical(hwnd) ? client.bottom - client.top : client.right - client.left;
-  layout.arrow = GetSystemMetrics(IsVertical(hwnd) ? SM_CYVSCROLL : SM_CXHSCROLL);
-  if (2 * layout.arrow > layout.length) layout.arrow = layout.length / 2;
-  int track = layout.length - 2 * layout.arrow;
-  int span = state.max - state.min + 1;
-  int thumb = state.page > 0 && span > 0 ? track * static_cast<int>(state.page) / span : layout.arrow;
-  thumb = thumb < kMinimumThumb ? kMinimumThumb : (thumb > track ? track : thumb);
-  int travel = TopPosition(state) - state.min;
-  int offset = travel > 0 ? (track - thumb) * (state.pos - state.min) / travel : 0;
-  layout.thumbStart = layout.arrow + offset;
-  layout.thumbEnd = layout.thumbStart + thumb;
-  return layout;
+  return IsVertical(hwnd) ? client.bottom - client.top : client.right - client.left;
+}
+
+winsub::controls::BarLayout LayOut(HWND hwnd, const ScrollState& state) {
+  int thickness = GetSystemMetrics(IsVertical(hwnd) ? SM_CYVSCROLL : SM_CXHSCROLL);
+  return winsub::controls::LayOutBar(Length(hwnd), thickness, state.values);
 }
 
 // A press: on an arrow a line, beside the thumb a page, on the thumb the start of a drag.
 LRESULT OnPress(HWND hwnd, ScrollState* state, LPARAM lParam) {
   SetFocus(hwnd);
-  Layout layout = LayOut(hwnd, *state);
   int at = IsVertical(hwnd) ? winsub::controls::PointY(lParam) : winsub::controls::PointX(lParam);
-  if (at < layout.arrow) return Step(hwnd, state, SB_LINEUP);
-  if (at >= layout.length - layout.arrow) return Step(hwnd, state, SB_LINEDOWN);
-  if (at < layout.thumbStart) return Step(hwnd, state, SB_PAGEUP);
-  if (at >= layout.thumbEnd) return Step(hwnd, state, SB_PAGEDOWN);
+  int code = winsub::controls::BarPartAt(LayOut(hwnd, *state), at);
+  if (code != SB_THUMBTRACK) return Step(hwnd, state, code);
   state->dragging = true;
-  state->trackPos = state->pos;
+  state->trackPos = state->values.pos;
   SetCapture(hwnd);
   return 0;
 }
 
 int PositionAt(HWND hwnd, const ScrollState& state, LPARAM lParam) {
-  Layout layout = LayOut(hwnd, state);
   int at = IsVertical(hwnd) ? winsub::controls::PointY(lParam) : winsub::controls::PointX(lParam);
-  int track = layout.length - 2 * layout.arrow - (layout.thumbEnd - layout.thumbStart);
-  if (track <= 0) return state.pos;
-  int travel = TopPosition(state) - state.min;
-  return Clamp(state, state.min + (at - layout.arrow) * travel / track);
+  return winsub::controls::BarPositionAt(LayOut(hwnd, state), state.values, at);
 }
 
 LRESULT OnDrag(HWND hwnd, ScrollState* state, LPARAM lParam) {
@@ -166,48 +134,42 @@ LRESULT OnKey(HWND hwnd, ScrollState* state, WPARAM key) {
 }
 
 LRESULT SetInfo(HWND hwnd, ScrollState* state, WPARAM redraw, const SCROLLINFO* info) {
-  if (info == nullptr) return state->pos;
+  if (info == nullptr) return state->values.pos;
   if (info->fMask & SIF_RANGE) {
-    state->min = info->nMin;
-    state->max = info->nMax;
+    state->values.min = info->nMin;
+    state->values.max = info->nMax;
   }
-  if (info->fMask & SIF_PAGE) state->page = info->nPage;
-  if (info->fMask & SIF_POS) state->pos = info->nPos;
-  state->pos = Clamp(*state, state->pos);
+  if (info->fMask & SIF_PAGE) state->values.page = info->nPage;
+  if (info->fMask & SIF_POS) state->values.pos = info->nPos;
+  state->values.pos = Clamp(*state, state->values.pos);
   Redraw(hwnd, redraw != 0);
-  return state->pos;
+  return state->values.pos;
 }
 
 LRESULT GetInfo(const ScrollState& state, SCROLLINFO* info) {
   if (info == nullptr) return FALSE;
   if (info->fMask & SIF_RANGE) {
-    info->nMin = state.min;
-    info->nMax = state.max;
+    info->nMin = state.values.min;
+    info->nMax = state.values.max;
   }
-  if (info->fMask & SIF_PAGE) info->nPage = state.page;
-  if (info->fMask & SIF_POS) info->nPos = state.pos;
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = state.dragging ? state.trackPos : state.pos;
+  if (info->fMask & SIF_PAGE) info->nPage = state.values.page;
+  if (info->fMask & SIF_POS) info->nPos = state.values.pos;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = state.dragging ? state.trackPos : state.values.pos;
   return TRUE;
 }
 
 // A parent's own brush paints the channel as given. The default, the face colour, would leave
 // the arrows and the thumb standing as loose buttons on the dialog, so the channel is lightened
 // the way the system's checkered channel reads.
-void PaintChannel(HWND hwnd, HDC dc, const RECT& client) {
+HBRUSH ChannelBrush(HWND hwnd, HDC dc) {
   HWND parent = GetParent(hwnd);
   auto brush =
       parent == nullptr
           ? nullptr
           : reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc),
                                                   reinterpret_cast<LPARAM>(hwnd)));
-  if (brush != nullptr && brush != GetSysColorBrush(COLOR_BTNFACE) &&
-      brush != GetSysColorBrush(COLOR_SCROLLBAR)) {
-    winsub::controls::FillWithBrush(dc, client, brush);
-    return;
-  }
-  HBRUSH light = CreateSolidBrush(kChannelColour);
-  winsub::controls::FillWithBrush(dc, client, light);
-  DeleteObject(light);
+  if (brush == GetSysColorBrush(COLOR_BTNFACE) || brush == GetSysColorBrush(COLOR_SCROLLBAR)) return nullptr;
+  return brush;
 }
 
 LRESULT OnPaint(HWND hwnd, const ScrollState& state) {
@@ -216,18 +178,10 @@ LRESULT OnPaint(HWND hwnd, const ScrollState& state) {
   if (dc == nullptr) return 0;
   RECT client{};
   GetClientRect(hwnd, &client);
-  PaintChannel(hwnd, dc, client);
-  Layout layout = LayOut(hwnd, state);
-  auto span = [&](int from, int to) {
-    return IsVertical(hwnd) ? RECT{client.left, from, client.right, to}
-                            : RECT{from, client.top, to, client.bottom};
-  };
-  RECT parts[] = {span(0, layout.arrow), span(layout.length - layout.arrow, layout.length),
-                  span(layout.thumbStart, layout.thumbEnd)};
-  for (const RECT& part : parts) {
-    winsub::controls::FillColour(dc, part, COLOR_BTNFACE);
-    winsub::controls::DrawEdge3d(dc, part, false);
-  }
+  bool enabled = IsWindowEnabled(hwnd) != FALSE;
+  winsub::controls::BarLook look{IsVertical(hwnd), enabled && !(state.disabledArrows & ESB_DISABLE_LTUP),
+                                 enabled && !(state.disabledArrows & ESB_DISABLE_RTDN), true};
+  winsub::controls::PaintBar(dc, client, LayOut(hwnd, state), look, ChannelBrush(hwnd, dc));
   EndPaint(hwnd, &paint);
   return 0;
 }
@@ -237,25 +191,25 @@ LRESULT OnMessage(HWND hwnd, ScrollState* state, UINT message, WPARAM wParam, LP
     return Gesture(hwnd, state, static_cast<int>(wParam), static_cast<int>(lParam));
   switch (message) {
     case SBM_SETPOS: {
-      int old = state->pos;
-      state->pos = Clamp(*state, static_cast<int>(wParam));
+      int old = state->values.pos;
+      state->values.pos = Clamp(*state, static_cast<int>(wParam));
       Redraw(hwnd, lParam != 0);
       return old;
     }
     case SBM_GETPOS:
-      return state->pos;
+      return state->values.pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
-      int old = state->pos;
-      state->min = static_cast<int>(wParam);
-      state->max = static_cast<int>(lParam);
-      state->pos = Clamp(*state, state->pos);
+      int old = state->values.pos;
+      state->values.min = static_cast<int>(wParam);
+      state->values.max = static_cast<int>(lParam);
+      state->values.pos = Clamp(*state, state->values.pos);
       Redraw(hwnd, message == SBM_SETRANGEREDRAW);
       return old;
     }
     case SBM_GETRANGE:
-      if (wParam != 0) *reinterpret_cast<INT*>(wParam) = state->min;
-      if (lParam != 0) *reinterpret_cast<INT*>(lParam) = state->max;
+      if (wParam != 0) *reinterpret_cast<INT*>(wParam) = state->values.min;
+      if (lParam != 0) *reinterpret_cast<INT*>(lParam) = state->values.max;
       return 0;
     case SBM_ENABLE_ARROWS:
       state->disabledArrows = static_cast<UINT>(wParam) & ESB_DISABLE_BOTH;
@@ -296,10 +250,10 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace winsub::controls
 
 namespace {
-// The scroll-bar calls reach a SCROLLBAR control (SB_CTL) through its messages; a window's own
-// bars are not kept.
-bool IsBarControl(HWND hwnd, int bar) {
-  if (bar != SB_CTL) {
+// The scroll-bar calls reach a SCROLLBAR control (SB_CTL) through its messages and a window's own
+// vertical bar (SB_VERT) through its record; a window keeps no horizontal bar.
+bool IsKnownBar(HWND hwnd, int bar) {
+  if (bar != SB_CTL && bar != SB_VERT) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
@@ -312,33 +266,51 @@ bool IsBarControl(HWND hwnd, int bar) {
 }  // namespace
 
 WINSUB_API BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
-  if (!IsBarControl(hwnd, static_cast<int>(bar))) return FALSE;
+  if (!IsKnownBar(hwnd, static_cast<int>(bar))) return FALSE;
+  if (bar == SB_VERT) return winsub::controls::EnableOwnBar(hwnd, arrows);
   return static_cast<BOOL>(SendMessageW(hwnd, SBM_ENABLE_ARROWS, arrows, 0));
 }
 
 WINSUB_API INT SetScrollInfo(HWND hwnd, INT bar, const SCROLLINFO* info, BOOL redraw) {
-  if (!IsBarControl(hwnd, bar)) return 0;
+  if (!IsKnownBar(hwnd, bar)) return 0;
+  if (bar == SB_VERT) return winsub::controls::SetOwnBarInfo(hwnd, info, redraw);
   return static_cast<INT>(
       SendMessageW(hwnd, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw), reinterpret_cast<LPARAM>(info)));
 }
 
 WINSUB_API BOOL GetScrollInfo(HWND hwnd, INT bar, SCROLLINFO* info) {
-  if (!IsBarControl(hwnd, bar)) return FALSE;
+  if (!IsKnownBar(hwnd, bar)) return FALSE;
+  if (bar == SB_VERT) return winsub::controls::GetOwnBarInfo(hwnd, info);
   return static_cast<BOOL>(SendMessageW(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
 }
 
 WINSUB_API INT SetScrollPos(HWND hwnd, INT bar, INT pos, BOOL redraw) {
-  if (!IsBarControl(hwnd, bar)) return 0;
+  if (!IsKnownBar(hwnd, bar)) return 0;
+  if (bar == SB_VERT) {
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, pos, 0};
+    INT old = GetScrollPos(hwnd, bar);
+    winsub::controls::SetOwnBarInfo(hwnd, &info, redraw);
+    return old;
+  }
   return static_cast<INT>(SendMessageW(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
 }
 
 WINSUB_API INT GetScrollPos(HWND hwnd, INT bar) {
-  if (!IsBarControl(hwnd, bar)) return 0;
+  if (!IsKnownBar(hwnd, bar)) return 0;
+  if (bar == SB_VERT) {
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+    return winsub::controls::GetOwnBarInfo(hwnd, &info) ? info.nPos : 0;
+  }
   return static_cast<INT>(SendMessageW(hwnd, SBM_GETPOS, 0, 0));
 }
 
 WINSUB_API BOOL SetScrollRange(HWND hwnd, INT bar, INT min, INT max, BOOL redraw) {
-  if (!IsBarControl(hwnd, bar)) return FALSE;
+  if (!IsKnownBar(hwnd, bar)) return FALSE;
+  if (bar == SB_VERT) {
+    SCROLLINFO info{sizeof info, SIF_RANGE, min, max, 0, 0, 0};
+    winsub::controls::SetOwnBarInfo(hwnd, &info, redraw);
+    return TRUE;
+  }
   SendMessageW(hwnd, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(min), max);
   return TRUE;
 }

@@ -8,8 +8,9 @@
 namespace winsub::user {
 // COMBOBOX, LISTBOX: choose entry wParam (an index) as a click on it would.
 inline constexpr UINT kUserChooseItem = 0x7F01;
-// SCROLLBAR, msctls_trackbar32: wParam an SB_ code (arrow, page, top, bottom; SB_THUMBPOSITION
-// drags the thumb to position lParam, with SB_THUMBTRACK on the way).
+// SCROLLBAR, msctls_trackbar32, and the own vertical bar of a LISTBOX or a multi-line EDIT:
+// wParam an SB_ code (arrow, page, top, bottom; SB_THUMBPOSITION drags the thumb to position
+// lParam, with SB_THUMBTRACK on the way).
 inline constexpr UINT kUserScroll = 0x7F02;
 // SysTabControl32: select tab wParam as a click on it would (TCN_SELCHANGING, TCN_SELCHANGE).
 inline constexpr UINT kUserSelectTab = 0x7F03;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "user/controls/own_bar.h"
 #include "user/window/table_internal.h"
 #include "winsub/errors.h"
 
@@ -55,6 +56,7 @@ void DestroyTree(HWND hwnd) {
   for (HWND child : children) DestroyTree(child);
   ForgetWindowMessages(hwnd);
   CallProcedure(hwnd, WM_NCDESTROY, 0, 0);
+  winsub::controls::ForgetOwnBar(hwnd);
   Remove(hwnd);
 }
 }  // namespace

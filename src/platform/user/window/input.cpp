@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "gdi/system_objects.h"
+#include "user/controls/own_bar.h"
 #include "user/window/nonclient_paint.h"
 #include "user/window/script_state.h"
 #include "user/window/window_table.h"
@@ -399,6 +400,10 @@ WINSUB_API LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       winsub::user::ClientScreenRect(hwnd, &client);
       GetWindowRect(hwnd, &whole);
       if (PtInRect(&client, p)) return HTCLIENT;
+      RECT bar{};
+      POINT local = p;
+      ScreenToClient(hwnd, &local);
+      if (winsub::controls::OwnBarRect(hwnd, &bar) && PtInRect(&bar, local)) return HTVSCROLL;
       return PtInRect(&whole, p) ? HTBORDER : HTNOWHERE;
     }
     case WM_SETCURSOR: {

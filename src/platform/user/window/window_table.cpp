@@ -130,7 +130,9 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
     edge = GetSystemMetrics(SM_CXBORDER);
   if (exStyle & WS_EX_CLIENTEDGE) edge += GetSystemMetrics(SM_CXEDGE);
   int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
-  return RECT{edge, edge + caption, edge, edge};
+  // A window's own vertical bar stands between its client area and its right edge.
+  int bar = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  return RECT{edge, edge + caption, edge + bar, edge};
 }
 
 bool ClientOrigin(HWND hwnd, POINT* origin) {

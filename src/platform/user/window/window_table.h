@@ -65,7 +65,8 @@ Window* FindOrFail(HWND hwnd);
 // The class of a name or atom (MAKEINTRESOURCEW) for an instance; built-in classes answer
 // for every instance.
 WindowClass* FindClass(LPCWSTR name, HINSTANCE instance);
-// Frame insets: what separates the window rectangle from the client area.
+// Frame insets: what separates the window rectangle from the client area (the frame, the
+// caption and a vertical scroll bar).
 RECT FrameInsets(DWORD style, DWORD exStyle);
 // The screen position of a window's client origin, and its client rectangle in screen
 // coordinates (false for an unknown window).
