@@ -162,6 +162,8 @@ TEST_F(FreeSizesUi, ASavedSlotBelowTheLeastIsBroughtBackAtOk) {
 // button's value (landscape 2, portrait 1), never the button's id, and the button whose value
 // is stored is the one shown chosen, the other cleared.
 TEST_F(FreeSizesUi, ARollTwoOrientationButtonIsShownChosenAfterItIsPressed) {
+  // The roll orientations show on a printer with a roll holder.
+  ASSERT_EQ(Run("printer-data set --root " + root + " --printer Full --value Roll --dword 1").exit, 0);
   HostResult r =
       Ui("open document\npage 1010\nclick RPD_IDC_INIT_BUTTON_FREESIZE\n"
          "set 3620 3620\nstate\nset 3621 3621\nstate\nset 3620 3620\nstate\ncancel\ncancel\n");

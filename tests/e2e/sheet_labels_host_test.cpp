@@ -197,12 +197,13 @@ void ExpectShown(const HostResult& r, const ShownRow* rows, size_t count) {
 }
 
 // The custom-size dialogs hold three copies of each size edit (one per unit, all showing the
-// unit chosen): one labelled pair of edits shows, filled, beside an orientation chosen.
+// unit chosen): one labelled pair of edits shows, filled, beside an orientation chosen; the roll
+// orientations show only on a printer with a roll holder, which this one lacks.
 TEST_F(FullerModelLabels, CustomSizeDialogsShowOnePairOfEditsAndOneOrientation) {
   const ShownRow list[] = {
       {2372, true},  {2220, true},  {2221, true},  {2375, true},  {2224, true},  {2225, true},  {2392, false},
       {2393, false}, {2394, false}, {2395, false}, {2398, false}, {2399, false}, {2400, false}, {2401, false},
-      {3616, true},  {3617, true},  {3618, true},  {3619, true},  {3620, true},  {3621, true},
+      {3616, true},  {3617, true},  {3618, false}, {3619, false}, {3620, false}, {3621, false},
   };
   HostResult r =
       Ui("open document\npage RPD_IDD_DIALOG_INIT\nclick RPD_IDC_INIT_BUTTON_FREESIZE\nstate\n"
@@ -215,7 +216,7 @@ TEST_F(FullerModelLabels, CustomSizeDialogsShowOnePairOfEditsAndOneOrientation) 
   const ShownRow input[] = {
       {2648, true},  {2682, true},  {2685, true},  {2649, true},  {2689, true},  {2692, true},  {2683, false},
       {2686, false}, {2684, false}, {2687, false}, {2690, false}, {2693, false}, {2691, false}, {2694, false},
-      {3601, true},  {3602, true},  {3603, true},  {3604, true},  {3632, true},  {3633, true},
+      {3601, true},  {3602, true},  {3603, false}, {3604, false}, {3632, false}, {3633, false},
   };
   r = Ui("open document\nset RPD_IDC_PRESET_CHOICE_PAPERSIZE 30034\nstate\ncancel\ncancel\n");
   ExpectShown(r, input, std::size(input));
