@@ -92,10 +92,12 @@ TEST_F(UiCheckFullHost, WindowsAnOkMakesReachableAreLookedAt) {
 }
 
 // The last walk, under the settings only some printers have, reaches what they open: the
-// authentication password and the network key asked again at OK (authentication on), the disk
-// limit (the service functions' switches on); and the printer is left as it was, authentication
-// off, so the Authentication dialog's OK then asks nothing again.
+// authentication password and the network key asked again at OK (authentication on; the key is
+// kept only through a job-credential plug-in, installed here), the disk limit (the service
+// functions' switches on); and the printer is left as it was, authentication off, so the
+// Authentication dialog's OK then asks nothing again.
 TEST_F(UiCheckFullHost, TheWalkUnderParticularSettingsReachesTheirDialogsAndPutsThemBack) {
+  ASSERT_EQ(Run("fake install --root " + root + " --printer Full jc").exit, 0);
   HostResult r = Run("ui check --root " + root + " --printer Full --json");
   ASSERT_EQ(r.exit, 0) << r.err;
   std::set<std::string> dialogs;
