@@ -128,7 +128,8 @@ TEST(PageTables, TellingControlRows) {
     WORD help;
     uint64_t item;
   };
-  const Case cases[] = {{1001, 2001, "RPD_IDC_PRESET_ICONLIST", kControlIconList, 0, 37},
+  // The preset list carries the topic of the preset it names (10101), so F1 on it shows words.
+  const Case cases[] = {{1001, 2001, "RPD_IDC_PRESET_ICONLIST", kControlIconList, 10101, 37},
                         {1001, 2003, "RPD_IDC_PRESET_BUTTON_CHANGE", kControlPictureButton, 10108, 0},
                         {1001, 2006, "RPD_IDC_PRESET_STATIC_SOURCETRAY", kControlStaticText, 10102, 0},
                         {1001, 2007, "RPD_IDC_PRESET_CHOICE_SOURCETRAY", kControlPictureCombo, 10102, 13},
