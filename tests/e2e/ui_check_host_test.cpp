@@ -68,11 +68,9 @@ TEST_F(UiCheckFullHost, EveryPageAndDialogOfBothSheetsShowsWordsWhereAPersonRead
   std::set<long long> dialogs;
   for (const JsonValue& window : r.json["windows"].items)
     if (window["kind"].text == "dialog") dialogs.insert(window["id"].number);
-  // The print type's dialog (and its job password typed again, 4005) opens only for a print
-  // type with fields: with the default normal print its Settings button is greyed, so the
-  // check, which keeps the print type, does not reach it.
-  for (long long dialog : {1032, 4001, 4002}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
-  EXPECT_FALSE(dialogs.count(1019));
+  // The print type's dialog opens only for a print type with fields: the check chooses each
+  // type that enables the greyed Settings button and presses it.
+  for (long long dialog : {1032, 4001, 4002, 1019}) EXPECT_TRUE(dialogs.count(dialog)) << dialog;
   ExpectNoDeadButtonOnAPage(r);
 }
 
