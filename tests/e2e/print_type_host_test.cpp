@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,24 @@ TEST_F(PrintTypeHost, EachScenarioEndsAsThePersonSeesIt) {
        {},
        kPresetPage,
        {},
+       kDefaultCharSet},
+      {"Restore Defaults empties a typed name",
+       kJobMerge,
+       nullptr,
+       nullptr,
+       "type RPD_IDC_PRINTTYPE_EDIT_NAME \"report\"\nclick RPD_IDC_PRINTTYPE_BUTTON_DEFAULT\n",
+       {},
+       kPrintTypeDialog,
+       {{kMergeName, ""}},
+       kDefaultCharSet},
+      {"Restore Defaults empties a typed user ID",
+       kLockedPrint,
+       nullptr,
+       nullptr,
+       "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"ab12\"\nclick RPD_IDC_PRINTTYPE_BUTTON_DEFAULT\n",
+       {},
+       kPrintTypeDialog,
+       {{kUserId, ""}},
        kDefaultCharSet},
   };
   const std::u16string installedFolder = MergeFolder();
@@ -598,6 +617,57 @@ TEST_F(PrintTypeCredentialsHost, TheTypedUserIdAndDocumentNameReachThePluginAndN
 // type's print method, the job names the printer's method for it, and the user ID and document
 // name typed into the dialog (without the job-credential plug-in nothing else holds them) are in
 // the job exactly for the types that ask for them.
+// The dialog shows the chosen type's fields, each beside its label, and nothing of the other
+// types: what it shows is each visible label's text and each visible field's name, beside the
+// buttons and the border every type shares.
+TEST_F(PrintTypeHost, EachPrintTypeShowsOnlyTheFieldsItAsksFor) {
+  const std::set<int> shared = {1, 2, 9, 2421, 2430};
+  const std::string userId = "RPD_IDC_PRINTTYPE_EDIT_USERID2";
+  // A locked print's dialog opened and cancelled first, in the same sheet.
+  const std::string afterLocked = std::string("set RPD_IDC_PRESET_CHOICE_PRINTTYPE ") + kLockedPrint +
+                                  "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\ncancel\nwait 0\n";
+  struct Case {
+    const char* printType;
+    std::set<std::string> shown;
+    std::string before = "";
+  };
+  const Case cases[] = {
+      {kLockedPrint, {"User ID:", userId, "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD"}},
+      {"30038", {"User ID:", userId}},
+      {"30043",
+       {"Owner:", "RPD_IDC_PRINTTYPE_EDIT_OWNER", "Document name:", "RPD_IDC_PRINTTYPE_EDIT_DOCUMENT",
+        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED"}},
+      {kJobMerge, {"File name:", "RPD_IDC_PRINTTYPE_EDIT_NAME"}},
+      {kHeldPrint, {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_HOLD"}},
+      {"30041",
+       {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_SAVE",
+        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_SAVE", "RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA"}},
+      {"30042",
+       {"User ID:", userId, "Document name:", "RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE", "Password:",
+        "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_PRINT_AND_SAVE", "RPD_IDC_PRINTTYPE_CHOICE_SHARED_PRNDATA"}},
+      {"30043",
+       {"Owner:", "RPD_IDC_PRINTTYPE_EDIT_OWNER", "Document name:", "RPD_IDC_PRINTTYPE_EDIT_DOCUMENT",
+        "Password:", "RPD_IDC_PRINTTYPE_EDIT_PASSWORD_STORED"},
+       afterLocked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printType + c.before);
+    HostResult r = Ui("open document\n" + c.before + "set RPD_IDC_PRESET_CHOICE_PRINTTYPE " + c.printType +
+                      "\nclick RPD_IDC_PRESET_BUTTON_PRINTTYPE\nstate\ncancel\ncancel\n");
+    ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 600);
+    const JsonValue* window = LastWindow(r.json);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ((*window)["page"].number, kPrintTypeDialog);
+    std::set<std::string> shown;
+    for (const JsonValue& control : (*window)["controls"].items) {
+      if (!control["visible"].boolean || shared.count(static_cast<int>(control["id"].number))) continue;
+      bool label = control["name"].text.find("_STATIC_") != std::string::npos;
+      shown.insert(label ? control["text"].text : control["name"].text);
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 TEST_F(PrintTypeHost, EachPrintTypeReachesTheJobWithTheFieldsItAsksFor) {
   const std::string userId = "type RPD_IDC_PRINTTYPE_EDIT_USERID2 \"ab12\"\n";
   const std::string userIdLine = "@PJL SET USERID=\"ab12\"\r\n";

@@ -40,7 +40,8 @@ struct LabelRow {
 
 // The demo's first printer: the basic page offers the paper, its type, its tray and the
 // output tray, each under its label; the model describes no scale and no print type, so the
-// zoom edits and the print-type list stand there with no label either.
+// zoom edits and the print-type list stand there with no label either, and no Settings
+// button for a print type.
 const LabelRow kSmallerBasicPage[] = {
     {"RPD_IDC_BASIC_STATIC_PAPERSIZE", "RPD_IDC_PRESET_CHOICE_PAPERSIZE2", true},
     {"RPD_IDC_BASIC_STATIC_PRINTSIZE", "RPD_IDC_BASIC_CHOICE_PRINTSIZE", true},
@@ -49,6 +50,7 @@ const LabelRow kSmallerBasicPage[] = {
     {"RPD_IDC_BASIC_STATIC_OUTPUT", "RPD_IDC_BASIC_CHOICE_OUTPUT", true},
     {"RPD_IDC_BASIC_STATIC_COPIES", "RPD_IDC_BASIC_EDIT_COPIES", true},
     {"RPD_IDC_BASIC_STATIC_PRINT_TYPE", "RPD_IDC_BASIC_CHOICE_PRINT_TYPE", false},
+    {"RPD_IDC_BASIC_BUTTON_PRINT_TYPE", nullptr, false},
     {"RPD_IDC_BASIC_STATIC_SCALE", "RPD_IDC_BASIC_EDIT_SCALE", false},
     {"RPD_IDC_BASIC_STATIC_SCALE_V", "RPD_IDC_BASIC_EDIT_SCALE_V", false},
     {"RPD_IDC_BASIC_STATIC_SCALE_H", "RPD_IDC_BASIC_EDIT_SCALE_H", false},
@@ -83,6 +85,17 @@ class SmallerSampleLabels : public SamplePrinterHost {
 TEST_F(SmallerSampleLabels, TheBasicPageOffersThePaperAndNoLabelStandsAlone) {
   HostResult r = Ui("open document\npage RPD_IDD_BASIC\nstate\ncancel\n");
   ExpectLabelsFollowFields(r, kSmallerBasicPage, std::size(kSmallerBasicPage));
+}
+
+// The presets page of the same printer: no print-type list, so neither its label nor its
+// Settings button.
+TEST_F(SmallerSampleLabels, ThePresetsPageShowsNoPrintTypeSettingsWithoutItsList) {
+  const LabelRow presets[] = {
+      {"RPD_IDC_PRESET_STATIC_PRINTTYPE", "RPD_IDC_PRESET_CHOICE_PRINTTYPE", false},
+      {"RPD_IDC_PRESET_BUTTON_PRINTTYPE", nullptr, false},
+  };
+  HostResult r = Ui("open document\npage RPD_IDD_PRESET\nstate\ncancel\n");
+  ExpectLabelsFollowFields(r, presets, std::size(presets));
 }
 
 class FullerModelLabels : public FullModelHost {

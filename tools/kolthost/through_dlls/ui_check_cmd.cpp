@@ -521,12 +521,13 @@ bool PressActs(Checker* c, HWND button, HWND modal) {
 }
 
 // A person's change of one setting of the window: another entry of a drop-down list, a click on a
-// check box or on a radio button that is not chosen, the way-th of those the window has (drop-down
-// lists first, radio buttons last). False when it has fewer.
+// check box or on a radio button that is not chosen, or a letter typed into an empty edit that is
+// not a password's, the way-th of those the window has (drop-down lists first, edits last). False
+// when it has fewer.
 constexpr int kSettingChanges = 6;
 
 bool ChangeOneSetting(Checker* c, HWND window, int way) {
-  std::vector<HWND> controls, lists, boxes, radios;
+  std::vector<HWND> controls, lists, boxes, radios, edits;
   CollectControls(window, &controls);
   for (HWND control : controls) {
     if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
@@ -538,6 +539,9 @@ bool ChangeOneSetting(Checker* c, HWND window, int way) {
     if ((type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) &&
         SendMessageW(control, BM_GETCHECK, 0, 0) != BST_CHECKED)
       radios.push_back(control);
+    if (IsClass(control, u"EDIT") && !(StyleOf(control) & (ES_PASSWORD | ES_READONLY)) &&
+        GetWindowTextLengthW(control) == 0)
+      edits.push_back(control);
   }
   boxes.insert(boxes.end(), radios.begin(), radios.end());
   size_t index = static_cast<size_t>(way);
@@ -547,7 +551,9 @@ bool ChangeOneSetting(Checker* c, HWND window, int way) {
     return ui::ChooseItem(lists[index], now == 0 ? 1 : 0);
   }
   index -= lists.size();
-  return index < boxes.size() && ui::Click(boxes[index]);
+  if (index < boxes.size()) return ui::Click(boxes[index]);
+  index -= boxes.size();
+  return index < edits.size() && ui::Type(edits[index], u"a");
 }
 
 void PressOneButton(Checker* c, size_t reportIndex, HWND window, HWND modal, HWND button) {

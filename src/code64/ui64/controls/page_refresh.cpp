@@ -19,6 +19,7 @@
 #include "ui64/controls/page_bands.h"
 #include "ui64/controls/tab_tree_controls.h"
 #include "ui64/modules/preset_calls.h"
+#include "ui64/modules/print_type_fields.h"
 #include "ui64/pictures/layered_picture.h"
 #include "ui64/services/help_model.h"
 #include "ui64/services/interface_session.h"
@@ -301,8 +302,10 @@ bool ReinitialiseOrSkip(PrinterContext* context, const PageRecord* page, Control
   }
   const auto* item = static_cast<const OptionItem*>(control->optionItem);
   if (force || (item && ChangeBits(item) != 0)) return true;
-  // The stamp list enables its delete and edit buttons: they are refreshed whatever changed.
+  // The stamp list enables its delete and edit buttons: they are refreshed whatever changed. A
+  // print-type dialog's field follows the print type.
   if (PictureDependencyChanged(context, page, control) ||
+      (IsPrintTypeControl(page->pageId, control->controlId) && ItemChanged(context, kSetting_rdmPrnMethod)) ||
       control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP_DEL ||
       control->controlId == kControl_RPD_IDC_EDIT_BUTTON_STAMP)
     return true;
@@ -577,15 +580,17 @@ void ShowGroupsWithTheirFields(PageRecord* page) {
 }
 
 // A label shows exactly when a field it names does: beside a hidden or absent field it would
-// stand alone.
-void ShowLabelsWithTheirFields(PageRecord* page) {
+// stand alone. Of labels stacked in one place, one per print type, only the chosen type's.
+void ShowLabelsWithTheirFields(PrinterContext* context, PageRecord* page) {
   auto* controls = const_cast<ControlRecord*>(page->controls);
   for (int i = 0; i < page->controlCount; ++i) {
     ControlRecord* label = &controls[i];
     HWND window = ControlWindow(page, label);
     if (!IsLabel(*label) || !window) continue;
     int shown = LabelledFieldShown(page, label, window);
-    if (shown >= 0) SetShown(label, window, shown == 1);
+    if (shown >= 0)
+      SetShown(label, window,
+               shown == 1 && !IsOffTheChosenPrintType(context, page->pageId, label->controlId));
   }
 }
 
@@ -608,6 +613,16 @@ bool IsEmptyPictureList(const ControlRecord* control, HWND window) {
   return control->kind == kControlOwnerDrawnList && SendMessageW(window, LB_GETCOUNT, 0, 0) == 0;
 }
 
+// A print type's Settings button beside no list of print types (the model offers none) sets
+// nothing a person can choose.
+bool SettingsListAbsent(const PageRecord* page, const ControlRecord* button) {
+  WORD listId = PrintTypeListOfButton(page->pageId, button->controlId);
+  if (!listId) return false;
+  const ControlRecord* list = FindPageControl(page, listId);
+  HWND window = list ? ControlWindow(page, list) : nullptr;
+  return !window || (list->state & kControlHiddenMask) != 0 || IsEmptyDropDown(window);
+}
+
 bool IsEmptyPicture(const ControlRecord* control) {
   return control->kind == kControlLayeredPicture && LayeredPictureShowsNothing(control);
 }
@@ -620,14 +635,19 @@ void RefreshOneControl(PrinterContext* context, PageRecord* page, ControlRecord*
     InvalidateRect(window, nullptr, FALSE);
   if (!ReinitialiseOrSkip(context, page, control, window, force)) return;
   control->markBits &= ~kMarkSkipReinit;
-  bool hidden = (control->state & kControlHiddenMask) != 0 || ShowsUndescribedNumber(page, control) ||
-                ChoosesNothing(control);
+  // A print-type dialog's field shows as the type chosen now says, not as the last one did.
+  bool kept =
+      (control->state & kControlHiddenMask) != 0 && !IsPrintTypeControl(page->pageId, control->controlId);
+  bool hidden = kept || ShowsUndescribedNumber(page, control) || ChoosesNothing(control);
   if (const DescItem* node = NodeOf(control)) {
     hidden = ControlIsHidden(context, node, control->controlId) != 0;
     // A control of a tab that is not selected stays hidden.
     if (!hidden) hidden = IsHiddenByTab(page, control->controlId) != 0;
   }
   if (!hidden) hidden = SetsAbsentRoll(context, control);
+  // A print-type dialog's field the chosen type does not ask for, with its label, is not on it.
+  if (!hidden) hidden = IsOffTheChosenPrintType(context, page->pageId, control->controlId);
+  if (!hidden) hidden = SettingsListAbsent(page, control);
   if (TestFeatureBit(kFeatureBitControlEvents) && IsBuildFeatureOn(context, kBuildFeatureControlEvents, 0)) {
     PageControlEventParams params{page, control};
     BroadcastModuleEvent(context, kModuleEventControlRefresh, &params);
@@ -776,7 +796,7 @@ void RefreshPage(PrinterContext* context, PageRecord* page, int force) {
   if (page->window && controls) {
     ShowGroupsWithTheirButtons(page);
     ShowGroupsWithTheirFields(page);
-    ShowLabelsWithTheirFields(page);
+    ShowLabelsWithTheirFields(context, page);
     CloseHiddenBands(page);
   }
   ClearItemChangeBits(context);

@@ -23,6 +23,7 @@
 #include "ui64/controls/page_refresh.h"
 #include "ui64/features/device_acquisition.h"
 #include "ui64/features/device_pages.h"
+#include "ui64/features/page_defaults.h"
 #include "ui64/modules/print_type_clipboard.h"
 #include "ui64/services/interface_session.h"
 #include "ui64/services/job_credentials.h"
@@ -60,6 +61,7 @@ enum : WORD {
   kPrintSaveNameEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_NAME_PRINT_AND_SAVE,
   kOwnerEdit = kControl_RPD_IDC_PRINTTYPE_EDIT_OWNER,
   kConfirmJobPasswordEdit = kControl_RPD_IDC_PASSWORD_INPUT_EDIT_PASSWORD,
+  kDefaultsButton = kControl_RPD_IDC_PRINTTYPE_BUTTON_DEFAULT,
 };
 
 // Controls of the authentication, network-key and disk-limit dialogs and the advanced page.
@@ -426,10 +428,18 @@ int PrintTypeOk(PrinterContext* context, const PageRecord* page) {
   return 0;
 }
 
+// Restore Defaults brings back every setting of the dialog, the typed names and IDs among them;
+// the button's own handling goes on after.
+int PrintTypeDefaults(PrinterContext* context, const PageRecord* page) {
+  if (PageRecord* own = OwnPage(context, page)) RestoreDefaults(context, own, false);
+  return 0;
+}
+
 int PrintTypeDialog(PrinterContext* context, const PageRecord* page, ControlRecord* control, DWORD message,
                     uint64_t wParam, uint64_t lParam) {
   if (control) return PrintTypeControl(context, page, control, message, wParam, lParam);
   if (message != WM_COMMAND) return 0;
+  if (LOWORD(wParam) == kDefaultsButton) return PrintTypeDefaults(context, page);
   if (LOWORD(wParam) == IDOK) return PrintTypeOk(context, page);
   if (LOWORD(wParam) == IDCANCEL) ClearChangeBits(context, kChangePrintTypePassword);
   return 0;

@@ -238,7 +238,7 @@ TEST_F(PrintTypePageTest, OkConfirmsAnEditedPassword) {
       {"matching", 1, kJobPassword, u"1234", u"1234", IDOK, 0, false, u"1234"},
       {"differing", 3, kStoredPassword, u"1234", u"1243", IDOK, 1, true, u""},
       {"cancelled", 9, kSavePassword, u"1234", u"1234", IDCANCEL, 1, false, u""},
-      {"other methods use the last field", 8, kPrintSavePassword, u"77", u"78", IDOK, 1, true, u""},
+      {"print and save uses the last field", 10, kPrintSavePassword, u"77", u"78", IDOK, 1, true, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,6 +247,9 @@ TEST_F(PrintTypePageTest, OkConfirmsAnEditedPassword) {
     SetItemValue(context_, kSetting_rdmPrnMethod, c.method);
     HWND page = MakePage(kPage_RPD_IDD_DIALOG_PRINTTYPE);
     ASSERT_NE(page, nullptr);
+    // A new dialog, as before its first refresh: an earlier case's refresh (the confirmation's
+    // loop runs it) hid the fields of that case's print type.
+    Control(kPage_RPD_IDD_DIALOG_PRINTTYPE, c.field)->state = 0;
     if (c.typed) {
       ui::Type(GetDlgItem(page, c.field), u"x");
       SetWindowTextW(GetDlgItem(page, c.field), c.typed);
