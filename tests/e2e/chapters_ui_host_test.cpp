@@ -60,6 +60,8 @@ TEST_F(ChaptersUi, TheChosenKindAndPrintGoWithTheEntry) {
   HostResult r =
       Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\n"
          "set RPD_IDC_CHAPTER_CHOICE_KIND \"Design page\"\nset RPD_IDC_CHAPTER_CHOICE_PRINT \"Both sides\"\n"
+         // The second tray's entry (its item data is the tray's option code).
+         "set RPD_IDC_CHAPTER_CHOICE_TRAY 3\n"
          "type RPD_IDC_CHAPTER_PAGE 6\nclick RPD_IDC_CHAPTER_BUTTON_ADD\nok\nok\nok\n");
   ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
   HostResult listed = Run("chapters --root " + root + " --printer Full --json");

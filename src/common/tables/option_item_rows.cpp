@@ -384,6 +384,14 @@ static constinit const OptionValueEntry kValues125[] = {
     {8, 8, 0},
     {0, 0, 0},
 };
+static constinit const OptionValueEntry kValues127[] = {
+    {1, 2, 0},
+    {3, 3, 0},
+    {2, 5, 0},
+    {4, 4, 0},
+    {8, 8, 0},
+    {0, 0, 0},
+};
 static constinit const OptionValueEntry kValues128[] = {
     {0, 2633, 0},
     {1, 2634, 0},
@@ -605,6 +613,14 @@ static constinit const OptionValueEntry kValues407[] = {
     {7, 19, 0},
     {8, 20, 0},
     {9, 21, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues408[] = {
+    {1, 2, 0},
+    {3, 3, 0},
+    {2, 5, 0},
+    {4, 4, 0},
+    {8, 8, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues409[] = {
@@ -1770,7 +1786,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {124, 1215, 0x44000001, 544, 1, nullptr, nullptr, kValues124, 0, 4, u"rdmCoverType"},
     {125, 1209, 0x45000002, 545, 1, nullptr, nullptr, kValues125, 0, 4, u"rdmCoverInputTray"},
     {126, 1372, 0x44000001, 547, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmBackCoverType"},
-    {127, 1359, 0x45000002, 548, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmBackCoverInputTray"},
+    {127, 1359, 0x45000002, 548, 1, nullptr, nullptr, kValues127, 0, 0, u"rdmBackCoverInputTray"},
     {128, 1011, 0x44000001, 550, 1, nullptr, nullptr, kValues128, 0, 16, u"rdmAdjustMode"},
     {129, 1012, 0x44000001, 551, 1, nullptr, nullptr, kValues129, 0, 16, u"rdmAdjustObject"},
     {130, 0, 0x44000001, 552, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmColorMatching"},
@@ -2051,7 +2067,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {405, 1367, 0x45000002, 862, 1, nullptr, nullptr, kValues405, 0, 0, u"rdmBackCoverMediaType"},
     {406, 1247, 0x45000002, 864, 1, nullptr, nullptr, kValues406, 0, 0, u"rdmMPInputMediaType"},
     {407, 1390, 0x45000002, 866, 1, nullptr, nullptr, kValues407, 0, 0, u"rdmChapterMediaType"},
-    {408, 1418, 0x45000002, 868, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmReverseCoverInputTray"},
+    {408, 1418, 0x45000002, 868, 1, nullptr, nullptr, kValues408, 0, 0, u"rdmReverseCoverInputTray"},
     {409, 1426, 0x45000002, 870, 1, nullptr, nullptr, kValues409, 0, 0, u"rdmReverseCoverMediaType"},
     {410, 1430, 0x44000001, 872, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmReverseCoverType"},
     {411, 694, 0x45000002, 873, 1, nullptr, nullptr, nullptr, 0, 4, u"rdmSeparationSheetCycle"},
