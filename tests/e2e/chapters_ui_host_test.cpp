@@ -54,6 +54,24 @@ TEST_F(ChaptersUi, TypedPagesConfirmedAreStoredForTheNextProcess) {
   EXPECT_EQ(StoredPages(), (std::vector<int>{1, 3, 4, 5}));
 }
 
+// The kind and print of the entries being added are choices of several values, by name: what
+// is chosen goes with the entry into the stored list.
+TEST_F(ChaptersUi, TheChosenKindAndPrintGoWithTheEntry) {
+  HostResult r =
+      Ui("open document\npage 1002\nclick RPD_IDC_BASIC_BUTTON_COVER\nclick RPD_IDC_CVRMARK_BUTTON_CHAPTER\n"
+         "set RPD_IDC_CHAPTER_CHOICE_KIND \"Design page\"\nset RPD_IDC_CHAPTER_CHOICE_PRINT \"Both sides\"\n"
+         // The second tray's entry (its item data is the tray's option code).
+         "set RPD_IDC_CHAPTER_CHOICE_TRAY 3\n"
+         "type RPD_IDC_CHAPTER_PAGE 6\nclick RPD_IDC_CHAPTER_BUTTON_ADD\nok\nok\nok\n");
+  ASSERT_EQ(r.exit, 0) << r.err << r.out.substr(0, 800);
+  HostResult listed = Run("chapters --root " + root + " --printer Full --json");
+  ASSERT_EQ(listed.json["entries"].items.size(), 1u) << listed.out;
+  const JsonValue& entry = listed.json["entries"].items[0];
+  EXPECT_EQ(entry["page"].number, 6);
+  EXPECT_EQ(entry["kind"].number, 3);
+  EXPECT_EQ(entry["print"].number, 2);
+}
+
 // The installed model alone, no limits of the user's: the model's own chapter trays take a
 // chapter of the dialog's default kind.
 class ChaptersUiAsInstalled : public ChaptersUi {

@@ -384,6 +384,14 @@ static constinit const OptionValueEntry kValues125[] = {
     {8, 8, 0},
     {0, 0, 0},
 };
+static constinit const OptionValueEntry kValues127[] = {
+    {1, 2, 0},
+    {3, 3, 0},
+    {2, 5, 0},
+    {4, 4, 0},
+    {8, 8, 0},
+    {0, 0, 0},
+};
 static constinit const OptionValueEntry kValues128[] = {
     {0, 2633, 0},
     {1, 2634, 0},
@@ -553,6 +561,79 @@ static constinit const OptionValueEntry kValues347[] = {
 static constinit const OptionValueEntry kValues403[] = {
     {1, 3645, 0},
     {2, 3646, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues404[] = {
+    {0, 12, 0},
+    {1, 13, 0},
+    {2, 14, 0},
+    {3, 15, 0},
+    {4, 16, 0},
+    {5, 17, 0},
+    {6, 18, 0},
+    {7, 19, 0},
+    {8, 20, 0},
+    {9, 21, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues405[] = {
+    {0, 12, 0},
+    {1, 13, 0},
+    {2, 14, 0},
+    {3, 15, 0},
+    {4, 16, 0},
+    {5, 17, 0},
+    {6, 18, 0},
+    {7, 19, 0},
+    {8, 20, 0},
+    {9, 21, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues406[] = {
+    {0, 12, 0},
+    {1, 13, 0},
+    {2, 14, 0},
+    {3, 15, 0},
+    {4, 16, 0},
+    {5, 17, 0},
+    {6, 18, 0},
+    {7, 19, 0},
+    {8, 20, 0},
+    {9, 21, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues407[] = {
+    {0, 12, 0},
+    {1, 13, 0},
+    {2, 14, 0},
+    {3, 15, 0},
+    {4, 16, 0},
+    {5, 17, 0},
+    {6, 18, 0},
+    {7, 19, 0},
+    {8, 20, 0},
+    {9, 21, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues408[] = {
+    {1, 2, 0},
+    {3, 3, 0},
+    {2, 5, 0},
+    {4, 4, 0},
+    {8, 8, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues409[] = {
+    {0, 12, 0},
+    {1, 13, 0},
+    {2, 14, 0},
+    {3, 15, 0},
+    {4, 16, 0},
+    {5, 17, 0},
+    {6, 18, 0},
+    {7, 19, 0},
+    {8, 20, 0},
+    {9, 21, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues444[] = {
@@ -801,6 +882,19 @@ static constinit const OptionValueEntry kValues989[] = {
     {3, 30017, 0},
     {4, 30018, 0},
     {5, 30019, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues1022[] = {
+    {0, 906, 0},
+    {1, 907, 0},
+    {2, 908, 0},
+    {3, 13770, 0},
+    {0, 0, 0},
+};
+static constinit const OptionValueEntry kValues1024[] = {
+    {0, 915, 0},
+    {1, 909, 0},
+    {2, 910, 0},
     {0, 0, 0},
 };
 static constinit const OptionValueEntry kValues1139[] = {
@@ -1692,7 +1786,7 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {124, 1215, 0x44000001, 544, 1, nullptr, nullptr, kValues124, 0, 4, u"rdmCoverType"},
     {125, 1209, 0x45000002, 545, 1, nullptr, nullptr, kValues125, 0, 4, u"rdmCoverInputTray"},
     {126, 1372, 0x44000001, 547, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmBackCoverType"},
-    {127, 1359, 0x45000002, 548, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmBackCoverInputTray"},
+    {127, 1359, 0x45000002, 548, 1, nullptr, nullptr, kValues127, 0, 0, u"rdmBackCoverInputTray"},
     {128, 1011, 0x44000001, 550, 1, nullptr, nullptr, kValues128, 0, 16, u"rdmAdjustMode"},
     {129, 1012, 0x44000001, 551, 1, nullptr, nullptr, kValues129, 0, 16, u"rdmAdjustObject"},
     {130, 0, 0x44000001, 552, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmColorMatching"},
@@ -1969,12 +2063,12 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {401, 0, 0x44000001, 856, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmGammaY"},
     {402, 0, 0x44000001, 857, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmGammaK"},
     {403, 180, 0x45000002, 858, 1, nullptr, nullptr, kValues403, 0, 0, u"rdmOrientationManualTray"},
-    {404, 1226, 0x45000002, 860, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmCoverMediaType"},
-    {405, 1367, 0x45000002, 862, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmBackCoverMediaType"},
-    {406, 1247, 0x45000002, 864, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmMPInputMediaType"},
-    {407, 1390, 0x45000002, 866, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmChapterMediaType"},
-    {408, 1418, 0x45000002, 868, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmReverseCoverInputTray"},
-    {409, 1426, 0x45000002, 870, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmReverseCoverMediaType"},
+    {404, 1226, 0x45000002, 860, 1, nullptr, nullptr, kValues404, 0, 0, u"rdmCoverMediaType"},
+    {405, 1367, 0x45000002, 862, 1, nullptr, nullptr, kValues405, 0, 0, u"rdmBackCoverMediaType"},
+    {406, 1247, 0x45000002, 864, 1, nullptr, nullptr, kValues406, 0, 0, u"rdmMPInputMediaType"},
+    {407, 1390, 0x45000002, 866, 1, nullptr, nullptr, kValues407, 0, 0, u"rdmChapterMediaType"},
+    {408, 1418, 0x45000002, 868, 1, nullptr, nullptr, kValues408, 0, 0, u"rdmReverseCoverInputTray"},
+    {409, 1426, 0x45000002, 870, 1, nullptr, nullptr, kValues409, 0, 0, u"rdmReverseCoverMediaType"},
     {410, 1430, 0x44000001, 872, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmReverseCoverType"},
     {411, 694, 0x45000002, 873, 1, nullptr, nullptr, nullptr, 0, 4, u"rdmSeparationSheetCycle"},
     {412, 0, 0x50000004, 875, 1, nullptr, nullptr, nullptr, 0, 0, u"rdmOutOption3SupportFoldingUnit"},
@@ -2587,9 +2681,9 @@ extern constinit const OptionItemRow kOptionItemRows[kOptionItemCount] = {
     {1019, 0, 0xC5000002, 1700, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterUseTray3"},
     {1020, 0, 0xC5000002, 1702, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterTrayNum"},
     {1021, 0, 0xC5000002, 1704, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterPage"},
-    {1022, 1383, 0xC4000001, 1689, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterKind"},
+    {1022, 1383, 0xC4000001, 1689, 1, nullptr, nullptr, kValues1022, 0, 0, u"wdmChapterKind"},
     {1023, 1386, 0xC5000002, 1706, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterTray"},
-    {1024, 1396, 0xC4000001, 1708, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterPrint"},
+    {1024, 1396, 0xC4000001, 1708, 1, nullptr, nullptr, kValues1024, 0, 0, u"wdmChapterPrint"},
     {1025, 0, 0xC5000002, 1710, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterUseTray4"},
     {1026, 0, 0xC5000002, 1712, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterUseTray5"},
     {1027, 0, 0xC5000002, 1714, 1, nullptr, nullptr, nullptr, 0, 0, u"wdmChapterUseTray6"},

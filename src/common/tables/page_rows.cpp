@@ -892,7 +892,7 @@ static constinit const ControlRecord kControls1030[] = {
     {1223, 2616, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL
     {1224, 2617, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL
     {1225, 2618, 1, 0, 12105, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_MEDIATYPE
-    {1226, 2619, 22, 0, 12105, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[403], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_MEDIATYPE
+    {1226, 2619, 43, 0, 12105, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[403], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_CHOICE_MEDIATYPE
     {1227, 2620, 1, 0, 22101, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_COVER
 };
 static constinit const ControlRecord kControls1031[] = {
@@ -916,7 +916,7 @@ static constinit const ControlRecord kControls1031[] = {
     {1244, 2638, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL2
     {1245, 2639, 1, 0, 22201, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL2
     {1246, 2640, 1, 0, 12204, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_STATIC_MEDIATYPE
-    {1247, 2641, 22, 0, 12204, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[405], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_MEDIATYPE
+    {1247, 2641, 43, 0, 12204, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[405], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_MARK_CHOICE_MEDIATYPE
 };
 static constinit const ControlRecord kControls1034[] = {
     {1248, 3630, 41, 0, 10710, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[228], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_RADIOLIST_11
@@ -1063,7 +1063,7 @@ static constinit const ControlRecord kControls1043[] = {
     {1364, 2728, 1, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL3
     {1365, 2729, 1, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL3
     {1366, 2730, 1, 0, 14012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_STATIC_MEDIATYPE
-    {1367, 2731, 22, 0, 14012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[404], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_MEDIATYPE
+    {1367, 2731, 43, 0, 14012, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[404], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_CHOICE_MEDIATYPE
     {1368, 2732, 4, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_GROUP_PRINTTYPE
     {1369, 2734, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_NOPRINT
     {1370, 2735, 2, 0, 24012, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_BACKCOVER_BMP_SPRINT
@@ -1083,20 +1083,20 @@ static constinit const ControlRecord kControls1044[] = {
     {1380, 2741, 61, 0, 14019, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_PAGE
     {1381, 2742, 2, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_PREVIEW
     {1382, 2743, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER2
-    {1383, 2781, 22, 0, 14020, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_KIND
+    {1383, 2781, 43, 0, 14020, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1021], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_KIND
     {1384, 2744, 2, 0, 14025, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_CHAPTER
     {1385, 2745, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER3
     {1386, 2771, 43, 0, 14021, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1022], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_TRAY
     {1387, 2772, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY1_COVER
     {1388, 2747, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAY2_COVER
     {1389, 2748, 1, 0, 14022, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_MEDIATYPE
-    {1390, 2749, 22, 0, 14022, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
+    {1390, 2749, 43, 0, 14022, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[406], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_MEDIATYPE
     {1391, 2750, 2, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BMP_INPUT
     {1392, 2751, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_TRAYN
     {1393, 2753, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL4
     {1394, 3315, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL4
     {1395, 2755, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_ORDER4
-    {1396, 2791, 22, 0, 14023, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
+    {1396, 2791, 43, 0, 14023, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[1023], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_CHOICE_PRINT
     {1397, 2792, 21, 0, 14024, 0, 0, 0, 0, 300, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_BUTTON_ADD
     {1398, 2756, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_STATUS
     {1399, 2757, 1, 0, 24013, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_CHAPTER_STATIC_NUMBER
@@ -1128,7 +1128,7 @@ static constinit const ControlRecord kControls4014[] = {
     {1423, 2776, 1, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY1_NORMAL5
     {1424, 2777, 1, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_COVER_STATIC_TRAY2_NORMAL5
     {1425, 2778, 1, 0, 14028, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_STATIC_MEDIATYPE
-    {1426, 2779, 22, 0, 14028, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[408], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_MEDIATYPE
+    {1426, 2779, 43, 0, 14028, 0, 0, 0, 0, 0, nullptr, &kOptionItemRows[408], nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_CHOICE_MEDIATYPE
     {1427, 2780, 4, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_GROUP_PRINTTYPE
     {1428, 2782, 2, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_NOPRINT
     {1429, 2783, 2, 0, 24014, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0x0, 0, nullptr, 0, 0, 0},  // RPD_IDC_REVERSECOVER_BMP_PRINT

@@ -201,7 +201,9 @@ void CreateMark(PrinterContext* context, HWND page, HWND window, ControlRecord* 
   HWND mark = CreateWindowExW(0, u"STATIC", u"", kMarkStyle, at.x, at.y, kMarkSize, kMarkSize, page, nullptr,
                               GetResourceModule(context), nullptr);
   if (!mark) return;
-  SetWindowPos(mark, overLabel ? HWND_TOP : window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // On top of every sibling: a neighbour reaching into the mark's place (a label wider than
+  // its text, the previous row's box) would otherwise hide what says why the field is off.
+  SetWindowPos(mark, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(mark, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InfoButtonProc)));
   if (previous != InfoButtonProc) SetMarkClassProc(previous);

@@ -30,6 +30,8 @@ constexpr int kTailChars = kOverflowMarkChars + 2 + 1;
 
 constexpr WORD kLabelInstalledOptions = 13442;
 constexpr WORD kLabelBinderAction = 13420;
+// The line that parts two groups of lines.
+constexpr WORD kLabelSeparator = 1202;
 constexpr UINT kStringNotSet = 13700;
 constexpr UINT kStringNoOptions = 13701;
 constexpr UINT kStringOff = 371;
@@ -339,14 +341,26 @@ WORD ValueSetting(const SummaryListBlock* list, int i) {
   return list->valueSettings ? list->valueSettings[i] : 0;
 }
 
+// A separator parts two groups: it waits for a shown line after it and goes when none comes,
+// when nothing stands before it, or when another separator already waits.
 void BuildListText(PrinterContext* context, const SummaryListBlock* list, SummaryText& out) {
   int counters[kCountedLabelCount] = {};
+  bool separatorWaits = false;
   for (int i = 0; i < list->entryCount; ++i) {
     const SummaryEntry& entry = list->entries[i];
-    bool last = i + 1 == list->entryCount;
     Verdict verdict = Judge(context, entry.label, CountOccurrence(counters, entry.label));
     WORD setting = ValueSetting(list, i);
     if (verdict == Verdict::kHidden || !HasValueSetting(context, entry, setting)) continue;
+    if (entry.label == kLabelSeparator && verdict == Verdict::kShown) {
+      separatorWaits = out.length > 0;
+      continue;
+    }
+    if (separatorWaits && verdict == Verdict::kShown) {
+      AppendString(context, out, kLabelSeparator);
+      Append(out, kLineBreak);
+      separatorWaits = false;
+    }
+    bool last = i + 1 == list->entryCount;
     if (verdict == Verdict::kBlankLine) {
       Append(out, kLineBreak);
     } else if (entry.label == kLabelInstalledOptions) {

@@ -29,22 +29,34 @@ namespace chapter_module_test {
 
 namespace {
 
-// The three settings new entries take, with forcing rules: a kind-2 entry becomes a chapter
+// The three settings new entries take (the kind and print chosen by name, as the fuller model
+// describes them), with forcing rules: a kind-2 entry becomes a chapter
 // (kind 0); tray 7 moves to tray 9 when the print is 2; print 2 on tray 9 becomes print 1.
 const char kChapterRules[] =
     "*UIResDLLName: \"QV48L8RS.DLL\"\n"
-    "*OpenUI *RPD_IDC_CHAPTER_CHOICE_KIND: Numeric\n*NumericValue: 0 \"0 0 0 3\"\n"
+    "*OpenUI *RPD_IDC_CHAPTER_CHOICE_KIND: PickOne\n*DefaultRPD_IDC_CHAPTER_CHOICE_KIND: "
+    "IDS_CHAPTER_KIND_CHAPTER\n"
+    "*RPD_IDC_CHAPTER_CHOICE_KIND IDS_CHAPTER_KIND_CHAPTER: \"0\"\n"
+    "*RPD_IDC_CHAPTER_CHOICE_KIND IDS_CHAPTER_KIND_SLIPSHEET: \"1\"\n"
+    "*RPD_IDC_CHAPTER_CHOICE_KIND IDS_CHAPTER_KIND_INSERTED: \"2\"\n"
+    "*RPD_IDC_CHAPTER_CHOICE_KIND IDS_CHAPTER_KIND_DESIGN: \"3\"\n"
     "*CloseUI: *RPD_IDC_CHAPTER_CHOICE_KIND\n"
     "*OpenUI *RPD_IDC_CHAPTER_CHOICE_TRAY: Numeric\n*NumericValue: 0 \"0 0 0 49\"\n"
     "*CloseUI: *RPD_IDC_CHAPTER_CHOICE_TRAY\n"
-    "*OpenUI *RPD_IDC_CHAPTER_CHOICE_PRINT: Numeric\n*NumericValue: 0 \"0 0 0 2\"\n"
+    "*OpenUI *RPD_IDC_CHAPTER_CHOICE_PRINT: PickOne\n*DefaultRPD_IDC_CHAPTER_CHOICE_PRINT: "
+    "IDS_CHAPTER_PRINT_BLANK\n"
+    "*RPD_IDC_CHAPTER_CHOICE_PRINT IDS_CHAPTER_PRINT_BLANK: \"0\"\n"
+    "*RPD_IDC_CHAPTER_CHOICE_PRINT IDS_CHAPTER_PRINT_ONESIDE: \"1\"\n"
+    "*RPD_IDC_CHAPTER_CHOICE_PRINT IDS_CHAPTER_PRINT_BOTHSIDES: \"2\"\n"
     "*CloseUI: *RPD_IDC_CHAPTER_CHOICE_PRINT\n"
-    "*Judge 1=KindTwo: RPD_IDC_CHAPTER_CHOICE_KIND == 2\n"
-    "*Judge 2=TraySeven: (RPD_IDC_CHAPTER_CHOICE_TRAY == 7) && (RPD_IDC_CHAPTER_CHOICE_PRINT == 2)\n"
-    "*Judge 3=SlipOnNine: (RPD_IDC_CHAPTER_CHOICE_PRINT == 2) && (RPD_IDC_CHAPTER_CHOICE_TRAY == 9)\n"
-    "*Action 1=KindZero: { RPD_IDC_CHAPTER_CHOICE_KIND 0 }\n"
+    "*Judge 1=KindTwo: RPD_IDC_CHAPTER_CHOICE_KIND == IDS_CHAPTER_KIND_INSERTED\n"
+    "*Judge 2=TraySeven: (RPD_IDC_CHAPTER_CHOICE_TRAY == 7) && (RPD_IDC_CHAPTER_CHOICE_PRINT == "
+    "IDS_CHAPTER_PRINT_BOTHSIDES)\n"
+    "*Judge 3=SlipOnNine: (RPD_IDC_CHAPTER_CHOICE_PRINT == IDS_CHAPTER_PRINT_BOTHSIDES) && "
+    "(RPD_IDC_CHAPTER_CHOICE_TRAY == 9)\n"
+    "*Action 1=KindZero: { RPD_IDC_CHAPTER_CHOICE_KIND IDS_CHAPTER_KIND_CHAPTER }\n"
     "*Action 2=TrayNine: { RPD_IDC_CHAPTER_CHOICE_TRAY 9 }\n"
-    "*Action 3=PrintOne: { RPD_IDC_CHAPTER_CHOICE_PRINT 1 }\n"
+    "*Action 3=PrintOne: { RPD_IDC_CHAPTER_CHOICE_PRINT IDS_CHAPTER_PRINT_ONESIDE }\n"
     "*Transact 1: { { KindTwo KindZero } }\n"
     "*Transact 2: { { TraySeven TrayNine } }\n"
     "*Transact 3: { { SlipOnNine PrintOne } }\n"

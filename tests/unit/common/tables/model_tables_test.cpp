@@ -168,12 +168,16 @@ const WORD kSpecialCodes[][2] = {{1, 3},   {96, 9},  {97, 10},  {98, 2},   {99, 
                                  {210, 1}, {717, 5}, {1012, 6}, {1013, 7}, {1293, 12}, {1494, 12}};
 // The design's 100 items with a value list, then the model's own: the punch and staple positions
 // (120, 121), whose stored values are the finisher's position numbers and whose option codes
-// are the names the Finishing page lists.
-const WORD kModelOwnValueListIds[] = {120, 121};
+// are the names the Finishing page lists; then the settings of several values the cover, slip
+// sheet and chapter dialogs choose by name: the back-cover and inside-cover trays (127, 408),
+// the five paper types (404-407, 409), the chapter kind and print (1022, 1024).
+const WORD kModelOwnValueListIds[] = {120, 121, 127, 404, 405, 406, 407, 408, 409, 1022, 1024};
 // 9 punch and 8 staple positions, appended to the second part.
 constexpr WORD kFinishingPositionSymbols = 17;
 // Then the sort switch's off and on: one owner of its own, a setting without a value list.
 constexpr WORD kSortSwitchSymbols = 2;
+// Then the dialogs' lists: 2 x 5 trays, 5 x 10 paper types, 4 kinds and 3 print modes.
+constexpr WORD kDialogChoiceSymbols = 10 + 50 + 4 + 3;
 const WORD kValueListIds[] = {
     7,     8,     13,    15,    36,    37,    38,    46,    53,    54,    87,    91,    92,    94,    95,
     108,   109,   110,   111,   112,   113,   119,   122,   123,   124,   125,   128,   129,   137,   171,
@@ -224,7 +228,8 @@ TEST(ModelTables, CountsAndVectors) {
   EXPECT_EQ(GetRpdNameTable()->count, 1932);
   EXPECT_EQ(GetValueSymbolTable(1)->count, 2992);
   // The design's 1692 rows, then the model's own punch and staple position names.
-  EXPECT_EQ(GetValueSymbolTable(2)->count, 1692 + kFinishingPositionSymbols + kSortSwitchSymbols);
+  EXPECT_EQ(GetValueSymbolTable(2)->count,
+            1692 + kFinishingPositionSymbols + kSortSwitchSymbols + kDialogChoiceSymbols);
   EXPECT_EQ(GetMessageTable()->count, 54);
   EXPECT_EQ(GetValueSymbolTable(0), nullptr);
   EXPECT_EQ(GetValueSymbolTable(3), nullptr);
@@ -364,8 +369,7 @@ TEST(ModelTables, ValueSymbolPartsHaveTheirOwnerCounts) {
         EXPECT_EQ(s.settingId, 0) << s.name;
       }
     }
-    // The second part's 238 owners, then the two position lists of the model's own rows and the
-    // sort switch.
+    // The second part's 238 owners, then the model's own lists and the sort switch.
     EXPECT_EQ(owners.size(), part == 1 ? 70u : 238u + std::size(kModelOwnValueListIds) + 1);
   }
 }

@@ -94,11 +94,11 @@ TEST(PageTables, ControlKindsAndMarkedRowsCount) {
                                         {kControlLayeredPicture, 127},
                                         {kControlGroupFrame, 42},
                                         {kControlPictureButton, 314},
-                                        {kControlCheckBox, 138},
+                                        {kControlCheckBox, 131},
                                         {kControlSpin, 21},
                                         {kControlRadioButton, 94},
                                         {kControlListBox, 6},
-                                        {kControlComboBox, 9},
+                                        {kControlComboBox, 16},
                                         {kControlOwnerDrawnList, 33},
                                         {kControlPictureCombo, 106},
                                         {kControlHiddenFunctionList, 1},
@@ -142,7 +142,11 @@ TEST(PageTables, TellingControlRows) {
                         {1005, 2478, "RPD_IDC_OTHERS_CHOICE_EMFSPOOL", kControlCheckBox, 12813, 193},
                         {1007, 2146, "RPD_IDC_MAINTENANCE_EDIT_HELP", kControlTextEdit, 10209, 946},
                         {1007, 2145, "RPD_IDC_MAINTENANCE_EDIT_PRESETNAME", kControlTextEdit, 10204, 945},
-                        {1007, 2139, "RPD_IDC_MAINTENANCE_ICONLIST", kControlIconList, 20201, 0}};
+                        {1007, 2139, "RPD_IDC_MAINTENANCE_ICONLIST", kControlIconList, 20201, 0},
+                        // Settings of several values are chosen from a list, never ticked.
+                        {1030, 2619, "RPD_IDC_COVER_CHOICE_MEDIATYPE", kControlComboBox, 12105, 404},
+                        {1044, 2781, "RPD_IDC_CHAPTER_CHOICE_KIND", kControlComboBox, 14020, 1022},
+                        {1044, 2791, "RPD_IDC_CHAPTER_CHOICE_PRINT", kControlComboBox, 14023, 1024}};
   for (const Case& c : cases) {
     const ControlRecord* r = FindControlById(FindPageRecord(c.page), c.id);
     ASSERT_NE(r, nullptr) << c.name;

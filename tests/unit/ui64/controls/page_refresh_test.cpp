@@ -110,6 +110,25 @@ TEST_F(PageRefreshTest, InformationMarksComeWithTheDisabledStateAndGoForGoodForR
   EXPECT_EQ(MarkOf(kMiniInfoStatic), nullptr);
 }
 
+// A neighbour reaching into the mark's place (a label wider than its text, the previous
+// setting's box) must not cover the mark: the mark is what tells why the field is disabled.
+TEST_F(PageRefreshTest, AnInformationMarkStaysOnTopOfANeighbourReachingIntoItsPlace) {
+  ASSERT_TRUE(Open(kRules));
+  RefreshPage(context_, page_, 1);
+  Set(1, "IDS_MEDIATYPE_NORMAL");
+  RefreshPage(context_, page_, 0);
+  HWND mark = MarkOf(kMiniInfoStatic);
+  ASSERT_NE(mark, nullptr);
+  RECT markRect{};
+  GetWindowRect(mark, &markRect);
+  MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&markRect), 2);
+  // A control made before the field stretches over the mark's place on the field's row.
+  MoveWindow(Control(kMiniDuplex)->window, 0, markRect.top, markRect.right - 2,
+             markRect.bottom - markRect.top, TRUE);
+  POINT centre{(markRect.left + markRect.right) / 2, (markRect.top + markRect.bottom) / 2};
+  EXPECT_EQ(ChildWindowFromPoint(page_->window, centre), mark);
+}
+
 TEST_F(PageRefreshTest, TheFocusLeavesADisabledControlForTheNextEnabledSibling) {
   ASSERT_TRUE(Open(kRules));
   RefreshPage(context_, page_, 1);

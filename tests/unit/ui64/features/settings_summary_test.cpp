@@ -197,7 +197,11 @@ const SummaryRuleCase kSummaryRuleCases[] = {
     {"a version of 0 leaves an empty line",
      {{kSetting_rdmSystemVersion, 0}, {kSetting_rdmEmulationVersion, 7}},
      {13331, 13333, 13334, 1202},
-     "L13331||L13334|L1202"},
+     "L13331||L13334|"},
+    {"a separator parts two shown lines, once, and never ends or opens the list",
+     {{kSetting_rdmSystemVersion, 0}},
+     {1202, 13331, 1202, 1202, 13333, 13001, 1202, 1202},
+     "L13331||L1202|L13001|"},
 };
 
 class SummaryRules : public SettingsSummaryTest, public ::testing::WithParamInterface<SummaryRuleCase> {};
@@ -224,11 +228,11 @@ TEST_F(SettingsSummaryTest, TheBinderActionShowsOnceTheBinderToolIsInstalled) {
 }
 
 TEST_F(SettingsSummaryTest, InstalledOptionsListTheOptionsThatAreOn) {
-  UseLabelStrings({13442, 1202, 13701});
-  EXPECT_EQ(Build(Labels({13442, 1202})), u"L13442 L13701\r\nL1202");
+  UseLabelStrings({13442, 1202, 13701, 13001});
+  EXPECT_EQ(Build(Labels({13442, 1202, 13001})), u"L13442 L13701\r\nL1202\r\nL13001");
   SetMappedValue(context_, kSetting_rdmOutputOption3TypeFoldingFan, 1);
   SetMappedValue(context_, kSetting_rdmSourceOptionTypeCut, 1);
-  EXPECT_EQ(Build(Labels({13442, 1202})), u"L13442 O13669, O13798\r\nL1202");
+  EXPECT_EQ(Build(Labels({13442, 1202, 13001})), u"L13442 O13669, O13798\r\nL1202\r\nL13001");
 }
 
 // ---- Values ----------------------------------------------------------------------------------
