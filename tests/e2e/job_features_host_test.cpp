@@ -41,6 +41,8 @@ const FeatureCase kFeatures[] = {
      false,
      {"\r\n@PJL SET COPIES = 2 \r\n"},
      {"COPIES=", "COPIES = 1"}},
+    // The Utility page's Preview asks the printer for a preview of the job.
+    {"preview", "--set RPD_PreviewPrint=1", false, {"@PJL SET PREVIEWPRINT=1"}, {"PREVIEWPRINT=0"}},
     {"duplex_long_edge",
      "--set RPD_IDC_EDIT_CHOICE_DUPLEX=1",
      false,
