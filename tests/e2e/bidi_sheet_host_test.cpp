@@ -51,7 +51,8 @@ TEST_F(BidiSheetHost, OnlyTheFirstAcceptedSheetTakesTheAcquiredTrays) {
   // cover tray.
   std::string caller = dir + "/caller.dm";
   HostResult stored =
-      Run("spooler docprops --root " + root + " --printer Full --json --mode out --out " + caller);
+      Run("devmode default --root " + root +
+          " --printer Full --set RPD_IDC_BACKCOVER_CHOICE_TRAY=IDS_SOURCE_TRAY2 --json --out " + caller);
   ASSERT_EQ(stored.exit, 0) << stored.err;
   double callersBackCover = Setting(stored, kBackCoverInputTray);
   EXPECT_EQ(PrinterData("BidiExFlag"), "00000000");
