@@ -385,6 +385,7 @@ TEST_F(UiCheckLooksTest, AWideEmptyBandBetweenShownRows) {
   struct Case {
     std::vector<int> hidden;
     std::vector<int> gaps;
+    bool dialog = true;
   };
   const Case cases[] = {
       {{}, {}},
@@ -392,13 +393,23 @@ TEST_F(UiCheckLooksTest, AWideEmptyBandBetweenShownRows) {
       {{21}, {}},
       // Three leave 52 units over the fourth.
       {{21, 22, 23}, {24}},
-      // Above the dialog's own buttons the band is no hole between rows.
-      {{21, 22, 23, 24, 25}, {}},
+      // The rows the model hid leave the band above the dialog's own buttons empty, named by the
+      // last shown control.
+      {{21, 22, 23, 24, 25}, {11}},
+      // And the band at its top, named by the first shown control; one hidden row there is none.
+      {{10, 11, 21, 22}, {23}},
+      {{10, 11}, {}},
+      // A page of a sheet has no edges of its own: the sheet around it has them.
+      {{21, 22, 23, 24, 25}, {}, false},
+      {{10, 11, 21, 22}, {}, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::vector<LookFault> faults = Faults(places, [&](HWND w) {
-      for (int id : cases[i].hidden) ShowWindow(GetDlgItem(w, id), SW_HIDE);
-    });
+    std::vector<LookFault> faults = Faults(
+        places,
+        [&](HWND w) {
+          for (int id : cases[i].hidden) ShowWindow(GetDlgItem(w, id), SW_HIDE);
+        },
+        cases[i].dialog);
     EXPECT_EQ(ControlsOf(faults, kLookWideGap), cases[i].gaps) << "case " << i;
   }
 }

@@ -586,9 +586,36 @@ LONG FootTop(HWND parent, const std::vector<HWND>& siblings) {
   return top;
 }
 
+// A visible template part inside the dialog (a file dialog's): what it shows fills its band.
+void AddParts(HWND parent, std::vector<std::pair<RECT, HWND>>* shown) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsDialog(c) && IsWindowVisible(c)) shown->push_back({RectOn(c, parent), c});
+}
+
+// A dialog's edges: the band from its top down to its first shown control, and from its last
+// shown row down to its own buttons' row, deeper than this many rows (its margin and the gap above
+// the buttons are well under one).
+constexpr LONG kEdgeGapRows = 2;
+
+void FindEdgeGaps(const std::vector<std::pair<RECT, HWND>>& shown, LONG reach, LONG foot, LONG row,
+                  std::vector<LookFault>* out) {
+  if (shown.empty() || foot == std::numeric_limits<LONG>::max()) return;
+  LONG first = shown[0].first.top;
+  if (first > kEdgeGapRows * row)
+    out->push_back({kLookWideGap, GetDlgCtrlID(shown[0].second),
+                    std::to_string(first * kRowUnits / row) + " dialog units empty at the top"});
+  if (foot - reach <= kEdgeGapRows * row) return;
+  auto last = std::max_element(shown.begin(), shown.end(),
+                               [](const auto& a, const auto& b) { return a.first.bottom < b.first.bottom; });
+  out->push_back(
+      {kLookWideGap, GetDlgCtrlID(last->second),
+       std::to_string((foot - reach) * kRowUnits / row) + " dialog units empty above the buttons"});
+}
+
 // Each band between shown rows that no shown control crosses (a frame only by its title line and
-// its lower edge); the dialog's foot row is no row of its content.
-void FindWideGaps(HWND parent, const std::vector<HWND>& siblings, std::vector<LookFault>* out) {
+// its lower edge); the dialog's foot row is no row of its content. On a dialog, also the bands at
+// its top and above its foot row.
+void FindWideGaps(HWND parent, const std::vector<HWND>& siblings, bool dialog, std::vector<LookFault>* out) {
   LONG row = DialogUnitsDown(parent, kRowUnits);
   LONG foot = FootTop(parent, siblings);
   std::vector<std::pair<RECT, HWND>> shown;
@@ -602,6 +629,7 @@ void FindWideGaps(HWND parent, const std::vector<HWND>& siblings, std::vector<Lo
     }
     shown.push_back({r, c});
   }
+  AddParts(parent, &shown);
   std::sort(shown.begin(), shown.end(),
             [](const auto& a, const auto& b) { return a.first.top < b.first.top; });
   LONG reach = shown.empty() ? 0 : shown[0].first.bottom;
@@ -612,6 +640,7 @@ void FindWideGaps(HWND parent, const std::vector<HWND>& siblings, std::vector<Lo
                       std::to_string((r.top - reach) * kRowUnits / row) + " dialog units empty above"});
     reach = std::max(reach, r.bottom);
   }
+  if (dialog) FindEdgeGaps(shown, reach, foot, row, out);
 }
 }  // namespace
 
@@ -691,7 +720,7 @@ std::vector<LookFault> FindLookFaults(HWND window, bool dialog, const std::vecto
     FindOutOfRange(siblings, &out);
     FindEmptyGroups(parent, siblings, titles, &out);
     FindUnlabelledFields(parent, siblings, titles, &out);
-    FindWideGaps(parent, siblings, &out);
+    FindWideGaps(parent, siblings, dialog, &out);
   }
   std::u16string title = TextOf(window);
   if (IsPlaceholderText(title, false)) out.push_back({kLookPlaceholder, 0, Utf8(title)});

@@ -11,6 +11,8 @@ namespace {
 // Where the template put a window, kept on the window the first time the page is packed.
 constexpr WCHAR kTemplateTopProp[] = u"KoltTemplateTop";
 constexpr WCHAR kTemplateHeightProp[] = u"KoltTemplateHeight";
+// A dialog's client height as its template made it.
+constexpr WCHAR kTemplateClientProp[] = u"KoltTemplateClient";
 // The layout's spacing between rows and the height of a group frame's title, in dialog units.
 constexpr LONG kRowSpacingUnits = 4;
 constexpr LONG kFrameTitleUnits = 8;
@@ -87,7 +89,8 @@ LaidWindow Lay(const PageRecord* page, HWND child) {
 }
 
 bool PagePacks(const PageRecord* page) {
-  if (!page || !page->window || !(page->flags & kSheetPageFlags) || page->modalOpen) return false;
+  if (!page || !page->window) return false;
+  if (!page->modalOpen && !(page->flags & kSheetPageFlags)) return false;
   // A tab shows and hides its controls by itself: the page keeps the template's places.
   for (int i = 0; page->controls && i < page->controlCount; ++i)
     if (page->controls[i].kind == kControlTab) return false;
@@ -142,6 +145,28 @@ int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG title, Gap* g
     reach = std::max(reach, rows[i].bottom);
   }
   return gapCount;
+}
+
+// A dialog's own buttons, which stand in the row at its foot.
+bool IsFootButton(const LaidWindow& laid) {
+  int id = GetDlgCtrlID(laid.window);
+  return laid.shown && (id == IDOK || id == IDCANCEL || id == IDCLOSE);
+}
+
+// A dialog's foot row keeps the room its template leaves between its content and the row: the
+// band above it, where hidden rows stood, closes to that room rather than to the row spacing.
+void KeepFootRoom(const LaidWindow* laid, int count, Gap* gaps, int gapCount) {
+  LONG foot = INT_MAX;
+  for (int i = 0; i < count; ++i)
+    if (IsFootButton(laid[i])) foot = std::min(foot, laid[i].top);
+  LONG content = INT_MIN;
+  for (int i = 0; i < count; ++i)
+    if (laid[i].top < foot)
+      content = std::max(content, laid[i].top + (laid[i].frame ? laid[i].height : laid[i].extent));
+  if (foot == INT_MAX || content == INT_MIN || content >= foot) return;
+  for (int i = 0; i < gapCount; ++i)
+    if (gaps[i].bottom == foot)
+      gaps[i].keep = std::max(gaps[i].keep, std::min(foot - content, foot - gaps[i].top));
 }
 
 LONG Packed(const Gap* gaps, int count, LONG y) {
@@ -206,6 +231,24 @@ void Place(const PageRecord* page, const LaidWindow* laid, int count, const Gap*
   InvalidateRect(page->window, nullptr, TRUE);
 }
 
+// A dialog is as deep as its template less what its bands lost, so that its foot row stays at its
+// foot with the template's margin below.
+void FitDialogHeight(const PageRecord* page, const Gap* gaps, int gapCount) {
+  if (!page->modalOpen) return;
+  RECT client{};
+  GetClientRect(page->window, &client);
+  if (!GetPropW(page->window, kTemplateClientProp))
+    SetPropW(page->window, kTemplateClientProp,
+             reinterpret_cast<HANDLE>(static_cast<INT_PTR>(client.bottom) + 1));
+  auto full = static_cast<LONG>(reinterpret_cast<INT_PTR>(GetPropW(page->window, kTemplateClientProp)) - 1);
+  LONG wanted = Packed(gaps, gapCount, full);
+  if (wanted == client.bottom) return;
+  RECT frame{};
+  GetWindowRect(page->window, &frame);
+  SetWindowPos(page->window, nullptr, 0, 0, frame.right - frame.left,
+               frame.bottom - frame.top + wanted - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void CloseHiddenBands(const PageRecord* page) {
@@ -216,7 +259,9 @@ void CloseHiddenBands(const PageRecord* page) {
   if (count <= 0) return;
   LONG spacing = DialogUnitsDown(page->window, kRowSpacingUnits);
   int gapCount = FindGaps(laid, count, spacing, DialogUnitsDown(page->window, kFrameTitleUnits), gaps);
+  if (page->modalOpen) KeepFootRoom(laid, count, gaps, gapCount);
   Place(page, laid, count, gaps, gapCount);
+  FitDialogHeight(page, gaps, gapCount);
 }
 
 RECT TemplatePlaceOf(HWND window) {

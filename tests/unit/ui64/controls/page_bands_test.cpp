@@ -1,5 +1,6 @@
 // The bands hidden rows leave on the miniature page: the rows below move up to where the hidden
-// row began, come back when it shows again, and a page run as a dialog keeps its template.
+// row began and come back when it shows again; run as a dialog, its OK row follows the last shown
+// row and the dialog gets shorter.
 #include "ui64/controls/page_bands.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,15 @@ class PageBandsTest : public MiniPageTest {
     SetMappedValue(context_, kSetting_rdmMediaType, Code(media));
     RefreshPage(context_, page_, 1);
   }
-  LONG TopOf(WORD controlId) {
+  LONG TopOf(WORD controlId) { return TopOf(Control(controlId)->window); }
+  LONG TopOf(HWND window) {
     RECT rect{};
-    GetWindowRect(Control(controlId)->window, &rect);
+    GetWindowRect(window, &rect);
     MapWindowPoints(nullptr, page_->window, reinterpret_cast<POINT*>(&rect), 2);
     return rect.top;
   }
-  // Where the template puts the row's control.
-  LONG RowTop(PageRow row) {
+  // Where the template puts the row's control (the row under the last: kButtonRow + 1).
+  LONG RowTop(int row) {
     RECT rect{0, 4 + 16 * row, 0, 0};
     MapDialogRect(page_->window, &rect);
     return rect.top;
@@ -58,8 +60,6 @@ TEST_F(PageBandsTest, TheRowsBelowAHiddenRowMoveUpToWhereItBegan) {
     std::vector<Place> places;
   };
   const Case cases[] = {
-      // Run as a dialog, the page keeps the template's places.
-      {"IDS_MEDIATYPE_THICK", true, {{kMiniNumericEdit, kEditRow}, {kMiniIconList, kIconListRow}}},
       // The spool-format check box (row 3) is always hidden: the option check box takes its place.
       {"IDS_MEDIATYPE_NORMAL",
        false,
@@ -87,6 +87,50 @@ TEST_F(PageBandsTest, TheRowsBelowAHiddenRowMoveUpToWhereItBegan) {
       SCOPED_TRACE(p.id);
       EXPECT_EQ(TopOf(p.id), RowTop(p.at));
     }
+  }
+}
+
+TEST_F(PageBandsTest, ADialogBringsItsOkRowUpUnderItsLastShownRowAndGetsShorter) {
+  ASSERT_TRUE(Open(kThickHidesMedia));
+  // A row the model never shows under the last, and the dialog's OK 10 units under that.
+  auto down = [&](LONG units) {
+    RECT rect{0, 0, 0, units};
+    MapDialogRect(page_->window, &rect);
+    return rect.bottom;
+  };
+  auto child = [&](const char16_t* className, DWORD style, LONG top, LONG height, int id) {
+    return CreateWindowExW(0, className, u"", WS_CHILD | style, 0, top, down(40), height, page_->window,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  const LONG lastRow = RowTop(kButtonRow + 1);
+  ASSERT_NE(child(u"EDIT", 0, lastRow, down(12), 3000), nullptr);
+  HWND ok = child(u"BUTTON", WS_VISIBLE | BS_DEFPUSHBUTTON, lastRow + down(12) + down(10), down(14), IDOK);
+  ASSERT_NE(ok, nullptr);
+  RECT client{};
+  GetClientRect(page_->window, &client);
+  const LONG below = client.bottom - TopOf(ok);
+  RECT button{};
+  GetWindowRect(Control(kMiniPlainButton)->window, &button);
+  const LONG buttonHeight = button.bottom - button.top;
+  struct Case {
+    const char* media;
+    PageRow buttonRow;
+  };
+  const Case cases[] = {
+      // The spool-format row closes: the plain button goes a row up, OK 10 units under it.
+      {"IDS_MEDIATYPE_NORMAL", kIconListRow},
+      // Thick media hides three more rows.
+      {"IDS_MEDIATYPE_THICK", kEmfSpoolRow},
+      // Shown again, the rows open and the dialog is as deep as before.
+      {"IDS_MEDIATYPE_NORMAL", kIconListRow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.media);
+    Show(c.media, true);
+    EXPECT_EQ(TopOf(kMiniPlainButton), RowTop(c.buttonRow));
+    EXPECT_EQ(TopOf(ok), RowTop(c.buttonRow) + buttonHeight + down(10));
+    GetClientRect(page_->window, &client);
+    EXPECT_EQ(client.bottom - TopOf(ok), below);
   }
 }
 
