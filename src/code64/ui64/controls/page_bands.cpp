@@ -16,6 +16,8 @@ constexpr WCHAR kTemplateClientProp[] = u"KoltTemplateClient";
 // The layout's spacing between rows and the height of a group frame's title, in dialog units.
 constexpr LONG kRowSpacingUnits = 4;
 constexpr LONG kFrameTitleUnits = 8;
+// The most room a dialog's foot row keeps above it, in dialog units.
+constexpr LONG kFootRoomUnits = 10;
 // The frame around a drop-down list's field, over the field's item height.
 constexpr LONG kComboFrame = 6;
 constexpr int kClassNameChars = 16;
@@ -127,8 +129,10 @@ LONG RoomKept(const LaidWindow* laid, int count, LONG top, LONG bottom, LONG spa
   return keep;
 }
 
-// The bands to close, top to bottom.
-int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG title, Gap* gaps) {
+// The bands to close, top to bottom; least: the room a band below the first shown row keeps where
+// its hidden row stood flush under the row above (beside a tall one on a dialog, the row that
+// takes its place would touch that one).
+int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG least, LONG title, Gap* gaps) {
   Row rows[2 * kMaxWindows];
   int rowCount = 0;
   LONG reach = INT_MAX;
@@ -140,6 +144,7 @@ int FindGaps(const LaidWindow* laid, int count, LONG spacing, LONG title, Gap* g
   int gapCount = 0;
   for (int i = 0; i < rowCount; ++i) {
     LONG keep = i == 0 ? 0 : RoomKept(laid, count, reach, rows[i].top, spacing);
+    if (i > 0 && keep == 0) keep = least;
     if (rows[i].top - reach > keep && HiddenStandsIn(laid, count, reach, rows[i].top))
       gaps[gapCount++] = {reach, rows[i].top, keep};
     reach = std::max(reach, rows[i].bottom);
@@ -153,20 +158,22 @@ bool IsFootButton(const LaidWindow& laid) {
   return laid.shown && (id == IDOK || id == IDCANCEL || id == IDCLOSE);
 }
 
-// A dialog's foot row keeps the room its template leaves between its content and the row: the
-// band above it, where hidden rows stood, closes to that room rather than to the row spacing.
-void KeepFootRoom(const LaidWindow* laid, int count, Gap* gaps, int gapCount) {
+// A dialog's foot row keeps the room its template leaves between the content above it and the
+// row, up to a most: the band above it, where hidden rows stood, closes to that room rather than
+// to the row spacing. A window beside the buttons (a logo) is no content above them.
+void KeepFootRoom(const LaidWindow* laid, int count, LONG most, Gap* gaps, int gapCount) {
   LONG foot = INT_MAX;
   for (int i = 0; i < count; ++i)
     if (IsFootButton(laid[i])) foot = std::min(foot, laid[i].top);
   LONG content = INT_MIN;
-  for (int i = 0; i < count; ++i)
-    if (laid[i].top < foot)
-      content = std::max(content, laid[i].top + (laid[i].frame ? laid[i].height : laid[i].extent));
-  if (foot == INT_MAX || content == INT_MIN || content >= foot) return;
+  for (int i = 0; i < count; ++i) {
+    LONG bottom = laid[i].top + (laid[i].frame ? laid[i].height : laid[i].extent);
+    if (bottom <= foot) content = std::max(content, bottom);
+  }
+  if (foot == INT_MAX || content == INT_MIN) return;
+  LONG room = std::min(foot - content, most);
   for (int i = 0; i < gapCount; ++i)
-    if (gaps[i].bottom == foot)
-      gaps[i].keep = std::max(gaps[i].keep, std::min(foot - content, foot - gaps[i].top));
+    if (gaps[i].bottom == foot) gaps[i].keep = std::max(gaps[i].keep, std::min(room, foot - gaps[i].top));
 }
 
 LONG Packed(const Gap* gaps, int count, LONG y) {
@@ -258,8 +265,10 @@ void CloseHiddenBands(const PageRecord* page) {
   int count = LayPage(page, laid);
   if (count <= 0) return;
   LONG spacing = DialogUnitsDown(page->window, kRowSpacingUnits);
-  int gapCount = FindGaps(laid, count, spacing, DialogUnitsDown(page->window, kFrameTitleUnits), gaps);
-  if (page->modalOpen) KeepFootRoom(laid, count, gaps, gapCount);
+  LONG least = page->modalOpen ? spacing : 0;
+  int gapCount = FindGaps(laid, count, spacing, least, DialogUnitsDown(page->window, kFrameTitleUnits), gaps);
+  if (page->modalOpen)
+    KeepFootRoom(laid, count, DialogUnitsDown(page->window, kFootRoomUnits), gaps, gapCount);
   Place(page, laid, count, gaps, gapCount);
   FitDialogHeight(page, gaps, gapCount);
 }

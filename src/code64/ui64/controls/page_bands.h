@@ -8,9 +8,10 @@
 // shown control crosses, where a hidden one stands, and that is deeper than the layout's row
 // spacing, shrinks to that spacing (a band above the first shown control to nothing). The
 // windows below move up by what the band lost, a group frame across it gets shorter, and a mark
-// moves with its control. A dialog's row of OK and Cancel keeps the room its template leaves
-// above it, and the dialog gets shorter by what its bands lost. Positions come from where the
-// template put each window, so a control shown again opens its band again.
+// moves with its control. On a dialog a row never closes flush under the row above it, the row
+// of OK and Cancel keeps the room its template leaves above it (up to a most), and the dialog
+// gets shorter by what its bands lost. Positions come from where the template put each window,
+// so a control shown again opens its band again.
 void CloseHiddenBands(const PageRecord* page);
 // The window's rectangle on the screen where the template puts it, before any band above it
 // closed: the refresh finds each label beside the field the template gives it.

@@ -91,46 +91,51 @@ TEST_F(PageBandsTest, TheRowsBelowAHiddenRowMoveUpToWhereItBegan) {
 }
 
 TEST_F(PageBandsTest, ADialogBringsItsOkRowUpUnderItsLastShownRowAndGetsShorter) {
-  ASSERT_TRUE(Open(kThickHidesMedia));
-  // A row the model never shows under the last, and the dialog's OK 10 units under that.
-  auto down = [&](LONG units) {
-    RECT rect{0, 0, 0, units};
-    MapDialogRect(page_->window, &rect);
-    return rect.bottom;
-  };
-  auto child = [&](const char16_t* className, DWORD style, LONG top, LONG height, int id) {
-    return CreateWindowExW(0, className, u"", WS_CHILD | style, 0, top, down(40), height, page_->window,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-  };
-  const LONG lastRow = RowTop(kButtonRow + 1);
-  ASSERT_NE(child(u"EDIT", 0, lastRow, down(12), 3000), nullptr);
-  HWND ok = child(u"BUTTON", WS_VISIBLE | BS_DEFPUSHBUTTON, lastRow + down(12) + down(10), down(14), IDOK);
-  ASSERT_NE(ok, nullptr);
-  RECT client{};
-  GetClientRect(page_->window, &client);
-  const LONG below = client.bottom - TopOf(ok);
-  RECT button{};
-  GetWindowRect(Control(kMiniPlainButton)->window, &button);
-  const LONG buttonHeight = button.bottom - button.top;
   struct Case {
     const char* media;
     PageRow buttonRow;
   };
   const Case cases[] = {
-      // The spool-format row closes: the plain button goes a row up, OK 10 units under it.
+      // The spool-format row closes: the plain button goes a row up, OK under it.
       {"IDS_MEDIATYPE_NORMAL", kIconListRow},
       // Thick media hides three more rows.
       {"IDS_MEDIATYPE_THICK", kEmfSpoolRow},
       // Shown again, the rows open and the dialog is as deep as before.
       {"IDS_MEDIATYPE_NORMAL", kIconListRow},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.media);
-    Show(c.media, true);
-    EXPECT_EQ(TopOf(kMiniPlainButton), RowTop(c.buttonRow));
-    EXPECT_EQ(TopOf(ok), RowTop(c.buttonRow) + buttonHeight + down(10));
+  // The template's room above OK stays, up to 10 units.
+  const LONG rooms[][2] = {{6, 6}, {16, 10}};
+  for (const auto& [room, kept] : rooms) {
+    SCOPED_TRACE(room);
+    ASSERT_TRUE(Open(kThickHidesMedia));
+    auto down = [&](LONG units) {
+      RECT rect{0, 0, 0, units};
+      MapDialogRect(page_->window, &rect);
+      return rect.bottom;
+    };
+    auto child = [&](const char16_t* className, DWORD style, LONG top, LONG height, int id) {
+      return CreateWindowExW(0, className, u"", WS_CHILD | style, 0, top, down(40), height, page_->window,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    };
+    // A row the model never shows under the last, and the dialog's OK under that.
+    const LONG lastRow = RowTop(kButtonRow + 1);
+    ASSERT_NE(child(u"EDIT", 0, lastRow, down(12), 3000), nullptr);
+    HWND ok =
+        child(u"BUTTON", WS_VISIBLE | BS_DEFPUSHBUTTON, lastRow + down(12) + down(room), down(14), IDOK);
+    ASSERT_NE(ok, nullptr);
+    RECT client{};
     GetClientRect(page_->window, &client);
-    EXPECT_EQ(client.bottom - TopOf(ok), below);
+    const LONG below = client.bottom - TopOf(ok);
+    RECT button{};
+    GetWindowRect(Control(kMiniPlainButton)->window, &button);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.media);
+      Show(c.media, true);
+      EXPECT_EQ(TopOf(kMiniPlainButton), RowTop(c.buttonRow));
+      EXPECT_EQ(TopOf(ok), RowTop(c.buttonRow) + button.bottom - button.top + down(kept));
+      GetClientRect(page_->window, &client);
+      EXPECT_EQ(client.bottom - TopOf(ok), below);
+    }
   }
 }
 
