@@ -10,6 +10,7 @@
 
 #include "full_model_host.h"
 #include "picture_compare.h"
+#include "sample_printer_host.h"
 #include "winsub/host.h"
 
 namespace {
@@ -192,5 +193,19 @@ TEST_F(UiRenderHost, ScriptStepDrawsTheTopmostWindow) {
   std::ofstream(script) << "open document\nrender " + dir + "/no/such/folder/x.png\ncancel\n";
   r = Run("ui --root " + root + " --printer Full --script " + script + " --json");
   EXPECT_NE(r.out.find("\"done\": false"), std::string::npos) << r.out;
+}
+
+// The smaller model's Initial Settings page: the Paper Position button, greyed, carries its
+// information mark in the room left of it, clear of the Bypass Tray Orientation button's text.
+class UiRenderSampleHost : public SamplePrinterHost {
+ protected:
+  UiRenderSampleHost() : SamplePrinterHost("uirendersample") {}
+};
+
+TEST_F(UiRenderSampleHost, InitialSettingsPageMatchesItsReviewedPicture) {
+  const std::string png = dir + "/sample_document_1010.png";
+  HostResult r = Run("ui render --root " + root + " --printer P --page 1010 -o " + png);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(ComparePictureFiles(png, SourcePath("tests/golden/ui/sample_document_1010.png")), "");
 }
 }  // namespace
