@@ -47,7 +47,7 @@ LRESULT PaintNonClient(HWND hwnd) {
   DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
   RECT insets = FrameInsets(style, exStyle);
   bool frame = insets.left > 0 || insets.top > 0;
-  if (!frame && !(style & WS_VSCROLL)) return 0;
+  if (!frame && !(style & (WS_VSCROLL | WS_HSCROLL))) return 0;
   RECT whole{};
   GetWindowRect(hwnd, &whole);
   OffsetRect(&whole, -whole.left, -whole.top);
