@@ -248,3 +248,34 @@ TEST_F(ControlsTest, ListBoxScrollsAcrossItsHorizontalExtent) {
   TakeHeard();
 }
 }  // namespace controls_across_test
+
+namespace controls_across_test {
+// A list in columns made with WS_HSCROLL shows its bar while its entries fill more columns than
+// the box shows, and scrolls a column at a time.
+TEST_F(ControlsTest, ListBoxInColumnsScrollsAColumnAtATime) {
+  HWND list = MakeControl(u"LISTBOX", LBS_MULTICOLUMN | WS_HSCROLL, kBox, u"", {10, 10, 110, 88});
+  SendMessageW(list, LB_SETCOLUMNWIDTH, 40, 0);  // two columns show
+  RECT client{};
+  GetClientRect(list, &client);
+  int rows = client.bottom / 13;
+  for (int i = 0; i < 2 * rows; ++i) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Tray"));
+  EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL);  // two full columns: they fit
+  while (SendMessageW(list, LB_GETCOUNT, 0, 0) < 20)
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Tray"));
+  ASSERT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL);
+  // The bar takes rows away; the twenty entries fill the columns left, two of which show.
+  GetClientRect(list, &client);
+  rows = client.bottom / 13;
+  int columns = (20 + rows - 1) / rows;
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+  EXPECT_EQ(info.nMax, columns - 1);
+  EXPECT_EQ(info.nPage, 2u);
+  SendMessageW(list, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), rows);
+  ui::ScrollAcross(list, SB_RIGHT);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), columns - 2);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), (columns - 2) * rows);
+  TakeHeard();
+}
+}  // namespace controls_across_test

@@ -33,7 +33,7 @@ struct ListState {
   int columnWidth = kDefaultColumnWidth;
   HFONT font = nullptr;
   bool wantsBar = false;        // made with WS_VSCROLL in one column: the bar comes and goes with the rows
-  bool wantsAcrossBar = false;  // made with WS_HSCROLL in one column
+  bool wantsAcrossBar = false;  // made with WS_HSCROLL: across the extent, or across the columns
   int extent = 0;               // the pixels the entries span across (LB_SETHORIZONTALEXTENT)
   int left = 0;                 // the pixels the entries are scrolled across
 };
@@ -67,6 +67,16 @@ int ClientWidth(HWND hwnd) {
 // The horizontal bar spans the extent; its page is the box's width.
 void UpdateAcrossBar(HWND hwnd, const ListState& state) {
   if (!state.wantsAcrossBar) return;
+  bool keep = (Style(hwnd) & LBS_DISABLENOSCROLL) != 0;
+  if (IsColumns(hwnd)) {
+    // Lists in columns scroll a column at a time: the bar spans the columns the entries fill.
+    LRESULT rows = RowsPerColumn(hwnd, state);
+    int shown = ClientWidth(hwnd) / state.columnWidth;
+    winsub::controls::SetOwnBar(hwnd, SB_HORZ,
+                                {static_cast<int>((Count(state) + rows - 1) / rows), shown > 0 ? shown : 1,
+                                 static_cast<int>(state.top / rows), keep});
+    return;
+  }
   int width = ClientWidth(hwnd) > 0 ? ClientWidth(hwnd) : 1;
   winsub::controls::SetOwnBar(hwnd, SB_HORZ,
                               {state.extent > width ? state.extent : width, width, state.left,
@@ -115,9 +125,9 @@ LRESULT ScrollAcrossTo(HWND hwnd, ListState* state, int left) {
   return 0;
 }
 
-// LB_SETHORIZONTALEXTENT: only a list made with WS_HSCROLL scrolls across.
+// LB_SETHORIZONTALEXTENT: only a one-column list made with WS_HSCROLL scrolls across by it.
 LRESULT SetExtent(HWND hwnd, ListState* state, WPARAM extent) {
-  if (!state->wantsAcrossBar) return 0;
+  if (!state->wantsAcrossBar || IsColumns(hwnd)) return 0;
   state->extent = static_cast<int>(extent);
   UpdateBar(hwnd, *state);
   return ScrollAcrossTo(hwnd, state, state->left);
@@ -411,8 +421,10 @@ void OnCreate(HWND hwnd, ListState* state) {
   state->list.sorted = (Style(hwnd) & LBS_SORT) != 0;
   state->list.hasStrings = !IsOwnerDrawn(hwnd) || (Style(hwnd) & LBS_HASSTRINGS);
   state->wantsBar = (Style(hwnd) & WS_VSCROLL) && !IsColumns(hwnd);
-  state->wantsAcrossBar = (Style(hwnd) & WS_HSCROLL) && !IsColumns(hwnd);
+  state->wantsAcrossBar = (Style(hwnd) & WS_HSCROLL) != 0;
   if (IsOwnerDrawn(hwnd)) Measure(hwnd, state);
+  // The bars settle first: a bar made with the style and hidden again gives its strip back.
+  UpdateBar(hwnd, *state);
   FitWholeRows(hwnd, *state);
   UpdateBar(hwnd, *state);
 }
@@ -450,6 +462,10 @@ LRESULT OnMessage(HWND hwnd, ListState* state, UINT message, WPARAM wParam, LPAR
       return ScrollTo(hwnd, state, winsub::controls::ScrolledPosition(hwnd, SB_VERT, wParam));
     case WM_HSCROLL:
       if (winsub::controls::LowWord(wParam) == SB_ENDSCROLL) return 0;
+      if (IsColumns(hwnd))
+        return ScrollTo(
+            hwnd, state,
+            winsub::controls::ScrolledPosition(hwnd, SB_HORZ, wParam) * RowsPerColumn(hwnd, *state));
       return ScrollAcrossTo(hwnd, state,
                             winsub::controls::ScrolledPosition(hwnd, SB_HORZ, wParam, kLineAcross));
     case WM_MOUSEWHEEL:
