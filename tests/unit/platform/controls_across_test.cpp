@@ -207,7 +207,7 @@ TEST_F(ControlsTest, ListBoxScrollsAcrossItsHorizontalExtent) {
   ASSERT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL);
   RECT client{};
   GetClientRect(list, &client);
-  EXPECT_EQ(client.bottom, 26);  // the bar under it leaves room for two whole rows
+  EXPECT_EQ(client.bottom, 52 - GetSystemMetrics(SM_CYHSCROLL));
   SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
   EXPECT_EQ(info.nMax, 299);
