@@ -1,7 +1,7 @@
 // The frame and caption a window's default procedure paints at WM_NCPAINT: a button-face
 // frame with a shadow line round it and, for a captioned window, the caption bar with the
-// window's text, and the window's own vertical scroll bar, so that a picture of a window shows
-// it as a screen would.
+// window's text, and the window's own scroll bars, so that a picture of a window shows it as a
+// screen would.
 #include "user/window/nonclient_paint.h"
 
 #include <string>
