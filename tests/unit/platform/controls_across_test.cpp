@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "winsub/commctrl.h"
 #include "winsub/host/gdi_host.h"
 #include "winsub/ui_script.h"
 #include "winsub/window_picture.h"
@@ -276,6 +277,41 @@ TEST_F(ControlsTest, ListBoxInColumnsScrollsAColumnAtATime) {
   ui::ScrollAcross(list, SB_RIGHT);
   EXPECT_EQ(GetScrollPos(list, SB_HORZ), columns - 2);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), (columns - 2) * rows);
+  TakeHeard();
+}
+
+// A report list whose columns are wider together than the box shows its horizontal bar, and the
+// bar and the left and right keys scroll the headers and rows across; columns that fit hide it.
+TEST_F(ControlsTest, ReportListScrollsItsColumnsAcross) {
+  HWND list = MakeControl(u"SysListView32", LVS_REPORT, kBox, u"", {10, 10, 110, 90});
+  char16_t tray[] = u"Tray", paper[] = u"Paper type";
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.cx = 80;
+  column.pszText = tray;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL);
+  column.pszText = paper;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+  ASSERT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL);
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+  EXPECT_EQ(info.nMax, 159);
+  EXPECT_EQ(info.nPage, 100u);
+  ui::Focus(list);
+  ui::Key(list, VK_RIGHT);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 8);
+  ui::Key(list, VK_LEFT);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0);
+  ui::ScrollAcross(list, SB_RIGHT);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 60);
+  bool headerMoved = false;
+  for (const winsub::gdi::DrawRecord& d : DrawnIn(parent_, list))
+    headerMoved = headerMoved || (d.text == paper && d.point.x == 80 - 60 + 2);
+  EXPECT_TRUE(headerMoved);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(20, 0));
+  EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0);
   TakeHeard();
 }
 }  // namespace controls_across_test
